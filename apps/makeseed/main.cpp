@@ -1,0 +1,98 @@
+// makeseed seed <file>                       writes an empty account database with every fixed table
+// makeseed demo <program folder> <sql...>    writes ZT001/KVLR.db from the seed plus the demo scripts,
+//                                            and makes sure myztdb.db lists the demo set
+#include "foundation/logic/AccountSetRegistry.h"
+#include "foundation/logic/Schema.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "makeseed: %s\n", qPrintable(text));
+    return 1;
+}
+
+bool createEmptyFile(const QString &file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile::remove(file);
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly);
+}
+
+int writeSeed(const QString &file)
+{
+    const QString temp = file + QStringLiteral(".new");
+    if (!createEmptyFile(temp)) return fail(QStringLiteral("cannot write ") + temp);
+    {
+        Tdata data;
+        if (Result<void> opened = data.open(temp); !opened) return fail(opened.error().detail);
+        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q) return fail(q.error().detail);
+    }
+    QFile::remove(file);
+    return QFile::rename(temp, file) ? 0 : fail(QStringLiteral("cannot write ") + file);
+}
+
+int writeDemo(const QString &programFolder, const QStringList &scripts)
+{
+    const QString folder = QDir(programFolder).absolutePath() + QStringLiteral("/");
+    const QString target = folder + QStringLiteral("ZT001/KVLR.db");
+    const QString temp = target + QStringLiteral(".new");
+    QDir().mkpath(folder + QStringLiteral("ZT001"));
+    QFile::remove(temp);
+    if (!QFile::copy(folder + QStringLiteral("sourcedata/KVLR.db"), temp)) return fail(QStringLiteral("no seed database"));
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    {
+        Tdata data;
+        if (Result<void> opened = data.open(temp); !opened) return fail(opened.error().detail);
+        TransactionScope tx(data);
+        for (const QString &script : scripts) {
+            QFile f(script);
+            if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + script);
+            for (const QString &statement : schema::splitScript(QString::fromUtf8(f.readAll())))
+                if (Result<QSqlQuery> q = data.run(statement); !q) return fail(script + QStringLiteral(": ") + q.error().detail);
+        }
+        if (Result<void> done = tx.commit(); !done) return fail(done.error().detail);
+        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q) return fail(q.error().detail);
+    }
+    for (const QString &suffix : {QStringLiteral(""), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(target + suffix);
+    if (!QFile::rename(temp, target)) return fail(QStringLiteral("cannot write ") + target);
+
+    const QString registryFile = folder + QStringLiteral("myztdb.db");
+    if (Result<void> made = AccountSetRegistry::create(registryFile); !made) return fail(made.error().detail);
+    AccountSetRegistry registry(folder);
+    if (Result<void> opened = registry.open(); !opened) return fail(opened.error().detail);
+    if (!registry.find(QStringLiteral("ZT001"))) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("makeseed-registry"));
+        db.setDatabaseName(registryFile);
+        if (!db.open()) return fail(QStringLiteral("cannot open ") + registryFile);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
+                                 "values('ZT001','演示账套',?,'演示商贸有限公司','','','')"));
+        q.addBindValue(folder + QStringLiteral("ZT001/"));
+        if (!q.exec()) return fail(QStringLiteral("cannot list the demo set"));
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() >= 3 && args[1] == QLatin1String("seed")) return writeSeed(args[2]);
+    if (args.size() >= 3 && args[1] == QLatin1String("demo")) return writeDemo(args[2], args.mid(3));
+    return fail(QStringLiteral("usage: makeseed seed <file> | makeseed demo <program folder> <sql...>"));
+}

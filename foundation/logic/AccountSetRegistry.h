@@ -1,0 +1,63 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QList>
+#include <QString>
+
+// One row of zhangtao.
+struct TAccountSet {
+    QString ztcode;
+    QString ztname;
+    QString ztadpath;
+    QString ztcompany;
+    QString zttel;
+    QString ztfax;
+    QString ztaddress;
+    qint64 autoid = 0;
+
+    bool isDemo() const;
+};
+
+// The fields the editor collects.
+struct AccountSetFields {
+    QString name = {};
+    QString company = {};
+    QString phone = {};
+    QString fax = {};
+    QString address = {};
+};
+
+// The back office's editor refuses an empty name ("请输入账套名称!") and company ("请输入公司名称!").
+Result<void> checkAccountSetFields(const AccountSetFields &fields);
+
+// The account-set registry myztdb.db beside the programs (table zhangtao), and the set folders it names.
+class AccountSetRegistry {
+public:
+    explicit AccountSetRegistry(QString programFolder);
+    ~AccountSetRegistry();
+    AccountSetRegistry(const AccountSetRegistry &) = delete;
+    AccountSetRegistry &operator=(const AccountSetRegistry &) = delete;
+
+    // Opens the existing registry; "打开套账数据库失败，请检查!" when it is missing or unreadable.
+    Result<void> open();
+    // Creates an empty registry file with its table (used when the program folder is assembled).
+    static Result<void> create(const QString &file);
+    bool isOpen() const;
+
+    Result<QList<TAccountSet>> list() const; // ordered by ztcode
+    Result<TAccountSet> find(const QString &code) const;
+    // Adds a set: name unique, code "ZT00"+(max autoid+1), folder made, seed database copied in.
+    Result<TAccountSet> add(const AccountSetFields &fields);
+    // Changes name and company data; the folder stays. The back office cannot change the demo set.
+    Result<void> change(const QString &code, const AccountSetFields &fields, bool demoProtected = true);
+    // Renames the set's folder to code+yyyymmddhhmmss and removes the row. The demo set cannot be deleted.
+    Result<void> remove(const QString &code);
+    // The folder a set opens: ProgramFolder + "ZT001/" for the demo set, else ztadpath.
+    QString folderOf(const TAccountSet &set) const;
+    QString registryPassword() const; // kept as a setting; SQLite needs none
+
+private:
+    QString m_programFolder;
+    QString m_connectionName;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class Tdata;
+
+// A quantity of LARGEST units as the unit combination ("2件5袋"), from 柜组 (ratios) and 换算数 (unit
+// names); an empty text when the combination cannot be made or the quantity is 0.
+QString FormatCombinedStock(const QString &quantity, const QString &ratios, const QString &units);
+// A quantity of SMALLEST units of product `code` as its unit combination.
+QString GetPackedQuantityText(const Tdata &data, const QString &quantity, const QString &code);
+// a / b followed by the product's smallest unit.
+QString GetPerUnitText(const Tdata &data, const QString &code, double a, double b);
+// 小包装 × x rounded to three decimals, followed by "元".
+QString GetPackAmountText(const Tdata &data, const QString &code, double x);
+
+// The unit data of a product that the unit rule reads.
+struct ProductUnits {
+    QString unitText;    // 单位, e.g. "包*24"
+    QString largestUnit; // 大包装
+    double packSize = 0; // 小包装: smallest units in one largest unit
+};
+// How many smallest units one `unit` holds: 小包装 for 大包装 (also when it is the smallest unit),
+// 1 for the first character of 单位, otherwise the number written in 单位 after the unit and its separator.
+double smallestUnitFactor(const ProductUnits &product, const QString &unit);
+double ConvertToSmallestUnit(double quantity, const QString &unit, const ProductUnits &product);
+// Up to 15 significant digits, as the texts above write numbers.
+QString numberText(double value);

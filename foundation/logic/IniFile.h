@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// An INI file the way the desktop programs keep them: GBK text, CR LF line ends, case-insensitive
+// section and key names. Every write rereads and rewrites the file, so two programs see each other's keys.
+class IniFile {
+public:
+    explicit IniFile(QString path);
+
+    const QString &path() const { return m_path; }
+    QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
+    int readInteger(const QString &section, const QString &key, int defaultValue) const;
+    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
+    QStringList readKeys(const QString &section) const;
+    // Writes one value (creating the file and section when missing); fails when the file cannot be written.
+    Result<void> writeString(const QString &section, const QString &key, const QString &value);
+    Result<void> writeInteger(const QString &section, const QString &key, int value);
+    Result<void> writeBool(const QString &section, const QString &key, bool value);
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
+    QList<Section> load() const;
+
+    QString m_path;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <variant>
+
+// What the user sees (message) and what the driver said (detail).
+struct AppError {
+    QString message;
+    QString detail;
+};
+
+// Either a value or an AppError; logic reports expected failures through it instead of throwing.
+template <typename T> class [[nodiscard]] Result {
+public:
+    Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
+    Result(AppError error) : m_state(std::in_place_index<1>, std::move(error)) {}
+
+    explicit operator bool() const { return m_state.index() == 0; }
+    bool ok() const { return m_state.index() == 0; }
+    const T &value() const & { return std::get<0>(m_state); }
+    T &value() & { return std::get<0>(m_state); }
+    T &&value() && { return std::get<0>(std::move(m_state)); }
+    const T &operator*() const & { return value(); }
+    const T *operator->() const { return &value(); }
+    const AppError &error() const { return std::get<1>(m_state); }
+    T valueOr(T fallback) const { return ok() ? value() : fallback; }
+
+private:
+    std::variant<T, AppError> m_state;
+};
+
+template <> class [[nodiscard]] Result<void> {
+public:
+    Result() = default;
+    Result(AppError error) : m_error(std::move(error)) {}
+
+    explicit operator bool() const { return !m_error.has_value(); }
+    bool ok() const { return !m_error.has_value(); }
+    const AppError &error() const { return *m_error; }
+
+private:
+    std::optional<AppError> m_error;
+};
+
+inline AppError makeError(const QString &message, const QString &detail = {}) { return AppError{message, detail}; }

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+
+class Tdata;
+
+// One user action, one transaction: BEGIN IMMEDIATE on creation, ROLLBACK on destruction unless commit()
+// succeeded. Inside an open transaction it becomes a savepoint, so an inner action undoes only itself.
+class TransactionScope {
+public:
+    explicit TransactionScope(const Tdata &data);
+    ~TransactionScope();
+    TransactionScope(const TransactionScope &) = delete;
+    TransactionScope &operator=(const TransactionScope &) = delete;
+
+    // False when BEGIN failed (the database is busy); commit() then reports it.
+    bool started() const { return m_started; }
+    Result<void> commit();
+
+private:
+    const Tdata &m_data;
+    QString m_savepoint;
+    QString m_beginError;
+    bool m_started = false;
+    bool m_done = false;
+};

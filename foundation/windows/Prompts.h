@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The message seam: every box the user answers goes through here, so offscreen tests can answer it.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual void information(const QString &title, const QString &text) = 0;
+    virtual void warning(const QString &title, const QString &text) = 0;
+    virtual void error(const QString &title, const QString &text) = 0;
+    // Yes/No; true for Yes.
+    virtual bool question(const QString &title, const QString &text) = 0;
+};
+
+// The current seam: QMessageBox boxes unless a test installed its own.
+Prompts &prompts();
+void setPrompts(Prompts *replacement); // nullptr restores the message boxes
+
+// Titles the system uses most.
+inline QString promptTitle() { return QStringLiteral("操作提示"); }
+inline QString systemTitle() { return QStringLiteral("系统提示"); }
+inline QString warningTitle() { return QStringLiteral("警告"); }
+
+struct AppError;
+// Shows an AppError's message (and the driver's detail beneath it, when there is one).
+void showError(const AppError &error, const QString &title = promptTitle());

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/logic/AccountSetRegistry.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+// The account-set editor (caption "增加账套"): mode "1" adds a set, mode "2" changes the set `editCode`.
+class Tadd_frm : public QDialog {
+    Q_OBJECT
+public:
+    struct Options {
+        bool requireNameAndCompany = true; // the till saves without these checks
+        bool demoProtected = true;         // the till may change the demo set's record
+    };
+    Tadd_frm(AccountSetRegistry &registry, QString AccountSetEditMode, QString AccountSetEditCode, Options options,
+             QWidget *parent = nullptr);
+
+    void setFields(const TAccountSet &set);
+    AccountSetFields fields() const;
+
+private:
+    void RzBitBtn4Click(); // 保存
+
+    AccountSetRegistry &m_registry;
+    QString m_mode;
+    QString m_code;
+    Options m_options;
+    QLineEdit *m_name;
+    QLineEdit *m_company;
+    QLineEdit *m_phone;
+    QLineEdit *m_fax;
+    QLineEdit *m_address;
+};

@@ -1,0 +1,160 @@
+#include "foundation/logic/AccountSetOpening.h"
+#include "foundation/logic/AccountSetRegistry.h"
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/DataSourceFile.h"
+#include "foundation/logic/Tdata.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with a seed database and an empty registry; the data source file lives inside it.
+struct ProgramFolderFixture {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QLatin1Char('/');
+    ProgramFolderFixture()
+    {
+        QDir().mkpath(folder + QStringLiteral("sourcedata"));
+        EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
+        EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
+        datasource::setIniPath(folder + QStringLiteral("odbc.ini"));
+    }
+    ~ProgramFolderFixture() { datasource::setIniPath(QString()); }
+    AccountSetFields fields(const QString &name) { return {name, QStringLiteral("某某商行"), {}, {}, {}}; }
+};
+
+} // namespace
+
+TEST(AccountSetRegistry, CodesFollowTheHighestAutoid)
+{
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    QStringList codes;
+    for (int i = 1; i <= 10; ++i) {
+        Result<TAccountSet> added = registry.add(p.fields(QStringLiteral("账套%1").arg(i)));
+        ASSERT_TRUE(added.ok()) << added.error().message.toStdString();
+        codes << added->ztcode;
+    }
+    EXPECT_EQ(codes.first(), QStringLiteral("ZT001"));
+    EXPECT_EQ(codes[8], QStringLiteral("ZT009"));
+    EXPECT_EQ(codes[9], QStringLiteral("ZT0010"));
+    EXPECT_TRUE(QFile::exists(p.folder + QStringLiteral("ZT0010/KVLR.db")));
+    EXPECT_EQ(registry.find(QStringLiteral("ZT0010"))->ztadpath, p.folder + QStringLiteral("ZT0010/"));
+
+    // deleting the newest set frees its code; its folder stays under a time-stamped name
+    FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3)));
+    ASSERT_TRUE(registry.remove(QStringLiteral("ZT0010")).ok());
+    EXPECT_TRUE(QFile::exists(p.folder + QStringLiteral("ZT001020240105090703/KVLR.db")));
+    Result<TAccountSet> again = registry.add(p.fields(QStringLiteral("新账套")));
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->ztcode, QStringLiteral("ZT0010"));
+}
+
+TEST(AccountSetRegistry, RefusesDuplicateNamesButChangeMayKeepOne)
+{
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    ASSERT_TRUE(registry.add(p.fields(QStringLiteral("甲"))).ok());
+    ASSERT_TRUE(registry.add(p.fields(QStringLiteral("乙"))).ok());
+    Result<TAccountSet> dup = registry.add(p.fields(QStringLiteral(" 甲 ")));
+    ASSERT_FALSE(dup.ok());
+    EXPECT_EQ(dup.error().message, QStringLiteral("已有此套账名称!,请重新选择其它的名称"));
+    EXPECT_TRUE(registry.change(QStringLiteral("ZT002"), p.fields(QStringLiteral("甲"))).ok());
+    EXPECT_EQ(registry.find(QStringLiteral("ZT002"))->ztname, QStringLiteral("甲"));
+    EXPECT_EQ(checkAccountSetFields({QStringLiteral(" "), QStringLiteral("x")}).error().message, QStringLiteral("请输入账套名称!"));
+    EXPECT_EQ(checkAccountSetFields({QStringLiteral("x"), QString()}).error().message, QStringLiteral("请输入公司名称!"));
+}
+
+TEST(AccountSetRegistry, ExistingDatabaseInTargetFolderIsKept)
+{
+    ProgramFolderFixture p;
+    QDir().mkpath(p.folder + QStringLiteral("ZT001"));
+    QFile existing(p.folder + QStringLiteral("ZT001/KVLR.db"));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.write("someone's data");
+    existing.close();
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    Result<TAccountSet> added = registry.add(p.fields(QStringLiteral("甲")));
+    ASSERT_FALSE(added.ok());
+    EXPECT_TRUE(added.error().message.contains(QStringLiteral("账套创建失败")));
+    ASSERT_TRUE(existing.open(QIODevice::ReadOnly));
+    EXPECT_EQ(existing.readAll(), QByteArray("someone's data"));
+    EXPECT_TRUE(registry.list()->isEmpty());
+}
+
+TEST(AccountSetRegistry, MissingSeedOrRegistryIsReported)
+{
+    ProgramFolderFixture p;
+    QFile::remove(p.folder + QStringLiteral("sourcedata/KVLR.db"));
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    Result<TAccountSet> added = registry.add(p.fields(QStringLiteral("甲")));
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error().message, QStringLiteral("原数据库文件不存在！账套创建失败!"));
+    EXPECT_TRUE(registry.list()->isEmpty());
+
+    QFile::remove(p.folder + QStringLiteral("myztdb.db"));
+    AccountSetRegistry none(p.folder);
+    EXPECT_EQ(none.open().error().message, QStringLiteral("打开套账数据库失败，请检查!"));
+    EXPECT_FALSE(QFile::exists(p.folder + QStringLiteral("myztdb.db")));
+
+    QFile garbage(p.folder + QStringLiteral("myztdb.db"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(2048, 'z'));
+    garbage.close();
+    AccountSetRegistry damaged(p.folder);
+    EXPECT_EQ(damaged.open().error().message, QStringLiteral("打开套账数据库失败，请检查!"));
+}
+
+TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolder)
+{
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    ASSERT_TRUE(registry.add({QStringLiteral("演示账套"), QStringLiteral("演示")}).ok());
+    {
+        // the stored path says elsewhere; the demo set still opens the program folder's ZT001
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit-registry"));
+        db.setDatabaseName(p.folder + QStringLiteral("myztdb.db"));
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec(QStringLiteral("update zhangtao set ztadpath='/elsewhere/'"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("edit-registry"));
+    const TAccountSet demo = *registry.find(QStringLiteral("ZT001"));
+    ASSERT_TRUE(demo.isDemo());
+    EXPECT_EQ(registry.change(demo.ztcode, p.fields(QStringLiteral("x"))).error().message, QStringLiteral("演示账套不能修改！"));
+    EXPECT_EQ(registry.remove(demo.ztcode).error().message, QStringLiteral("演示账套不能删除！"));
+    EXPECT_EQ(registry.folderOf(demo), p.folder + QStringLiteral("ZT001/"));
+
+    Tdata data;
+    ASSERT_TRUE(openAccountSetData(data, registry, demo).ok());
+    EXPECT_EQ(datasource::DatabaseFile(), p.folder + QStringLiteral("ZT001/KVLR.db"));
+    EXPECT_EQ(openAccountSet().AccountSetCode, QStringLiteral("ZT001"));
+    EXPECT_EQ(openAccountSet().AccountSetFolder, p.folder + QStringLiteral("ZT001/"));
+}
+
+TEST(AccountSetRegistry, OpeningASetWithoutDatabaseFails)
+{
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const TAccountSet set = *registry.add(p.fields(QStringLiteral("甲")));
+    QFile::remove(p.folder + QStringLiteral("ZT001/KVLR.db"));
+    Tdata data;
+    Result<void> opened = openAccountSetData(data, registry, set);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_FALSE(QFile::exists(p.folder + QStringLiteral("ZT001/KVLR.db")));
+}

@@ -1,0 +1,137 @@
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/DataSourceFile.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/windows/SingleInstance.h"
+#include "foundation/windows/ztao_frm.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ChooserFixture {
+    QTemporaryDir dir;
+    QString folder = dir.path() + QLatin1Char('/');
+    ScriptedPrompts prompts;
+    Tdata data;
+    ChooserFixture()
+    {
+        QDir().mkpath(folder + QStringLiteral("sourcedata"));
+        EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
+        EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
+        datasource::setIniPath(folder + QStringLiteral("odbc.ini"));
+    }
+    ~ChooserFixture() { datasource::setIniPath(QString()); }
+};
+
+// Fills the modal editor once it is shown, then presses 保存.
+void fillEditorWhenShown(const QString &name, const QString &company)
+{
+    QTimer::singleShot(0, [=] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *editor = qobject_cast<Tadd_frm *>(w);
+            if (!editor || !editor->isVisible()) continue;
+            editor->findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(name);
+            editor->findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(company);
+            editor->findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
+            if (editor->isVisible()) editor->reject();
+        }
+    });
+}
+
+QAbstractButton *button(QWidget &w, const char *name) { return w.findChild<QAbstractButton *>(QString::fromLatin1(name)); }
+
+} // namespace
+
+TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
+{
+    ChooserFixture f;
+    AccountSetRegistry registry(f.folder);
+    Tztao_frm chooser(registry, f.data);
+    EXPECT_EQ(chooser.windowTitle(), QStringLiteral("选择账套"));
+
+    fillEditorWhenShown(QStringLiteral("演示账套"), QStringLiteral("演示公司"));
+    button(chooser, "RzBitBtn1")->click();
+    fillEditorWhenShown(QStringLiteral("分店账套"), QStringLiteral("分店"));
+    button(chooser, "RzBitBtn1")->click();
+    ASSERT_EQ(chooser.sets().size(), 2);
+    EXPECT_TRUE(f.prompts.saw(QStringLiteral("账套创建成功!")));
+
+    // an empty name is refused with the back office's check
+    fillEditorWhenShown(QString(), QStringLiteral("x"));
+    button(chooser, "RzBitBtn1")->click();
+    EXPECT_TRUE(f.prompts.saw(QStringLiteral("请输入账套名称!")));
+
+    chooser.selectCode(QStringLiteral("ZT001"));
+    button(chooser, "RzBitBtn2")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("演示账套不能修改！"));
+    button(chooser, "RzBitBtn3")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("演示账套不能删除！"));
+
+    chooser.selectCode(QStringLiteral("ZT002"));
+    f.prompts.answers = {false};
+    button(chooser, "RzBitBtn3")->click();
+    EXPECT_EQ(chooser.sets().size(), 2);
+    f.prompts.answers = {true};
+    button(chooser, "RzBitBtn3")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("删除成功"));
+    ASSERT_EQ(chooser.sets().size(), 1);
+
+    QSignalSpy opened(&chooser, &Tztao_frm::accountSetOpened);
+    chooser.show();
+    chooser.selectCode(QStringLiteral("ZT001"));
+    button(chooser, "RzBitBtn4")->click();
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_TRUE(f.data.isOpen());
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(openAccountSet().AccountSetName, QStringLiteral("演示账套"));
+}
+
+TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays)
+{
+    ChooserFixture f;
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    ASSERT_TRUE(registry.add({QStringLiteral("甲"), QStringLiteral("甲公司")}).ok());
+    QFile::remove(f.folder + QStringLiteral("ZT001/KVLR.db"));
+    AccountSetRegistry chooserRegistry(f.folder);
+    Tztao_frm chooser(chooserRegistry, f.data);
+    QSignalSpy failed(&chooser, &Tztao_frm::accountSetFailed);
+    chooser.show();
+    button(chooser, "RzBitBtn4")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("数据库出错!"));
+    EXPECT_EQ(failed.count(), 1);
+    EXPECT_TRUE(chooser.isVisible());
+    EXPECT_FALSE(f.data.isOpen());
+}
+
+TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)
+{
+    ChooserFixture f;
+    QFile::remove(f.folder + QStringLiteral("myztdb.db"));
+    AccountSetRegistry registry(f.folder);
+    Tztao_frm chooser(registry, f.data);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("打开套账数据库失败，请检查!"));
+    EXPECT_TRUE(chooser.sets().isEmpty());
+}
+
+TEST(SingleInstance, SecondStartIsRefusedAndRaisesTheFirst)
+{
+    const QString name = QStringLiteral("storeledger-test-%1").arg(QCoreApplication::applicationPid());
+    SingleInstance first(name);
+    ASSERT_TRUE(first.tryAcquire());
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+    SingleInstance second(name);
+    EXPECT_FALSE(second.tryAcquire());
+    EXPECT_TRUE(raised.count() > 0 || raised.wait(5000));
+}

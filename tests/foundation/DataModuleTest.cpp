@@ -1,0 +1,104 @@
+#include "foundation/logic/Schema.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(Tdata, MissingOrDamagedFileIsAnErrorAndCreatesNothing)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("KVLR.db"));
+    Tdata data;
+    Result<void> opened = data.open(missing);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    QFile damaged(missing);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray(4096, 'x'));
+    damaged.close();
+    opened = data.open(missing);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_FALSE(data.isOpen());
+}
+
+TEST(Tdata, ValuesWithQuotesAndWildcardsAreBoundNotSpliced)
+{
+    TestDatabase db;
+    const QString name = QStringLiteral("O'Brien \"百货\" 100%_店");
+    db.exec(QStringLiteral("insert into 客户(编码,公司名) values(?,?)"), {QStringLiteral("K1"), name});
+    EXPECT_EQ(db.value(QStringLiteral("select 编码 from 客户 where 公司名=?"), {name}).toString(), QStringLiteral("K1"));
+}
+
+TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)
+{
+    TestDatabase db;
+    {
+        TransactionScope tx(db.data());
+        db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("单位")), 0);
+    {
+        TransactionScope outer(db.data());
+        db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+        {
+            TransactionScope inner(db.data());
+            db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('02','箱',1)"));
+        }
+        ASSERT_TRUE(outer.commit().ok());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("单位")), 1);
+}
+
+TEST(Schema, UpgradeAddsMissingTablesAndColumnsAndDropsNothing)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("KVLR.db"));
+    {
+        QSqlDatabase old = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("old"));
+        old.setDatabaseName(file);
+        ASSERT_TRUE(old.open());
+        QSqlQuery q(old);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table 单位(编号 TEXT, 单位名 TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("insert into 单位 values('01','个')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("create table 旧表(x TEXT)")));
+        old.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("old"));
+
+    Tdata data;
+    ASSERT_TRUE(data.open(file).ok());
+    EXPECT_EQ(data.scalar(QStringLiteral("pragma user_version"))->toInt(), schema::currentVersion());
+    EXPECT_EQ(data.scalar(QStringLiteral("select 单位名 from 单位 where 编号='01'"))->toString(), QStringLiteral("个"));
+    EXPECT_TRUE(data.scalar(QStringLiteral("select 进制 from 单位"))->isValid()); // column added
+    EXPECT_TRUE(data.run(QStringLiteral("select * from 旧表")).ok());              // kept
+    EXPECT_TRUE(data.run(QStringLiteral("select * from 权限密码")).ok());          // created
+    EXPECT_TRUE(data.run(QStringLiteral("select tname, cname from syscolumns where tname='商品'")).ok());
+}
+
+TEST(Tdata, BackOfficeAndTillWriteOneFileAlternately)
+{
+    TestDatabase db;
+    Tdata till;
+    ASSERT_TRUE(till.open(db.file()).ok());
+    for (int i = 0; i < 20; ++i) {
+        Tdata &writer = i % 2 ? till : db.data();
+        const Tdata &reader = i % 2 ? db.data() : till;
+        // a read in the other program first, then a write in one transaction here
+        ASSERT_TRUE(reader.scalar(QStringLiteral("select count(*) from 日志")).ok());
+        TransactionScope tx(writer);
+        ASSERT_TRUE(tx.started());
+        ASSERT_TRUE(writer.scalar(QStringLiteral("select count(*) from 日志")).ok());
+        ASSERT_TRUE(writer.run(QStringLiteral("insert into 日志(操作内容) values(?)"), {QString::number(i)}).ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 20);
+}

@@ -1,0 +1,80 @@
+#include "foundation/logic/CombinedStock.h"
+#include "foundation/logic/WarehouseStock.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+TEST(FormatCombinedStock, OneTwoAndThreeUnits)
+{
+    const struct {
+        const char *quantity, *ratios, *units, *text;
+    } cases[] = {
+        {"2.5", "1件*10袋*20包", "件袋包", "2件5袋"},
+        {"2.3", "1件*10袋*20包", "件袋包", "2件3袋"},
+        {"0.005", "1件*10袋*20包", "件袋包", "1包"},
+        {"1.5", "1箱*24瓶", "箱瓶", "1箱12瓶"},
+        {"0", "1箱*24瓶", "箱瓶", ""},
+        {"1.55", "1箱*24瓶", "箱瓶", "37.2瓶"},
+        {"3", "1个", "个", "3.000000个"},
+        {"2", "1件*10袋*20", "件袋包", ""}, // ends with a digit: the last group is lost
+        {"x", "1箱*24瓶", "箱瓶", ""},
+        {"1", "1箱*24瓶", "箱瓶瓶瓶", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.quantity + std::string(" ") + c.ratios);
+        EXPECT_EQ(FormatCombinedStock(QString::fromUtf8(c.quantity), QString::fromUtf8(c.ratios), QString::fromUtf8(c.units))
+                      .toStdString(),
+                  std::string(c.text));
+    }
+}
+
+TEST(CombinedStock, ProductTextsAndUnitConversion)
+{
+    TestDatabase db;
+    db.addProduct(QStringLiteral("B1S1"), QStringLiteral("纸巾"), 1.0, QStringLiteral("1件*10袋*20包"), QStringLiteral("件袋包"), 200);
+    db.exec(QStringLiteral("update 商品 set 单位='包*20', 大包装='件' where 编码='B1S1'"));
+    EXPECT_EQ(GetPackedQuantityText(db.data(), QStringLiteral("460"), QStringLiteral("B1S1")), QStringLiteral("2件3袋"));
+    EXPECT_EQ(GetPackedQuantityText(db.data(), QStringLiteral("460"), QStringLiteral("none")), QString());
+    EXPECT_EQ(GetPerUnitText(db.data(), QStringLiteral("B1S1"), 10, 4), QStringLiteral("2.5包"));
+    EXPECT_EQ(GetPackAmountText(db.data(), QStringLiteral("B1S1"), 0.0125), QStringLiteral("2.5元"));
+
+    const ProductUnits units{QStringLiteral("包*20"), QStringLiteral("件"), 200};
+    EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(2, QStringLiteral("件"), units), 400);
+    EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(2, QStringLiteral("袋"), units), 40);
+    EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(2, QStringLiteral("包"), units), 2);
+    const ProductUnits single{QStringLiteral("个"), QStringLiteral("个"), 1};
+    EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(3, QStringLiteral("个"), single), 3);
+}
+
+TEST(MaintainWarehouseStockTable, CreateFillAndDrop)
+{
+    TestDatabase db;
+    FixedClock clock(QDateTime(QDate(2024, 3, 1), QTime(8, 0)));
+    db.addProduct(QStringLiteral("A1"), QStringLiteral("甲"));
+    db.addProduct(QStringLiteral("A2"), QStringLiteral("乙"));
+    db.exec(QStringLiteral("insert into 商品(编码,品名) values('A3','无库存行')"));
+    const QString name = QStringLiteral("二号 仓库");
+    ASSERT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, name).ok());
+    ASSERT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Fill, name).ok());
+    EXPECT_EQ(db.count(name), 2);
+    EXPECT_EQ(db.count(name, QStringLiteral("数量=0 and 金额=0 and 货位=? and 日期='2024-03-01'"), {name}), 2);
+    EXPECT_FALSE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, name).ok()); // exists already
+    ASSERT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Drop, name).ok());
+    EXPECT_EQ(db.value(QStringLiteral("select count(*) from sqlite_master where name=?"), {name}).toInt(), 0);
+}
+
+TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)
+{
+    TestDatabase db;
+    for (const char *bad : {"", " ", "商品", "库存", "日志", "syscolumns", "sqlite_master", "a\"b", "x'; drop table 商品; --",
+                            "[t]", "超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长"}) {
+        SCOPED_TRACE(bad);
+        Result<void> made = MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(bad));
+        ASSERT_FALSE(made.ok());
+        EXPECT_TRUE(made.error().message.contains(QStringLiteral("不能作为库存表名称")));
+    }
+    EXPECT_TRUE(db.data().run(QStringLiteral("select * from 商品")).ok());
+    for (const char *good : {"一号仓库", "Store_1", "100%仓", "门店-A"})
+        EXPECT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(good)).ok()) << good;
+}

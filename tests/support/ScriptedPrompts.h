@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/windows/Prompts.h"
+
+#include <QList>
+#include <QStringList>
+
+// Answers the message seam from a script and records every text shown. Installs itself while it lives.
+class ScriptedPrompts : public Prompts {
+public:
+    ScriptedPrompts();
+    ~ScriptedPrompts() override;
+
+    void information(const QString &title, const QString &text) override;
+    void warning(const QString &title, const QString &text) override;
+    void error(const QString &title, const QString &text) override;
+    bool question(const QString &title, const QString &text) override;
+
+    // Answers for the next questions, in order; when they run out, `defaultAnswer` is used.
+    QList<bool> answers;
+    bool defaultAnswer = true;
+    QStringList shown;     // every text, in order
+    QStringList questions; // the questions asked
+
+    bool saw(const QString &text) const { return shown.contains(text); }
+    QString last() const { return shown.isEmpty() ? QString() : shown.last(); }
+};
