@@ -1,0 +1,62 @@
+#include "foundation/logic/SqlListModel.h"
+
+#include "foundation/logic/Money.h"
+#include "foundation/logic/Tdata.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
+
+Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query(data.database());
+    if (!query.prepare(sql))
+        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
+    for (const QVariant &v : values) query.addBindValue(bindable(v));
+    if (Result<void> done = execChecked(query); !done) return done;
+    m_sql = sql;
+    m_values = values;
+    setQuery(std::move(query));
+    if (lastError().isValid()) return makeError(QStringLiteral("数据库操作失败: %1").arg(lastError().text()), sql);
+    return {};
+}
+
+Result<void> SqlListModel::reload(const Tdata &data) { return load(data, m_sql, m_values); }
+
+void SqlListModel::fetchAll()
+{
+    while (canFetchMore()) fetchMore();
+}
+
+int SqlListModel::columnIndex(const QString &name) const { return record().indexOf(name); }
+
+QVariant SqlListModel::valueAt(int row, const QString &column) const
+{
+    const int c = columnIndex(column);
+    return c < 0 ? QVariant() : QSqlQueryModel::data(index(row, c), Qt::EditRole);
+}
+
+void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &mask)
+{
+    m_moneyColumns = columns;
+    m_mask = mask;
+}
+
+void SqlListModel::setFlagColumns(const QStringList &columns) { m_flagColumns = columns; }
+
+QVariant SqlListModel::data(const QModelIndex &index, int role) const
+{
+    const QVariant raw = QSqlQueryModel::data(index, Qt::EditRole);
+    if (role != Qt::DisplayRole) {
+        if (role == Qt::TextAlignmentRole && m_moneyColumns.contains(record().fieldName(index.column())))
+            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+        return QSqlQueryModel::data(index, role);
+    }
+    const QString column = record().fieldName(index.column());
+    if (m_flagColumns.contains(column))
+        return raw.toString() == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("未审核");
+    if (m_moneyColumns.contains(column) && !raw.isNull()) return formatMoney(raw.toDouble(), m_mask);
+    return QSqlQueryModel::data(index, role);
+}
