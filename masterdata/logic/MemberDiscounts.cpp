@@ -1,0 +1,58 @@
+#include "masterdata/logic/MemberDiscounts.h"
+
+#include "foundation/logic/Money.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+#include "masterdata/logic/MemberInput.h"
+
+#include <QSqlQuery>
+
+#include <optional>
+#include <utility>
+
+namespace masterdata {
+
+namespace {
+const QString kGold = QStringLiteral("黄金会员折扣");
+const QString kNormal = QStringLiteral("普通会员折扣");
+
+std::optional<double> discountFactor(const QString &text) {
+    const std::optional<double> value = parseTypedNumber(text, 4);
+    if (!value || *value <= 0 || *value > 1) return std::nullopt;
+    return value;
+}
+} // namespace
+
+Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data) {
+    Result<QSqlQuery> rows = data.run(QStringLiteral("select 会员类型,折扣 from 会员活动 order by rowid"));
+    if (!rows) return rows.error();
+    MemberDiscountTexts texts{QStringLiteral("0.0"), QStringLiteral("0.0")};
+    QSqlQuery &q = rows.value();
+    while (q.next()) {
+        const QString value = formatMoney(q.value(1).toDouble(), QStringLiteral("0.00"));
+        if (q.value(0).toString().trimmed() == kGold)
+            texts.gold = value;
+        else
+            texts.normal = value;
+    }
+    return texts;
+}
+
+Result<void> replaceMemberDiscounts(const Tdata &data, const QString &goldText, const QString &normalText) {
+    const std::optional<double> gold = discountFactor(goldText);
+    const std::optional<double> normal = discountFactor(normalText);
+    if (!gold || !normal) return makeError(QStringLiteral("折扣请输入大于0且不大于1的数字(如0.9表示九折)!"));
+    TransactionScope tx(data);
+    Result<QSqlQuery> cleared = data.run(QStringLiteral("delete from 会员活动"));
+    if (!cleared) return makeError(QStringLiteral("设置失败!"), cleared.error().message);
+    for (const auto &[type, value] : {std::pair{kGold, *gold}, std::pair{kNormal, *normal}}) {
+        Result<QSqlQuery> done =
+            data.run(QStringLiteral("insert into 会员活动(会员类型,折扣) values(?,?)"), {type, value});
+        if (!done) return makeError(QStringLiteral("设置失败!"), done.error().message);
+    }
+    Result<void> committed = tx.commit();
+    if (!committed) return makeError(QStringLiteral("设置失败!"), committed.error().detail);
+    return {};
+}
+
+} // namespace masterdata

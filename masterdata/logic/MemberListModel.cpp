@@ -1,0 +1,52 @@
+#include "masterdata/logic/MemberListModel.h"
+
+#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/Tdata.h"
+
+namespace masterdata {
+
+namespace {
+QString selectMembers() {
+    return QStringLiteral("select ") + MemberListModel::columns().join(QLatin1Char(',')) + QStringLiteral(" from 会员");
+}
+} // namespace
+
+MemberListModel::MemberListModel(QObject *parent) : TitledListModel(parent) {
+    setTitles({{QStringLiteral("持卡人姓名"), QStringLiteral("会员姓名")},
+               {QStringLiteral("手提电话"), QStringLiteral("会员生日")},
+               {QStringLiteral("邮编"), QStringLiteral("积分")},
+               {QStringLiteral("购物目的"), QStringLiteral("会员卡账上余额")}});
+    setMoneyColumns({QStringLiteral("邮编"), QStringLiteral("购物目的")}, QStringLiteral("0.00"));
+}
+
+const QStringList &MemberListModel::columns() {
+    static const QStringList names{
+        QStringLiteral("快捷码"),         QStringLiteral("持卡人姓名"), QStringLiteral("身份证号"),
+        QStringLiteral("电话"),           QStringLiteral("手提电话"),   QStringLiteral("卡号"),
+        QStringLiteral("持卡人通信地址"), QStringLiteral("邮编"),       QStringLiteral("会员等级"),
+        QStringLiteral("购物目的"),       QStringLiteral("会员售价"),   QStringLiteral("性别")};
+    return names;
+}
+
+Result<void> MemberListModel::loadAll(const Tdata &data) {
+    return load(data, selectMembers() + QStringLiteral(" order by rowid"));
+}
+
+Result<void> MemberListModel::loadByName(const Tdata &data, const QString &name) {
+    return load(data, selectMembers() + QStringLiteral(" where 持卡人姓名=? order by rowid"), {name.trimmed()});
+}
+
+Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms) {
+    QStringList conditions;
+    QVariantList values;
+    for (int i = 0; i < 11; ++i) {
+        conditions << columns().at(i) + QStringLiteral(" like ? escape '\\'");
+        values << containsPattern(terms.value(i).trimmed());
+    }
+    return load(data,
+                selectMembers() + QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")) +
+                    QStringLiteral(" order by rowid"),
+                values);
+}
+
+} // namespace masterdata

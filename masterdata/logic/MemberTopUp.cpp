@@ -1,0 +1,42 @@
+#include "masterdata/logic/MemberTopUp.h"
+
+#include "foundation/logic/Money.h"
+#include "foundation/logic/OperationLog.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+#include "masterdata/logic/MemberInput.h"
+
+#include <QSqlQuery>
+
+namespace masterdata {
+
+QString topUpQuestion(const QString &cardNumber, const QString &amountText) {
+    return QStringLiteral("警告! 请确认是否为会员卡号: ") + cardNumber.trimmed() + QStringLiteral(" 充值：现金[ ") +
+           amountText.trimmed() + QStringLiteral(" ]元?");
+}
+
+Result<double> checkTopUpAmount(const QString &amountText) {
+    const std::optional<double> amount = parseTypedNumber(amountText, 2);
+    if (!amount || *amount <= 0) return makeError(QStringLiteral("充值金额必须是大于0的数字,最多两位小数!"));
+    return roundMoney(*amount);
+}
+
+Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText) {
+    Result<double> amount = checkTopUpAmount(amountText);
+    if (!amount) return amount.error();
+    const QString card = cardNumber.trimmed();
+    TransactionScope tx(data);
+    Result<QSqlQuery> updated =
+        data.run(QStringLiteral("update 会员 set 购物目的=round(购物目的+?,2) where 卡号=?"), {*amount, card});
+    if (!updated) return makeError(QStringLiteral("充值失败!"), updated.error().message);
+    if (updated->numRowsAffected() != 1) return makeError(QStringLiteral("没有找到此会员!"));
+    Result<void> logged = writeLoginOperatorLog(
+        data,
+        QStringLiteral("会员卡充值,卡号为:%1,充值金额:%2元").arg(card, formatMoney(*amount, QStringLiteral("0.00"))));
+    if (!logged) return makeError(QStringLiteral("充值失败!"), logged.error().message);
+    Result<void> done = tx.commit();
+    if (!done) return makeError(QStringLiteral("充值失败!"), done.error().detail);
+    return {};
+}
+
+} // namespace masterdata

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+
+class Tdata;
+
+namespace masterdata {
+
+// "警告! 请确认是否为会员卡号: <card> 充值：现金[ <amount> ]元?"
+QString topUpQuestion(const QString &cardNumber, const QString &amountText);
+// The typed top-up amount: above 0, at most two decimals.
+Result<double> checkTopUpAmount(const QString &amountText);
+// Adds the amount to the member's stored value (a relative update, so a till payment in between is kept) and
+// writes a log row naming card and amount, in one transaction. Fails on a bad amount or an unknown card.
+Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText);
+
+} // namespace masterdata

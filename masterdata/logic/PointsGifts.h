@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+class Tdata;
+
+namespace masterdata {
+
+// One gift of 积分兑换表.
+struct TPointsGift {
+    qint64 autoid = 0;
+    QString name;      // spname
+    double points = 0; // jf_cou, per piece
+    QString memo;      // C_memo
+};
+
+// A gift as the gift editor's boxes hold it.
+struct PointsGiftEntry {
+    QString name;
+    QString pointsText;
+    QString memo;
+};
+
+QString duplicateGiftMessage(); // "已经有此兑现商品名称 ,请重新输入!"
+
+// Every gift name, in the GBK order of the names.
+Result<QStringList> pointsGiftNames(const Tdata &data);
+// The gift of that (trimmed) name; fails with "没有此兑现商品!".
+Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name);
+// Adds a gift after checking name, points (a number above 0) and that no gift has the name.
+Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry);
+// Changes the gift `autoid`; its name may stay, but may not become another gift's.
+Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGiftEntry &entry);
+// Deletes the gift; history rows naming it stay.
+Result<void> deletePointsGift(const Tdata &data, qint64 autoid);
+
+} // namespace masterdata

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+
+class Tdata;
+
+namespace masterdata {
+
+// Whole pieces of a gift the points pay for; 0 for a gift that costs no points.
+int affordableQuantity(double memberPoints, double giftPoints);
+// 使用积分: quantity × points per piece as text, "-1" when either text is not a number.
+QString pointsToUseText(const QString &quantityText, const QString &giftPointsText);
+
+QString notEnoughPointsMessage(); // "对不起,积分不够兑换需要兑换的数量"
+
+struct PointsRedemptionRequest {
+    QString cardNumber;
+    QString memberName;
+    QString giftName;
+    QString quantityText;
+};
+
+// Spends quantity × the gift's points from the member's balance (a relative update that only applies while the
+// balance covers it) and writes the history row, in one transaction. Fails on a bad quantity, an unknown or
+// free gift, an unknown card or too few points; returns the points used.
+Result<double> redeemPoints(const Tdata &data, const PointsRedemptionRequest &request, const QString &operatorName);
+
+struct PointsAdjustmentRequest {
+    QString cardNumber;
+    QString memberName;
+    QString newPointsText;
+    double shownPoints = 0; // the balance the dialog showed
+};
+
+// Sets the member's points to the typed balance and writes the history row, in one transaction, only while the
+// balance is still the one shown (points earned at the till meanwhile are never overwritten unseen).
+Result<void> adjustPoints(const Tdata &data, const PointsAdjustmentRequest &request, const QString &operatorName);
+
+} // namespace masterdata

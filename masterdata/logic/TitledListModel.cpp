@@ -1,0 +1,17 @@
+#include "masterdata/logic/TitledListModel.h"
+
+#include <QSqlRecord>
+
+namespace masterdata {
+
+TitledListModel::TitledListModel(QObject *parent) : SqlListModel(parent) {}
+
+QVariant TitledListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return SqlListModel::headerData(section, orientation, role);
+    const QString column = record().fieldName(section);
+    if (column.isEmpty()) return SqlListModel::headerData(section, orientation, role);
+    return titleOf(column);
+}
+
+} // namespace masterdata

@@ -1,0 +1,319 @@
+#include "masterdata/windows/hyxx_frm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/Money.h"
+#include "foundation/logic/OperatorRights.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
+#include "masterdata/logic/MemberDiscounts.h"
+#include "masterdata/logic/MemberListModel.h"
+#include "masterdata/windows/frm_hycz.h"
+#include "masterdata/windows/jf_mx_loc_frm.h"
+#include "masterdata/windows/jf_pay_frm.h"
+#include "masterdata/windows/jf_tz_frm.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+namespace {
+const QString kPointsRight = QStringLiteral("会员折扣设置");
+
+QAbstractButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {}) {
+    auto *b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setToolTip(hint);
+    return b;
+}
+} // namespace
+
+Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data), m_list(new MemberListModel(this)) {
+    setObjectName(QStringLiteral("frm_hyxx"));
+    setWindowTitle(QStringLiteral("会员信息管理"));
+    buildWindow();
+    SetFormEditsState(0);
+    showListResult(m_list->loadAll(m_data));
+    setWindowState(Qt::WindowMaximized);
+}
+
+void Tfrm_hyxx::buildWindow() {
+    auto *bar = new QHBoxLayout;
+    const struct {
+        const char *name;
+        const char *caption;
+        const char *hint;
+        void (Tfrm_hyxx::*slot)();
+    } buttons[] = {{"SpeedButton1", "关闭", "", nullptr},
+                   {"SpeedButton7", "开始", "新增会员", &Tfrm_hyxx::SpeedButton7Click},
+                   {"SpeedButton5", "保存", "", &Tfrm_hyxx::SpeedButton5Click},
+                   {"SpeedButton6", "删除", "", &Tfrm_hyxx::SpeedButton6Click},
+                   {"SpeedButton4", "查询", "", &Tfrm_hyxx::SpeedButton4Click},
+                   {"ToolButton1", "会员卡充值", "", &Tfrm_hyxx::ToolButton1Click},
+                   {"ToolButton2", "积分兑换", "", &Tfrm_hyxx::ToolButton2Click},
+                   {"ToolButton3", "积分调整", "", &Tfrm_hyxx::ToolButton3Click},
+                   {"ToolButton4", "会员积分明细", "", &Tfrm_hyxx::ToolButton4Click}};
+    for (const auto &b : buttons) {
+        QAbstractButton *button = toolButton(this, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint));
+        bar->addWidget(button);
+        if (b.slot)
+            connect(button, &QAbstractButton::clicked, this, b.slot);
+        else
+            connect(button, &QAbstractButton::clicked, this, &QDialog::reject);
+    }
+    bar->addStretch();
+    m_saveButton = findChild<QAbstractButton *>(QStringLiteral("SpeedButton5"));
+    m_saveButton->setEnabled(false);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_list);
+    m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(m_list, &QAbstractItemModel::modelReset, this,
+            [this] { m_grid->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("性别")), true); });
+    connect(m_grid, &DataGrid::currentRowChanged, this, &Tfrm_hyxx::DBGrid1CellClick);
+    connect(m_grid->view(), &QTableView::clicked, this, [this] { DBGrid1CellClick(m_grid->currentRow()); });
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(bar);
+    layout->addWidget(buildEntryPanel());
+    layout->addWidget(buildDiscountPanel());
+    layout->addWidget(m_grid, 1);
+}
+
+QWidget *Tfrm_hyxx::buildEntryPanel() {
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *grid = new QGridLayout(panel);
+    const char *captions[] = {
+        "快捷码*：", "持卡人姓名*：", "身份证号*：",      "电话*：", "会员生日：", "会员卡号*：", "持卡人通信地址：",
+        "积分：",    "会员等级：",    "会员卡账上余额：", ""};
+    for (int i = 0; i < 11; ++i) {
+        auto *edit = new QLineEdit(panel);
+        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
+        m_edits << edit;
+        if (i == 10) {
+            edit->hide(); // mirrors the discount-type list
+            continue;
+        }
+        grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), panel), i / 3, (i % 3) * 2);
+        grid->addWidget(edit, i / 3, (i % 3) * 2 + 1);
+    }
+    m_edits[7]->setReadOnly(true);
+    m_edits[9]->setReadOnly(true);
+    m_edits[9]->setStyleSheet(QStringLiteral("color: red;"));
+    m_sexBox = new QComboBox(panel);
+    m_sexBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_sexBox->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    m_typeBox = new QComboBox(panel);
+    m_typeBox->setObjectName(QStringLiteral("ComboBox2"));
+    m_typeBox->addItems({QStringLiteral("普通会员折扣"), QStringLiteral("黄金会员折扣")});
+    connect(m_typeBox, &QComboBox::currentTextChanged, m_edits[10], &QLineEdit::setText);
+    auto *discountButton = new QPushButton(QStringLiteral("会员打折设置"), panel);
+    discountButton->setObjectName(QStringLiteral("Button2"));
+    connect(discountButton, &QPushButton::clicked, this, &Tfrm_hyxx::Button2Click);
+    grid->addWidget(new QLabel(QStringLiteral("性别*："), panel), 3, 2);
+    grid->addWidget(m_sexBox, 3, 3);
+    grid->addWidget(new QLabel(QStringLiteral("会员打折类型*："), panel), 3, 4);
+    grid->addWidget(m_typeBox, 3, 5);
+    grid->addWidget(discountButton, 4, 5);
+    return panel;
+}
+
+QWidget *Tfrm_hyxx::buildDiscountPanel() {
+    m_discountPanel = new QWidget(this);
+    m_discountPanel->setObjectName(QStringLiteral("Panel2"));
+    auto *row = new QHBoxLayout(m_discountPanel);
+    auto *numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this);
+    m_goldBox = new QLineEdit(m_discountPanel);
+    m_goldBox->setObjectName(QStringLiteral("Edit12"));
+    m_normalBox = new QLineEdit(m_discountPanel);
+    m_normalBox->setObjectName(QStringLiteral("Edit13"));
+    auto *ok = new QPushButton(QStringLiteral("确定"), m_discountPanel);
+    ok->setObjectName(QStringLiteral("Button3"));
+    auto *cancel = new QPushButton(QStringLiteral("取消"), m_discountPanel);
+    cancel->setObjectName(QStringLiteral("Button4"));
+    for (QLineEdit *box : {m_goldBox, m_normalBox})
+        box->setValidator(numbers);
+    row->addWidget(new QLabel(QStringLiteral("黄金会员折扣："), m_discountPanel));
+    row->addWidget(m_goldBox);
+    row->addWidget(new QLabel(QStringLiteral("折"), m_discountPanel));
+    row->addWidget(new QLabel(QStringLiteral("普通会员折扣："), m_discountPanel));
+    row->addWidget(m_normalBox);
+    row->addWidget(new QLabel(QStringLiteral("折"), m_discountPanel));
+    row->addWidget(ok);
+    row->addWidget(cancel);
+    row->addStretch();
+    connect(ok, &QPushButton::clicked, this, &Tfrm_hyxx::Button3Click);
+    connect(cancel, &QPushButton::clicked, m_discountPanel, &QWidget::hide);
+    m_discountPanel->hide();
+    return m_discountPanel;
+}
+
+void Tfrm_hyxx::SetFormEditsState(int mode) {
+    for (QLineEdit *edit : m_edits) {
+        edit->setEnabled(mode == 1);
+        if (mode == 1) edit->clear();
+    }
+}
+
+void Tfrm_hyxx::SpeedButton7Click() {
+    m_edits[5]->setReadOnly(false);
+    m_editedCard.clear();
+    m_typeBox->setCurrentIndex(-1);
+    m_saveButton->setEnabled(true);
+    SetFormEditsState(1);
+    m_edits[0]->setFocus();
+}
+
+void Tfrm_hyxx::DBGrid1CellClick(int row) {
+    if (row < 0 || row >= m_list->rowCount()) return;
+    for (int i = 0; i < 11; ++i)
+        m_edits[i]->setText(rowText(row, MemberListModel::columns().at(i)));
+    m_edits[7]->setText(formatMoney(m_list->valueAt(row, QStringLiteral("邮编")).toDouble(), QStringLiteral("0.00")));
+    m_edits[9]->setText(
+        formatMoney(m_list->valueAt(row, QStringLiteral("购物目的")).toDouble(), QStringLiteral("0.00")));
+    if (m_edits[0]->isEnabled()) m_edits[0]->setFocus();
+    const int type = m_typeBox->findText(rowText(row, QStringLiteral("会员售价")));
+    if (type >= 0) m_typeBox->setCurrentIndex(type);
+    m_sexBox->setCurrentIndex(rowText(row, QStringLiteral("性别")) == QLatin1String("男") ? 0 : 1);
+    // a clicked member keeps its card number
+    m_edits[5]->setReadOnly(true);
+    m_editedCard = rowText(row, QStringLiteral("卡号"));
+}
+
+TMember Tfrm_hyxx::enteredMember() const {
+    return {m_edits[0]->text(),       m_edits[1]->text(),     m_edits[2]->text(), m_edits[3]->text(),
+            m_edits[4]->text(),       m_edits[5]->text(),     m_edits[6]->text(), m_edits[8]->text(),
+            m_typeBox->currentText(), m_sexBox->currentText()};
+}
+
+void Tfrm_hyxx::SpeedButton5Click() {
+    for (QLineEdit *balance : {m_edits[7], m_edits[9]})
+        if (balance->text().trimmed().isEmpty()) balance->setText(QStringLiteral("0"));
+    const TMember member = enteredMember();
+    const Result<MemberSaveKind> kind = checkMemberSave(m_data, member, m_editedCard);
+    if (!kind) {
+        prompts().warning(promptTitle(), kind.error().message);
+        if (kind.error().message == memberMissingDataMessage()) {
+            if (!m_edits[0]->isEnabled()) SpeedButton7Click();
+            m_typeBox->setFocus();
+        }
+        return;
+    }
+    if (*kind == MemberSaveKind::Insert) {
+        if (!prompts().question(systemTitle(), QStringLiteral("是否保存此会员？"))) return;
+        if (const Result<void> done = insertMember(m_data, member); !done) return showError(done.error());
+        prompts().information(promptTitle(), QStringLiteral("保存成功！"));
+        SetFormEditsState(0);
+        showListResult(m_list->loadByName(m_data, member.name));
+        return;
+    }
+    if (const Result<void> done = updateMember(m_data, member, m_editedCard); !done) return showError(done.error());
+    prompts().information(promptTitle(), QStringLiteral("修改成功！"));
+    SetFormEditsState(0);
+    SpeedButton7Click();
+    showListResult(m_list->reload(m_data));
+}
+
+void Tfrm_hyxx::SpeedButton4Click() {
+    QStringList terms;
+    for (int i = 0; i < 11; ++i)
+        terms << m_edits[i]->text();
+    showListResult(m_list->search(m_data, terms));
+}
+
+void Tfrm_hyxx::SpeedButton6Click() {
+    const int row = m_grid->currentRow();
+    if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
+    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
+    if (const Result<void> done = deleteMember(m_data, rowText(row, QStringLiteral("卡号"))); !done)
+        return showError(done.error());
+    prompts().information(promptTitle(), QStringLiteral("删除成功！"));
+    showListResult(m_list->reload(m_data));
+}
+
+void Tfrm_hyxx::Button2Click() {
+    if (!HasRight(m_data, loginState().UserOrd, kPointsRight))
+        return prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    const Result<MemberDiscountTexts> discounts = loadMemberDiscounts(m_data);
+    if (!discounts) return showError(discounts.error());
+    m_goldBox->setText(discounts->gold);
+    m_normalBox->setText(discounts->normal);
+    m_discountPanel->show();
+}
+
+void Tfrm_hyxx::Button3Click() {
+    if (const Result<void> done = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !done)
+        return showError(done.error());
+    prompts().information(promptTitle(), QStringLiteral("设置成功!"));
+    m_discountPanel->hide();
+}
+
+bool Tfrm_hyxx::mayChangePoints(const QString &refusal) {
+    if (HasRight(m_data, loginState().UserOrd, kPointsRight)) return true;
+    prompts().warning(promptTitle(), refusal);
+    return false;
+}
+
+void Tfrm_hyxx::ToolButton1Click() {
+    const int row = m_grid->currentRow();
+    if (row < 0) return;
+    Thycz_frm topUp(m_data, this);
+    topUp.setMember(rowText(row, QStringLiteral("持卡人姓名")), rowText(row, QStringLiteral("卡号")),
+                    m_list->valueAt(row, QStringLiteral("邮编")).toDouble(),
+                    m_list->valueAt(row, QStringLiteral("购物目的")).toDouble());
+    topUp.exec();
+    showListResult(m_list->loadAll(m_data));
+}
+
+void Tfrm_hyxx::ToolButton2Click() {
+    if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
+    const int row = m_grid->currentRow();
+    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
+    Tfrm_jf_pay redemption(m_data, this);
+    redemption.setMember(rowText(row, QStringLiteral("持卡人姓名")),
+                         m_list->valueAt(row, QStringLiteral("邮编")).toDouble());
+    redemption.RedeemCardNo = rowText(row, QStringLiteral("卡号"));
+    redemption.exec();
+    SpeedButton7Click();
+    SpeedButton4Click();
+}
+
+void Tfrm_hyxx::ToolButton3Click() {
+    if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
+    const int row = m_grid->currentRow();
+    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
+    Tfrm_jf_tz adjustment(m_data, this);
+    adjustment.setMember(rowText(row, QStringLiteral("持卡人姓名")),
+                         m_list->valueAt(row, QStringLiteral("邮编")).toDouble());
+    adjustment.AdjustCardNo = rowText(row, QStringLiteral("卡号"));
+    adjustment.exec();
+    SpeedButton7Click();
+    SpeedButton4Click();
+}
+
+void Tfrm_hyxx::ToolButton4Click() {
+    Tfrm_jf_mx_loc history(m_data, this);
+    history.exec();
+}
+
+QString Tfrm_hyxx::rowText(int row, const QString &column) const {
+    return m_list->valueAt(row, column).toString().trimmed();
+}
+
+void Tfrm_hyxx::showListResult(const Result<void> &loaded) {
+    if (!loaded) showError(loaded.error());
+}
+
+} // namespace masterdata

@@ -1,0 +1,62 @@
+#include "masterdata/windows/jf_add_frm.h"
+
+#include "foundation/windows/Prompts.h"
+#include "masterdata/logic/PointsGifts.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace masterdata {
+
+Tfrm_jf_add::Tfrm_jf_add(Tdata &data, QWidget *parent)
+    : QDialog(parent), m_data(data), m_name(new QLineEdit(this)), m_points(new QLineEdit(this)),
+      m_memo(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("frm_jf_add"));
+    setWindowTitle(QStringLiteral("新增积分兑现商品"));
+    m_name->setObjectName(QStringLiteral("Edit1"));
+    m_points->setObjectName(QStringLiteral("Edit2"));
+    m_points->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+    m_memo->setObjectName(QStringLiteral("Edit3"));
+    auto *ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("RzBitBtn4"));
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("RzBitBtn5"));
+    for (QPushButton *b : {ok, cancel})
+        b->setAutoDefault(false);
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("兑现商品"), m_name);
+    form->addRow(QStringLiteral("消耗积分"), m_points);
+    form->addRow(QStringLiteral("备注"), m_memo);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_jf_add::RzBitBtn4Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_jf_add::setGift(const QString &name, const QString &points, const QString &memo) {
+    m_name->setText(name);
+    m_points->setText(points);
+    m_memo->setText(memo);
+}
+
+void Tfrm_jf_add::RzBitBtn4Click() {
+    const PointsGiftEntry entry{m_name->text(), m_points->text(), m_memo->text()};
+    const bool adding = GiftEditMode == QLatin1String("1");
+    const Result<void> done =
+        adding ? addPointsGift(m_data, entry) : changePointsGift(m_data, GiftEditAutoId.toLongLong(), entry);
+    if (!done) {
+        prompts().warning(promptTitle(), done.error().message);
+        if (done.error().message == duplicateGiftMessage()) m_name->setFocus();
+        return;
+    }
+    prompts().information(promptTitle(), adding ? QStringLiteral("增加成功!") : QStringLiteral("修改成功!"));
+    accept();
+}
+
+} // namespace masterdata

@@ -1,0 +1,97 @@
+#include "masterdata/windows/jf_pay_frm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/windows/Prompts.h"
+#include "masterdata/logic/PointsGifts.h"
+#include "masterdata/logic/PointsRedemption.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace masterdata {
+
+Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+    setObjectName(QStringLiteral("frm_jf_pay"));
+    setWindowTitle(QStringLiteral("积分兑换操作"));
+    const auto label = [this](const char *name) {
+        auto *l = new QLabel(this);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    m_name = label("Label5");
+    m_points = label("Label6");
+    m_giftPoints = label("Label7");
+    m_affordable = label("Label8");
+    m_used = label("Label9");
+    m_gifts = new QComboBox(this);
+    m_gifts->setObjectName(QStringLiteral("cb1"));
+    m_quantity = new QLineEdit(this);
+    m_quantity->setObjectName(QStringLiteral("Edit3"));
+    m_quantity->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+    auto *confirm = new QPushButton(QStringLiteral("确认兑换"), this);
+    confirm->setObjectName(QStringLiteral("RzBitBtn4"));
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("RzBitBtn5"));
+    for (QPushButton *b : {confirm, cancel})
+        b->setAutoDefault(false);
+
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("会 员 名"), m_name);
+    form->addRow(QStringLiteral("会员积分"), m_points);
+    form->addRow(QStringLiteral("兑换商品"), m_gifts);
+    form->addRow(QStringLiteral("需要积分"), m_giftPoints);
+    form->addRow(QStringLiteral("可兑数量"), m_affordable);
+    form->addRow(QStringLiteral("兑现数量"), m_quantity);
+    form->addRow(QStringLiteral("使用积分"), m_used);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+
+    if (const Result<QStringList> names = pointsGiftNames(m_data); names)
+        m_gifts->addItems(*names);
+    else
+        showError(names.error());
+    m_gifts->setCurrentIndex(-1);
+    connect(m_gifts, &QComboBox::currentTextChanged, this, &Tfrm_jf_pay::cb1Change);
+    connect(m_quantity, &QLineEdit::textChanged, this, &Tfrm_jf_pay::Edit3Change);
+    connect(confirm, &QPushButton::clicked, this, &Tfrm_jf_pay::RzBitBtn4Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_jf_pay::setMember(const QString &name, double points) {
+    m_name->setText(name);
+    m_points->setText(QString::number(points));
+}
+
+void Tfrm_jf_pay::cb1Change() {
+    if (m_gifts->currentText().trimmed().isEmpty()) return;
+    const Result<TPointsGift> gift = findPointsGift(m_data, m_gifts->currentText());
+    if (!gift) return showError(gift.error());
+    m_giftPoints->setText(QString::number(gift->points));
+    m_affordable->setText(QString::number(affordableQuantity(m_points->text().toDouble(), gift->points)));
+    m_quantity->setText(QStringLiteral("0"));
+    Edit3Change();
+}
+
+void Tfrm_jf_pay::Edit3Change() {
+    m_used->setText(pointsToUseText(m_quantity->text(), m_giftPoints->text()));
+}
+
+void Tfrm_jf_pay::RzBitBtn4Click() {
+    const QString used = m_used->text().trimmed();
+    if (used.isEmpty() || used == QLatin1String("-1") || used == QLatin1String("0")) return;
+    const Result<double> done = redeemPoints(
+        m_data, {RedeemCardNo, m_name->text(), m_gifts->currentText(), m_quantity->text()}, loginState().UserName);
+    if (!done) return prompts().warning(promptTitle(), done.error().message);
+    prompts().information(promptTitle(), QStringLiteral("兑换成功!"));
+    accept();
+}
+
+} // namespace masterdata

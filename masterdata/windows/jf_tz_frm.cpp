@@ -1,0 +1,59 @@
+#include "masterdata/windows/jf_tz_frm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/windows/Prompts.h"
+#include "masterdata/logic/PointsRedemption.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace masterdata {
+
+Tfrm_jf_tz::Tfrm_jf_tz(Tdata &data, QWidget *parent)
+    : QDialog(parent), m_data(data), m_name(new QLabel(this)), m_points(new QLabel(this)),
+      m_newPoints(new QLineEdit(this)) {
+    setObjectName(QStringLiteral("frm_jf_tz"));
+    setWindowTitle(QStringLiteral("积分调整"));
+    m_name->setObjectName(QStringLiteral("Label5"));
+    m_points->setObjectName(QStringLiteral("Label6"));
+    m_newPoints->setObjectName(QStringLiteral("Edit1"));
+    m_newPoints->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+    auto *confirm = new QPushButton(QStringLiteral("确认调整"), this);
+    confirm->setObjectName(QStringLiteral("RzBitBtn4"));
+    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("RzBitBtn5"));
+    for (QPushButton *b : {confirm, cancel})
+        b->setAutoDefault(false);
+    auto *form = new QFormLayout(this);
+    form->addRow(QStringLiteral("会 员 名"), m_name);
+    form->addRow(QStringLiteral("会员积分"), m_points);
+    form->addRow(QStringLiteral("调整积分"), m_newPoints);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    form->addRow(buttons);
+    connect(confirm, &QPushButton::clicked, this, &Tfrm_jf_tz::RzBitBtn4Click);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_jf_tz::setMember(const QString &name, double points) {
+    m_shownPoints = points;
+    m_name->setText(name);
+    m_points->setText(QString::number(points));
+}
+
+void Tfrm_jf_tz::RzBitBtn4Click() {
+    if (m_newPoints->text().trimmed().isEmpty()) return;
+    const Result<void> done =
+        adjustPoints(m_data, {AdjustCardNo, m_name->text(), m_newPoints->text(), m_shownPoints}, loginState().UserName);
+    if (!done) return prompts().warning(promptTitle(), done.error().message);
+    prompts().information(promptTitle(), QStringLiteral("调整成功!"));
+    accept();
+}
+
+} // namespace masterdata
