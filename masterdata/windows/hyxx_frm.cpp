@@ -186,7 +186,7 @@ void Tfrm_hyxx::DBGrid1CellClick(int row) {
     if (m_edits[0]->isEnabled()) m_edits[0]->setFocus();
     const int type = m_typeBox->findText(rowText(row, QStringLiteral("会员售价")));
     if (type >= 0) m_typeBox->setCurrentIndex(type);
-    m_sexBox->setCurrentIndex(rowText(row, QStringLiteral("性别")) == QLatin1String("男") ? 0 : 1);
+    m_sexBox->setCurrentIndex(rowText(row, QStringLiteral("性别")) == QStringLiteral("男") ? 0 : 1);
     // a clicked member keeps its card number
     m_edits[5]->setReadOnly(true);
     m_editedCard = rowText(row, QStringLiteral("卡号"));
