@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,7 +81,9 @@ void Tfrm_hyxx::buildWindow() {
     m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QAbstractItemModel::modelReset, this,
             [this] { m_grid->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("性别")), true); });
-    connect(m_grid, &DataGrid::currentRowChanged, this, &Tfrm_hyxx::DBGrid1CellClick);
+    // the selection model itself: the grid's own currentRowChanged does not reach us with Qt 6.4
+    connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { DBGrid1CellClick(m_grid->currentRow()); });
     connect(m_grid->view(), &QTableView::clicked, this, [this] { DBGrid1CellClick(m_grid->currentRow()); });
 
     auto *layout = new QVBoxLayout(this);
