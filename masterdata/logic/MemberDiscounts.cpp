@@ -16,14 +16,16 @@ namespace {
 const QString kGold = QStringLiteral("黄金会员折扣");
 const QString kNormal = QStringLiteral("普通会员折扣");
 
-std::optional<double> discountFactor(const QString &text) {
+std::optional<double> discountFactor(const QString &text)
+{
     const std::optional<double> value = parseTypedNumber(text, 4);
     if (!value || *value <= 0 || *value > 1) return std::nullopt;
     return value;
 }
 } // namespace
 
-Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data) {
+Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data)
+{
     Result<QSqlQuery> rows = data.run(QStringLiteral("select 会员类型,折扣 from 会员活动 order by rowid"));
     if (!rows) return rows.error();
     MemberDiscountTexts texts{QStringLiteral("0.0"), QStringLiteral("0.0")};
@@ -38,7 +40,8 @@ Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data) {
     return texts;
 }
 
-Result<void> replaceMemberDiscounts(const Tdata &data, const QString &goldText, const QString &normalText) {
+Result<void> replaceMemberDiscounts(const Tdata &data, const QString &goldText, const QString &normalText)
+{
     const std::optional<double> gold = discountFactor(goldText);
     const std::optional<double> normal = discountFactor(normalText);
     if (!gold || !normal) return makeError(QStringLiteral("折扣请输入大于0且不大于1的数字(如0.9表示九折)!"));

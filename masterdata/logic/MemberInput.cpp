@@ -4,7 +4,8 @@
 
 namespace masterdata {
 
-std::optional<double> parseTypedNumber(const QString &text, int decimals) {
+std::optional<double> parseTypedNumber(const QString &text, int decimals)
+{
     const QString trimmed = text.trimmed();
     const QRegularExpression pattern(QStringLiteral("^(\\d+)(\\.(\\d*))?$|^\\.(\\d+)$"));
     const QRegularExpressionMatch match = pattern.match(trimmed);
@@ -17,7 +18,8 @@ std::optional<double> parseTypedNumber(const QString &text, int decimals) {
     return value;
 }
 
-std::optional<int> parseTypedQuantity(const QString &text) {
+std::optional<int> parseTypedQuantity(const QString &text)
+{
     const std::optional<double> value = parseTypedNumber(text, 0);
     if (!value || *value < 1 || *value > 1e6) return std::nullopt;
     return static_cast<int>(*value);

@@ -6,12 +6,14 @@
 namespace masterdata {
 
 namespace {
-QString selectMembers() {
+QString selectMembers()
+{
     return QStringLiteral("select ") + MemberListModel::columns().join(QLatin1Char(',')) + QStringLiteral(" from 会员");
 }
 } // namespace
 
-MemberListModel::MemberListModel(QObject *parent) : TitledListModel(parent) {
+MemberListModel::MemberListModel(QObject *parent) : TitledListModel(parent)
+{
     setTitles({{QStringLiteral("持卡人姓名"), QStringLiteral("会员姓名")},
                {QStringLiteral("手提电话"), QStringLiteral("会员生日")},
                {QStringLiteral("邮编"), QStringLiteral("积分")},
@@ -19,7 +21,8 @@ MemberListModel::MemberListModel(QObject *parent) : TitledListModel(parent) {
     setMoneyColumns({QStringLiteral("邮编"), QStringLiteral("购物目的")}, QStringLiteral("0.00"));
 }
 
-const QStringList &MemberListModel::columns() {
+const QStringList &MemberListModel::columns()
+{
     static const QStringList names{
         QStringLiteral("快捷码"),         QStringLiteral("持卡人姓名"), QStringLiteral("身份证号"),
         QStringLiteral("电话"),           QStringLiteral("手提电话"),   QStringLiteral("卡号"),
@@ -28,15 +31,18 @@ const QStringList &MemberListModel::columns() {
     return names;
 }
 
-Result<void> MemberListModel::loadAll(const Tdata &data) {
+Result<void> MemberListModel::loadAll(const Tdata &data)
+{
     return load(data, selectMembers() + QStringLiteral(" order by rowid"));
 }
 
-Result<void> MemberListModel::loadByName(const Tdata &data, const QString &name) {
+Result<void> MemberListModel::loadByName(const Tdata &data, const QString &name)
+{
     return load(data, selectMembers() + QStringLiteral(" where 持卡人姓名=? order by rowid"), {name.trimmed()});
 }
 
-Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms) {
+Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms)
+{
     QStringList conditions;
     QVariantList values;
     for (int i = 0; i < 11; ++i) {

@@ -10,19 +10,22 @@ namespace masterdata {
 
 namespace {
 
-TMember trimmed(const TMember &m) {
+TMember trimmed(const TMember &m)
+{
     return {m.code.trimmed(),         m.name.trimmed(),       m.idNumber.trimmed(), m.phone.trimmed(),
             m.birthday.trimmed(),     m.cardNumber.trimmed(), m.address.trimmed(),  m.grade.trimmed(),
             m.discountType.trimmed(), m.sex.trimmed()};
 }
 
-Result<bool> exists(const Tdata &data, const QString &sql, const QVariantList &values) {
+Result<bool> exists(const Tdata &data, const QString &sql, const QVariantList &values)
+{
     Result<QVariant> found = data.scalar(sql, values);
     if (!found) return found.error();
     return found->isValid();
 }
 
-Result<MemberSaveKind> checkTrimmed(const Tdata &data, const TMember &m, const QString &editedCard) {
+Result<MemberSaveKind> checkTrimmed(const Tdata &data, const TMember &m, const QString &editedCard)
+{
     for (const QString *required : {&m.code, &m.name, &m.phone, &m.sex, &m.idNumber, &m.cardNumber, &m.discountType})
         if (required->isEmpty()) return makeError(memberMissingDataMessage());
     if (m.discountType != QStringLiteral("普通会员折扣") && m.discountType != QStringLiteral("黄金会员折扣"))
@@ -51,28 +54,25 @@ Result<MemberSaveKind> checkTrimmed(const Tdata &data, const TMember &m, const Q
 }
 
 // The user sees the action's own failure text; the driver's text stays in the detail.
-Result<void> failed(const QString &message, const AppError &error) {
+Result<void> failed(const QString &message, const AppError &error)
+{
     return makeError(message,
                      error.detail.isEmpty() ? error.message : error.message + QLatin1Char('\n') + error.detail);
 }
 
 } // namespace
 
-QString memberMissingDataMessage() {
-    return QStringLiteral("请你确保带 [*] 的资料不为空!");
-}
-QString memberDuplicateCardMessage() {
-    return QStringLiteral("卡号有相同的，请重输入卡号!");
-}
-QString memberDuplicateCodeMessage() {
-    return QStringLiteral("快捷码有相同的，请重输入快捷码!");
-}
+QString memberMissingDataMessage() { return QStringLiteral("请你确保带 [*] 的资料不为空!"); }
+QString memberDuplicateCardMessage() { return QStringLiteral("卡号有相同的，请重输入卡号!"); }
+QString memberDuplicateCodeMessage() { return QStringLiteral("快捷码有相同的，请重输入快捷码!"); }
 
-Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member, const QString &editedCard) {
+Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member, const QString &editedCard)
+{
     return checkTrimmed(data, trimmed(member), editedCard.trimmed());
 }
 
-Result<void> insertMember(const Tdata &data, const TMember &member) {
+Result<void> insertMember(const Tdata &data, const TMember &member)
+{
     const TMember m = trimmed(member);
     TransactionScope tx(data);
     Result<MemberSaveKind> kind = checkTrimmed(data, m, QString());
@@ -89,7 +89,8 @@ Result<void> insertMember(const Tdata &data, const TMember &member) {
     return {};
 }
 
-Result<void> updateMember(const Tdata &data, const TMember &member, const QString &editedCard) {
+Result<void> updateMember(const Tdata &data, const TMember &member, const QString &editedCard)
+{
     const TMember m = trimmed(member);
     const QString card = editedCard.trimmed();
     TransactionScope tx(data);
@@ -107,7 +108,8 @@ Result<void> updateMember(const Tdata &data, const TMember &member, const QStrin
     return {};
 }
 
-Result<void> deleteMember(const Tdata &data, const QString &cardNumber) {
+Result<void> deleteMember(const Tdata &data, const QString &cardNumber)
+{
     const QString card = cardNumber.trimmed();
     TransactionScope tx(data);
     Result<QVariant> name = data.scalar(QStringLiteral("select 持卡人姓名 from 会员 where 卡号=?"), {card});

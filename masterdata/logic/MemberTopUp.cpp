@@ -10,18 +10,21 @@
 
 namespace masterdata {
 
-QString topUpQuestion(const QString &cardNumber, const QString &amountText) {
+QString topUpQuestion(const QString &cardNumber, const QString &amountText)
+{
     return QStringLiteral("警告! 请确认是否为会员卡号: ") + cardNumber.trimmed() + QStringLiteral(" 充值：现金[ ") +
            amountText.trimmed() + QStringLiteral(" ]元?");
 }
 
-Result<double> checkTopUpAmount(const QString &amountText) {
+Result<double> checkTopUpAmount(const QString &amountText)
+{
     const std::optional<double> amount = parseTypedNumber(amountText, 2);
     if (!amount || *amount <= 0) return makeError(QStringLiteral("充值金额必须是大于0的数字,最多两位小数!"));
     return roundMoney(*amount);
 }
 
-Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText) {
+Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText)
+{
     Result<double> amount = checkTopUpAmount(amountText);
     if (!amount) return amount.error();
     const QString card = cardNumber.trimmed();

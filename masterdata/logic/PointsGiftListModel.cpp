@@ -4,13 +4,15 @@
 
 namespace masterdata {
 
-PointsGiftListModel::PointsGiftListModel(QObject *parent) : TitledListModel(parent) {
+PointsGiftListModel::PointsGiftListModel(QObject *parent) : TitledListModel(parent)
+{
     setTitles({{QStringLiteral("spname"), QStringLiteral("兑现商品")},
                {QStringLiteral("jf_cou"), QStringLiteral("消耗积分")},
                {QStringLiteral("C_memo"), QStringLiteral("备注")}});
 }
 
-Result<void> PointsGiftListModel::loadAll(const Tdata &data) {
+Result<void> PointsGiftListModel::loadAll(const Tdata &data)
+{
     return load(data, QStringLiteral("select spname,jf_cou,C_memo,autoid from 积分兑换表 order by autoid"));
 }
 

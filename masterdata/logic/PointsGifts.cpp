@@ -10,7 +10,8 @@ namespace masterdata {
 
 namespace {
 
-Result<double> checkGiftEntry(const PointsGiftEntry &entry) {
+Result<double> checkGiftEntry(const PointsGiftEntry &entry)
+{
     if (entry.name.trimmed().isEmpty()) return makeError(QStringLiteral("请输入兑现商品!"));
     if (entry.pointsText.trimmed().isEmpty()) return makeError(QStringLiteral("请输入消耗积分!"));
     const std::optional<double> points = parseTypedNumber(entry.pointsText, 2);
@@ -20,7 +21,8 @@ Result<double> checkGiftEntry(const PointsGiftEntry &entry) {
 
 // Runs one statement as its own transaction after the duplicate test `duplicateSql`.
 Result<void> writeGift(const Tdata &data, const QString &duplicateSql, const QVariantList &duplicateValues,
-                       const QString &sql, const QVariantList &values) {
+                       const QString &sql, const QVariantList &values)
+{
     TransactionScope tx(data);
     Result<QVariant> duplicate = data.scalar(duplicateSql, duplicateValues);
     if (!duplicate) return makeError(QStringLiteral("保存失败!"), duplicate.error().message);
@@ -34,15 +36,15 @@ Result<void> writeGift(const Tdata &data, const QString &duplicateSql, const QVa
 
 } // namespace
 
-QString duplicateGiftMessage() {
-    return QStringLiteral("已经有此兑现商品名称 ,请重新输入!");
-}
+QString duplicateGiftMessage() { return QStringLiteral("已经有此兑现商品名称 ,请重新输入!"); }
 
-Result<QStringList> pointsGiftNames(const Tdata &data) {
+Result<QStringList> pointsGiftNames(const Tdata &data)
+{
     return data.column(QStringLiteral("select spname from 积分兑换表 order by spname collate GBK"));
 }
 
-Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name) {
+Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name)
+{
     Result<QSqlQuery> q =
         data.run(QStringLiteral("select autoid,spname,jf_cou,C_memo from 积分兑换表 where spname=?"), {name.trimmed()});
     if (!q) return q.error();
@@ -52,7 +54,8 @@ Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name) {
                        row.value(3).toString()};
 }
 
-Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry) {
+Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry)
+{
     Result<double> points = checkGiftEntry(entry);
     if (!points) return points.error();
     const QString name = entry.name.trimmed();
@@ -61,7 +64,8 @@ Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry) {
                      {name, *points, entry.memo.trimmed()});
 }
 
-Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGiftEntry &entry) {
+Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGiftEntry &entry)
+{
     Result<double> points = checkGiftEntry(entry);
     if (!points) return points.error();
     const QString name = entry.name.trimmed();
@@ -70,7 +74,8 @@ Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGift
                      {name, *points, entry.memo.trimmed(), autoid});
 }
 
-Result<void> deletePointsGift(const Tdata &data, qint64 autoid) {
+Result<void> deletePointsGift(const Tdata &data, qint64 autoid)
+{
     Result<QSqlQuery> removed = data.run(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});
     if (!removed) return makeError(QStringLiteral("删除失败!"), removed.error().message);
     return {};

@@ -11,7 +11,8 @@ const QString kSelect =
     QStringLiteral("select spname,jf_cou,rh_date,rh_hyname,rh_hycard,rh_option,sys_option,autoid from 积分兑换明细");
 } // namespace
 
-PointsHistoryModel::PointsHistoryModel(QObject *parent) : TitledListModel(parent) {
+PointsHistoryModel::PointsHistoryModel(QObject *parent) : TitledListModel(parent)
+{
     setTitles({{QStringLiteral("spname"), QStringLiteral("兑换的商品")},
                {QStringLiteral("jf_cou"), QStringLiteral("使用(调整)的积分")},
                {QStringLiteral("rh_date"), QStringLiteral("兑换(调整)日期")},
@@ -21,11 +22,13 @@ PointsHistoryModel::PointsHistoryModel(QObject *parent) : TitledListModel(parent
                {QStringLiteral("sys_option"), QStringLiteral("操作员")}});
 }
 
-Result<void> PointsHistoryModel::loadAll(const Tdata &data) {
+Result<void> PointsHistoryModel::loadAll(const Tdata &data)
+{
     return load(data, kSelect + QStringLiteral(" order by autoid"));
 }
 
-Result<void> PointsHistoryModel::search(const Tdata &data, const QDate &from, const QDate &to, const QString &filter) {
+Result<void> PointsHistoryModel::search(const Tdata &data, const QDate &from, const QDate &to, const QString &filter)
+{
     // the date range holds for name and card matches alike
     const QString pattern = containsPattern(filter.trimmed());
     return load(data,

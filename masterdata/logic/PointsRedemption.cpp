@@ -18,7 +18,8 @@ namespace {
 constexpr double kPointsTolerance = 0.005;
 
 Result<void> appendHistory(const Tdata &data, const QString &what, double points, const QString &memberName,
-                           const QString &card, const QString &option, const QString &operatorName) {
+                           const QString &card, const QString &option, const QString &operatorName)
+{
     Result<QSqlQuery> inserted = data.run(
         QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_date,rh_hyname,rh_hycard,rh_option,sys_option) "
                        "values(?,?,?,?,?,?,?)"),
@@ -28,7 +29,8 @@ Result<void> appendHistory(const Tdata &data, const QString &what, double points
 }
 
 // Why a conditional balance update changed no row.
-AppError unchangedBalance(const Tdata &data, const QString &card, const QString &reason) {
+AppError unchangedBalance(const Tdata &data, const QString &card, const QString &reason)
+{
     Result<QVariant> present = data.scalar(QStringLiteral("select 1 from 会员 where 卡号=?"), {card});
     if (!present) return present.error();
     return makeError(present->isValid() ? reason : QStringLiteral("没有找到此会员!"));
@@ -36,16 +38,16 @@ AppError unchangedBalance(const Tdata &data, const QString &card, const QString 
 
 } // namespace
 
-QString notEnoughPointsMessage() {
-    return QStringLiteral("对不起,积分不够兑换需要兑换的数量");
-}
+QString notEnoughPointsMessage() { return QStringLiteral("对不起,积分不够兑换需要兑换的数量"); }
 
-int affordableQuantity(double memberPoints, double giftPoints) {
+int affordableQuantity(double memberPoints, double giftPoints)
+{
     if (giftPoints <= 0 || memberPoints <= 0) return 0;
     return static_cast<int>(std::floor(memberPoints / giftPoints + 1e-9));
 }
 
-QString pointsToUseText(const QString &quantityText, const QString &giftPointsText) {
+QString pointsToUseText(const QString &quantityText, const QString &giftPointsText)
+{
     bool quantityOk = false;
     bool pointsOk = false;
     const double quantity = quantityText.trimmed().toDouble(&quantityOk);
@@ -54,7 +56,8 @@ QString pointsToUseText(const QString &quantityText, const QString &giftPointsTe
     return QString::number(roundMoney(quantity * points));
 }
 
-Result<double> redeemPoints(const Tdata &data, const PointsRedemptionRequest &request, const QString &operatorName) {
+Result<double> redeemPoints(const Tdata &data, const PointsRedemptionRequest &request, const QString &operatorName)
+{
     const std::optional<int> quantity = parseTypedQuantity(request.quantityText);
     if (!quantity) return makeError(QStringLiteral("请输入正确的兑现数量!"));
     const QString card = request.cardNumber.trimmed();
@@ -75,7 +78,8 @@ Result<double> redeemPoints(const Tdata &data, const PointsRedemptionRequest &re
     return used;
 }
 
-Result<void> adjustPoints(const Tdata &data, const PointsAdjustmentRequest &request, const QString &operatorName) {
+Result<void> adjustPoints(const Tdata &data, const PointsAdjustmentRequest &request, const QString &operatorName)
+{
     const std::optional<double> points = parseTypedNumber(request.newPointsText, 2);
     if (!points) return makeError(QStringLiteral("调整积分必须是不小于0的数字,最多两位小数!"));
     const QString card = request.cardNumber.trimmed();

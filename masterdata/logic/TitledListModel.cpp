@@ -6,7 +6,8 @@ namespace masterdata {
 
 TitledListModel::TitledListModel(QObject *parent) : SqlListModel(parent) {}
 
-QVariant TitledListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant TitledListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return SqlListModel::headerData(section, orientation, role);
     const QString column = record().fieldName(section);

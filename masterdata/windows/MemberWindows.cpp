@@ -4,7 +4,8 @@
 #include "masterdata/windows/hyxx_frm.h"
 #include "masterdata/windows/jf_set_frm.h"
 
-void registerMasterdataMemberWindows() {
+void registerMasterdataMemberWindows()
+{
     registerWindow(QStringLiteral("Tfrm_hyxx"), [](QWidget *parent, Tdata &data, const QString &) {
         masterdata::Tfrm_hyxx window(data, parent);
         window.exec();

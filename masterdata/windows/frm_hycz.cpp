@@ -13,7 +13,8 @@
 
 namespace masterdata {
 
-Thycz_frm::Thycz_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+Thycz_frm::Thycz_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("hycz_frm"));
     setWindowTitle(QStringLiteral("会员充值"));
     auto *form = new QFormLayout(this);
@@ -48,14 +49,16 @@ Thycz_frm::Thycz_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     m_amount->setFocus();
 }
 
-void Thycz_frm::setMember(const QString &name, const QString &cardNumber, double points, double storedValue) {
+void Thycz_frm::setMember(const QString &name, const QString &cardNumber, double points, double storedValue)
+{
     m_name->setText(name);
     m_card->setText(cardNumber);
     m_points->setText(formatMoney(points, QStringLiteral("0.00")));
     m_balance->setText(formatMoney(storedValue, QStringLiteral("0.00")));
 }
 
-void Thycz_frm::RzBitBtn1Click() {
+void Thycz_frm::RzBitBtn1Click()
+{
     const QString amount = m_amount->text().trimmed();
     if (amount.isEmpty()) return;
     if (const Result<double> checked = checkTopUpAmount(amount); !checked) return showError(checked.error());

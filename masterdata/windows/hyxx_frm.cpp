@@ -29,7 +29,8 @@ namespace masterdata {
 namespace {
 const QString kPointsRight = QStringLiteral("会员折扣设置");
 
-QAbstractButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {}) {
+QAbstractButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+{
     auto *b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(caption);
@@ -38,7 +39,8 @@ QAbstractButton *toolButton(QWidget *parent, const char *name, const QString &ca
 }
 } // namespace
 
-Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data), m_list(new MemberListModel(this)) {
+Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data), m_list(new MemberListModel(this))
+{
     setObjectName(QStringLiteral("frm_hyxx"));
     setWindowTitle(QStringLiteral("会员信息管理"));
     buildWindow();
@@ -47,7 +49,8 @@ Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     setWindowState(Qt::WindowMaximized);
 }
 
-void Tfrm_hyxx::buildWindow() {
+void Tfrm_hyxx::buildWindow()
+{
     auto *bar = new QHBoxLayout;
     const struct {
         const char *name;
@@ -81,7 +84,8 @@ void Tfrm_hyxx::buildWindow() {
     m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QAbstractItemModel::modelReset, this,
             [this] { m_grid->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("性别")), true); });
-    // the selection model itself: the grid's own currentRowChanged does not reach us with Qt 6.4
+    // straight from the selection model: DataGrid::currentRowChanged stays silent (Qt refuses its unique lambda
+    // connection)
     connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { DBGrid1CellClick(m_grid->currentRow()); });
     connect(m_grid->view(), &QTableView::clicked, this, [this] { DBGrid1CellClick(m_grid->currentRow()); });
@@ -93,7 +97,8 @@ void Tfrm_hyxx::buildWindow() {
     layout->addWidget(m_grid, 1);
 }
 
-QWidget *Tfrm_hyxx::buildEntryPanel() {
+QWidget *Tfrm_hyxx::buildEntryPanel()
+{
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *grid = new QGridLayout(panel);
@@ -133,7 +138,8 @@ QWidget *Tfrm_hyxx::buildEntryPanel() {
     return panel;
 }
 
-QWidget *Tfrm_hyxx::buildDiscountPanel() {
+QWidget *Tfrm_hyxx::buildDiscountPanel()
+{
     m_discountPanel = new QWidget(this);
     m_discountPanel->setObjectName(QStringLiteral("Panel2"));
     auto *row = new QHBoxLayout(m_discountPanel);
@@ -163,14 +169,16 @@ QWidget *Tfrm_hyxx::buildDiscountPanel() {
     return m_discountPanel;
 }
 
-void Tfrm_hyxx::SetFormEditsState(int mode) {
+void Tfrm_hyxx::SetFormEditsState(int mode)
+{
     for (QLineEdit *edit : m_edits) {
         edit->setEnabled(mode == 1);
         if (mode == 1) edit->clear();
     }
 }
 
-void Tfrm_hyxx::SpeedButton7Click() {
+void Tfrm_hyxx::SpeedButton7Click()
+{
     m_edits[5]->setReadOnly(false);
     m_editedCard.clear();
     m_typeBox->setCurrentIndex(-1);
@@ -179,7 +187,8 @@ void Tfrm_hyxx::SpeedButton7Click() {
     m_edits[0]->setFocus();
 }
 
-void Tfrm_hyxx::DBGrid1CellClick(int row) {
+void Tfrm_hyxx::DBGrid1CellClick(int row)
+{
     if (row < 0 || row >= m_list->rowCount()) return;
     for (int i = 0; i < 11; ++i)
         m_edits[i]->setText(rowText(row, MemberListModel::columns().at(i)));
@@ -195,13 +204,15 @@ void Tfrm_hyxx::DBGrid1CellClick(int row) {
     m_editedCard = rowText(row, QStringLiteral("卡号"));
 }
 
-TMember Tfrm_hyxx::enteredMember() const {
+TMember Tfrm_hyxx::enteredMember() const
+{
     return {m_edits[0]->text(),       m_edits[1]->text(),     m_edits[2]->text(), m_edits[3]->text(),
             m_edits[4]->text(),       m_edits[5]->text(),     m_edits[6]->text(), m_edits[8]->text(),
             m_typeBox->currentText(), m_sexBox->currentText()};
 }
 
-void Tfrm_hyxx::SpeedButton5Click() {
+void Tfrm_hyxx::SpeedButton5Click()
+{
     for (QLineEdit *balance : {m_edits[7], m_edits[9]})
         if (balance->text().trimmed().isEmpty()) balance->setText(QStringLiteral("0"));
     const TMember member = enteredMember();
@@ -229,14 +240,16 @@ void Tfrm_hyxx::SpeedButton5Click() {
     showListResult(m_list->reload(m_data));
 }
 
-void Tfrm_hyxx::SpeedButton4Click() {
+void Tfrm_hyxx::SpeedButton4Click()
+{
     QStringList terms;
     for (int i = 0; i < 11; ++i)
         terms << m_edits[i]->text();
     showListResult(m_list->search(m_data, terms));
 }
 
-void Tfrm_hyxx::SpeedButton6Click() {
+void Tfrm_hyxx::SpeedButton6Click()
+{
     const int row = m_grid->currentRow();
     if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
@@ -246,7 +259,8 @@ void Tfrm_hyxx::SpeedButton6Click() {
     showListResult(m_list->reload(m_data));
 }
 
-void Tfrm_hyxx::Button2Click() {
+void Tfrm_hyxx::Button2Click()
+{
     if (!HasRight(m_data, loginState().UserOrd, kPointsRight))
         return prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     const Result<MemberDiscountTexts> discounts = loadMemberDiscounts(m_data);
@@ -256,20 +270,23 @@ void Tfrm_hyxx::Button2Click() {
     m_discountPanel->show();
 }
 
-void Tfrm_hyxx::Button3Click() {
+void Tfrm_hyxx::Button3Click()
+{
     if (const Result<void> done = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !done)
         return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("设置成功!"));
     m_discountPanel->hide();
 }
 
-bool Tfrm_hyxx::mayChangePoints(const QString &refusal) {
+bool Tfrm_hyxx::mayChangePoints(const QString &refusal)
+{
     if (HasRight(m_data, loginState().UserOrd, kPointsRight)) return true;
     prompts().warning(promptTitle(), refusal);
     return false;
 }
 
-void Tfrm_hyxx::ToolButton1Click() {
+void Tfrm_hyxx::ToolButton1Click()
+{
     const int row = m_grid->currentRow();
     if (row < 0) return;
     Thycz_frm topUp(m_data, this);
@@ -280,7 +297,8 @@ void Tfrm_hyxx::ToolButton1Click() {
     showListResult(m_list->loadAll(m_data));
 }
 
-void Tfrm_hyxx::ToolButton2Click() {
+void Tfrm_hyxx::ToolButton2Click()
+{
     if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
     const int row = m_grid->currentRow();
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
@@ -293,7 +311,8 @@ void Tfrm_hyxx::ToolButton2Click() {
     SpeedButton4Click();
 }
 
-void Tfrm_hyxx::ToolButton3Click() {
+void Tfrm_hyxx::ToolButton3Click()
+{
     if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
     const int row = m_grid->currentRow();
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
@@ -306,16 +325,19 @@ void Tfrm_hyxx::ToolButton3Click() {
     SpeedButton4Click();
 }
 
-void Tfrm_hyxx::ToolButton4Click() {
+void Tfrm_hyxx::ToolButton4Click()
+{
     Tfrm_jf_mx_loc history(m_data, this);
     history.exec();
 }
 
-QString Tfrm_hyxx::rowText(int row, const QString &column) const {
+QString Tfrm_hyxx::rowText(int row, const QString &column) const
+{
     return m_list->valueAt(row, column).toString().trimmed();
 }
 
-void Tfrm_hyxx::showListResult(const Result<void> &loaded) {
+void Tfrm_hyxx::showListResult(const Result<void> &loaded)
+{
     if (!loaded) showError(loaded.error());
 }
 

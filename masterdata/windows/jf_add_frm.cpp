@@ -13,7 +13,8 @@ namespace masterdata {
 
 Tfrm_jf_add::Tfrm_jf_add(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_name(new QLineEdit(this)), m_points(new QLineEdit(this)),
-      m_memo(new QLineEdit(this)) {
+      m_memo(new QLineEdit(this))
+{
     setObjectName(QStringLiteral("frm_jf_add"));
     setWindowTitle(QStringLiteral("新增积分兑现商品"));
     m_name->setObjectName(QStringLiteral("Edit1"));
@@ -39,13 +40,15 @@ Tfrm_jf_add::Tfrm_jf_add(Tdata &data, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_jf_add::setGift(const QString &name, const QString &points, const QString &memo) {
+void Tfrm_jf_add::setGift(const QString &name, const QString &points, const QString &memo)
+{
     m_name->setText(name);
     m_points->setText(points);
     m_memo->setText(memo);
 }
 
-void Tfrm_jf_add::RzBitBtn4Click() {
+void Tfrm_jf_add::RzBitBtn4Click()
+{
     const PointsGiftEntry entry{m_name->text(), m_points->text(), m_memo->text()};
     const bool adding = GiftEditMode == QLatin1String("1");
     const Result<void> done =

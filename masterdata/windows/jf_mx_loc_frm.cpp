@@ -18,7 +18,8 @@ namespace masterdata {
 
 Tfrm_jf_mx_loc::Tfrm_jf_mx_loc(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_history(new PointsHistoryModel(this)), m_from(new QDateEdit(this)),
-      m_to(new QDateEdit(this)), m_filter(new QLineEdit(this)), m_grid(new DataGrid(this)) {
+      m_to(new QDateEdit(this)), m_filter(new QLineEdit(this)), m_grid(new DataGrid(this))
+{
     setObjectName(QStringLiteral("frm_jf_mx_loc"));
     setWindowTitle(QStringLiteral("积分明细"));
     auto *close = new QToolButton(this);
@@ -68,11 +69,13 @@ Tfrm_jf_mx_loc::Tfrm_jf_mx_loc(Tdata &data, QWidget *parent)
     ToolButton2Click();
 }
 
-void Tfrm_jf_mx_loc::ToolButton2Click() {
+void Tfrm_jf_mx_loc::ToolButton2Click()
+{
     if (const Result<void> loaded = m_history->loadAll(m_data); !loaded) showError(loaded.error());
 }
 
-void Tfrm_jf_mx_loc::BitBtn1Click() {
+void Tfrm_jf_mx_loc::BitBtn1Click()
+{
     const Result<void> loaded = m_history->search(m_data, m_from->date(), m_to->date(), m_filter->text());
     if (!loaded) showError(loaded.error());
 }

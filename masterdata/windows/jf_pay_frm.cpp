@@ -15,7 +15,8 @@
 
 namespace masterdata {
 
-Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("frm_jf_pay"));
     setWindowTitle(QStringLiteral("积分兑换操作"));
     const auto label = [this](const char *name) {
@@ -65,12 +66,14 @@ Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_jf_pay::setMember(const QString &name, double points) {
+void Tfrm_jf_pay::setMember(const QString &name, double points)
+{
     m_name->setText(name);
     m_points->setText(QString::number(points));
 }
 
-void Tfrm_jf_pay::cb1Change() {
+void Tfrm_jf_pay::cb1Change()
+{
     if (m_gifts->currentText().trimmed().isEmpty()) return;
     const Result<TPointsGift> gift = findPointsGift(m_data, m_gifts->currentText());
     if (!gift) return showError(gift.error());
@@ -80,11 +83,10 @@ void Tfrm_jf_pay::cb1Change() {
     Edit3Change();
 }
 
-void Tfrm_jf_pay::Edit3Change() {
-    m_used->setText(pointsToUseText(m_quantity->text(), m_giftPoints->text()));
-}
+void Tfrm_jf_pay::Edit3Change() { m_used->setText(pointsToUseText(m_quantity->text(), m_giftPoints->text())); }
 
-void Tfrm_jf_pay::RzBitBtn4Click() {
+void Tfrm_jf_pay::RzBitBtn4Click()
+{
     const QString used = m_used->text().trimmed();
     if (used.isEmpty() || used == QLatin1String("-1") || used == QLatin1String("0")) return;
     const Result<double> done = redeemPoints(

@@ -14,7 +14,8 @@
 namespace masterdata {
 
 Tfrm_jf_set::Tfrm_jf_set(Tdata &data, QWidget *parent)
-    : QDialog(parent), m_data(data), m_gifts(new PointsGiftListModel(this)), m_grid(new DataGrid(this)) {
+    : QDialog(parent), m_data(data), m_gifts(new PointsGiftListModel(this)), m_grid(new DataGrid(this))
+{
     setObjectName(QStringLiteral("frm_jf_set"));
     setWindowTitle(QStringLiteral("积分设置"));
     auto *bar = new QHBoxLayout;
@@ -51,14 +52,16 @@ Tfrm_jf_set::Tfrm_jf_set(Tdata &data, QWidget *parent)
     ToolButton5Click();
 }
 
-void Tfrm_jf_set::ToolButton2Click() {
+void Tfrm_jf_set::ToolButton2Click()
+{
     Tfrm_jf_add editor(m_data, this);
     editor.GiftEditMode = QStringLiteral("1");
     editor.exec();
     ToolButton5Click();
 }
 
-void Tfrm_jf_set::ToolButton3Click() {
+void Tfrm_jf_set::ToolButton3Click()
+{
     const int row = m_grid->currentRow();
     if (row < 0) return;
     Tfrm_jf_add editor(m_data, this);
@@ -72,7 +75,8 @@ void Tfrm_jf_set::ToolButton3Click() {
     ToolButton5Click();
 }
 
-void Tfrm_jf_set::ToolButton4Click() {
+void Tfrm_jf_set::ToolButton4Click()
+{
     const int row = m_grid->currentRow();
     if (row < 0) return;
     const Result<void> done = deletePointsGift(m_data, m_gifts->valueAt(row, QStringLiteral("autoid")).toLongLong());
@@ -80,7 +84,8 @@ void Tfrm_jf_set::ToolButton4Click() {
     ToolButton5Click();
 }
 
-void Tfrm_jf_set::ToolButton5Click() {
+void Tfrm_jf_set::ToolButton5Click()
+{
     if (const Result<void> loaded = m_gifts->loadAll(m_data); !loaded) showError(loaded.error());
 }
 

@@ -15,7 +15,8 @@ namespace masterdata {
 
 Tfrm_jf_tz::Tfrm_jf_tz(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_name(new QLabel(this)), m_points(new QLabel(this)),
-      m_newPoints(new QLineEdit(this)) {
+      m_newPoints(new QLineEdit(this))
+{
     setObjectName(QStringLiteral("frm_jf_tz"));
     setWindowTitle(QStringLiteral("积分调整"));
     m_name->setObjectName(QStringLiteral("Label5"));
@@ -41,13 +42,15 @@ Tfrm_jf_tz::Tfrm_jf_tz(Tdata &data, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_jf_tz::setMember(const QString &name, double points) {
+void Tfrm_jf_tz::setMember(const QString &name, double points)
+{
     m_shownPoints = points;
     m_name->setText(name);
     m_points->setText(QString::number(points));
 }
 
-void Tfrm_jf_tz::RzBitBtn4Click() {
+void Tfrm_jf_tz::RzBitBtn4Click()
+{
     if (m_newPoints->text().trimmed().isEmpty()) return;
     const Result<void> done =
         adjustPoints(m_data, {AdjustCardNo, m_name->text(), m_newPoints->text(), m_shownPoints}, loginState().UserName);

@@ -18,12 +18,14 @@ struct PointsShop {
     FixedClock clock{QDateTime(QDate(2025, 1, 10), QTime(9, 30))};
     TestDatabase db;
     LoggedInOperator login{db};
-    PointsShop() {
+    PointsShop()
+    {
         addMember(db, QStringLiteral("ZXM"), QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
         addMember(db, QStringLiteral("WDW"), QStringLiteral("吴大伟"), QStringLiteral("88000002"), 560, 100);
         db.exec(QStringLiteral("insert into 积分兑换表(spname,jf_cou) values('环保购物袋',50),('试用装',0)"));
     }
-    PointsRedemptionRequest redemption(const QString &quantity, const QString &gift = QStringLiteral("环保购物袋")) {
+    PointsRedemptionRequest redemption(const QString &quantity, const QString &gift = QStringLiteral("环保购物袋"))
+    {
         return {QStringLiteral("88000001"), QStringLiteral("周小梅"), gift, quantity};
     }
     Result<void> loadHistory(PointsHistoryModel &model) { return model.loadAll(db.data()); }
@@ -31,7 +33,8 @@ struct PointsShop {
 
 } // namespace
 
-TEST(MemberBalances, TopUpAndRedemptionChangeBalancesAndHistoriesListThem) {
+TEST(MemberBalances, TopUpAndRedemptionChangeBalancesAndHistoriesListThem)
+{
     PointsShop f;
     ASSERT_TRUE(topUpStoredValue(f.db.data(), QStringLiteral("88000001"), QStringLiteral("100")).ok());
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000001")), 150);
@@ -77,7 +80,8 @@ TEST(MemberBalances, TopUpAndRedemptionChangeBalancesAndHistoriesListThem) {
     EXPECT_EQ(history.headerData(1, Qt::Horizontal).toString(), QStringLiteral("使用(调整)的积分"));
 }
 
-TEST(MemberBalances, RefusedChangesWriteNothing) {
+TEST(MemberBalances, RefusedChangesWriteNothing)
+{
     struct Case {
         const char *name;
         std::function<Result<void>(PointsShop &)> action;
@@ -132,7 +136,8 @@ TEST(MemberBalances, RefusedChangesWriteNothing) {
     }
 }
 
-TEST(MemberBalances, FailureMidwayLeavesBalancesAndHistories) {
+TEST(MemberBalances, FailureMidwayLeavesBalancesAndHistories)
+{
     struct Case {
         const char *name;
         const char *failingTable;
@@ -164,7 +169,8 @@ TEST(MemberBalances, FailureMidwayLeavesBalancesAndHistories) {
     }
 }
 
-TEST(PointsHistorySearch, DateRangeHoldsForCardMatchesAndTextIsLiteral) {
+TEST(PointsHistorySearch, DateRangeHoldsForCardMatchesAndTextIsLiteral)
+{
     TestDatabase db;
     db.exec(QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_date,rh_hyname,rh_hycard) values "
                            "('a',1,'2024-12-01','周小梅','88000001'),('b',2,'2025-01-05','周小梅','88000001'),"
@@ -190,7 +196,8 @@ TEST(PointsHistorySearch, DateRangeHoldsForCardMatchesAndTextIsLiteral) {
     }
 }
 
-TEST(PointsGiftEditing, NamesStayUniqueAndPointsMustBeNumbers) {
+TEST(PointsGiftEditing, NamesStayUniqueAndPointsMustBeNumbers)
+{
     TestDatabase db;
     ASSERT_TRUE(addPointsGift(db.data(), {QStringLiteral("环保购物袋"), QStringLiteral("50"), {}}).ok());
     ASSERT_TRUE(

@@ -12,12 +12,14 @@ namespace {
 struct MemberFile {
     TestDatabase db;
     LoggedInOperator login{db};
-    MemberFile() {
+    MemberFile()
+    {
         addMember(db, QStringLiteral("ZXM"), QStringLiteral("周小梅"), QStringLiteral("88000001"), 120, 50);
         addMember(db, QStringLiteral("WDW"), QStringLiteral("吴大伟"), QStringLiteral("88000002"), 560, 100);
         db.exec(QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_hycard) values('环保购物袋',50,'88000001')"));
     }
-    QString snapshot() {
+    QString snapshot()
+    {
         return db
             .value(
                 QStringLiteral("select group_concat(快捷码||'|'||持卡人姓名||'|'||卡号||'|'||邮编||'|'||购物目的, ';') "
@@ -28,7 +30,8 @@ struct MemberFile {
 
 } // namespace
 
-TEST(MemberSave, NewMemberStartsWithZeroBalancesAndALogRow) {
+TEST(MemberSave, NewMemberStartsWithZeroBalancesAndALogRow)
+{
     MemberFile f;
     const TMember entry = memberEntry(QStringLiteral(" LXH "), QStringLiteral("李小花"), QStringLiteral("88000003"));
     ASSERT_EQ(*checkMemberSave(f.db.data(), entry, QString()), MemberSaveKind::Insert);
@@ -41,7 +44,8 @@ TEST(MemberSave, NewMemberStartsWithZeroBalancesAndALogRow) {
               1);
 }
 
-TEST(MemberSave, RefusedSavesChangeNothing) {
+TEST(MemberSave, RefusedSavesChangeNothing)
+{
     struct Case {
         const char *name;
         TMember entry;
@@ -89,7 +93,8 @@ TEST(MemberSave, RefusedSavesChangeNothing) {
     }
 }
 
-TEST(MemberSave, ChangeKeepsCardAndBalancesAndMayKeepItsOwnCode) {
+TEST(MemberSave, ChangeKeepsCardAndBalancesAndMayKeepItsOwnCode)
+{
     MemberFile f;
     TMember entry = memberEntry(QStringLiteral("ZXM"), QStringLiteral("周晓梅"), QStringLiteral("88000001"));
     ASSERT_EQ(*checkMemberSave(f.db.data(), entry, QStringLiteral("88000001")), MemberSaveKind::Update);
@@ -109,7 +114,8 @@ TEST(MemberSave, ChangeKeepsCardAndBalancesAndMayKeepItsOwnCode) {
     EXPECT_EQ(recarded.error().message, QStringLiteral("会员卡号不能修改!"));
 }
 
-TEST(MemberSave, DeleteRemovesOnlyThatMemberAndItsHistory) {
+TEST(MemberSave, DeleteRemovesOnlyThatMemberAndItsHistory)
+{
     MemberFile f;
     f.db.exec(QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_hycard) values('积分调整',80,'88000002')"));
     ASSERT_TRUE(deleteMember(f.db.data(), QStringLiteral("88000001")).ok());
@@ -123,7 +129,8 @@ TEST(MemberSave, DeleteRemovesOnlyThatMemberAndItsHistory) {
     EXPECT_EQ(again.error().message, QStringLiteral("当前无资料可删除！"));
 }
 
-TEST(MemberDiscountSetting, BadValueLeavesTheOldDiscounts) {
+TEST(MemberDiscountSetting, BadValueLeavesTheOldDiscounts)
+{
     TestDatabase db;
     Result<MemberDiscountTexts> empty = loadMemberDiscounts(db.data());
     ASSERT_TRUE(empty.ok());

@@ -8,13 +8,15 @@
 
 // A member row as the till and receipts leave it, balances included.
 inline void addMember(TestDatabase &db, const QString &code, const QString &name, const QString &card,
-                      double points = 0, double storedValue = 0) {
+                      double points = 0, double storedValue = 0)
+{
     db.exec(QStringLiteral("insert into 会员(快捷码,持卡人姓名,身份证号,电话,卡号,邮编,购物目的,会员售价,性别) "
                            "values(?,?,'ID','138',?,?,?,'普通会员折扣','女')"),
             {code, name, card, points, storedValue});
 }
 
-inline masterdata::TMember memberEntry(const QString &code, const QString &name, const QString &card) {
+inline masterdata::TMember memberEntry(const QString &code, const QString &name, const QString &card)
+{
     return {code,
             name,
             QStringLiteral("身份证1"),
@@ -27,17 +29,20 @@ inline masterdata::TMember memberEntry(const QString &code, const QString &name,
             QStringLiteral("男")};
 }
 
-inline double pointsOf(TestDatabase &db, const QString &card) {
+inline double pointsOf(TestDatabase &db, const QString &card)
+{
     return db.value(QStringLiteral("select 邮编 from 会员 where 卡号=?"), {card}).toDouble();
 }
 
-inline double storedValueOf(TestDatabase &db, const QString &card) {
+inline double storedValueOf(TestDatabase &db, const QString &card)
+{
     return db.value(QStringLiteral("select 购物目的 from 会员 where 卡号=?"), {card}).toDouble();
 }
 
 // The logged-in operator for log and history rows.
 struct LoggedInOperator {
-    explicit LoggedInOperator(TestDatabase &db, const QStringList &rights = {QStringLiteral("会员折扣设置")}) {
+    explicit LoggedInOperator(TestDatabase &db, const QStringList &rights = {QStringLiteral("会员折扣设置")})
+    {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), rights);
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张经理");
@@ -46,6 +51,4 @@ struct LoggedInOperator {
 };
 
 // Readable QString values in failure output.
-inline void PrintTo(const QString &text, std::ostream *os) {
-    *os << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }

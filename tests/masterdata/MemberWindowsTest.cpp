@@ -35,28 +35,27 @@ struct MemberShop {
     ScriptedPrompts prompts;
     TestDatabase db;
     LoggedInOperator login{db};
-    MemberShop() {
+    MemberShop()
+    {
         addMember(db, QStringLiteral("ZXM"), QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
         db.exec(QStringLiteral(
             "insert into 积分兑换表(spname,jf_cou,C_memo) values('环保购物袋',50,''),('雨伞',300,'限一把')"));
     }
 };
 
-template <typename T> T *child(QWidget &w, const char *name) {
+template <typename T> T *child(QWidget &w, const char *name)
+{
     T *found = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
 
-void click(QWidget &w, const char *name) {
-    child<QAbstractButton>(w, name)->click();
-}
-void type(QWidget &w, const char *name, const QString &text) {
-    child<QLineEdit>(w, name)->setText(text);
-}
+void click(QWidget &w, const char *name) { child<QAbstractButton>(w, name)->click(); }
+void type(QWidget &w, const char *name, const QString &text) { child<QLineEdit>(w, name)->setText(text); }
 
 // Runs `fill` on the modal dialog of type T once it shows, and closes it if it is still open.
-template <typename T> void whenShown(std::function<void(T &)> fill) {
+template <typename T> void whenShown(std::function<void(T &)> fill)
+{
     QTimer::singleShot(0, [fill] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *dialog = qobject_cast<T *>(w);
@@ -67,7 +66,8 @@ template <typename T> void whenShown(std::function<void(T &)> fill) {
     });
 }
 
-int rowOfCard(Tfrm_hyxx &window, const QString &card) {
+int rowOfCard(Tfrm_hyxx &window, const QString &card)
+{
     for (int r = 0; r < window.memberList()->rowCount(); ++r)
         if (window.memberList()->valueAt(r, QStringLiteral("卡号")).toString() == card) return r;
     return -1;
@@ -75,7 +75,8 @@ int rowOfCard(Tfrm_hyxx &window, const QString &card) {
 
 } // namespace
 
-TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts) {
+TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
+{
     MemberShop f;
     Tfrm_hyxx window(f.db.data());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("会员信息管理"));
@@ -149,13 +150,23 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts) {
     EXPECT_EQ(f.db.count(QStringLiteral("会员活动"), QStringLiteral("会员类型='普通会员折扣' and 折扣=0.95")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("会员活动")), 2);
 
+    // 删除 removes the current member and its points history
+    f.db.exec(QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_hycard) values('环保购物袋',50,'88000009')"));
+    grid->selectRow(rowOfCard(window, QStringLiteral("88000009")));
+    click(window, "SpeedButton6");
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("删除成功！"));
+    EXPECT_EQ(f.db.count(QStringLiteral("会员"), QStringLiteral("卡号='88000009'")), 0);
+    EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细")), 0);
+    EXPECT_EQ(rowOfCard(window, QStringLiteral("88000009")), -1);
+
     // the points dialogs need the right 会员折扣设置
     f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'"));
     click(window, "ToolButton2");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("对不起,当前账号没有权限操作本功能!"));
 }
 
-TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion) {
+TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)
+{
     MemberShop f;
     Thycz_frm dialog(f.db.data());
     dialog.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
@@ -168,7 +179,8 @@ TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion) {
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000001")), 150.5);
 }
 
-TEST(RedemptionDialog, ShowsAffordablePiecesAndRedeems) {
+TEST(RedemptionDialog, ShowsAffordablePiecesAndRedeems)
+{
     MemberShop f;
     Tfrm_jf_pay dialog(f.db.data());
     dialog.setMember(QStringLiteral("周小梅"), 170);
@@ -191,7 +203,8 @@ TEST(RedemptionDialog, ShowsAffordablePiecesAndRedeems) {
               1);
 }
 
-TEST(AdjustmentDialog, TypedNumberBecomesTheBalance) {
+TEST(AdjustmentDialog, TypedNumberBecomesTheBalance)
+{
     MemberShop f;
     Tfrm_jf_tz dialog(f.db.data());
     dialog.setMember(QStringLiteral("周小梅"), 170);
@@ -203,7 +216,8 @@ TEST(AdjustmentDialog, TypedNumberBecomesTheBalance) {
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细"), QStringLiteral("spname='积分调整' and jf_cou=80")), 1);
 }
 
-TEST(PointsHistoryWindow, ListsAndSearchesTheHistory) {
+TEST(PointsHistoryWindow, ListsAndSearchesTheHistory)
+{
     MemberShop f;
     f.db.exec(QStringLiteral(
         "insert into 积分兑换明细(spname,jf_cou,rh_date,rh_hyname,rh_hycard) values "
@@ -220,7 +234,8 @@ TEST(PointsHistoryWindow, ListsAndSearchesTheHistory) {
     EXPECT_EQ(window.history()->rowCount(), 2);
 }
 
-TEST(GiftListWindow, ChangesAndDeletesGifts) {
+TEST(GiftListWindow, ChangesAndDeletesGifts)
+{
     MemberShop f;
     Tfrm_jf_set window(f.db.data());
     ASSERT_EQ(window.gifts()->rowCount(), 2);
@@ -242,7 +257,8 @@ TEST(GiftListWindow, ChangesAndDeletesGifts) {
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='环保购物袋'")), 0);
 }
 
-TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName) {
+TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName)
+{
     MemberShop f;
     Tfrm_jf_add editor(f.db.data());
     editor.GiftEditMode = QStringLiteral("1");
@@ -258,7 +274,8 @@ TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName) {
         f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='保温杯' and jf_cou=20 and C_memo='新品'")), 1);
 }
 
-TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts) {
+TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
+{
     registerMasterdataMemberWindows();
     EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_hyxx")));
     EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_jf_set")));
