@@ -12,7 +12,7 @@ QString selectMembers()
 }
 } // namespace
 
-MemberListModel::MemberListModel(QObject *parent) : TitledListModel(parent)
+MemberListModel::MemberListModel(QObject *parent) : MemberTitledListModel(parent)
 {
     setTitles({{QStringLiteral("持卡人姓名"), QStringLiteral("会员姓名")},
                {QStringLiteral("手提电话"), QStringLiteral("会员生日")},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/logic/TitledListModel.h"
+#include "masterdata/logic/MemberTitledListModel.h"
 
 #include <QStringList>
 
@@ -10,7 +10,7 @@ namespace masterdata {
 
 // The member list of the member window: 快捷码 … 会员售价 and the hidden 性别, points and stored value
 // shown with "0.00".
-class MemberListModel : public TitledListModel {
+class MemberListModel : public MemberTitledListModel {
     Q_OBJECT
   public:
     explicit MemberListModel(QObject *parent = nullptr);

@@ -4,7 +4,7 @@
 
 namespace masterdata {
 
-PointsGiftListModel::PointsGiftListModel(QObject *parent) : TitledListModel(parent)
+PointsGiftListModel::PointsGiftListModel(QObject *parent) : MemberTitledListModel(parent)
 {
     setTitles({{QStringLiteral("spname"), QStringLiteral("兑现商品")},
                {QStringLiteral("jf_cou"), QStringLiteral("消耗积分")},

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "masterdata/logic/TitledListModel.h"
+#include "masterdata/logic/MemberTitledListModel.h"
 
 class Tdata;
 
 namespace masterdata {
 
 // The gifts of 积分兑换表 in the order they were added, titled as the gift list shows them.
-class PointsGiftListModel : public TitledListModel {
+class PointsGiftListModel : public MemberTitledListModel {
     Q_OBJECT
   public:
     explicit PointsGiftListModel(QObject *parent = nullptr);

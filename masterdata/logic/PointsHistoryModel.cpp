@@ -11,7 +11,7 @@ const QString kSelect =
     QStringLiteral("select spname,jf_cou,rh_date,rh_hyname,rh_hycard,rh_option,sys_option,autoid from 积分兑换明细");
 } // namespace
 
-PointsHistoryModel::PointsHistoryModel(QObject *parent) : TitledListModel(parent)
+PointsHistoryModel::PointsHistoryModel(QObject *parent) : MemberTitledListModel(parent)
 {
     setTitles({{QStringLiteral("spname"), QStringLiteral("兑换的商品")},
                {QStringLiteral("jf_cou"), QStringLiteral("使用(调整)的积分")},

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/logic/TitledListModel.h"
+#include "masterdata/logic/MemberTitledListModel.h"
 
 #include <QDate>
 
@@ -9,7 +9,7 @@ class Tdata;
 namespace masterdata {
 
 // The points history (积分兑换明细) in the order it was written, titled as the history window shows it.
-class PointsHistoryModel : public TitledListModel {
+class PointsHistoryModel : public MemberTitledListModel {
     Q_OBJECT
   public:
     explicit PointsHistoryModel(QObject *parent = nullptr);

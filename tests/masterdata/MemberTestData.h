@@ -51,4 +51,4 @@ struct LoggedInOperator {
 };
 
 // Readable QString values in failure output.
-inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }

@@ -6,11 +6,12 @@
 
 namespace masterdata {
 
-// A SqlListModel whose column titles differ from the column names (the grid finds columns by title).
-class TitledListModel : public SqlListModel {
+// A SqlListModel of the member, points and gift lists whose column titles differ from the column names (the grid finds
+// columns by title).
+class MemberTitledListModel : public SqlListModel {
     Q_OBJECT
   public:
-    explicit TitledListModel(QObject *parent = nullptr);
+    explicit MemberTitledListModel(QObject *parent = nullptr);
 
     // Titles by column name; a column without one is titled with its name.
     void setTitles(const QHash<QString, QString> &titles) { m_titles = titles; }

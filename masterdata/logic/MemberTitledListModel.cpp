@@ -1,12 +1,12 @@
-#include "masterdata/logic/TitledListModel.h"
+#include "masterdata/logic/MemberTitledListModel.h"
 
 #include <QSqlRecord>
 
 namespace masterdata {
 
-TitledListModel::TitledListModel(QObject *parent) : SqlListModel(parent) {}
+MemberTitledListModel::MemberTitledListModel(QObject *parent) : SqlListModel(parent) {}
 
-QVariant TitledListModel::headerData(int section, Qt::Orientation orientation, int role) const
+QVariant MemberTitledListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return SqlListModel::headerData(section, orientation, role);
