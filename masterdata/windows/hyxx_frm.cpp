@@ -250,7 +250,7 @@ void Tfrm_hyxx::SpeedButton4Click()
 
 void Tfrm_hyxx::SpeedButton6Click()
 {
-    const int row = m_grid->currentRow();
+    const int row = currentMemberRow();
     if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
     if (const Result<void> done = deleteMember(m_data, rowText(row, QStringLiteral("卡号"))); !done)
@@ -287,7 +287,7 @@ bool Tfrm_hyxx::mayChangePoints(const QString &refusal)
 
 void Tfrm_hyxx::ToolButton1Click()
 {
-    const int row = m_grid->currentRow();
+    const int row = currentMemberRow();
     if (row < 0) return;
     Thycz_frm topUp(m_data, this);
     topUp.setMember(rowText(row, QStringLiteral("持卡人姓名")), rowText(row, QStringLiteral("卡号")),
@@ -300,7 +300,7 @@ void Tfrm_hyxx::ToolButton1Click()
 void Tfrm_hyxx::ToolButton2Click()
 {
     if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
-    const int row = m_grid->currentRow();
+    const int row = currentMemberRow();
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
     Tfrm_jf_pay redemption(m_data, this);
     redemption.setMember(rowText(row, QStringLiteral("持卡人姓名")),
@@ -314,7 +314,7 @@ void Tfrm_hyxx::ToolButton2Click()
 void Tfrm_hyxx::ToolButton3Click()
 {
     if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
-    const int row = m_grid->currentRow();
+    const int row = currentMemberRow();
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
     Tfrm_jf_tz adjustment(m_data, this);
     adjustment.setMember(rowText(row, QStringLiteral("持卡人姓名")),
@@ -329,6 +329,13 @@ void Tfrm_hyxx::ToolButton4Click()
 {
     Tfrm_jf_mx_loc history(m_data, this);
     history.exec();
+}
+
+int Tfrm_hyxx::currentMemberRow() const
+{
+    // like a freshly opened list, the first row counts as current until another is chosen
+    if (m_grid->currentRow() >= 0) return m_grid->currentRow();
+    return m_list->rowCount() > 0 ? 0 : -1;
 }
 
 QString Tfrm_hyxx::rowText(int row, const QString &column) const

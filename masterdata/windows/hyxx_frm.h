@@ -41,6 +41,7 @@ class Tfrm_hyxx : public QDialog {
     void SetFormEditsState(int mode);
     TMember enteredMember() const;
     bool mayChangePoints(const QString &refusal);
+    int currentMemberRow() const;
     QString rowText(int row, const QString &column) const;
     void showListResult(const Result<void> &loaded);
 
