@@ -9,6 +9,8 @@
 
 #include <QApplication>
 
+#include <memory>
+
 int main(int argc, char **argv) {
     QApplication app(argc, argv);
     SingleInstance instance(QStringLiteral("Storeledger"));
@@ -22,7 +24,7 @@ int main(int argc, char **argv) {
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
     Tztao_frm chooser(registry, data);
-    MainController controller(data, TFrmUserLogin::Options{});
+    std::unique_ptr<MainController> controller; // made once a set is open: the login reads its operators
     QObject::connect(&instance, &SingleInstance::raiseRequested, &chooser, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible()) {
@@ -33,13 +35,15 @@ int main(int argc, char **argv) {
     });
     // From here on the controller decides when the program ends: a hidden login or main window is no
     // reason to quit, and every path ends with a visible window or finished().
-    QObject::connect(&chooser, &Tztao_frm::accountSetOpened, &app, [&app, &controller] {
+    QObject::connect(&chooser, &Tztao_frm::accountSetOpened, &app, [&app, &data, &controller] {
         app.setQuitOnLastWindowClosed(false);
-        controller.start();
+        controller = std::make_unique<MainController>(data, TFrmUserLogin::Options{});
+        QObject::connect(controller.get(), &MainController::finished, &app, &QApplication::quit);
+        controller->start();
     });
-    QObject::connect(&controller, &MainController::finished, &app, &QApplication::quit);
     chooser.show();
     const int code = app.exec();
+    controller.reset();
     data.close();
     return code;
 }

@@ -73,7 +73,6 @@ TFrmUserLogin::TFrmUserLogin(Tdata &data, Options options, QWidget *parent)
     connect(m_password, &QLineEdit::returnPressed, this, &TFrmUserLogin::SpeedButton1Click);
     connect(m_number, &QComboBox::activated, this, [this] { m_password->setFocus(); });
     connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
-    loadLists();
 }
 
 void TFrmUserLogin::loadLists() {

@@ -23,7 +23,7 @@ class TFrmUserLogin : public QDialog {
 
     TFrmUserLogin(Tdata &data, Options options, QWidget *parent = nullptr);
 
-    // Shows the start box for its time, then the login, modal.
+    // Reads the operators and locations, shows the start box for its time, then the login, modal.
     void begin();
     // Shows the login again for the operator who left; number and name fixed.
     void beginRelogin(const QString &number, const QString &name);
