@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -52,7 +53,8 @@ TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    m_list->setMaximumWidth(280);
+    m_list->setMaximumWidth(260);
+    m_list->horizontalHeader()->setStretchLastSection(true);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_number = new QLineEdit;
@@ -74,14 +76,17 @@ TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     boxes->addRow(QStringLiteral("级别："), m_level);
     auto *right = new QVBoxLayout;
     right->addLayout(boxes);
-    right->addWidget(makeRightsPanel(), 1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidget(makeRightsPanel());
+    scroll->setWidgetResizable(true);
+    right->addWidget(scroll, 1);
     auto *body = new QHBoxLayout;
     body->addWidget(m_list);
     body->addLayout(right, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(makeToolbar());
     layout->addLayout(body, 1);
-    resize(1100, 680);
+    resize(1060, 700);
 
     connect(m_list, &QTableWidget::currentCellChanged, this, [this] {
         if (!m_editing) showCurrentRow();
@@ -98,12 +103,14 @@ QWidget *TFrm_UserAdd::makeRightsPanel() {
         const QString title = QString::fromUtf8(group.title);
         auto *box = new QGroupBox(title);
         auto *inner = new QGridLayout(box);
+        inner->setVerticalSpacing(2);
+        auto *labels = new QHBoxLayout;
         for (int i = 0; i < group.count; ++i) {
             const QString column = OperatorRights()[offset + i];
             auto *check = new QCheckBox(column);
             check->setObjectName(column);
             m_rights.insert(column, check);
-            inner->addWidget(check, i / 3, i % 3);
+            inner->addWidget(check, i / 5, i % 5);
             if (column == QStringLiteral("库存调整")) check->hide();
         }
         for (const auto &toggle : kToggleLabels) {
@@ -115,16 +122,17 @@ QWidget *TFrm_UserAdd::makeRightsPanel() {
             label->setStyleSheet(QStringLiteral("color: #1f4e79; text-decoration: underline;"));
             connect(label, &QPushButton::clicked, target, &QCheckBox::toggle);
             m_toggleLabels << label;
-            inner->addWidget(label, inner->rowCount(), 0, 1, 3, Qt::AlignLeft);
+            labels->addWidget(label);
         }
+        labels->addStretch();
+        inner->addLayout(labels, inner->rowCount(), 0, 1, 5);
         offset += group.count;
         if (title.isEmpty()) {
             box->setParent(panel);
             box->hide(); // loaded and saved like the others
             continue;
         }
-        grid->addWidget(box, cell / 2, cell % 2);
-        ++cell;
+        grid->addWidget(box, cell++, 0);
     }
     return panel;
 }

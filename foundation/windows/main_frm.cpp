@@ -25,10 +25,19 @@
 namespace {
 const QString kProgramTitle = QStringLiteral("进销存软件");
 const int kTillHandOverMilliseconds = 7000;
+Tfrm_main *frm_main = nullptr;
 } // namespace
+
+Tfrm_main *Tfrm_main::instance() { return frm_main; }
+
+Tfrm_main::~Tfrm_main()
+{
+    if (frm_main == this) frm_main = nullptr;
+}
 
 Tfrm_main::Tfrm_main(Tdata &data, QWidget *parent) : QMainWindow(parent), m_data(data) {
     setObjectName(QStringLiteral("frm_main"));
+    frm_main = this;
     setWindowTitle(QStringLiteral("Qorvel进销存管理系统"));
     m_navigation = new MainNavigation;
     setCentralWidget(m_navigation);

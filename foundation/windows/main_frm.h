@@ -14,6 +14,9 @@ class Tfrm_main : public QMainWindow {
     Q_OBJECT
   public:
     explicit Tfrm_main(Tdata &data, QWidget *parent = nullptr);
+    ~Tfrm_main() override;
+    // The one main window while it exists (frm_main), or nullptr.
+    static Tfrm_main *instance();
 
     // The fifth status panel: the open set's code and name.
     void setAccountSetStatus(const QString &text);
