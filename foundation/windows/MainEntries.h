@@ -49,9 +49,17 @@ const MainEntry *findMainEntry(const QString &control);
 // The seven section pages, in tab order.
 const QStringList &sectionPages();
 
-// The argument a lookup gets when it is opened from the main window to be browsed only.
+// Arguments an opener can receive besides an empty one: a browse-only lookup (query run, 审核 and 修改
+// hidden), the page of the base-settings window ("0" to "6"), a manager's read-only query of a finance window
+// (its editing buttons hidden, caption ending in 查询), and "raise" for a single modeless window already open.
 inline QString browseOnlyArgument() {
     return QStringLiteral("browse");
+}
+inline QString managerQueryArgument() {
+    return QStringLiteral("manager");
+}
+inline QString raiseArgument() {
+    return QStringLiteral("raise");
 }
 // The base-settings window and the refusal box of a missing right.
 inline QString baseSettingsWindow() {

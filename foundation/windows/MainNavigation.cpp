@@ -129,7 +129,13 @@ QWidget *MainNavigation::makePage(const QString &page) {
             continue;
         }
         if (entry.place != EntryPlace::Page) continue;
-        grid->addWidget(makeEntryButton(entry.control.toString()), cell / 4, cell % 4);
+        QToolButton *button = makeEntryButton(entry.control.toString());
+        if (entry.action == EntryAction::ShowPopup) {
+            button->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(button, &QToolButton::customContextMenuRequested, this,
+                    [this, button](const QPoint &at) { m_popup->popup(button->mapToGlobal(at)); });
+        }
+        grid->addWidget(button, cell / 4, cell % 4);
         ++cell;
     }
     if (page == QStringLiteral("资料")) {

@@ -177,7 +177,7 @@ void Tfrm_main::openSingleWindow(const MainEntry &entry) {
     // The opener shows the window without waiting; "raise" brings the existing one forward.
     const bool first = open == QStringLiteral("0");
     open = QStringLiteral("1");
-    openRegisteredWindow(windowClass, this, m_data, first ? QString() : QStringLiteral("raise"));
+    openRegisteredWindow(windowClass, this, m_data, first ? QString() : raiseArgument());
 }
 
 void Tfrm_main::POS1Click() {

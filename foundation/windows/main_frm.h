@@ -27,9 +27,11 @@ class Tfrm_main : public QMainWindow {
 
     bool FirstShow = true;
 
-    void N31Click();           // lock the system
-    void SpeedButton69Click(); // leave temporarily
-    void Label67Click();       // recount the master data
+    void N7Click() { runEntry(QStringLiteral("N7")); }       // company header, for other windows
+    void N38Click() { runEntry(QStringLiteral("Label39")); } // locations, for other windows
+    void N31Click();                                         // lock the system
+    void SpeedButton69Click();                               // leave temporarily
+    void Label67Click();                                     // recount the master data
     MainNavigation *navigation() const { return m_navigation; }
 
   signals:
