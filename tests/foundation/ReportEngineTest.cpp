@@ -1,3 +1,4 @@
+#include "foundation/logic/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/report/ReportTemplateParser.h"
@@ -334,4 +335,28 @@ TEST(ReportTemplateFormat, ShippedListTemplatePrintsTheCompanyHeaderAndTheList) 
         SCOPED_TRACE(expected);
         EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << texts.join(QLatin1Char('|')).toStdString();
     }
+}
+
+TEST(ReportDataSets, QueriesAndListModelsGiveRawValuesUnderTheirColumnNames) {
+    TestDatabase db;
+    db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5);
+    db.addProduct(QStringLiteral("S2"), QStringLiteral("雪碧"), 3.0);
+    const QString sql = QStringLiteral("select 编码,品名,进价 from 商品 where 进价 >= ? order by 编码");
+
+    const Result<ReportDataSet> statement = ReportDataSet::fromStatement(QStringLiteral("q"), db.data(), sql, {3.0});
+    ASSERT_TRUE(statement);
+    EXPECT_EQ(statement.value().rowCount(), 1);
+    EXPECT_EQ(statement.value().value(0, statement.value().columnIndex(QStringLiteral("品名"))).toString(),
+              QStringLiteral("雪碧"));
+
+    SqlListModel model;
+    ASSERT_TRUE(model.load(db.data(), sql, {0.0}));
+    model.setMoneyColumns({QStringLiteral("进价")});
+    const ReportDataSet listed = ReportDataSet::fromModel(QStringLiteral("list"), model);
+    EXPECT_EQ(listed.columns(), (QStringList{QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("进价")}));
+    ASSERT_EQ(listed.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(listed.value(0, 2).toDouble(), 2.5); // the raw value, not the shown "2.50"
+
+    EXPECT_FALSE(
+        ReportDataSet::fromStatement(QStringLiteral("bad"), db.data(), QStringLiteral("select 无此列 from 商品")));
 }
