@@ -269,6 +269,7 @@ TEST(ReportExpressions, EvaluateAsPrinted) {
         {"['单价' + 5]", "单价5"},
         {"[IF(2 > 1, '是', '否')]/[if(2 <= 1, '是', '否')]", "是/否"},
         {"[IF('b' > 'a' and not (1 = 2), 'ok', 'no')]", "ok"},
+        {"[IF('10' > 9, 'n', 't')][IF('10' > '9', 'n', 't')][IF(null_text = '', 'e', 'x')]", "nte"},
         {"[FormatFloat('#,##0.00', 1234567.5)]", "1,234,567.50"},
         {"[FORMATFLOAT('0.##', 2.5)] [formatfloat('0.00', 2.675)] [FormatFloat('0', -0.4)]", "2.5 2.68 0"},
         {"[FormatFloat('¥0.00元', 3)]", "¥3.00元"},
@@ -287,6 +288,7 @@ TEST(ReportExpressions, EvaluateAsPrinted) {
         ASSERT_TRUE(report.loadFromText(text, QStringLiteral("e.frf")));
         report.addDataSet(header());
         report.setVariable(QStringLiteral("shop"), QStringLiteral("小店"));
+        report.setVariable(QStringLiteral("null_text"), QVariant());
         report.addFunction(QStringLiteral("ECHO"), [](const QVariantList &args) {
             QStringList parts;
             for (const QVariant &a : args)

@@ -195,13 +195,13 @@ Result<QVariant> ReportEvaluator::binary(const ReportExpr &expr) {
                                             QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
     const qsizetype comparison = comparisons.indexOf(op);
     if (comparison >= 0) {
-        int order = 0;
-        if (numbers) {
-            const double x = a.toDouble(), y = b.toDouble();
-            order = x < y ? -1 : (x > y ? 1 : 0);
-        } else {
-            order = toText(a).compare(toText(b));
-        }
+        // A number against text that reads as a number (a TEXT column holding "10") compares as numbers.
+        bool readA = false, readB = false;
+        const double x = isNumeric(a) ? a.toDouble() : toText(a).trimmed().toDouble(&readA);
+        const double y = isNumeric(b) ? b.toDouble() : toText(b).trimmed().toDouble(&readB);
+        const bool asNumbers =
+            numbers || ((isNumeric(a) || readA) && (isNumeric(b) || readB) && (isNumeric(a) || isNumeric(b)));
+        const int order = asNumbers ? (x < y ? -1 : (x > y ? 1 : 0)) : toText(a).compare(toText(b));
         const bool results[] = {order == 0, order != 0, order<0, order> 0, order <= 0, order >= 0};
         return QVariant(results[comparison]);
     }

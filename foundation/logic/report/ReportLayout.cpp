@@ -189,21 +189,35 @@ class Layout {
         const ReportDataSet *set = o.dataset.isEmpty() ? m_master : m_evaluator.dataSet(o.dataset);
         if (!set) return makeError(QStringLiteral("未知的数据集: %1").arg(o.dataset));
         const int columns = int(set->columns().size());
+        // Columns without a width of their own share what the given widths leave of the object's width.
+        double given = 0;
+        for (int c = 0; c < columns && c < o.widths.size(); ++c)
+            given += o.widths[c];
+        const int unsized = std::max(1, columns - int(o.widths.size()));
+        const double shared = std::max(0.0, cell.rect.width() - given) / unsized;
         double x = cell.rect.left();
         for (int c = 0; c < columns; ++c) {
-            const double width = c < o.widths.size() ? o.widths[c] : cell.rect.width() / std::max(1, columns);
+            const double width = c < o.widths.size() ? o.widths[c] : shared;
             ReportItem item = cell;
             item.rect = QRectF(x, cell.rect.top(), width, cell.rect.height());
             x += width;
             const int row = set == m_master ? scope.row : 0;
+            const bool leftAligned = (cell.alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
             if (o.show == ReportObject::Show::Names) {
                 item.text = set->columns()[c];
             } else if (o.show == ReportObject::Show::Values) {
-                item.text = ReportEvaluator::toText(set->value(row, c));
+                const QVariant value = set->value(row, c);
+                item.text = ReportEvaluator::toText(value);
+                const int type = value.typeId();
+                if (leftAligned && (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong))
+                    item.alignment = Qt::AlignRight | (cell.alignment & Qt::AlignVertical_Mask); // numbers line up
             } else {
                 const bool master = set == m_master;
                 item.text = columnSum(*set, c, master ? scope.first : 0, master ? scope.last : set->rowCount());
-                if (c == 0 && item.text.isEmpty()) item.text = QStringLiteral("合计");
+                if (c == 0 && item.text.isEmpty())
+                    item.text = QStringLiteral("合计");
+                else if (leftAligned)
+                    item.alignment = Qt::AlignRight | (cell.alignment & Qt::AlignVertical_Mask);
             }
             page.items.push_back(std::move(item));
         }

@@ -20,6 +20,8 @@
 //                                 align = left | center | right, with top | middle | bottom
 //                                 frame = none | all | left top right bottom    linewidth = 0.2   wrap = yes | no
 //                                 [fields] only: dataset = NAME, show = names | values | sums, widths = 30, 20
+//                                 (columns without a width share the rest; numbers of a left-aligned row
+//                                 align right; a sums row shows 合计 in a first column that has no sum)
 //
 // Bands print in this order: Title (first page), PageHeader and ColumnHeader (every page), per master row the
 // GroupHeaders (outermost first), MasterData and the GroupFooters (the first footer closes the first group),
