@@ -1,6 +1,7 @@
 #include "foundation/windows/ShowReportFile.h"
 
 #include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/report/ListReport.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ReportPreview.h"
@@ -22,4 +23,13 @@ ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidg
     auto *preview = new ReportPreview(report, std::move(prepared).value(), parent);
     preview->show();
     return preview;
+}
+
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent) {
+    Result<Report> report = makeListReport(data, list, title);
+    if (!report) {
+        showError(report.error());
+        return nullptr;
+    }
+    return ShowReportFile(report.value(), listReportTemplate(), parent);
 }

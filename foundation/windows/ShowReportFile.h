@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QSqlQueryModel;
 class QWidget;
+class Tdata;
 class Report;
 class ReportPreview;
 
@@ -12,3 +14,6 @@ class ReportPreview;
 // A page set-up calls the report's functions again: pass the printing window as parent, so the preview
 // closes with the window whose functions it calls.
 ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent = nullptr);
+
+// Prints a list through the generic list template with the company header; failures are shown as above.
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent = nullptr);

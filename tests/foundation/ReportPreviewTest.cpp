@@ -1,13 +1,16 @@
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/windows/ReportDialogs.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
@@ -154,4 +157,26 @@ TEST_F(ShowReportFileTest, PreviewPagesZoomsSetsUpPrintsAndExports) {
     text.waitForFinished();
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("商品40")));
     preview->close(); // deletes itself
+}
+
+TEST_F(ShowReportFileTest, ListsPrintThroughTheGenericTemplateWithTheCompanyHeader) {
+    const QString shipped = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                            QStringLiteral("/../../apps/program/qmfrf/通用列表.frf");
+    ASSERT_TRUE(QFile::copy(shipped, m_dir.filePath(QStringLiteral("qmfrf/通用列表.frf"))));
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('西湖商行','0571-1234','','')"));
+    db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5);
+    SqlListModel list;
+    ASSERT_TRUE(list.load(db.data(), QStringLiteral("select 编码,品名,进价 from 商品")));
+
+    ScriptedPrompts prompts;
+    ReportPreview *preview = ShowListReport(db.data(), list, QStringLiteral("商品资料"));
+    ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("商品资料"));
+    const QStringList texts = preview->document().texts(0);
+    for (const char *expected : {"西湖商行", "商品资料", "编码", "品名", "进价", "S1", "可乐", "2.5"}) {
+        SCOPED_TRACE(expected);
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)));
+    }
+    preview->close();
 }
