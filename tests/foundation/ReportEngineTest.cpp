@@ -1,3 +1,4 @@
+#include "foundation/logic/GbkCodec.h"
 #include "foundation/logic/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
@@ -361,4 +362,19 @@ TEST(ReportDataSets, QueriesAndListModelsGiveRawValuesUnderTheirColumnNames) {
 
     EXPECT_FALSE(
         ReportDataSet::fromStatement(QStringLiteral("bad"), db.data(), QStringLiteral("select 无此列 from 商品")));
+}
+
+TEST(ReportTemplateFormat, FilesSavedInGbkWithWindowsLineEndsLoad) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gbk.frf"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("[band Title]\r\nheight = 5\r\n[memo]\r\ntext = 销售单 [1+1]\r\n")));
+    file.close();
+    Report report;
+    const Result<void> loaded = report.loadFromFile(path);
+    ASSERT_TRUE(loaded) << loaded.error().message.toStdString();
+    const Result<ReportDocument> document = report.prepare();
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document.value().texts(0), QStringList{QStringLiteral("销售单 2")});
 }
