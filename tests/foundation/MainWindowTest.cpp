@@ -202,3 +202,19 @@ TEST(MainWindow, CalculatorComesFromPathAndItsAbsenceIsOnlyReported) {
     qputenv("PATH", path);
     EXPECT_EQ(f.started, QStringList{bin.path() + QStringLiteral("/xcalc")});
 }
+
+TEST(MainNavigation, SingleOrderWindowOpensOnceThenIsRaised) {
+    MainWindowFixture f;
+    f.db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
+    f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
+    MainWindowFixture::registerFake(QStringLiteral("Tfrm_cggl_modi"));
+    Tfrm_main main(f.db.data());
+    main.show(); // first show: the flag starts at "0"
+    main.runEntry(QStringLiteral("N53"));
+    main.runEntry(QStringLiteral("N53"));
+    EXPECT_EQ(mainWindowFlags().PurchaseOrderFormOpen, QStringLiteral("1"));
+    ASSERT_EQ(MainWindowFixture::opened.size(), 2);
+    EXPECT_EQ(MainWindowFixture::opened[0].second, QString());
+    EXPECT_EQ(MainWindowFixture::opened[1].second, raiseArgument());
+    main.hide();
+}
