@@ -62,9 +62,18 @@ Result<void> failed(const QString &message, const AppError &error)
 
 } // namespace
 
-QString memberMissingDataMessage() { return QStringLiteral("请你确保带 [*] 的资料不为空!"); }
-QString memberDuplicateCardMessage() { return QStringLiteral("卡号有相同的，请重输入卡号!"); }
-QString memberDuplicateCodeMessage() { return QStringLiteral("快捷码有相同的，请重输入快捷码!"); }
+QString memberMissingDataMessage()
+{
+    return QStringLiteral("请你确保带 [*] 的资料不为空!");
+}
+QString memberDuplicateCardMessage()
+{
+    return QStringLiteral("卡号有相同的，请重输入卡号!");
+}
+QString memberDuplicateCodeMessage()
+{
+    return QStringLiteral("快捷码有相同的，请重输入快捷码!");
+}
 
 Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member, const QString &editedCard)
 {

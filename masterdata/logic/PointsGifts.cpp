@@ -36,7 +36,10 @@ Result<void> writeGift(const Tdata &data, const QString &duplicateSql, const QVa
 
 } // namespace
 
-QString duplicateGiftMessage() { return QStringLiteral("已经有此兑现商品名称 ,请重新输入!"); }
+QString duplicateGiftMessage()
+{
+    return QStringLiteral("已经有此兑现商品名称 ,请重新输入!");
+}
 
 Result<QStringList> pointsGiftNames(const Tdata &data)
 {

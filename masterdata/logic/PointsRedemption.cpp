@@ -38,7 +38,10 @@ AppError unchangedBalance(const Tdata &data, const QString &card, const QString 
 
 } // namespace
 
-QString notEnoughPointsMessage() { return QStringLiteral("对不起,积分不够兑换需要兑换的数量"); }
+QString notEnoughPointsMessage()
+{
+    return QStringLiteral("对不起,积分不够兑换需要兑换的数量");
+}
 
 int affordableQuantity(double memberPoints, double giftPoints)
 {

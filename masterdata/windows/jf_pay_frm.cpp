@@ -83,7 +83,10 @@ void Tfrm_jf_pay::cb1Change()
     Edit3Change();
 }
 
-void Tfrm_jf_pay::Edit3Change() { m_used->setText(pointsToUseText(m_quantity->text(), m_giftPoints->text())); }
+void Tfrm_jf_pay::Edit3Change()
+{
+    m_used->setText(pointsToUseText(m_quantity->text(), m_giftPoints->text()));
+}
 
 void Tfrm_jf_pay::RzBitBtn4Click()
 {

@@ -51,4 +51,7 @@ struct LoggedInOperator {
 };
 
 // Readable QString values in failure output.
-static inline void PrintTo(const QString &text, std::ostream *os) { *os << '"' << text.toStdString() << '"'; }
+static inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}

@@ -50,8 +50,14 @@ template <typename T> T *child(QWidget &w, const char *name)
     return found;
 }
 
-void click(QWidget &w, const char *name) { child<QAbstractButton>(w, name)->click(); }
-void type(QWidget &w, const char *name, const QString &text) { child<QLineEdit>(w, name)->setText(text); }
+void click(QWidget &w, const char *name)
+{
+    child<QAbstractButton>(w, name)->click();
+}
+void type(QWidget &w, const char *name, const QString &text)
+{
+    child<QLineEdit>(w, name)->setText(text);
+}
 
 // Runs `fill` on the modal dialog of type T once it shows, and closes it if it is still open.
 template <typename T> void whenShown(std::function<void(T &)> fill)
