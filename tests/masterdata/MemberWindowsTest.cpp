@@ -282,7 +282,12 @@ TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName)
 
 TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
 {
+    MemberShop f;
     registerMasterdataMemberWindows();
-    EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_hyxx")));
-    EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_jf_set")));
+    QStringList shown;
+    whenShown<Tfrm_hyxx>([&shown](Tfrm_hyxx &w) { shown << w.windowTitle(); });
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_hyxx"), nullptr, f.db.data()));
+    whenShown<Tfrm_jf_set>([&shown](Tfrm_jf_set &w) { shown << w.windowTitle(); });
+    EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_jf_set"), nullptr, f.db.data()));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("会员信息管理"), QStringLiteral("积分设置")}));
 }
