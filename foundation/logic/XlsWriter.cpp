@@ -201,3 +201,15 @@ QByteArray XlsWriter::workbookStream() const {
 Result<void> XlsWriter::save(const QString &file) const {
     return compound_file::write(file, QStringLiteral("Workbook"), workbookStream());
 }
+
+Result<void> writeXlsTable(const QString &file, const QString &sheetName, const QStringList &titles,
+                           const QList<QVariantList> &rows) {
+    XlsWriter writer;
+    QVariantList header;
+    for (const QString &title : titles)
+        header << title;
+    writer.addSheet(sheetName, header);
+    for (const QVariantList &row : rows)
+        if (Result<void> added = writer.appendRow(row); !added) return added;
+    return writer.save(file);
+}

@@ -66,3 +66,8 @@ class XlsWriter {
 // strings with their EXTSST index. offsetFields receives where each sheet's stream offset is to be written.
 QByteArray xlsGlobals(const QStringList &sheetNames, const QStringList &strings, quint32 stringUses,
                       QList<qsizetype> &offsetFields);
+
+// Writes a list to an .xls file: the titles as the first row, then the rows; a list longer than a sheet goes
+// on in further sheets that repeat the titles. Fails with the reason when the file cannot be written.
+Result<void> writeXlsTable(const QString &file, const QString &sheetName, const QStringList &titles,
+                           const QList<QVariantList> &rows);
