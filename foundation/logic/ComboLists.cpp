@@ -2,7 +2,8 @@
 
 #include "foundation/logic/Tdata.h"
 
-Result<QStringList> fillComboItems(const Tdata &data, int kind) {
+Result<QStringList> fillComboItems(const Tdata &data, int kind)
+{
     static const char *const statements[] = {
         "select 经手人 from 经手人 order by 经手人 collate GBK",
         "select 账户名称 from 银行帐户表 order by 账户名称 collate GBK",
@@ -22,7 +23,8 @@ Result<QStringList> fillComboItems(const Tdata &data, int kind) {
     return items;
 }
 
-Result<QStringList> addComboItems(const Tdata &data, int kind) {
+Result<QStringList> addComboItems(const Tdata &data, int kind)
+{
     static const char *const statements[] = {
         "select 货位名称 from 货位 order by 货位名称 collate GBK",
         "select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK",
@@ -33,7 +35,8 @@ Result<QStringList> addComboItems(const Tdata &data, int kind) {
     return data.column(QString::fromUtf8(statements[kind]));
 }
 
-Result<QStringList> siteComboItems(const Tdata &data) {
+Result<QStringList> siteComboItems(const Tdata &data)
+{
     Result<QStringList> sites = data.column(QStringLiteral("select 站点名称 from 站点 order by 站点名称 collate GBK"));
     if (!sites) return sites;
     QStringList items = *sites;

@@ -8,39 +8,44 @@
 namespace {
 
 class MessageBoxPrompts : public Prompts {
-  public:
-    void information(const QString &title, const QString &text) override {
+public:
+    void information(const QString &title, const QString &text) override
+    {
         QMessageBox::information(QApplication::activeWindow(), title, text);
     }
-    void warning(const QString &title, const QString &text) override {
+    void warning(const QString &title, const QString &text) override
+    {
         QMessageBox::warning(QApplication::activeWindow(), title, text);
     }
-    void error(const QString &title, const QString &text) override {
+    void error(const QString &title, const QString &text) override
+    {
         QMessageBox::critical(QApplication::activeWindow(), title, text);
     }
-    bool question(const QString &title, const QString &text) override {
+    bool question(const QString &title, const QString &text) override
+    {
         return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::No) == QMessageBox::Yes;
     }
 };
 
-Prompts *&current() {
+Prompts *&current()
+{
     static Prompts *p = nullptr;
     return p;
 }
 
 } // namespace
 
-Prompts &prompts() {
+Prompts &prompts()
+{
     static MessageBoxPrompts boxes;
     return current() ? *current() : boxes;
 }
 
-void setPrompts(Prompts *replacement) {
-    current() = replacement;
-}
+void setPrompts(Prompts *replacement) { current() = replacement; }
 
-void showError(const AppError &error, const QString &title) {
+void showError(const AppError &error, const QString &title)
+{
     QString text = error.message;
     if (!error.detail.isEmpty() && error.detail != error.message) text += QStringLiteral("\n\n") + error.detail;
     prompts().warning(title, text);

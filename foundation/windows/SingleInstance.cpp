@@ -10,11 +10,10 @@
 
 SingleInstance::SingleInstance(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
 
-SingleInstance::~SingleInstance() {
-    delete m_lock;
-}
+SingleInstance::~SingleInstance() { delete m_lock; }
 
-bool SingleInstance::tryAcquire() {
+bool SingleInstance::tryAcquire()
+{
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
     const QString serverName = QStringLiteral("%1-%2").arg(m_name).arg(getuid());

@@ -9,7 +9,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *addEdit(QFormLayout *form, const QString &label, const QString &name) {
+QLineEdit *addEdit(QFormLayout *form, const QString &label, const QString &name)
+{
     auto *edit = new QLineEdit;
     edit->setObjectName(name);
     form->addRow(label, edit);
@@ -18,7 +19,8 @@ QLineEdit *addEdit(QFormLayout *form, const QString &label, const QString &name)
 } // namespace
 
 Tadd_frm::Tadd_frm(AccountSetRegistry &registry, QString mode, QString code, Options options, QWidget *parent)
-    : QDialog(parent), m_registry(registry), m_mode(std::move(mode)), m_code(std::move(code)), m_options(options) {
+    : QDialog(parent), m_registry(registry), m_mode(std::move(mode)), m_code(std::move(code)), m_options(options)
+{
     setObjectName(QStringLiteral("add_frm"));
     setWindowTitle(QStringLiteral("增加账套"));
     auto *form = new QFormLayout;
@@ -42,7 +44,8 @@ Tadd_frm::Tadd_frm(AccountSetRegistry &registry, QString mode, QString code, Opt
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tadd_frm::setFields(const TAccountSet &set) {
+void Tadd_frm::setFields(const TAccountSet &set)
+{
     m_name->setText(set.ztname);
     m_company->setText(set.ztcompany);
     m_phone->setText(set.zttel);
@@ -50,11 +53,13 @@ void Tadd_frm::setFields(const TAccountSet &set) {
     m_address->setText(set.ztaddress);
 }
 
-AccountSetFields Tadd_frm::fields() const {
+AccountSetFields Tadd_frm::fields() const
+{
     return {m_name->text(), m_company->text(), m_phone->text(), m_fax->text(), m_address->text()};
 }
 
-void Tadd_frm::RzBitBtn4Click() {
+void Tadd_frm::RzBitBtn4Click()
+{
     const AccountSetFields f = fields();
     if (m_options.requireNameAndCompany) {
         if (Result<void> checked = checkAccountSetFields(f); !checked) {

@@ -10,7 +10,8 @@
 #include <QVBoxLayout>
 
 Tztao_frm::Tztao_frm(AccountSetRegistry &registry, Tdata &data, Tadd_frm::Options editorOptions, QWidget *parent)
-    : QWidget(parent), m_registry(registry), m_data(data), m_editorOptions(editorOptions) {
+    : QWidget(parent), m_registry(registry), m_data(data), m_editorOptions(editorOptions)
+{
     setObjectName(QStringLiteral("ztao_frm"));
     setWindowTitle(QStringLiteral("选择账套"));
     m_grid = new QTableWidget(0, 2);
@@ -57,7 +58,8 @@ Tztao_frm::Tztao_frm(AccountSetRegistry &registry, Tdata &data, Tadd_frm::Option
     reload();
 }
 
-void Tztao_frm::reload() {
+void Tztao_frm::reload()
+{
     const QString keep = currentSet() ? currentSet()->ztcode : QString();
     Result<QList<TAccountSet>> listed = m_registry.list();
     m_sets = listed ? *listed : QList<TAccountSet>();
@@ -70,24 +72,28 @@ void Tztao_frm::reload() {
     if (!keep.isEmpty()) selectCode(keep);
 }
 
-void Tztao_frm::selectCode(const QString &code) {
+void Tztao_frm::selectCode(const QString &code)
+{
     for (int row = 0; row < m_sets.size(); ++row)
         if (m_sets[row].ztcode == code) m_grid->selectRow(row);
 }
 
-const TAccountSet *Tztao_frm::currentSet() const {
+const TAccountSet *Tztao_frm::currentSet() const
+{
     const int row = m_grid->currentRow();
     return row >= 0 && row < m_sets.size() ? &m_sets[row] : nullptr;
 }
 
-void Tztao_frm::RzBitBtn1Click() {
+void Tztao_frm::RzBitBtn1Click()
+{
     if (!m_registry.isOpen()) return prompts().warning(promptTitle(), QStringLiteral("打开套账数据库失败，请检查!"));
     Tadd_frm editor(m_registry, QStringLiteral("1"), QString(), m_editorOptions, this);
     editor.exec();
     reload();
 }
 
-void Tztao_frm::RzBitBtn2Click() {
+void Tztao_frm::RzBitBtn2Click()
+{
     const TAccountSet *set = currentSet();
     if (!set) return;
     if (m_editorOptions.demoProtected && set->isDemo())
@@ -98,7 +104,8 @@ void Tztao_frm::RzBitBtn2Click() {
     reload();
 }
 
-void Tztao_frm::RzBitBtn3Click() {
+void Tztao_frm::RzBitBtn3Click()
+{
     const TAccountSet *set = currentSet();
     if (!set) return;
     if (set->isDemo()) return prompts().warning(promptTitle(), QStringLiteral("演示账套不能删除！"));
@@ -109,7 +116,8 @@ void Tztao_frm::RzBitBtn3Click() {
     prompts().information(promptTitle(), QStringLiteral("删除成功"));
 }
 
-void Tztao_frm::DBGridEh1DblClick() {
+void Tztao_frm::DBGridEh1DblClick()
+{
     const TAccountSet *set = currentSet();
     if (!set) return;
     Result<void> opened = openAccountSetData(m_data, m_registry, *set);
