@@ -26,18 +26,21 @@ constexpr quint16 kWorksheetSubstream = 0x0010;
 
 class Body {
   public:
-    Body &u8(quint8 v) {
+    Body &u8(quint8 v)
+    {
         m_bytes.append(char(v));
         return *this;
     }
     Body &u16(quint16 v) { return u8(quint8(v & 0xFF)).u8(quint8(v >> 8)); }
     Body &u32(quint32 v) { return u16(quint16(v & 0xFFFF)).u16(quint16(v >> 16)); }
     Body &f64(double v);
-    Body &bytes(const QByteArray &b) {
+    Body &bytes(const QByteArray &b)
+    {
         m_bytes.append(b);
         return *this;
     }
-    Body &zeros(int n) {
+    Body &zeros(int n)
+    {
         m_bytes.append(QByteArray(n, '\0'));
         return *this;
     }
@@ -54,7 +57,8 @@ class Body {
 };
 
 void appendRecord(QByteArray &stream, quint16 type, const QByteArray &body);
-inline void appendRecord(QByteArray &stream, quint16 type, const Body &body) {
+inline void appendRecord(QByteArray &stream, quint16 type, const Body &body)
+{
     appendRecord(stream, type, body.data());
 }
 // The BOF of a BIFF8 substream (workbook globals or worksheet).

@@ -20,37 +20,40 @@ constexpr int kHeaderDifat = 109;
 constexpr int kMiniCutoff = 4096;
 const unsigned char kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
 
-void put16(QByteArray &b, qsizetype at, quint16 v) {
+void put16(QByteArray &b, qsizetype at, quint16 v)
+{
     b[at] = char(v & 0xFF);
     b[at + 1] = char(v >> 8);
 }
 
-void put32(QByteArray &b, qsizetype at, quint32 v) {
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = char((v >> (8 * i)) & 0xFF);
+void put32(QByteArray &b, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
-quint32 get32(const QByteArray &b, qsizetype at) {
+quint32 get32(const QByteArray &b, qsizetype at)
+{
     quint32 v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | quint8(b[at + i]);
+    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
     return v;
 }
 
-quint16 get16(const QByteArray &b, qsizetype at) {
+quint16 get16(const QByteArray &b, qsizetype at)
+{
     return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
 }
 
-int sectorsFor(qsizetype bytes, int sectorSize) {
+int sectorsFor(qsizetype bytes, int sectorSize)
+{
     return int((bytes + sectorSize - 1) / sectorSize);
 }
 
 // A directory entry: root storage (type 5) or stream (type 2).
 void writeEntry(QByteArray &b, qsizetype at, const QString &name, quint8 type, quint32 child, quint32 start,
-                quint32 size) {
+                quint32 size)
+{
     const QString shortName = name.left(31);
-    for (int i = 0; i < shortName.size(); ++i)
-        put16(b, at + 2 * i, shortName.at(i).unicode());
+    for (int i = 0; i < shortName.size(); ++i) put16(b, at + 2 * i, shortName.at(i).unicode());
     put16(b, at + 64, quint16((shortName.size() + 1) * 2));
     b[at + 66] = char(type);
     b[at + 67] = 1; // black
@@ -61,7 +64,8 @@ void writeEntry(QByteArray &b, qsizetype at, const QString &name, quint8 type, q
     put32(b, at + 120, size);
 }
 
-void writeEmptyEntry(QByteArray &b, qsizetype at) {
+void writeEmptyEntry(QByteArray &b, qsizetype at)
+{
     put32(b, at + 68, kNoStream);
     put32(b, at + 72, kNoStream);
     put32(b, at + 76, kNoStream);
@@ -69,7 +73,8 @@ void writeEmptyEntry(QByteArray &b, qsizetype at) {
 
 } // namespace
 
-QByteArray build(const QString &streamName, const QByteArray &stream) {
+QByteArray build(const QString &streamName, const QByteArray &stream)
+{
     QByteArray data = stream;
     if (data.size() < kMiniCutoff) data.append(QByteArray(kMiniCutoff - data.size(), '\0'));
     const int streamSectors = sectorsFor(data.size(), kSector);
@@ -119,15 +124,11 @@ QByteArray build(const QString &streamName, const QByteArray &stream) {
 
     // FAT
     std::vector<quint32> fat(size_t(fatSectors) * kEntriesPerSector, kFreeSector);
-    for (int i = 0; i < streamSectors; ++i)
-        fat[size_t(i)] = i + 1 < streamSectors ? quint32(i + 1) : kEndOfChain;
+    for (int i = 0; i < streamSectors; ++i) fat[size_t(i)] = i + 1 < streamSectors ? quint32(i + 1) : kEndOfChain;
     fat[size_t(dirSector)] = kEndOfChain;
-    for (int i = 0; i < fatSectors; ++i)
-        fat[size_t(firstFat + i)] = kFatSector;
-    for (int i = 0; i < difatSectors; ++i)
-        fat[size_t(firstDifat + i)] = kDifatSector;
-    for (size_t i = 0; i < fat.size(); ++i)
-        put32(image, sector(firstFat) + qsizetype(4 * i), fat[i]);
+    for (int i = 0; i < fatSectors; ++i) fat[size_t(firstFat + i)] = kFatSector;
+    for (int i = 0; i < difatSectors; ++i) fat[size_t(firstDifat + i)] = kDifatSector;
+    for (size_t i = 0; i < fat.size(); ++i) put32(image, sector(firstFat) + qsizetype(4 * i), fat[i]);
 
     // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector
     for (int d = 0; d < difatSectors; ++d) {
@@ -142,7 +143,8 @@ QByteArray build(const QString &streamName, const QByteArray &stream) {
     return image;
 }
 
-Result<void> write(const QString &file, const QString &streamName, const QByteArray &stream) {
+Result<void> write(const QString &file, const QString &streamName, const QByteArray &stream)
+{
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return makeError(QStringLiteral("无法写入文件 %1").arg(file), out.errorString());
@@ -152,7 +154,8 @@ Result<void> write(const QString &file, const QString &streamName, const QByteAr
     return {};
 }
 
-Result<QByteArray> parse(const QByteArray &image, const QString &streamName) {
+Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
+{
     const AppError damaged = makeError(QStringLiteral("文件已损坏或不是有效的Excel文件"));
     if (image.size() < 512 || std::memcmp(image.constData(), kSignature, 8) != 0)
         return makeError(QStringLiteral("不是有效的Excel文件"));
@@ -188,8 +191,7 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName) {
     for (quint32 s : fatSectorList) {
         const QByteArray f = sectorBytes(s);
         if (f.isEmpty()) return damaged;
-        for (int i = 0; i < sectorSize / 4; ++i)
-            fat.push_back(get32(f, 4 * i));
+        for (int i = 0; i < sectorSize / 4; ++i) fat.push_back(get32(f, 4 * i));
     }
     const auto chain = [&](quint32 start, const std::vector<quint32> &table, bool &ok) {
         std::vector<quint32> out;
@@ -206,8 +208,7 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName) {
     const auto readChain = [&](quint32 start, Result<QByteArray> &result) {
         bool ok = false;
         QByteArray bytes;
-        for (quint32 s : chain(start, fat, ok))
-            bytes += sectorBytes(s);
+        for (quint32 s : chain(start, fat, ok)) bytes += sectorBytes(s);
         result = ok ? Result<QByteArray>(bytes) : Result<QByteArray>(damaged);
     };
 
@@ -255,11 +256,9 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName) {
         readChain(get32(image, 60), miniFatBytes);
         if (!container || !miniFatBytes) return damaged;
         std::vector<quint32> miniFat;
-        for (qsizetype i = 0; i + 4 <= miniFatBytes->size(); i += 4)
-            miniFat.push_back(get32(*miniFatBytes, i));
+        for (qsizetype i = 0; i + 4 <= miniFatBytes->size(); i += 4) miniFat.push_back(get32(*miniFatBytes, i));
         bool ok = false;
-        for (quint32 s : chain(start, miniFat, ok))
-            bytes += container->mid(qsizetype(s) * 64, 64);
+        for (quint32 s : chain(start, miniFat, ok)) bytes += container->mid(qsizetype(s) * 64, 64);
         if (!ok) return damaged;
     }
     if (bytes.size() < qsizetype(size)) return damaged;
@@ -267,7 +266,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName) {
     return bytes;
 }
 
-Result<QByteArray> read(const QString &file, const QString &streamName) {
+Result<QByteArray> read(const QString &file, const QString &streamName)
+{
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly)) return makeError(QStringLiteral("无法打开文件 %1").arg(file), in.errorString());
     return parse(in.readAll(), streamName);

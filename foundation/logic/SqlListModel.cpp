@@ -10,11 +10,11 @@
 
 SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
 
-Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values) {
+Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
+{
     QSqlQuery query(data.database());
     if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
-    for (const QVariant &v : values)
-        query.addBindValue(bindable(v));
+    for (const QVariant &v : values) query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
     m_database = data.database();
     m_sql = sql;
@@ -24,16 +24,18 @@ Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVa
     return {};
 }
 
-Result<void> SqlListModel::reload(const Tdata &data) {
+Result<void> SqlListModel::reload(const Tdata &data)
+{
     return load(data, m_sql, m_values);
 }
 
-void SqlListModel::fetchAll() {
-    while (canFetchMore())
-        fetchMore();
+void SqlListModel::fetchAll()
+{
+    while (canFetchMore()) fetchMore();
 }
 
-Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const {
+Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const
+{
     Totals totals;
     QList<int> indexes;
     for (const QString &column : columns) {
@@ -45,51 +47,51 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         totals.count = rowCount();
         for (int c : indexes) {
             double sum = 0;
-            for (int r = 0; r < rowCount(); ++r)
-                sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
+            for (int r = 0; r < rowCount(); ++r) sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
             totals.sums << sum;
         }
         return totals;
     }
     QString statement = m_sql.trimmed();
-    while (statement.endsWith(QLatin1Char(';')))
-        statement.chop(1);
+    while (statement.endsWith(QLatin1Char(';'))) statement.chop(1);
     QString select = QStringLiteral("select count(*)");
-    for (const QString &column : columns)
-        select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
+    for (const QString &column : columns) select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
     if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
         return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
-    for (const QVariant &v : m_values)
-        query.addBindValue(bindable(v));
+    for (const QVariant &v : m_values) query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done.error();
     if (query.next()) {
         totals.count = query.value(0).toLongLong();
-        for (int i = 0; i < columns.size(); ++i)
-            totals.sums << query.value(i + 1).toDouble();
+        for (int i = 0; i < columns.size(); ++i) totals.sums << query.value(i + 1).toDouble();
     }
     return totals;
 }
 
-int SqlListModel::columnIndex(const QString &name) const {
+int SqlListModel::columnIndex(const QString &name) const
+{
     return record().indexOf(name);
 }
 
-QVariant SqlListModel::valueAt(int row, const QString &column) const {
+QVariant SqlListModel::valueAt(int row, const QString &column) const
+{
     const int c = columnIndex(column);
     return c < 0 ? QVariant() : QSqlQueryModel::data(index(row, c), Qt::EditRole);
 }
 
-void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &mask) {
+void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &mask)
+{
     m_moneyColumns = columns;
     m_mask = mask;
 }
 
-void SqlListModel::setFlagColumns(const QStringList &columns) {
+void SqlListModel::setFlagColumns(const QStringList &columns)
+{
     m_flagColumns = columns;
 }
 
-QVariant SqlListModel::data(const QModelIndex &index, int role) const {
+QVariant SqlListModel::data(const QModelIndex &index, int role) const
+{
     const QVariant raw = QSqlQueryModel::data(index, Qt::EditRole);
     if (role != Qt::DisplayRole) {
         if (role == Qt::TextAlignmentRole && m_moneyColumns.contains(record().fieldName(index.column())))

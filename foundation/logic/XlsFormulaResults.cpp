@@ -11,7 +11,8 @@ struct Record {
     qsizetype next = 0;
 };
 
-bool readRecord(const QByteArray &stream, qsizetype at, Record &record) {
+bool readRecord(const QByteArray &stream, qsizetype at, Record &record)
+{
     if (at < 0 || at + 4 > stream.size()) return false;
     const auto *p = reinterpret_cast<const uchar *>(stream.constData() + at);
     record.type = quint16(p[0] | (p[1] << 8));
@@ -22,12 +23,14 @@ bool readRecord(const QByteArray &stream, qsizetype at, Record &record) {
     return true;
 }
 
-quint16 u16At(const QByteArray &b, qsizetype at) {
+quint16 u16At(const QByteArray &b, qsizetype at)
+{
     return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
 }
 
 // The text of a STRING record, going on into its CONTINUE records (each starting with a flags byte).
-QString stringRecordText(const QByteArray &stream, const Record &first) {
+QString stringRecordText(const QByteArray &stream, const Record &first)
+{
     if (first.body.size() < 3) return {};
     const int length = u16At(first.body, 0);
     bool wide = quint8(first.body[2]) & 1;
@@ -51,7 +54,8 @@ QString stringRecordText(const QByteArray &stream, const Record &first) {
     return text;
 }
 
-QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, qsizetype offset) {
+QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, qsizetype offset)
+{
     QHash<QPair<int, int>, QVariant> results;
     Record r;
     int depth = 0;
@@ -85,7 +89,8 @@ QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, q
 
 } // namespace
 
-Result<QList<QHash<QPair<int, int>, QVariant>>> xlsFormulaResults(const QByteArray &workbookStream) {
+Result<QList<QHash<QPair<int, int>, QVariant>>> xlsFormulaResults(const QByteArray &workbookStream)
+{
     const AppError notExcel = makeError(QStringLiteral("不是有效的Excel文件(只支持Excel 97-2003格式的.xls文件)"));
     Record r;
     if (!readRecord(workbookStream, 0, r) || r.type != biff::kBof || r.body.size() < 4 ||
@@ -101,7 +106,6 @@ Result<QList<QHash<QPair<int, int>, QVariant>>> xlsFormulaResults(const QByteArr
             sheetOffsets << qsizetype(quint32(u16At(r.body, 0)) | (quint32(u16At(r.body, 2)) << 16));
     }
     QList<QHash<QPair<int, int>, QVariant>> sheets;
-    for (qsizetype offset : sheetOffsets)
-        sheets << sheetFormulaResults(workbookStream, offset);
+    for (qsizetype offset : sheetOffsets) sheets << sheetFormulaResults(workbookStream, offset);
     return sheets;
 }

@@ -8,7 +8,8 @@ using biff::Body;
 
 namespace {
 
-void appendFonts(QByteArray &out) {
+void appendFonts(QByteArray &out)
+{
     // Excel expects at least four fonts (index 4 is never used); all are 10-point SimSun for Chinese text.
     for (int i = 0; i < 5; ++i) {
         Body font;
@@ -18,7 +19,8 @@ void appendFonts(QByteArray &out) {
     }
 }
 
-void appendCellFormats(QByteArray &out) {
+void appendCellFormats(QByteArray &out)
+{
     // Fifteen style XFs and the default cell XF 15, as every BIFF8 workbook has them.
     for (int i = 0; i < 16; ++i) {
         const bool cellXf = i == 15;
@@ -33,7 +35,8 @@ void appendCellFormats(QByteArray &out) {
     appendRecord(out, 0x0293, Body().u16(0x8000).u8(0).u8(0xFF)); // built-in style "Normal" on XF 0
 }
 
-void appendBoundSheets(QByteArray &out, const QStringList &names, QList<qsizetype> &offsetFields) {
+void appendBoundSheets(QByteArray &out, const QStringList &names, QList<qsizetype> &offsetFields)
+{
     for (const QString &name : names) {
         offsetFields << out.size() + 4;
         appendRecord(out, biff::kBoundSheet, Body().u32(0).u8(0).u8(0).shortString(name));
@@ -42,7 +45,8 @@ void appendBoundSheets(QByteArray &out, const QStringList &names, QList<qsizetyp
 
 // SST with CONTINUE records: a string's length and flags never split; characters of a string longer than a
 // record go on in a CONTINUE that starts with the flags byte again. Every dsst-th string's position goes into EXTSST.
-void appendSharedStrings(QByteArray &out, const QStringList &strings, quint32 uses) {
+void appendSharedStrings(QByteArray &out, const QStringList &strings, quint32 uses)
+{
     const int count = int(strings.size());
     const int perBucket = std::max(8, (count + 127) / 128);
     Body extsst;
@@ -90,7 +94,8 @@ void appendSharedStrings(QByteArray &out, const QStringList &strings, quint32 us
 } // namespace
 
 QByteArray xlsGlobals(const QStringList &sheetNames, const QStringList &strings, quint32 stringUses,
-                      QList<qsizetype> &offsetFields) {
+                      QList<qsizetype> &offsetFields)
+{
     QByteArray out;
     appendRecord(out, biff::kBof, biff::bofBody(biff::kGlobalsSubstream));
     appendRecord(out, 0x00E1, Body().u16(0x04B0)); // INTERFACEHDR
@@ -103,8 +108,7 @@ QByteArray xlsGlobals(const QStringList &sheetNames, const QStringList &strings,
     appendRecord(out, 0x0042, Body().u16(0x04B0)); // CODEPAGE: UTF-16
     appendRecord(out, 0x0161, Body().u16(0));      // DSF
     Body tabIds;                                   // TABID
-    for (int i = 0; i < sheetNames.size(); ++i)
-        tabIds.u16(quint16(i + 1));
+    for (int i = 0; i < sheetNames.size(); ++i) tabIds.u16(quint16(i + 1));
     appendRecord(out, 0x013D, tabIds);
     appendRecord(out, 0x009C, Body().u16(0x000E)); // FNGROUPCOUNT
     appendRecord(out, 0x0019, Body().u16(0));      // WINDOWPROTECT

@@ -8,11 +8,13 @@
 
 namespace {
 
-AppError freexlError(int code, const QString &file) {
+AppError freexlError(int code, const QString &file)
+{
     return makeError(QStringLiteral("读取Excel文件失败: %1").arg(file), QStringLiteral("freexl %1").arg(code));
 }
 
-QVariant cellValue(const FreeXL_CellValue &cell) {
+QVariant cellValue(const FreeXL_CellValue &cell)
+{
     switch (cell.type) {
     case FREEXL_CELL_INT:
         return cell.value.int_value;
@@ -33,18 +35,21 @@ QVariant cellValue(const FreeXL_CellValue &cell) {
 
 XlsReader::XlsReader() = default;
 
-XlsReader::~XlsReader() {
+XlsReader::~XlsReader()
+{
     close();
 }
 
-void XlsReader::close() {
+void XlsReader::close()
+{
     if (m_handle) freexl_close(m_handle);
     m_handle = nullptr;
     m_sheetNames.clear();
     m_formulaResults.clear();
 }
 
-Result<void> XlsReader::open(const QString &file) {
+Result<void> XlsReader::open(const QString &file)
+{
     close();
     if (!QFile::exists(file)) return makeError(QStringLiteral("文件不存在: %1").arg(file));
     // The stream tells a protected or foreign file apart before libfreexl reads it.
@@ -77,7 +82,8 @@ Result<void> XlsReader::open(const QString &file) {
     return {};
 }
 
-Result<QList<QVariantList>> XlsReader::readRows(int sheet) const {
+Result<QList<QVariantList>> XlsReader::readRows(int sheet) const
+{
     if (!m_handle || sheet < 0 || sheet >= m_sheetNames.size())
         return makeError(QStringLiteral("Excel文件中没有第%1个工作表").arg(sheet + 1));
     int code = freexl_select_active_worksheet(m_handle, quint16(sheet));
@@ -104,14 +110,14 @@ Result<QList<QVariantList>> XlsReader::readRows(int sheet) const {
     return rows;
 }
 
-Result<XlsTable> XlsReader::readTable(int sheet) const {
+Result<XlsTable> XlsReader::readTable(int sheet) const
+{
     Result<QList<QVariantList>> rows = readRows(sheet);
     if (!rows) return rows.error();
     XlsTable table;
     table.rows = std::move(rows).value();
     if (!table.rows.isEmpty()) {
-        for (const QVariant &title : table.rows.takeFirst())
-            table.columns << title.toString().trimmed();
+        for (const QVariant &title : table.rows.takeFirst()) table.columns << title.toString().trimmed();
     }
     return table;
 }

@@ -17,7 +17,8 @@ namespace {
 
 constexpr quint16 kCellXf = 15;
 
-bool isNumber(const QVariant &value) {
+bool isNumber(const QVariant &value)
+{
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -34,14 +35,16 @@ bool isNumber(const QVariant &value) {
     }
 }
 
-QString cellText(const QVariant &value) {
+QString cellText(const QVariant &value)
+{
     if (value.metaType().id() == QMetaType::QDate) return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     if (value.metaType().id() == QMetaType::QDateTime)
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     return value.toString();
 }
 
-QByteArray formulaResult(const QVariant &result) {
+QByteArray formulaResult(const QVariant &result)
+{
     Body b;
     if (isNumber(result) && result.metaType().id() != QMetaType::Bool) return b.f64(result.toDouble()).data();
     if (result.metaType().id() == QMetaType::Bool)
@@ -50,7 +53,8 @@ QByteArray formulaResult(const QVariant &result) {
     return b.u8(result.toString().isEmpty() ? 3 : 0).zeros(5).u16(0xFFFF).data();
 }
 
-QString validSheetName(const QString &name) {
+QString validSheetName(const QString &name)
+{
     QString out = name;
     for (QChar &ch : out)
         if (QStringLiteral("[]:*?/\\").contains(ch)) ch = QLatin1Char('_');
@@ -60,14 +64,15 @@ QString validSheetName(const QString &name) {
 
 } // namespace
 
-QStringList XlsWriter::sheetNames() const {
+QStringList XlsWriter::sheetNames() const
+{
     QStringList names;
-    for (const Sheet &s : m_sheets)
-        names << s.name;
+    for (const Sheet &s : m_sheets) names << s.name;
     return names;
 }
 
-QString XlsWriter::uniqueName(const QString &name) const {
+QString XlsWriter::uniqueName(const QString &name) const
+{
     const QString base = validSheetName(name);
     const QStringList used = sheetNames();
     const auto taken = [&](const QString &n) {
@@ -82,13 +87,15 @@ QString XlsWriter::uniqueName(const QString &name) const {
     return candidate;
 }
 
-void XlsWriter::addSheet(const QString &name, const QVariantList &headerRow) {
+void XlsWriter::addSheet(const QString &name, const QVariantList &headerRow)
+{
     m_baseName = validSheetName(name);
     m_continuation = 1;
     startSheet(m_baseName, headerRow);
 }
 
-void XlsWriter::startSheet(const QString &name, const QVariantList &headerRow) {
+void XlsWriter::startSheet(const QString &name, const QVariantList &headerRow)
+{
     m_sheets.append(Sheet{uniqueName(name), headerRow, {}, 0, 0});
     if (!headerRow.isEmpty()) {
         Sheet &sheet = m_sheets.last();
@@ -98,7 +105,8 @@ void XlsWriter::startSheet(const QString &name, const QVariantList &headerRow) {
     }
 }
 
-Result<void> XlsWriter::appendRow(const QVariantList &values) {
+Result<void> XlsWriter::appendRow(const QVariantList &values)
+{
     if (values.size() > kMaxColumns)
         return makeError(QStringLiteral("Excel文件最多只能有%1列,当前有%2列").arg(kMaxColumns).arg(values.size()));
     if (m_sheets.isEmpty()) addSheet(QStringLiteral("Sheet1"));
@@ -107,13 +115,13 @@ Result<void> XlsWriter::appendRow(const QVariantList &values) {
         startSheet(QStringLiteral("%1 (%2)").arg(m_baseName.left(24)).arg(++m_continuation), header);
     }
     Sheet &sheet = m_sheets.last();
-    for (int c = 0; c < values.size(); ++c)
-        writeCell(sheet, sheet.rows, c, values.at(c));
+    for (int c = 0; c < values.size(); ++c) writeCell(sheet, sheet.rows, c, values.at(c));
     ++sheet.rows;
     return {};
 }
 
-quint32 XlsWriter::sharedString(const QString &text) {
+quint32 XlsWriter::sharedString(const QString &text)
+{
     ++m_stringUses;
     const auto found = m_stringIndex.constFind(text);
     if (found != m_stringIndex.constEnd()) return *found;
@@ -123,7 +131,8 @@ quint32 XlsWriter::sharedString(const QString &text) {
     return index;
 }
 
-void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &value) {
+void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &value)
+{
     if (value.isNull() && value.metaType().id() != qMetaTypeId<XlsFormula>()) return;
     Body cell;
     cell.u16(quint16(row)).u16(quint16(column)).u16(kCellXf);
@@ -150,7 +159,8 @@ void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &val
     sheet.columns = std::max(sheet.columns, column + 1);
 }
 
-QByteArray XlsWriter::sheetStream(const Sheet &sheet, bool first) const {
+QByteArray XlsWriter::sheetStream(const Sheet &sheet, bool first) const
+{
     QByteArray out;
     appendRecord(out, biff::kBof, biff::bofBody(biff::kWorksheetSubstream));
     appendRecord(out, 0x000D, Body().u16(1));             // CALCMODE: automatic
@@ -181,33 +191,33 @@ QByteArray XlsWriter::sheetStream(const Sheet &sheet, bool first) const {
     return out;
 }
 
-QByteArray XlsWriter::workbookStream() const {
+QByteArray XlsWriter::workbookStream() const
+{
     QList<Sheet> sheets = m_sheets;
     if (sheets.isEmpty()) sheets.append(Sheet{QStringLiteral("Sheet1"), {}, {}, 0, 0});
     QStringList names;
-    for (const Sheet &s : sheets)
-        names << s.name;
+    for (const Sheet &s : sheets) names << s.name;
     QList<qsizetype> offsetFields;
     QByteArray stream = xlsGlobals(names, m_strings, m_stringUses, offsetFields);
     for (int i = 0; i < sheets.size(); ++i) {
         const quint32 offset = quint32(stream.size());
-        for (int b = 0; b < 4; ++b)
-            stream[offsetFields.at(i) + b] = char((offset >> (8 * b)) & 0xFF);
+        for (int b = 0; b < 4; ++b) stream[offsetFields.at(i) + b] = char((offset >> (8 * b)) & 0xFF);
         stream.append(sheetStream(sheets.at(i), i == 0));
     }
     return stream;
 }
 
-Result<void> XlsWriter::save(const QString &file) const {
+Result<void> XlsWriter::save(const QString &file) const
+{
     return compound_file::write(file, QStringLiteral("Workbook"), workbookStream());
 }
 
 Result<void> writeXlsTable(const QString &file, const QString &sheetName, const QStringList &titles,
-                           const QList<QVariantList> &rows) {
+                           const QList<QVariantList> &rows)
+{
     XlsWriter writer;
     QVariantList header;
-    for (const QString &title : titles)
-        header << title;
+    for (const QString &title : titles) header << title;
     writer.addSheet(sheetName, header);
     for (const QVariantList &row : rows)
         if (Result<void> added = writer.appendRow(row); !added) return added;

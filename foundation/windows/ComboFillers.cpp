@@ -6,7 +6,8 @@
 
 namespace {
 
-Result<void> addItems(const Result<QStringList> &items, QComboBox *combo, bool clearFirst) {
+Result<void> addItems(const Result<QStringList> &items, QComboBox *combo, bool clearFirst)
+{
     if (!items) return items.error();
     if (!combo) return {};
     if (clearFirst) combo->clear();
@@ -16,14 +17,17 @@ Result<void> addItems(const Result<QStringList> &items, QComboBox *combo, bool c
 
 } // namespace
 
-Result<void> FillComboByKind(const Tdata &data, int kind, QComboBox *combo) {
+Result<void> FillComboByKind(const Tdata &data, int kind, QComboBox *combo)
+{
     return addItems(fillComboItems(data, kind), combo, true);
 }
 
-Result<void> AddComboItemsByKind(const Tdata &data, int kind, QComboBox *combo) {
+Result<void> AddComboItemsByKind(const Tdata &data, int kind, QComboBox *combo)
+{
     return addItems(addComboItems(data, kind), combo, false);
 }
 
-Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo) {
+Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo)
+{
     return addItems(siteComboItems(data), combo, false);
 }

@@ -12,7 +12,8 @@
 
 #include <algorithm>
 
-DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m_proxy(new GridSortProxy(this)) {
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m_proxy(new GridSortProxy(this))
+{
     m_view->setModel(m_proxy);
     m_view->setSortingEnabled(false); // title clicks go through toggleSort()
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -41,9 +42,9 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
             });
 }
 
-void DataGrid::setModel(QAbstractItemModel *source) {
-    for (const QMetaObject::Connection &c : m_sourceConnections)
-        disconnect(c);
+void DataGrid::setModel(QAbstractItemModel *source)
+{
+    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
     m_sourceConnections.clear();
     m_proxy->setSourceModel(source);
     if (source) {
@@ -59,34 +60,38 @@ void DataGrid::setModel(QAbstractItemModel *source) {
     refreshFooters();
 }
 
-QAbstractItemModel *DataGrid::sourceModel() const {
+QAbstractItemModel *DataGrid::sourceModel() const
+{
     return m_proxy->sourceModel();
 }
 
-int DataGrid::rowCount() const {
+int DataGrid::rowCount() const
+{
     return sourceModel() ? sourceModel()->rowCount() : 0;
 }
 
-void DataGrid::fetchAll() {
+void DataGrid::fetchAll()
+{
     if (!sourceModel()) return;
-    while (sourceModel()->canFetchMore(QModelIndex()))
-        sourceModel()->fetchMore(QModelIndex());
+    while (sourceModel()->canFetchMore(QModelIndex())) sourceModel()->fetchMore(QModelIndex());
 }
 
-int DataGrid::currentRow() const {
+int DataGrid::currentRow() const
+{
     const QModelIndex current = m_view->currentIndex();
     return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
 }
 
-QList<int> DataGrid::selectedRows() const {
+QList<int> DataGrid::selectedRows() const
+{
     QList<int> rows;
-    for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
-        rows << m_proxy->mapToSource(i).row();
+    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) rows << m_proxy->mapToSource(i).row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
-void DataGrid::selectRow(int sourceRow) {
+void DataGrid::selectRow(int sourceRow)
+{
     if (!sourceModel()) return;
     const QModelIndex i = m_proxy->mapFromSource(sourceModel()->index(sourceRow, 0));
     if (!i.isValid()) return;
@@ -94,23 +99,27 @@ void DataGrid::selectRow(int sourceRow) {
     m_view->selectRow(i.row());
 }
 
-void DataGrid::selectAll() {
+void DataGrid::selectAll()
+{
     m_view->selectAll();
 }
 
-int DataGrid::rowAtPosition(int position) const {
+int DataGrid::rowAtPosition(int position) const
+{
     if (position < 0 || position >= m_proxy->rowCount()) return -1;
     return m_proxy->mapToSource(m_proxy->index(position, 0)).row();
 }
 
-int DataGrid::columnOf(const QString &columnTitle) const {
+int DataGrid::columnOf(const QString &columnTitle) const
+{
     if (!sourceModel()) return -1;
     for (int c = 0; c < sourceModel()->columnCount(); ++c)
         if (sourceModel()->headerData(c, Qt::Horizontal).toString() == columnTitle) return c;
     return -1;
 }
 
-QStringList DataGrid::columnTitles() const {
+QStringList DataGrid::columnTitles() const
+{
     QStringList titles;
     if (!sourceModel()) return titles;
     for (int c = 0; c < sourceModel()->columnCount(); ++c)
@@ -118,24 +127,28 @@ QStringList DataGrid::columnTitles() const {
     return titles;
 }
 
-QVariant DataGrid::value(int sourceRow, const QString &columnTitle) const {
+QVariant DataGrid::value(int sourceRow, const QString &columnTitle) const
+{
     const int c = columnOf(columnTitle);
     if (c < 0 || sourceRow < 0) return {};
     return sourceModel()->data(sourceModel()->index(sourceRow, c), Qt::EditRole);
 }
 
-QString DataGrid::displayText(int sourceRow, int column) const {
+QString DataGrid::displayText(int sourceRow, int column) const
+{
     if (!sourceModel()) return {};
     return sourceModel()->data(sourceModel()->index(sourceRow, column), Qt::DisplayRole).toString();
 }
 
-void DataGrid::toggleSort(int column) {
+void DataGrid::toggleSort(int column)
+{
     const Qt::SortOrder order =
         column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     sortByColumn(column, order);
 }
 
-void DataGrid::sortByColumn(int column, Qt::SortOrder order) {
+void DataGrid::sortByColumn(int column, Qt::SortOrder order)
+{
     if (!sourceModel() || column < 0 || column >= sourceModel()->columnCount()) return;
     m_sortColumn = column;
     m_sortOrder = order;
@@ -144,26 +157,31 @@ void DataGrid::sortByColumn(int column, Qt::SortOrder order) {
     m_view->horizontalHeader()->setSortIndicator(column, order);
 }
 
-DataGrid::SortMarker DataGrid::sortMarker(int column) const {
+DataGrid::SortMarker DataGrid::sortMarker(int column) const
+{
     if (column != m_sortColumn || column < 0) return SortMarker::None;
     return m_sortOrder == Qt::AscendingOrder ? SortMarker::Down : SortMarker::Up;
 }
 
-void DataGrid::setFooter(const QString &columnTitle, FooterKind kind, const QString &text) {
+void DataGrid::setFooter(const QString &columnTitle, FooterKind kind, const QString &text)
+{
     m_footers.append(Footer{columnTitle, kind, text});
     refreshFooters();
 }
 
-QString DataGrid::footerText(const QString &columnTitle) const {
+QString DataGrid::footerText(const QString &columnTitle) const
+{
     return m_footer->text(columnOf(columnTitle));
 }
 
-QRect DataGrid::footerRect(const QString &columnTitle) const {
+QRect DataGrid::footerRect(const QString &columnTitle) const
+{
     const QRect cell = m_footer->cellRect(columnOf(columnTitle));
     return cell.isEmpty() ? QRect() : cell.translated(m_footer->pos());
 }
 
-void DataGrid::refreshFooters() {
+void DataGrid::refreshFooters()
+{
     m_footer->clearCells();
     m_footer->setVisible(!m_footers.isEmpty());
     if (m_footers.isEmpty() || !sourceModel()) return;

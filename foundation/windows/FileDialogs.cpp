@@ -7,27 +7,32 @@ namespace {
 class QtFileDialogs : public FileDialogs {
   public:
     QString getSaveFileName(QWidget *parent, const QString &caption, const QString &proposedName,
-                            const QString &filter) override {
+                            const QString &filter) override
+    {
         return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
     }
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
-                            const QString &filter) override {
+                            const QString &filter) override
+    {
         return QFileDialog::getOpenFileName(parent, caption, folder, filter);
     }
 };
 
-FileDialogs *&current() {
+FileDialogs *&current()
+{
     static FileDialogs *d = nullptr;
     return d;
 }
 
 } // namespace
 
-FileDialogs &fileDialogs() {
+FileDialogs &fileDialogs()
+{
     static QtFileDialogs dialogs;
     return current() ? *current() : dialogs;
 }
 
-void setFileDialogs(FileDialogs *replacement) {
+void setFileDialogs(FileDialogs *replacement)
+{
     current() = replacement;
 }

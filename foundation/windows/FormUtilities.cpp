@@ -7,13 +7,14 @@
 #include <QLineEdit>
 #include <QWidget>
 
-void CloseFormQueries(QWidget *form) {
+void CloseFormQueries(QWidget *form)
+{
     if (!form) return;
-    for (SqlListModel *model : form->findChildren<SqlListModel *>())
-        model->clear();
+    for (SqlListModel *model : form->findChildren<SqlListModel *>()) model->clear();
 }
 
-void SetFormEditsState(QWidget *form, int mode) {
+void SetFormEditsState(QWidget *form, int mode)
+{
     if (!form) return;
     const bool editing = mode == 1 || mode == 2;
     const QColor background = editing ? QColor(Qt::white) : QColor(0xDD, 0xDD, 0xDD);

@@ -12,7 +12,8 @@
 
 namespace {
 
-bool isNumber(const QVariant &value) {
+bool isNumber(const QVariant &value)
+{
     const int type = value.metaType().id();
     return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
            type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float;
@@ -20,7 +21,8 @@ bool isNumber(const QVariant &value) {
 
 // Numbers stay numbers as the grid shows them (money in its decimal mask); everything else is the
 // grid's text, so codes keep their leading zeros and flags read "已审核".
-QVariant exportValue(const QVariant &raw, const QVariant &shown) {
+QVariant exportValue(const QVariant &raw, const QVariant &shown)
+{
     if (isNumber(raw)) {
         if (isNumber(shown)) return shown;
         bool ok = false;
@@ -33,18 +35,21 @@ QVariant exportValue(const QVariant &raw, const QVariant &shown) {
 
 } // namespace
 
-QString xlsExportFileName(const QString &chosen) {
+QString xlsExportFileName(const QString &chosen)
+{
     if (chosen.right(3).compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) return chosen;
     return chosen + QStringLiteral(".xls");
 }
 
-bool gridHasRowsToExport(DataGrid *grid) {
+bool gridHasRowsToExport(DataGrid *grid)
+{
     if (grid && grid->rowCount() > 0) return true;
     prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
     return false;
 }
 
-void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *grid) {
+void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *grid)
+{
     if (!HasRight(data, loginState().UserOrd, QStringLiteral("导出数据到excel"))) {
         prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
         return;

@@ -6,7 +6,8 @@
 #include <QScrollBar>
 #include <QTableView>
 
-GridFooter::GridFooter(QTableView *view, QWidget *parent) : QWidget(parent), m_view(view) {
+GridFooter::GridFooter(QTableView *view, QWidget *parent) : QWidget(parent), m_view(view)
+{
     QHeaderView *header = view->horizontalHeader();
     const auto repaint = [this] { update(); };
     connect(header, &QHeaderView::sectionResized, this, repaint);
@@ -18,21 +19,25 @@ GridFooter::GridFooter(QTableView *view, QWidget *parent) : QWidget(parent), m_v
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-void GridFooter::setCell(int column, const QString &text, Qt::Alignment alignment) {
+void GridFooter::setCell(int column, const QString &text, Qt::Alignment alignment)
+{
     m_cells.insert(column, Cell{text, alignment});
     update();
 }
 
-void GridFooter::clearCells() {
+void GridFooter::clearCells()
+{
     m_cells.clear();
     update();
 }
 
-QSize GridFooter::sizeHint() const {
+QSize GridFooter::sizeHint() const
+{
     return {100, fontMetrics().height() + 8};
 }
 
-QRect GridFooter::cellRect(int column) const {
+QRect GridFooter::cellRect(int column) const
+{
     const QHeaderView *header = m_view->horizontalHeader();
     if (column < 0 || column >= header->count() || header->isSectionHidden(column)) return {};
     // the view and the footer share their left edge in the grid
@@ -42,7 +47,8 @@ QRect GridFooter::cellRect(int column) const {
     return cell.intersected(QRect(viewport.left(), 0, viewport.width(), height()));
 }
 
-void GridFooter::paintEvent(QPaintEvent *) {
+void GridFooter::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Button));
     painter.setPen(palette().color(QPalette::Mid));
@@ -60,7 +66,8 @@ void GridFooter::paintEvent(QPaintEvent *) {
     }
 }
 
-bool GridFooter::eventFilter(QObject *watched, QEvent *event) {
+bool GridFooter::eventFilter(QObject *watched, QEvent *event)
+{
     if (event->type() == QEvent::Resize || event->type() == QEvent::Move) update();
     return QWidget::eventFilter(watched, event);
 }

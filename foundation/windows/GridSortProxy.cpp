@@ -4,7 +4,8 @@
 
 namespace {
 
-bool isNumber(const QVariant &value) {
+bool isNumber(const QVariant &value)
+{
     switch (value.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -24,9 +25,9 @@ bool isNumber(const QVariant &value) {
 
 GridSortProxy::GridSortProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
-void GridSortProxy::setSourceModel(QAbstractItemModel *source) {
-    for (const QMetaObject::Connection &c : m_sourceConnections)
-        disconnect(c);
+void GridSortProxy::setSourceModel(QAbstractItemModel *source)
+{
+    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
     m_sourceConnections.clear();
     forgetKeys();
     if (source) {
@@ -41,17 +42,20 @@ void GridSortProxy::setSourceModel(QAbstractItemModel *source) {
     QSortFilterProxyModel::setSourceModel(source);
 }
 
-void GridSortProxy::sort(int column, Qt::SortOrder order) {
+void GridSortProxy::sort(int column, Qt::SortOrder order)
+{
     if (column != m_keyColumn) forgetKeys();
     m_keyColumn = column;
     QSortFilterProxyModel::sort(column, order);
 }
 
-void GridSortProxy::forgetKeys() {
+void GridSortProxy::forgetKeys()
+{
     m_keys.clear();
 }
 
-const GridSortProxy::Key &GridSortProxy::keyOf(const QModelIndex &sourceIndex) const {
+const GridSortProxy::Key &GridSortProxy::keyOf(const QModelIndex &sourceIndex) const
+{
     const size_t row = size_t(sourceIndex.row());
     if (sourceIndex.column() != m_keyColumn) {
         m_keys.clear();
@@ -75,7 +79,8 @@ const GridSortProxy::Key &GridSortProxy::keyOf(const QModelIndex &sourceIndex) c
     return *slot;
 }
 
-bool GridSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const {
+bool GridSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
     const Key &a = keyOf(left);
     const Key b = keyOf(right); // a copy: looking up the right key may grow the cache under the left one
     if (a.kind != b.kind) return a.kind < b.kind;

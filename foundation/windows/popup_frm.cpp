@@ -6,7 +6,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-Tfrm_popup::Tfrm_popup(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+Tfrm_popup::Tfrm_popup(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
     setObjectName(QStringLiteral("frm_popup"));
     setWindowModality(Qt::ApplicationModal);
     auto *panel = new QFrame(this);
@@ -28,7 +29,8 @@ Tfrm_popup::Tfrm_popup(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frame
     resize(320, 80);
 }
 
-void Tfrm_popup::popUp() {
+void Tfrm_popup::popUp()
+{
     if (const QScreen *screen = QApplication::primaryScreen()) {
         QRect area = frameGeometry();
         area.moveCenter(screen->availableGeometry().center());

@@ -16,7 +16,8 @@ namespace {
 // whose amounts sort differently as numbers than as text.
 class GridFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db.exec(QStringLiteral("create table 测试列表(编码 TEXT, 名称 TEXT, 金额 REAL)"));
         db.exec(QStringLiteral("insert into 测试列表 values ('A1','张三',10), ('A2','阿里',9), ('A3','王五',100),"
                                "('A4','北京',2.5), ('A5',NULL,-1), ('A6','abc',0.125)"));
@@ -25,13 +26,14 @@ class GridFixture : public ::testing::Test {
         grid.setModel(&model);
         grid.resize(600, 300);
     }
-    QStringList column(int c) const {
+    QStringList column(int c) const
+    {
         QStringList out;
-        for (int p = 0; p < grid.rowCount(); ++p)
-            out << grid.displayText(grid.rowAtPosition(p), c);
+        for (int p = 0; p < grid.rowCount(); ++p) out << grid.displayText(grid.rowAtPosition(p), c);
         return out;
     }
-    void clickTitle(int c) {
+    void clickTitle(int c)
+    {
         QHeaderView *header = grid.view()->horizontalHeader();
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(c) + 5, 5));
     }
@@ -43,7 +45,8 @@ class GridFixture : public ::testing::Test {
 
 } // namespace
 
-TEST_F(GridFixture, TitleClicksSortFetchedRowsAndToggle) {
+TEST_F(GridFixture, TitleClicksSortFetchedRowsAndToggle)
+{
     grid.show();
     // a row added after loading must not appear: sorting runs no new statement
     db.exec(QStringLiteral("insert into 测试列表 values ('A7','后来',5)"));
@@ -72,7 +75,8 @@ TEST_F(GridFixture, TitleClicksSortFetchedRowsAndToggle) {
     EXPECT_EQ(grid.value(grid.rowAtPosition(0), QStringLiteral("编码")).toString(), QStringLiteral("A3"));
 }
 
-TEST_F(GridFixture, SelectionIsByRowAndSurvivesSorting) {
+TEST_F(GridFixture, SelectionIsByRowAndSurvivesSorting)
+{
     grid.toggleSort(2); // amounts ascending: A5 A6 A4 A2 A1 A3
     QItemSelectionModel *selection = grid.view()->selectionModel();
     const QAbstractItemModel *shown = grid.view()->model();
@@ -86,7 +90,8 @@ TEST_F(GridFixture, SelectionIsByRowAndSurvivesSorting) {
     EXPECT_EQ(grid.selectedRows(), (QList<int>{0, 1, 2, 3, 4, 5}));
 }
 
-TEST_F(GridFixture, FootersSumCountAndFollowTheirColumns) {
+TEST_F(GridFixture, FootersSumCountAndFollowTheirColumns)
+{
     grid.setFooter(QStringLiteral("编码"), DataGrid::FooterKind::Text, QStringLiteral("合计"));
     grid.setFooter(QStringLiteral("名称"), DataGrid::FooterKind::Count);
     grid.setFooter(QStringLiteral("金额"), DataGrid::FooterKind::Sum);
@@ -124,7 +129,8 @@ TEST_F(GridFixture, FootersSumCountAndFollowTheirColumns) {
     EXPECT_EQ(grid.footerText(QStringLiteral("金额")), QStringLiteral("20.63"));
 }
 
-TEST(DataGridLongList, OpensWithoutFetchingEveryRowYetFootersCoverAll) {
+TEST(DataGridLongList, OpensWithoutFetchingEveryRowYetFootersCoverAll)
+{
     TestDatabase db;
     db.exec(QStringLiteral("create table 大列表(序号 INTEGER, 金额 REAL)"));
     db.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 5000) "

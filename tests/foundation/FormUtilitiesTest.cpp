@@ -14,22 +14,24 @@
 
 namespace {
 
-QLineEdit *addEdit(QWidget *form, const QString &name) {
+QLineEdit *addEdit(QWidget *form, const QString &name)
+{
     auto *edit = new QLineEdit(QStringLiteral("旧值"), form);
     edit->setObjectName(name);
     return edit;
 }
 
-QStringList items(const QComboBox &combo) {
+QStringList items(const QComboBox &combo)
+{
     QStringList out;
-    for (int i = 0; i < combo.count(); ++i)
-        out << combo.itemText(i);
+    for (int i = 0; i < combo.count(); ++i) out << combo.itemText(i);
     return out;
 }
 
 } // namespace
 
-TEST(SetFormEditsState, NameRuleKeepsCodesWhenANewRecordStarts) {
+TEST(SetFormEditsState, NameRuleKeepsCodesWhenANewRecordStarts)
+{
     QWidget form;
     auto *panel = new QWidget(&form); // boxes on a panel belong to the window too
     QLineEdit *keepsByPrefix = addEdit(panel, QStringLiteral("NoCedit2"));
@@ -62,7 +64,8 @@ TEST(SetFormEditsState, NameRuleKeepsCodesWhenANewRecordStarts) {
     EXPECT_TRUE(cleared->isEnabled());
 }
 
-TEST(CloseFormQueries, ClearsEveryListTheWindowOwns) {
+TEST(CloseFormQueries, ClearsEveryListTheWindowOwns)
+{
     TestDatabase db;
     db.addOperator(QStringLiteral("001"), QStringLiteral("张"));
     QWidget form;
@@ -76,7 +79,8 @@ TEST(CloseFormQueries, ClearsEveryListTheWindowOwns) {
     EXPECT_EQ(nested->rowCount(), 0);
 }
 
-TEST(ComboFillers, SitesHandlersAndLocations) {
+TEST(ComboFillers, SitesHandlersAndLocations)
+{
     TestDatabase db;
     QComboBox combo;
     combo.addItem(QStringLiteral("已有"));
@@ -103,7 +107,8 @@ TEST(ComboFillers, SitesHandlersAndLocations) {
     EXPECT_EQ(combo.count(), before);
 }
 
-TEST(Tfrm_popup, ShowsTheWaitText) {
+TEST(Tfrm_popup, ShowsTheWaitText)
+{
     Tfrm_popup box;
     box.popUp();
     EXPECT_TRUE(box.isVisible());

@@ -19,7 +19,8 @@ const QString kNoRight = QStringLiteral("对不起,你没有操作此功能的�
 // A logged-in operator "001" with or without the export right, and a list of a few thousand products.
 class ExportFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张"), {QStringLiteral("导出数据到excel")});
         db.addOperator(QStringLiteral("002"), QStringLiteral("李"));
         savedOperator = loginState().UserOrd;
@@ -50,7 +51,8 @@ class ExportFixture : public ::testing::Test {
 
 } // namespace
 
-TEST(ExportFileName, XlsIsAppendedUnlessTheNameEndsInXls) {
+TEST(ExportFileName, XlsIsAppendedUnlessTheNameEndsInXls)
+{
     const QPair<QString, QString> cases[] = {
         {QStringLiteral("/tmp/商品"), QStringLiteral("/tmp/商品.xls")},
         {QStringLiteral("/tmp/商品.xls"), QStringLiteral("/tmp/商品.xls")},
@@ -67,7 +69,8 @@ TEST(ExportFileName, XlsIsAppendedUnlessTheNameEndsInXls) {
     }
 }
 
-TEST_F(ExportFixture, EveryRowInTheShownOrderReadsBackCellForCell) {
+TEST_F(ExportFixture, EveryRowInTheShownOrderReadsBackCellForCell)
+{
     grid.toggleSort(0);
     grid.toggleSort(0); // codes descending
     dialogs.answers << dir.filePath(QStringLiteral("商品资料"));
@@ -104,7 +107,8 @@ TEST_F(ExportFixture, EveryRowInTheShownOrderReadsBackCellForCell) {
     }
 }
 
-TEST_F(ExportFixture, RefusedRightCancelAndFailedWrite) {
+TEST_F(ExportFixture, RefusedRightCancelAndFailedWrite)
+{
     loginState().UserOrd = QStringLiteral("002");
     ExportGridToExcel(db.data(), QStringLiteral("商品资料"), &grid);
     EXPECT_EQ(prompts.shown, QStringList{kNoRight});
@@ -122,7 +126,8 @@ TEST_F(ExportFixture, RefusedRightCancelAndFailedWrite) {
     EXPECT_FALSE(prompts.saw(QStringLiteral("导出成功")));
 }
 
-TEST_F(ExportFixture, CallersRefuseAnEmptyList) {
+TEST_F(ExportFixture, CallersRefuseAnEmptyList)
+{
     EXPECT_TRUE(gridHasRowsToExport(&grid));
     EXPECT_TRUE(prompts.shown.isEmpty());
     ASSERT_TRUE(

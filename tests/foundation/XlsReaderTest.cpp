@@ -10,20 +10,22 @@
 
 namespace {
 
-QByteArray tokens(std::initializer_list<int> bytes) {
+QByteArray tokens(std::initializer_list<int> bytes)
+{
     QByteArray out;
-    for (int b : bytes)
-        out.append(char(b));
+    for (int b : bytes) out.append(char(b));
     return out;
 }
 
-QVariant formula(const QByteArray &rgce, const QVariant &result) {
+QVariant formula(const QByteArray &rgce, const QVariant &result)
+{
     return QVariant::fromValue(XlsFormula{rgce, result});
 }
 
 } // namespace
 
-TEST(XlsReader, ReadsWrittenSheetsWithTitlesAsColumnNames) {
+TEST(XlsReader, ReadsWrittenSheetsWithTitlesAsColumnNames)
+{
     QTemporaryDir dir;
     XlsWriter writer;
     writer.addSheet(QStringLiteral("客户"), {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("余额")});
@@ -50,7 +52,8 @@ TEST(XlsReader, ReadsWrittenSheetsWithTitlesAsColumnNames) {
     EXPECT_FALSE(reader.readRows(2).ok());
 }
 
-TEST(XlsReader, FormulaCellsGiveTheirStoredResults) {
+TEST(XlsReader, FormulaCellsGiveTheirStoredResults)
+{
     QTemporaryDir dir;
     XlsWriter writer;
     writer.addSheet(QStringLiteral("Sheet1"), {QStringLiteral("公式"), QStringLiteral("值")});
@@ -87,7 +90,8 @@ TEST(XlsReader, FormulaCellsGiveTheirStoredResults) {
     EXPECT_DOUBLE_EQ(second->at(0).at(0).toDouble(), 7.5);
 }
 
-TEST(XlsReader, ProtectedAndForeignFilesGiveClearErrors) {
+TEST(XlsReader, ProtectedAndForeignFilesGiveClearErrors)
+{
     QTemporaryDir dir;
     QByteArray globals;
     biff::appendRecord(globals, biff::kBof, biff::bofBody(biff::kGlobalsSubstream));

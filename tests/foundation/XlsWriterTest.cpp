@@ -13,20 +13,24 @@ namespace {
 class FreexlBook {
   public:
     explicit FreexlBook(const QString &file) { opened = freexl_open(QFile::encodeName(file).constData(), &handle); }
-    ~FreexlBook() {
+    ~FreexlBook()
+    {
         if (handle) freexl_close(handle);
     }
-    unsigned int info(unsigned short what) const {
+    unsigned int info(unsigned short what) const
+    {
         unsigned int value = 0;
         freexl_get_info(handle, what, &value);
         return value;
     }
-    QString sheetName(int index) const {
+    QString sheetName(int index) const
+    {
         const char *name = nullptr;
         freexl_get_worksheet_name(handle, quint16(index), &name);
         return QString::fromUtf8(name ? name : "");
     }
-    QPair<unsigned, unsigned> select(int sheet) const {
+    QPair<unsigned, unsigned> select(int sheet) const
+    {
         freexl_select_active_worksheet(handle, quint16(sheet));
         unsigned int rows = 0;
         unsigned short columns = 0;
@@ -34,7 +38,8 @@ class FreexlBook {
         return {rows, columns};
     }
     // "" for an empty cell, the number as %g text, or the text.
-    QString cell(unsigned row, unsigned short column) const {
+    QString cell(unsigned row, unsigned short column) const
+    {
         FreeXL_CellValue v;
         if (freexl_get_cell_value(handle, row, column, &v) != FREEXL_OK) return QStringLiteral("<error>");
         switch (v.type) {
@@ -52,7 +57,8 @@ class FreexlBook {
     int opened = -1;
 };
 
-QString expectedCell(const QVariant &v) {
+QString expectedCell(const QVariant &v)
+{
     if (v.isNull()) return {};
     if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Int)
         return QStringLiteral("n:%1").arg(v.toDouble(), 0, 'g', 15);
@@ -61,7 +67,8 @@ QString expectedCell(const QVariant &v) {
 
 } // namespace
 
-TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell) {
+TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell)
+{
     QTemporaryDir dir;
     const QStringList titles{QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("数量"),
                              QStringLiteral("金额"), QStringLiteral("备注")};
@@ -77,11 +84,9 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell) {
 
     XlsWriter writer;
     QVariantList header;
-    for (const QString &t : titles)
-        header << t;
+    for (const QString &t : titles) header << t;
     writer.addSheet(QStringLiteral("商品资料"), header);
-    for (const QVariantList &row : rows)
-        ASSERT_TRUE(writer.appendRow(row).ok());
+    for (const QVariantList &row : rows) ASSERT_TRUE(writer.appendRow(row).ok());
     const QString file = dir.filePath(QStringLiteral("导出.xls"));
     ASSERT_TRUE(writer.save(file).ok());
 
@@ -93,8 +98,7 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell) {
     const auto [rowCount, columnCount] = book.select(0);
     EXPECT_EQ(rowCount, unsigned(rows.size() + 1));
     EXPECT_EQ(columnCount, 5u);
-    for (int c = 0; c < titles.size(); ++c)
-        EXPECT_EQ(book.cell(0, quint16(c)), titles.at(c));
+    for (int c = 0; c < titles.size(); ++c) EXPECT_EQ(book.cell(0, quint16(c)), titles.at(c));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 5; ++c) {
             const QString want = expectedCell(rows.at(r).at(c)).left(XlsWriter::kMaxCellText);
@@ -108,7 +112,8 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell) {
     }
 }
 
-TEST(XlsWriter, LongListsGoOnInFurtherSheetsWithTheTitlesAndNeedDifatSectors) {
+TEST(XlsWriter, LongListsGoOnInFurtherSheetsWithTheTitlesAndNeedDifatSectors)
+{
     QTemporaryDir dir;
     XlsWriter writer;
     writer.addSheet(QStringLiteral("明细"), {QStringLiteral("序号"), QStringLiteral("名称"), QStringLiteral("值")});
@@ -141,7 +146,8 @@ TEST(XlsWriter, LongListsGoOnInFurtherSheetsWithTheTitlesAndNeedDifatSectors) {
     EXPECT_EQ(next, total);
 }
 
-TEST(XlsWriter, SheetNamesAreMadeValidAndUnique) {
+TEST(XlsWriter, SheetNamesAreMadeValidAndUnique)
+{
     XlsWriter writer;
     writer.addSheet(QStringLiteral("a/b:c"));
     writer.addSheet(QStringLiteral("A_B_C"));
@@ -152,12 +158,12 @@ TEST(XlsWriter, SheetNamesAreMadeValidAndUnique) {
     EXPECT_FALSE(writer.appendRow(QVariantList(257, 1)).ok());
 }
 
-TEST(CompoundFile, SmallAndLargeStreamsRoundTrip) {
+TEST(CompoundFile, SmallAndLargeStreamsRoundTrip)
+{
     for (const int size : {10, 4096, 5000, 8 * 1024 * 1024 + 3}) {
         SCOPED_TRACE(size);
         QByteArray stream(size, '\0');
-        for (int i = 0; i < size; ++i)
-            stream[i] = char(i * 7 + i / 300);
+        for (int i = 0; i < size; ++i) stream[i] = char(i * 7 + i / 300);
         Result<QByteArray> back =
             compound_file::parse(compound_file::build(QStringLiteral("Workbook"), stream), QStringLiteral("workbook"));
         ASSERT_TRUE(back.ok()) << back.error().message.toStdString();

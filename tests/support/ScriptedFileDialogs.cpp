@@ -1,20 +1,24 @@
 #include "tests/support/ScriptedFileDialogs.h"
 
-ScriptedFileDialogs::ScriptedFileDialogs() {
+ScriptedFileDialogs::ScriptedFileDialogs()
+{
     setFileDialogs(this);
 }
-ScriptedFileDialogs::~ScriptedFileDialogs() {
+ScriptedFileDialogs::~ScriptedFileDialogs()
+{
     setFileDialogs(nullptr);
 }
 
 QString ScriptedFileDialogs::getSaveFileName(QWidget *, const QString &, const QString &proposedName,
-                                             const QString &filter) {
+                                             const QString &filter)
+{
     proposed << proposedName;
     filters << filter;
     return answers.isEmpty() ? QString() : answers.takeFirst();
 }
 
-QString ScriptedFileDialogs::getOpenFileName(QWidget *, const QString &, const QString &folder, const QString &filter) {
+QString ScriptedFileDialogs::getOpenFileName(QWidget *, const QString &, const QString &folder, const QString &filter)
+{
     proposed << folder;
     filters << filter;
     return answers.isEmpty() ? QString() : answers.takeFirst();
