@@ -127,6 +127,17 @@ QStringList DataGrid::columnTitles() const
     return titles;
 }
 
+QList<int> DataGrid::shownColumns() const
+{
+    QList<int> columns;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column)) columns << column;
+    }
+    return columns;
+}
+
 QVariant DataGrid::value(int sourceRow, const QString &columnTitle) const
 {
     const int c = columnOf(columnTitle);
