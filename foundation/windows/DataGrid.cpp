@@ -19,6 +19,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
     // fixed row heights: the view never measures rows, so long lists open and scroll fast
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(22);

@@ -6,6 +6,7 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/popup_frm.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>
@@ -62,6 +63,8 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     if (chosen.isEmpty()) return;
     const QString file = xlsExportFileName(chosen);
 
+    Tfrm_popup wait(grid->window());
+    wait.popUp();
     const QAbstractItemModel *model = grid->sourceModel();
     const QList<int> columns = grid->shownColumns();
     QStringList titles;
@@ -81,6 +84,7 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     const QString sheet = QFileInfo(defaultFileName).completeBaseName();
     // a failed write is reported, never passed over
     const Result<void> written = writeXlsTable(file, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, titles, rows);
+    wait.hide();
     if (!written) {
         showError(makeError(QStringLiteral("导出失败: %1").arg(written.error().message), written.error().detail));
         return;
