@@ -83,24 +83,49 @@ void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &ma
 {
     m_moneyColumns = columns;
     m_mask = mask;
+    m_kinds.clear();
 }
 
 void SqlListModel::setFlagColumns(const QStringList &columns)
 {
     m_flagColumns = columns;
+    m_kinds.clear();
+}
+
+SqlListModel::ColumnKind SqlListModel::columnKind(int column) const
+{
+    // record() builds a new QSqlRecord on every call: look the columns up once per statement
+    if (m_kinds.isEmpty() && columnCount() > 0) {
+        const QSqlRecord fields = record();
+        for (int c = 0; c < fields.count(); ++c) {
+            const QString name = fields.fieldName(c);
+            m_kinds << (m_flagColumns.contains(name)    ? ColumnKind::Flag
+                        : m_moneyColumns.contains(name) ? ColumnKind::Money
+                                                        : ColumnKind::Plain);
+        }
+    }
+    return m_kinds.value(column, ColumnKind::Plain);
+}
+
+void SqlListModel::queryChange()
+{
+    m_kinds.clear();
+    QSqlQueryModel::queryChange();
+}
+
+void SqlListModel::clear()
+{
+    m_kinds.clear();
+    QSqlQueryModel::clear();
 }
 
 QVariant SqlListModel::data(const QModelIndex &index, int role) const
 {
+    const ColumnKind kind = columnKind(index.column());
+    if (role == Qt::TextAlignmentRole && kind == ColumnKind::Money) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole || kind == ColumnKind::Plain) return QSqlQueryModel::data(index, role);
     const QVariant raw = QSqlQueryModel::data(index, Qt::EditRole);
-    if (role != Qt::DisplayRole) {
-        if (role == Qt::TextAlignmentRole && m_moneyColumns.contains(record().fieldName(index.column())))
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        return QSqlQueryModel::data(index, role);
-    }
-    const QString column = record().fieldName(index.column());
-    if (m_flagColumns.contains(column))
+    if (kind == ColumnKind::Flag)
         return raw.toString() == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("未审核");
-    if (m_moneyColumns.contains(column) && !raw.isNull()) return formatMoney(raw.toDouble(), m_mask);
-    return QSqlQueryModel::data(index, role);
+    return raw.isNull() ? raw : QVariant(formatMoney(raw.toDouble(), m_mask));
 }

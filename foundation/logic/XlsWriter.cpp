@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 using biff::appendRecord;
 using biff::Body;
@@ -51,6 +53,24 @@ QByteArray formulaResult(const QVariant &result)
         return b.u8(1).u8(0).u8(result.toBool() ? 1 : 0).zeros(3).u16(0xFFFF).data();
     if (!result.isValid()) return b.u8(2).u8(0).u8(0x07).zeros(3).u16(0xFFFF).data(); // #DIV/0!
     return b.u8(result.toString().isEmpty() ? 3 : 0).zeros(5).u16(0xFFFF).data();
+}
+
+// NUMBER and LABELSST records, the bulk of a sheet, written in one append each.
+template <typename T> void appendSmallRecord(QByteArray &out, quint16 type, int row, int column, T value)
+{
+    char record[4 + 6 + sizeof(T)];
+    const quint16 head[5] = {type, quint16(6 + sizeof(T)), quint16(row), quint16(column), kCellXf};
+    for (int i = 0; i < 5; ++i) {
+        record[2 * i] = char(head[i] & 0xFF);
+        record[2 * i + 1] = char(head[i] >> 8);
+    }
+    quint64 bits = 0;
+    if constexpr (std::is_integral_v<T>)
+        bits = value;
+    else
+        std::memcpy(&bits, &value, sizeof(T));
+    for (size_t i = 0; i < sizeof(T); ++i) record[10 + i] = char((bits >> (8 * i)) & 0xFF);
+    out.append(record, qsizetype(sizeof record));
 }
 
 QString validSheetName(const QString &name)
@@ -150,11 +170,11 @@ void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &val
     } else if (isNumber(value)) {
         const double number = value.toDouble();
         if (!std::isfinite(number)) return;
-        appendRecord(sheet.cells, biff::kNumber, cell.f64(number));
+        appendSmallRecord(sheet.cells, biff::kNumber, row, column, number);
     } else {
         const QString text = cellText(value).left(kMaxCellText);
         if (text.isEmpty()) return;
-        appendRecord(sheet.cells, biff::kLabelSst, cell.u32(sharedString(text)));
+        appendSmallRecord(sheet.cells, biff::kLabelSst, row, column, sharedString(text));
     }
     sheet.columns = std::max(sheet.columns, column + 1);
 }
