@@ -14,7 +14,8 @@ Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVa
 {
     QSqlQuery query(data.database());
     if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
-    for (const QVariant &v : values) query.addBindValue(bindable(v));
+    for (const QVariant &v : values)
+        query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
     m_database = data.database();
     m_sql = sql;
@@ -31,7 +32,8 @@ Result<void> SqlListModel::reload(const Tdata &data)
 
 void SqlListModel::fetchAll()
 {
-    while (canFetchMore()) fetchMore();
+    while (canFetchMore())
+        fetchMore();
 }
 
 Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const
@@ -47,23 +49,28 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         totals.count = rowCount();
         for (int c : indexes) {
             double sum = 0;
-            for (int r = 0; r < rowCount(); ++r) sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
+            for (int r = 0; r < rowCount(); ++r)
+                sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
             totals.sums << sum;
         }
         return totals;
     }
     QString statement = m_sql.trimmed();
-    while (statement.endsWith(QLatin1Char(';'))) statement.chop(1);
+    while (statement.endsWith(QLatin1Char(';')))
+        statement.chop(1);
     QString select = QStringLiteral("select count(*)");
-    for (const QString &column : columns) select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
+    for (const QString &column : columns)
+        select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
     if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
         return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
-    for (const QVariant &v : m_values) query.addBindValue(bindable(v));
+    for (const QVariant &v : m_values)
+        query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done.error();
     if (query.next()) {
         totals.count = query.value(0).toLongLong();
-        for (int i = 0; i < columns.size(); ++i) totals.sums << query.value(i + 1).toDouble();
+        for (int i = 0; i < columns.size(); ++i)
+            totals.sums << query.value(i + 1).toDouble();
     }
     return totals;
 }

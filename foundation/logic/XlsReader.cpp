@@ -124,7 +124,8 @@ Result<XlsTable> XlsReader::readTable(int sheet) const
     XlsTable table;
     table.rows = std::move(rows).value();
     if (!table.rows.isEmpty()) {
-        for (const QVariant &title : table.rows.takeFirst()) table.columns << title.toString().trimmed();
+        for (const QVariant &title : table.rows.takeFirst())
+            table.columns << title.toString().trimmed();
     }
     return table;
 }

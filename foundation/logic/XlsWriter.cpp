@@ -69,7 +69,8 @@ template <typename T> void appendSmallRecord(QByteArray &out, quint16 type, int 
         bits = value;
     else
         std::memcpy(&bits, &value, sizeof(T));
-    for (size_t i = 0; i < sizeof(T); ++i) record[10 + i] = char((bits >> (8 * i)) & 0xFF);
+    for (size_t i = 0; i < sizeof(T); ++i)
+        record[10 + i] = char((bits >> (8 * i)) & 0xFF);
     out.append(record, qsizetype(sizeof record));
 }
 
@@ -87,7 +88,8 @@ QString validSheetName(const QString &name)
 QStringList XlsWriter::sheetNames() const
 {
     QStringList names;
-    for (const Sheet &s : m_sheets) names << s.name;
+    for (const Sheet &s : m_sheets)
+        names << s.name;
     return names;
 }
 
@@ -135,7 +137,8 @@ Result<void> XlsWriter::appendRow(const QVariantList &values)
         startSheet(QStringLiteral("%1 (%2)").arg(m_baseName.left(24)).arg(++m_continuation), header);
     }
     Sheet &sheet = m_sheets.last();
-    for (int c = 0; c < values.size(); ++c) writeCell(sheet, sheet.rows, c, values.at(c));
+    for (int c = 0; c < values.size(); ++c)
+        writeCell(sheet, sheet.rows, c, values.at(c));
     ++sheet.rows;
     return {};
 }
@@ -216,12 +219,14 @@ QByteArray XlsWriter::workbookStream() const
     QList<Sheet> sheets = m_sheets;
     if (sheets.isEmpty()) sheets.append(Sheet{QStringLiteral("Sheet1"), {}, {}, 0, 0});
     QStringList names;
-    for (const Sheet &s : sheets) names << s.name;
+    for (const Sheet &s : sheets)
+        names << s.name;
     QList<qsizetype> offsetFields;
     QByteArray stream = xlsGlobals(names, m_strings, m_stringUses, offsetFields);
     for (int i = 0; i < sheets.size(); ++i) {
         const quint32 offset = quint32(stream.size());
-        for (int b = 0; b < 4; ++b) stream[offsetFields.at(i) + b] = char((offset >> (8 * b)) & 0xFF);
+        for (int b = 0; b < 4; ++b)
+            stream[offsetFields.at(i) + b] = char((offset >> (8 * b)) & 0xFF);
         stream.append(sheetStream(sheets.at(i), i == 0));
     }
     return stream;
@@ -237,7 +242,8 @@ Result<void> writeXlsTable(const QString &file, const QString &sheetName, const 
 {
     XlsWriter writer;
     QVariantList header;
-    for (const QString &title : titles) header << title;
+    for (const QString &title : titles)
+        header << title;
     writer.addSheet(sheetName, header);
     for (const QVariantList &row : rows)
         if (Result<void> added = writer.appendRow(row); !added) return added;

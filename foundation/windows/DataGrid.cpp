@@ -45,7 +45,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
 
 void DataGrid::setModel(QAbstractItemModel *source)
 {
-    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
+    for (const QMetaObject::Connection &c : m_sourceConnections)
+        disconnect(c);
     m_sourceConnections.clear();
     m_proxy->setSourceModel(source);
     if (source) {
@@ -74,7 +75,8 @@ int DataGrid::rowCount() const
 void DataGrid::fetchAll()
 {
     if (!sourceModel()) return;
-    while (sourceModel()->canFetchMore(QModelIndex())) sourceModel()->fetchMore(QModelIndex());
+    while (sourceModel()->canFetchMore(QModelIndex()))
+        sourceModel()->fetchMore(QModelIndex());
 }
 
 int DataGrid::currentRow() const
@@ -86,7 +88,8 @@ int DataGrid::currentRow() const
 QList<int> DataGrid::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) rows << m_proxy->mapToSource(i).row();
+    for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
+        rows << m_proxy->mapToSource(i).row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }

@@ -68,7 +68,8 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     const QAbstractItemModel *model = grid->sourceModel();
     const QList<int> columns = grid->shownColumns();
     QStringList titles;
-    for (int c : columns) titles << model->headerData(c, Qt::Horizontal).toString();
+    for (int c : columns)
+        titles << model->headerData(c, Qt::Horizontal).toString();
     QList<QVariantList> rows;
     rows.reserve(grid->rowCount());
     for (int position = 0; position < grid->rowCount(); ++position) {

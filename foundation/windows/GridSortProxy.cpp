@@ -27,7 +27,8 @@ GridSortProxy::GridSortProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
 void GridSortProxy::setSourceModel(QAbstractItemModel *source)
 {
-    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
+    for (const QMetaObject::Connection &c : m_sourceConnections)
+        disconnect(c);
     m_sourceConnections.clear();
     forgetKeys();
     if (source) {
