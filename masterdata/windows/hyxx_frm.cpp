@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,10 +83,7 @@ void Tfrm_hyxx::buildWindow()
     m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(m_list, &QAbstractItemModel::modelReset, this,
             [this] { m_grid->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("性别")), true); });
-    // straight from the selection model: DataGrid::currentRowChanged stays silent (Qt refuses its unique lambda
-    // connection)
-    connect(m_grid->view()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { DBGrid1CellClick(m_grid->currentRow()); });
+    connect(m_grid, &DataGrid::currentRowChanged, this, &Tfrm_hyxx::DBGrid1CellClick);
     connect(m_grid->view(), &QTableView::clicked, this, [this] { DBGrid1CellClick(m_grid->currentRow()); });
 
     auto *layout = new QVBoxLayout(this);
