@@ -87,6 +87,10 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     Tfrm_hyxx window(f.db.data());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("会员信息管理"));
     ASSERT_EQ(window.memberList()->rowCount(), 1);
+    MemberListModel *list = window.memberList();
+    EXPECT_EQ(list->data(list->index(0, list->columnIndex(QStringLiteral("购物目的")))).toString(),
+              QStringLiteral("50.00"));
+    EXPECT_EQ(list->headerData(9, Qt::Horizontal).toString(), QStringLiteral("会员卡账上余额"));
 
     click(window, "SpeedButton7");
     const char *boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit9"};
