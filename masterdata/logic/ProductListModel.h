@@ -6,7 +6,7 @@
 // The rows of the product list, titled as the list shows them; rows are fetched as the grid scrolls.
 class ProductListModel : public SqlListModel {
     Q_OBJECT
-public:
+  public:
     explicit ProductListModel(QObject *parent = nullptr);
 
     Result<void> load(const Tdata &data, const SqlStatement &statement);
@@ -15,6 +15,6 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
     SqlStatement m_statement;
 };

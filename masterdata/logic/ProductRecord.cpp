@@ -6,8 +6,7 @@
 
 #include <cmath>
 
-const QStringList &priceLevelColumns()
-{
+const QStringList &priceLevelColumns() {
     static const QStringList columns = {
         QStringLiteral("价格一"), QStringLiteral("价格二"), QStringLiteral("价格三"), QStringLiteral("价格四"),
         QStringLiteral("价格五"), QStringLiteral("价格六"), QStringLiteral("价格七"), QStringLiteral("价格八"),
@@ -17,11 +16,11 @@ const QStringList &priceLevelColumns()
     return columns;
 }
 
-const QStringList &priceLevelCaptions()
-{
+const QStringList &priceLevelCaptions() {
     static const QStringList captions = [] {
         QStringList c = priceLevelColumns();
-        for (int i = 5; i < 10; ++i) c[i] = QStringLiteral("价格%1").arg(i + 1);
+        for (int i = 5; i < 10; ++i)
+            c[i] = QStringLiteral("价格%1").arg(i + 1);
         return c;
     }();
     return captions;
@@ -30,8 +29,7 @@ const QStringList &priceLevelCaptions()
 namespace {
 
 // An empty box counts 0; anything else must be a number that is not negative.
-Result<double> numberOf(const QString &text, const QString &caption)
-{
+Result<double> numberOf(const QString &text, const QString &caption) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
     bool ok = false;
@@ -41,8 +39,7 @@ Result<double> numberOf(const QString &text, const QString &caption)
     return value;
 }
 
-bool allDigits(const QString &text)
-{
+bool allDigits(const QString &text) {
     for (const QChar c : text)
         if (!c.isDigit() || c.unicode() > 0x7f) return false;
     return true;
@@ -50,8 +47,7 @@ bool allDigits(const QString &text)
 
 } // namespace
 
-Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored)
-{
+Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored) {
     if (form.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
     if (form.name.trimmed().isEmpty() || form.shorthand.trimmed().isEmpty())
         return makeError(QStringLiteral("请您正确输入带 [*] 号的商品资料!"));
@@ -100,8 +96,7 @@ Result<ProductRecord> productFromForm(const ProductForm &form, const ProductReco
     return p;
 }
 
-ProductForm formOf(const ProductRecord &p)
-{
+ProductForm formOf(const ProductRecord &p) {
     ProductForm f;
     f.category = p.category;
     f.shorthand = p.shorthand;
@@ -117,7 +112,8 @@ ProductForm formOf(const ProductRecord &p)
     f.shelfLife = p.shelfLife;
     f.productionDate = p.productionDate;
     f.points = numberText(p.points);
-    for (int i = 0; i < 20; ++i) f.prices[i] = numberText(p.prices[i]);
+    for (int i = 0; i < 20; ++i)
+        f.prices[i] = numberText(p.prices[i]);
     f.units = unitPanelOf(p.unitNames, p.spec);
     f.unitsTouched = false;
     return f;

@@ -9,28 +9,28 @@
 
 // One row of 商品 as the editor writes it.
 struct ProductRecord {
-    QString code;         // 编码
-    QString category;     // 类别
-    QString shorthand;    // 条码
-    QString name;         // 品名
-    QString unitText;     // 单位
-    double purchasePrice = 0;  // 进价
-    double wholesalePrice = 0; // 批价
-    double retailPrice = 0;    // 售价
-    double upperLimit = 0;     // 上限
-    double lowerLimit = 0;     // 下限
-    QString supplierCode; // 供应商
-    QString supplierName; // 公司名
-    QString retired = QStringLiteral("否"); // 淘汰否
-    QString spec;         // 柜组
-    QString barcode;      // 备注
-    QString largeUnit;    // 大包装
-    QString unitNames;    // 换算数
-    QString shelfLife = QStringLiteral("0");             // 保质期
+    QString code;                                          // 编码
+    QString category;                                      // 类别
+    QString shorthand;                                     // 条码
+    QString name;                                          // 品名
+    QString unitText;                                      // 单位
+    double purchasePrice = 0;                              // 进价
+    double wholesalePrice = 0;                             // 批价
+    double retailPrice = 0;                                // 售价
+    double upperLimit = 0;                                 // 上限
+    double lowerLimit = 0;                                 // 下限
+    QString supplierCode;                                  // 供应商
+    QString supplierName;                                  // 公司名
+    QString retired = QStringLiteral("否");                // 淘汰否
+    QString spec;                                          // 柜组
+    QString barcode;                                       // 备注
+    QString largeUnit;                                     // 大包装
+    QString unitNames;                                     // 换算数
+    QString shelfLife = QStringLiteral("0");               // 保质期
     QString productionDate = QStringLiteral("1899-12-30"); // 生产日期
-    double points = 0;    // 积分
-    double packSize = 1;  // 小包装
-    std::array<double, 20> prices{}; // 价格一 … 价格十, 价格11 … 价格20
+    double points = 0;                                     // 积分
+    double packSize = 1;                                   // 小包装
+    std::array<double, 20> prices{};                       // 价格一 … 价格十, 价格11 … 价格20
 };
 
 // The twenty price-level columns in order.

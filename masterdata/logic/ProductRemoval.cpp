@@ -9,17 +9,19 @@
 
 namespace {
 
-Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList &locationTables)
-{
+Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList &locationTables) {
     Result<QVariant> name = data.scalar(QStringLiteral("select 品名 from 商品 where 编码=?"), {code});
     if (!name) return name.error();
     if (!name->isValid()) return makeError(QStringLiteral("商品[%1]已不存在,不能删除!").arg(code));
-    if (Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("删除商品资料,商品名为:") + name->toString().trimmed()); !logged)
+    if (Result<void> logged =
+            writeLoginOperatorLog(data, QStringLiteral("删除商品资料,商品名为:") + name->toString().trimmed());
+        !logged)
         return logged;
     QStringList tables = {QStringLiteral("商品"), QStringLiteral("库存"), QStringLiteral("期初库存表")};
     tables += locationTables;
     for (const QString &table : tables) {
-        const QString sql = QStringLiteral("delete from %1 where 编码=?").arg(table.startsWith(QLatin1Char('"')) ? table : quoteIdentifier(table));
+        const QString sql = QStringLiteral("delete from %1 where 编码=?")
+                                .arg(table.startsWith(QLatin1Char('"')) ? table : quoteIdentifier(table));
         if (Result<QSqlQuery> done = data.run(sql, {code}); !done) return done.error();
     }
     return {};
@@ -27,8 +29,7 @@ Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList
 
 } // namespace
 
-Result<int> deleteProducts(const Tdata &data, const QStringList &codes)
-{
+Result<int> deleteProducts(const Tdata &data, const QStringList &codes) {
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
     TransactionScope tx(data);
     Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
@@ -44,8 +45,7 @@ Result<int> deleteProducts(const Tdata &data, const QStringList &codes)
     return static_cast<int>(codes.size());
 }
 
-Result<int> changeProductsCategory(const Tdata &data, const QStringList &codes, const QString &categoryCode)
-{
+Result<int> changeProductsCategory(const Tdata &data, const QStringList &codes, const QString &categoryCode) {
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
     const QString category = categoryCode.trimmed();
     TransactionScope tx(data);

@@ -31,6 +31,8 @@ Result<QStringList> unitNames(const Tdata &data);
 // The supplier rows (编码, 公司名) for the supplier box.
 Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data);
 // The right every product change needs.
-inline QString productRight() { return QStringLiteral("增加管理商品"); }
+inline QString productRight() {
+    return QStringLiteral("增加管理商品");
+}
 // The refusal of a right.
 Result<void> requireRight(const Tdata &data, const QString &right);

@@ -18,14 +18,16 @@ struct UnitPanel {
 
 // The five unit columns of 商品 that a panel gives.
 struct UnitColumns {
-    QString unitText;  // 单位: smallest unit, "*", its step
-    QString unitNames; // 换算数: the chosen units, largest first
-    QString spec;      // 柜组: "1" + large [+ "*" + C1 + second [+ "*" + C2 + third]]
-    QString largeUnit; // 大包装
+    QString unitText;    // 单位: smallest unit, "*", its step
+    QString unitNames;   // 换算数: the chosen units, largest first
+    QString spec;        // 柜组: "1" + large [+ "*" + C1 + second [+ "*" + C2 + third]]
+    QString largeUnit;   // 大包装
     double packSize = 1; // 小包装: smallest units in one large unit
 };
 
-inline QString noUnitText() { return QStringLiteral("无单位"); }
+inline QString noUnitText() {
+    return QStringLiteral("无单位");
+}
 bool isUnitChosen(const QString &unit);
 // The specification text of the panel, or nothing when no large unit is chosen (the editor keeps its text).
 std::optional<QString> BuildUnitSpec(const UnitPanel &panel);

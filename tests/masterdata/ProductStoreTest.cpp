@@ -1,12 +1,11 @@
-#include "masterdata/logic/ProductRemoval.h"
 #include "masterdata/logic/ProductStore.h"
+#include "masterdata/logic/ProductRemoval.h"
 
 #include "MasterdataFixture.h"
 
 namespace {
 
-ProductForm formFor(const UnitPanel &units)
-{
+ProductForm formFor(const UnitPanel &units) {
     ProductForm f;
     f.category = QStringLiteral("B3");
     f.name = QStringLiteral("可乐500ml");
@@ -30,40 +29,55 @@ struct UnitCase {
 };
 
 const UnitCase kUnitCases[] = {
-    {"one unit", {QStringLiteral("台"), QStringLiteral("无单位"), QStringLiteral("无单位"), QStringLiteral("1"), {}}, "1台", "台*1", "台", "台", 1},
-    {"two units", {QStringLiteral("件"), QStringLiteral("袋"), QStringLiteral("无单位"), QStringLiteral("12"), {}}, "1件*12袋", "袋*12", "件袋", "件", 12},
-    {"three units", {QStringLiteral("件"), QStringLiteral("袋"), QStringLiteral("包"), QStringLiteral("12"), QStringLiteral("24")},
-     "1件*12袋*24包", "包*24", "件袋包", "件", 288},
+    {"one unit",
+     {QStringLiteral("台"), QStringLiteral("无单位"), QStringLiteral("无单位"), QStringLiteral("1"), {}},
+     "1台",
+     "台*1",
+     "台",
+     "台",
+     1},
+    {"two units",
+     {QStringLiteral("件"), QStringLiteral("袋"), QStringLiteral("无单位"), QStringLiteral("12"), {}},
+     "1件*12袋",
+     "袋*12",
+     "件袋",
+     "件",
+     12},
+    {"three units",
+     {QStringLiteral("件"), QStringLiteral("袋"), QStringLiteral("包"), QStringLiteral("12"), QStringLiteral("24")},
+     "1件*12袋*24包",
+     "包*24",
+     "件袋包",
+     "件",
+     288},
 };
 
 } // namespace
 
 class ProductStore : public MasterdataFixture {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         MasterdataFixture::SetUp();
-        for (const char *l : {"门店仓库", "一号仓库", "二号仓库"}) db.addLocation(QString::fromUtf8(l));
+        for (const char *l : {"门店仓库", "一号仓库", "二号仓库"})
+            db.addLocation(QString::fromUtf8(l));
     }
-    QString create(const UnitPanel &units)
-    {
+    QString create(const UnitPanel &units) {
         Result<ProductRecord> record = productFromForm(formFor(units), nullptr);
         EXPECT_TRUE(record.ok()) << (record ? "" : record.error().message.toStdString());
         Result<QString> code = createProduct(db.data(), *record);
         EXPECT_TRUE(code.ok()) << (code ? "" : code.error().message.toStdString());
         return code.valueOr(QString());
     }
-    int stockRows(const QString &code)
-    {
+    int stockRows(const QString &code) {
         int rows = db.count(QStringLiteral("库存"), QStringLiteral("编码=?"), {code});
         for (const char *l : {"门店仓库", "一号仓库", "二号仓库"})
-            rows += db.count(QString::fromUtf8(l), QStringLiteral("编码=? and 数量=0 and 金额=0 and 货位=?"), {code, QString::fromUtf8(l)});
+            rows += db.count(QString::fromUtf8(l), QStringLiteral("编码=? and 数量=0 and 金额=0 and 货位=?"),
+                             {code, QString::fromUtf8(l)});
         return rows;
     }
 };
 
-TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
-{
+TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits) {
     for (const UnitCase &c : kUnitCases) {
         SCOPED_TRACE(c.name);
         const int logsBefore = logRows();
@@ -80,8 +94,9 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
         EXPECT_EQ(stored->retired, QStringLiteral("否"));
         EXPECT_EQ(stored->productionDate, QStringLiteral("1899-12-30"));
         EXPECT_EQ(stored->shelfLife, QStringLiteral("0"));
-        EXPECT_EQ(db.value(QStringLiteral("select 货位||'/'||日期||'/'||组合库存 from 库存 where 编码=?"), {code}).toString(),
-                  QStringLiteral("库存/2026-03-15/0"));
+        EXPECT_EQ(
+            db.value(QStringLiteral("select 货位||'/'||日期||'/'||组合库存 from 库存 where 编码=?"), {code}).toString(),
+            QStringLiteral("库存/2026-03-15/0"));
         EXPECT_EQ(stockRows(code), 4);
         EXPECT_EQ(logRows(), logsBefore + 1);
 
@@ -97,7 +112,8 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
         EXPECT_DOUBLE_EQ(after->retailPrice, 3.5);
         EXPECT_EQ(after->spec.toStdString(), c.spec);
         EXPECT_DOUBLE_EQ(after->packSize, c.packSize);
-        EXPECT_EQ(db.value(QStringLiteral("select 货位 from 库存 where 编码=?"), {code}).toString(), QStringLiteral("二号仓库"));
+        EXPECT_EQ(db.value(QStringLiteral("select 货位 from 库存 where 编码=?"), {code}).toString(),
+                  QStringLiteral("二号仓库"));
 
         // A copy is a new product with its own code and stock rows.
         Result<QString> copy = copyProduct(db.data(), code);
@@ -116,8 +132,7 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
     }
 }
 
-TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused)
-{
+TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused) {
     const UnitPanel units = kUnitCases[0].panel;
     EXPECT_EQ(create(units), QStringLiteral("B3S1"));
     db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(41,'B1S41','旧商品')"));
@@ -133,10 +148,10 @@ TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused)
     EXPECT_EQ(create(units), QStringLiteral("B3S102"));
 }
 
-TEST_F(ProductStore, AFailureLeavesNothing)
-{
+TEST_F(ProductStore, AFailureLeavesNothing) {
     const int logsBefore = logRows();
-    db.exec(QStringLiteral("create temp trigger fail_last after insert on \"二号仓库\" begin select raise(abort,'injected'); end"));
+    db.exec(QStringLiteral(
+        "create temp trigger fail_last after insert on \"二号仓库\" begin select raise(abort,'injected'); end"));
     Result<ProductRecord> record = productFromForm(formFor(kUnitCases[1].panel), nullptr);
     EXPECT_FALSE(createProduct(db.data(), *record).ok());
     EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
@@ -146,15 +161,15 @@ TEST_F(ProductStore, AFailureLeavesNothing)
     db.exec(QStringLiteral("drop trigger fail_last"));
 
     const QString code = create(kUnitCases[1].panel);
-    db.exec(QStringLiteral("create temp trigger fail_delete before delete on 期初库存表 begin select raise(abort,'injected'); end"));
+    db.exec(QStringLiteral(
+        "create temp trigger fail_delete before delete on 期初库存表 begin select raise(abort,'injected'); end"));
     db.exec(QStringLiteral("insert into 期初库存表(编码) values(?)"), {code});
     EXPECT_FALSE(deleteProducts(db.data(), {code}).ok());
     EXPECT_EQ(stockRows(code), 4);
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
 }
 
-TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable)
-{
+TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable) {
     const QString code = create(kUnitCases[0].panel);
     loginAs(QStringLiteral("002"));
     const QString refusal = QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
@@ -169,22 +184,27 @@ TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable)
     EXPECT_FALSE(createProduct(db.data(), *record).ok());
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
     db.exec(QStringLiteral("delete from 货位"));
-    EXPECT_EQ(createProduct(db.data(), *record).error().message, QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
+    EXPECT_EQ(createProduct(db.data(), *record).error().message,
+              QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
 }
 
-TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten)
-{
+TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten) {
     const struct {
         const char *name;
         void (*spoil)(ProductForm &);
         const char *message;
     } cases[] = {
-        {"price", [](ProductForm &f) { f.retailPrice = QStringLiteral("3..5"); }, "[售价]必须是不小于0的数字,请重新输入!"},
-        {"price level", [](ProductForm &f) { f.prices[5] = QStringLiteral("abc"); }, "[价格6]必须是不小于0的数字,请重新输入!"},
-        {"negative limit", [](ProductForm &f) { f.lowerLimit = QStringLiteral("-1"); }, "[库存下限]必须是不小于0的数字,请重新输入!"},
-        {"shelf life", [](ProductForm &f) { f.shelfLife = QStringLiteral("12天"); }, "[保质期]只能输入数字,请重新输入!"},
+        {"price", [](ProductForm &f) { f.retailPrice = QStringLiteral("3..5"); },
+         "[售价]必须是不小于0的数字,请重新输入!"},
+        {"price level", [](ProductForm &f) { f.prices[5] = QStringLiteral("abc"); },
+         "[价格6]必须是不小于0的数字,请重新输入!"},
+        {"negative limit", [](ProductForm &f) { f.lowerLimit = QStringLiteral("-1"); },
+         "[库存下限]必须是不小于0的数字,请重新输入!"},
+        {"shelf life", [](ProductForm &f) { f.shelfLife = QStringLiteral("12天"); },
+         "[保质期]只能输入数字,请重新输入!"},
         {"count", [](ProductForm &f) { f.units.c1 = QStringLiteral("0"); }, "单位换算数必须是大于0的数字,请重新输入!"},
-        {"no unit", [](ProductForm &f) { f.units.large = QStringLiteral("无单位"); }, "请您正确输入带 [*] 号的商品资料!"},
+        {"no unit", [](ProductForm &f) { f.units.large = QStringLiteral("无单位"); },
+         "请您正确输入带 [*] 号的商品资料!"},
         {"no category", [](ProductForm &f) { f.category.clear(); }, "请输入品类!"},
     };
     for (const auto &c : cases) {
@@ -198,8 +218,7 @@ TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
 }
 
-TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck)
-{
+TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck) {
     const QString a = create(kUnitCases[0].panel);
     const QString b = create(kUnitCases[1].panel);
     EXPECT_TRUE(*barcodeUsedElsewhere(db.data(), QStringLiteral("6900000000017"), a));
@@ -214,8 +233,7 @@ TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck)
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B1'")), 2);
 }
 
-TEST_F(ProductStore, DocumentLinesFreezeTheUnits)
-{
+TEST_F(ProductStore, DocumentLinesFreezeTheUnits) {
     const QString code = create(kUnitCases[1].panel);
     EXPECT_TRUE(*ProductHasNoDocuments(db.data(), code));
     db.exec(QStringLiteral("insert into 进货子(单号,编码) values('J1',?)"), {code});
