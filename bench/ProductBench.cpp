@@ -16,12 +16,13 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 namespace {
 
-// Index 0: 100 products, index 1: 100,000 products; both in 20 locations. Built once per run.
+// Index 0: 100 products, 1: 100,000 products, 2: 1,000 products; all in 20 locations. Built once per run.
 struct AccountSet {
     QString file;
     std::unique_ptr<Tdata> data;
@@ -36,7 +37,7 @@ AccountSet &accountSet(int which)
     if (found != sets.end()) return found->second;
     AccountSet &set = sets[which];
     LargeSetSize size;
-    size.products = which == 0 ? 100 : 100000;
+    size.products = which == 0 ? 100 : which == 1 ? 100000 : 1000;
     set.file = dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
     QString error;
     if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
@@ -165,14 +166,15 @@ void BM_OpenProductList(benchmark::State &state, bool picker)
     }
 }
 
-// The data side of opening: the list model's first rows (what the grid shows before it scrolls).
+// The data side of opening: the list model fetches its first block of rows and shows the first screen
+// (40 rows, every column as displayed).
 void BM_OpenProductListData(benchmark::State &state)
 {
     AccountSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ProductListModel model;
         if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
-        for (int r = 0; r < model.rowCount(); ++r)
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
             for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(r, c)));
     }
 }
@@ -202,10 +204,10 @@ BENCHMARK_CAPTURE(BM_SearchProducts, shorthand, "TYLC")->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, shorthand, "TYLC")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProducts, barcode_prefix, "6900000012")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, barcode_prefix, "6900000012")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenProductList_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProductList_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
