@@ -52,7 +52,10 @@ SqlStatement countStatementOf(const SqlStatement &s) {
     return {QStringLiteral("select count(*) from (") + s.sql + QStringLiteral(")"), s.values};
 }
 
-SqlStatement productPrintStatement(const SqlStatement &list) {
-    QString sql = QStringLiteral("select 备注,品名,单位,批价,售价,进价,公司名 from (") + list.sql + QStringLiteral(")");
-    return {sql, list.values};
+SqlStatement productPrintStatement(const SqlStatement &list, bool withPurchasePrice) {
+    const QString columns = withPurchasePrice ? QStringLiteral("备注 as 条形码,品名,单位,批价,售价,进价,公司名")
+                                              : QStringLiteral("备注 as 条形码,品名,单位,批价,售价,公司名");
+    const SqlStatement from = list.sql.isEmpty() ? productListSortedStatement() : list;
+    return {QStringLiteral("select ") + columns + QStringLiteral(" from (") + from.sql + QStringLiteral(")"),
+            from.values};
 }

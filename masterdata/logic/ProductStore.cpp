@@ -226,3 +226,7 @@ Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data) {
         items.append({q->value(0).toString(), q->value(1).toString()});
     return items;
 }
+
+Result<void> logProductPrint(const Tdata &data) {
+    return writeLoginOperatorLog(data, QStringLiteral("打印商品资料"), QStringLiteral("一般"));
+}

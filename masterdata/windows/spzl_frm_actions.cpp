@@ -10,8 +10,13 @@
 
 #include "masterdata/logic/CategoryStore.h"
 
+#include "masterdata/windows/CategoryTreeWidget.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
 
 #include <QLineEdit>
@@ -82,7 +87,18 @@ void Tfrm_spzl::N3Click() {
 
 void Tfrm_spzl::SpeedButton6Click() {
     if (!allowed(QStringLiteral("打印商品资料"))) return;
-    prompts().information(promptTitle(), QStringLiteral("报表打印功能尚未安装,暂不能打印!"));
+    if (Result<void> logged = logProductPrint(m_data); !logged) return showError(logged.error());
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node && ProductListCondition.sql.isEmpty())
+        return prompts().information(promptTitle(), QStringLiteral("请先过滤商品资料!"));
+    if (node && m_tree->isRoot(node)) ProductListCondition = {};
+    const bool withPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")) &&
+                              prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
+    auto *rows = new SqlListModel(this);
+    const SqlStatement print = productPrintStatement(ProductListCondition, withPurchase);
+    if (Result<void> loaded = rows->load(m_data, print.sql, print.values); !loaded) return showError(loaded.error());
+    if (rows->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
+    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), this);
 }
 
 void Tfrm_spzl::SpeedButton8Click() {

@@ -13,6 +13,7 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -114,6 +115,19 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes) {
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("一号仓库"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(list.grid()->rowCount(), 1);
+
+    // 打印 with the root chosen prints every product through the list printout, after its log row.
+    const QString programFolder = ProgramFolder();
+    const QString built = qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
+                                               QCoreApplication::applicationDirPath() + QStringLiteral("/../program"));
+    setProgramFolder(built + QLatin1Char('/')); // the shipped templates
+    clickItem(tree, tree->topLevelItem(0));
+    const int shownBefore = static_cast<int>(prompts.shown.size());
+    child<QAbstractButton>(list, "SpeedButton6")->click();
+    EXPECT_EQ(prompts.questions.value(prompts.questions.size() - 1), QStringLiteral("你要打印商品的进价吗"));
+    EXPECT_EQ(prompts.shown.size(), shownBefore + 1) << prompts.last().toStdString(); // the question, no error
+    EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印商品资料'")), 1);
+    setProgramFolder(programFolder);
 }
 
 TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly) {
