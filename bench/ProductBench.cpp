@@ -29,7 +29,8 @@ struct AccountSet {
     sqlite3 *bare = nullptr;
 };
 
-AccountSet &accountSet(int which) {
+AccountSet &accountSet(int which)
+{
     static QTemporaryDir dir;
     static std::map<int, AccountSet> sets;
     auto found = sets.find(which);
@@ -50,7 +51,8 @@ AccountSet &accountSet(int which) {
 }
 
 // Runs a statement on the bare connection, reading every column of the first `rows` rows (all when < 0).
-int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int rows = -1) {
+int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int rows = -1)
+{
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));
@@ -73,7 +75,8 @@ int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int r
     return count;
 }
 
-ProductRecord sampleProduct() {
+ProductRecord sampleProduct()
+{
     ProductRecord p;
     p.category = QStringLiteral("B25");
     p.shorthand = QStringLiteral("KSFLC500ml");
@@ -87,7 +90,8 @@ ProductRecord sampleProduct() {
     return p;
 }
 
-void BM_CreateProduct(benchmark::State &state) {
+void BM_CreateProduct(benchmark::State &state)
+{
     AccountSet &set = accountSet(1);
     const ProductRecord product = sampleProduct();
     for (auto _ : state)
@@ -95,7 +99,8 @@ void BM_CreateProduct(benchmark::State &state) {
             state.SkipWithError(qPrintable(code.error().detail));
 }
 
-void BM_CreateProduct_BareSql(benchmark::State &state) {
+void BM_CreateProduct_BareSql(benchmark::State &state)
+{
     AccountSet &set = accountSet(1);
     sqlite3 *db = set.bare;
     const QVariantList none;
@@ -141,7 +146,8 @@ void BM_CreateProduct_BareSql(benchmark::State &state) {
     }
 }
 
-void BM_SearchProducts(benchmark::State &state, const char *text) {
+void BM_SearchProducts(benchmark::State &state, const char *text)
+{
     AccountSet &set = accountSet(1);
     const QString term = QString::fromUtf8(text);
     int rows = 0;
@@ -159,7 +165,8 @@ void BM_SearchProducts(benchmark::State &state, const char *text) {
     state.counters["rows"] = rows;
 }
 
-void BM_SearchProducts_BareSql(benchmark::State &state, const char *text) {
+void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
+{
     AccountSet &set = accountSet(1);
     const SqlStatement s = productSearchStatement(QString::fromUtf8(text));
     int rows = 0;
@@ -169,7 +176,8 @@ void BM_SearchProducts_BareSql(benchmark::State &state, const char *text) {
 }
 
 // Opening the list: the window with its tree, its first rows and its first paint.
-void BM_OpenProductList(benchmark::State &state, bool picker) {
+void BM_OpenProductList(benchmark::State &state, bool picker)
+{
     AccountSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Tfrm_spzl list(*set.data);
@@ -182,7 +190,8 @@ void BM_OpenProductList(benchmark::State &state, bool picker) {
 
 // The data side of opening: the list model fetches its first block of rows and shows the first screen
 // (40 rows, every column as displayed).
-void BM_OpenProductListData(benchmark::State &state) {
+void BM_OpenProductListData(benchmark::State &state)
+{
     AccountSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         ProductListModel model;
@@ -193,7 +202,8 @@ void BM_OpenProductListData(benchmark::State &state) {
     }
 }
 
-void BM_OpenProductList_BareSql(benchmark::State &state) {
+void BM_OpenProductList_BareSql(benchmark::State &state)
+{
     AccountSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         bareQuery(set.bare, productListOpenStatement().sql, {}, 256);
@@ -225,7 +235,8 @@ BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Uni
 BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductList_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

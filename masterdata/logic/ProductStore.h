@@ -33,7 +33,8 @@ Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data);
 // The log row of a product print.
 Result<void> logProductPrint(const Tdata &data);
 // The right every product change needs.
-inline QString productRight() {
+inline QString productRight()
+{
     return QStringLiteral("增加管理商品");
 }
 // The refusal of a right.

@@ -21,7 +21,8 @@
 
 #include <QLineEdit>
 
-void Tfrm_spzl::SpeedButton2Click() {
+void Tfrm_spzl::SpeedButton2Click()
+{
     if (!allowed(productRight())) return;
     TFrm_product editor(m_data, this);
     editor.openNew();
@@ -29,7 +30,8 @@ void Tfrm_spzl::SpeedButton2Click() {
     SpeedButton5Click();
 }
 
-void Tfrm_spzl::SpeedButton3Click() {
+void Tfrm_spzl::SpeedButton3Click()
+{
     if (picking()) return accept(); // the picked rows go to the entry window
     const int row = m_grid->currentRow();
     if (row < 0 || m_grid->rowCount() == 0) return;
@@ -45,7 +47,8 @@ void Tfrm_spzl::SpeedButton3Click() {
     BitBtn1Click();
 }
 
-void Tfrm_spzl::SpeedButton4Click() {
+void Tfrm_spzl::SpeedButton4Click()
+{
     if (!allowed(productRight())) return;
     const int row = m_grid->currentRow();
     if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) || row < 0)
@@ -56,7 +59,8 @@ void Tfrm_spzl::SpeedButton4Click() {
     SpeedButton5Click();
 }
 
-void Tfrm_spzl::N2Click() {
+void Tfrm_spzl::N2Click()
+{
     // The batch deletion needs the same right as the single one.
     if (!allowed(productRight())) return;
     const QList<int> rows = m_grid->selectedRows();
@@ -68,7 +72,8 @@ void Tfrm_spzl::N2Click() {
     load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition, true);
 }
 
-void Tfrm_spzl::N3Click() {
+void Tfrm_spzl::N3Click()
+{
     if (!allowed(productRight())) return;
     const QStringList codes = codesOf(m_grid->selectedRows());
     BatchCategoryCode.clear();
@@ -85,7 +90,8 @@ void Tfrm_spzl::N3Click() {
     if (!reloaded) showError(reloaded.error());
 }
 
-void Tfrm_spzl::SpeedButton6Click() {
+void Tfrm_spzl::SpeedButton6Click()
+{
     if (!allowed(QStringLiteral("打印商品资料"))) return;
     if (Result<void> logged = logProductPrint(m_data); !logged) return showError(logged.error());
     QTreeWidgetItem *node = m_tree->currentItem();
@@ -101,12 +107,14 @@ void Tfrm_spzl::SpeedButton6Click() {
     ShowListReport(m_data, *rows, QStringLiteral("商品资料"), this);
 }
 
-void Tfrm_spzl::SpeedButton8Click() {
+void Tfrm_spzl::SpeedButton8Click()
+{
     if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
     prompts().information(promptTitle(), QStringLiteral("导出Excel功能尚未安装,暂不能导出!"));
 }
 
-void Tfrm_spzl::SpeedButton7Click() {
+void Tfrm_spzl::SpeedButton7Click()
+{
     // The import writes products, so it needs the product right too.
     if (!allowed(productRight())) return;
     if (!openRegisteredWindow(QStringLiteral("Tfrm_spzlpump"), this, m_data))
@@ -115,7 +123,8 @@ void Tfrm_spzl::SpeedButton7Click() {
     SpeedButton5Click();
 }
 
-void Tfrm_spzl::SpeedButton9Click() {
+void Tfrm_spzl::SpeedButton9Click()
+{
     if (!allowed(productRight())) return;
     {
         Tfrm_splebei_new editor(m_data, this);

@@ -11,7 +11,8 @@
 // the unit list and the locations it is given.
 class MasterdataFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db.addOperator(
             QStringLiteral("001"), QStringLiteral("张经理"),
             {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"), QStringLiteral("打印商品资料")});
@@ -25,7 +26,8 @@ class MasterdataFixture : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState{}; }
 
-    void loginAs(const QString &number) {
+    void loginAs(const QString &number)
+    {
         loginState().UserOrd = number;
         loginState().UserName = number == QStringLiteral("001") ? QStringLiteral("张经理") : QStringLiteral("李收银");
     }

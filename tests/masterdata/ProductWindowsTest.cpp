@@ -21,18 +21,21 @@
 
 namespace {
 
-template <typename T> T *child(QWidget &w, const char *name) {
+template <typename T> T *child(QWidget &w, const char *name)
+{
     T *found = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
 
-void clickItem(QTreeWidget *tree, QTreeWidgetItem *item) {
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
-void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {}) {
+void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+{
     // Rows are addressed in the order the list holds them, whatever order the grid shows.
     QTableView *view = grid->view();
     const auto *proxy = qobject_cast<QAbstractProxyModel *>(view->model());
@@ -44,14 +47,16 @@ void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {}) {
 
 class ProductWindows : public MasterdataFixture {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MasterdataFixture::SetUp();
         db.addLocation(QStringLiteral("一号仓库"));
     }
     ScriptedPrompts prompts;
 };
 
-TEST_F(ProductWindows, EditorCreatesThenChangesAProduct) {
+TEST_F(ProductWindows, EditorCreatesThenChangesAProduct)
+{
     TFrm_product editor(db.data());
     editor.openNew();
     editor.show();
@@ -90,7 +95,8 @@ TEST_F(ProductWindows, EditorCreatesThenChangesAProduct) {
               QStringLiteral("1件*12袋/12"));
 }
 
-TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes) {
+TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
+{
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
     db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2), 条码=编码"));
@@ -130,7 +136,8 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes) {
     setProgramFolder(programFolder);
 }
 
-TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly) {
+TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
+{
     for (int i = 1; i <= 4; ++i)
         db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
     db.exec(QStringLiteral("update 商品 set 单位='瓶*24', 售价=2.5"));
@@ -157,7 +164,8 @@ TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly) {
     EXPECT_TRUE(db.data().PickList.isEmpty());
 }
 
-TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes) {
+TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes)
+{
     Tfrm_splebei_new editor(db.data());
     editor.show();
     auto *tree = child<CategoryTreeWidget>(editor, "TreeView1");
@@ -186,7 +194,8 @@ TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes) {
     EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("编码=?"), {code}), 0);
 }
 
-TEST_F(ProductWindows, CategoryPickerRefusesTheRoot) {
+TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
+{
     Tfrm_tree_check picker(db.data());
     picker.show();
     auto *tree = child<CategoryTreeWidget>(picker, "TreeView1");
