@@ -81,18 +81,30 @@ TEST_F(ProductWindows, EditorCreatesThenChangesAProduct)
     EXPECT_EQ(child<QLineEdit>(editor, "PriceEdit1")->text(), QStringLiteral("0"));
     EXPECT_TRUE(child<QLineEdit>(editor, "Edit3")->text().isEmpty());
 
+    // With 保存后复制新增商品 ticked every box keeps its value and the next save makes another product.
+    name->setText(QStringLiteral("雪碧"));
+    emit name->textEdited(name->text());
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit2")->text(), QStringLiteral("XB")); // 雪 lies in the range of X
+    child<QAbstractButton>(editor, "CheckBox1")->click();
+    child<QAbstractButton>(editor, "SpeedButton5")->click();
+    child<QAbstractButton>(editor, "SpeedButton5")->click();
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("品名='雪碧'")), 2);
+    EXPECT_EQ(TFrm_product::NewProductCode, QStringLiteral("B3S3"));
+
     TFrm_product change(db.data());
     ASSERT_TRUE(change.openChange(QStringLiteral("B3S1")));
+    change.show();
     EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2"));
     child<QLineEdit>(change, "Edit7")->setText(QStringLiteral("4"));
     prompts.answers = {false};
     child<QAbstractButton>(change, "SpeedButton5")->click();
     EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2")); // No keeps every box
-    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品")).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 3.5);
     child<QAbstractButton>(change, "SpeedButton5")->click();
-    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品")).toDouble(), 4);
-    EXPECT_EQ(db.value(QStringLiteral("select 柜组||'/'||cast(小包装 as integer) from 商品")).toString(),
-              QStringLiteral("1件*12袋/12"));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 4);
+    EXPECT_EQ(
+        db.value(QStringLiteral("select 柜组||'/'||cast(小包装 as integer) from 商品 where 编码='B3S1'")).toString(),
+        QStringLiteral("1件*12袋/12"));
 }
 
 TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
