@@ -15,6 +15,7 @@
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
@@ -109,8 +110,8 @@ void Tfrm_spzl::SpeedButton6Click()
 
 void Tfrm_spzl::SpeedButton8Click()
 {
-    if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
-    prompts().information(promptTitle(), QStringLiteral("导出Excel功能尚未安装,暂不能导出!"));
+    if (!gridHasRowsToExport(m_grid)) return;
+    ExportGridToExcel(m_data, QStringLiteral("商品信息"), m_grid);
 }
 
 void Tfrm_spzl::SpeedButton7Click()

@@ -13,9 +13,9 @@ class MasterdataFixture : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        db.addOperator(
-            QStringLiteral("001"), QStringLiteral("张经理"),
-            {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"), QStringLiteral("打印商品资料")});
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"),
+                        QStringLiteral("打印商品资料"), QStringLiteral("导出数据到excel")});
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"));
         loginAs(QStringLiteral("001"));
         db.exec(QStringLiteral(

@@ -5,6 +5,7 @@
 #include "masterdata/windows/tree_check_frm.h"
 
 #include "MasterdataFixture.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/windows/DataGrid.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -146,6 +148,13 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     EXPECT_EQ(prompts.shown.size(), shownBefore + 1) << prompts.last().toStdString(); // the question, no error
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印商品资料'")), 1);
     setProgramFolder(programFolder);
+
+    // 导出 offers "商品信息" and writes the rows the grid shows.
+    ScriptedFileDialogs files;
+    files.answers = {db.folder() + QStringLiteral("商品.xls")};
+    child<QAbstractButton>(list, "SpeedButton8")->click();
+    EXPECT_EQ(files.proposed.value(0), QStringLiteral("商品信息"));
+    EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("商品.xls"))) << prompts.last().toStdString();
 }
 
 TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
