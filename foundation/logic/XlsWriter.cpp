@@ -1,5 +1,6 @@
 #include "foundation/logic/XlsWriter.h"
 
+#include "foundation/logic/VariantNumbers.h"
 #include "foundation/logic/BiffRecords.h"
 #include "foundation/logic/CompoundFile.h"
 #include "foundation/logic/GbkCodec.h"
@@ -21,20 +22,7 @@ constexpr quint16 kCellXf = 15;
 
 bool isNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return isNumericVariant(value) || value.metaType().id() == QMetaType::Bool;
 }
 
 QString cellText(const QVariant &value)
