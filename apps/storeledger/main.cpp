@@ -6,6 +6,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "masterdata/windows/ProductWindows.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char **argv) {
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存"));
     registerFoundationWindows();
+    registerMasterdataProductWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
