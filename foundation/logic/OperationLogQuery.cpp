@@ -8,7 +8,7 @@
 namespace {
 
 bool matchesAll(const QString &box) {
-    return box.trimmed().isEmpty() || box.trimmed() == QLatin1String("全部");
+    return box.trimmed().isEmpty() || box.trimmed() == QStringLiteral("全部");
 }
 
 QString whereClause(const OperationLogFilter &f, QVariantList &values) {

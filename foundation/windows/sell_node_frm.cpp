@@ -65,7 +65,7 @@ Tfrm_sell_node::Tfrm_sell_node(Tdata &data, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] {
         takeCurrentRow();
-        if (m_change->text() == QLatin1String("修改")) changeOrSaveClick();
+        if (m_change->text() == QStringLiteral("修改")) changeOrSaveClick();
     });
     reload();
 }
@@ -76,7 +76,7 @@ void Tfrm_sell_node::reload() {
     // the list shows the site name only
     for (int c = 0; c < m_model->columnCount(); ++c)
         m_grid->view()->setColumnHidden(c,
-                                        m_model->headerData(c, Qt::Horizontal).toString() != QLatin1String("站点名称"));
+                                        m_model->headerData(c, Qt::Horizontal).toString() != QStringLiteral("站点名称"));
     if (m_grid->rowCount() > 0) m_grid->selectRow(0);
 }
 
@@ -89,7 +89,7 @@ void Tfrm_sell_node::setBrowsing(bool browsing) {
 }
 
 void Tfrm_sell_node::addOrSaveClick() {
-    if (m_add->text() == QLatin1String("增加")) {
+    if (m_add->text() == QStringLiteral("增加")) {
         setBrowsing(false);
         m_name->clear();
         m_kind->clear();
@@ -111,7 +111,7 @@ void Tfrm_sell_node::addOrSaveClick() {
 }
 
 void Tfrm_sell_node::changeOrSaveClick() {
-    if (m_change->text() == QLatin1String("修改")) {
+    if (m_change->text() == QStringLiteral("修改")) {
         if (m_grid->rowCount() == 0)
             return prompts().information(promptTitle(), QStringLiteral("当前没有记录可以修改!"));
         if (m_name->text().trimmed().isEmpty()) takeCurrentRow();

@@ -24,8 +24,7 @@ struct ChooserFixture {
     QString folder = dir.path() + QLatin1Char('/');
     ScriptedPrompts prompts;
     Tdata data;
-    ChooserFixture()
-    {
+    ChooserFixture() {
         QDir().mkpath(folder + QStringLiteral("sourcedata"));
         EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
         EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
@@ -35,8 +34,7 @@ struct ChooserFixture {
 };
 
 // Fills the modal editor once it is shown, then presses 保存.
-void fillEditorWhenShown(const QString &name, const QString &company)
-{
+void fillEditorWhenShown(const QString &name, const QString &company) {
     QTimer::singleShot(0, [=] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *editor = qobject_cast<Tadd_frm *>(w);
@@ -49,12 +47,13 @@ void fillEditorWhenShown(const QString &name, const QString &company)
     });
 }
 
-QAbstractButton *button(QWidget &w, const char *name) { return w.findChild<QAbstractButton *>(QString::fromLatin1(name)); }
+QAbstractButton *button(QWidget &w, const char *name) {
+    return w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
 
 } // namespace
 
-TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
-{
+TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet) {
     ChooserFixture f;
     AccountSetRegistry registry(f.folder);
     Tztao_frm chooser(registry, f.data);
@@ -97,8 +96,7 @@ TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
     EXPECT_EQ(openAccountSet().AccountSetName, QStringLiteral("演示账套"));
 }
 
-TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays)
-{
+TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays) {
     ChooserFixture f;
     AccountSetRegistry registry(f.folder);
     ASSERT_TRUE(registry.open().ok());
@@ -115,8 +113,7 @@ TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays)
     EXPECT_FALSE(f.data.isOpen());
 }
 
-TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)
-{
+TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList) {
     ChooserFixture f;
     QFile::remove(f.folder + QStringLiteral("myztdb.db"));
     AccountSetRegistry registry(f.folder);
@@ -125,8 +122,7 @@ TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)
     EXPECT_TRUE(chooser.sets().isEmpty());
 }
 
-TEST(SingleInstance, SecondStartIsRefusedAndRaisesTheFirst)
-{
+TEST(SingleInstance, SecondStartIsRefusedAndRaisesTheFirst) {
     const QString name = QStringLiteral("storeledger-test-%1").arg(QCoreApplication::applicationPid());
     SingleInstance first(name);
     ASSERT_TRUE(first.tryAcquire());
