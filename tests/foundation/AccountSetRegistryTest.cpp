@@ -1,5 +1,5 @@
-#include "foundation/logic/AccountSetRegistry.h"
 #include "foundation/logic/AccountSetOpening.h"
+#include "foundation/logic/AccountSetRegistry.h"
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/DataSourceFile.h"
 #include "foundation/logic/Tdata.h"
@@ -20,7 +20,8 @@ namespace {
 struct ProgramFolderFixture {
     QTemporaryDir dir;
     QString folder = dir.path() + QLatin1Char('/');
-    ProgramFolderFixture() {
+    ProgramFolderFixture()
+    {
         QDir().mkpath(folder + QStringLiteral("sourcedata"));
         EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
         EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
@@ -32,7 +33,8 @@ struct ProgramFolderFixture {
 
 } // namespace
 
-TEST(AccountSetRegistry, CodesFollowTheHighestAutoid) {
+TEST(AccountSetRegistry, CodesFollowTheHighestAutoid)
+{
     ProgramFolderFixture p;
     AccountSetRegistry registry(p.folder);
     ASSERT_TRUE(registry.open().ok());
@@ -57,7 +59,8 @@ TEST(AccountSetRegistry, CodesFollowTheHighestAutoid) {
     EXPECT_EQ(again->ztcode, QStringLiteral("ZT0010"));
 }
 
-TEST(AccountSetRegistry, RefusesDuplicateNamesButChangeMayKeepOne) {
+TEST(AccountSetRegistry, RefusesDuplicateNamesButChangeMayKeepOne)
+{
     ProgramFolderFixture p;
     AccountSetRegistry registry(p.folder);
     ASSERT_TRUE(registry.open().ok());
@@ -68,13 +71,12 @@ TEST(AccountSetRegistry, RefusesDuplicateNamesButChangeMayKeepOne) {
     EXPECT_EQ(dup.error().message, QStringLiteral("已有此套账名称!,请重新选择其它的名称"));
     EXPECT_TRUE(registry.change(QStringLiteral("ZT002"), p.fields(QStringLiteral("甲"))).ok());
     EXPECT_EQ(registry.find(QStringLiteral("ZT002"))->ztname, QStringLiteral("甲"));
-    EXPECT_EQ(checkAccountSetFields({QStringLiteral(" "), QStringLiteral("x")}).error().message,
-              QStringLiteral("请输入账套名称!"));
-    EXPECT_EQ(checkAccountSetFields({QStringLiteral("x"), QString()}).error().message,
-              QStringLiteral("请输入公司名称!"));
+    EXPECT_EQ(checkAccountSetFields({QStringLiteral(" "), QStringLiteral("x")}).error().message, QStringLiteral("请输入账套名称!"));
+    EXPECT_EQ(checkAccountSetFields({QStringLiteral("x"), QString()}).error().message, QStringLiteral("请输入公司名称!"));
 }
 
-TEST(AccountSetRegistry, ExistingDatabaseInTargetFolderIsKept) {
+TEST(AccountSetRegistry, ExistingDatabaseInTargetFolderIsKept)
+{
     ProgramFolderFixture p;
     QDir().mkpath(p.folder + QStringLiteral("ZT001"));
     QFile existing(p.folder + QStringLiteral("ZT001/KVLR.db"));
@@ -91,7 +93,8 @@ TEST(AccountSetRegistry, ExistingDatabaseInTargetFolderIsKept) {
     EXPECT_TRUE(registry.list()->isEmpty());
 }
 
-TEST(AccountSetRegistry, MissingSeedOrRegistryIsReported) {
+TEST(AccountSetRegistry, MissingSeedOrRegistryIsReported)
+{
     ProgramFolderFixture p;
     QFile::remove(p.folder + QStringLiteral("sourcedata/KVLR.db"));
     AccountSetRegistry registry(p.folder);
@@ -114,7 +117,8 @@ TEST(AccountSetRegistry, MissingSeedOrRegistryIsReported) {
     EXPECT_EQ(damaged.open().error().message, QStringLiteral("打开套账数据库失败，请检查!"));
 }
 
-TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolder) {
+TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolder)
+{
     ProgramFolderFixture p;
     AccountSetRegistry registry(p.folder);
     ASSERT_TRUE(registry.open().ok());
@@ -130,8 +134,7 @@ TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolde
     QSqlDatabase::removeDatabase(QStringLiteral("edit-registry"));
     const TAccountSet demo = *registry.find(QStringLiteral("ZT001"));
     ASSERT_TRUE(demo.isDemo());
-    EXPECT_EQ(registry.change(demo.ztcode, p.fields(QStringLiteral("x"))).error().message,
-              QStringLiteral("演示账套不能修改！"));
+    EXPECT_EQ(registry.change(demo.ztcode, p.fields(QStringLiteral("x"))).error().message, QStringLiteral("演示账套不能修改！"));
     EXPECT_EQ(registry.remove(demo.ztcode).error().message, QStringLiteral("演示账套不能删除！"));
     EXPECT_EQ(registry.folderOf(demo), p.folder + QStringLiteral("ZT001/"));
 
@@ -142,7 +145,8 @@ TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolde
     EXPECT_EQ(openAccountSet().AccountSetFolder, p.folder + QStringLiteral("ZT001/"));
 }
 
-TEST(AccountSetRegistry, OpeningASetWithoutDatabaseFails) {
+TEST(AccountSetRegistry, OpeningASetWithoutDatabaseFails)
+{
     ProgramFolderFixture p;
     AccountSetRegistry registry(p.folder);
     ASSERT_TRUE(registry.open().ok());

@@ -24,7 +24,8 @@ struct ChooserFixture {
     QString folder = dir.path() + QLatin1Char('/');
     ScriptedPrompts prompts;
     Tdata data;
-    ChooserFixture() {
+    ChooserFixture()
+    {
         QDir().mkpath(folder + QStringLiteral("sourcedata"));
         EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
         EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
@@ -34,7 +35,8 @@ struct ChooserFixture {
 };
 
 // Fills the modal editor once it is shown, then presses 保存.
-void fillEditorWhenShown(const QString &name, const QString &company) {
+void fillEditorWhenShown(const QString &name, const QString &company)
+{
     QTimer::singleShot(0, [=] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             auto *editor = qobject_cast<Tadd_frm *>(w);
@@ -47,13 +49,12 @@ void fillEditorWhenShown(const QString &name, const QString &company) {
     });
 }
 
-QAbstractButton *button(QWidget &w, const char *name) {
-    return w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-}
+QAbstractButton *button(QWidget &w, const char *name) { return w.findChild<QAbstractButton *>(QString::fromLatin1(name)); }
 
 } // namespace
 
-TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet) {
+TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
+{
     ChooserFixture f;
     AccountSetRegistry registry(f.folder);
     Tztao_frm chooser(registry, f.data);
@@ -96,7 +97,8 @@ TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet) {
     EXPECT_EQ(openAccountSet().AccountSetName, QStringLiteral("演示账套"));
 }
 
-TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays) {
+TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays)
+{
     ChooserFixture f;
     AccountSetRegistry registry(f.folder);
     ASSERT_TRUE(registry.open().ok());
@@ -113,7 +115,8 @@ TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays) {
     EXPECT_FALSE(f.data.isOpen());
 }
 
-TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList) {
+TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)
+{
     ChooserFixture f;
     QFile::remove(f.folder + QStringLiteral("myztdb.db"));
     AccountSetRegistry registry(f.folder);
@@ -122,7 +125,8 @@ TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList) {
     EXPECT_TRUE(chooser.sets().isEmpty());
 }
 
-TEST(SingleInstance, SecondStartIsRefusedAndRaisesTheFirst) {
+TEST(SingleInstance, SecondStartIsRefusedAndRaisesTheFirst)
+{
     const QString name = QStringLiteral("storeledger-test-%1").arg(QCoreApplication::applicationPid());
     SingleInstance first(name);
     ASSERT_TRUE(first.tryAcquire());

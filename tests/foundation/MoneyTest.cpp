@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(AmountToChineseCapitals, WritesAmountsInCapitalWords) {
+TEST(AmountToChineseCapitals, WritesAmountsInCapitalWords)
+{
     const struct {
         double amount;
         const char *words;
@@ -27,7 +28,8 @@ TEST(AmountToChineseCapitals, WritesAmountsInCapitalWords) {
     }
 }
 
-TEST(Money, RoundsHalfAwayFromZeroAndFormatsByMask) {
+TEST(Money, RoundsHalfAwayFromZeroAndFormatsByMask)
+{
     EXPECT_DOUBLE_EQ(roundMoney(2.675), 2.68);
     EXPECT_DOUBLE_EQ(roundMoney(-2.675), -2.68);
     EXPECT_DOUBLE_EQ(roundMoney(0.125), 0.13);
@@ -36,7 +38,8 @@ TEST(Money, RoundsHalfAwayFromZeroAndFormatsByMask) {
     EXPECT_EQ(formatMoney(-0.001), QStringLiteral("0.00"));
 }
 
-TEST(IsNumberText, AcceptsNumbersWithinRange) {
+TEST(IsNumberText, AcceptsNumbersWithinRange)
+{
     EXPECT_TRUE(IsNumberText(QStringLiteral(" 12.5 ")));
     EXPECT_TRUE(IsNumberText(QStringLiteral("-1e18")));
     EXPECT_FALSE(IsNumberText(QStringLiteral("1e19")));

@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(GbkCodec, RoundTripsChineseAndCountsBytes) {
+TEST(GbkCodec, RoundTripsChineseAndCountsBytes)
+{
     ASSERT_TRUE(gbk::available());
     const QString text = QStringLiteral("学选雪 Qorvel进销存");
     EXPECT_EQ(gbk::decode(gbk::encode(text)), text);
@@ -17,16 +18,14 @@ TEST(GbkCodec, RoundTripsChineseAndCountsBytes) {
     EXPECT_EQ(gbk::encode(QStringLiteral("啊")), QByteArray("\xB0\xA1"));
 }
 
-TEST(IniFile, WritesGbkWithCrLfAndReadsBack) {
+TEST(IniFile, WritesGbkWithCrLfAndReadsBack)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bdchange.ini"));
     IniFile ini(path);
-    ASSERT_TRUE(
-        ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("一号仓库")).ok());
-    ASSERT_TRUE(
-        ini.writeString(QStringLiteral("currensys"), QStringLiteral("小数点位数"), QStringLiteral("0.00")).ok());
-    ASSERT_TRUE(
-        ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("门店 仓库")).ok());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("一号仓库")).ok());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("小数点位数"), QStringLiteral("0.00")).ok());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("门店 仓库")).ok());
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -36,14 +35,13 @@ TEST(IniFile, WritesGbkWithCrLfAndReadsBack) {
 
     IniFile again(path);
     EXPECT_EQ(again.readString(QStringLiteral("CURRENSYS"), QStringLiteral("采购入库")), QStringLiteral("门店 仓库"));
-    EXPECT_EQ(again.readString(QStringLiteral("currensys"), QStringLiteral("没有"), QStringLiteral("0")),
-              QStringLiteral("0"));
-    EXPECT_EQ(again.readInteger(QStringLiteral("currensys"), QStringLiteral("小数点位数"), 7),
-              7); // "0.00" is no integer
+    EXPECT_EQ(again.readString(QStringLiteral("currensys"), QStringLiteral("没有"), QStringLiteral("0")), QStringLiteral("0"));
+    EXPECT_EQ(again.readInteger(QStringLiteral("currensys"), QStringLiteral("小数点位数"), 7), 7); // "0.00" is no integer
     EXPECT_EQ(again.readKeys(QStringLiteral("currensys")).size(), 2);
 }
 
-TEST(IniFile, MissingFileGivesDefaultsAndUnwritableFails) {
+TEST(IniFile, MissingFileGivesDefaultsAndUnwritableFails)
+{
     QTemporaryDir dir;
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
@@ -53,7 +51,8 @@ TEST(IniFile, MissingFileGivesDefaultsAndUnwritableFails) {
     EXPECT_FALSE(missing.writeString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")).ok());
 }
 
-TEST(AccountSettings, KeysRoundTripWithReaderDefaults) {
+TEST(AccountSettings, KeysRoundTripWithReaderDefaults)
+{
     QTemporaryDir dir;
     TAccountSettings settings(dir.path() + QLatin1Char('/'));
     EXPECT_EQ(settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00")), QStringLiteral("0.00"));
