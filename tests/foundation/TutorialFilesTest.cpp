@@ -1,0 +1,84 @@
+#include "foundation/logic/TutorialFiles.h"
+#include "foundation/logic/IniFile.h"
+#include "foundation/logic/SoundPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <archive.h>
+#include <archive_entry.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A zip with the given entries (path -> content), written with libarchive.
+void writeZip(const QString &file, const QList<QPair<QByteArray, QByteArray>> &entries) {
+    archive *a = archive_write_new();
+    archive_write_set_format_zip(a);
+    ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(file).constData()), ARCHIVE_OK);
+    for (const auto &[path, content] : entries) {
+        archive_entry *e = archive_entry_new();
+        archive_entry_set_pathname(e, path.constData());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0755);
+        archive_entry_set_size(e, content.size());
+        archive_write_header(a, e);
+        archive_write_data(a, content.constData(), size_t(content.size()));
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+} // namespace
+
+TEST(TutorialFiles, UnpacksIntoItsFolderWithoutExecutableBits) {
+    QTemporaryDir dir;
+    const QString program = dir.path() + QLatin1Char('/');
+    const TutorialPaths paths = tutorialPaths(program, Tutorial::StockIn);
+    EXPECT_FALSE(tutorialInstalled(program, Tutorial::StockIn));
+    writeZip(paths.archive, {{"index.html", "<p>入库</p>"}, {"media/step1.mp4", "video"}, {"setup.exe", "MZ"}});
+    Result<QStringList> files = unpackArchive(paths.archive, paths.folder);
+    ASSERT_TRUE(files.ok()) << files.error().detail.toStdString();
+    EXPECT_EQ(files->size(), 3);
+    EXPECT_TRUE(QFile::exists(paths.folder + QStringLiteral("media/step1.mp4")));
+    EXPECT_FALSE(QFileInfo(paths.folder + QStringLiteral("setup.exe")).isExecutable());
+    EXPECT_TRUE(tutorialInstalled(program, Tutorial::StockIn));
+    EXPECT_FALSE(tutorialInstalled(program, Tutorial::Overall));
+    EXPECT_EQ(tutorialOpenTarget(program, Tutorial::StockIn), paths.folder + QStringLiteral("index.html"));
+    EXPECT_EQ(tutorialOpenTarget(program, Tutorial::Overall), tutorialPaths(program, Tutorial::Overall).folder);
+}
+
+TEST(TutorialFiles, RefusesPathsOutsideTheTarget) {
+    QTemporaryDir dir;
+    const QString program = dir.path() + QLatin1Char('/');
+    for (const QByteArray &bad :
+         {QByteArray("../evil.txt"), QByteArray("/tmp/evil.txt"), QByteArray("a/../../evil.txt")}) {
+        SCOPED_TRACE(bad.constData());
+        writeZip(program + QStringLiteral("bad.zip"), {{bad, "x"}});
+        EXPECT_FALSE(unpackArchive(program + QStringLiteral("bad.zip"), program + QStringLiteral("out/")).ok());
+        EXPECT_FALSE(QFile::exists(program + QStringLiteral("evil.txt")));
+    }
+    EXPECT_FALSE(unpackArchive(program + QStringLiteral("missing.rar"), program + QStringLiteral("out/")).ok());
+}
+
+TEST(TutorialFiles, AddressesAreSettingsEmptyByDefault) {
+    QTemporaryDir dir;
+    const QString program = dir.path() + QLatin1Char('/');
+    EXPECT_TRUE(tutorialIndexPrefix(program).isEmpty());
+    EXPECT_TRUE(tutorialArchivePrefix(program).isEmpty());
+    EXPECT_TRUE(tutorialWebDiskAddress(program, Tutorial::Overall).isEmpty());
+    ASSERT_TRUE(IniFile(program + QStringLiteral("bdchange.ini"))
+                    .writeString(QStringLiteral("currensys"), QStringLiteral("xzdz"),
+                                 QStringLiteral(" http://example.invalid/t/ "))
+                    .ok());
+    EXPECT_EQ(tutorialIndexPrefix(program), QStringLiteral("http://example.invalid/t/"));
+}
+
+TEST(ClickSounds, MissingFileIsSilentlyFine) {
+    QTemporaryDir dir;
+    EXPECT_FALSE(playSoundFile(dir.path() + QStringLiteral("/win32/change.wav")));
+}
