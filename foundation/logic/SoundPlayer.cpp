@@ -1,7 +1,5 @@
 #include "foundation/logic/SoundPlayer.h"
 
-#include "foundation/logic/AccountSetState.h"
-
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -22,12 +20,4 @@ bool playSoundFile(const QString &file) {
     if (player.endsWith(QLatin1String("aplay"))) arguments << QStringLiteral("-q");
     arguments << file;
     return QProcess::startDetached(player, arguments);
-}
-
-bool playGroupChangeSound() {
-    return playSoundFile(ProgramFolder() + QStringLiteral("win32/change.wav"));
-}
-
-bool playPanelToggleSound() {
-    return playSoundFile(ProgramFolder() + QStringLiteral("win32/change1.wav"));
 }

@@ -7,7 +7,3 @@
 bool playSoundFile(const QString &file);
 // The player that would be used, empty when none is installed.
 QString soundPlayerProgram();
-
-// The main window's click sounds: the side bar's group change, and its panel shown or hidden.
-bool playGroupChangeSound(); // <program>/win32/change.wav
-bool playPanelToggleSound(); // <program>/win32/change1.wav

@@ -1,6 +1,9 @@
 #include "foundation/logic/TutorialFiles.h"
+#include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/IniFile.h"
 #include "foundation/logic/SoundPlayer.h"
+#include "foundation/logic/mysound.h"
+#include "foundation/logic/mysoundthread.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,4 +84,31 @@ TEST(TutorialFiles, AddressesAreSettingsEmptyByDefault) {
 TEST(ClickSounds, MissingFileIsSilentlyFine) {
     QTemporaryDir dir;
     EXPECT_FALSE(playSoundFile(dir.path() + QStringLiteral("/win32/change.wav")));
+    const QString before = ProgramFolder();
+    setProgramFolder(dir.path() + QLatin1Char('/'));
+    EXPECT_FALSE(mysoundthread::start());
+    EXPECT_FALSE(mysound::start());
+    setProgramFolder(before);
+}
+
+TEST(ClickSounds, PlaysThroughAPlayerOnThePathWithoutWaiting) {
+    QTemporaryDir dir;
+    const QString bin = dir.path() + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    QFile player(bin + QStringLiteral("/aplay"));
+    ASSERT_TRUE(player.open(QIODevice::WriteOnly));
+    player.write("#!/bin/sh\nexit 0\n");
+    player.close();
+    player.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile sound(dir.path() + QStringLiteral("/click.wav"));
+    ASSERT_TRUE(sound.open(QIODevice::WriteOnly));
+    sound.close();
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin));
+    EXPECT_EQ(soundPlayerProgram(), bin + QStringLiteral("/aplay"));
+    EXPECT_TRUE(playSoundFile(sound.fileName()));
+    qputenv("PATH", QFile::encodeName(dir.path() + QStringLiteral("/none")));
+    EXPECT_FALSE(playSoundFile(sound.fileName())) << "no player installed";
+    qputenv("PATH", path);
 }
