@@ -4,6 +4,12 @@
 #include "foundation/logic/SoundPlayer.h"
 #include "foundation/logic/mysound.h"
 #include "foundation/logic/mysoundthread.h"
+#include "foundation/windows/frm_login.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QUrl>
 
 #include <QDir>
 #include <QFile>
@@ -111,4 +117,43 @@ TEST(ClickSounds, PlaysThroughAPlayerOnThePathWithoutWaiting) {
     qputenv("PATH", QFile::encodeName(dir.path() + QStringLiteral("/none")));
     EXPECT_FALSE(playSoundFile(sound.fileName())) << "no player installed";
     qputenv("PATH", path);
+}
+
+TEST(TutorialWindow, DownloadsTheAddressThenTheTutorialAndUnpacksIt) {
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    const QString program = dir.path() + QStringLiteral("/program/");
+    const QString remote = dir.path() + QStringLiteral("/remote/");
+    QDir().mkpath(program);
+    QDir().mkpath(remote);
+    const QByteArray remoteUrl = QUrl::fromLocalFile(remote).toString().toUtf8();
+    writeZip(remote + QStringLiteral("yswjurl.rar"), {{"yswjurl.ini", "[currensys]\r\nxzdz=" + remoteUrl + "\r\n"}});
+    writeZip(remote + QStringLiteral("zt.rar"), {{"index.html", "<p>整体</p>"}});
+    ASSERT_TRUE(IniFile(program + QStringLiteral("bdchange.ini"))
+                    .writeString(QStringLiteral("currensys"), QStringLiteral("xzdz"), QString::fromUtf8(remoteUrl))
+                    .ok());
+    const QString before = ProgramFolder();
+    setProgramFolder(program);
+    {
+        Tjc_login_frm window;
+        auto *stop = window.findChild<QAbstractButton *>(QStringLiteral("RzButton6"));
+        window.findChild<QAbstractButton *>(QStringLiteral("RzButton4"))->click();
+        EXPECT_FALSE(stop->isHidden()) << "终止下载 shows while the transfer runs";
+        while (!stop->isHidden())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.last().toStdString();
+        EXPECT_TRUE(tutorialInstalled(program, Tutorial::Overall));
+        EXPECT_TRUE(window.findChild<QAbstractButton *>(QStringLiteral("RzButton5"))->isEnabled());
+        EXPECT_FALSE(window.findChild<QAbstractButton *>(QStringLiteral("RzButton4"))->isEnabled());
+
+        // rk.rar is not there: the failure is told once and the window is ready again
+        window.findChild<QAbstractButton *>(QStringLiteral("RzButton2"))->click();
+        while (!stop->isHidden())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_EQ(prompts.shown.size(), 1);
+        EXPECT_TRUE(window.findChild<QAbstractButton *>(QStringLiteral("RzButton2"))->isEnabled());
+        EXPECT_TRUE(window.findChild<QAbstractButton *>(QStringLiteral("RzButton1"))->isEnabled());
+        EXPECT_FALSE(QFile::exists(tutorialPaths(program, Tutorial::StockIn).archive)) << "no partial file stays";
+    }
+    setProgramFolder(before);
 }
