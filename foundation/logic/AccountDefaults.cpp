@@ -2,7 +2,8 @@
 
 #include "foundation/logic/Money.h"
 
-const QStringList &accountLocationKeys() {
+const QStringList &accountLocationKeys()
+{
     static const QStringList keys = {TAccountSettings::PurchaseReceiptLocation,
                                      TAccountSettings::PurchaseReturnLocation,
                                      TAccountSettings::SaleLocation,
@@ -12,7 +13,8 @@ const QStringList &accountLocationKeys() {
     return keys;
 }
 
-AccountDefaultValues readAccountDefaults(const TAccountSettings &settings) {
+AccountDefaultValues readAccountDefaults(const TAccountSettings &settings)
+{
     AccountDefaultValues v;
     for (const QString &key : accountLocationKeys())
         v.locations << settings.read(key, QStringLiteral("0"));
@@ -24,7 +26,8 @@ AccountDefaultValues readAccountDefaults(const TAccountSettings &settings) {
     return v;
 }
 
-Result<QString> discountFactorText(const QString &typed) {
+Result<QString> discountFactorText(const QString &typed)
+{
     const QString t = typed.trimmed();
     if (t.isEmpty()) return QStringLiteral("1");
     if (!IsNumberText(t)) return makeError(QStringLiteral("默认折扣[%1]不是有效的数字，请重新输入!").arg(t));
@@ -33,13 +36,15 @@ Result<QString> discountFactorText(const QString &typed) {
     return QString::number(value / 10.0, 'g', 10);
 }
 
-QString discountDisplayText(const QString &storedFactor) {
+QString discountDisplayText(const QString &storedFactor)
+{
     const QString s = storedFactor.trimmed();
     if (s == QLatin1String("1") || !IsNumberText(s)) return QStringLiteral("0");
     return QString::number(s.toDouble() * 10.0, 'g', 10);
 }
 
-Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefaultValues &values) {
+Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefaultValues &values)
+{
     Result<QString> factor = discountFactorText(values.discount);
     if (!factor) return factor.error();
     if (values.decimals < 0 || values.decimals > 4) return makeError(QStringLiteral("小数点位数只能是0到4!"));
@@ -51,6 +56,7 @@ Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefau
     return settings.write(TAccountSettings::SaleDefaultDiscount, *factor);
 }
 
-Result<void> writeStartupPrompt(TAccountSettings &settings, bool noStartupWindow) {
+Result<void> writeStartupPrompt(TAccountSettings &settings, bool noStartupWindow)
+{
     return settings.write(TAccountSettings::StartupPrompt, noStartupWindow ? QStringLiteral("1") : QStringLiteral("0"));
 }

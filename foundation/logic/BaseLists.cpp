@@ -43,26 +43,30 @@ const BaseListInfo kLists[kBaseListCount] = {
      QStringLiteral("科目名称"), QStringLiteral("期初额"), QStringLiteral("是否删除此账户编码？")},
 };
 
-QString q(const QString &name) {
+QString q(const QString &name)
+{
     return quoteIdentifier(name);
 }
 
 // An amount as typed: empty or a lone "." count as 0; anything else must read as a number.
-Result<double> typedAmount(const QString &text) {
+Result<double> typedAmount(const QString &text)
+{
     const QString t = text.trimmed();
     if (t.isEmpty() || t == QLatin1String(".")) return 0.0;
     if (!IsNumberText(t)) return makeError(QStringLiteral("金额[%1]不是有效的数字，请重新输入!").arg(t));
     return roundMoney(t.toDouble());
 }
 
-Result<void> checkName(BaseListKind kind, const QString &name) {
+Result<void> checkName(BaseListKind kind, const QString &name)
+{
     if (name.isEmpty()) return makeError(QStringLiteral("名称不能为空!"));
     if (kind == BaseListKind::Units && gbk::byteLength(name) > 2)
         return makeError(QStringLiteral("单位名最多只能是一个汉字或两个字母!"));
     return {};
 }
 
-Result<void> changedOne(Result<QSqlQuery> done, const QString &missing) {
+Result<void> changedOne(Result<QSqlQuery> done, const QString &missing)
+{
     if (!done) return done.error();
     if (done->numRowsAffected() < 1) return makeError(missing);
     return {};
@@ -70,11 +74,13 @@ Result<void> changedOne(Result<QSqlQuery> done, const QString &missing) {
 
 } // namespace
 
-const BaseListInfo &baseList(BaseListKind kind) {
+const BaseListInfo &baseList(BaseListKind kind)
+{
     return kLists[int(kind)];
 }
 
-QString baseListStatement(BaseListKind kind) {
+QString baseListStatement(BaseListKind kind)
+{
     const BaseListInfo &l = baseList(kind);
     QString columns = q(l.codeColumn) + QLatin1Char(',') + q(l.nameColumn);
     if (l.nameTitle != l.nameColumn) columns += QStringLiteral(" as ") + q(l.nameTitle);
@@ -85,7 +91,8 @@ QString baseListStatement(BaseListKind kind) {
         .arg(columns, q(l.table), q(l.codeColumn));
 }
 
-Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind) {
+Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind)
+{
     const BaseListInfo &l = baseList(kind);
     // only whole-number codes take part, so a hand-typed code such as "A1" cannot stop the rule
     Result<QVariant> highest = data.scalar(
@@ -96,7 +103,8 @@ Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind) {
     return QStringLiteral("0") + QString::number(highest->toLongLong() + 1);
 }
 
-Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row) {
+Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row)
+{
     const BaseListInfo &l = baseList(kind);
     const QString code = row.code.trimmed();
     const QString name = row.name.trimmed();
@@ -131,7 +139,8 @@ Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow 
     return tx.commit();
 }
 
-Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row) {
+Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row)
+{
     const BaseListInfo &l = baseList(kind);
     const QString code = row.code.trimmed();
     const QString name = row.name.trimmed();
@@ -158,7 +167,8 @@ Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListR
     return tx.commit();
 }
 
-Result<void> deleteBaseRow(const Tdata &data, BaseListKind kind, const QString &code, const QString &name) {
+Result<void> deleteBaseRow(const Tdata &data, BaseListKind kind, const QString &code, const QString &name)
+{
     const BaseListInfo &l = baseList(kind);
     TransactionScope tx(data);
     if (kind == BaseListKind::BankAccounts) {

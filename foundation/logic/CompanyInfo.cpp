@@ -4,7 +4,8 @@
 #include "foundation/logic/Tdata.h"
 #include "foundation/logic/TransactionScope.h"
 
-Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data) {
+Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data)
+{
     Result<QSqlQuery> rows = data.run(QStringLiteral("select 公司名,销售电话,传真,地址 from 报表参数"));
     if (!rows) return rows.error();
     QSqlQuery query = std::move(rows).value();
@@ -13,7 +14,8 @@ Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data) {
                                                     query.value(2).toString(), query.value(3).toString()});
 }
 
-Result<bool> saveCompanyInfo(const Tdata &data, const TCompanyInfo &info) {
+Result<bool> saveCompanyInfo(const Tdata &data, const TCompanyInfo &info)
+{
     const TCompanyInfo t{info.companyName.trimmed(), info.salesPhone.trimmed(), info.fax.trimmed(),
                          info.address.trimmed()};
     if (t.companyName.isEmpty() || t.salesPhone.isEmpty()) return false;

@@ -9,7 +9,8 @@ const QString kPurchase = QStringLiteral("进货管理");
 const QString kPos = QStringLiteral("商场POS");
 } // namespace
 
-Result<TModuleDefaults> readModuleDefaults(const Tdata &data) {
+Result<TModuleDefaults> readModuleDefaults(const Tdata &data)
+{
     Result<QSqlQuery> rows = data.run(QStringLiteral("select 指针,POS仓库,收款去向,POS打印小票 from 默认资料表"));
     if (!rows) return rows.error();
     QSqlQuery query = std::move(rows).value();
@@ -32,7 +33,8 @@ Result<TModuleDefaults> readModuleDefaults(const Tdata &data) {
     return d;
 }
 
-Result<void> saveModuleDefaults(const Tdata &data, const TModuleDefaults &v) {
+Result<void> saveModuleDefaults(const Tdata &data, const TModuleDefaults &v)
+{
     TransactionScope tx(data);
     const struct {
         QString sql;

@@ -7,11 +7,13 @@
 
 namespace {
 
-bool matchesAll(const QString &box) {
+bool matchesAll(const QString &box)
+{
     return box.trimmed().isEmpty() || box.trimmed() == QStringLiteral("全部");
 }
 
-QString whereClause(const OperationLogFilter &f, QVariantList &values) {
+QString whereClause(const OperationLogFilter &f, QVariantList &values)
+{
     QString where = QStringLiteral("日期>=? and 日期<=?");
     values << dateText(f.from) << dateText(f.to);
     if (!matchesAll(f.operatorId)) {
@@ -27,13 +29,15 @@ QString whereClause(const OperationLogFilter &f, QVariantList &values) {
 
 } // namespace
 
-QString operationLogStatement(const OperationLogFilter &filter, QVariantList &values) {
+QString operationLogStatement(const OperationLogFilter &filter, QVariantList &values)
+{
     return QStringLiteral("select 日期 as 操作日期,时间 as 操作时间,操作电脑名 as 操作所使用的电脑名,操作内容,"
                           "操作员 as 操作员姓名,工号 as 操作员工号,性质 as 操作重要性 from 日志 where ") +
            whereClause(filter, values) + QStringLiteral(" order by 日期,时间");
 }
 
-Result<QStringList> operationLogOperators(const Tdata &data) {
+Result<QStringList> operationLogOperators(const Tdata &data)
+{
     Result<QStringList> ids = data.column(QStringLiteral("select 工号 from 权限密码 order by 工号"));
     if (!ids) return ids;
     QStringList items = *ids;
@@ -41,7 +45,8 @@ Result<QStringList> operationLogOperators(const Tdata &data) {
     return items;
 }
 
-Result<int> deleteOperationLog(const Tdata &data, const OperationLogFilter &filter) {
+Result<int> deleteOperationLog(const Tdata &data, const OperationLogFilter &filter)
+{
     QVariantList values;
     const QString where = whereClause(filter, values);
     TransactionScope tx(data);

@@ -5,22 +5,26 @@
 #include "foundation/logic/TransactionScope.h"
 
 namespace {
-Result<void> oneRow(Result<QSqlQuery> done, const QString &name) {
+Result<void> oneRow(Result<QSqlQuery> done, const QString &name)
+{
     if (!done) return done.error();
     if (done->numRowsAffected() < 1) return makeError(QStringLiteral("站点[%1]已不存在!").arg(name));
     return {};
 }
 } // namespace
 
-QString salesSiteStatement() {
+QString salesSiteStatement()
+{
     return QStringLiteral("select * from 站点 order by 站点名称 collate GBK");
 }
 
-Result<QStringList> salesSiteLocations(const Tdata &data) {
+Result<QStringList> salesSiteLocations(const Tdata &data)
+{
     return data.column(QStringLiteral("select 货位名称 from 货位"));
 }
 
-Result<void> addSalesSite(const Tdata &data, const TSalesSite &site) {
+Result<void> addSalesSite(const Tdata &data, const TSalesSite &site)
+{
     const QString name = site.name.trimmed();
     if (name.isEmpty()) return makeError(QStringLiteral("站点名称不能为空!"));
     if (gbk::byteLength(name) > kSiteNameBytes) return makeError(QStringLiteral("站点名称最多只能是4个汉字!"));
@@ -35,7 +39,8 @@ Result<void> addSalesSite(const Tdata &data, const TSalesSite &site) {
     return tx.commit();
 }
 
-Result<void> changeSalesSite(const Tdata &data, const TSalesSite &site) {
+Result<void> changeSalesSite(const Tdata &data, const TSalesSite &site)
+{
     const QString name = site.name.trimmed();
     TransactionScope tx(data);
     Result<void> done = oneRow(data.run(QStringLiteral("update 站点 set 站点性质=?,管理人员=?,备注=? where 站点名称=?"),
@@ -45,7 +50,8 @@ Result<void> changeSalesSite(const Tdata &data, const TSalesSite &site) {
     return tx.commit();
 }
 
-Result<void> deleteSalesSite(const Tdata &data, const QString &name) {
+Result<void> deleteSalesSite(const Tdata &data, const QString &name)
+{
     TransactionScope tx(data);
     Result<void> done =
         oneRow(data.run(QStringLiteral("delete from 站点 where 站点名称=?"), {name.trimmed()}), name.trimmed());

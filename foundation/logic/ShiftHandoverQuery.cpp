@@ -4,7 +4,8 @@
 
 #include <QStringList>
 
-QString shiftHandoverStatement(const QDate &from, const QDate &to, QVariantList &values) {
+QString shiftHandoverStatement(const QDate &from, const QDate &to, QVariantList &values)
+{
     values << dateText(from) + QStringLiteral(" 00:00:00") << dateText(to) + QStringLiteral(" 23:59:59");
     return QStringLiteral(
         "select jb_datetime as 交班时间,jab_option as 交班人,jeb_option as 接班人,jb_shoukuan as 交班销售额,"
@@ -12,7 +13,8 @@ QString shiftHandoverStatement(const QDate &from, const QDate &to, QVariantList 
         "from jiaoban_tab where jb_datetime>=? and jb_datetime<=? order by jb_datetime desc");
 }
 
-QStringList shiftHandoverMoneyTitles() {
+QStringList shiftHandoverMoneyTitles()
+{
     return {QStringLiteral("交班销售额"), QStringLiteral("交班现金"), QStringLiteral("交班差额"),
             QStringLiteral("上班备用金"), QStringLiteral("接班备用金")};
 }

@@ -4,7 +4,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-QString soundPlayerProgram() {
+QString soundPlayerProgram()
+{
     for (const char *player : {"paplay", "pw-play", "aplay"}) {
         const QString found = QStandardPaths::findExecutable(QString::fromLatin1(player));
         if (!found.isEmpty()) return found;
@@ -12,7 +13,8 @@ QString soundPlayerProgram() {
     return {};
 }
 
-bool playSoundFile(const QString &file) {
+bool playSoundFile(const QString &file)
+{
     if (!QFileInfo(file).isFile()) return false;
     const QString player = soundPlayerProgram();
     if (player.isEmpty()) return false;

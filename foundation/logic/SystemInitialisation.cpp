@@ -8,20 +8,23 @@
 
 namespace {
 
-Result<void> exec(const Tdata &data, const QString &sql, const QVariantList &values = {}) {
+Result<void> exec(const Tdata &data, const QString &sql, const QVariantList &values = {})
+{
     Result<QSqlQuery> done = data.run(sql, values);
     if (!done) return done.error();
     return {};
 }
 
-Result<void> emptyTable(const Tdata &data, const QString &table) {
+Result<void> emptyTable(const Tdata &data, const QString &table)
+{
     Result<QString> name = checkedTableName(data, table);
     if (!name) return name.error();
     return exec(data, QStringLiteral("delete from ") + *name);
 }
 
 // Every location's stock table, checked against the catalogue.
-Result<QStringList> locationTables(const Tdata &data) {
+Result<QStringList> locationTables(const Tdata &data)
+{
     Result<QStringList> names = data.column(QStringLiteral("select 货位名称 from 货位"));
     if (!names) return names;
     QStringList tables;
@@ -34,7 +37,8 @@ Result<QStringList> locationTables(const Tdata &data) {
     return tables;
 }
 
-Result<void> removeProducts(const Tdata &data) {
+Result<void> removeProducts(const Tdata &data)
+{
     Result<QStringList> tables = locationTables(data);
     if (!tables) return tables.error();
     for (const QString &t : *tables)
@@ -44,7 +48,8 @@ Result<void> removeProducts(const Tdata &data) {
     return {};
 }
 
-Result<void> zeroStock(const Tdata &data) {
+Result<void> zeroStock(const Tdata &data)
+{
     Result<QStringList> tables = locationTables(data);
     if (!tables) return tables.error();
     const QVariantList today{todayText()};
@@ -59,7 +64,8 @@ Result<void> zeroStock(const Tdata &data) {
     return exec(data, QStringLiteral("delete from 库存3"));
 }
 
-Result<void> emptyAll(const Tdata &data, const SystemInitOptions &o) {
+Result<void> emptyAll(const Tdata &data, const SystemInitOptions &o)
+{
     const QString cashJournal = QStringLiteral("现金明细表");
     for (const QString &t : SystemInitTableList()) {
         if (o.keepBank && t == cashJournal) continue;
@@ -93,7 +99,8 @@ Result<void> emptyAll(const Tdata &data, const SystemInitOptions &o) {
 
 } // namespace
 
-const QStringList &SystemInitTableList() {
+const QStringList &SystemInitTableList()
+{
     static const QStringList tables =
         QStringLiteral(
             "报价新品通知,采购订单主,采购订单子,采购收货主,采购收货子,采购主,采购子,产品名,产品销售报表,出库主,出库子,"
@@ -116,7 +123,8 @@ const QStringList &SystemInitTableList() {
     return tables;
 }
 
-Result<void> runSystemInitialisation(const Tdata &data, const SystemInitOptions &options) {
+Result<void> runSystemInitialisation(const Tdata &data, const SystemInitOptions &options)
+{
     SystemInitOptions o = options;
     // the window's links: without categories there are no products, without products no stock or prices
     if (!o.keepCategories) o.keepProducts = false;

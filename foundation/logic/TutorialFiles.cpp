@@ -16,7 +16,8 @@ namespace {
 const QString kSection = QStringLiteral("currensys");
 
 // A relative path inside the target, or empty when the entry points outside it.
-QString safeRelativePath(QString path) {
+QString safeRelativePath(QString path)
+{
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (path.startsWith(QLatin1Char('/')) || (path.size() > 1 && path.at(1) == QLatin1Char(':'))) return {};
     QStringList parts;
@@ -28,13 +29,15 @@ QString safeRelativePath(QString path) {
     return parts.join(QLatin1Char('/'));
 }
 
-QString entryPath(archive_entry *entry) {
+QString entryPath(archive_entry *entry)
+{
     if (const char *utf8 = archive_entry_pathname_utf8(entry)) return QString::fromUtf8(utf8);
     if (const char *raw = archive_entry_pathname(entry)) return QString::fromLocal8Bit(raw);
     return {};
 }
 
-Result<void> writeEntry(archive *reader, const QString &file) {
+Result<void> writeEntry(archive *reader, const QString &file)
+{
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return makeError(QStringLiteral("无法写入文件[%1]!").arg(file));
@@ -52,43 +55,50 @@ Result<void> writeEntry(archive *reader, const QString &file) {
 
 } // namespace
 
-TutorialPaths tutorialPaths(const QString &programFolder, Tutorial which) {
+TutorialPaths tutorialPaths(const QString &programFolder, Tutorial which)
+{
     const QString base = which == Tutorial::StockIn ? QStringLiteral("入库操作演示") : QStringLiteral("整体操作演示");
     return {programFolder + base + QStringLiteral(".rar"), programFolder + base + QLatin1Char('/'),
             which == Tutorial::StockIn ? QStringLiteral("rk.rar") : QStringLiteral("zt.rar")};
 }
 
-bool tutorialInstalled(const QString &programFolder, Tutorial which) {
+bool tutorialInstalled(const QString &programFolder, Tutorial which)
+{
     QDir folder(tutorialPaths(programFolder, which).folder);
     return folder.exists() && !folder.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty();
 }
 
-QString tutorialOpenTarget(const QString &programFolder, Tutorial which) {
+QString tutorialOpenTarget(const QString &programFolder, Tutorial which)
+{
     const QString folder = tutorialPaths(programFolder, which).folder;
     for (const char *index : {"index.html", "index.htm"})
         if (QFileInfo::exists(folder + QLatin1String(index))) return folder + QLatin1String(index);
     return folder;
 }
 
-QString tutorialIndexPrefix(const QString &programFolder) {
+QString tutorialIndexPrefix(const QString &programFolder)
+{
     return IniFile(programFolder + QStringLiteral("bdchange.ini"))
         .readString(kSection, QStringLiteral("xzdz"))
         .trimmed();
 }
 
-QString tutorialArchivePrefix(const QString &programFolder) {
+QString tutorialArchivePrefix(const QString &programFolder)
+{
     return IniFile(programFolder + QStringLiteral("yswjurl.ini"))
         .readString(kSection, QStringLiteral("xzdz"))
         .trimmed();
 }
 
-QString tutorialWebDiskAddress(const QString &programFolder, Tutorial which) {
+QString tutorialWebDiskAddress(const QString &programFolder, Tutorial which)
+{
     const QString key =
         which == Tutorial::StockIn ? QStringLiteral("入库教程网盘地址") : QStringLiteral("整体教程网盘地址");
     return IniFile(programFolder + QStringLiteral("bdchange.ini")).readString(kSection, key).trimmed();
 }
 
-Result<QStringList> unpackArchive(const QString &archiveFile, const QString &targetFolder) {
+Result<QStringList> unpackArchive(const QString &archiveFile, const QString &targetFolder)
+{
     std::unique_ptr<archive, decltype(&archive_read_free)> reader(archive_read_new(), &archive_read_free);
     archive_read_support_filter_all(reader.get());
     archive_read_support_format_all(reader.get());

@@ -3,6 +3,7 @@
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/SoundPlayer.h"
 
-bool mysoundthread::start() {
+bool mysoundthread::start()
+{
     return playSoundFile(ProgramFolder() + QStringLiteral("win32/change.wav"));
 }

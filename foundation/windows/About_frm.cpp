@@ -6,7 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfrm_About::Tfrm_About(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint) {
+Tfrm_About::Tfrm_About(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint)
+{
     setObjectName(QStringLiteral("frm_About"));
     setWindowTitle(QStringLiteral("关于本软件"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -32,17 +33,20 @@ Tfrm_About::Tfrm_About(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::Windo
     layout->addWidget(ok, 0, Qt::AlignRight);
 }
 
-void Tfrm_About::mousePressEvent(QMouseEvent *event) {
+void Tfrm_About::mousePressEvent(QMouseEvent *event)
+{
     m_pressedAt = event->globalPosition().toPoint() - frameGeometry().topLeft();
     m_dragged = false;
 }
 
-void Tfrm_About::mouseMoveEvent(QMouseEvent *event) {
+void Tfrm_About::mouseMoveEvent(QMouseEvent *event)
+{
     if (!(event->buttons() & Qt::LeftButton)) return;
     m_dragged = true;
     move(event->globalPosition().toPoint() - m_pressedAt);
 }
 
-void Tfrm_About::mouseReleaseEvent(QMouseEvent *) {
+void Tfrm_About::mouseReleaseEvent(QMouseEvent *)
+{
     if (!m_dragged) done(1); // a click on the surface closes; a drag only moves
 }

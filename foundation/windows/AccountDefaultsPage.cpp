@@ -15,7 +15,8 @@
 
 AccountDefaultsPage::AccountDefaultsPage(Tdata &data, const QString &accountSetFolder, QWidget *parent)
     : QWidget(parent), m_settings(accountSetFolder), m_decimals(new QSpinBox), m_discount(new QLineEdit),
-      m_noDiscount(new QCheckBox(QStringLiteral("不打折"))), m_apply(new QPushButton(QStringLiteral("应用"))) {
+      m_noDiscount(new QCheckBox(QStringLiteral("不打折"))), m_apply(new QPushButton(QStringLiteral("应用")))
+{
     const QStringList locations = addComboItems(data, 0).valueOr({});
     const AccountDefaultValues stored = readAccountDefaults(m_settings);
     auto *form = new QFormLayout;
@@ -68,7 +69,8 @@ AccountDefaultsPage::AccountDefaultsPage(Tdata &data, const QString &accountSetF
     });
 }
 
-AccountDefaultValues AccountDefaultsPage::typedValues() const {
+AccountDefaultValues AccountDefaultsPage::typedValues() const
+{
     AccountDefaultValues v;
     for (QComboBox *box : m_locations)
         v.locations << box->currentText();
@@ -77,7 +79,8 @@ AccountDefaultValues AccountDefaultsPage::typedValues() const {
     return v;
 }
 
-bool AccountDefaultsPage::apply() {
+bool AccountDefaultsPage::apply()
+{
     if (Result<void> done = applyAccountDefaults(m_settings, typedValues()); !done) {
         showError(done.error());
         return false;

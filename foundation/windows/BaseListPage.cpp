@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *makeButton(const QString &text, const QString &name, int page) {
+QPushButton *makeButton(const QString &text, const QString &name, int page)
+{
     auto *b = new QPushButton(text);
     b->setObjectName(name + QString::number(page));
     return b;
@@ -22,7 +23,8 @@ QPushButton *makeButton(const QString &text, const QString &name, int page) {
 } // namespace
 
 BaseListPage::BaseListPage(Tdata &data, BaseListKind kind, QWidget *parent)
-    : QWidget(parent), m_data(data), m_kind(kind), m_model(new SqlListModel(this)), m_grid(new DataGrid) {
+    : QWidget(parent), m_data(data), m_kind(kind), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+{
     const int n = int(kind);
     const BaseListInfo &info = baseList(kind);
     m_grid->setObjectName(QStringLiteral("grid%1").arg(n));
@@ -81,19 +83,22 @@ BaseListPage::BaseListPage(Tdata &data, BaseListKind kind, QWidget *parent)
     reload();
 }
 
-void BaseListPage::reload() {
+void BaseListPage::reload()
+{
     if (Result<void> loaded = m_model->load(m_data, baseListStatement(m_kind)); !loaded)
         return showError(loaded.error());
     m_model->fetchAll();
     if (m_grid->rowCount() > 0) m_grid->selectRow(0);
 }
 
-QString BaseListPage::currentValue(const QString &title) const {
+QString BaseListPage::currentValue(const QString &title) const
+{
     const int row = m_grid->currentRow();
     return m_grid->value(row < 0 ? 0 : row, title).toString().trimmed();
 }
 
-void BaseListPage::addClick() {
+void BaseListPage::addClick()
+{
     Result<QString> code = nextBaseCode(m_data, m_kind);
     if (!code) return showError(code.error());
     m_mode = Mode::Adding;
@@ -105,7 +110,8 @@ void BaseListPage::addClick() {
     m_name->setFocus();
 }
 
-void BaseListPage::changeClick() {
+void BaseListPage::changeClick()
+{
     if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有记录可修改!"));
     const BaseListInfo &info = baseList(m_kind);
     m_code->setText(currentValue(info.codeColumn));
@@ -126,7 +132,8 @@ void BaseListPage::changeClick() {
     m_name->setFocus();
 }
 
-void BaseListPage::saveClick() {
+void BaseListPage::saveClick()
+{
     if (m_name->text().trimmed().isEmpty()) return;
     const BaseListRow row{m_code->text(), m_name->text(), m_amount->text()};
     const Result<void> done = m_mode == Mode::Changing ? changeBaseRow(m_data, m_kind, row)
@@ -137,18 +144,21 @@ void BaseListPage::saveClick() {
     reload();
 }
 
-void BaseListPage::cancelClick() {
+void BaseListPage::cancelClick()
+{
     closeEntry();
 }
 
-void BaseListPage::closeEntry() {
+void BaseListPage::closeEntry()
+{
     m_mode = Mode::None;
     m_panel->hide();
     m_change->setEnabled(true);
     m_delete->setEnabled(true);
 }
 
-void BaseListPage::deleteClick() {
+void BaseListPage::deleteClick()
+{
     closeEntry();
     if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有记录可删除!"));
     const BaseListInfo &info = baseList(m_kind);

@@ -14,13 +14,15 @@
 
 namespace {
 // Modal, freed on close.
-template <typename Window, typename... Args> void showModal(Args &&...args) {
+template <typename Window, typename... Args> void showModal(Args &&...args)
+{
     Window window(std::forward<Args>(args)...);
     window.exec();
 }
 } // namespace
 
-void registerBaseSettingsWindows() {
+void registerBaseSettingsWindows()
+{
     // the argument is the page to show, "0" to "6"
     registerWindow(QStringLiteral("Tfrm_jczlsz"), [](QWidget *parent, Tdata &data, const QString &page) {
         showModal<Tfrm_jczlsz>(data, page.toInt(), parent);

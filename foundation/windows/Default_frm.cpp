@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QComboBox *makeBox(const QString &name, const QStringList &items, bool keepsAnyText) {
+QComboBox *makeBox(const QString &name, const QStringList &items, bool keepsAnyText)
+{
     auto *box = new QComboBox;
     box->setObjectName(name);
     box->addItems(items);
@@ -22,18 +23,21 @@ QComboBox *makeBox(const QString &name, const QStringList &items, bool keepsAnyT
     return box;
 }
 
-void selectExisting(QComboBox *box, const QString &text) {
+void selectExisting(QComboBox *box, const QString &text)
+{
     box->setCurrentIndex(box->findText(text));
 }
 
-QWidget *page(QFormLayout *form) {
+QWidget *page(QFormLayout *form)
+{
     auto *w = new QWidget;
     w->setLayout(form);
     return w;
 }
 } // namespace
 
-Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("frm_Default"));
     setWindowTitle(QStringLiteral("默认资料设置"));
     const QStringList locations = addComboItems(data, 0).valueOr({});
@@ -87,7 +91,8 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     layout->addLayout(buttons);
 }
 
-void Tfrm_Default::saveClick() {
+void Tfrm_Default::saveClick()
+{
     const TModuleDefaults values{m_saleLocation->currentText(),     m_saleAccount->currentText(),
                                  m_purchaseLocation->currentText(), m_posLocation->currentText(),
                                  m_posAccount->currentText(),       m_printReceipt->isChecked()};

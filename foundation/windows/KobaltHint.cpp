@@ -7,16 +7,19 @@
 
 THintWin::THintWin(QObject *parent) : QObject(parent) {}
 
-void THintWin::install() {
+void THintWin::install()
+{
     if (!qApp || qApp->findChild<THintWin *>(QString(), Qt::FindDirectChildrenOnly)) return;
     qApp->installEventFilter(new THintWin(qApp));
 }
 
-QString THintWin::balloonText(const QString &title, const QString &hint) {
+QString THintWin::balloonText(const QString &title, const QString &hint)
+{
     return QStringLiteral("<b>%1</b><br>%2").arg(title.toHtmlEscaped(), hint.toHtmlEscaped());
 }
 
-bool THintWin::eventFilter(QObject *watched, QEvent *event) {
+bool THintWin::eventFilter(QObject *watched, QEvent *event)
+{
     if (event->type() != QEvent::ToolTip) return false;
     auto *widget = qobject_cast<QWidget *>(watched);
     if (!widget || widget->toolTip().isEmpty()) return false;

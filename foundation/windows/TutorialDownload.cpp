@@ -7,7 +7,8 @@
 
 TutorialDownload::TutorialDownload(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
 
-TutorialDownload::~TutorialDownload() {
+TutorialDownload::~TutorialDownload()
+{
     if (m_reply) {
         m_reply->disconnect(this);
         m_reply->abort();
@@ -15,7 +16,8 @@ TutorialDownload::~TutorialDownload() {
     delete m_file;
 }
 
-bool TutorialDownload::start(const QString &address, const QString &file) {
+bool TutorialDownload::start(const QString &address, const QString &file)
+{
     const QUrl url(address.trimmed());
     if (running() || address.trimmed().isEmpty() || !url.isValid() || url.isRelative()) return false;
     delete m_file;
@@ -30,11 +32,13 @@ bool TutorialDownload::start(const QString &address, const QString &file) {
     return true;
 }
 
-void TutorialDownload::abort() {
+void TutorialDownload::abort()
+{
     if (m_reply) m_reply->abort(); // finished() follows with a failure
 }
 
-void TutorialDownload::done() {
+void TutorialDownload::done()
+{
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     bool ok = reply->error() == QNetworkReply::NoError;

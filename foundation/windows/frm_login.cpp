@@ -18,11 +18,13 @@
 namespace {
 const QString kFailed = QStringLiteral("下载失败,请检查一下您的电脑是否能连上互联网!或点击上面[进入百度网盘下载]按钮");
 
-QString downloadCaption(Tutorial which) {
+QString downloadCaption(Tutorial which)
+{
     return which == Tutorial::StockIn ? QStringLiteral("下载采购入库教程") : QStringLiteral("下载整体介绍教程");
 }
 
-QPushButton *button(const QString &text, const char *name) {
+QPushButton *button(const QString &text, const char *name)
+{
     auto *b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
     return b;
@@ -38,7 +40,8 @@ Tjc_login_frm::Tjc_login_frm(QWidget *parent)
       m_openOverall(button(QStringLiteral("打开整体介绍教程"), "RzButton5")),
       m_stop(button(QStringLiteral("终止下载"), "RzButton6")),
       m_showAtStart(new QCheckBox(QStringLiteral("每次启动显示本窗"))), m_address(new QLineEdit),
-      m_refresh(new QTimer(this)), m_download(new TutorialDownload(this)) {
+      m_refresh(new QTimer(this)), m_download(new TutorialDownload(this))
+{
     setObjectName(QStringLiteral("jc_login_frm"));
     setWindowTitle(QStringLiteral("教程"));
     m_showAtStart->setObjectName(QStringLiteral("CheckBox1"));
@@ -96,7 +99,8 @@ Tjc_login_frm::Tjc_login_frm(QWidget *parent)
     RefreshTutorialButtons();
 }
 
-void Tjc_login_frm::RefreshTutorialButtons() {
+void Tjc_login_frm::RefreshTutorialButtons()
+{
     if (m_busy) return;
     const bool stockIn = tutorialInstalled(m_folder, Tutorial::StockIn);
     const bool overall = tutorialInstalled(m_folder, Tutorial::Overall);
@@ -106,7 +110,8 @@ void Tjc_login_frm::RefreshTutorialButtons() {
     m_openOverall->setEnabled(overall);
 }
 
-void Tjc_login_frm::setBusy(bool busy) {
+void Tjc_login_frm::setBusy(bool busy)
+{
     m_busy = busy;
     m_stop->setVisible(busy);
     m_close->setEnabled(!busy);
@@ -121,12 +126,14 @@ void Tjc_login_frm::setBusy(bool busy) {
     RefreshTutorialButtons();
 }
 
-void Tjc_login_frm::resetCaptions() {
+void Tjc_login_frm::resetCaptions()
+{
     m_downloadStockIn->setText(downloadCaption(Tutorial::StockIn));
     m_downloadOverall->setText(downloadCaption(Tutorial::Overall));
 }
 
-void Tjc_login_frm::startDownload(Tutorial which) {
+void Tjc_login_frm::startDownload(Tutorial which)
+{
     if (m_busy) return;
     m_loading = which;
     setBusy(true);
@@ -135,7 +142,8 @@ void Tjc_login_frm::startDownload(Tutorial which) {
 }
 
 // Fetches "yswjurl.rar" from the configured prefix; the transfer's end continues in transferFinished.
-bool Tjc_login_frm::FetchTutorialAddress() {
+bool Tjc_login_frm::FetchTutorialAddress()
+{
     m_address->clear();
     m_stage = Stage::Address;
     const QString prefix = tutorialIndexPrefix(m_folder);
@@ -143,13 +151,15 @@ bool Tjc_login_frm::FetchTutorialAddress() {
            m_download->start(prefix + QStringLiteral("yswjurl.rar"), m_folder + QStringLiteral("yswjurl.rar"));
 }
 
-void Tjc_login_frm::downloadTutorial() {
+void Tjc_login_frm::downloadTutorial()
+{
     m_stage = Stage::Tutorial;
     const TutorialPaths paths = tutorialPaths(m_folder, m_loading);
     if (!m_download->start(m_address->text().trimmed() + paths.remoteName, paths.archive)) downloadFailed();
 }
 
-void Tjc_login_frm::transferFinished(bool ok) {
+void Tjc_login_frm::transferFinished(bool ok)
+{
     if (m_stopping) {
         m_stopping = false;
         return;
@@ -170,12 +180,14 @@ void Tjc_login_frm::transferFinished(bool ok) {
 }
 
 // A failed transfer or a missing address: told once, and the window is ready for another try.
-void Tjc_login_frm::downloadFailed() {
+void Tjc_login_frm::downloadFailed()
+{
     setBusy(false);
     prompts().warning(promptTitle(), kFailed);
 }
 
-void Tjc_login_frm::stopDownload() {
+void Tjc_login_frm::stopDownload()
+{
     if (m_download->running()) {
         m_stopping = true;
         m_download->abort();
@@ -183,13 +195,15 @@ void Tjc_login_frm::stopDownload() {
     setBusy(false);
 }
 
-void Tjc_login_frm::RunTutorialDemo(bool overall) {
+void Tjc_login_frm::RunTutorialDemo(bool overall)
+{
     const QString target = tutorialOpenTarget(m_folder, overall ? Tutorial::Overall : Tutorial::StockIn);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(target)))
         prompts().warning(promptTitle(), QStringLiteral("无法打开教程，请检查系统是否有可以打开它的程序!"));
 }
 
-void Tjc_login_frm::openWebDisk(Tutorial which) {
+void Tjc_login_frm::openWebDisk(Tutorial which)
+{
     const QString address = tutorialWebDiskAddress(m_folder, which);
     if (address.isEmpty()) return prompts().information(promptTitle(), QStringLiteral("没有设置网盘下载地址!"));
     if (!QDesktopServices::openUrl(QUrl(address)))

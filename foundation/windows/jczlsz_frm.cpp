@@ -11,7 +11,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-Tfrm_jczlsz::Tfrm_jczlsz(Tdata &data, int page, QWidget *parent) : QDialog(parent), m_pages(new QTabWidget) {
+Tfrm_jczlsz::Tfrm_jczlsz(Tdata &data, int page, QWidget *parent) : QDialog(parent), m_pages(new QTabWidget)
+{
     setObjectName(QStringLiteral("frm_jczlsz"));
     setWindowTitle(QStringLiteral("基础资料设置"));
     resize(760, 480);

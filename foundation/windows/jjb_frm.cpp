@@ -16,7 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QToolButton *tool(const char *name, const QString &text, const QString &hint) {
+QToolButton *tool(const char *name, const QString &text, const QString &hint)
+{
     auto *b = new QToolButton;
     b->setObjectName(QString::fromLatin1(name));
     b->setText(text);
@@ -24,7 +25,8 @@ QToolButton *tool(const char *name, const QString &text, const QString &hint) {
     return b;
 }
 
-QDateEdit *dateBox(const char *name) {
+QDateEdit *dateBox(const char *name)
+{
     auto *d = new QDateEdit(today());
     d->setObjectName(QString::fromLatin1(name));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -35,7 +37,8 @@ QDateEdit *dateBox(const char *name) {
 
 Tfrm_jjb::Tfrm_jjb(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_model(new SqlListModel(this)), m_grid(new DataGrid), m_from(dateBox("dt1")),
-      m_to(dateBox("dt2")) {
+      m_to(dateBox("dt2"))
+{
     setObjectName(QStringLiteral("frm_jjb"));
     setWindowTitle(QStringLiteral("前台POS交接班数据查询"));
     setWindowState(Qt::WindowMaximized);
@@ -67,7 +70,8 @@ Tfrm_jjb::Tfrm_jjb(Tdata &data, QWidget *parent)
             [this] { exportListToExcel(this, m_data, m_grid, QStringLiteral("前台POS交接班数据查询")); });
 }
 
-void Tfrm_jjb::refreshClick() {
+void Tfrm_jjb::refreshClick()
+{
     QVariantList values;
     const QString sql = shiftHandoverStatement(m_from->date(), m_to->date(), values);
     if (Result<void> loaded = m_model->load(m_data, sql, values); !loaded) return showError(loaded.error());

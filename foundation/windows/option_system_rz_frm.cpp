@@ -18,26 +18,30 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename W> W *named(W *w, const char *name) {
+template <typename W> W *named(W *w, const char *name)
+{
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
 
-QDateEdit *dateBox(const char *name, const QDate &date) {
+QDateEdit *dateBox(const char *name, const QDate &date)
+{
     auto *d = named(new QDateEdit(date), name);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
     return d;
 }
 
-QComboBox *listBox(const char *name, const QStringList &items) {
+QComboBox *listBox(const char *name, const QStringList &items)
+{
     auto *box = named(new QComboBox, name);
     box->addItems(items);
     box->setCurrentIndex(-1); // nothing chosen counts as 全部
     return box;
 }
 
-QToolButton *tool(const char *name, const QString &text, const QString &hint) {
+QToolButton *tool(const char *name, const QString &text, const QString &hint)
+{
     auto *b = named(new QToolButton, name);
     b->setText(text);
     b->setToolTip(hint);
@@ -46,7 +50,8 @@ QToolButton *tool(const char *name, const QString &text, const QString &hint) {
 } // namespace
 
 Tfrm_option_system_rz::Tfrm_option_system_rz(Tdata &data, QWidget *parent)
-    : QDialog(parent), m_data(data), m_model(new SqlListModel(this)), m_grid(named(new DataGrid, "DBGridEh1")) {
+    : QDialog(parent), m_data(data), m_model(new SqlListModel(this)), m_grid(named(new DataGrid, "DBGridEh1"))
+{
     setObjectName(QStringLiteral("frm_option_system_rz"));
     setWindowTitle(QStringLiteral("系统操作日志查询"));
     setWindowState(Qt::WindowMaximized);
@@ -115,7 +120,8 @@ Tfrm_option_system_rz::Tfrm_option_system_rz(Tdata &data, QWidget *parent)
     connect(remove, &QPushButton::clicked, this, &Tfrm_option_system_rz::deleteClick);
 }
 
-void Tfrm_option_system_rz::queryClick() {
+void Tfrm_option_system_rz::queryClick()
+{
     QVariantList values;
     const QString sql = operationLogStatement(
         {m_from->date(), m_to->date(), m_operator->currentText(), m_nature->currentText()}, values);
@@ -130,7 +136,8 @@ void Tfrm_option_system_rz::queryClick() {
     m_deleteButton->setEnabled(true);
 }
 
-void Tfrm_option_system_rz::deleteClick() {
+void Tfrm_option_system_rz::deleteClick()
+{
     const OperationLogFilter filter{m_deleteFrom->date(), m_deleteTo->date(), m_deleteOperator->currentText(),
                                     m_deleteNature->currentText()};
     if (Result<int> done = deleteOperationLog(m_data, filter); !done) return showError(done.error());

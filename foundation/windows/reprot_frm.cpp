@@ -10,14 +10,16 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *makeEdit(const QString &name, const QString &sample) {
+QLineEdit *makeEdit(const QString &name, const QString &sample)
+{
     auto *edit = new QLineEdit(sample);
     edit->setObjectName(name);
     return edit;
 }
 } // namespace
 
-Tfrm_reprot::Tfrm_reprot(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+Tfrm_reprot::Tfrm_reprot(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("frm_reprot"));
     setWindowTitle(QStringLiteral("公司信息设置"));
     m_name = makeEdit(QStringLiteral("Edit1"), QStringLiteral("XXXX贸易有限公司"));
@@ -53,7 +55,8 @@ Tfrm_reprot::Tfrm_reprot(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     layout->addLayout(buttons);
 }
 
-void Tfrm_reprot::okClick() {
+void Tfrm_reprot::okClick()
+{
     const Result<bool> saved =
         saveCompanyInfo(m_data, TCompanyInfo{m_name->text(), m_phone->text(), m_fax->text(), m_address->text()});
     if (!saved) return showError(saved.error()); // the old header stays; the window stays open to retry

@@ -17,7 +17,8 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename W> W *named(W *w, const char *name) {
+template <typename W> W *named(W *w, const char *name)
+{
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
@@ -29,7 +30,8 @@ Tfrm_sell_node::Tfrm_sell_node(Tdata &data, QWidget *parent)
       m_location(named(new QComboBox, "ComboBox1")), m_remark(named(new QPlainTextEdit, "Memo1")),
       m_add(named(new QPushButton(QStringLiteral("增加")), "Button1")),
       m_change(named(new QPushButton(QStringLiteral("修改")), "Button3")),
-      m_delete(named(new QPushButton(QStringLiteral("删除")), "Button4")) {
+      m_delete(named(new QPushButton(QStringLiteral("删除")), "Button4"))
+{
     setObjectName(QStringLiteral("frm_sell_node"));
     setWindowTitle(QStringLiteral("销售站点设置"));
     m_location->addItems(salesSiteLocations(data).valueOr({}));
@@ -70,17 +72,19 @@ Tfrm_sell_node::Tfrm_sell_node(Tdata &data, QWidget *parent)
     reload();
 }
 
-void Tfrm_sell_node::reload() {
+void Tfrm_sell_node::reload()
+{
     if (Result<void> loaded = m_model->load(m_data, salesSiteStatement()); !loaded) return showError(loaded.error());
     m_model->fetchAll();
     // the list shows the site name only
     for (int c = 0; c < m_model->columnCount(); ++c)
-        m_grid->view()->setColumnHidden(c,
-                                        m_model->headerData(c, Qt::Horizontal).toString() != QStringLiteral("站点名称"));
+        m_grid->view()->setColumnHidden(c, m_model->headerData(c, Qt::Horizontal).toString() !=
+                                               QStringLiteral("站点名称"));
     if (m_grid->rowCount() > 0) m_grid->selectRow(0);
 }
 
-void Tfrm_sell_node::setBrowsing(bool browsing) {
+void Tfrm_sell_node::setBrowsing(bool browsing)
+{
     m_name->setReadOnly(browsing);
     m_grid->setEnabled(browsing);
     m_change->setEnabled(browsing);
@@ -88,7 +92,8 @@ void Tfrm_sell_node::setBrowsing(bool browsing) {
     m_add->setText(browsing ? QStringLiteral("增加") : QStringLiteral("保存"));
 }
 
-void Tfrm_sell_node::addOrSaveClick() {
+void Tfrm_sell_node::addOrSaveClick()
+{
     if (m_add->text() == QStringLiteral("增加")) {
         setBrowsing(false);
         m_name->clear();
@@ -110,7 +115,8 @@ void Tfrm_sell_node::addOrSaveClick() {
     reload();
 }
 
-void Tfrm_sell_node::changeOrSaveClick() {
+void Tfrm_sell_node::changeOrSaveClick()
+{
     if (m_change->text() == QStringLiteral("修改")) {
         if (m_grid->rowCount() == 0)
             return prompts().information(promptTitle(), QStringLiteral("当前没有记录可以修改!"));
@@ -131,7 +137,8 @@ void Tfrm_sell_node::changeOrSaveClick() {
     reload();
 }
 
-void Tfrm_sell_node::deleteClick() {
+void Tfrm_sell_node::deleteClick()
+{
     if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有站点可以供删除!"));
     const int row = m_grid->currentRow() < 0 ? 0 : m_grid->currentRow();
     if (Result<void> done = deleteSalesSite(m_data, m_grid->value(row, QStringLiteral("站点名称")).toString()); !done)
@@ -140,7 +147,8 @@ void Tfrm_sell_node::deleteClick() {
     reload();
 }
 
-void Tfrm_sell_node::takeCurrentRow() {
+void Tfrm_sell_node::takeCurrentRow()
+{
     const int row = m_grid->currentRow() < 0 ? 0 : m_grid->currentRow();
     if (m_grid->rowCount() == 0) return;
     m_name->setText(m_grid->value(row, QStringLiteral("站点名称")).toString().trimmed());

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfrm_syscsh::Tfrm_syscsh(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+Tfrm_syscsh::Tfrm_syscsh(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("frm_syscsh"));
     setWindowTitle(QStringLiteral("系统初始化"));
     auto *grid = new QGridLayout;
@@ -49,7 +50,8 @@ Tfrm_syscsh::Tfrm_syscsh(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     layout->addLayout(buttons);
 }
 
-void Tfrm_syscsh::linkOptions(QCheckBox *changed) {
+void Tfrm_syscsh::linkOptions(QCheckBox *changed)
+{
     const bool on = changed->isChecked();
     auto follow = [on](std::initializer_list<QCheckBox *> boxes) {
         for (QCheckBox *b : boxes) {
@@ -68,14 +70,16 @@ void Tfrm_syscsh::linkOptions(QCheckBox *changed) {
     }
 }
 
-SystemInitOptions Tfrm_syscsh::options() const {
+SystemInitOptions Tfrm_syscsh::options() const
+{
     return {m_customers->isChecked(),  m_customerPrices->isChecked(), m_members->isChecked(),
             m_salesmen->isChecked(),   m_suppliers->isChecked(),      m_operators->isChecked(),
             m_categories->isChecked(), m_products->isChecked(),       m_stock->isChecked(),
             m_bank->isChecked()};
 }
 
-void Tfrm_syscsh::runClick() {
+void Tfrm_syscsh::runClick()
+{
     const QString title = QStringLiteral("系统初始化");
     prompts().warning(title, QStringLiteral("  警告：此功能将会使您的进、销、存 数据全部删除，你将找不回这些数据，\n"
                                             "建议您在执行此操作前将数据备份后再使用！"));

@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(AccountDefaults, MissingFileGivesThePageDefaults) {
+TEST(AccountDefaults, MissingFileGivesThePageDefaults)
+{
     QTemporaryDir dir;
     const AccountDefaultValues v = readAccountDefaults(TAccountSettings(dir.path() + QLatin1Char('/')));
     EXPECT_EQ(v.locations, QStringList(6, QStringLiteral("0")));
@@ -14,7 +15,8 @@ TEST(AccountDefaults, MissingFileGivesThePageDefaults) {
     EXPECT_TRUE(v.noStartupWindow);
 }
 
-TEST(AccountDefaults, KeysRoundTrip) {
+TEST(AccountDefaults, KeysRoundTrip)
+{
     QTemporaryDir dir;
     TAccountSettings settings(dir.path() + QLatin1Char('/'));
     struct Case {
@@ -49,7 +51,8 @@ TEST(AccountDefaults, KeysRoundTrip) {
     }
 }
 
-TEST(AccountDefaults, BadDiscountWritesNothing) {
+TEST(AccountDefaults, BadDiscountWritesNothing)
+{
     QTemporaryDir dir;
     TAccountSettings settings(dir.path() + QLatin1Char('/'));
     AccountDefaultValues v;
@@ -59,7 +62,8 @@ TEST(AccountDefaults, BadDiscountWritesNothing) {
     EXPECT_FALSE(QFile::exists(settings.path()));
 }
 
-TEST(AccountDefaults, StartupPromptsAreWrittenAtOnce) {
+TEST(AccountDefaults, StartupPromptsAreWrittenAtOnce)
+{
     QTemporaryDir dir;
     TAccountSettings settings(dir.path() + QLatin1Char('/'));
     ASSERT_TRUE(writeStartupPrompt(settings, false).ok());

@@ -5,7 +5,8 @@
 
 namespace {
 
-QString nameOf(TestDatabase &db, BaseListKind kind, const QString &code) {
+QString nameOf(TestDatabase &db, BaseListKind kind, const QString &code)
+{
     const BaseListInfo &l = baseList(kind);
     return db
         .value(QStringLiteral("select \"%1\" from \"%2\" where \"%3\"=?").arg(l.nameColumn, l.table, l.codeColumn),
@@ -15,7 +16,8 @@ QString nameOf(TestDatabase &db, BaseListKind kind, const QString &code) {
 
 } // namespace
 
-TEST(BaseLists, EveryPageAddsChangesAndDeletesItsRows) {
+TEST(BaseLists, EveryPageAddsChangesAndDeletesItsRows)
+{
     for (int k = 0; k < kBaseListCount; ++k) {
         const BaseListKind kind = BaseListKind(k);
         const BaseListInfo &l = baseList(kind);
@@ -41,7 +43,8 @@ TEST(BaseLists, EveryPageAddsChangesAndDeletesItsRows) {
     }
 }
 
-TEST(BaseLists, NextCodeCountsCodesAsNumbersPastNine) {
+TEST(BaseLists, NextCodeCountsCodesAsNumbersPastNine)
+{
     TestDatabase db;
     for (int i = 1; i <= 9; ++i)
         db.exec(QStringLiteral("insert into 经手人(编号,经手人) values(?,?)"), {QStringLiteral("0%1").arg(i), i});
@@ -58,7 +61,8 @@ TEST(BaseLists, NextCodeCountsCodesAsNumbersPastNine) {
         << "a code in use is refused";
 }
 
-TEST(BaseLists, RefusesBadInputAndWritesNothing) {
+TEST(BaseLists, RefusesBadInputAndWritesNothing)
+{
     TestDatabase db;
     struct Case {
         const char *name;
@@ -79,7 +83,8 @@ TEST(BaseLists, RefusesBadInputAndWritesNothing) {
     ASSERT_TRUE(addBaseRow(db.data(), BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("kg"), {}}).ok());
 }
 
-TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong) {
+TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong)
+{
     TestDatabase db;
     ASSERT_TRUE(addBaseRow(db.data(), BaseListKind::BankAccounts,
                            {QStringLiteral("01"), QStringLiteral("现金"), QStringLiteral("500")})
@@ -111,7 +116,8 @@ TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong) {
     EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 1);
 }
 
-TEST(BaseLists, AccountSubjectStartsAtZeroAndChangeSetsTheAmount) {
+TEST(BaseLists, AccountSubjectStartsAtZeroAndChangeSetsTheAmount)
+{
     TestDatabase db;
     ASSERT_TRUE(addBaseRow(db.data(), BaseListKind::AccountSubjects,
                            {QStringLiteral("01"), QStringLiteral("微信"), QStringLiteral("80")})

@@ -22,16 +22,19 @@
 
 namespace {
 
-template <typename W = QAbstractButton> W *child(QWidget &w, const QString &name) {
+template <typename W = QAbstractButton> W *child(QWidget &w, const QString &name)
+{
     W *found = w.findChild<W *>(name);
     EXPECT_NE(found, nullptr) << name.toStdString();
     return found;
 }
 
-void click(QWidget &w, const QString &name) {
+void click(QWidget &w, const QString &name)
+{
     child(w, name)->click();
 }
-void type(QWidget &w, const QString &name, const QString &text) {
+void type(QWidget &w, const QString &name, const QString &text)
+{
     child<QLineEdit>(w, name)->setText(text);
 }
 
@@ -40,12 +43,14 @@ struct WindowFixture {
     TestDatabase db;
     ScriptedPrompts prompts;
     FixedClock clock{QDateTime(QDate(2026, 5, 31), QTime(10, 0))};
-    WindowFixture() {
+    WindowFixture()
+    {
         openAccountSet().AccountSetFolder = db.folder();
         loginState().UserOrd = QStringLiteral("947");
         loginState().UserName = QStringLiteral("系统管理员");
     }
-    ~WindowFixture() {
+    ~WindowFixture()
+    {
         openAccountSet() = OpenAccountSet();
         loginState() = LoginState();
     }
@@ -53,7 +58,8 @@ struct WindowFixture {
 
 } // namespace
 
-TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes) {
+TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
+{
     WindowFixture f;
     f.db.exec(QStringLiteral("insert into 其它支出(编号,账户名称) values('01','房租')"));
     Tfrm_jczlsz window(f.db.data(), 2);
@@ -90,7 +96,8 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes) {
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
 }
 
-TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers) {
+TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
+{
     WindowFixture f;
     f.db.addLocation(QStringLiteral("门店"));
     f.db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称) values('01','现金')"));
@@ -108,7 +115,8 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers) {
               QStringLiteral("现金"));
 }
 
-TEST(CompanyHeaderWindow, SavesTheHeader) {
+TEST(CompanyHeaderWindow, SavesTheHeader)
+{
     WindowFixture f;
     Tfrm_reprot window(f.db.data());
     EXPECT_EQ(child<QLineEdit>(window, QStringLiteral("Edit1"))->text(), QStringLiteral("XXXX贸易有限公司"));
@@ -119,7 +127,8 @@ TEST(CompanyHeaderWindow, SavesTheHeader) {
     EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
 }
 
-TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion) {
+TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
+{
     WindowFixture f;
     f.db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"));
     f.db.exec(QStringLiteral("insert into 客户(编码) values('K1')"));
@@ -137,14 +146,16 @@ TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion) {
     EXPECT_EQ(f.db.count(QStringLiteral("客户")), 1);
 }
 
-TEST(AboutWindow, ClosesWithItsButton) {
+TEST(AboutWindow, ClosesWithItsButton)
+{
     Tfrm_About about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本软件"));
     click(about, QStringLiteral("OKButton"));
     EXPECT_EQ(about.result(), 1);
 }
 
-TEST(BaseSettingsWindows, EveryWindowIsRegistered) {
+TEST(BaseSettingsWindows, EveryWindowIsRegistered)
+{
     registerBaseSettingsWindows();
     for (const char *name : {"Tfrm_jczlsz", "Tfrm_Default", "Tfrm_reprot", "Tfrm_syscsh", "Tfrm_option_system_rz",
                              "Tfrm_sell_node", "Tfrm_jjb", "Tjc_login_frm", "Tfrm_About"})

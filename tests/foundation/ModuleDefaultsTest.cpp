@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ModuleDefaults, SaveWritesExactlyTheThreeRows) {
+TEST(ModuleDefaults, SaveWritesExactlyTheThreeRows)
+{
     TestDatabase db;
     db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库) values('商场POS','旧库'),('旧行','x')"));
     const TModuleDefaults v{QStringLiteral("门店"), QStringLiteral("现金"), QStringLiteral("一号仓库"),
@@ -21,7 +22,8 @@ TEST(ModuleDefaults, SaveWritesExactlyTheThreeRows) {
     EXPECT_TRUE(back->posPrintReceipt);
 }
 
-TEST(ModuleDefaults, FailedWriteKeepsEveryRow) {
+TEST(ModuleDefaults, FailedWriteKeepsEveryRow)
+{
     TestDatabase db;
     const TModuleDefaults before{QStringLiteral("门店"), QStringLiteral("现金"), QString(),
                                  QStringLiteral("门店"), QStringLiteral("现金"), false};
@@ -36,7 +38,8 @@ TEST(ModuleDefaults, FailedWriteKeepsEveryRow) {
     EXPECT_EQ(readModuleDefaults(db.data())->posLocation, QStringLiteral("门店"));
 }
 
-TEST(CompanyInfo, SavesWithALogRowAndKeepsTheOldHeaderOnFailure) {
+TEST(CompanyInfo, SavesWithALogRowAndKeepsTheOldHeaderOnFailure)
+{
     TestDatabase db;
     loginState().UserOrd = QStringLiteral("001");
     loginState().UserName = QStringLiteral("张经理");

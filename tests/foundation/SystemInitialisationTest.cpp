@@ -11,7 +11,8 @@ namespace {
 struct InitFixture {
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(9, 0))};
-    InitFixture() {
+    InitFixture()
+    {
         for (const QString &t : SystemInitTableList())
             db.exec(QStringLiteral("insert into \"%1\" default values").arg(t));
         for (const char *t :
@@ -44,7 +45,8 @@ const Outcome kAllKept{1, 1, 1, 1, 1, 2, 1, 1, 5, 1, 1, 500};
 
 } // namespace
 
-TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables) {
+TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables)
+{
     struct Case {
         const char *name;
         std::function<void(SystemInitOptions &)> untick;
@@ -115,7 +117,8 @@ TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables) {
     }
 }
 
-TEST(SystemInitialisation, FailureMidwayLeavesEverything) {
+TEST(SystemInitialisation, FailureMidwayLeavesEverything)
+{
     InitFixture f;
     // the very last statement of a run that keeps nothing fails
     f.db.exec(QStringLiteral(

@@ -24,7 +24,8 @@
 namespace {
 
 // A zip with the given entries (path -> content), written with libarchive.
-void writeZip(const QString &file, const QList<QPair<QByteArray, QByteArray>> &entries) {
+void writeZip(const QString &file, const QList<QPair<QByteArray, QByteArray>> &entries)
+{
     archive *a = archive_write_new();
     archive_write_set_format_zip(a);
     ASSERT_EQ(archive_write_open_filename(a, QFile::encodeName(file).constData()), ARCHIVE_OK);
@@ -44,7 +45,8 @@ void writeZip(const QString &file, const QList<QPair<QByteArray, QByteArray>> &e
 
 } // namespace
 
-TEST(TutorialFiles, UnpacksIntoItsFolderWithoutExecutableBits) {
+TEST(TutorialFiles, UnpacksIntoItsFolderWithoutExecutableBits)
+{
     QTemporaryDir dir;
     const QString program = dir.path() + QLatin1Char('/');
     const TutorialPaths paths = tutorialPaths(program, Tutorial::StockIn);
@@ -61,7 +63,8 @@ TEST(TutorialFiles, UnpacksIntoItsFolderWithoutExecutableBits) {
     EXPECT_EQ(tutorialOpenTarget(program, Tutorial::Overall), tutorialPaths(program, Tutorial::Overall).folder);
 }
 
-TEST(TutorialFiles, RefusesPathsOutsideTheTarget) {
+TEST(TutorialFiles, RefusesPathsOutsideTheTarget)
+{
     QTemporaryDir dir;
     const QString program = dir.path() + QLatin1Char('/');
     for (const QByteArray &bad :
@@ -74,7 +77,8 @@ TEST(TutorialFiles, RefusesPathsOutsideTheTarget) {
     EXPECT_FALSE(unpackArchive(program + QStringLiteral("missing.rar"), program + QStringLiteral("out/")).ok());
 }
 
-TEST(TutorialFiles, AddressesAreSettingsEmptyByDefault) {
+TEST(TutorialFiles, AddressesAreSettingsEmptyByDefault)
+{
     QTemporaryDir dir;
     const QString program = dir.path() + QLatin1Char('/');
     EXPECT_TRUE(tutorialIndexPrefix(program).isEmpty());
@@ -87,7 +91,8 @@ TEST(TutorialFiles, AddressesAreSettingsEmptyByDefault) {
     EXPECT_EQ(tutorialIndexPrefix(program), QStringLiteral("http://example.invalid/t/"));
 }
 
-TEST(ClickSounds, MissingFileIsSilentlyFine) {
+TEST(ClickSounds, MissingFileIsSilentlyFine)
+{
     QTemporaryDir dir;
     EXPECT_FALSE(playSoundFile(dir.path() + QStringLiteral("/win32/change.wav")));
     const QString before = ProgramFolder();
@@ -97,7 +102,8 @@ TEST(ClickSounds, MissingFileIsSilentlyFine) {
     setProgramFolder(before);
 }
 
-TEST(ClickSounds, PlaysThroughAPlayerOnThePathWithoutWaiting) {
+TEST(ClickSounds, PlaysThroughAPlayerOnThePathWithoutWaiting)
+{
     QTemporaryDir dir;
     const QString bin = dir.path() + QStringLiteral("/bin");
     QDir().mkpath(bin);
@@ -119,7 +125,8 @@ TEST(ClickSounds, PlaysThroughAPlayerOnThePathWithoutWaiting) {
     qputenv("PATH", path);
 }
 
-TEST(TutorialWindow, DownloadsTheAddressThenTheTutorialAndUnpacksIt) {
+TEST(TutorialWindow, DownloadsTheAddressThenTheTutorialAndUnpacksIt)
+{
     QTemporaryDir dir;
     ScriptedPrompts prompts;
     const QString program = dir.path() + QStringLiteral("/program/");

@@ -13,7 +13,8 @@ namespace {
 struct LogFixture {
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 31), QTime(18, 0))};
-    LogFixture() {
+    LogFixture()
+    {
         const char *rows[][3] = {
             {"2026-05-01", "1", "重要"},  {"2026-05-01", "10", "一般"}, {"2026-05-10", "1", "一般"},
             {"2026-05-10", "21", "重要"}, {"2026-05-20", "1", "重要"},  {"2026-06-01", "1", "重要"},
@@ -26,7 +27,8 @@ struct LogFixture {
         loginState().UserName = QStringLiteral("系统管理员");
     }
     ~LogFixture() { loginState() = LoginState(); }
-    int listed(const OperationLogFilter &f) {
+    int listed(const OperationLogFilter &f)
+    {
         QVariantList values;
         SqlListModel model;
         EXPECT_TRUE(model.load(db.data(), operationLogStatement(f, values), values).ok());
@@ -37,7 +39,8 @@ struct LogFixture {
 
 } // namespace
 
-TEST(OperationLogViewer, FiltersByDatesOperatorAndNature) {
+TEST(OperationLogViewer, FiltersByDatesOperatorAndNature)
+{
     LogFixture f;
     const QDate may1(2026, 5, 1), may20(2026, 5, 20);
     struct Case {
@@ -63,7 +66,8 @@ TEST(OperationLogViewer, FiltersByDatesOperatorAndNature) {
     EXPECT_EQ(model.headerData(6, Qt::Horizontal).toString(), QStringLiteral("操作重要性"));
 }
 
-TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly) {
+TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly)
+{
     LogFixture f;
     Result<int> deleted =
         deleteOperationLog(f.db.data(), {QDate(2026, 5, 1), QDate(2026, 5, 31), QStringLiteral("1"), {}});
@@ -81,7 +85,8 @@ TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly) {
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), before);
 }
 
-TEST(SalesSites, AddChangeDeleteAndRefusals) {
+TEST(SalesSites, AddChangeDeleteAndRefusals)
+{
     TestDatabase db;
     ASSERT_TRUE(
         addSalesSite(db.data(), {QStringLiteral(" 总店 "), QStringLiteral("门店"), QStringLiteral("一号仓库"), {}})
@@ -111,7 +116,8 @@ TEST(SalesSites, AddChangeDeleteAndRefusals) {
     EXPECT_FALSE(changeSalesSite(db.data(), {QStringLiteral("总店"), {}, {}, {}}).ok());
 }
 
-TEST(ShiftHandoverViewer, ListsWholeDaysNewestFirstWithTheTillsFloats) {
+TEST(ShiftHandoverViewer, ListsWholeDaysNewestFirstWithTheTillsFloats)
+{
     TestDatabase db;
     const char *times[] = {"2026-05-09 23:59:59", "2026-05-10 00:00:00", "2026-05-10 13:30:00", "2026-05-11 23:59:59",
                            "2026-05-12 00:00:00"};

@@ -20,21 +20,25 @@
 #include <gtest/gtest.h>
 
 namespace {
-template <typename W = QAbstractButton> W *child(QWidget &w, const char *name) {
+template <typename W = QAbstractButton> W *child(QWidget &w, const char *name)
+{
     W *found = w.findChild<W *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
-void click(QWidget &w, const char *name) {
+void click(QWidget &w, const char *name)
+{
     child(w, name)->click();
 }
-int gridRows(QWidget &w, const char *name) {
+int gridRows(QWidget &w, const char *name)
+{
     auto *grid = w.findChild<DataGrid *>(QString::fromLatin1(name));
     return grid ? grid->rowCount() : -1;
 }
 } // namespace
 
-TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows) {
+TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
+{
     TestDatabase db;
     ScriptedPrompts prompts;
     FixedClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
@@ -61,7 +65,8 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows) {
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
 }
 
-TEST(SalesSitesWindow, AddsAndDeletesASite) {
+TEST(SalesSitesWindow, AddsAndDeletesASite)
+{
     TestDatabase db;
     ScriptedPrompts prompts;
     db.addLocation(QStringLiteral("门店"));
@@ -81,7 +86,8 @@ TEST(SalesSitesWindow, AddsAndDeletesASite) {
     EXPECT_EQ(prompts.last(), QStringLiteral("当前没有站点可以供删除!"));
 }
 
-TEST(ShiftHandoverWindow, RefreshesTheRange) {
+TEST(ShiftHandoverWindow, RefreshesTheRange)
+{
     TestDatabase db;
     ScriptedPrompts prompts;
     FixedClock clock(QDateTime(QDate(2026, 5, 10), QTime(10, 0)));
@@ -99,7 +105,8 @@ TEST(ShiftHandoverWindow, RefreshesTheRange) {
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
 }
 
-TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOnce) {
+TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOnce)
+{
     TestDatabase db;
     ScriptedPrompts prompts;
     const QString before = ProgramFolder();
