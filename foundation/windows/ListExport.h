@@ -3,8 +3,7 @@
 #include <QString>
 
 class DataGrid;
-class QWidget;
 class Tdata;
 
 // 导出 of the viewers: "当前无数据可导出!" for an empty list, otherwise the grid's Excel export.
-void exportListToExcel(QWidget *parent, Tdata &data, DataGrid *grid, const QString &defaultName);
+void exportListToExcel(Tdata &data, DataGrid *grid, const QString &defaultName);

@@ -5,8 +5,8 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ListExport.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/popup_frm.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
@@ -114,7 +114,7 @@ Tfrm_option_system_rz::Tfrm_option_system_rz(Tdata &data, QWidget *parent)
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(query, &QToolButton::clicked, this, &Tfrm_option_system_rz::queryClick);
     connect(exportButton, &QToolButton::clicked, this,
-            [this] { exportListToExcel(this, m_data, m_grid, QStringLiteral("系统操作日志查询")); });
+            [this] { exportListToExcel(m_data, m_grid, QStringLiteral("系统操作日志查询")); });
     connect(m_deleteButton, &QToolButton::clicked, panel, &QWidget::show);
     connect(cancel, &QPushButton::clicked, panel, &QWidget::hide);
     connect(remove, &QPushButton::clicked, this, &Tfrm_option_system_rz::deleteClick);
@@ -125,10 +125,11 @@ void Tfrm_option_system_rz::queryClick()
     QVariantList values;
     const QString sql = operationLogStatement(
         {m_from->date(), m_to->date(), m_operator->currentText(), m_nature->currentText()}, values);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *wait = new Tfrm_popup(this);
+    wait->popUp();
     const Result<void> loaded = m_model->load(m_data, sql, values);
     if (loaded) m_model->fetchAll();
-    QApplication::restoreOverrideCursor();
+    delete wait;
     if (!loaded) return showError(loaded.error());
     m_queried = true;
     if (m_grid->rowCount() == 0)

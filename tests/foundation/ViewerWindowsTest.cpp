@@ -7,6 +7,7 @@
 #include "foundation/windows/option_system_rz_frm.h"
 #include "foundation/windows/sell_node_frm.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
@@ -103,6 +104,15 @@ TEST(ShiftHandoverWindow, RefreshesTheRange)
     child<QDateEdit>(window, "dt1")->setDate(QDate(2026, 5, 1));
     click(window, "SBO2BC");
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
+
+    db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("导出数据到excel")});
+    loginState().UserOrd = QStringLiteral("001");
+    ScriptedFileDialogs files;
+    files.answers = {db.folder() + QStringLiteral("交接班.xls")};
+    click(window, "ToolButton1");
+    loginState() = LoginState();
+    EXPECT_EQ(files.proposed.value(0).section(QLatin1Char('/'), -1), QStringLiteral("前台POS交接班数据查询"));
+    EXPECT_TRUE(QFile::exists(db.folder() + QStringLiteral("交接班.xls")));
 }
 
 TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOnce)
