@@ -1,6 +1,7 @@
 #include "foundation/logic/AccountSetRegistry.h"
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/Tdata.h"
+#include "foundation/windows/BaseSettingsWindows.h"
 #include "foundation/windows/FoundationWindows.h"
 #include "foundation/windows/MainController.h"
 #include "foundation/windows/Prompts.h"
@@ -21,6 +22,7 @@ int main(int argc, char **argv) {
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存"));
     registerFoundationWindows();
+    registerBaseSettingsWindows();
     registerMasterdataProductWindows();
 
     Tdata data;
