@@ -19,7 +19,7 @@ Result<void> deleteCustomer(const Tdata &data, const QString &code, const QStrin
         Result<QString> refusal = partyDeleteRefusal(data, customerTable(), code, name);
         if (!refusal) return refusal.error();
         if (!refusal->isEmpty()) return makeError(*refusal);
-        step = writeLoginOperatorLog(data, QStringLiteral("删除客户资料,删除的客户名为: ") + name);
+        step = writeLoginOperatorLog(data, customerTable().deleteLog + name);
         if (step) {
             Result<QSqlQuery> done =
                 data.run(QStringLiteral("delete from 客户 where 编码=? and 公司名=?"), {code, name});

@@ -49,6 +49,7 @@ PartyTable makeCustomers() {
         QStringLiteral("此客户编码已经存在,你是否要修改此编码的客户资料呢?如果不要，请你重新输入其它的客户编码!");
     t.insertLog = QStringLiteral("新增加客户信息资料,新增加的客户名是:");
     t.updateLog = QStringLiteral("修改客户信息资料,修改后的客户名是:");
+    t.deleteLog = QStringLiteral("删除客户资料,删除的客户名为: ");
     t.insertedText = ok();
     t.updatedText = QStringLiteral("修改成功！");
     t.deletedText = QStringLiteral("删除成功！");
