@@ -4,6 +4,7 @@
 #include "foundation/logic/DataSourceFile.h"
 #include "foundation/logic/Tdata.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -14,24 +15,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A program folder with a seed database and an empty registry; the data source file lives inside it.
-struct ProgramFolderFixture {
-    QTemporaryDir dir;
-    QString folder = dir.path() + QLatin1Char('/');
-    ProgramFolderFixture()
-    {
-        QDir().mkpath(folder + QStringLiteral("sourcedata"));
-        EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
-        EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
-        datasource::setIniPath(folder + QStringLiteral("odbc.ini"));
-    }
-    ~ProgramFolderFixture() { datasource::setIniPath(QString()); }
-    AccountSetFields fields(const QString &name) { return {name, QStringLiteral("某某商行"), {}, {}, {}}; }
-};
-
-} // namespace
 
 TEST(AccountSetRegistry, CodesFollowTheHighestAutoid)
 {

@@ -3,6 +3,7 @@
 #include "foundation/logic/Tdata.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
@@ -19,19 +20,9 @@
 
 namespace {
 
-struct ChooserFixture {
-    QTemporaryDir dir;
-    QString folder = dir.path() + QLatin1Char('/');
+struct ChooserFixture : ProgramFolderFixture {
     ScriptedPrompts prompts;
     Tdata data;
-    ChooserFixture()
-    {
-        QDir().mkpath(folder + QStringLiteral("sourcedata"));
-        EXPECT_TRUE(createSchemaDatabase(folder + QStringLiteral("sourcedata/KVLR.db")));
-        EXPECT_TRUE(AccountSetRegistry::create(folder + QStringLiteral("myztdb.db")).ok());
-        datasource::setIniPath(folder + QStringLiteral("odbc.ini"));
-    }
-    ~ChooserFixture() { datasource::setIniPath(QString()); }
 };
 
 // Fills the modal editor once it is shown, then presses 保存.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "foundation/logic/AccountSetRegistry.h"
+
+#include <QTemporaryDir>
+
+// A program folder in a temporary place: a seed database, an empty account-set registry, and the data-source
+// file inside it (restored when the fixture ends).
+struct ProgramFolderFixture {
+    ProgramFolderFixture();
+    ~ProgramFolderFixture();
+    AccountSetFields fields(const QString &name) const;
+
+    QTemporaryDir dir;
+    QString folder;
+};
