@@ -1,5 +1,6 @@
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/aduser_frm.h"
+#include "masterdata/windows/delete_cous_frm.h"
 #include "masterdata/windows/hwxx_info_frm.h"
 #include "masterdata/windows/khzl_frm.h"
 #include "masterdata/windows/prvice_frm.h"
@@ -13,10 +14,12 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +46,17 @@ QLineEdit *box(QWidget &w, int n) {
 }
 DataGrid *listOf(QWidget &w) {
     return w.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+}
+
+// Drives the customer window's companion dialog once it is shown.
+void whenDialogShown(std::function<void(TFrm_delete_cous &)> act) {
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TFrm_delete_cous *>(w); dialog && dialog->isVisible()) {
+                act(*dialog);
+                if (dialog->isVisible()) dialog->reject();
+            }
+    });
 }
 
 } // namespace
@@ -200,4 +214,39 @@ TEST(PartyWindowRegistry, RegistersTheMainWindowEntries) {
     registerMasterdataPartyWindows();
     for (const char *name : {"Tfrm_khzl", "Tfrm_prvice", "Tfrm_hwxx_info", "Tfrm_ywy_info", "Tfrm_ywy_yj"})
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
+}
+
+TEST(CustomerWindow, DeleteAndSortDialogs) {
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账日) values('A','甲店','05'),('B','乙店','20')"));
+    s.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','A',2)"));
+    Tfrm_khzl window(s.db.data());
+    whenDialogShown([](TFrm_delete_cous &d) {
+        d.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("结账日"));
+        d.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentText(QStringLiteral("降序"));
+        click(d, "BitBtn3");
+    });
+    click(window, "btnSort");
+    ASSERT_EQ(listOf(window)->rowCount(), 2);
+    EXPECT_EQ(listOf(window)->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B"));
+
+    listOf(window)->selectRow(1); // 甲店
+    whenDialogShown([](TFrm_delete_cous &d) {
+        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("甲店"));
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true);
+        click(d, "BitBtn1");
+    });
+    click(window, "btnDelete");
+    EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("确定删除此客户？"));
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
+    EXPECT_EQ(s.db.count(QStringLiteral("客户售价")), 0);
+    EXPECT_EQ(listOf(window)->rowCount(), 1);
+
+    s.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','B','乙店')"));
+    listOf(window)->selectRow(0);
+    click(window, "btnDelete"); // refused before the dialog opens
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
 }
