@@ -10,14 +10,14 @@ namespace masterdata {
 
 const PartyPrint &customerPrint() {
     static const PartyPrint p{QStringLiteral("客户资料打印"), QStringLiteral("打印客户资料"),
-                              QStringLiteral("公司名,联系人,电话一,电话二,所处片区,性质,邮件地址"),
+                              QStringLiteral("公司名 as 客户名称,联系人,电话一 as 地址,电话二 as 传真,所处片区,性质 as 售价性质,邮件地址 as 邮件"),
                               QStringLiteral("khzl_report.frf"), QStringLiteral("客户信息资料信息报表")};
     return p;
 }
 
 const PartyPrint &supplierPrint() {
     static const PartyPrint p{QString(), QStringLiteral("打印供应商资料"),
-                              QStringLiteral("公司名,联系人,电话一,电话二"), QStringLiteral("gyszl_report.frf"),
+                              QStringLiteral("公司名,联系人,电话一 as 地址,电话二 as 传真"), QStringLiteral("gyszl_report.frf"),
                               QStringLiteral("供应商信息报表")};
     return p;
 }

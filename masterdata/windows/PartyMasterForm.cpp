@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace masterdata {
@@ -86,6 +87,8 @@ PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *
     m_grid->setModel(m_model);
     layout->addWidget(m_grid, 1);
     connect(m_grid, &DataGrid::currentRowChanged, this, &PartyMasterForm::rowClicked);
+    // A click on the row already current copies it again (after 新增 emptied the boxes).
+    connect(m_grid->view(), &QTableView::clicked, this, [this] { rowClicked(m_grid->currentRow()); });
     setBoxesState(false);
     loadList(partyListStatement(table));
 }
