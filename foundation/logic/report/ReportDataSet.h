@@ -1,0 +1,45 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QHash>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlQuery;
+class QSqlQueryModel;
+class Tdata;
+
+// A named table of rows a report reads: the master set repeated by the MasterData band, or a one-row set such
+// as the company header. Rows are read once, when the set is made.
+class ReportDataSet {
+  public:
+    ReportDataSet() = default;
+    ReportDataSet(const QString &name, const QStringList &columns, const QList<QVariantList> &rows = {});
+
+    // The rows left in an executed query.
+    static ReportDataSet fromQuery(const QString &name, QSqlQuery &query);
+    // Runs a statement with bound values; fails with the statement's error.
+    static Result<ReportDataSet> fromStatement(const QString &name, const Tdata &data, const QString &sql,
+                                               const QVariantList &values = {});
+    // Every row of a list model (fetching the rest), raw values under the statement's column names.
+    static ReportDataSet fromModel(const QString &name, QSqlQueryModel &model);
+
+    QString name() const { return m_name; }
+    const QStringList &columns() const { return m_columns; }
+    int rowCount() const { return int(m_rows.size()); }
+    // The column's index, matched without regard to case; -1 when there is none.
+    int columnIndex(const QString &column) const;
+    QVariant value(int row, int column) const;
+
+  private:
+    QString m_name;
+    QStringList m_columns;
+    QHash<QString, int> m_index;
+    QList<QVariantList> m_rows;
+};
+
+// The company header every printout carries: "select 公司名,销售电话,传真,地址 from 报表参数", named
+// report_set_ado. A set without a row prints empty texts.
+Result<ReportDataSet> companyHeaderDataSet(const Tdata &data);

@@ -1,0 +1,35 @@
+#include "foundation/windows/ShowReportFile.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/report/ListReport.h"
+#include "foundation/logic/report/Report.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ReportPreview.h"
+
+ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent) {
+    // Sound behaviour: a template or report failure is reported, never passed over.
+    QString path = relativePath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const Result<void> loaded = report.loadFromFile(ProgramFolder() + path);
+    if (!loaded) {
+        showError(loaded.error());
+        return nullptr;
+    }
+    Result<ReportDocument> prepared = report.prepare();
+    if (!prepared) {
+        showError(prepared.error());
+        return nullptr;
+    }
+    auto *preview = new ReportPreview(report, std::move(prepared).value(), parent);
+    preview->show();
+    return preview;
+}
+
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent) {
+    Result<Report> report = makeListReport(data, list, title);
+    if (!report) {
+        showError(report.error());
+        return nullptr;
+    }
+    return ShowReportFile(report.value(), listReportTemplate(), parent);
+}
