@@ -8,6 +8,7 @@
 
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -249,4 +251,30 @@ TEST(CustomerWindow, DeleteAndSortDialogs) {
     click(window, "btnDelete"); // refused before the dialog opens
     EXPECT_EQ(s.prompts.last(), QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
+}
+
+TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch) {
+    // The templates as shipped in the repository (the build copies them into the program folder).
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('A','甲店'),('B','乙店')"));
+    s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
+    Tfrm_khzl customers(s.db.data());
+    click(customers, "btnPrint");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    s.db.exec(QStringLiteral("update 权限密码 set 客户资料打印='1'"));
+    click(customers, "btnSearch");
+    box(customers, 2)->setText(QStringLiteral("乙"));
+    const int shown = s.prompts.shown.size();
+    click(customers, "btnPrint");
+    auto *preview = customers.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr) << s.prompts.last().toStdString();
+    EXPECT_EQ(s.prompts.shown.size(), shown);
+    EXPECT_EQ(s.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印客户资料'")), 1);
+
+    Tfrm_prvice suppliers(s.db.data());
+    click(suppliers, "btnPrint");
+    EXPECT_NE(suppliers.findChild<ReportPreview *>(), nullptr) << s.prompts.last().toStdString();
+    setProgramFolder(savedFolder);
 }
