@@ -1,14 +1,17 @@
 #include "foundation/logic/AccountSetRegistry.h"
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/Tdata.h"
+#include "foundation/windows/FoundationWindows.h"
+#include "foundation/windows/MainController.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
 
 #include <QApplication>
 
-int main(int argc, char **argv)
-{
+#include <memory>
+
+int main(int argc, char **argv) {
     QApplication app(argc, argv);
     SingleInstance instance(QStringLiteral("Storeledger"));
     if (!instance.tryAcquire()) {
@@ -16,11 +19,13 @@ int main(int argc, char **argv)
         return 0;
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存"));
+    registerFoundationWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
     Tztao_frm chooser(registry, data);
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &chooser, [&chooser] {
+    std::unique_ptr<MainController> controller; // made once a set is open: the login reads its operators
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &chooser, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->isVisible()) {
                 w->showNormal();
@@ -28,10 +33,17 @@ int main(int argc, char **argv)
                 w->activateWindow();
             }
     });
-    QObject::connect(&chooser, &Tztao_frm::accountSetOpened, &app, [] {
-        prompts().information(promptTitle(), QStringLiteral("账套已打开: %1").arg(openAccountSet().AccountSetName));
-        QApplication::quit();
+    // From here on the controller decides when the program ends: a hidden login or main window is no
+    // reason to quit, and every path ends with a visible window or finished().
+    QObject::connect(&chooser, &Tztao_frm::accountSetOpened, &app, [&app, &data, &controller] {
+        app.setQuitOnLastWindowClosed(false);
+        controller = std::make_unique<MainController>(data, TFrmUserLogin::Options{});
+        QObject::connect(controller.get(), &MainController::finished, &app, &QApplication::quit);
+        controller->start();
     });
     chooser.show();
-    return app.exec();
+    const int code = app.exec();
+    controller.reset();
+    data.close();
+    return code;
 }

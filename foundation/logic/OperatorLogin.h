@@ -1,0 +1,53 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class Tdata;
+
+// The operator a login admitted.
+struct OperatorIdentity {
+    QString number;
+    QString name;
+};
+
+// Which operators a program admits after the password check. The back office admits every operator; the
+// till passes its own rule (the right "POS前台销售", or the built-in operator).
+struct LoginRule {
+    std::function<bool(const Tdata &, const QString &number)> admits;
+    QString refusal;
+};
+LoginRule backOfficeLoginRule();
+LoginRule tillLoginRule();
+
+inline QString builtInOperator() {
+    return QStringLiteral("947");
+}
+
+// Every 工号 of 权限密码, sorted; fails when the table cannot be read.
+Result<QStringList> operatorNumbers(const Tdata &data);
+// The name of an operator; fails with "对不起，此工号不存在!" for an unknown number.
+Result<QString> operatorName(const Tdata &data, const QString &number);
+// The first location name, or an empty text when there is none.
+QString firstLocationName(const Tdata &data);
+
+// Checks the number and password given at the moment of the login (blanks around both ignored) against the
+// stored hash, then the program's rule. Fails with "请选择一个工号", "对不起，此工号不存在!",
+// "对不起密码错误!不能登入", the rule's refusal, or a database error.
+Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &number, const QString &password,
+                                            const LoginRule &rule = backOfficeLoginRule());
+
+// Texts of the check, for windows that move the focus by the kind of refusal.
+inline QString noOperatorChosenText() {
+    return QStringLiteral("请选择一个工号");
+}
+inline QString unknownOperatorText() {
+    return QStringLiteral("对不起，此工号不存在!");
+}
+inline QString wrongPasswordText() {
+    return QStringLiteral("对不起密码错误!不能登入");
+}

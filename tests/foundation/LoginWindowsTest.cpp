@@ -1,0 +1,212 @@
+#include "foundation/logic/MainSession.h"
+#include "foundation/logic/OperatorLogin.h"
+#include "foundation/windows/MainController.h"
+#include "foundation/windows/UserAdd_Frm.h"
+#include "foundation/windows/lock_system_frm.h"
+#include "foundation/windows/main_frm.h"
+#include "foundation/windows/modify_password_frm.h"
+#include "tests/foundation/MainWindowFixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename W> W *child(QWidget *window, const char *name) {
+    W *w = window->findChild<W *>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+void logIn(TFrmUserLogin *login, const QString &number, const QString &password) {
+    child<QComboBox>(login, "ComboBox1")->setEditText(number);
+    child<QLineEdit>(login, "Edit3")->setText(password);
+    child<QAbstractButton>(login, "SpeedButton1")->click();
+}
+
+Tfrm_lock_system *visibleLockScreen() {
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *lock = qobject_cast<Tfrm_lock_system *>(w); lock && lock->isVisible()) return lock;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(LoginWindow, LogsInLeavesAndComesBack) {
+    MainWindowFixture f;
+    MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+    controller.showMaximized = false;
+    QSignalSpy finished(&controller, &MainController::finished);
+    controller.start();
+    TFrmUserLogin *login = controller.login();
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_EQ(login->windowTitle(), QStringLiteral("用户登陆"));
+
+    // the number on screen is checked: 001 with 947's empty password is refused
+    logIn(login, QStringLiteral("001"), QString());
+    EXPECT_EQ(f.prompts.last(), wrongPasswordText());
+    logIn(login, QStringLiteral("999"), QString());
+    EXPECT_EQ(f.prompts.last(), unknownOperatorText());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(controller.mainWindow(), nullptr);
+
+    logIn(login, QStringLiteral("001"), QStringLiteral("secret"));
+    EXPECT_FALSE(login->isVisible());
+    Tfrm_main *main = controller.mainWindow();
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(loginState().UserOrd, QStringLiteral("001"));
+    EXPECT_EQ(loginState().UserName, QStringLiteral("张经理"));
+    EXPECT_EQ(child<QLabel>(main, "StatusPanel4")->text(),
+              accountSetStatusText(QStringLiteral("ZT009"), QStringLiteral("测试账套")));
+
+    // 暂时离开: the login comes back for the same operator
+    mainWindowFlags().PurchaseOrderFormOpen = QStringLiteral("1");
+    child<QAbstractButton>(main, "Label70")->click();
+    EXPECT_FALSE(main->isVisible());
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(login->reloginMode());
+    EXPECT_FALSE(child<QComboBox>(login, "ComboBox1")->isEnabled());
+    EXPECT_EQ(child<QComboBox>(login, "ComboBox1")->currentText(), QStringLiteral("001"));
+    EXPECT_EQ(child<QLabel>(login, "Label10")->text(), QStringLiteral("系统已锁定，请输入密码后登入使用"));
+
+    child<QLineEdit>(login, "Edit3")->setText(QStringLiteral("wrong"));
+    child<QAbstractButton>(login, "SpeedButton1")->click();
+    EXPECT_EQ(f.prompts.last(), wrongPasswordText());
+    EXPECT_FALSE(main->isVisible());
+
+    child<QLineEdit>(login, "Edit3")->setText(QStringLiteral("secret"));
+    child<QAbstractButton>(login, "SpeedButton1")->click();
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_EQ(mainWindowFlags().PurchaseOrderFormOpen, QStringLiteral("0")); // first-show steps ran again
+    EXPECT_EQ(finished.count(), 0);
+    main->hide();
+}
+
+TEST(LoginWindow, BuiltInOperatorWithEmptyPasswordAndCancel) {
+    MainWindowFixture f;
+    {
+        MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+        controller.showMaximized = false;
+        controller.start();
+        logIn(controller.login(), QStringLiteral("947"), QString());
+        ASSERT_NE(controller.mainWindow(), nullptr);
+        EXPECT_TRUE(controller.mainWindow()->isVisible());
+        controller.mainWindow()->hide();
+    }
+    MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+    QSignalSpy finished(&controller, &MainController::finished);
+    controller.start();
+    child<QAbstractButton>(controller.login(), "LbSpeedButton2")->click();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_FALSE(controller.login()->isVisible());
+    EXPECT_EQ(controller.mainWindow(), nullptr);
+}
+
+TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword) {
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
+    Tfrm_main main(f.db.data());
+    main.show();
+
+    for (const bool administrator : {false, true}) {
+        SCOPED_TRACE(administrator ? "947 unlocks" : "own password unlocks");
+        main.N31Click();
+        EXPECT_FALSE(main.isVisible());
+        EXPECT_EQ(loginState().LockState, QStringLiteral("NO"));
+        Tfrm_lock_system *lock = visibleLockScreen();
+        ASSERT_NE(lock, nullptr);
+        EXPECT_EQ(child<QComboBox>(lock, "ComboBox1")->currentText(), QStringLiteral("001"));
+
+        child<QLineEdit>(lock, "Edit1")->setText(QStringLiteral("wrong"));
+        child<QAbstractButton>(lock, "SpeedButton1")->click();
+        EXPECT_EQ(f.prompts.last(), QStringLiteral("对不起,密码错误,不能解锁!"));
+        EXPECT_TRUE(lock->isVisible());
+        EXPECT_TRUE(child<QLineEdit>(lock, "Edit1")->text().isEmpty());
+        main.close(); // refused while locked
+        EXPECT_EQ(f.prompts.last(), QStringLiteral("系统已经锁定，暂不能关闭系统,请解锁后再关闭系统!"));
+
+        if (administrator) child<QAbstractButton>(lock, "CheckBox1")->click();
+        child<QLineEdit>(lock, "Edit1")->setText(administrator ? QString() : QStringLiteral("secret"));
+        child<QAbstractButton>(lock, "SpeedButton1")->click();
+        EXPECT_TRUE(main.isVisible());
+        EXPECT_EQ(loginState().LockState, QStringLiteral("OK"));
+        EXPECT_EQ(visibleLockScreen(), nullptr);
+    }
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='锁定了进销存软件系统的操作'")), 2);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='成功解锁了进销存软件系统的锁定操作'")), 2);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='对进销存软件系统的解锁操作失败'")), 2);
+    main.hide();
+}
+
+TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt) {
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
+    TFrm_UserAdd window(f.db.data());
+    auto *list = child<QTableWidget>(&window, "DBGridEh1");
+    EXPECT_EQ(list->rowCount(), 1); // 001 only: neither 947 nor the logged-in operator
+
+    EXPECT_FALSE(child<QAbstractButton>(&window, "SpeedButton7")->isEnabled()); // 全选 only while editing
+    child<QAbstractButton>(&window, "SpeedButton2")->click();                   // 新增
+    EXPECT_TRUE(window.editing());
+    EXPECT_TRUE(child<QCheckBox>(&window, "审核单据")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(&window, "POS前台销售")->isChecked());
+    child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("周出纳"));
+    child<QLineEdit>(&window, "Edit2")->setText(QStringLiteral("008"));
+    child<QAbstractButton>(&window, "SpeedButton4")->click(); // 保存 with the placeholder level
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("请先修改级别后再保存!"));
+    child<QComboBox>(&window, "ComboBox1")->setCurrentText(QStringLiteral("财务专员"));
+    child<QAbstractButton>(&window, "SpeedButton8")->click();              // 全不选
+    child<QAbstractButton>(&window, "Label_授权为POS前台销售员")->click(); // toggles POS前台销售
+    child<QCheckBox>(&window, "经理客户查询")->setChecked(true);           // a hidden right
+    window.close();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("你还有操作没有完成，不能关闭窗口"));
+    child<QAbstractButton>(&window, "SpeedButton4")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("修改成功！"));
+    EXPECT_FALSE(window.editing());
+
+    EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='0000'")), 0);
+    EXPECT_EQ(f.db.value(QStringLiteral(
+                             "select 级别 || POS前台销售 || 经理客户查询 || 审核单据 from 权限密码 where 工号='008'"))
+                  .toString(),
+              QStringLiteral("财务专员110"));
+    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("008"), QString(), tillLoginRule()).ok());
+
+    ASSERT_EQ(list->rowCount(), 2);
+    window.selectNumber(QStringLiteral("008"));
+    child<QAbstractButton>(&window, "SpeedButton6")->click(); // 删除
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("删除成功！"));
+    EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='008'")), 0);
+    EXPECT_EQ(list->rowCount(), 1);
+}
+
+TEST(PasswordWindow, ChangesTheOwnPassword) {
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
+    Tfrm_modify_password window(f.db.data());
+    EXPECT_EQ(child<QLineEdit>(&window, "Edit2")->text(), QStringLiteral("001"));
+    child<QLineEdit>(&window, "Edit3")->setText(QStringLiteral("bad"));
+    child<QLineEdit>(&window, "Edit4")->setText(QStringLiteral("new1"));
+    child<QLineEdit>(&window, "Edit5")->setText(QStringLiteral("new1"));
+    child<QAbstractButton>(&window, "BitBtn1")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("旧密码错误!"));
+    EXPECT_TRUE(child<QLineEdit>(&window, "Edit3")->text().isEmpty());
+
+    child<QLineEdit>(&window, "Edit3")->setText(QStringLiteral("secret"));
+    child<QLineEdit>(&window, "Edit4")->setText(QStringLiteral("new1"));
+    child<QLineEdit>(&window, "Edit5")->setText(QStringLiteral("new1"));
+    child<QAbstractButton>(&window, "BitBtn1")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("密码修改成功！"));
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("new1")).ok());
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '%new1%'")), 0);
+}
