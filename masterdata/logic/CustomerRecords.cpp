@@ -11,7 +11,8 @@
 namespace masterdata {
 
 Result<void> deleteCustomer(const Tdata &data, const QString &code, const QString &name, bool deleteRecord,
-                            bool deletePrices) {
+                            bool deletePrices)
+{
     if (!deleteRecord && !deletePrices) return makeError(QStringLiteral("请选择要删除的项目!"));
     TransactionScope tx(data);
     Result<void> step;
@@ -41,7 +42,8 @@ Result<void> deleteCustomer(const Tdata &data, const QString &code, const QStrin
     return {};
 }
 
-const QStringList &customerSortColumns() {
+const QStringList &customerSortColumns()
+{
     static const QStringList columns{
         QStringLiteral("公司名"),   QStringLiteral("编码"),     QStringLiteral("性质"),
         QStringLiteral("银行账号"), QStringLiteral("结账方式"), QStringLiteral("结账日"),
@@ -49,7 +51,8 @@ const QStringList &customerSortColumns() {
     return columns;
 }
 
-Result<SqlStatement> customerSortStatement(const QString &column, bool descending) {
+Result<SqlStatement> customerSortStatement(const QString &column, bool descending)
+{
     const QString chosen = column.trimmed().isEmpty() ? QStringLiteral("公司名") : column.trimmed();
     Result<QString> quoted = checkedColumnName(chosen, customerSortColumns());
     if (!quoted) return quoted.error();

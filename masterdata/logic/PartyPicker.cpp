@@ -2,7 +2,8 @@
 
 namespace masterdata {
 
-const PartyPicker &customerPicker() {
+const PartyPicker &customerPicker()
+{
     static const PartyPicker p{
         QStringLiteral("客户"),
         QStringLiteral("客户档案浏览"),
@@ -25,7 +26,8 @@ const PartyPicker &customerPicker() {
     return p;
 }
 
-const PartyPicker &supplierPicker() {
+const PartyPicker &supplierPicker()
+{
     static const PartyPicker p{
         QStringLiteral("供应商"),
         QStringLiteral("供应商档案浏览"),
@@ -44,11 +46,13 @@ const PartyPicker &supplierPicker() {
     return p;
 }
 
-SqlStatement pickerListStatement(const PartyPicker &p) {
+SqlStatement pickerListStatement(const PartyPicker &p)
+{
     return {QStringLiteral("select %1 from %2").arg(p.listColumns.join(QLatin1Char(',')), p.table), {}};
 }
 
-SqlStatement pickerSearchStatement(const PartyPicker &p, const QStringList &texts, int option) {
+SqlStatement pickerSearchStatement(const PartyPicker &p, const QStringList &texts, int option)
+{
     QStringList terms;
     QVariantList values;
     for (int i = 0; i < p.boxColumns.size(); ++i) {
@@ -66,7 +70,8 @@ SqlStatement pickerSearchStatement(const PartyPicker &p, const QStringList &text
 }
 
 PickAction pickAction(const PartyPicker &p, const QString &nameBoxName, bool hasCodeBox, bool listEmpty,
-                      const QString &rowCode) {
+                      const QString &rowCode)
+{
     if (listEmpty) return PickAction::Stay;
     // A name box named like the code-taking caller but given no code box gets the name only.
     if (nameBoxName != p.emptyCodeName || !hasCodeBox) return PickAction::WriteName;

@@ -42,7 +42,8 @@ enum class PickAction {
 PickAction pickAction(const PartyPicker &p, const QString &nameBoxName, bool hasCodeBox, bool listEmpty,
                       const QString &rowCode);
 // The key the picker hands to the caller's key handler after writing code and name.
-inline QChar pickKey() {
+inline QChar pickKey()
+{
     return QLatin1Char('$');
 }
 

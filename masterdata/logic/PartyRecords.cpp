@@ -8,24 +8,28 @@ namespace masterdata {
 
 namespace {
 // The where-condition that identifies the row of these values, with its bound values.
-QString rowCondition(const PartyTable &t, QVariantList &values, const QString &code, const QString &name) {
+QString rowCondition(const PartyTable &t, QVariantList &values, const QString &code, const QString &name)
+{
     values << code;
     if (!t.rowByCodeAndName) return t.codeColumn() + QStringLiteral("=?");
     values << name;
     return t.codeColumn() + QStringLiteral("=? and ") + t.nameColumn() + QStringLiteral("=?");
 }
 
-Result<void> writeLog(const Tdata &data, const QString &text, const QString &name) {
+Result<void> writeLog(const Tdata &data, const QString &text, const QString &name)
+{
     if (text.isEmpty()) return {};
     return writeLoginOperatorLog(data, text + name, QStringLiteral("重要"));
 }
 
-AppError failed(const QString &message, const AppError &cause) {
+AppError failed(const QString &message, const AppError &cause)
+{
     return makeError(message, cause.detail.isEmpty() ? cause.message : cause.detail);
 }
 } // namespace
 
-Result<QStringList> checkedPartyValues(const PartyTable &t, const QStringList &texts) {
+Result<QStringList> checkedPartyValues(const PartyTable &t, const QStringList &texts)
+{
     QStringList values;
     for (int i = 0; i < t.fields.size(); ++i)
         values << (i < texts.size() ? texts.at(i).trimmed() : QString());
@@ -35,7 +39,8 @@ Result<QStringList> checkedPartyValues(const PartyTable &t, const QStringList &t
     return values;
 }
 
-Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const QStringList &values) {
+Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
     QVariantList bound;
     const QString where = rowCondition(t, bound, values.at(0), values.at(t.nameField));
     Result<QVariant> found = data.scalar(QStringLiteral("select count(*) from %1 where %2").arg(t.table, where), bound);
@@ -43,7 +48,8 @@ Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const
     return found->toInt() > 0 ? PartySave::Update : PartySave::Insert;
 }
 
-Result<void> insertPartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values) {
+Result<void> insertPartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
     const QString name = values.at(t.nameField);
     TransactionScope tx(data);
     Result<void> step = writeLog(data, t.insertLog, name);
@@ -64,7 +70,8 @@ Result<void> insertPartyRecord(const Tdata &data, const PartyTable &t, const QSt
     return {};
 }
 
-Result<void> updatePartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values) {
+Result<void> updatePartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
     const QString name = values.at(t.nameField);
     QStringList sets;
     QVariantList bound;
@@ -88,12 +95,14 @@ Result<void> updatePartyRecord(const Tdata &data, const PartyTable &t, const QSt
     return {};
 }
 
-Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const QString &code, const QString &name) {
+Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const QString &code, const QString &name)
+{
     if (!t.deleteRefusal) return QString();
     return t.deleteRefusal(data, code, name);
 }
 
-Result<void> deletePartyRecord(const Tdata &data, const PartyTable &t, const QString &code, const QString &name) {
+Result<void> deletePartyRecord(const Tdata &data, const PartyTable &t, const QString &code, const QString &name)
+{
     TransactionScope tx(data);
     Result<QString> refusal = partyDeleteRefusal(data, t, code, name);
     if (!refusal) return refusal.error();

@@ -6,18 +6,21 @@
 namespace masterdata {
 
 namespace {
-QString ok() {
+QString ok()
+{
     return QStringLiteral("保存成功！");
 }
 
 Result<QString> refuseWhenFound(const Tdata &data, const QString &sql, const QString &code, const QString &name,
-                                const QString &message) {
+                                const QString &message)
+{
     Result<QVariant> found = data.scalar(sql, {code, name});
     if (!found) return found.error();
     return found->toInt() > 0 ? message : QString();
 }
 
-PartyTable makeCustomers() {
+PartyTable makeCustomers()
+{
     PartyTable t;
     t.table = QStringLiteral("客户");
     t.caption = QStringLiteral("客户信息管理");
@@ -62,7 +65,8 @@ PartyTable makeCustomers() {
     return t;
 }
 
-PartyTable makeSuppliers() {
+PartyTable makeSuppliers()
+{
     PartyTable t;
     t.table = QStringLiteral("供应商");
     t.caption = QStringLiteral("供应商信息管理");
@@ -102,14 +106,16 @@ PartyTable makeSuppliers() {
     return t;
 }
 
-Result<bool> tableExists(const Tdata &data, const QString &name) {
+Result<bool> tableExists(const Tdata &data, const QString &name)
+{
     Result<QVariant> found =
         data.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name});
     if (!found) return found.error();
     return found->toInt() > 0;
 }
 
-PartyTable makeLocations() {
+PartyTable makeLocations()
+{
     PartyTable t;
     t.table = QStringLiteral("货位");
     t.caption = QStringLiteral("货位信息管理");
@@ -148,7 +154,8 @@ PartyTable makeLocations() {
     return t;
 }
 
-PartyTable makeSalesmen() {
+PartyTable makeSalesmen()
+{
     PartyTable t;
     t.table = QStringLiteral("业务员");
     t.caption = QStringLiteral("业务员信息管理");
@@ -189,7 +196,8 @@ PartyTable makeSalesmen() {
 }
 } // namespace
 
-const QStringList &customerPriceKinds() {
+const QStringList &customerPriceKinds()
+{
     static const QStringList kinds = [] {
         QStringList k{QStringLiteral("售价"),   QStringLiteral("批价"),   QStringLiteral("进价"),
                       QStringLiteral("价格一"), QStringLiteral("价格二"), QStringLiteral("价格三"),
@@ -201,19 +209,23 @@ const QStringList &customerPriceKinds() {
     return kinds;
 }
 
-const PartyTable &customerTable() {
+const PartyTable &customerTable()
+{
     static const PartyTable t = makeCustomers();
     return t;
 }
-const PartyTable &supplierTable() {
+const PartyTable &supplierTable()
+{
     static const PartyTable t = makeSuppliers();
     return t;
 }
-const PartyTable &locationTable() {
+const PartyTable &locationTable()
+{
     static const PartyTable t = makeLocations();
     return t;
 }
-const PartyTable &salesmanTable() {
+const PartyTable &salesmanTable()
+{
     static const PartyTable t = makeSalesmen();
     return t;
 }

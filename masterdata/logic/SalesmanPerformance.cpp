@@ -17,14 +17,16 @@ const QString kTail = QStringLiteral(" and 销售主.客户名称 like ? escape 
 const QString kLike = QStringLiteral(" like ? escape '\\'");
 } // namespace
 
-SqlStatement performanceStatement(const PerformanceFilter &f) {
+SqlStatement performanceStatement(const PerformanceFilter &f)
+{
     return {kHead + QStringLiteral(" and 客户.所处街区") + kLike + QStringLiteral(" and 客户.所处片区") + kLike + kTail,
             {dateText(f.from), dateText(f.to), containsPattern(f.street.trimmed()),
              containsPattern(f.district.trimmed()), containsPattern(f.customer.trimmed()),
              containsPattern(f.salesman.trimmed())}};
 }
 
-SqlStatement performanceCategoryStatement(const PerformanceFilter &f, const std::optional<QString> &category) {
+SqlStatement performanceCategoryStatement(const PerformanceFilter &f, const std::optional<QString> &category)
+{
     QVariantList values{dateText(f.from), dateText(f.to)};
     QString categoryTerm;
     if (category) {
@@ -35,21 +37,25 @@ SqlStatement performanceCategoryStatement(const PerformanceFilter &f, const std:
     return {kHead + categoryTerm + kTail, values};
 }
 
-Result<QStringList> performanceSalesmen(const Tdata &data) {
+Result<QStringList> performanceSalesmen(const Tdata &data)
+{
     return data.column(QStringLiteral("select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK"));
 }
 
-Result<QStringList> performanceDistricts(const Tdata &data) {
+Result<QStringList> performanceDistricts(const Tdata &data)
+{
     return data.column(
         QStringLiteral("select distinct 所处片区 from 客户 where 所处片区<>'' order by 所处片区 collate GBK"));
 }
 
-Result<QStringList> performanceStreets(const Tdata &data) {
+Result<QStringList> performanceStreets(const Tdata &data)
+{
     return data.column(
         QStringLiteral("select distinct 所处街区 from 客户 where 所处街区<>'' order by 所处街区 collate GBK"));
 }
 
-Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode) {
+Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
+{
     Result<QSqlQuery> q =
         data.run(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
                                 "from 类别 where 父项编码=? order by 编码"),

@@ -44,7 +44,8 @@ struct CategoryNode {
     QString text() const { return name + QLatin1Char('(') + code + QLatin1Char(')'); }
 };
 // The root's code.
-inline QString rootCategoryCode() {
+inline QString rootCategoryCode()
+{
     return QStringLiteral("0");
 }
 // The categories under a parent, by code; a category is expandable when it is not marked as last level and

@@ -22,7 +22,8 @@
 namespace masterdata {
 
 namespace {
-QString captionOf(PartyMasterForm::Action a) {
+QString captionOf(PartyMasterForm::Action a)
+{
     using A = PartyMasterForm::Action;
     switch (a) {
     case A::Close:
@@ -47,7 +48,8 @@ QString captionOf(PartyMasterForm::Action a) {
     return {};
 }
 
-QString objectNameOf(PartyMasterForm::Action a) {
+QString objectNameOf(PartyMasterForm::Action a)
+{
     static const char *names[] = {"btnClose", "btnNew",    "btnSave",   "btnSort",  "btnDelete",
                                   "btnPrint", "btnSearch", "btnImport", "btnExport"};
     return QString::fromLatin1(names[static_cast<int>(a)]);
@@ -55,7 +57,8 @@ QString objectNameOf(PartyMasterForm::Action a) {
 } // namespace
 
 PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *parent)
-    : QDialog(parent), m_data(data), m_table(table), m_model(new SqlListModel(this)), m_grid(new DataGrid) {
+    : QDialog(parent), m_data(data), m_table(table), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+{
     setWindowTitle(table.caption);
     auto *layout = new QVBoxLayout(this);
     m_toolbar = new QHBoxLayout;
@@ -93,7 +96,8 @@ PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *
     loadList(partyListStatement(table));
 }
 
-void PartyMasterForm::addButtons(const QList<Action> &actions) {
+void PartyMasterForm::addButtons(const QList<Action> &actions)
+{
     for (Action a : actions) {
         auto *b = new QPushButton(captionOf(a));
         b->setObjectName(objectNameOf(a));
@@ -135,36 +139,42 @@ void PartyMasterForm::addButtons(const QList<Action> &actions) {
     m_toolbar->addStretch();
 }
 
-void PartyMasterForm::setPrint(const PartyPrint *print, const QString &importWindow) {
+void PartyMasterForm::setPrint(const PartyPrint *print, const QString &importWindow)
+{
     m_print = print;
     m_importWindow = importWindow;
 }
 
-void PartyMasterForm::newEntry() {
+void PartyMasterForm::newEntry()
+{
     m_mode = Mode::Entry;
     setBoxesState(true);
     m_boxes.first()->setFocus();
 }
 
-void PartyMasterForm::searchMode() {
+void PartyMasterForm::searchMode()
+{
     m_mode = Mode::Search;
     setBoxesState(true);
     runSearch();
     m_boxes.first()->setFocus();
 }
 
-void PartyMasterForm::runSearch() {
+void PartyMasterForm::runSearch()
+{
     m_lastSearch = partySearchCondition(m_table, boxTexts());
     loadList(partySearchStatement(m_table, boxTexts()));
 }
 
-void PartyMasterForm::boxChanged(int field) {
+void PartyMasterForm::boxChanged(int field)
+{
     if (m_filling || m_mode != Mode::Search) return;
     if (m_table.searchOnCodeOnly && field != 0) return;
     runSearch();
 }
 
-void PartyMasterForm::rowClicked(int row) {
+void PartyMasterForm::rowClicked(int row)
+{
     if (row < 0) return;
     m_mode = Mode::Entry;
     m_filling = true;
@@ -176,7 +186,8 @@ void PartyMasterForm::rowClicked(int row) {
     m_filling = false;
 }
 
-void PartyMasterForm::saveEntry() {
+void PartyMasterForm::saveEntry()
+{
     if (!m_boxes.at(m_table.nameField)->isEnabled()) newEntry();
     Result<QStringList> values = checkedPartyValues(m_table, boxTexts());
     if (!values) {
@@ -198,7 +209,8 @@ void PartyMasterForm::saveEntry() {
     afterSave(inserting, values->at(m_table.nameField));
 }
 
-void PartyMasterForm::afterSave(bool inserted, const QString &name) {
+void PartyMasterForm::afterSave(bool inserted, const QString &name)
+{
     if (inserted && m_table.showInsertedAlone)
         loadList(partyByNameStatement(m_table, name));
     else
@@ -209,7 +221,8 @@ void PartyMasterForm::afterSave(bool inserted, const QString &name) {
         setBoxesState(false);
 }
 
-void PartyMasterForm::deleteEntry() {
+void PartyMasterForm::deleteEntry()
+{
     const int row = m_grid->currentRow();
     if (asksBeforeDelete() && !prompts().question(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
     if (row < 0) return;
@@ -223,11 +236,13 @@ void PartyMasterForm::deleteEntry() {
     if (deleted) newEntry();
 }
 
-void PartyMasterForm::sortList() {
+void PartyMasterForm::sortList()
+{
     loadList(partyReloadStatement(m_table));
 }
 
-void PartyMasterForm::printList() {
+void PartyMasterForm::printList()
+{
     if (!m_print) return;
     Result<void> started = startPartyPrint(m_data, *m_print);
     if (!started) {
@@ -238,13 +253,15 @@ void PartyMasterForm::printList() {
                     partyPrintStatement(*m_print, m_table, m_lastSearch));
 }
 
-void PartyMasterForm::importData() {
+void PartyMasterForm::importData()
+{
     if (!openRegisteredWindow(m_importWindow, this, m_data))
         prompts().information(promptTitle(), QStringLiteral("数据导入功能暂不可用!"));
     searchMode();
 }
 
-QStringList PartyMasterForm::boxTexts() const {
+QStringList PartyMasterForm::boxTexts() const
+{
     QStringList texts;
     for (QWidget *box : m_boxes) {
         if (auto *edit = qobject_cast<QLineEdit *>(box)) texts << edit->text();
@@ -253,7 +270,8 @@ QStringList PartyMasterForm::boxTexts() const {
     return texts;
 }
 
-void PartyMasterForm::setBoxesState(bool enabled) {
+void PartyMasterForm::setBoxesState(bool enabled)
+{
     m_filling = true;
     for (QWidget *box : m_boxes) {
         box->setEnabled(enabled);
@@ -264,7 +282,8 @@ void PartyMasterForm::setBoxesState(bool enabled) {
     m_filling = false;
 }
 
-void PartyMasterForm::loadList(const SqlStatement &statement) {
+void PartyMasterForm::loadList(const SqlStatement &statement)
+{
     Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
     if (!loaded)
         showError(loaded.error());
@@ -275,16 +294,19 @@ void PartyMasterForm::loadList(const SqlStatement &statement) {
     m_model->fetchAll();
 }
 
-void PartyMasterForm::reloadList() {
+void PartyMasterForm::reloadList()
+{
     loadList(m_table.reloadOrder.isEmpty() ? m_listStatement : partyReloadStatement(m_table));
 }
 
-QString PartyMasterForm::currentValue(const QString &column) const {
+QString PartyMasterForm::currentValue(const QString &column) const
+{
     const int row = m_grid->currentRow();
     return row < 0 ? QString() : m_model->valueAt(row, column).toString().trimmed();
 }
 
-QComboBox *PartyMasterForm::choiceBox(int field) const {
+QComboBox *PartyMasterForm::choiceBox(int field) const
+{
     return qobject_cast<QComboBox *>(m_boxes.value(field));
 }
 

@@ -16,7 +16,8 @@
 namespace masterdata {
 
 namespace {
-QPushButton *toolButton(QHBoxLayout *bar, const char *objectName, const QString &caption) {
+QPushButton *toolButton(QHBoxLayout *bar, const char *objectName, const QString &caption)
+{
     auto *b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setAutoDefault(false);
@@ -28,7 +29,8 @@ QPushButton *toolButton(QHBoxLayout *bar, const char *objectName, const QString 
 PartyPickerForm::PartyPickerForm(Tdata &data, const PartyPicker &picker, QPointer<QLineEdit> &nameEdit,
                                  QPointer<QLineEdit> &codeEdit, PickKeyHandler &keyPress, QWidget *parent)
     : QDialog(parent), m_data(data), m_picker(picker), m_nameEdit(nameEdit), m_codeEdit(codeEdit), m_keyPress(keyPress),
-      m_model(new SqlListModel(this)), m_grid(new DataGrid) {
+      m_model(new SqlListModel(this)), m_grid(new DataGrid)
+{
     setWindowTitle(picker.caption);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -75,14 +77,16 @@ PartyPickerForm::PartyPickerForm(Tdata &data, const PartyPicker &picker, QPointe
     load(pickerListStatement(picker));
 }
 
-PartyPickerForm::~PartyPickerForm() {
+PartyPickerForm::~PartyPickerForm()
+{
     // The targets belong to this opening only.
     m_nameEdit.clear();
     m_codeEdit.clear();
     m_keyPress = nullptr;
 }
 
-void PartyPickerForm::choose() {
+void PartyPickerForm::choose()
+{
     if (!m_nameEdit) return;
     int row = m_grid->currentRow();
     if (row < 0 && m_grid->rowCount() > 0) row = 0;
@@ -105,11 +109,13 @@ void PartyPickerForm::choose() {
     accept();
 }
 
-void PartyPickerForm::search(int option) {
+void PartyPickerForm::search(int option)
+{
     load(pickerSearchStatement(m_picker, boxTexts(), option));
 }
 
-void PartyPickerForm::addNew() {
+void PartyPickerForm::addNew()
+{
     if (!HasRight(m_data, loginState().UserOrd, m_picker.newRight)) {
         prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
         return;
@@ -118,7 +124,8 @@ void PartyPickerForm::addNew() {
     load(m_statement);
 }
 
-void PartyPickerForm::load(const SqlStatement &statement) {
+void PartyPickerForm::load(const SqlStatement &statement)
+{
     Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
     if (!loaded) return showError(loaded.error());
     m_statement = statement;
@@ -127,7 +134,8 @@ void PartyPickerForm::load(const SqlStatement &statement) {
     m_model->fetchAll();
 }
 
-QStringList PartyPickerForm::boxTexts() const {
+QStringList PartyPickerForm::boxTexts() const
+{
     QStringList texts;
     for (QLineEdit *box : m_boxes)
         texts << box->text();

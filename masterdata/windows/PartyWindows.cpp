@@ -9,7 +9,8 @@
 #include "foundation/windows/WindowRegistry.h"
 
 namespace {
-template <typename Window> void registerModal(const QString &windowClass, bool maximised) {
+template <typename Window> void registerModal(const QString &windowClass, bool maximised)
+{
     registerWindow(windowClass, [maximised](QWidget *parent, Tdata &data, const QString &) {
         Window window(data, parent);
         if (maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
@@ -18,7 +19,8 @@ template <typename Window> void registerModal(const QString &windowClass, bool m
 }
 } // namespace
 
-void registerMasterdataPartyWindows() {
+void registerMasterdataPartyWindows()
+{
     registerModal<Tfrm_khzl>(QStringLiteral("Tfrm_khzl"), true);
     registerModal<Tfrm_prvice>(QStringLiteral("Tfrm_prvice"), true);
     registerModal<Tfrm_hwxx_info>(QStringLiteral("Tfrm_hwxx_info"), true);

@@ -27,7 +27,8 @@ namespace {
 constexpr int kCodeRole = Qt::UserRole;
 constexpr int kLoadedRole = Qt::UserRole + 1;
 
-QPushButton *pushButton(const char *objectName, const QString &caption) {
+QPushButton *pushButton(const char *objectName, const QString &caption)
+{
     auto *b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setAutoDefault(false);
@@ -38,7 +39,8 @@ QPushButton *pushButton(const char *objectName, const QString &caption) {
 Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_salesman(new QComboBox), m_district(new QComboBox), m_street(new QComboBox),
       m_customer(new QLineEdit), m_customerCode(new QLineEdit), m_from(new QDateEdit), m_to(new QDateEdit),
-      m_tree(new QTreeWidget), m_model(new SqlListModel(this)), m_grid(new DataGrid) {
+      m_tree(new QTreeWidget), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+{
     setWindowTitle(QStringLiteral("业务员业绩"));
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
@@ -86,7 +88,8 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     root->setExpanded(true);
 }
 
-QWidget *Tfrm_ywy_yj::buildFilters() {
+QWidget *Tfrm_ywy_yj::buildFilters()
+{
     auto *group = new QGroupBox(QStringLiteral("条件"));
     auto *grid = new QGridLayout(group);
     m_salesman->setObjectName(QStringLiteral("ComboBox1"));
@@ -125,14 +128,16 @@ QWidget *Tfrm_ywy_yj::buildFilters() {
     return group;
 }
 
-void Tfrm_ywy_yj::fillCombo(QComboBox *box, const Result<QStringList> &items) {
+void Tfrm_ywy_yj::fillCombo(QComboBox *box, const Result<QStringList> &items)
+{
     if (!items) return showError(items.error());
     box->addItems(*items);
     box->setCurrentIndex(-1);
     box->setEditText(QString());
 }
 
-void Tfrm_ywy_yj::addCategoryChildren(QTreeWidgetItem *parent) {
+void Tfrm_ywy_yj::addCategoryChildren(QTreeWidgetItem *parent)
+{
     if (parent->data(0, kLoadedRole).toBool()) return;
     parent->setData(0, kLoadedRole, true);
     Result<QList<CategoryNode>> nodes = categoryChildren(m_data, parent->data(0, kCodeRole).toString());
@@ -145,14 +150,16 @@ void Tfrm_ywy_yj::addCategoryChildren(QTreeWidgetItem *parent) {
     }
 }
 
-void Tfrm_ywy_yj::pickCustomer() {
+void Tfrm_ywy_yj::pickCustomer()
+{
     Tfrm_check_khzl picker(m_data, this);
     CustomerPickNameEdit = m_customer;
     CustomerPickCodeEdit = m_customerCode;
     picker.exec();
 }
 
-PerformanceFilter Tfrm_ywy_yj::filter() const {
+PerformanceFilter Tfrm_ywy_yj::filter() const
+{
     return {m_salesman->currentText(),
             m_district->currentText(),
             m_street->currentText(),
@@ -161,15 +168,18 @@ PerformanceFilter Tfrm_ywy_yj::filter() const {
             m_to->date()};
 }
 
-void Tfrm_ywy_yj::runQuery() {
+void Tfrm_ywy_yj::runQuery()
+{
     showResult(performanceStatement(filter()));
 }
 
-void Tfrm_ywy_yj::runCategory(const std::optional<QString> &category) {
+void Tfrm_ywy_yj::runCategory(const std::optional<QString> &category)
+{
     showResult(performanceCategoryStatement(filter(), category));
 }
 
-void Tfrm_ywy_yj::showResult(const SqlStatement &statement) {
+void Tfrm_ywy_yj::showResult(const SqlStatement &statement)
+{
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
     if (loaded) m_model->fetchAll();

@@ -8,9 +8,11 @@ PickKeyHandler CustomerPickKeyPress;
 
 Tfrm_check_khzl::Tfrm_check_khzl(Tdata &data, QWidget *parent)
     : PartyPickerForm(data, masterdata::customerPicker(), CustomerPickNameEdit, CustomerPickCodeEdit,
-                      CustomerPickKeyPress, parent) {}
+                      CustomerPickKeyPress, parent)
+{}
 
-void Tfrm_check_khzl::openNewWindow() {
+void Tfrm_check_khzl::openNewWindow()
+{
     Tfrm_khzl window(m_data, this);
     window.exec();
 }

@@ -13,7 +13,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *addButton(QHBoxLayout *row, const char *objectName, const QString &caption) {
+QPushButton *addButton(QHBoxLayout *row, const char *objectName, const QString &caption)
+{
     auto *b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(objectName));
     b->setAutoDefault(false);
@@ -23,7 +24,8 @@ QPushButton *addButton(QHBoxLayout *row, const char *objectName, const QString &
 } // namespace
 
 TFrm_delete_cous::TFrm_delete_cous(Tdata &data, Panel panel, const QString &code, const QString &name, QWidget *parent)
-    : QDialog(parent), m_data(data), m_code(code), m_name(name) {
+    : QDialog(parent), m_data(data), m_code(code), m_name(name)
+{
     auto *layout = new QVBoxLayout(this);
     if (panel == Panel::Delete) {
         setWindowTitle(QStringLiteral("删除客户资料条件选择"));
@@ -34,7 +36,8 @@ TFrm_delete_cous::TFrm_delete_cous(Tdata &data, Panel panel, const QString &code
     }
 }
 
-QWidget *TFrm_delete_cous::buildDeletePanel(const QString &code, const QString &name) {
+QWidget *TFrm_delete_cous::buildDeletePanel(const QString &code, const QString &name)
+{
     auto *panel = new QWidget;
     auto *form = new QFormLayout(panel);
     auto *nameBox = new QLineEdit(name.trimmed());
@@ -61,7 +64,8 @@ QWidget *TFrm_delete_cous::buildDeletePanel(const QString &code, const QString &
     return panel;
 }
 
-QWidget *TFrm_delete_cous::buildSortPanel() {
+QWidget *TFrm_delete_cous::buildSortPanel()
+{
     auto *panel = new QWidget;
     auto *form = new QFormLayout(panel);
     m_sortColumn = new QComboBox;
@@ -82,7 +86,8 @@ QWidget *TFrm_delete_cous::buildSortPanel() {
     return panel;
 }
 
-void TFrm_delete_cous::deleteChosen() {
+void TFrm_delete_cous::deleteChosen()
+{
     if (!m_deleteRecord->isChecked() && !m_deletePrices->isChecked()) {
         prompts().warning(promptTitle(), QStringLiteral("请选择要删除的项目!"));
         return;
@@ -98,7 +103,8 @@ void TFrm_delete_cous::deleteChosen() {
     accept();
 }
 
-void TFrm_delete_cous::sortChosen() {
+void TFrm_delete_cous::sortChosen()
+{
     Result<SqlStatement> chosen = masterdata::customerSortStatement(
         m_sortColumn->currentText(), m_sortDirection->currentText() == QStringLiteral("降序"));
     if (!chosen) return showError(chosen.error());

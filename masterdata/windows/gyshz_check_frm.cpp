@@ -8,9 +8,11 @@ PickKeyHandler SupplierPickKeyPress;
 
 Tfrm_gyshz_check::Tfrm_gyshz_check(Tdata &data, QWidget *parent)
     : PartyPickerForm(data, masterdata::supplierPicker(), SupplierPickNameEdit, SupplierPickCodeEdit,
-                      SupplierPickKeyPress, parent) {}
+                      SupplierPickKeyPress, parent)
+{}
 
-void Tfrm_gyshz_check::openNewWindow() {
+void Tfrm_gyshz_check::openNewWindow()
+{
     Tfrm_prvice window(m_data, this);
     window.exec();
 }

@@ -8,7 +8,8 @@
 
 Tfrm_hwxx_info::Tfrm_hwxx_info(Tdata &data, QWidget *parent)
     : PartyMasterForm(data, masterdata::locationTable(), parent),
-      m_askBeforeDelete(new QCheckBox(QStringLiteral("删除提示"))) {
+      m_askBeforeDelete(new QCheckBox(QStringLiteral("删除提示")))
+{
     using A = Action;
     addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Search});
     button(A::Save)->setObjectName(QStringLiteral("SpeedButton5"));
@@ -18,6 +19,7 @@ Tfrm_hwxx_info::Tfrm_hwxx_info(Tdata &data, QWidget *parent)
     m_toolbar->addWidget(m_askBeforeDelete);
 }
 
-bool Tfrm_hwxx_info::asksBeforeDelete() const {
+bool Tfrm_hwxx_info::asksBeforeDelete() const
+{
     return m_askBeforeDelete->isChecked();
 }

@@ -11,7 +11,8 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 
-Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::customerTable(), parent) {
+Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::customerTable(), parent)
+{
     using A = Action;
     addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
     setPrint(&masterdata::customerPrint(), QStringLiteral("Tfrm_khpump"));
@@ -23,7 +24,8 @@ Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent) : PartyMasterForm(data, maste
     connect(explain, &QPushButton::clicked, this, &Tfrm_khzl::explainPriceKind);
 }
 
-void Tfrm_khzl::deleteEntry() {
+void Tfrm_khzl::deleteEntry()
+{
     if (grid()->currentRow() < 0) return;
     const QString code = currentValue(QStringLiteral("编码"));
     const QString name = currentValue(QStringLiteral("公司名"));
@@ -38,12 +40,14 @@ void Tfrm_khzl::deleteEntry() {
     reloadList();
 }
 
-void Tfrm_khzl::sortList() {
+void Tfrm_khzl::sortList()
+{
     TFrm_delete_cous dialog(m_data, TFrm_delete_cous::Panel::Sort, {}, {}, this);
     if (dialog.exec() == QDialog::Accepted) loadList(dialog.chosenStatement());
 }
 
-void Tfrm_khzl::explainPriceKind() {
+void Tfrm_khzl::explainPriceKind()
+{
     const QString q = QStringLiteral("\"");
     prompts().information(
         promptTitle(),

@@ -5,7 +5,8 @@
 
 #include <QAbstractButton>
 
-Tfrm_prvice::Tfrm_prvice(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::supplierTable(), parent) {
+Tfrm_prvice::Tfrm_prvice(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::supplierTable(), parent)
+{
     using A = Action;
     addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
     button(A::Sort)->hide();

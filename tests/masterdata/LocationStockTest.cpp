@@ -10,11 +10,13 @@ using namespace masterdata;
 
 namespace {
 
-QStringList location(const QString &code, const QString &name, const QString &keeper = {}) {
+QStringList location(const QString &code, const QString &name, const QString &keeper = {})
+{
     return {code, name, QStringLiteral("仓库"), keeper, QString()};
 }
 
-bool tableExists(TestDatabase &db, const QString &name) {
+bool tableExists(TestDatabase &db, const QString &name)
+{
     return db.value(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
                .toInt() == 1;
 }
@@ -22,20 +24,23 @@ bool tableExists(TestDatabase &db, const QString &name) {
 struct Stock {
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2025, 3, 8), QTime(9, 0))};
-    Stock() {
+    Stock()
+    {
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
         db.addProduct(QStringLiteral("P2"), QStringLiteral("雪碧"));
         db.addProduct(QStringLiteral("P3"), QStringLiteral("薯片"));
         db.exec(QStringLiteral("update 库存 set 数量=12, 金额=30"));
     }
-    Result<void> create(const QString &code, const QString &name, const QString &keeper = {}) {
+    Result<void> create(const QString &code, const QString &name, const QString &keeper = {})
+    {
         return insertPartyRecord(db.data(), locationTable(), location(code, name, keeper));
     }
 };
 
 } // namespace
 
-TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero) {
+TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero)
+{
     Stock s;
     ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
     EXPECT_EQ(s.db.count(QStringLiteral("货位"), QStringLiteral("货位名称='二号仓库'")), 1);
@@ -68,7 +73,8 @@ TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero) {
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
 }
 
-TEST(LocationStockTable, RefusedNamesLeaveNoRowAndNoTable) {
+TEST(LocationStockTable, RefusedNamesLeaveNoRowAndNoTable)
+{
     const char *names[] = {"库存", "商品", "二号\"仓库", "sqlite_master", "二号仓库"};
     for (const char *name : names) {
         SCOPED_TRACE(name);
@@ -84,7 +90,8 @@ TEST(LocationStockTable, RefusedNamesLeaveNoRowAndNoTable) {
     }
 }
 
-TEST(LocationStockTable, FailureMidwayLeavesNeither) {
+TEST(LocationStockTable, FailureMidwayLeavesNeither)
+{
     Stock s;
     // The row is written last: a failing row insert takes the created and filled table back.
     s.db.exec(
@@ -110,7 +117,8 @@ TEST(LocationStockTable, FailureMidwayLeavesNeither) {
     EXPECT_EQ(s.db.count(QStringLiteral("二号仓库"), QStringLiteral("数量=7")), 3);
 }
 
-TEST(LocationStockTable, RowWithoutItsTableCanStillBeDeleted) {
+TEST(LocationStockTable, RowWithoutItsTableCanStillBeDeleted)
+{
     Stock s;
     s.db.exec(QStringLiteral("insert into 货位(货位编码,货位名称) values('05','旧仓库')"));
     ASSERT_TRUE(deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("05"), QStringLiteral("旧仓库")).ok());

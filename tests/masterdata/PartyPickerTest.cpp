@@ -18,11 +18,13 @@ struct Caller {
     QLineEdit *name = new QLineEdit(&window);
     QLineEdit *code = new QLineEdit(&window);
     QList<QPair<QLineEdit *, QChar>> keys;
-    Caller(const char *nameBox, const char *codeBox) {
+    Caller(const char *nameBox, const char *codeBox)
+    {
         name->setObjectName(QString::fromLatin1(nameBox));
         code->setObjectName(QString::fromLatin1(codeBox));
     }
-    PickKeyHandler handler() {
+    PickKeyHandler handler()
+    {
         return [this](QLineEdit *box, QChar key) { keys << qMakePair(box, key); };
     }
 };
@@ -30,7 +32,8 @@ struct Caller {
 struct Parties {
     TestDatabase db;
     ScriptedPrompts prompts;
-    Parties() {
+    Parties()
+    {
         db.exec(QStringLiteral("insert into 客户(编码,公司名,性质,电话一) values('CD','城东店','批价','东路1号'),"
                                "('CX','城西店','售价','西路2号'),(' ','无编码店','售价','')"));
         db.exec(QStringLiteral("insert into 供应商(编码,公司名,电话一,联系人) values('XY','新源食品','东环路','陈'),"
@@ -38,7 +41,8 @@ struct Parties {
     }
 };
 
-int rowOf(DataGrid *grid, const QString &code) {
+int rowOf(DataGrid *grid, const QString &code)
+{
     for (int r = 0; r < grid->rowCount(); ++r)
         if (grid->value(r, QStringLiteral("编码")).toString() == code) return r;
     return -1;
@@ -46,7 +50,8 @@ int rowOf(DataGrid *grid, const QString &code) {
 
 } // namespace
 
-TEST(CustomerPicker, WritesCodeAndNameAndFiresTheCodeBoxHandler) {
+TEST(CustomerPicker, WritesCodeAndNameAndFiresTheCodeBoxHandler)
+{
     Parties p;
     Caller sales("Edit3", "Edit4");
     Tfrm_check_khzl picker(p.db.data());
@@ -64,7 +69,8 @@ TEST(CustomerPicker, WritesCodeAndNameAndFiresTheCodeBoxHandler) {
     EXPECT_TRUE(p.prompts.shown.isEmpty());
 }
 
-TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen) {
+TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen)
+{
     const struct {
         const char *name;
         const char *nameBox;
@@ -105,7 +111,8 @@ TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen) {
     EXPECT_FALSE(CustomerPickKeyPress);
 }
 
-TEST(CustomerPicker, SearchBoxesAndPriceKindOptions) {
+TEST(CustomerPicker, SearchBoxesAndPriceKindOptions)
+{
     Parties p;
     Tfrm_check_khzl picker(p.db.data());
     EXPECT_EQ(picker.grid()->rowCount(), 3);
@@ -117,7 +124,8 @@ TEST(CustomerPicker, SearchBoxesAndPriceKindOptions) {
     EXPECT_EQ(picker.grid()->rowCount(), 0);
 }
 
-TEST(SupplierPicker, FiresTheNameBoxHandlerAndSearches) {
+TEST(SupplierPicker, FiresTheNameBoxHandlerAndSearches)
+{
     Parties p;
     Caller import("Edit3", "Edit4");
     Tfrm_gyshz_check picker(p.db.data());

@@ -16,7 +16,8 @@ namespace {
 
 // Box texts in field order: code, name, then the given column values.
 QStringList boxes(const PartyTable &t, const QString &code, const QString &name,
-                  const QHash<QString, QString> &more = {}) {
+                  const QHash<QString, QString> &more = {})
+{
     QStringList texts;
     for (int i = 0; i < t.fields.size(); ++i) {
         const QString column = t.fields.at(i).column;
@@ -34,7 +35,8 @@ QStringList boxes(const PartyTable &t, const QString &code, const QString &name,
     return texts;
 }
 
-int logRows(TestDatabase &db) {
+int logRows(TestDatabase &db)
+{
     return db.count(QStringLiteral("日志"));
 }
 
@@ -55,7 +57,8 @@ const TableCase kTables[] = {
 
 struct Fixture {
     TestDatabase db;
-    Fixture() {
+    Fixture()
+    {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张三"), {QStringLiteral("客户资料打印")});
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张三");
@@ -65,7 +68,8 @@ struct Fixture {
 
 } // namespace
 
-TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable) {
+TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable)
+{
     for (const TableCase &c : kTables) {
         SCOPED_TRACE(c.name);
         Fixture f;
@@ -115,7 +119,8 @@ TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable) {
     }
 }
 
-TEST(PartyRecords, SearchTermsMatchQuotesAndPercentLiterally) {
+TEST(PartyRecords, SearchTermsMatchQuotesAndPercentLiterally)
+{
     for (const TableCase &c : kTables) {
         SCOPED_TRACE(c.name);
         Fixture f;
@@ -147,7 +152,8 @@ TEST(PartyRecords, SearchTermsMatchQuotesAndPercentLiterally) {
     }
 }
 
-TEST(PartyRecords, FailedWriteLeavesNeitherRowNorLog) {
+TEST(PartyRecords, FailedWriteLeavesNeitherRowNorLog)
+{
     Fixture f;
     const PartyTable &t = supplierTable();
     f.db.exec(QStringLiteral(
@@ -160,7 +166,8 @@ TEST(PartyRecords, FailedWriteLeavesNeitherRowNorLog) {
     EXPECT_EQ(logRows(f.db), 0);
 }
 
-TEST(CustomerRecords, DeleteDialogChoices) {
+TEST(CustomerRecords, DeleteDialogChoices)
+{
     const struct {
         const char *name;
         bool record, prices;
@@ -192,7 +199,8 @@ TEST(CustomerRecords, DeleteDialogChoices) {
     }
 }
 
-TEST(CustomerRecords, SoldToCustomerKeepsRowButPricesCanGo) {
+TEST(CustomerRecords, SoldToCustomerKeepsRowButPricesCanGo)
+{
     Fixture f;
     const PartyTable &t = customerTable();
     ASSERT_TRUE(
@@ -209,7 +217,8 @@ TEST(CustomerRecords, SoldToCustomerKeepsRowButPricesCanGo) {
     EXPECT_TRUE(deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), true, false).ok());
 }
 
-TEST(CustomerRecords, SortAndPrintStatements) {
+TEST(CustomerRecords, SortAndPrintStatements)
+{
     Fixture f;
     EXPECT_FALSE(customerSortStatement(QStringLiteral("公司名;drop table 客户"), false).ok());
     Result<SqlStatement> byDay = customerSortStatement(QStringLiteral("结账日"), true);

@@ -30,28 +30,33 @@ namespace {
 struct Session {
     TestDatabase db;
     ScriptedPrompts prompts;
-    Session() {
+    Session()
+    {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张三"));
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张三");
     }
 };
 
-void click(QWidget &w, const char *name) {
+void click(QWidget &w, const char *name)
+{
     auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
     ASSERT_NE(b, nullptr) << name;
     b->click();
 }
 
-QLineEdit *box(QWidget &w, int n) {
+QLineEdit *box(QWidget &w, int n)
+{
     return w.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n));
 }
-DataGrid *listOf(QWidget &w) {
+DataGrid *listOf(QWidget &w)
+{
     return w.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
 }
 
 // Drives the customer window's companion dialog once it is shown.
-void whenDialogShown(std::function<void(TFrm_delete_cous &)> act) {
+void whenDialogShown(std::function<void(TFrm_delete_cous &)> act)
+{
     QTimer::singleShot(0, [act] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *dialog = qobject_cast<TFrm_delete_cous *>(w); dialog && dialog->isVisible()) {
@@ -63,7 +68,8 @@ void whenDialogShown(std::function<void(TFrm_delete_cous &)> act) {
 
 } // namespace
 
-TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion) {
+TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
+{
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('OLD','老客户')"));
     Tfrm_khzl window(s.db.data());
@@ -105,7 +111,8 @@ TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion) {
     EXPECT_EQ(listOf(window)->rowCount(), 1);
 }
 
-TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver) {
+TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
+{
     Session s;
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')"));
     Tfrm_prvice window(s.db.data());
@@ -132,7 +139,8 @@ TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver) {
     EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 2);
 }
 
-TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable) {
+TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
+{
     Session s;
     s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
     Tfrm_hwxx_info window(s.db.data());
@@ -161,7 +169,8 @@ TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable) {
     EXPECT_EQ(s.db.value(QStringLiteral("select count(*) from sqlite_master where name='三号仓库'")).toInt(), 0);
 }
 
-TEST(SalesmanWindow, SearchNewAndDelete) {
+TEST(SalesmanWindow, SearchNewAndDelete)
+{
     Session s;
     s.db.exec(QStringLiteral("insert into 业务员(客服代号,业务员姓名) values('WXM','王晓明'),('ZL','赵丽')"));
     Tfrm_ywy_info window(s.db.data());
@@ -186,7 +195,8 @@ TEST(SalesmanWindow, SearchNewAndDelete) {
     EXPECT_EQ(s.db.count(QStringLiteral("日志")), 2);
 }
 
-TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure) {
+TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure)
+{
     Session s;
     FixedClock clock(QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
     s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
@@ -212,13 +222,15 @@ TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure) {
     EXPECT_EQ(window.grid()->rowCount(), 0);
 }
 
-TEST(PartyWindowRegistry, RegistersTheMainWindowEntries) {
+TEST(PartyWindowRegistry, RegistersTheMainWindowEntries)
+{
     registerMasterdataPartyWindows();
     for (const char *name : {"Tfrm_khzl", "Tfrm_prvice", "Tfrm_hwxx_info", "Tfrm_ywy_info", "Tfrm_ywy_yj"})
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
 }
 
-TEST(CustomerWindow, DeleteAndSortDialogs) {
+TEST(CustomerWindow, DeleteAndSortDialogs)
+{
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账日) values('A','甲店','05'),('B','乙店','20')"));
     s.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','A',2)"));
@@ -253,7 +265,8 @@ TEST(CustomerWindow, DeleteAndSortDialogs) {
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
 }
 
-TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch) {
+TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
+{
     // The templates as shipped in the repository (the build copies them into the program folder).
     const QString savedFolder = ProgramFolder();
     setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));

@@ -12,7 +12,8 @@ namespace {
 
 struct Sales {
     TestDatabase db;
-    Sales() {
+    Sales()
+    {
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
         db.addProduct(QStringLiteral("P2"), QStringLiteral("薯片"));
         db.exec(QStringLiteral("update 商品 set 单位='瓶', 类别='B3' where 编码='P1'"));
@@ -33,7 +34,8 @@ struct Sales {
         double quantity, amount;
     };
     void sale(const char *number, const char *code, const char *name, const char *salesman, const char *date,
-              int approved, std::initializer_list<Line> lines) {
+              int approved, std::initializer_list<Line> lines)
+    {
         db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称,业务员,日期,审核标志) values(?,?,?,?,?,?)"),
                 {QString::fromUtf8(number), QString::fromUtf8(code), QString::fromUtf8(name),
                  QString::fromUtf8(salesman), QString::fromUtf8(date), approved});
@@ -44,7 +46,8 @@ struct Sales {
                      l.amount});
     }
     // "customer/product: quantity amount" per result row.
-    QStringList rows(const SqlStatement &s) {
+    QStringList rows(const SqlStatement &s)
+    {
         Result<QSqlQuery> q = db.data().run(s.sql, s.values);
         EXPECT_TRUE(q.ok());
         QStringList out;
@@ -59,13 +62,15 @@ struct Sales {
     }
 };
 
-PerformanceFilter march() {
+PerformanceFilter march()
+{
     return {{}, {}, {}, {}, QDate(2025, 3, 1), QDate(2025, 3, 31)};
 }
 
 } // namespace
 
-TEST(SalesmanPerformance, TotalsApprovedSalesInTheDateRange) {
+TEST(SalesmanPerformance, TotalsApprovedSalesInTheDateRange)
+{
     Sales s;
     EXPECT_EQ(s.rows(performanceStatement(march())),
               (QStringList{QStringLiteral("城东店/可乐/瓶: 36 108"), QStringLiteral("城东店/薯片/袋: 5 30"),
@@ -78,7 +83,8 @@ TEST(SalesmanPerformance, TotalsApprovedSalesInTheDateRange) {
               (QStringList{QStringLiteral("城东店/可乐/瓶: 12 36"), QStringLiteral("城西店/可乐/瓶: 6 18")}));
 }
 
-TEST(SalesmanPerformance, FiltersMatchPartsOfTheirTexts) {
+TEST(SalesmanPerformance, FiltersMatchPartsOfTheirTexts)
+{
     Sales s;
     const struct {
         const char *name;
@@ -102,7 +108,8 @@ TEST(SalesmanPerformance, FiltersMatchPartsOfTheirTexts) {
     }
 }
 
-TEST(SalesmanPerformance, CategoryClickIgnoresDistrictAndCoversOneCategory) {
+TEST(SalesmanPerformance, CategoryClickIgnoresDistrictAndCoversOneCategory)
+{
     Sales s;
     PerformanceFilter f = march();
     f.district = QStringLiteral("城西");
@@ -121,7 +128,8 @@ TEST(SalesmanPerformance, CategoryClickIgnoresDistrictAndCoversOneCategory) {
     EXPECT_EQ(categoryChildren(s.db.data(), QStringLiteral("B1"))->size(), 2);
 }
 
-TEST(SalesmanPerformance, FilterChoices) {
+TEST(SalesmanPerformance, FilterChoices)
+{
     Sales s;
     s.db.exec(QStringLiteral("insert into 业务员(客服代号,业务员姓名) values('ZL','赵丽'),('WXM','王晓明')"));
     EXPECT_EQ(performanceSalesmen(s.db.data())->size(), 2);
