@@ -78,6 +78,7 @@ PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *
             auto *combo = new QComboBox;
             combo->setObjectName(QStringLiteral("ComboBox1"));
             combo->addItems(f.choices);
+            combo->setCurrentIndex(-1);
             connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { boxChanged(i); });
             box = combo;
         }
