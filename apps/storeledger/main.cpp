@@ -7,6 +7,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char **argv) {
     registerFoundationWindows();
     registerBaseSettingsWindows();
     registerMasterdataProductWindows();
+    registerMasterdataPartyWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
