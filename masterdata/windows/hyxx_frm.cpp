@@ -4,6 +4,7 @@
 #include "foundation/logic/Money.h"
 #include "foundation/logic/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/MemberDiscounts.h"
 #include "masterdata/logic/MemberListModel.h"
@@ -167,10 +168,15 @@ QWidget *Tfrm_hyxx::buildDiscountPanel()
 
 void Tfrm_hyxx::SetFormEditsState(int mode)
 {
-    for (QLineEdit *edit : m_edits) {
-        edit->setEnabled(mode == 1);
-        if (mode == 1) edit->clear();
-    }
+    ::SetFormEditsState(this, mode);
+    // the discount panel keeps its own boxes usable; it fills them when it opens
+    ::SetFormEditsState(m_discountPanel, 2);
+}
+
+void Tfrm_hyxx::done(int result)
+{
+    CloseFormQueries(this);
+    QDialog::done(result);
 }
 
 void Tfrm_hyxx::SpeedButton7Click()
@@ -223,13 +229,13 @@ void Tfrm_hyxx::SpeedButton5Click()
     }
     if (*kind == MemberSaveKind::Insert) {
         if (!prompts().question(systemTitle(), QStringLiteral("是否保存此会员？"))) return;
-        if (const Result<void> done = insertMember(m_data, member); !done) return showError(done.error());
+        if (const Result<void> saved = insertMember(m_data, member); !saved) return showError(saved.error());
         prompts().information(promptTitle(), QStringLiteral("保存成功！"));
         SetFormEditsState(0);
         showListResult(m_list->loadByName(m_data, member.name));
         return;
     }
-    if (const Result<void> done = updateMember(m_data, member, m_editedCard); !done) return showError(done.error());
+    if (const Result<void> saved = updateMember(m_data, member, m_editedCard); !saved) return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("修改成功！"));
     SetFormEditsState(0);
     SpeedButton7Click();
@@ -249,8 +255,8 @@ void Tfrm_hyxx::SpeedButton6Click()
     const int row = currentMemberRow();
     if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
-    if (const Result<void> done = deleteMember(m_data, rowText(row, QStringLiteral("卡号"))); !done)
-        return showError(done.error());
+    if (const Result<void> saved = deleteMember(m_data, rowText(row, QStringLiteral("卡号"))); !saved)
+        return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     showListResult(m_list->reload(m_data));
 }
@@ -268,8 +274,8 @@ void Tfrm_hyxx::Button2Click()
 
 void Tfrm_hyxx::Button3Click()
 {
-    if (const Result<void> done = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !done)
-        return showError(done.error());
+    if (const Result<void> saved = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !saved)
+        return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("设置成功!"));
     m_discountPanel->hide();
 }

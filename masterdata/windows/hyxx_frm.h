@@ -22,6 +22,7 @@ class Tfrm_hyxx : public QDialog {
     explicit Tfrm_hyxx(Tdata &data, QWidget *parent = nullptr);
 
     MemberListModel *memberList() const { return m_list; }
+    void done(int result) override; // closes the lists, as every window does on closing
 
   private:
     void buildWindow();
