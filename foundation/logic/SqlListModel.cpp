@@ -1,6 +1,7 @@
 #include "foundation/logic/SqlListModel.h"
 
 #include "foundation/logic/Money.h"
+#include "foundation/logic/SqlIdentifier.h"
 #include "foundation/logic/Tdata.h"
 
 #include <QSqlError>
@@ -12,10 +13,10 @@ SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
 Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(data.database());
-    if (!query.prepare(sql))
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
+    if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
     for (const QVariant &v : values) query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
+    m_database = data.database();
     m_sql = sql;
     m_values = values;
     setQuery(std::move(query));
@@ -23,14 +24,54 @@ Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVa
     return {};
 }
 
-Result<void> SqlListModel::reload(const Tdata &data) { return load(data, m_sql, m_values); }
+Result<void> SqlListModel::reload(const Tdata &data)
+{
+    return load(data, m_sql, m_values);
+}
 
 void SqlListModel::fetchAll()
 {
     while (canFetchMore()) fetchMore();
 }
 
-int SqlListModel::columnIndex(const QString &name) const { return record().indexOf(name); }
+Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const
+{
+    Totals totals;
+    QList<int> indexes;
+    for (const QString &column : columns) {
+        const int c = columnIndex(column);
+        if (c < 0) return makeError(QStringLiteral("列表中没有列 %1").arg(column));
+        indexes << c;
+    }
+    if (!canFetchMore()) {
+        totals.count = rowCount();
+        for (int c : indexes) {
+            double sum = 0;
+            for (int r = 0; r < rowCount(); ++r) sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
+            totals.sums << sum;
+        }
+        return totals;
+    }
+    QString statement = m_sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';'))) statement.chop(1);
+    QString select = QStringLiteral("select count(*)");
+    for (const QString &column : columns) select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
+    QSqlQuery query(m_database);
+    if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
+        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
+    for (const QVariant &v : m_values) query.addBindValue(bindable(v));
+    if (Result<void> done = execChecked(query); !done) return done.error();
+    if (query.next()) {
+        totals.count = query.value(0).toLongLong();
+        for (int i = 0; i < columns.size(); ++i) totals.sums << query.value(i + 1).toDouble();
+    }
+    return totals;
+}
+
+int SqlListModel::columnIndex(const QString &name) const
+{
+    return record().indexOf(name);
+}
 
 QVariant SqlListModel::valueAt(int row, const QString &column) const
 {
@@ -44,7 +85,10 @@ void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &ma
     m_mask = mask;
 }
 
-void SqlListModel::setFlagColumns(const QStringList &columns) { m_flagColumns = columns; }
+void SqlListModel::setFlagColumns(const QStringList &columns)
+{
+    m_flagColumns = columns;
+}
 
 QVariant SqlListModel::data(const QModelIndex &index, int role) const
 {

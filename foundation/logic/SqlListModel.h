@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Result.h"
 
+#include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QStringList>
 #include <QVariantList>
@@ -12,25 +13,35 @@ class Tdata;
 // approval-flag columns as "未审核"/"已审核"; Qt::EditRole gives the raw value.
 class SqlListModel : public QSqlQueryModel {
     Q_OBJECT
-public:
+  public:
     explicit SqlListModel(QObject *parent = nullptr);
 
     // Runs the statement; the previous rows stay when it fails.
     Result<void> load(const Tdata &data, const QString &sql, const QVariantList &values = {});
     // Reruns the last statement.
     Result<void> reload(const Tdata &data);
-    // Fetches every row (lists that need totals or a full export).
+    // Fetches every row (lists that need a full export).
     void fetchAll();
+    // The row count and the sum of each column over every row of the statement, fetched or not: counted
+    // in memory once all rows are fetched, else by one aggregate over the same statement and values.
+    struct Totals {
+        qint64 count = 0;
+        QList<double> sums; // in the order of the columns asked for
+    };
+    Result<Totals> totals(const QStringList &columns) const;
 
     int columnIndex(const QString &name) const;
     QVariant valueAt(int row, const QString &column) const;
 
     void setMoneyColumns(const QStringList &columns, const QString &mask = QStringLiteral("0.00"));
     void setFlagColumns(const QStringList &columns);
+    QString moneyMask() const { return m_mask; }
+    bool isMoneyColumn(const QString &column) const { return m_moneyColumns.contains(column); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
-private:
+  private:
+    QSqlDatabase m_database;
     QString m_sql;
     QVariantList m_values;
     QStringList m_moneyColumns;

@@ -1,30 +1,33 @@
 #include "foundation/windows/DataGrid.h"
 
+#include "foundation/logic/Money.h"
+#include "foundation/logic/SqlListModel.h"
+#include "foundation/windows/GridFooter.h"
+#include "foundation/windows/GridSortProxy.h"
+
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m_proxy(new QSortFilterProxyModel(this))
+DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m_proxy(new GridSortProxy(this))
 {
     m_view->setModel(m_proxy);
-    m_view->setSortingEnabled(true);
+    m_view->setSortingEnabled(false); // title clicks go through toggleSort()
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // fixed row heights: the view never measures rows, so long lists open and scroll fast
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(22);
-    m_view->horizontalHeader()->setSortIndicatorShown(true);
-    m_footer = new QTableView;
-    m_footer->setModel(new QStandardItemModel(1, 0, this));
-    m_footer->horizontalHeader()->hide();
-    m_footer->verticalHeader()->hide();
-    m_footer->setFixedHeight(24);
-    m_footer->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_footer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QHeaderView *titles = m_view->horizontalHeader();
+    titles->setSectionsClickable(true);
+    titles->setSortIndicatorShown(true);
+    titles->setSortIndicator(-1, Qt::AscendingOrder);
+    connect(titles, &QHeaderView::sectionClicked, this, &DataGrid::toggleSort);
+    m_footer = new GridFooter(m_view, this);
     m_footer->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -33,21 +36,45 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
     layout->addWidget(m_footer);
     connect(m_view, &QTableView::doubleClicked, this,
             [this](const QModelIndex &i) { emit rowDoubleClicked(m_proxy->mapToSource(i).row()); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                emit currentRowChanged(current.isValid() ? m_proxy->mapToSource(current).row() : -1);
+            });
 }
 
 void DataGrid::setModel(QAbstractItemModel *source)
 {
+    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
+    m_sourceConnections.clear();
     m_proxy->setSourceModel(source);
-    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex &current) { emit currentRowChanged(current.isValid() ? m_proxy->mapToSource(current).row() : -1); },
-            Qt::UniqueConnection);
-    connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters, Qt::UniqueConnection);
+    if (source) {
+        m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters);
+        // a statement's totals do not change when more of its rows are fetched; other models' may
+        if (!qobject_cast<SqlListModel *>(source)) {
+            m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::refreshFooters)
+                                << connect(source, &QAbstractItemModel::rowsRemoved, this, &DataGrid::refreshFooters)
+                                << connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooters);
+        }
+    }
+    if (m_sortColumn >= 0) m_proxy->sort(m_sortColumn, m_sortOrder);
     refreshFooters();
 }
 
-QAbstractItemModel *DataGrid::sourceModel() const { return m_proxy->sourceModel(); }
+QAbstractItemModel *DataGrid::sourceModel() const
+{
+    return m_proxy->sourceModel();
+}
 
-int DataGrid::rowCount() const { return sourceModel() ? sourceModel()->rowCount() : 0; }
+int DataGrid::rowCount() const
+{
+    return sourceModel() ? sourceModel()->rowCount() : 0;
+}
+
+void DataGrid::fetchAll()
+{
+    if (!sourceModel()) return;
+    while (sourceModel()->canFetchMore(QModelIndex())) sourceModel()->fetchMore(QModelIndex());
+}
 
 int DataGrid::currentRow() const
 {
@@ -72,7 +99,16 @@ void DataGrid::selectRow(int sourceRow)
     m_view->selectRow(i.row());
 }
 
-void DataGrid::selectAll() { m_view->selectAll(); }
+void DataGrid::selectAll()
+{
+    m_view->selectAll();
+}
+
+int DataGrid::rowAtPosition(int position) const
+{
+    if (position < 0 || position >= m_proxy->rowCount()) return -1;
+    return m_proxy->mapToSource(m_proxy->index(position, 0)).row();
+}
 
 int DataGrid::columnOf(const QString &columnTitle) const
 {
@@ -82,11 +118,49 @@ int DataGrid::columnOf(const QString &columnTitle) const
     return -1;
 }
 
+QStringList DataGrid::columnTitles() const
+{
+    QStringList titles;
+    if (!sourceModel()) return titles;
+    for (int c = 0; c < sourceModel()->columnCount(); ++c)
+        titles << sourceModel()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
 QVariant DataGrid::value(int sourceRow, const QString &columnTitle) const
 {
     const int c = columnOf(columnTitle);
     if (c < 0 || sourceRow < 0) return {};
     return sourceModel()->data(sourceModel()->index(sourceRow, c), Qt::EditRole);
+}
+
+QString DataGrid::displayText(int sourceRow, int column) const
+{
+    if (!sourceModel()) return {};
+    return sourceModel()->data(sourceModel()->index(sourceRow, column), Qt::DisplayRole).toString();
+}
+
+void DataGrid::toggleSort(int column)
+{
+    const Qt::SortOrder order =
+        column == m_sortColumn && m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    sortByColumn(column, order);
+}
+
+void DataGrid::sortByColumn(int column, Qt::SortOrder order)
+{
+    if (!sourceModel() || column < 0 || column >= sourceModel()->columnCount()) return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_proxy->sort(column, order);
+    // Qt draws the down arrow for ascending order
+    m_view->horizontalHeader()->setSortIndicator(column, order);
+}
+
+DataGrid::SortMarker DataGrid::sortMarker(int column) const
+{
+    if (column != m_sortColumn || column < 0) return SortMarker::None;
+    return m_sortOrder == Qt::AscendingOrder ? SortMarker::Down : SortMarker::Up;
 }
 
 void DataGrid::setFooter(const QString &columnTitle, FooterKind kind, const QString &text)
@@ -97,30 +171,46 @@ void DataGrid::setFooter(const QString &columnTitle, FooterKind kind, const QStr
 
 QString DataGrid::footerText(const QString &columnTitle) const
 {
-    auto *model = static_cast<QStandardItemModel *>(m_footer->model());
-    const int c = columnOf(columnTitle);
-    if (c < 0 || c >= model->columnCount()) return {};
-    return model->data(model->index(0, c)).toString();
+    return m_footer->text(columnOf(columnTitle));
+}
+
+QRect DataGrid::footerRect(const QString &columnTitle) const
+{
+    const QRect cell = m_footer->cellRect(columnOf(columnTitle));
+    return cell.isEmpty() ? QRect() : cell.translated(m_footer->pos());
 }
 
 void DataGrid::refreshFooters()
 {
-    auto *model = static_cast<QStandardItemModel *>(m_footer->model());
-    model->clear();
+    m_footer->clearCells();
     m_footer->setVisible(!m_footers.isEmpty());
     if (m_footers.isEmpty() || !sourceModel()) return;
-    model->setColumnCount(sourceModel()->columnCount());
-    model->setRowCount(1);
+    auto *list = qobject_cast<SqlListModel *>(sourceModel());
+    QStringList summed;
+    for (const Footer &f : m_footers)
+        if (f.kind == FooterKind::Sum && columnOf(f.column) >= 0) summed << f.column;
+    SqlListModel::Totals totals;
+    if (list) {
+        Result<SqlListModel::Totals> counted = list->totals(summed);
+        if (!counted) return; // footers stay empty rather than show wrong totals
+        totals = *counted;
+    } else {
+        totals.count = rowCount();
+        for (const QString &column : summed) {
+            const int c = columnOf(column);
+            double sum = 0;
+            for (int r = 0; r < rowCount(); ++r)
+                sum += sourceModel()->data(sourceModel()->index(r, c), Qt::EditRole).toDouble();
+            totals.sums << sum;
+        }
+    }
+    const QString mask = list ? list->moneyMask() : QStringLiteral("0.00");
     for (const Footer &f : m_footers) {
         const int c = columnOf(f.column);
         if (c < 0) continue;
-        QString text = f.text;
-        if (f.kind == FooterKind::Count) text = QString::number(rowCount());
-        if (f.kind == FooterKind::Sum) {
-            double sum = 0;
-            for (int r = 0; r < rowCount(); ++r) sum += sourceModel()->data(sourceModel()->index(r, c), Qt::EditRole).toDouble();
-            text = QString::number(sum, 'f', 2);
-        }
-        model->setData(model->index(0, c), text);
+        if (f.kind == FooterKind::Text) m_footer->setCell(c, f.text, Qt::AlignLeft);
+        if (f.kind == FooterKind::Count) m_footer->setCell(c, QString::number(totals.count), Qt::AlignRight);
+        if (f.kind == FooterKind::Sum)
+            m_footer->setCell(c, formatMoney(totals.sums.value(summed.indexOf(f.column)), mask), Qt::AlignRight);
     }
 }

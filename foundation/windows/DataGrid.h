@@ -1,20 +1,27 @@
 #pragma once
 
 #include <QList>
+#include <QMetaObject>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
 class QAbstractItemModel;
-class QSortFilterProxyModel;
+class GridFooter;
+class GridSortProxy;
 class QTableView;
 
-// The list grid every window uses: rows from a model (usually a SqlListModel), titles that sort the rows
-// already fetched, multi-row selection and footers. Rows are addressed by their row in the source model.
+// The list grid every window uses: rows from a model (usually a SqlListModel), fetched as they scroll;
+// title clicks that sort the rows already fetched; multi-row selection; footers with sums and counts.
+// Rows are addressed by their row in the source model.
 class DataGrid : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class FooterKind { Sum, Count, Text };
+    // The marker in a column title: Down for ascending order, Up for descending.
+    enum class SortMarker { None, Down, Up };
 
     explicit DataGrid(QWidget *parent = nullptr);
 
@@ -22,32 +29,53 @@ public:
     QAbstractItemModel *sourceModel() const;
     QTableView *view() const { return m_view; }
 
+    // Rows fetched so far (0 means an empty list).
     int rowCount() const;
+    // Fetches the rows not yet fetched (before a full export).
+    void fetchAll();
     int currentRow() const;          // -1 when none
     QList<int> selectedRows() const; // ascending
     void selectRow(int sourceRow);
+    // Selects every fetched row.
     void selectAll();
+    // The source row shown at a position of the grid, in the current sort order; -1 outside.
+    int rowAtPosition(int position) const;
     // The value of a column, found by its title in the source model.
     QVariant value(int sourceRow, const QString &columnTitle) const;
+    // The text the grid shows in a cell.
+    QString displayText(int sourceRow, int column) const;
     int columnOf(const QString &columnTitle) const;
+    QStringList columnTitles() const;
 
-    // A footer under a column: its sum, the row count, or a fixed text.
+    // A title click: the first click on a column sorts ascending (down marker), the next one toggles.
+    void toggleSort(int column);
+    void sortByColumn(int column, Qt::SortOrder order);
+    int sortColumn() const { return m_sortColumn; }
+    SortMarker sortMarker(int column) const;
+
+    // A footer under a column: its sum (money formatted), the row count, or a fixed text. Sums and counts
+    // cover every row of the list, fetched or not.
     void setFooter(const QString &columnTitle, FooterKind kind, const QString &text = {});
     QString footerText(const QString &columnTitle) const;
+    // Where a column's footer cell is drawn, in the grid's coordinates.
+    QRect footerRect(const QString &columnTitle) const;
     void refreshFooters();
 
-signals:
+  signals:
     void currentRowChanged(int sourceRow);
     void rowDoubleClicked(int sourceRow);
 
-private:
+  private:
     QTableView *m_view;
-    QSortFilterProxyModel *m_proxy;
-    QTableView *m_footer;
+    GridSortProxy *m_proxy;
+    GridFooter *m_footer;
     struct Footer {
         QString column;
         FooterKind kind;
         QString text;
     };
     QList<Footer> m_footers;
+    QList<QMetaObject::Connection> m_sourceConnections;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -1,0 +1,33 @@
+#include "foundation/windows/ComboFillers.h"
+
+#include "foundation/logic/ComboLists.h"
+
+#include <QComboBox>
+
+namespace {
+
+Result<void> addItems(const Result<QStringList> &items, QComboBox *combo, bool clearFirst)
+{
+    if (!items) return items.error();
+    if (!combo) return {};
+    if (clearFirst) combo->clear();
+    combo->addItems(*items);
+    return {};
+}
+
+} // namespace
+
+Result<void> FillComboByKind(const Tdata &data, int kind, QComboBox *combo)
+{
+    return addItems(fillComboItems(data, kind), combo, true);
+}
+
+Result<void> AddComboItemsByKind(const Tdata &data, int kind, QComboBox *combo)
+{
+    return addItems(addComboItems(data, kind), combo, false);
+}
+
+Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo)
+{
+    return addItems(siteComboItems(data), combo, false);
+}

@@ -1,0 +1,33 @@
+#include "foundation/windows/FormUtilities.h"
+
+#include "foundation/logic/SqlListModel.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QWidget>
+
+void CloseFormQueries(QWidget *form)
+{
+    if (!form) return;
+    for (SqlListModel *model : form->findChildren<SqlListModel *>()) model->clear();
+}
+
+void SetFormEditsState(QWidget *form, int mode)
+{
+    if (!form) return;
+    const bool editing = mode == 1 || mode == 2;
+    const QColor background = editing ? QColor(Qt::white) : QColor(0xDD, 0xDD, 0xDD);
+    for (QLineEdit *edit : form->findChildren<QLineEdit *>()) {
+        QWidget *owner = edit->parentWidget();
+        if (qobject_cast<QAbstractSpinBox *>(owner) || qobject_cast<QComboBox *>(owner)) continue;
+        edit->setEnabled(editing);
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, background);
+        edit->setPalette(palette);
+        const QString name = edit->objectName();
+        if (mode == 1 && !name.startsWith(QLatin1String("No")) && name != QLatin1String("BEdit1")) edit->clear();
+    }
+}
+
+void EmptyHook() {}

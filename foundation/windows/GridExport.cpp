@@ -1,0 +1,87 @@
+#include "foundation/windows/GridExport.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/XlsWriter.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/FileDialogs.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QAbstractItemModel>
+#include <QFileInfo>
+
+namespace {
+
+bool isNumber(const QVariant &value)
+{
+    const int type = value.metaType().id();
+    return type == QMetaType::Int || type == QMetaType::LongLong || type == QMetaType::Double ||
+           type == QMetaType::UInt || type == QMetaType::ULongLong || type == QMetaType::Float;
+}
+
+// Numbers stay numbers as the grid shows them (money in its decimal mask); everything else is the
+// grid's text, so codes keep their leading zeros and flags read "已审核".
+QVariant exportValue(const QVariant &raw, const QVariant &shown)
+{
+    if (isNumber(raw)) {
+        if (isNumber(shown)) return shown;
+        bool ok = false;
+        const double number = shown.toString().toDouble(&ok);
+        if (ok) return number;
+    }
+    const QString text = shown.toString();
+    return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+} // namespace
+
+QString xlsExportFileName(const QString &chosen)
+{
+    if (chosen.right(3).compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0) return chosen;
+    return chosen + QStringLiteral(".xls");
+}
+
+bool gridHasRowsToExport(DataGrid *grid)
+{
+    if (grid && grid->rowCount() > 0) return true;
+    prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
+    return false;
+}
+
+void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *grid)
+{
+    if (!HasRight(data, loginState().UserOrd, QStringLiteral("导出数据到excel"))) {
+        prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+        return;
+    }
+    if (!grid || !grid->sourceModel()) return;
+    grid->fetchAll();
+    grid->selectAll();
+    const QString chosen = fileDialogs().getSaveFileName(grid, QStringLiteral("导出数据到Excel"), defaultFileName,
+                                                         QStringLiteral("Excel文件 (*.xls)"));
+    if (chosen.isEmpty()) return;
+    const QString file = xlsExportFileName(chosen);
+
+    const QAbstractItemModel *model = grid->sourceModel();
+    QList<QVariantList> rows;
+    rows.reserve(grid->rowCount());
+    for (int position = 0; position < grid->rowCount(); ++position) {
+        const int row = grid->rowAtPosition(position);
+        QVariantList values;
+        values.reserve(model->columnCount());
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QModelIndex index = model->index(row, c);
+            values << exportValue(model->data(index, Qt::EditRole), model->data(index, Qt::DisplayRole));
+        }
+        rows << values;
+    }
+    const QString sheet = QFileInfo(defaultFileName).completeBaseName();
+    // a failed write is reported, never passed over
+    const Result<void> written =
+        writeXlsTable(file, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, grid->columnTitles(), rows);
+    if (!written) {
+        showError(makeError(QStringLiteral("导出失败: %1").arg(written.error().message), written.error().detail));
+        return;
+    }
+    prompts().information(promptTitle(), QStringLiteral("导出成功"));
+}
