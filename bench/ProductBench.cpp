@@ -1,0 +1,220 @@
+// Products on a large account set: each measurement beside the bare SQL of the same work (sqlite3 directly).
+#include "bench/support/LargeAccountSet.h"
+
+#include "masterdata/logic/ProductListModel.h"
+#include "masterdata/logic/ProductListQuery.h"
+#include "masterdata/logic/ProductStore.h"
+#include "masterdata/windows/spzl_frm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/Tdata.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace {
+
+// Index 0: 100 products, 1: 100,000 products, 2: 1,000 products; all in 20 locations. Built once per run.
+struct AccountSet {
+    QString file;
+    std::unique_ptr<Tdata> data;
+    sqlite3 *bare = nullptr;
+};
+
+AccountSet &accountSet(int which)
+{
+    static QTemporaryDir dir;
+    static std::map<int, AccountSet> sets;
+    auto found = sets.find(which);
+    if (found != sets.end()) return found->second;
+    AccountSet &set = sets[which];
+    LargeSetSize size;
+    size.products = which == 0 ? 100 : which == 1 ? 100000 : 1000;
+    set.file = dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
+    QString error;
+    if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
+    set.data = std::make_unique<Tdata>();
+    if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
+    sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(set.bare, 5000);
+    loginState().UserOrd = QStringLiteral("001");
+    loginState().UserName = QStringLiteral("张经理");
+    return set;
+}
+
+// Runs a statement on the bare connection, reading every column of the first `rows` rows (all when < 0).
+int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int rows = -1)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) qFatal("%s", sqlite3_errmsg(db));
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        } else {
+            sqlite3_bind_double(stmt, i + 1, v.toDouble());
+        }
+    }
+    int count = 0;
+    while ((rows < 0 || count < rows) && sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        ++count;
+    }
+    sqlite3_finalize(stmt);
+    return count;
+}
+
+ProductRecord sampleProduct()
+{
+    ProductRecord p;
+    p.category = QStringLiteral("B25");
+    p.shorthand = QStringLiteral("KSFLC500ml");
+    p.name = QStringLiteral("康师傅绿茶500ml");
+    p.unitText = QStringLiteral("瓶*24");
+    p.unitNames = QStringLiteral("箱瓶");
+    p.spec = QStringLiteral("1箱*24瓶");
+    p.largeUnit = QStringLiteral("箱");
+    p.packSize = 24;
+    p.retailPrice = 3;
+    return p;
+}
+
+void BM_CreateProduct(benchmark::State &state)
+{
+    AccountSet &set = accountSet(1);
+    const ProductRecord product = sampleProduct();
+    for (auto _ : state)
+        if (Result<QString> code = createProduct(*set.data, product); !code) state.SkipWithError(qPrintable(code.error().detail));
+}
+
+void BM_CreateProduct_BareSql(benchmark::State &state)
+{
+    AccountSet &set = accountSet(1);
+    sqlite3 *db = set.bare;
+    const QVariantList none;
+    for (auto _ : state) {
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        bareQuery(db, QStringLiteral("select 增加管理商品 from 权限密码 where 工号='001'"), none);
+        bareQuery(db, QStringLiteral("select 货位名称 from 货位"), none);
+        sqlite3_stmt *stmt = nullptr;
+        sqlite3_prepare_v2(db, "select max(coalesce((select seq from sqlite_sequence where name='商品'),0),coalesce((select max(autoid) from 商品),0))+1", -1, &stmt, nullptr);
+        sqlite3_step(stmt);
+        const qint64 n = sqlite3_column_int64(stmt, 0);
+        sqlite3_finalize(stmt);
+        const QString code = QStringLiteral("B25S%1").arg(n);
+        bareQuery(db, QStringLiteral("select 1 from 商品 where 编码=?"), {code});
+        bareQuery(db, QStringLiteral("insert into 商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,柜组,备注,大包装,换算数,"
+                                     "保质期,生产日期,积分,小包装) values(?,?,'B25','KSFLC500ml','康师傅绿茶500ml','瓶*24',0,0,3,0,0,'','','否',"
+                                     "'1箱*24瓶','','箱','箱瓶','0','1899-12-30',0,24)"),
+                  {double(n), code});
+        bareQuery(db, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,'2026-01-01',0,'0')"), {code});
+        for (int i = 1; i <= 20; ++i)
+            bareQuery(db, QStringLiteral("insert into \"仓库%1\"(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,'2026-01-01',0,'0')").arg(i, 2, 10, QLatin1Char('0')),
+                      {QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0')), code});
+        bareQuery(db, QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) values('2026-01-01','10:00:00','本地计算机','张经理',?,'重要','001')"),
+                  {QStringLiteral("新增商品资料,新增的商品名为:康师傅绿茶500ml")});
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    }
+}
+
+void BM_SearchProducts(benchmark::State &state, const char *text)
+{
+    AccountSet &set = accountSet(1);
+    const QString term = QString::fromUtf8(text);
+    int rows = 0;
+    for (auto _ : state) {
+        Result<QSqlQuery> found = SearchProducts(*set.data, term);
+        if (!found) state.SkipWithError("search failed");
+        rows = 0;
+        QSqlQuery &q = found.value();
+        while (q.next()) {
+            for (int c = 0; c < 7; ++c) benchmark::DoNotOptimize(q.value(c));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
+{
+    AccountSet &set = accountSet(1);
+    const SqlStatement s = productSearchStatement(QString::fromUtf8(text));
+    int rows = 0;
+    for (auto _ : state) rows = bareQuery(set.bare, s.sql, s.values);
+    state.counters["rows"] = rows;
+}
+
+// Opening the list: the window with its tree, its first rows and its first paint.
+void BM_OpenProductList(benchmark::State &state, bool picker)
+{
+    AccountSet &set = accountSet(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Tfrm_spzl list(*set.data);
+        if (picker) list.setPicking(QStringLiteral("仓库01"));
+        list.show();
+        QApplication::processEvents();
+        list.close();
+    }
+}
+
+// The data side of opening: the list model fetches its first block of rows and shows the first screen
+// (40 rows, every column as displayed).
+void BM_OpenProductListData(benchmark::State &state)
+{
+    AccountSet &set = accountSet(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ProductListModel model;
+        if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
+        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(r, c)));
+    }
+}
+
+void BM_OpenProductList_BareSql(benchmark::State &state)
+{
+    AccountSet &set = accountSet(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        bareQuery(set.bare, productListOpenStatement().sql, {}, 256);
+        bareQuery(set.bare, QStringLiteral("select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
+                                           "where c.父项编码='0' order by c.autoid"),
+                  {});
+        bareQuery(set.bare, QStringLiteral("select 货位名称 from 货位"), {});
+        bareQuery(set.bare, QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"), {});
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CreateProduct)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateProduct_BareSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_SearchProducts, code, "B55S1234")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, code, "B55S1234")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts, name, "统一绿茶")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, name, "统一绿茶")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts, shorthand, "TYLC")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, shorthand, "TYLC")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts, barcode_prefix, "6900000012")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, barcode_prefix, "6900000012")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProductList_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

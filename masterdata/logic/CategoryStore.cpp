@@ -1,0 +1,129 @@
+#include "masterdata/logic/CategoryStore.h"
+
+#include "foundation/logic/OperationLog.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+
+namespace {
+
+Result<QList<CategoryNode>> readNodes(const Tdata &data, const QString &sql, const QVariantList &values) {
+    Result<QSqlQuery> q = data.run(sql, values);
+    if (!q) return q.error();
+    QList<CategoryNode> nodes;
+    while (q.value().next())
+        nodes.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toBool()});
+    return nodes;
+}
+
+Result<void> checkName(const QString &name) {
+    if (name == categoryRootCaption()) return makeError(QStringLiteral("类别名称不能为[商品类别]!"));
+    if (name.isEmpty()) return makeError(QStringLiteral("请输入类别名称!"));
+    return {};
+}
+
+// The number after the highest ever given, whose code is still free.
+Result<QString> nextCategoryCode(const Tdata &data) {
+    Result<QVariant> highest =
+        data.scalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
+                                   "name='类别'),0),coalesce((select max(autoid) from 类别),0))"));
+    if (!highest) return highest.error();
+    for (qint64 n = highest->toLongLong() + 1;; ++n) {
+        const QString code = QStringLiteral("B") + QString::number(n);
+        Result<QVariant> taken = data.scalar(QStringLiteral("select 1 from 类别 where 编码=?"), {code});
+        if (!taken) return taken.error();
+        if (!taken->isValid()) return code;
+    }
+}
+
+} // namespace
+
+Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode) {
+    // A category is expandable when a row names it as parent (its 未级标志 may be stale).
+    return readNodes(
+        data,
+        QStringLiteral("select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) "
+                       "from 类别 c where c.父项编码=? order by c.autoid"),
+        {parentCode});
+}
+
+Result<QList<CategoryNode>> categoryItems(const Tdata &data) {
+    return readNodes(data,
+                     QStringLiteral("select 编码,类名,父项编码,未级标志='否' from 类别 order by 类名 collate GBK"), {});
+}
+
+Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name) {
+    const QString trimmed = name.trimmed();
+    if (Result<void> ok = checkName(trimmed); !ok) return ok.error();
+    const QString parent = parentCode.trimmed().isEmpty() ? categoryRootCode() : parentCode.trimmed();
+    TransactionScope tx(data);
+    QString depth = QStringLiteral("0");
+    if (parent != categoryRootCode()) {
+        Result<QVariant> parentDepth = data.scalar(QStringLiteral("select 层次码 from 类别 where 编码=?"), {parent});
+        if (!parentDepth) return parentDepth.error();
+        if (!parentDepth->isValid()) return makeError(QStringLiteral("上级类别已不存在,请重新选择!"));
+        depth = QString::number(parentDepth->toString().toInt() + 1);
+    }
+    Result<QString> code = nextCategoryCode(data);
+    if (!code) return code;
+    const QString number = code->mid(1);
+    if (Result<QSqlQuery> done = data.run(
+            QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(?,?,?,'是',?,?)"),
+            {number.toLongLong(), *code, trimmed, parent, depth});
+        !done)
+        return done.error();
+    if (parent != categoryRootCode())
+        if (Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 未级标志='否' where 编码=?"), {parent});
+            !done)
+            return done.error();
+    if (Result<void> logged =
+            writeLoginOperatorLog(data, QStringLiteral("增加商品类别,类别名为:") + trimmed, QStringLiteral("一般"));
+        !logged)
+        return logged.error();
+    if (Result<void> done = tx.commit(); !done) return done.error();
+    return code;
+}
+
+Result<void> renameCategory(const Tdata &data, const QString &code, const QString &name) {
+    if (code.trimmed().isEmpty() || code.trimmed() == categoryRootCode())
+        return makeError(QStringLiteral("父结点为[商品类别]不能修改"));
+    const QString trimmed = name.trimmed();
+    if (Result<void> ok = checkName(trimmed); !ok) return ok;
+    TransactionScope tx(data);
+    Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 类名=? where 编码=?"), {trimmed, code.trimmed()});
+    if (!done) return done.error();
+    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该类别已不存在!"));
+    if (Result<void> logged =
+            writeLoginOperatorLog(data, QStringLiteral("修改商品类别,类别名修改为:") + trimmed, QStringLiteral("一般"));
+        !logged)
+        return logged;
+    return tx.commit();
+}
+
+Result<void> deleteCategory(const Tdata &data, const QString &code) {
+    if (code.isEmpty() || code == categoryRootCode()) return makeError(QStringLiteral("根目录[商品类别]不能删除!"));
+    TransactionScope tx(data);
+    Result<QVariant> used = data.scalar(QStringLiteral("select 1 from 商品 where 类别=? limit 1"), {code});
+    if (!used) return used.error();
+    if (used->isValid())
+        return makeError(QStringLiteral("该类别下面有商品信息，不能删除!您可以将商品信息移到其它类别后再删除!"));
+    Result<QVariant> child = data.scalar(QStringLiteral("select 1 from 类别 where 父项编码=? limit 1"), {code});
+    if (!child) return child.error();
+    if (child->isValid()) return makeError(QStringLiteral("此大类下面还有子类,您必须先将子类删除!"));
+    Result<QSqlQuery> row = data.run(QStringLiteral("select 父项编码,类名 from 类别 where 编码=?"), {code});
+    if (!row) return row.error();
+    if (!row.value().next()) return makeError(QStringLiteral("该类别已不存在!"));
+    const QString parent = row->value(0).toString();
+    const QString name = row->value(1).toString();
+    if (Result<QSqlQuery> done = data.run(QStringLiteral("delete from 类别 where 编码=?"), {code}); !done)
+        return done.error();
+    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 未级标志='是' where 编码=? and "
+                                                         "not exists(select 1 from 类别 where 父项编码=?)"),
+                                          {parent, parent});
+        !done)
+        return done.error();
+    if (Result<void> logged =
+            writeLoginOperatorLog(data, QStringLiteral("删除商品类别,类别名为:") + name, QStringLiteral("一般"));
+        !logged)
+        return logged;
+    return tx.commit();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/SqlListModel.h"
+
+// The rows of the product list, titled as the list shows them; rows are fetched as the grid scrolls.
+class ProductListModel : public SqlListModel {
+    Q_OBJECT
+  public:
+    explicit ProductListModel(QObject *parent = nullptr);
+
+    Result<void> load(const Tdata &data, const SqlStatement &statement);
+    // The statement the rows came from (the print reads the same rows).
+    const SqlStatement &statement() const { return m_statement; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  private:
+    SqlStatement m_statement;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/logic/ProductSearch.h"
+
+#include <QString>
+
+// The statements of the product list. Every list selects the same columns; none fetches more than the rows
+// the grid shows (the grid fetches on as it scrolls).
+
+// Every product (retired ones included) in stored order: what the list opens with.
+SqlStatement productListOpenStatement();
+// Every product ordered by name (排序).
+SqlStatement productListSortedStatement();
+// The products of one category (not its sub-categories), ordered by name; the root lists every product.
+SqlStatement productCategoryStatement(const QString &categoryCode, bool isRoot);
+
+struct ProductListCriteria {
+    QString code, shorthand, name, supplier, barcode;
+    QString location;              // empty or "全部仓库": every location
+    bool unclassifiedOnly = false; // only products whose 类别 is empty
+};
+// The search: every box matches literally anywhere in its column; products without a 库存 row are not found.
+SqlStatement productListSearchStatement(const ProductListCriteria &criteria);
+// The row count of a statement.
+SqlStatement countStatementOf(const SqlStatement &statement);
+// The rows the product print reads, under the condition of the last tree click or search (empty: all).
+SqlStatement productPrintStatement(const SqlStatement &listStatement);

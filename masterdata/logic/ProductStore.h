@@ -1,0 +1,38 @@
+#pragma once
+
+#include "masterdata/logic/ProductRecord.h"
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+class Tdata;
+
+// Writing products. Every action is one transaction with its 日志 row, behind the right "增加管理商品" of the
+// logged-in operator; on failure nothing of it stays.
+
+// Creates the product with a new code (category code + "S" + a number never used before, taken inside the
+// transaction), its 库存 row and a zero row in every location's stock table. Returns the code.
+Result<QString> createProduct(const Tdata &data, const ProductRecord &product);
+// Writes a changed product (its code and category stay) and sets its 库存.货位 to the first location.
+Result<void> updateProduct(const Tdata &data, const ProductRecord &product);
+// Creates a new product (new code, same category) from the data of an existing one. Returns the new code.
+Result<QString> copyProduct(const Tdata &data, const QString &code);
+
+// Reading.
+Result<ProductRecord> loadProduct(const Tdata &data, const QString &code);
+// False when a line of any document names the product (its units must then stay as they are).
+Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code);
+// True when another product (not `ownCode`) carries the bar code; advisory only.
+Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, const QString &ownCode);
+// The unit names of 单位, in stored order.
+Result<QStringList> unitNames(const Tdata &data);
+// The supplier rows (编码, 公司名) for the supplier box.
+Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data);
+// The right every product change needs.
+inline QString productRight() {
+    return QStringLiteral("增加管理商品");
+}
+// The refusal of a right.
+Result<void> requireRight(const Tdata &data, const QString &right);

@@ -1,0 +1,79 @@
+#include "masterdata/logic/ProductUnitSpec.h"
+
+#include <QRegularExpression>
+
+bool isUnitChosen(const QString &unit) {
+    const QString t = unit.trimmed();
+    return !t.isEmpty() && t != noUnitText();
+}
+
+std::optional<QString> BuildUnitSpec(const UnitPanel &panel) {
+    if (!isUnitChosen(panel.large)) return std::nullopt;
+    QString spec = QStringLiteral("1") + panel.large.trimmed();
+    if (isUnitChosen(panel.second)) {
+        spec += QLatin1Char('*') + panel.c1.trimmed() + panel.second.trimmed();
+        if (isUnitChosen(panel.third) && !panel.c2.trimmed().isEmpty())
+            spec += QLatin1Char('*') + panel.c2.trimmed() + panel.third.trimmed();
+    }
+    return spec;
+}
+
+QString smallestUnitOf(const UnitPanel &panel) {
+    if (!isUnitChosen(panel.large)) return {};
+    if (!isUnitChosen(panel.second)) return panel.large.trimmed();
+    if (!isUnitChosen(panel.third)) return panel.second.trimmed();
+    return panel.third.trimmed();
+}
+
+namespace {
+
+std::optional<double> positiveCount(const QString &text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value <= 0) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+Result<UnitColumns> unitColumnsOf(const UnitPanel &panel) {
+    if (!isUnitChosen(panel.large)) return makeError(QStringLiteral("请您正确输入带 [*] 号的商品资料!"));
+    UnitColumns c;
+    c.largeUnit = panel.large.trimmed();
+    c.unitNames = c.largeUnit;
+    c.spec = *BuildUnitSpec(panel);
+    if (!isUnitChosen(panel.second)) {
+        c.unitText = c.largeUnit + QStringLiteral("*1");
+        c.packSize = 1;
+        return c;
+    }
+    const std::optional<double> c1 = positiveCount(panel.c1);
+    if (!c1) return makeError(QStringLiteral("单位换算数必须是大于0的数字,请重新输入!"));
+    c.unitNames += panel.second.trimmed();
+    if (!isUnitChosen(panel.third)) {
+        c.unitText = panel.second.trimmed() + QLatin1Char('*') + panel.c1.trimmed();
+        c.packSize = *c1;
+        return c;
+    }
+    const std::optional<double> c2 = positiveCount(panel.c2);
+    if (!c2) return makeError(QStringLiteral("单位换算数必须是大于0的数字,请重新输入!"));
+    c.unitNames += panel.third.trimmed();
+    c.unitText = panel.third.trimmed() + QLatin1Char('*') + panel.c2.trimmed();
+    c.packSize = *c1 * *c2;
+    return c;
+}
+
+UnitPanel unitPanelOf(const QString &unitNames, const QString &spec) {
+    UnitPanel panel;
+    const QString names = unitNames.trimmed();
+    panel.large = names.mid(0, 1);
+    panel.second = names.mid(1, 1);
+    panel.third = names.mid(2, 1);
+    // The runs of digits of 柜组 after the leading "1" are C1 and C2.
+    QStringList counts;
+    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\\*([0-9.]+)")).globalMatch(spec))
+        counts << m.captured(1);
+    panel.c1 = counts.value(0, QStringLiteral("1"));
+    panel.c2 = counts.value(1);
+    return panel;
+}

@@ -1,0 +1,226 @@
+// The editor's entry steps: opening, the unit panel, the shorthand, saving.
+#include "masterdata/logic/ProductStore.h"
+#include "masterdata/logic/ShorthandCode.h"
+#include "masterdata/windows/product_frm.h"
+#include "masterdata/windows/splebei_new_frm.h"
+#include "masterdata/windows/tree_check_frm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/CombinedStock.h"
+#include "foundation/logic/OperatorRights.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/WindowRegistry.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+QString refusalText() {
+    return QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
+}
+} // namespace
+
+void TFrm_product::openNew() {
+    ProductEditMode = 2;
+    m_stored.reset();
+    m_unitsTouched = true;
+    for (QWidget *w : findChildren<QLineEdit *>())
+        w->setEnabled(false);
+    m_category->setEnabled(true);
+    m_category->setCurrentIndex(-1);
+    m_purchaseLabel->setVisible(HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")));
+    m_purchase->setVisible(m_purchaseLabel->isVisible());
+    m_unitPrompt->setText(QStringLiteral("请先选择[品类]"));
+}
+
+bool TFrm_product::openChange(const QString &code) {
+    ProductEditMode = 1;
+    Result<ProductRecord> product = loadProduct(m_data, code);
+    if (!product) {
+        prompts().information(promptTitle(), QStringLiteral("当前无资料可修改!"));
+        return false;
+    }
+    m_stored = *product;
+    showRecord(*product);
+    m_unitsTouched = false;
+    m_category->setEnabled(false);
+    const bool seesPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价"));
+    m_purchaseLabel->setVisible(seesPurchase);
+    m_purchase->setVisible(seesPurchase);
+    Result<bool> free = ProductHasNoDocuments(m_data, code);
+    m_unitPanel->setVisible(free.valueOr(false));
+    m_unitPrompt->setText(QStringLiteral("提示：如果你要修改的商品已经开始作为销售数据了,请不要随意修改规格."));
+    return true;
+}
+
+void TFrm_product::showRecord(const ProductRecord &p) {
+    const ProductForm f = formOf(p);
+    m_filling = true;
+    selectCategory(p.category);
+    m_code->setText(p.code);
+    m_shorthand->setText(f.shorthand);
+    m_name->setText(f.name);
+    m_barcode->setText(f.barcode);
+    m_purchase->setText(f.purchasePrice);
+    m_wholesale->setText(f.wholesalePrice);
+    m_retail->setText(f.retailPrice);
+    m_upper->setText(f.upperLimit);
+    m_lower->setText(f.lowerLimit);
+    m_shelfLife->setText(f.shelfLife);
+    m_productionDate->setText(f.productionDate);
+    m_points->setText(f.points);
+    for (int i = 0; i < 20; ++i)
+        m_prices[i]->setText(f.prices[i]);
+    const int supplier = m_supplier->findData(p.supplierCode);
+    if (supplier < 0 && !p.supplierName.isEmpty()) m_supplier->addItem(p.supplierName, p.supplierCode);
+    m_supplier->setCurrentIndex(supplier < 0 ? m_supplier->count() - 1 : supplier);
+    if (p.supplierName.isEmpty() && p.supplierCode.isEmpty()) m_supplier->setCurrentIndex(0);
+    m_large->setCurrentIndex(std::max(0, m_large->findText(f.units.large)));
+    m_second->setCurrentIndex(std::max(0, m_second->findText(f.units.second)));
+    m_third->setCurrentIndex(std::max(0, m_third->findText(f.units.third)));
+    m_c1->setText(f.units.c1);
+    m_c2->setText(f.units.c2);
+    m_filling = false;
+    unitsChanged();
+    m_spec->setText(p.spec);
+}
+
+void TFrm_product::BitBtn10Click() {
+    zeroEmptyPrices();
+    if (m_category->currentIndex() < 0) {
+        prompts().information(promptTitle(), QStringLiteral("请先选择品类!"));
+        m_category->setFocus();
+        return;
+    }
+    const QList<QLineEdit *> kept = {m_code, m_c1, m_c2, m_spec};
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        e->setEnabled(true);
+        if (!kept.contains(e) && !std::count(m_prices.begin(), m_prices.end(), e)) e->clear();
+    }
+    m_supplier->setCurrentIndex(0);
+    unitsChanged();
+    m_shorthand->setFocus();
+}
+
+void TFrm_product::BitBtn9Click() {
+    if (!m_category->isEnabled()) return;
+    Tfrm_tree_check picker(m_data, this);
+    if (picker.exec() != QDialog::Accepted) return;
+    selectCategory(picker.selectedCode());
+    BitBtn10Click();
+}
+
+void TFrm_product::SpeedButton7Click() {
+    if (!HasRight(m_data, loginState().UserOrd, productRight())) return prompts().warning(promptTitle(), refusalText());
+    Tfrm_splebei_new editor(m_data, this);
+    editor.exec();
+    fillCategories();
+}
+
+void TFrm_product::SpeedButton8Click() {
+    if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("计量单位增加")))
+        return prompts().warning(promptTitle(), refusalText());
+    if (!openRegisteredWindow(QStringLiteral("Tfrm_jczlsz"), this, m_data, QStringLiteral("0")))
+        prompts().information(promptTitle(), QStringLiteral("基础资料设置窗口尚未安装!"));
+    fillUnits();
+}
+
+void TFrm_product::unitsChanged() {
+    if (m_filling) return;
+    const UnitPanel p = panel();
+    const bool second = isUnitChosen(p.large) && isUnitChosen(p.second);
+    if (!second && isUnitChosen(p.third)) {
+        m_filling = true;
+        m_third->setCurrentIndex(0);
+        m_filling = false;
+    }
+    const bool third = second && isUnitChosen(m_third->currentText());
+    if (!second) m_c1->setText(QStringLiteral("1"));
+    m_c1Row->setVisible(second);
+    m_c2Row->setVisible(third);
+    if (std::optional<QString> spec = BuildUnitSpec(panel())) m_spec->setText(*spec);
+    if (!isUnitChosen(p.large)) m_spec->clear();
+    const QString smallest = smallestUnitOf(panel());
+    m_unitPrompt->setText(smallest.isEmpty()
+                              ? QString()
+                              : QStringLiteral("请注意：下面的: 进价，批价，售价，及更多价格中的价格应为最小单位:【") +
+                                    smallest + QStringLiteral("】的价格"));
+}
+
+void TFrm_product::unitsEdited() {
+    if (m_filling) return;
+    m_unitsTouched = true;
+    unitsChanged();
+}
+
+void TFrm_product::nameChanged() {
+    m_shorthand->setText(MakeShorthandCode(m_name->text()));
+}
+
+void TFrm_product::barcodeLeft() {
+    Result<bool> used = barcodeUsedElsewhere(m_data, m_barcode->text(), m_stored ? m_stored->code : QString());
+    if (!used.valueOr(false)) return;
+    if (m_stored && m_barcode->text().trimmed() == m_stored->barcode) return;
+    prompts().information(promptTitle(), QStringLiteral("对不起条码有重复，请你重新输入！"));
+    m_pages->setCurrentIndex(0);
+}
+
+void TFrm_product::zeroEmptyPrices() {
+    for (QLineEdit *e : m_prices)
+        if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
+}
+
+UnitPanel TFrm_product::panel() const {
+    return {m_large->currentText(), m_second->currentText(), m_third->currentText(), m_c1->text(), m_c2->text()};
+}
+
+ProductForm TFrm_product::form() const {
+    ProductForm f;
+    f.category = m_category->currentIndex() < 0 ? QString() : m_category->currentData().toString();
+    f.shorthand = m_shorthand->text();
+    f.name = m_name->text();
+    f.barcode = m_barcode->text();
+    f.purchasePrice = m_purchase->text();
+    f.wholesalePrice = m_wholesale->text();
+    f.retailPrice = m_retail->text();
+    f.upperLimit = m_upper->text();
+    f.lowerLimit = m_lower->text();
+    f.supplierCode = m_supplier->currentData().toString();
+    f.supplierName = m_supplier->currentText();
+    f.shelfLife = m_shelfLife->text();
+    f.productionDate = m_productionDate->text();
+    f.points = m_points->text();
+    for (int i = 0; i < 20; ++i)
+        f.prices[i] = m_prices[i]->text();
+    f.units = panel();
+    f.unitsTouched = m_unitsTouched || !m_stored;
+    return f;
+}
+
+void TFrm_product::SpeedButton5Click() {
+    m_pages->setCurrentIndex(0);
+    // Every box is checked before anything is written; a refused save changes no box.
+    Result<ProductRecord> product = productFromForm(form(), m_stored ? &*m_stored : nullptr);
+    if (!product) return prompts().information(promptTitle(), product.error().message);
+    if (ProductEditMode == 2) {
+        if (!prompts().question(QStringLiteral("商品增加"), QStringLiteral("增加商品吗？"))) return;
+        Result<QString> code = createProduct(m_data, *product);
+        if (!code) return showError(code.error());
+        NewProductCode = *code;
+        m_code->setText(*code);
+        prompts().information(promptTitle(), QStringLiteral("增加新商品成功！"));
+        if (m_copyAfterSave->isChecked()) return;
+        // Price levels are cleared only after a saved product, then the next entry starts.
+        for (QLineEdit *e : m_prices)
+            e->setText(QStringLiteral("0"));
+        BitBtn10Click();
+        return;
+    }
+    if (!prompts().question(QStringLiteral("记录修改"), QStringLiteral("确实要修改吗？"))) return;
+    Result<void> saved = updateProduct(m_data, *product);
+    if (!saved) return showError(saved.error());
+    accept();
+}

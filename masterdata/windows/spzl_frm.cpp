@@ -1,0 +1,229 @@
+#include "masterdata/windows/spzl_frm.h"
+
+#include "masterdata/logic/CategoryStore.h"
+#include "masterdata/logic/ProductListModel.h"
+#include "masterdata/logic/ProductListQuery.h"
+#include "masterdata/logic/ProductPick.h"
+#include "masterdata/windows/CategoryTreeWidget.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/ComboLists.h"
+#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QAbstractProxyModel>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit *searchBox(const char *name) {
+    auto *e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+} // namespace
+
+Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
+    : QDialog(parent), m_data(data), m_tree(new CategoryTreeWidget(data)), m_grid(new DataGrid),
+      m_model(new ProductListModel(this)), m_code(searchBox("Edit1")), m_shorthand(searchBox("Edit2")),
+      m_name(searchBox("Edit3")), m_supplier(searchBox("Edit4")), m_barcode(searchBox("Edit5")),
+      m_unclassified(new QCheckBox(QStringLiteral("只显示类别未规类的商品"))), m_location(new QComboBox),
+      m_count(new QLabel), m_popup(new QMenu(this)) {
+    setObjectName(QStringLiteral("Tfrm_spzl"));
+    setWindowTitle(QStringLiteral("商品资料管理"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_unclassified->setObjectName(QStringLiteral("CheckBox1"));
+    m_unclassified->setToolTip(QStringLiteral("将没有规类的商品过滤出来"));
+    m_location->setObjectName(QStringLiteral("ComboBox1"));
+    m_location->hide();
+    m_count->setObjectName(QStringLiteral("Label10"));
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+
+    auto *tools = new QHBoxLayout;
+    const QList<QPair<const char *, QString>> toolButtons = {
+        {"SpeedButton1", QStringLiteral("关闭")}, {"SpeedButton2", QStringLiteral("新增")},
+        {"SpeedButton3", QStringLiteral("修改")}, {"SpeedButton4", QStringLiteral("删除")},
+        {"SpeedButton5", QStringLiteral("排序")}, {"SpeedButton6", QStringLiteral("打印")},
+        {"SpeedButton7", QStringLiteral("导入")}, {"SpeedButton8", QStringLiteral("导出")},
+        {"SpeedButton9", QStringLiteral("货类")}};
+    const QList<void (Tfrm_spzl::*)()> handlers = {&Tfrm_spzl::reject,
+                                                   &Tfrm_spzl::SpeedButton2Click,
+                                                   &Tfrm_spzl::SpeedButton3Click,
+                                                   &Tfrm_spzl::SpeedButton4Click,
+                                                   &Tfrm_spzl::SpeedButton5Click,
+                                                   &Tfrm_spzl::SpeedButton6Click,
+                                                   &Tfrm_spzl::SpeedButton7Click,
+                                                   &Tfrm_spzl::SpeedButton8Click,
+                                                   &Tfrm_spzl::SpeedButton9Click};
+    for (int i = 0; i < toolButtons.size(); ++i) {
+        auto *b = new QPushButton(toolButtons[i].second);
+        b->setObjectName(QString::fromLatin1(toolButtons[i].first));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, handlers[i]);
+        tools->addWidget(b);
+    }
+    tools->addStretch();
+
+    auto *search = new QGridLayout;
+    const QList<QPair<QString, QLineEdit *>> boxes = {{QStringLiteral("编  码："), m_code},
+                                                      {QStringLiteral("速记码："), m_shorthand},
+                                                      {QStringLiteral("品名："), m_name},
+                                                      {QStringLiteral("供应商："), m_supplier},
+                                                      {QStringLiteral("条形码："), m_barcode}};
+    for (int i = 0; i < boxes.size(); ++i) {
+        search->addWidget(new QLabel(boxes[i].first), 0, i * 2);
+        search->addWidget(boxes[i].second, 0, i * 2 + 1);
+    }
+    auto *find = new QPushButton(QStringLiteral("查询"));
+    find->setObjectName(QStringLiteral("BitBtn1"));
+    find->setToolTip(QStringLiteral("开始查询商品"));
+    find->setAutoDefault(false);
+    search->addWidget(m_unclassified, 1, 0, 1, 4);
+    search->addWidget(find, 1, 4);
+    search->addWidget(new QLabel(QStringLiteral("记录数：")), 1, 6);
+    search->addWidget(m_count, 1, 7);
+    search->addWidget(m_location, 1, 8);
+
+    auto *right = new QWidget;
+    auto *rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->addLayout(search);
+    rightLayout->addWidget(m_grid);
+    auto *split = new QSplitter;
+    split->addWidget(m_tree);
+    split->addWidget(right);
+    split->setStretchFactor(1, 4);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(split);
+    resize(1100, 680);
+
+    m_importSelected = m_popup->addAction(QStringLiteral("导入选中行的商品"), this, &QDialog::accept);
+    m_importSelected->setObjectName(QStringLiteral("N1"));
+    m_popup->addAction(QStringLiteral("批量删除选中行"), this, &Tfrm_spzl::N2Click)
+        ->setObjectName(QStringLiteral("N2"));
+    m_popup->addAction(QStringLiteral("批量修改商品类别"), this, &Tfrm_spzl::N3Click)
+        ->setObjectName(QStringLiteral("N3"));
+    m_grid->view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid->view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
+
+    connect(find, &QPushButton::clicked, this, &Tfrm_spzl::BitBtn1Click);
+    connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
+    connect(m_grid->view(), &QTableView::clicked, this, &Tfrm_spzl::gridClicked);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
+
+    load(productListOpenStatement(), false);
+    m_grid->setModel(m_model);
+    ProductListCondition = {};
+    CreateTree(categoryRootCaption(), categoryRootCode());
+    m_location->addItems(addComboItems(m_data, 3).valueOr({}));
+    m_location->addItem(QStringLiteral("全部仓库"));
+    m_location->setCurrentIndex(m_location->count() - 1); // the hidden box searches every location
+}
+
+void Tfrm_spzl::setPicking(const QString &location) {
+    ProductPickMode = QStringLiteral("000");
+    ProductPickWarehouse = location;
+}
+
+QStringList Tfrm_spzl::pickProducts(Tdata &data, QWidget *parent, const QString &location) {
+    Tfrm_spzl picker(data, parent);
+    picker.setPicking(location);
+    picker.exec();
+    return picker.pickList();
+}
+
+void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode) {
+    m_tree->CreateTree(rootCaption, rootCode);
+}
+
+void Tfrm_spzl::showEvent(QShowEvent *event) {
+    m_importSelected->setVisible(picking());
+    const int purchase = m_model->columnIndex(QStringLiteral("进价"));
+    m_grid->view()->setColumnHidden(purchase,
+                                    !HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")));
+    QDialog::showEvent(event);
+}
+
+void Tfrm_spzl::done(int result) {
+    // Only the rows picked during this opening go back; a picker closed without a click hands back nothing.
+    if (picking()) m_data.PickList = m_picks;
+    ProductPickMode.clear();
+    QDialog::done(result);
+}
+
+void Tfrm_spzl::load(const SqlStatement &statement, bool showCount) {
+    if (Result<void> loaded = m_model->load(m_data, statement); !loaded) return showError(loaded.error());
+    if (!showCount) return;
+    const SqlStatement count = countStatementOf(statement);
+    m_count->setText(m_data.scalar(count.sql, count.values).valueOr(QVariant(0)).toString());
+}
+
+void Tfrm_spzl::TreeView1Click() {
+    QTreeWidgetItem *item = m_tree->currentItem();
+    if (!item) return;
+    const bool root = m_tree->isRoot(item) || CategoryTreeWidget::nameOf(item).isEmpty();
+    ProductListCondition = productCategoryStatement(CategoryTreeWidget::codeOf(item), root);
+    load(ProductListCondition, true);
+}
+
+void Tfrm_spzl::BitBtn1Click() {
+    const ProductListCriteria criteria{m_code->text(),
+                                       m_shorthand->text(),
+                                       m_name->text(),
+                                       m_supplier->text(),
+                                       m_barcode->text(),
+                                       m_location->currentText(),
+                                       m_unclassified->isChecked()};
+    ProductListCondition = productListSearchStatement(criteria);
+    load(ProductListCondition, true);
+    for (QLineEdit *e : {m_code, m_shorthand, m_name, m_supplier, m_barcode})
+        e->clear();
+}
+
+void Tfrm_spzl::SpeedButton5Click() {
+    load(productListSortedStatement(), false);
+}
+
+void Tfrm_spzl::gridClicked(const QModelIndex &index) {
+    if (!picking() || !index.isValid()) return;
+    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
+    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
+    const bool selected = m_grid->view()->selectionModel()->isRowSelected(index.row(), index.parent());
+    const QString entry =
+        makePickListEntry(m_model->valueAt(row, QStringLiteral("编码")).toString(),
+                          m_model->valueAt(row, QStringLiteral("单位")).toString(), ProductPickWarehouse,
+                          m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
+                          m_model->valueAt(row, QStringLiteral("品名")).toString());
+    applyPickClick(m_picks, entry, static_cast<int>(m_grid->selectedRows().size()), selected);
+}
+
+QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const {
+    QStringList codes;
+    for (int row : rows)
+        codes << m_model->valueAt(row, QStringLiteral("编码")).toString().trimmed();
+    return codes;
+}
+
+bool Tfrm_spzl::allowed(const QString &right) {
+    if (HasRight(m_data, loginState().UserOrd, right)) return true;
+    prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    return false;
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "foundation/logic/ProductSearch.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class CategoryTreeWidget;
+class DataGrid;
+class ProductListModel;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class Tdata;
+
+// The product list "商品资料管理", which also serves the document windows as the product picker.
+// Controls: TreeView1 (categories), DBGridEh1 (products), Edit1 编码, Edit2 速记码, Edit3 品名, Edit4 供应商,
+// Edit5 条形码, CheckBox1 只显示类别未规类的商品, BitBtn1 search, Label10 记录数, ComboBox1 location (hidden);
+// tool bar SpeedButton1 关闭, SpeedButton2 新增, SpeedButton3 修改, SpeedButton4 删除, SpeedButton5 排序,
+// SpeedButton6 打印, SpeedButton7 导入, SpeedButton8 导出, SpeedButton9 货类; pop-up PopupMenu1 with N1
+// 导入选中行的商品, N2 批量删除选中行, N3 批量修改商品类别.
+//
+// As a picker: setPicking(location) (or set ProductPickMode "000" and ProductPickWarehouse) before exec(); each
+// click on a row adds or removes its PickList entry; when the window closes, the entries picked during this
+// opening (none when nothing was clicked) are in pickList() and in Tdata::PickList.
+class Tfrm_spzl : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_spzl(Tdata &data, QWidget *parent = nullptr);
+
+    QString ProductPickMode;           // "000" while picking
+    QString ProductPickWarehouse;      // the location written into each entry
+    QString BatchCategoryCode;         // the category of the last batch change
+    SqlStatement ProductListCondition; // the rows of the last tree click or search (打印 reads them)
+
+    void setPicking(const QString &location);
+    bool picking() const { return ProductPickMode == QStringLiteral("000"); }
+    const QStringList &pickList() const { return m_picks; }
+    // Opens the picker modally and returns the picked entries.
+    static QStringList pickProducts(Tdata &data, QWidget *parent, const QString &location);
+
+    // Builds the category tree (root caption and code).
+    void CreateTree(const QString &rootCaption, const QString &rootCode);
+    DataGrid *grid() const { return m_grid; }
+
+    void done(int result) override;
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void TreeView1Click();
+    void BitBtn1Click();      // search
+    void SpeedButton2Click(); // 新增
+    void SpeedButton3Click(); // 修改 and double-click
+    void SpeedButton4Click(); // 删除
+    void SpeedButton5Click(); // 排序
+    void SpeedButton6Click(); // 打印
+    void SpeedButton7Click(); // 导入
+    void SpeedButton8Click(); // 导出
+    void SpeedButton9Click(); // 货类
+    void N2Click();           // 批量删除选中行
+    void N3Click();           // 批量修改商品类别
+    void gridClicked(const QModelIndex &index);
+    bool allowed(const QString &right);
+    void load(const SqlStatement &statement, bool showCount);
+    QStringList codesOf(const QList<int> &rows) const;
+
+    Tdata &m_data;
+    CategoryTreeWidget *m_tree;
+    DataGrid *m_grid;
+    ProductListModel *m_model;
+    QLineEdit *m_code, *m_shorthand, *m_name, *m_supplier, *m_barcode;
+    QCheckBox *m_unclassified;
+    QComboBox *m_location;
+    QLabel *m_count;
+    QMenu *m_popup;
+    QAction *m_importSelected;
+    QStringList m_picks;
+};

@@ -1,0 +1,109 @@
+// The product list's tool-bar and pop-up actions.
+#include "masterdata/logic/ProductListModel.h"
+#include "masterdata/logic/ProductListQuery.h"
+#include "masterdata/logic/ProductRemoval.h"
+#include "masterdata/logic/ProductStore.h"
+#include "masterdata/windows/product_frm.h"
+#include "masterdata/windows/splebei_new_frm.h"
+#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/tree_check_frm.h"
+
+#include "masterdata/logic/CategoryStore.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/WindowRegistry.h"
+
+#include <QLineEdit>
+
+void Tfrm_spzl::SpeedButton2Click() {
+    if (!allowed(productRight())) return;
+    TFrm_product editor(m_data, this);
+    editor.openNew();
+    editor.exec();
+    SpeedButton5Click();
+}
+
+void Tfrm_spzl::SpeedButton3Click() {
+    if (picking()) return accept(); // the picked rows go to the entry window
+    const int row = m_grid->currentRow();
+    if (row < 0 || m_grid->rowCount() == 0) return;
+    if (!allowed(productRight())) return;
+    const QString code = m_model->valueAt(row, QStringLiteral("编码")).toString();
+    m_code->setText(code);
+    m_shorthand->setText(m_model->valueAt(row, QStringLiteral("条码")).toString());
+    m_name->setText(m_model->valueAt(row, QStringLiteral("品名")).toString());
+    {
+        TFrm_product editor(m_data, this);
+        if (editor.openChange(code)) editor.exec();
+    }
+    BitBtn1Click();
+}
+
+void Tfrm_spzl::SpeedButton4Click() {
+    if (!allowed(productRight())) return;
+    const int row = m_grid->currentRow();
+    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) || row < 0)
+        return;
+    Result<int> deleted = deleteProducts(m_data, codesOf({row}));
+    if (!deleted) return showError(deleted.error());
+    prompts().information(promptTitle(), QStringLiteral("删除成功！"));
+    SpeedButton5Click();
+}
+
+void Tfrm_spzl::N2Click() {
+    // The batch deletion needs the same right as the single one.
+    if (!allowed(productRight())) return;
+    const QList<int> rows = m_grid->selectedRows();
+    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
+        rows.isEmpty())
+        return;
+    Result<int> deleted = deleteProducts(m_data, codesOf(rows));
+    if (!deleted) return showError(deleted.error());
+    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition, true);
+}
+
+void Tfrm_spzl::N3Click() {
+    if (!allowed(productRight())) return;
+    const QStringList codes = codesOf(m_grid->selectedRows());
+    BatchCategoryCode.clear();
+    {
+        Tfrm_tree_check picker(m_data, this);
+        picker.CategoryPickMode = QStringLiteral("99");
+        if (picker.exec() == QDialog::Accepted) BatchCategoryCode = picker.selectedCode();
+    }
+    if (BatchCategoryCode.isEmpty()) return;
+    Result<int> changed = changeProductsCategory(m_data, codes, BatchCategoryCode);
+    if (!changed) return showError(changed.error());
+    prompts().information(promptTitle(), QStringLiteral("修改成功!"));
+    Result<void> reloaded = m_model->reload(m_data);
+    if (!reloaded) showError(reloaded.error());
+}
+
+void Tfrm_spzl::SpeedButton6Click() {
+    if (!allowed(QStringLiteral("打印商品资料"))) return;
+    prompts().information(promptTitle(), QStringLiteral("报表打印功能尚未安装,暂不能打印!"));
+}
+
+void Tfrm_spzl::SpeedButton8Click() {
+    if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
+    prompts().information(promptTitle(), QStringLiteral("导出Excel功能尚未安装,暂不能导出!"));
+}
+
+void Tfrm_spzl::SpeedButton7Click() {
+    // The import writes products, so it needs the product right too.
+    if (!allowed(productRight())) return;
+    if (!openRegisteredWindow(QStringLiteral("Tfrm_spzlpump"), this, m_data))
+        prompts().information(promptTitle(), QStringLiteral("商品导入窗口尚未安装!"));
+    CreateTree(categoryRootCaption(), categoryRootCode());
+    SpeedButton5Click();
+}
+
+void Tfrm_spzl::SpeedButton9Click() {
+    if (!allowed(productRight())) return;
+    {
+        Tfrm_splebei_new editor(m_data, this);
+        editor.exec();
+    }
+    CreateTree(categoryRootCaption(), categoryRootCode());
+}

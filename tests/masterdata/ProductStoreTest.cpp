@@ -1,0 +1,241 @@
+#include "masterdata/logic/ProductStore.h"
+#include "masterdata/logic/ProductRemoval.h"
+
+#include "MasterdataFixture.h"
+
+namespace {
+
+ProductForm formFor(const UnitPanel &units) {
+    ProductForm f;
+    f.category = QStringLiteral("B3");
+    f.name = QStringLiteral("可乐500ml");
+    f.shorthand = QStringLiteral("KL500ml");
+    f.barcode = QStringLiteral("6900000000017");
+    f.purchasePrice = QStringLiteral("2.1");
+    f.wholesalePrice = QStringLiteral("2.5");
+    f.retailPrice = QStringLiteral("3");
+    f.lowerLimit = QStringLiteral("5");
+    f.prices[0] = QStringLiteral("2.85");
+    f.prices[19] = QStringLiteral("1.5");
+    f.units = units;
+    return f;
+}
+
+struct UnitCase {
+    const char *name;
+    UnitPanel panel;
+    const char *spec, *unitText, *unitNames, *largeUnit;
+    double packSize;
+};
+
+const UnitCase kUnitCases[] = {
+    {"one unit",
+     {QStringLiteral("台"), QStringLiteral("无单位"), QStringLiteral("无单位"), QStringLiteral("1"), {}},
+     "1台",
+     "台*1",
+     "台",
+     "台",
+     1},
+    {"two units",
+     {QStringLiteral("件"), QStringLiteral("袋"), QStringLiteral("无单位"), QStringLiteral("12"), {}},
+     "1件*12袋",
+     "袋*12",
+     "件袋",
+     "件",
+     12},
+    {"three units",
+     {QStringLiteral("件"), QStringLiteral("袋"), QStringLiteral("包"), QStringLiteral("12"), QStringLiteral("24")},
+     "1件*12袋*24包",
+     "包*24",
+     "件袋包",
+     "件",
+     288},
+};
+
+} // namespace
+
+class ProductStore : public MasterdataFixture {
+  protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        for (const char *l : {"门店仓库", "一号仓库", "二号仓库"})
+            db.addLocation(QString::fromUtf8(l));
+    }
+    QString create(const UnitPanel &units) {
+        Result<ProductRecord> record = productFromForm(formFor(units), nullptr);
+        EXPECT_TRUE(record.ok()) << (record ? "" : record.error().message.toStdString());
+        Result<QString> code = createProduct(db.data(), *record);
+        EXPECT_TRUE(code.ok()) << (code ? "" : code.error().message.toStdString());
+        return code.valueOr(QString());
+    }
+    int stockRows(const QString &code) {
+        int rows = db.count(QStringLiteral("库存"), QStringLiteral("编码=?"), {code});
+        for (const char *l : {"门店仓库", "一号仓库", "二号仓库"})
+            rows += db.count(QString::fromUtf8(l), QStringLiteral("编码=? and 数量=0 and 金额=0 and 货位=?"),
+                             {code, QString::fromUtf8(l)});
+        return rows;
+    }
+};
+
+TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits) {
+    for (const UnitCase &c : kUnitCases) {
+        SCOPED_TRACE(c.name);
+        const int logsBefore = logRows();
+        const QString code = create(c.panel);
+        Result<ProductRecord> stored = loadProduct(db.data(), code);
+        ASSERT_TRUE(stored.ok());
+        EXPECT_EQ(stored->spec.toStdString(), c.spec);
+        EXPECT_EQ(stored->unitText.toStdString(), c.unitText);
+        EXPECT_EQ(stored->unitNames.toStdString(), c.unitNames);
+        EXPECT_EQ(stored->largeUnit.toStdString(), c.largeUnit);
+        EXPECT_DOUBLE_EQ(stored->packSize, c.packSize);
+        EXPECT_DOUBLE_EQ(stored->prices[0], 2.85);
+        EXPECT_DOUBLE_EQ(stored->prices[19], 1.5);
+        EXPECT_EQ(stored->retired, QStringLiteral("否"));
+        EXPECT_EQ(stored->productionDate, QStringLiteral("1899-12-30"));
+        EXPECT_EQ(stored->shelfLife, QStringLiteral("0"));
+        EXPECT_EQ(
+            db.value(QStringLiteral("select 货位||'/'||日期||'/'||组合库存 from 库存 where 编码=?"), {code}).toString(),
+            QStringLiteral("库存/2026-03-15/0"));
+        EXPECT_EQ(stockRows(code), 4);
+        EXPECT_EQ(logRows(), logsBefore + 1);
+
+        // A change without touching the units keeps the five unit columns and moves 库存.货位 to the first location.
+        ProductForm change = formOf(*stored);
+        change.name = QStringLiteral("可乐600ml");
+        change.retailPrice = QStringLiteral("3.5");
+        Result<ProductRecord> changed = productFromForm(change, &*stored);
+        ASSERT_TRUE(changed.ok());
+        ASSERT_TRUE(updateProduct(db.data(), *changed).ok());
+        Result<ProductRecord> after = loadProduct(db.data(), code);
+        EXPECT_EQ(after->name, QStringLiteral("可乐600ml"));
+        EXPECT_DOUBLE_EQ(after->retailPrice, 3.5);
+        EXPECT_EQ(after->spec.toStdString(), c.spec);
+        EXPECT_DOUBLE_EQ(after->packSize, c.packSize);
+        EXPECT_EQ(db.value(QStringLiteral("select 货位 from 库存 where 编码=?"), {code}).toString(),
+                  QStringLiteral("二号仓库"));
+
+        // A copy is a new product with its own code and stock rows.
+        Result<QString> copy = copyProduct(db.data(), code);
+        ASSERT_TRUE(copy.ok());
+        EXPECT_NE(*copy, code);
+        EXPECT_EQ(loadProduct(db.data(), *copy)->spec.toStdString(), c.spec);
+        EXPECT_EQ(stockRows(*copy), 4);
+
+        db.exec(QStringLiteral("insert into 期初库存表(编码,期初库存) values(?,5)"), {code});
+        Result<int> deleted = deleteProducts(db.data(), {code, *copy});
+        ASSERT_TRUE(deleted.ok());
+        EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
+        EXPECT_EQ(stockRows(code) + stockRows(*copy), 0);
+        EXPECT_EQ(db.count(QStringLiteral("期初库存表")), 0);
+        EXPECT_EQ(logRows(), logsBefore + 5); // create, change, copy, two deletions
+    }
+}
+
+TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused) {
+    const UnitPanel units = kUnitCases[0].panel;
+    EXPECT_EQ(create(units), QStringLiteral("B3S1"));
+    db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(41,'B1S41','旧商品')"));
+    EXPECT_EQ(create(units), QStringLiteral("B3S42"));
+    ASSERT_TRUE(deleteProducts(db.data(), {QStringLiteral("B3S42")}).ok());
+    EXPECT_EQ(create(units), QStringLiteral("B3S43"));
+    // A code that an import already gave away is skipped.
+    db.exec(QStringLiteral("insert into 商品(编码,品名) values('B3S45','导入商品')"));
+    db.exec(QStringLiteral("delete from 商品 where 编码='B3S45'"));
+    db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(100,'B3S44','导入商品')"));
+    db.exec(QStringLiteral("delete from 商品 where autoid=100"));
+    db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(7,'B3S101','导入商品')"));
+    EXPECT_EQ(create(units), QStringLiteral("B3S102"));
+}
+
+TEST_F(ProductStore, AFailureLeavesNothing) {
+    const int logsBefore = logRows();
+    db.exec(QStringLiteral(
+        "create temp trigger fail_last after insert on \"二号仓库\" begin select raise(abort,'injected'); end"));
+    Result<ProductRecord> record = productFromForm(formFor(kUnitCases[1].panel), nullptr);
+    EXPECT_FALSE(createProduct(db.data(), *record).ok());
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("库存")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("门店仓库")), 0);
+    EXPECT_EQ(logRows(), logsBefore);
+    db.exec(QStringLiteral("drop trigger fail_last"));
+
+    const QString code = create(kUnitCases[1].panel);
+    db.exec(QStringLiteral(
+        "create temp trigger fail_delete before delete on 期初库存表 begin select raise(abort,'injected'); end"));
+    db.exec(QStringLiteral("insert into 期初库存表(编码) values(?)"), {code});
+    EXPECT_FALSE(deleteProducts(db.data(), {code}).ok());
+    EXPECT_EQ(stockRows(code), 4);
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
+}
+
+TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable) {
+    const QString code = create(kUnitCases[0].panel);
+    loginAs(QStringLiteral("002"));
+    const QString refusal = QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
+    Result<ProductRecord> record = productFromForm(formFor(kUnitCases[0].panel), nullptr);
+    EXPECT_EQ(createProduct(db.data(), *record).error().message, refusal);
+    EXPECT_EQ(deleteProducts(db.data(), {code}).error().message, refusal);
+    EXPECT_EQ(changeProductsCategory(db.data(), {code}, QStringLiteral("B1")).error().message, refusal);
+    loginAs(QStringLiteral("001"));
+
+    // A location whose stock table is missing stops the creation instead of leaving the product without rows.
+    db.exec(QStringLiteral("insert into 货位(货位名称) values('三号仓库')"));
+    EXPECT_FALSE(createProduct(db.data(), *record).ok());
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
+    db.exec(QStringLiteral("delete from 货位"));
+    EXPECT_EQ(createProduct(db.data(), *record).error().message,
+              QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
+}
+
+TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten) {
+    const struct {
+        const char *name;
+        void (*spoil)(ProductForm &);
+        const char *message;
+    } cases[] = {
+        {"price", [](ProductForm &f) { f.retailPrice = QStringLiteral("3..5"); },
+         "[售价]必须是不小于0的数字,请重新输入!"},
+        {"price level", [](ProductForm &f) { f.prices[5] = QStringLiteral("abc"); },
+         "[价格6]必须是不小于0的数字,请重新输入!"},
+        {"negative limit", [](ProductForm &f) { f.lowerLimit = QStringLiteral("-1"); },
+         "[库存下限]必须是不小于0的数字,请重新输入!"},
+        {"shelf life", [](ProductForm &f) { f.shelfLife = QStringLiteral("12天"); },
+         "[保质期]只能输入数字,请重新输入!"},
+        {"count", [](ProductForm &f) { f.units.c1 = QStringLiteral("0"); }, "单位换算数必须是大于0的数字,请重新输入!"},
+        {"no unit", [](ProductForm &f) { f.units.large = QStringLiteral("无单位"); },
+         "请您正确输入带 [*] 号的商品资料!"},
+        {"no category", [](ProductForm &f) { f.category.clear(); }, "请输入品类!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProductForm f = formFor(kUnitCases[1].panel);
+        c.spoil(f);
+        Result<ProductRecord> record = productFromForm(f, nullptr);
+        ASSERT_FALSE(record.ok());
+        EXPECT_EQ(record.error().message.toStdString(), c.message);
+    }
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
+}
+
+TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck) {
+    const QString a = create(kUnitCases[0].panel);
+    const QString b = create(kUnitCases[1].panel);
+    EXPECT_TRUE(*barcodeUsedElsewhere(db.data(), QStringLiteral("6900000000017"), a));
+    EXPECT_FALSE(*barcodeUsedElsewhere(db.data(), QStringLiteral("6900000000099"), a));
+    const int logsBefore = logRows();
+    Result<int> changed = changeProductsCategory(db.data(), {a, b}, QStringLiteral("B1"));
+    ASSERT_TRUE(changed.ok());
+    EXPECT_EQ(*changed, 2);
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B1'")), 2);
+    EXPECT_EQ(logRows(), logsBefore + 1);
+    EXPECT_FALSE(changeProductsCategory(db.data(), {a}, QStringLiteral("B99")).ok());
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B1'")), 2);
+}
+
+TEST_F(ProductStore, DocumentLinesFreezeTheUnits) {
+    const QString code = create(kUnitCases[1].panel);
+    EXPECT_TRUE(*ProductHasNoDocuments(db.data(), code));
+    db.exec(QStringLiteral("insert into 进货子(单号,编码) values('J1',?)"), {code});
+    EXPECT_FALSE(*ProductHasNoDocuments(db.data(), code));
+}

@@ -1,0 +1,189 @@
+#include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/product_frm.h"
+#include "masterdata/windows/splebei_new_frm.h"
+#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/tree_check_frm.h"
+
+#include "MasterdataFixture.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include "foundation/windows/DataGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractProxyModel>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+template <typename T> T *child(QWidget &w, const char *name) {
+    T *found = w.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item) {
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+}
+
+void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {}) {
+    // Rows are addressed in the order the list holds them, whatever order the grid shows.
+    QTableView *view = grid->view();
+    const auto *proxy = qobject_cast<QAbstractProxyModel *>(view->model());
+    const QModelIndex shown = proxy->mapFromSource(grid->sourceModel()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, view->visualRect(shown).center());
+}
+
+} // namespace
+
+class ProductWindows : public MasterdataFixture {
+  protected:
+    void SetUp() override {
+        MasterdataFixture::SetUp();
+        db.addLocation(QStringLiteral("一号仓库"));
+    }
+    ScriptedPrompts prompts;
+};
+
+TEST_F(ProductWindows, EditorCreatesThenChangesAProduct) {
+    TFrm_product editor(db.data());
+    editor.openNew();
+    editor.show();
+    auto *category = child<QComboBox>(editor, "ComboBox1");
+    category->setCurrentIndex(category->findData(QStringLiteral("B3")));
+    child<QAbstractButton>(editor, "BitBtn10")->click();
+    auto *name = child<QLineEdit>(editor, "Edit3");
+    name->setText(QStringLiteral("可乐500ml")); // typed: QTest cannot type Chinese
+    emit name->textEdited(name->text());
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit2")->text(), QStringLiteral("KL500ml"));
+    child<QComboBox>(editor, "ComboBox2")->setCurrentText(QStringLiteral("件"));
+    child<QComboBox>(editor, "ComboBox3")->setCurrentText(QStringLiteral("袋"));
+    child<QLineEdit>(editor, "Edit14")->setText(QStringLiteral("12"));
+    QTest::keyClicks(child<QLineEdit>(editor, "Edit7"), QStringLiteral("3.5"));
+    child<QLineEdit>(editor, "PriceEdit1")->setText(QStringLiteral("3.2"));
+    child<QAbstractButton>(editor, "SpeedButton5")->click();
+    ASSERT_TRUE(prompts.saw(QStringLiteral("增加新商品成功！"))) << prompts.last().toStdString();
+    EXPECT_EQ(
+        db.value(QStringLiteral("select 编码||'/'||条码||'/'||柜组||'/'||售价||'/'||价格一 from 商品")).toString(),
+        QStringLiteral("B3S1/KL500ml/1件*12袋/3.5/3.2"));
+    EXPECT_EQ(db.count(QStringLiteral("一号仓库"), QStringLiteral("编码='B3S1'")), 1);
+    EXPECT_EQ(child<QLineEdit>(editor, "PriceEdit1")->text(), QStringLiteral("0"));
+    EXPECT_TRUE(child<QLineEdit>(editor, "Edit3")->text().isEmpty());
+
+    TFrm_product change(db.data());
+    ASSERT_TRUE(change.openChange(QStringLiteral("B3S1")));
+    EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2"));
+    child<QLineEdit>(change, "Edit7")->setText(QStringLiteral("4"));
+    prompts.answers = {false};
+    child<QAbstractButton>(change, "SpeedButton5")->click();
+    EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2")); // No keeps every box
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品")).toDouble(), 3.5);
+    child<QAbstractButton>(change, "SpeedButton5")->click();
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品")).toDouble(), 4);
+    EXPECT_EQ(db.value(QStringLiteral("select 柜组||'/'||cast(小包装 as integer) from 商品")).toString(),
+              QStringLiteral("1件*12袋/12"));
+}
+
+TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes) {
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
+    db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2), 条码=编码"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+    tree->expandEverything();
+    clickItem(tree, tree->findCode(QStringLiteral("B3")));
+    EXPECT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("1"));
+
+    child<QLineEdit>(list, "Edit3")->setText(QStringLiteral("饼"));
+    child<QAbstractButton>(list, "BitBtn1")->click();
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B1S2"));
+    EXPECT_TRUE(child<QLineEdit>(list, "Edit3")->text().isEmpty());
+
+    clickRow(list.grid(), 0);
+    child<QAbstractButton>(list, "SpeedButton4")->click();
+    EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功！")));
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码='B1S2'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("一号仓库"), QStringLiteral("编码='B1S2'")), 0);
+    EXPECT_EQ(list.grid()->rowCount(), 1);
+}
+
+TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly) {
+    for (int i = 1; i <= 4; ++i)
+        db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    db.exec(QStringLiteral("update 商品 set 单位='瓶*24', 售价=2.5"));
+    db.data().PickList = {QStringLiteral("stale")};
+    {
+        Tfrm_spzl picker(db.data());
+        picker.setPicking(QStringLiteral("一号仓库"));
+        picker.show();
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 1, Qt::ControlModifier);
+        clickRow(picker.grid(), 2, Qt::ControlModifier);
+        clickRow(picker.grid(), 1, Qt::ControlModifier);
+        child<QAbstractButton>(picker, "SpeedButton1")->click();
+    }
+    ASSERT_EQ(db.data().PickList.size(), 2);
+    EXPECT_EQ(db.data().PickList.first(),
+              QStringLiteral("$11#B3S1$22#瓶$33#1$55#一号仓库$66#$77#1$88#2.5$99#商品1$00#"));
+    EXPECT_TRUE(db.data().PickList.last().startsWith(QStringLiteral("$11#B3S3$22#")));
+
+    Tfrm_spzl again(db.data());
+    again.setPicking(QStringLiteral("一号仓库"));
+    again.show();
+    child<QAbstractButton>(again, "SpeedButton1")->click();
+    EXPECT_TRUE(db.data().PickList.isEmpty());
+}
+
+TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes) {
+    Tfrm_splebei_new editor(db.data());
+    editor.show();
+    auto *tree = child<CategoryTreeWidget>(editor, "TreeView1");
+    clickItem(tree, tree->findCode(QStringLiteral("B1")));
+    child<QLineEdit>(editor, "Edit2")->setText(QStringLiteral("零食"));
+    child<QAbstractButton>(editor, "BitBtn1")->click();
+    ASSERT_TRUE(prompts.saw(QStringLiteral("增加成功!")));
+    const QString code = db.value(QStringLiteral("select 编码 from 类别 where 类名='零食'")).toString();
+    EXPECT_EQ(db.value(QStringLiteral("select 父项编码||'/'||层次码 from 类别 where 编码=?"), {code}).toString(),
+              QStringLiteral("B1/1"));
+
+    clickItem(tree, tree->findCode(code));
+    child<QAbstractButton>(editor, "BitBtn3")->click();
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit2")->text(), QStringLiteral("零食"));
+    child<QLineEdit>(editor, "Edit2")->setText(QStringLiteral("商品类别"));
+    child<QAbstractButton>(editor, "BitBtn3")->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("类别名称不能为[商品类别]!"));
+    child<QLineEdit>(editor, "Edit2")->setText(QStringLiteral("休闲零食"));
+    child<QAbstractButton>(editor, "BitBtn3")->click();
+    EXPECT_EQ(db.value(QStringLiteral("select 类名 from 类别 where 编码=?"), {code}).toString(),
+              QStringLiteral("休闲零食"));
+
+    clickItem(tree, tree->findCode(code));
+    child<QAbstractButton>(editor, "BitBtn2")->click();
+    EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功!")));
+    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("编码=?"), {code}), 0);
+}
+
+TEST_F(ProductWindows, CategoryPickerRefusesTheRoot) {
+    Tfrm_tree_check picker(db.data());
+    picker.show();
+    auto *tree = child<CategoryTreeWidget>(picker, "TreeView1");
+    clickItem(tree, tree->topLevelItem(0));
+    child<QAbstractButton>(picker, "BitBtn1")->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("选中的项目-不能为[根目录]或不能为\"空\",请重新选择!"));
+    EXPECT_TRUE(picker.isVisible());
+    tree->expandEverything();
+    clickItem(tree, tree->findCode(QStringLiteral("B3")));
+    child<QAbstractButton>(picker, "BitBtn1")->click();
+    EXPECT_EQ(picker.result(), QDialog::Accepted);
+    EXPECT_EQ(picker.selectedCode(), QStringLiteral("B3"));
+    EXPECT_EQ(picker.selectedText(), QStringLiteral("饮料(B3)"));
+}
