@@ -25,8 +25,8 @@ const QList<ImportKindInfo> &kinds()
 {
     static const QList<ImportKindInfo> list = {
         {ImportKind::Customers, QStringLiteral("Tfrm_khpump"), QStringLiteral("客户数据导入"), QStringLiteral("客户"),
-         QStringLiteral("<客户资料>"), QStringLiteral("编码"), QStringLiteral("公司名"), noteFor(QStringLiteral("公司名")),
-         QStringLiteral("客户资料导入模版.xls"),
+         QStringLiteral("<客户资料>"), QStringLiteral("编码"), QStringLiteral("公司名"),
+         noteFor(QStringLiteral("公司名")), QStringLiteral("客户资料导入模版.xls"),
          columns({{"公司名", nullptr},
                   {"电话一", "地址"},
                   {"电话二", "传真"},

@@ -22,8 +22,8 @@ QString ImportSummary::text(const ImportKindInfo &kind) const
 
 Result<void> logImport(const Tdata &data, const ImportKindInfo &kind, const ImportSummary &summary)
 {
-    return writeLoginOperatorLog(
-        data, QStringLiteral("%1,新增%2条").arg(kind.caption).arg(summary.inserted), QStringLiteral("一般"));
+    return writeLoginOperatorLog(data, QStringLiteral("%1,新增%2条").arg(kind.caption).arg(summary.inserted),
+                                 QStringLiteral("一般"));
 }
 
 namespace {

@@ -73,8 +73,7 @@ class ProductImporter {
                                             "values(?,?,?,?,?,?,1,'否',?,?,?,?,?,?,?,?,?,?,?,?)")),
           m_addTotal(data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
                                           "values('库存',?,0,0,?,0,'0')"))
-    {
-    }
+    {}
 
     Result<void> prepare();
     // Passed over (false) or written with its stock rows (true).
@@ -85,8 +84,8 @@ class ProductImporter {
     Result<qint64> nextNumber(Statement &highest, Statement &taken, const QString &prefix);
 
     const Tdata &m_data;
-    Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory, m_productNumber,
-        m_productTaken, m_addProduct, m_addTotal;
+    Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory, m_productNumber, m_productTaken,
+        m_addProduct, m_addTotal;
     QStringList m_locations;
     std::vector<std::unique_ptr<Statement>> m_addLocationRow;
     QString m_today = todayText();
@@ -94,8 +93,8 @@ class ProductImporter {
 
 Result<void> ProductImporter::prepare()
 {
-    for (Statement *s : {&m_exists, &m_category, &m_categoryNumber, &m_categoryTaken, &m_addCategory,
-                         &m_productNumber, &m_productTaken, &m_addProduct, &m_addTotal})
+    for (Statement *s : {&m_exists, &m_category, &m_categoryNumber, &m_categoryTaken, &m_addCategory, &m_productNumber,
+                         &m_productTaken, &m_addProduct, &m_addTotal})
         if (Result<void> ready = s->prepare(); !ready) return ready;
     Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位"));
     if (!locations) return locations.error();
@@ -103,10 +102,11 @@ Result<void> ProductImporter::prepare()
     for (const QString &location : m_locations) {
         Result<QString> table = checkedTableName(m_data, location);
         if (!table)
-            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location), table.error().detail);
+            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
+                             table.error().detail);
         m_addLocationRow.push_back(std::make_unique<Statement>(
-            m_data,
-            QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')").arg(*table)));
+            m_data, QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
+                        .arg(*table)));
         if (Result<void> ready = m_addLocationRow.back()->prepare(); !ready) return ready;
     }
     return {};
@@ -148,24 +148,12 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
     Result<qint64> number = nextNumber(m_productNumber, m_productTaken, *category + QStringLiteral("S"));
     if (!number) return number.error();
     const QString code = *category + QStringLiteral("S") + QString::number(*number);
-    const QVariantList values = {*number,
-                                 row.shorthand,
-                                 code,
-                                 row.unit,
-                                 row.unit,
-                                 QStringLiteral("1") + row.unit,
-                                 row.supplierCode,
-                                 row.name,
-                                 row.unit + QStringLiteral("*1"),
-                                 row.supplierName,
-                                 row.barcode,
-                                 *category,
-                                 row.purchasePrice,
-                                 row.wholesalePrice,
-                                 row.retailPrice,
-                                 row.shelfLife,
-                                 row.productionDate,
-                                 row.points};
+    const QVariantList values = {*number,           row.shorthand,      code,
+                                 row.unit,          row.unit,           QStringLiteral("1") + row.unit,
+                                 row.supplierCode,  row.name,           row.unit + QStringLiteral("*1"),
+                                 row.supplierName,  row.barcode,        *category,
+                                 row.purchasePrice, row.wholesalePrice, row.retailPrice,
+                                 row.shelfLife,     row.productionDate, row.points};
     if (Result<QSqlQuery *> added = m_addProduct.run(values); !added) return added.error();
     if (Result<QSqlQuery *> added = m_addTotal.run({code, m_today}); !added) return added.error();
     for (size_t i = 0; i < m_addLocationRow.size(); ++i)

@@ -40,11 +40,12 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
         const char *column;
         double *value;
     };
-    for (const Price &p : {Price{"进价", &row.purchasePrice}, Price{"批价", &row.wholesalePrice},
-                           Price{"售价", &row.retailPrice}}) {
+    for (const Price &p :
+         {Price{"进价", &row.purchasePrice}, Price{"批价", &row.wholesalePrice}, Price{"售价", &row.retailPrice}}) {
         const QString text = cell(p.column);
         if (text.isEmpty()) continue;
-        if (!IsNumberText(text)) return makeError(QStringLiteral("%1[%2]不是数字").arg(QString::fromUtf8(p.column), text));
+        if (!IsNumberText(text))
+            return makeError(QStringLiteral("%1[%2]不是数字").arg(QString::fromUtf8(p.column), text));
         *p.value = text.toDouble();
     }
     const QString points = cell("积分");
