@@ -18,7 +18,8 @@
 namespace {
 
 constexpr int kRows = 100000;
-const QString kSelect = QStringLiteral("select 编码,品名,单位,数量,进价,金额,日期,审核标志 from 导出列表 order by 编码");
+const QString kSelect =
+    QStringLiteral("select 编码,品名,单位,数量,进价,金额,日期,审核标志 from 导出列表 order by 编码");
 
 // A database with the list to export, and an operator allowed to export it.
 struct BenchData {
@@ -57,7 +58,7 @@ BenchData &benchData()
 }
 
 class SilentPrompts : public Prompts {
-public:
+  public:
     void information(const QString &, const QString &text) override { last = text; }
     void warning(const QString &, const QString &text) override { last = text; }
     void error(const QString &, const QString &text) override { last = text; }
@@ -66,7 +67,7 @@ public:
 };
 
 class FixedFileDialogs : public FileDialogs {
-public:
+  public:
     QString getSaveFileName(QWidget *, const QString &, const QString &, const QString &) override { return file; }
     QString getOpenFileName(QWidget *, const QString &, const QString &, const QString &) override { return file; }
     QString file;
@@ -80,7 +81,8 @@ void BM_ReadRows(benchmark::State &state)
         QSqlQuery query = std::move(q).value();
         int rows = 0;
         while (query.next()) {
-            for (int c = 0; c < 8; ++c) benchmark::DoNotOptimize(query.value(c));
+            for (int c = 0; c < 8; ++c)
+                benchmark::DoNotOptimize(query.value(c));
             ++rows;
         }
         if (rows != kRows) state.SkipWithError("wrong row count");
@@ -97,7 +99,8 @@ void BM_WriteRowsToXls(benchmark::State &state)
         QList<QVariantList> rows;
         while (query.next()) {
             QVariantList row;
-            for (int c = 0; c < 8; ++c) row << query.value(c);
+            for (int c = 0; c < 8; ++c)
+                row << query.value(c);
             rows << row;
         }
         if (!writeXlsTable(b.target(), QStringLiteral("导出"), {}, rows)) state.SkipWithError("write failed");

@@ -28,13 +28,15 @@ void put16(QByteArray &b, qsizetype at, quint16 v)
 
 void put32(QByteArray &b, qsizetype at, quint32 v)
 {
-    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
 }
 
 quint32 get32(const QByteArray &b, qsizetype at)
 {
     quint32 v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | quint8(b[at + i]);
     return v;
 }
 
@@ -53,7 +55,8 @@ void writeEntry(QByteArray &b, qsizetype at, const QString &name, quint8 type, q
                 quint32 size)
 {
     const QString shortName = name.left(31);
-    for (int i = 0; i < shortName.size(); ++i) put16(b, at + 2 * i, shortName.at(i).unicode());
+    for (int i = 0; i < shortName.size(); ++i)
+        put16(b, at + 2 * i, shortName.at(i).unicode());
     put16(b, at + 64, quint16((shortName.size() + 1) * 2));
     b[at + 66] = char(type);
     b[at + 67] = 1; // black
@@ -124,11 +127,15 @@ QByteArray build(const QString &streamName, const QByteArray &stream)
 
     // FAT
     std::vector<quint32> fat(size_t(fatSectors) * kEntriesPerSector, kFreeSector);
-    for (int i = 0; i < streamSectors; ++i) fat[size_t(i)] = i + 1 < streamSectors ? quint32(i + 1) : kEndOfChain;
+    for (int i = 0; i < streamSectors; ++i)
+        fat[size_t(i)] = i + 1 < streamSectors ? quint32(i + 1) : kEndOfChain;
     fat[size_t(dirSector)] = kEndOfChain;
-    for (int i = 0; i < fatSectors; ++i) fat[size_t(firstFat + i)] = kFatSector;
-    for (int i = 0; i < difatSectors; ++i) fat[size_t(firstDifat + i)] = kDifatSector;
-    for (size_t i = 0; i < fat.size(); ++i) put32(image, sector(firstFat) + qsizetype(4 * i), fat[i]);
+    for (int i = 0; i < fatSectors; ++i)
+        fat[size_t(firstFat + i)] = kFatSector;
+    for (int i = 0; i < difatSectors; ++i)
+        fat[size_t(firstDifat + i)] = kDifatSector;
+    for (size_t i = 0; i < fat.size(); ++i)
+        put32(image, sector(firstFat) + qsizetype(4 * i), fat[i]);
 
     // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector
     for (int d = 0; d < difatSectors; ++d) {
@@ -191,7 +198,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
     for (quint32 s : fatSectorList) {
         const QByteArray f = sectorBytes(s);
         if (f.isEmpty()) return damaged;
-        for (int i = 0; i < sectorSize / 4; ++i) fat.push_back(get32(f, 4 * i));
+        for (int i = 0; i < sectorSize / 4; ++i)
+            fat.push_back(get32(f, 4 * i));
     }
     const auto chain = [&](quint32 start, const std::vector<quint32> &table, bool &ok) {
         std::vector<quint32> out;
@@ -208,7 +216,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
     const auto readChain = [&](quint32 start, Result<QByteArray> &result) {
         bool ok = false;
         QByteArray bytes;
-        for (quint32 s : chain(start, fat, ok)) bytes += sectorBytes(s);
+        for (quint32 s : chain(start, fat, ok))
+            bytes += sectorBytes(s);
         result = ok ? Result<QByteArray>(bytes) : Result<QByteArray>(damaged);
     };
 
@@ -256,9 +265,11 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
         readChain(get32(image, 60), miniFatBytes);
         if (!container || !miniFatBytes) return damaged;
         std::vector<quint32> miniFat;
-        for (qsizetype i = 0; i + 4 <= miniFatBytes->size(); i += 4) miniFat.push_back(get32(*miniFatBytes, i));
+        for (qsizetype i = 0; i + 4 <= miniFatBytes->size(); i += 4)
+            miniFat.push_back(get32(*miniFatBytes, i));
         bool ok = false;
-        for (quint32 s : chain(start, miniFat, ok)) bytes += container->mid(qsizetype(s) * 64, 64);
+        for (quint32 s : chain(start, miniFat, ok))
+            bytes += container->mid(qsizetype(s) * 64, 64);
         if (!ok) return damaged;
     }
     if (bytes.size() < qsizetype(size)) return damaged;

@@ -14,7 +14,8 @@ Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVa
 {
     QSqlQuery query(data.database());
     if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
-    for (const QVariant &v : values) query.addBindValue(bindable(v));
+    for (const QVariant &v : values)
+        query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
     m_database = data.database();
     m_sql = sql;
@@ -31,7 +32,8 @@ Result<void> SqlListModel::reload(const Tdata &data)
 
 void SqlListModel::fetchAll()
 {
-    while (canFetchMore()) fetchMore();
+    while (canFetchMore())
+        fetchMore();
 }
 
 Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const
@@ -47,23 +49,28 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         totals.count = rowCount();
         for (int c : indexes) {
             double sum = 0;
-            for (int r = 0; r < rowCount(); ++r) sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
+            for (int r = 0; r < rowCount(); ++r)
+                sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
             totals.sums << sum;
         }
         return totals;
     }
     QString statement = m_sql.trimmed();
-    while (statement.endsWith(QLatin1Char(';'))) statement.chop(1);
+    while (statement.endsWith(QLatin1Char(';')))
+        statement.chop(1);
     QString select = QStringLiteral("select count(*)");
-    for (const QString &column : columns) select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
+    for (const QString &column : columns)
+        select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
     if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
         return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
-    for (const QVariant &v : m_values) query.addBindValue(bindable(v));
+    for (const QVariant &v : m_values)
+        query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done.error();
     if (query.next()) {
         totals.count = query.value(0).toLongLong();
-        for (int i = 0; i < columns.size(); ++i) totals.sums << query.value(i + 1).toDouble();
+        for (int i = 0; i < columns.size(); ++i)
+            totals.sums << query.value(i + 1).toDouble();
     }
     return totals;
 }
@@ -83,24 +90,49 @@ void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &ma
 {
     m_moneyColumns = columns;
     m_mask = mask;
+    m_kinds.clear();
 }
 
 void SqlListModel::setFlagColumns(const QStringList &columns)
 {
     m_flagColumns = columns;
+    m_kinds.clear();
+}
+
+SqlListModel::ColumnKind SqlListModel::columnKind(int column) const
+{
+    // record() builds a new QSqlRecord on every call: look the columns up once per statement
+    if (m_kinds.isEmpty() && columnCount() > 0) {
+        const QSqlRecord fields = record();
+        for (int c = 0; c < fields.count(); ++c) {
+            const QString name = fields.fieldName(c);
+            m_kinds << (m_flagColumns.contains(name)    ? ColumnKind::Flag
+                        : m_moneyColumns.contains(name) ? ColumnKind::Money
+                                                        : ColumnKind::Plain);
+        }
+    }
+    return m_kinds.value(column, ColumnKind::Plain);
+}
+
+void SqlListModel::queryChange()
+{
+    m_kinds.clear();
+    QSqlQueryModel::queryChange();
+}
+
+void SqlListModel::clear()
+{
+    m_kinds.clear();
+    QSqlQueryModel::clear();
 }
 
 QVariant SqlListModel::data(const QModelIndex &index, int role) const
 {
+    const ColumnKind kind = columnKind(index.column());
+    if (role == Qt::TextAlignmentRole && kind == ColumnKind::Money) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole || kind == ColumnKind::Plain) return QSqlQueryModel::data(index, role);
     const QVariant raw = QSqlQueryModel::data(index, Qt::EditRole);
-    if (role != Qt::DisplayRole) {
-        if (role == Qt::TextAlignmentRole && m_moneyColumns.contains(record().fieldName(index.column())))
-            return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        return QSqlQueryModel::data(index, role);
-    }
-    const QString column = record().fieldName(index.column());
-    if (m_flagColumns.contains(column))
+    if (kind == ColumnKind::Flag)
         return raw.toString() == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("未审核");
-    if (m_moneyColumns.contains(column) && !raw.isNull()) return formatMoney(raw.toDouble(), m_mask);
-    return QSqlQueryModel::data(index, role);
+    return raw.isNull() ? raw : QVariant(formatMoney(raw.toDouble(), m_mask));
 }

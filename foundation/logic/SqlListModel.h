@@ -39,6 +39,10 @@ class SqlListModel : public QSqlQueryModel {
     bool isMoneyColumn(const QString &column) const { return m_moneyColumns.contains(column); }
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    void clear() override;
+
+  protected:
+    void queryChange() override;
 
   private:
     QSqlDatabase m_database;
@@ -47,4 +51,7 @@ class SqlListModel : public QSqlQueryModel {
     QStringList m_moneyColumns;
     QString m_mask = QStringLiteral("0.00");
     QStringList m_flagColumns;
+    enum class ColumnKind { Plain, Money, Flag };
+    ColumnKind columnKind(int column) const;
+    mutable QList<ColumnKind> m_kinds; // by column, made on first use
 };

@@ -28,6 +28,17 @@ quint16 u16At(const QByteArray &b, qsizetype at)
     return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
 }
 
+// A sheet name: 8-bit length, flags, then one byte or two per character.
+QString shortStringAt(const QByteArray &b, qsizetype at)
+{
+    const int length = quint8(b[at]);
+    const bool wide = quint8(b[at + 1]) & 1;
+    QString text;
+    for (qsizetype i = at + 2; text.size() < length && i + (wide ? 1 : 0) < b.size(); i += wide ? 2 : 1)
+        text += wide ? QChar(u16At(b, i)) : QChar(quint8(b[i]));
+    return text;
+}
+
 // The text of a STRING record, going on into its CONTINUE records (each starting with a flags byte).
 QString stringRecordText(const QByteArray &stream, const Record &first)
 {
@@ -89,23 +100,24 @@ QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, q
 
 } // namespace
 
-Result<QList<QHash<QPair<int, int>, QVariant>>> xlsFormulaResults(const QByteArray &workbookStream)
+Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStream)
 {
     const AppError notExcel = makeError(QStringLiteral("不是有效的Excel文件(只支持Excel 97-2003格式的.xls文件)"));
     Record r;
     if (!readRecord(workbookStream, 0, r) || r.type != biff::kBof || r.body.size() < 4 ||
         u16At(r.body, 0) != biff::kBiff8 || u16At(r.body, 2) != biff::kGlobalsSubstream)
         return notExcel;
-    QList<qsizetype> sheetOffsets;
+    QList<QPair<QString, qsizetype>> sheetOffsets;
     for (qsizetype at = r.next; readRecord(workbookStream, at, r); at = r.next) {
         if (r.type == biff::kEof) break;
         if (r.type == biff::kFilePass)
             return makeError(QStringLiteral("该Excel文件设有密码保护,请先在Excel中取消密码后再导入"));
-        // worksheets only (type 0 in the high byte of the state field)
-        if (r.type == biff::kBoundSheet && r.body.size() >= 6 && quint8(r.body[5]) == 0)
-            sheetOffsets << qsizetype(quint32(u16At(r.body, 0)) | (quint32(u16At(r.body, 2)) << 16));
+        if (r.type == biff::kBoundSheet && r.body.size() >= 8)
+            sheetOffsets << qMakePair(shortStringAt(r.body, 6),
+                                      qsizetype(quint32(u16At(r.body, 0)) | (quint32(u16At(r.body, 2)) << 16)));
     }
-    QList<QHash<QPair<int, int>, QVariant>> sheets;
-    for (qsizetype offset : sheetOffsets) sheets << sheetFormulaResults(workbookStream, offset);
+    QList<XlsSheetFormulas> sheets;
+    for (const auto &[name, offset] : sheetOffsets)
+        sheets << XlsSheetFormulas{name, sheetFormulaResults(workbookStream, offset)};
     return sheets;
 }

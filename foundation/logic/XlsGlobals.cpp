@@ -108,7 +108,8 @@ QByteArray xlsGlobals(const QStringList &sheetNames, const QStringList &strings,
     appendRecord(out, 0x0042, Body().u16(0x04B0)); // CODEPAGE: UTF-16
     appendRecord(out, 0x0161, Body().u16(0));      // DSF
     Body tabIds;                                   // TABID
-    for (int i = 0; i < sheetNames.size(); ++i) tabIds.u16(quint16(i + 1));
+    for (int i = 0; i < sheetNames.size(); ++i)
+        tabIds.u16(quint16(i + 1));
     appendRecord(out, 0x013D, tabIds);
     appendRecord(out, 0x009C, Body().u16(0x000E)); // FNGROUPCOUNT
     appendRecord(out, 0x0019, Body().u16(0));      // WINDOWPROTECT

@@ -6,6 +6,8 @@
 
 #include <freexl.h>
 
+#include <algorithm>
+
 namespace {
 
 AppError freexlError(int code, const QString &file)
@@ -55,7 +57,7 @@ Result<void> XlsReader::open(const QString &file)
     // The stream tells a protected or foreign file apart before libfreexl reads it.
     Result<QByteArray> stream = compound_file::read(file, QStringLiteral("Workbook"));
     if (!stream) return stream.error();
-    Result<QList<QHash<QPair<int, int>, QVariant>>> formulas = xlsFormulaResults(*stream);
+    Result<QList<XlsSheetFormulas>> formulas = xlsFormulaResults(*stream);
     if (!formulas) return formulas.error();
 
     const QByteArray path = QFile::encodeName(file);
@@ -78,7 +80,12 @@ Result<void> XlsReader::open(const QString &file)
         freexl_get_worksheet_name(handle, quint16(i), &name);
         m_sheetNames << QString::fromUtf8(name ? name : "");
     }
-    m_formulaResults = *formulas;
+    // matched by name: libfreexl and the workbook need not count chart or macro sheets alike
+    for (const QString &name : m_sheetNames) {
+        const auto found = std::find_if(formulas->begin(), formulas->end(),
+                                        [&](const XlsSheetFormulas &f) { return f.sheetName == name; });
+        m_formulaResults << (found == formulas->end() ? QHash<QPair<int, int>, QVariant>() : found->results);
+    }
     return {};
 }
 
@@ -117,7 +124,8 @@ Result<XlsTable> XlsReader::readTable(int sheet) const
     XlsTable table;
     table.rows = std::move(rows).value();
     if (!table.rows.isEmpty()) {
-        for (const QVariant &title : table.rows.takeFirst()) table.columns << title.toString().trimmed();
+        for (const QVariant &title : table.rows.takeFirst())
+            table.columns << title.toString().trimmed();
     }
     return table;
 }

@@ -38,10 +38,15 @@ class XlsReader {
   private:
     const void *m_handle = nullptr;
     QStringList m_sheetNames;
-    // per sheet: (row, column) -> the stored formula result
+    // per sheet, in the order of m_sheetNames: (row, column) -> the stored formula result
     QList<QHash<QPair<int, int>, QVariant>> m_formulaResults;
 };
 
-// The stored results of the formula cells of each sheet of a BIFF8 workbook stream, in sheet order.
+// The stored results of the formula cells of one sheet.
+struct XlsSheetFormulas {
+    QString sheetName;
+    QHash<QPair<int, int>, QVariant> results; // (row, column) -> number, text or bool
+};
+// The formula results of every sheet of a BIFF8 workbook stream, in the order of its sheets.
 // Fails for a protected (FILEPASS) workbook or a stream that is no BIFF8 workbook.
-Result<QList<QHash<QPair<int, int>, QVariant>>> xlsFormulaResults(const QByteArray &workbookStream);
+Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStream);

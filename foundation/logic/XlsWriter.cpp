@@ -1,5 +1,6 @@
 #include "foundation/logic/XlsWriter.h"
 
+#include "foundation/logic/VariantNumbers.h"
 #include "foundation/logic/BiffRecords.h"
 #include "foundation/logic/CompoundFile.h"
 #include "foundation/logic/GbkCodec.h"
@@ -9,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 using biff::appendRecord;
 using biff::Body;
@@ -19,20 +22,7 @@ constexpr quint16 kCellXf = 15;
 
 bool isNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+    return isNumericVariant(value) || value.metaType().id() == QMetaType::Bool;
 }
 
 QString cellText(const QVariant &value)
@@ -53,6 +43,25 @@ QByteArray formulaResult(const QVariant &result)
     return b.u8(result.toString().isEmpty() ? 3 : 0).zeros(5).u16(0xFFFF).data();
 }
 
+// NUMBER and LABELSST records, the bulk of a sheet, written in one append each.
+template <typename T> void appendSmallRecord(QByteArray &out, quint16 type, int row, int column, T value)
+{
+    char record[4 + 6 + sizeof(T)];
+    const quint16 head[5] = {type, quint16(6 + sizeof(T)), quint16(row), quint16(column), kCellXf};
+    for (int i = 0; i < 5; ++i) {
+        record[2 * i] = char(head[i] & 0xFF);
+        record[2 * i + 1] = char(head[i] >> 8);
+    }
+    quint64 bits = 0;
+    if constexpr (std::is_integral_v<T>)
+        bits = value;
+    else
+        std::memcpy(&bits, &value, sizeof(T));
+    for (size_t i = 0; i < sizeof(T); ++i)
+        record[10 + i] = char((bits >> (8 * i)) & 0xFF);
+    out.append(record, qsizetype(sizeof record));
+}
+
 QString validSheetName(const QString &name)
 {
     QString out = name;
@@ -67,7 +76,8 @@ QString validSheetName(const QString &name)
 QStringList XlsWriter::sheetNames() const
 {
     QStringList names;
-    for (const Sheet &s : m_sheets) names << s.name;
+    for (const Sheet &s : m_sheets)
+        names << s.name;
     return names;
 }
 
@@ -115,7 +125,8 @@ Result<void> XlsWriter::appendRow(const QVariantList &values)
         startSheet(QStringLiteral("%1 (%2)").arg(m_baseName.left(24)).arg(++m_continuation), header);
     }
     Sheet &sheet = m_sheets.last();
-    for (int c = 0; c < values.size(); ++c) writeCell(sheet, sheet.rows, c, values.at(c));
+    for (int c = 0; c < values.size(); ++c)
+        writeCell(sheet, sheet.rows, c, values.at(c));
     ++sheet.rows;
     return {};
 }
@@ -150,11 +161,11 @@ void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &val
     } else if (isNumber(value)) {
         const double number = value.toDouble();
         if (!std::isfinite(number)) return;
-        appendRecord(sheet.cells, biff::kNumber, cell.f64(number));
+        appendSmallRecord(sheet.cells, biff::kNumber, row, column, number);
     } else {
         const QString text = cellText(value).left(kMaxCellText);
         if (text.isEmpty()) return;
-        appendRecord(sheet.cells, biff::kLabelSst, cell.u32(sharedString(text)));
+        appendSmallRecord(sheet.cells, biff::kLabelSst, row, column, sharedString(text));
     }
     sheet.columns = std::max(sheet.columns, column + 1);
 }
@@ -196,12 +207,14 @@ QByteArray XlsWriter::workbookStream() const
     QList<Sheet> sheets = m_sheets;
     if (sheets.isEmpty()) sheets.append(Sheet{QStringLiteral("Sheet1"), {}, {}, 0, 0});
     QStringList names;
-    for (const Sheet &s : sheets) names << s.name;
+    for (const Sheet &s : sheets)
+        names << s.name;
     QList<qsizetype> offsetFields;
     QByteArray stream = xlsGlobals(names, m_strings, m_stringUses, offsetFields);
     for (int i = 0; i < sheets.size(); ++i) {
         const quint32 offset = quint32(stream.size());
-        for (int b = 0; b < 4; ++b) stream[offsetFields.at(i) + b] = char((offset >> (8 * b)) & 0xFF);
+        for (int b = 0; b < 4; ++b)
+            stream[offsetFields.at(i) + b] = char((offset >> (8 * b)) & 0xFF);
         stream.append(sheetStream(sheets.at(i), i == 0));
     }
     return stream;
@@ -217,7 +230,8 @@ Result<void> writeXlsTable(const QString &file, const QString &sheetName, const 
 {
     XlsWriter writer;
     QVariantList header;
-    for (const QString &title : titles) header << title;
+    for (const QString &title : titles)
+        header << title;
     writer.addSheet(sheetName, header);
     for (const QVariantList &row : rows)
         if (Result<void> added = writer.appendRow(row); !added) return added;

@@ -19,6 +19,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setWordWrap(false);
     // fixed row heights: the view never measures rows, so long lists open and scroll fast
     m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_view->verticalHeader()->setDefaultSectionSize(22);
@@ -44,7 +45,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
 
 void DataGrid::setModel(QAbstractItemModel *source)
 {
-    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
+    for (const QMetaObject::Connection &c : m_sourceConnections)
+        disconnect(c);
     m_sourceConnections.clear();
     m_proxy->setSourceModel(source);
     if (source) {
@@ -73,7 +75,8 @@ int DataGrid::rowCount() const
 void DataGrid::fetchAll()
 {
     if (!sourceModel()) return;
-    while (sourceModel()->canFetchMore(QModelIndex())) sourceModel()->fetchMore(QModelIndex());
+    while (sourceModel()->canFetchMore(QModelIndex()))
+        sourceModel()->fetchMore(QModelIndex());
 }
 
 int DataGrid::currentRow() const
@@ -85,7 +88,8 @@ int DataGrid::currentRow() const
 QList<int> DataGrid::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &i : m_view->selectionModel()->selectedRows()) rows << m_proxy->mapToSource(i).row();
+    for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
+        rows << m_proxy->mapToSource(i).row();
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -125,6 +129,17 @@ QStringList DataGrid::columnTitles() const
     for (int c = 0; c < sourceModel()->columnCount(); ++c)
         titles << sourceModel()->headerData(c, Qt::Horizontal).toString();
     return titles;
+}
+
+QList<int> DataGrid::shownColumns() const
+{
+    QList<int> columns;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column)) columns << column;
+    }
+    return columns;
 }
 
 QVariant DataGrid::value(int sourceRow, const QString &columnTitle) const

@@ -46,6 +46,8 @@ class DataGrid : public QWidget {
     QString displayText(int sourceRow, int column) const;
     int columnOf(const QString &columnTitle) const;
     QStringList columnTitles() const;
+    // The source columns the grid shows, left to right (hidden columns left out, moved ones where they stand).
+    QList<int> shownColumns() const;
 
     // A title click: the first click on a column sorts ascending (down marker), the next one toggles.
     void toggleSort(int column);

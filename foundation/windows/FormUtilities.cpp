@@ -10,7 +10,8 @@
 void CloseFormQueries(QWidget *form)
 {
     if (!form) return;
-    for (SqlListModel *model : form->findChildren<SqlListModel *>()) model->clear();
+    for (SqlListModel *model : form->findChildren<SqlListModel *>())
+        model->clear();
 }
 
 void SetFormEditsState(QWidget *form, int mode)

@@ -6,6 +6,7 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/popup_frm.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>
@@ -62,14 +63,20 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     if (chosen.isEmpty()) return;
     const QString file = xlsExportFileName(chosen);
 
+    Tfrm_popup wait(grid->window());
+    wait.popUp();
     const QAbstractItemModel *model = grid->sourceModel();
+    const QList<int> columns = grid->shownColumns();
+    QStringList titles;
+    for (int c : columns)
+        titles << model->headerData(c, Qt::Horizontal).toString();
     QList<QVariantList> rows;
     rows.reserve(grid->rowCount());
     for (int position = 0; position < grid->rowCount(); ++position) {
         const int row = grid->rowAtPosition(position);
         QVariantList values;
-        values.reserve(model->columnCount());
-        for (int c = 0; c < model->columnCount(); ++c) {
+        values.reserve(columns.size());
+        for (int c : columns) {
             const QModelIndex index = model->index(row, c);
             values << exportValue(model->data(index, Qt::EditRole), model->data(index, Qt::DisplayRole));
         }
@@ -77,8 +84,8 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     }
     const QString sheet = QFileInfo(defaultFileName).completeBaseName();
     // a failed write is reported, never passed over
-    const Result<void> written =
-        writeXlsTable(file, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, grid->columnTitles(), rows);
+    const Result<void> written = writeXlsTable(file, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, titles, rows);
+    wait.hide();
     if (!written) {
         showError(makeError(QStringLiteral("导出失败: %1").arg(written.error().message), written.error().detail));
         return;

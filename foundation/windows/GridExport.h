@@ -10,6 +10,6 @@ class Tdata;
 QString xlsExportFileName(const QString &chosen);
 // The callers' check before ExportGridToExcel: false, after "当前无数据可导出!", when the grid has no row.
 bool gridHasRowsToExport(DataGrid *grid);
-// Exports every row of the grid (fetching the rest first, in the order shown) with the column titles as
-// the first row, after the right "导出数据到excel" and a save dialog; reports success or the failure.
+// Exports every row of the grid (fetching the rest first, in the order shown) in the columns it shows, with
+// their titles as the first row, after the right "导出数据到excel" and a save dialog; reports success or the failure.
 void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *grid);

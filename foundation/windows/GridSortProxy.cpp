@@ -1,24 +1,13 @@
 #include "foundation/windows/GridSortProxy.h"
 
+#include "foundation/logic/VariantNumbers.h"
 #include "foundation/logic/GbkCodec.h"
 
 namespace {
 
 bool isNumber(const QVariant &value)
 {
-    switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return isNumericVariant(value);
 }
 
 } // namespace
@@ -27,7 +16,8 @@ GridSortProxy::GridSortProxy(QObject *parent) : QSortFilterProxyModel(parent) {}
 
 void GridSortProxy::setSourceModel(QAbstractItemModel *source)
 {
-    for (const QMetaObject::Connection &c : m_sourceConnections) disconnect(c);
+    for (const QMetaObject::Connection &c : m_sourceConnections)
+        disconnect(c);
     m_sourceConnections.clear();
     forgetKeys();
     if (source) {

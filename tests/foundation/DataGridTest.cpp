@@ -29,7 +29,8 @@ class GridFixture : public ::testing::Test {
     QStringList column(int c) const
     {
         QStringList out;
-        for (int p = 0; p < grid.rowCount(); ++p) out << grid.displayText(grid.rowAtPosition(p), c);
+        for (int p = 0; p < grid.rowCount(); ++p)
+            out << grid.displayText(grid.rowAtPosition(p), c);
         return out;
     }
     void clickTitle(int c)

@@ -24,7 +24,8 @@ QLineEdit *addEdit(QWidget *form, const QString &name)
 QStringList items(const QComboBox &combo)
 {
     QStringList out;
-    for (int i = 0; i < combo.count(); ++i) out << combo.itemText(i);
+    for (int i = 0; i < combo.count(); ++i)
+        out << combo.itemText(i);
     return out;
 }
 

@@ -8,6 +8,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>
+#include <QHeaderView>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -32,7 +34,9 @@ class ExportFixture : public ::testing::Test {
             "else '可口可乐' || (i % 97) || '号' end, case when i % 5 = 0 then null else i end, i * 1.005, i % 2 from "
             "n"));
         ASSERT_TRUE(
-            model.load(db.data(), QStringLiteral("select 编码,品名,数量,金额,审核标志 from 导出列表 order by 编码"))
+            model
+                .load(db.data(),
+                      QStringLiteral("select 编码,品名,数量,金额,审核标志,rowid as 内部号 from 导出列表 order by 编码"))
                 .ok());
         model.setMoneyColumns({QStringLiteral("金额")});
         model.setFlagColumns({QStringLiteral("审核标志")});
@@ -73,6 +77,9 @@ TEST_F(ExportFixture, EveryRowInTheShownOrderReadsBackCellForCell)
 {
     grid.toggleSort(0);
     grid.toggleSort(0); // codes descending
+    // the grid shows 审核标志 before 金额 and hides 内部号; the file follows what is shown
+    grid.view()->horizontalHeader()->moveSection(4, 3);
+    grid.view()->setColumnHidden(5, true);
     dialogs.answers << dir.filePath(QStringLiteral("商品资料"));
     ExportGridToExcel(db.data(), QStringLiteral("商品资料.xls"), &grid);
 
@@ -87,7 +94,7 @@ TEST_F(ExportFixture, EveryRowInTheShownOrderReadsBackCellForCell)
     Result<XlsTable> table = reader.readTable(0);
     ASSERT_TRUE(table.ok());
     EXPECT_EQ(table->columns, (QStringList{QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("数量"),
-                                           QStringLiteral("金额"), QStringLiteral("审核标志")}));
+                                           QStringLiteral("审核标志"), QStringLiteral("金额")}));
     ASSERT_EQ(table->rows.size(), 3000);
     for (int p = 0; p < 3000; ++p) {
         const int i = 3000 - p; // the number the row was made from
@@ -97,8 +104,8 @@ TEST_F(ExportFixture, EveryRowInTheShownOrderReadsBackCellForCell)
         const bool same = row.at(0).toString() == QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')) &&
                           row.at(1).toString() == name && row.at(1).isValid() == !name.isEmpty() &&
                           row.at(2).isValid() == (i % 5 != 0) && (i % 5 == 0 || row.at(2).toDouble() == i) &&
-                          qAbs(row.at(3).toDouble() - qRound(i * 100.5) / 100.0) < 1e-9 &&
-                          row.at(4).toString() == (i % 2 ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+                          row.at(3).toString() == (i % 2 ? QStringLiteral("已审核") : QStringLiteral("未审核")) &&
+                          qAbs(row.at(4).toDouble() - qRound(i * 100.5) / 100.0) < 1e-9 && row.size() == 5;
         if (!same) {
             ADD_FAILURE() << "row " << p << ": " << row.at(0).toString().toStdString() << " "
                           << row.at(1).toString().toStdString() << " " << row.at(3).toDouble();

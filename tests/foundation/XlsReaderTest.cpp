@@ -13,7 +13,8 @@ namespace {
 QByteArray tokens(std::initializer_list<int> bytes)
 {
     QByteArray out;
-    for (int b : bytes) out.append(char(b));
+    for (int b : bytes)
+        out.append(char(b));
     return out;
 }
 

@@ -84,9 +84,11 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell)
 
     XlsWriter writer;
     QVariantList header;
-    for (const QString &t : titles) header << t;
+    for (const QString &t : titles)
+        header << t;
     writer.addSheet(QStringLiteral("商品资料"), header);
-    for (const QVariantList &row : rows) ASSERT_TRUE(writer.appendRow(row).ok());
+    for (const QVariantList &row : rows)
+        ASSERT_TRUE(writer.appendRow(row).ok());
     const QString file = dir.filePath(QStringLiteral("导出.xls"));
     ASSERT_TRUE(writer.save(file).ok());
 
@@ -98,7 +100,8 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell)
     const auto [rowCount, columnCount] = book.select(0);
     EXPECT_EQ(rowCount, unsigned(rows.size() + 1));
     EXPECT_EQ(columnCount, 5u);
-    for (int c = 0; c < titles.size(); ++c) EXPECT_EQ(book.cell(0, quint16(c)), titles.at(c));
+    for (int c = 0; c < titles.size(); ++c)
+        EXPECT_EQ(book.cell(0, quint16(c)), titles.at(c));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 5; ++c) {
             const QString want = expectedCell(rows.at(r).at(c)).left(XlsWriter::kMaxCellText);
@@ -163,7 +166,8 @@ TEST(CompoundFile, SmallAndLargeStreamsRoundTrip)
     for (const int size : {10, 4096, 5000, 8 * 1024 * 1024 + 3}) {
         SCOPED_TRACE(size);
         QByteArray stream(size, '\0');
-        for (int i = 0; i < size; ++i) stream[i] = char(i * 7 + i / 300);
+        for (int i = 0; i < size; ++i)
+            stream[i] = char(i * 7 + i / 300);
         Result<QByteArray> back =
             compound_file::parse(compound_file::build(QStringLiteral("Workbook"), stream), QStringLiteral("workbook"));
         ASSERT_TRUE(back.ok()) << back.error().message.toStdString();

@@ -1,5 +1,6 @@
 #include "foundation/logic/report/ReportEvaluator.h"
 
+#include "foundation/logic/VariantNumbers.h"
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/Money.h"
 
@@ -12,19 +13,9 @@
 
 namespace {
 
-bool isNumeric(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Bool:
-        return true;
-    default:
-        return false;
-    }
+bool isNumeric(const QVariant &v)
+{
+    return isNumericVariant(v) || v.metaType().id() == QMetaType::Bool;
 }
 
 bool isText(const QVariant &v) {
