@@ -54,7 +54,8 @@ AccountSet &accountSet(int which)
 int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int rows = -1)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) qFatal("%s", sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values.at(i);
         if (v.typeId() == QMetaType::QString) {
@@ -66,7 +67,8 @@ int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int r
     }
     int count = 0;
     while ((rows < 0 || count < rows) && sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
         ++count;
     }
     sqlite3_finalize(stmt);
@@ -93,7 +95,8 @@ void BM_CreateProduct(benchmark::State &state)
     AccountSet &set = accountSet(1);
     const ProductRecord product = sampleProduct();
     for (auto _ : state)
-        if (Result<QString> code = createProduct(*set.data, product); !code) state.SkipWithError(qPrintable(code.error().detail));
+        if (Result<QString> code = createProduct(*set.data, product); !code)
+            state.SkipWithError(qPrintable(code.error().detail));
 }
 
 void BM_CreateProduct_BareSql(benchmark::State &state)
@@ -106,21 +109,38 @@ void BM_CreateProduct_BareSql(benchmark::State &state)
         bareQuery(db, QStringLiteral("select 增加管理商品 from 权限密码 where 工号='001'"), none);
         bareQuery(db, QStringLiteral("select 货位名称 from 货位"), none);
         sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "select max(coalesce((select seq from sqlite_sequence where name='商品'),0),coalesce((select max(autoid) from 商品),0))+1", -1, &stmt, nullptr);
+        sqlite3_prepare_v2(db,
+                           "select max(coalesce((select seq from sqlite_sequence where "
+                           "name='商品'),0),coalesce((select max(autoid) from 商品),0))+1",
+                           -1, &stmt, nullptr);
         sqlite3_step(stmt);
         const qint64 n = sqlite3_column_int64(stmt, 0);
         sqlite3_finalize(stmt);
         const QString code = QStringLiteral("B25S%1").arg(n);
         bareQuery(db, QStringLiteral("select 1 from 商品 where 编码=?"), {code});
-        bareQuery(db, QStringLiteral("insert into 商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,柜组,备注,大包装,换算数,"
-                                     "保质期,生产日期,积分,小包装) values(?,?,'B25','KSFLC500ml','康师傅绿茶500ml','瓶*24',0,0,3,0,0,'','','否',"
-                                     "'1箱*24瓶','','箱','箱瓶','0','1899-12-30',0,24)"),
+        bareQuery(db,
+                  QStringLiteral("insert into "
+                                 "商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,"
+                                 "柜组,备注,大包装,换算数,"
+                                 "保质期,生产日期,积分,小包装) "
+                                 "values(?,?,'B25','KSFLC500ml','康师傅绿茶500ml','瓶*24',0,0,3,0,0,'','','否',"
+                                 "'1箱*24瓶','','箱','箱瓶','0','1899-12-30',0,24)"),
                   {double(n), code});
-        bareQuery(db, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,'2026-01-01',0,'0')"), {code});
+        bareQuery(
+            db,
+            QStringLiteral(
+                "insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,'2026-01-01',0,'0')"),
+            {code});
         for (int i = 1; i <= 20; ++i)
-            bareQuery(db, QStringLiteral("insert into \"仓库%1\"(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,'2026-01-01',0,'0')").arg(i, 2, 10, QLatin1Char('0')),
-                      {QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0')), code});
-        bareQuery(db, QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) values('2026-01-01','10:00:00','本地计算机','张经理',?,'重要','001')"),
+            bareQuery(
+                db,
+                QStringLiteral(
+                    "insert into \"仓库%1\"(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,'2026-01-01',0,'0')")
+                    .arg(i, 2, 10, QLatin1Char('0')),
+                {QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0')), code});
+        bareQuery(db,
+                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                 "values('2026-01-01','10:00:00','本地计算机','张经理',?,'重要','001')"),
                   {QStringLiteral("新增商品资料,新增的商品名为:康师傅绿茶500ml")});
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     }
@@ -137,7 +157,8 @@ void BM_SearchProducts(benchmark::State &state, const char *text)
         rows = 0;
         QSqlQuery &q = found.value();
         while (q.next()) {
-            for (int c = 0; c < 7; ++c) benchmark::DoNotOptimize(q.value(c));
+            for (int c = 0; c < 7; ++c)
+                benchmark::DoNotOptimize(q.value(c));
             ++rows;
         }
     }
@@ -149,7 +170,8 @@ void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
     AccountSet &set = accountSet(1);
     const SqlStatement s = productSearchStatement(QString::fromUtf8(text));
     int rows = 0;
-    for (auto _ : state) rows = bareQuery(set.bare, s.sql, s.values);
+    for (auto _ : state)
+        rows = bareQuery(set.bare, s.sql, s.values);
     state.counters["rows"] = rows;
 }
 
@@ -175,7 +197,8 @@ void BM_OpenProductListData(benchmark::State &state)
         ProductListModel model;
         if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
         for (int r = 0; r < std::min(40, model.rowCount()); ++r)
-            for (int c = 0; c < model.columnCount(); ++c) benchmark::DoNotOptimize(model.data(model.index(r, c)));
+            for (int c = 0; c < model.columnCount(); ++c)
+                benchmark::DoNotOptimize(model.data(model.index(r, c)));
     }
 }
 
@@ -184,9 +207,12 @@ void BM_OpenProductList_BareSql(benchmark::State &state)
     AccountSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         bareQuery(set.bare, productListOpenStatement().sql, {}, 256);
-        bareQuery(set.bare, QStringLiteral("select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
-                                           "where c.父项编码='0' order by c.autoid"),
-                  {});
+        bareQuery(
+            set.bare,
+            QStringLiteral(
+                "select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
+                "where c.父项编码='0' order by c.autoid"),
+            {});
         bareQuery(set.bare, QStringLiteral("select 货位名称 from 货位"), {});
         bareQuery(set.bare, QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"), {});
     }

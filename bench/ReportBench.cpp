@@ -14,12 +14,14 @@ namespace {
 constexpr int kRows = 1000;
 const QString kConnection = QStringLiteral("bench");
 
-QTemporaryDir &folder() {
+QTemporaryDir &folder()
+{
     static QTemporaryDir dir;
     return dir;
 }
 
-void fillDatabase() {
+void fillDatabase()
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(folder().filePath(QStringLiteral("bench.db")));
     db.open();
@@ -39,13 +41,15 @@ void fillDatabase() {
     db.commit();
 }
 
-ReportDataSet readRows() {
+ReportDataSet readRows()
+{
     QSqlQuery q(QSqlDatabase::database(kConnection));
     q.exec(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
     return ReportDataSet::fromQuery(QStringLiteral("report_ado"), q);
 }
 
-Report listReport() {
+Report listReport()
+{
     Report report;
     const Result<void> loaded =
         report.loadFromFile(QStringLiteral(STORELEDGER_SOURCE_DIR "/apps/program/qmfrf/通用列表.frf"));
@@ -59,13 +63,15 @@ Report listReport() {
     return report;
 }
 
-void BM_ReadRows(benchmark::State &state) {
+void BM_ReadRows(benchmark::State &state)
+{
     for (auto _ : state)
         benchmark::DoNotOptimize(readRows().rowCount());
 }
 BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond);
 
-void BM_ReadAndLayOut(benchmark::State &state) {
+void BM_ReadAndLayOut(benchmark::State &state)
+{
     for (auto _ : state) {
         Report report = listReport();
         report.addDataSet(readRows());
@@ -74,7 +80,8 @@ void BM_ReadAndLayOut(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
 
-void BM_ReadLayOutAndWritePdf(benchmark::State &state) {
+void BM_ReadLayOutAndWritePdf(benchmark::State &state)
+{
     const QString file = folder().filePath(QStringLiteral("list.pdf"));
     int pages = 0;
     for (auto _ : state) {
@@ -90,7 +97,8 @@ BENCHMARK(BM_ReadLayOutAndWritePdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     fillDatabase();

@@ -13,16 +13,18 @@
 
 namespace {
 
-const QStringList kBrands = {QStringLiteral("康师傅"), QStringLiteral("统一"),   QStringLiteral("农夫"),   QStringLiteral("娃哈哈"),
-                             QStringLiteral("伊利"),   QStringLiteral("蒙牛"),   QStringLiteral("旺旺"),   QStringLiteral("达利"),
-                             QStringLiteral("雀巢"),   QStringLiteral("海天"),   QStringLiteral("金龙鱼"), QStringLiteral("立白"),
-                             QStringLiteral("蓝月亮"), QStringLiteral("心相印"), QStringLiteral("清风"),   QStringLiteral("维达"),
-                             QStringLiteral("光明"),   QStringLiteral("雪花"),   QStringLiteral("良品"),   QStringLiteral("百草")};
-const QStringList kItems = {QStringLiteral("矿泉水"), QStringLiteral("绿茶"),   QStringLiteral("红茶"),   QStringLiteral("方便面"),
-                            QStringLiteral("饼干"),   QStringLiteral("牛奶"),   QStringLiteral("酸奶"),   QStringLiteral("薯片"),
-                            QStringLiteral("酱油"),   QStringLiteral("食用油"), QStringLiteral("洗衣液"), QStringLiteral("抽纸"),
-                            QStringLiteral("纸巾"),   QStringLiteral("咖啡"),   QStringLiteral("果汁"),   QStringLiteral("火腿肠"),
-                            QStringLiteral("大米"),   QStringLiteral("面粉"),   QStringLiteral("洗发水"), QStringLiteral("牙膏")};
+const QStringList kBrands = {
+    QStringLiteral("康师傅"), QStringLiteral("统一"),   QStringLiteral("农夫"),   QStringLiteral("娃哈哈"),
+    QStringLiteral("伊利"),   QStringLiteral("蒙牛"),   QStringLiteral("旺旺"),   QStringLiteral("达利"),
+    QStringLiteral("雀巢"),   QStringLiteral("海天"),   QStringLiteral("金龙鱼"), QStringLiteral("立白"),
+    QStringLiteral("蓝月亮"), QStringLiteral("心相印"), QStringLiteral("清风"),   QStringLiteral("维达"),
+    QStringLiteral("光明"),   QStringLiteral("雪花"),   QStringLiteral("良品"),   QStringLiteral("百草")};
+const QStringList kItems = {
+    QStringLiteral("矿泉水"), QStringLiteral("绿茶"),   QStringLiteral("红茶"),   QStringLiteral("方便面"),
+    QStringLiteral("饼干"),   QStringLiteral("牛奶"),   QStringLiteral("酸奶"),   QStringLiteral("薯片"),
+    QStringLiteral("酱油"),   QStringLiteral("食用油"), QStringLiteral("洗衣液"), QStringLiteral("抽纸"),
+    QStringLiteral("纸巾"),   QStringLiteral("咖啡"),   QStringLiteral("果汁"),   QStringLiteral("火腿肠"),
+    QStringLiteral("大米"),   QStringLiteral("面粉"),   QStringLiteral("洗发水"), QStringLiteral("牙膏")};
 
 bool run(const Tdata &data, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -33,23 +35,34 @@ bool run(const Tdata &data, const QString &sql, const QVariantList &values, QStr
 
 bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
 {
-    const QStringList allRights = {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"), QStringLiteral("打印商品资料")};
-    if (!run(data, QStringLiteral("insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料) values('001','张经理','经理','1','1','1')"), {}, error))
+    const QStringList allRights = {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"),
+                                   QStringLiteral("打印商品资料")};
+    if (!run(data,
+             QStringLiteral("insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料) "
+                            "values('001','张经理','经理','1','1','1')"),
+             {}, error))
         return false;
     for (const char *unit : {"件", "箱", "袋", "包", "瓶"})
-        if (!run(data, QStringLiteral("insert into 单位(单位名) values(?)"), {QString::fromUtf8(unit)}, error)) return false;
+        if (!run(data, QStringLiteral("insert into 单位(单位名) values(?)"), {QString::fromUtf8(unit)}, error))
+            return false;
     for (int i = 1; i <= 20; ++i)
-        if (!run(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(?,?,?,'否','0','0')"),
+        if (!run(data,
+                 QStringLiteral(
+                     "insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(?,?,?,'否','0','0')"),
                  {i, QStringLiteral("B%1").arg(i), kItems.at(i - 1) + QStringLiteral("类")}, error))
             return false;
     for (int i = 21; i < 21 + size.categories; ++i)
-        if (!run(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(?,?,?,'是',?,'1')"),
-                 {i, QStringLiteral("B%1").arg(i), kBrands.at(i % 20) + kItems.at(i % 20) + QString::number(i), QStringLiteral("B%1").arg(i % 20 + 1)},
+        if (!run(data,
+                 QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(?,?,?,'是',?,'1')"),
+                 {i, QStringLiteral("B%1").arg(i), kBrands.at(i % 20) + kItems.at(i % 20) + QString::number(i),
+                  QStringLiteral("B%1").arg(i % 20 + 1)},
                  error))
             return false;
     for (int i = 1; i <= size.suppliers; ++i)
         if (!run(data, QStringLiteral("insert into 供应商(编码,公司名,联系人) values(?,?,?)"),
-                 {QStringLiteral("GYS%1").arg(i, 4, 10, QLatin1Char('0')), kBrands.at(i % 20) + QStringLiteral("供应商%1").arg(i), QStringLiteral("联系人")}, error))
+                 {QStringLiteral("GYS%1").arg(i, 4, 10, QLatin1Char('0')),
+                  kBrands.at(i % 20) + QStringLiteral("供应商%1").arg(i), QStringLiteral("联系人")},
+                 error))
             return false;
     for (int i = 1; i <= size.customers; ++i)
         if (!run(data, QStringLiteral("insert into 客户(编码,公司名,性质) values(?,?,'售价')"),
@@ -57,16 +70,19 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             return false;
 
     QSqlQuery insert(data.database());
-    insert.prepare(QStringLiteral("insert into 商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,"
-                                  "大包装,换算数,柜组,备注,小包装,保质期,生产日期) "
-                                  "values(?,?,?,?,?,'瓶*24',?,?,?,50,5,?,?,'否','箱','箱瓶','1箱*24瓶',?,24,'365','2026-01-01')"));
+    insert.prepare(
+        QStringLiteral("insert into 商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,"
+                       "大包装,换算数,柜组,备注,小包装,保质期,生产日期) "
+                       "values(?,?,?,?,?,'瓶*24',?,?,?,50,5,?,?,'否','箱','箱瓶','1箱*24瓶',?,24,'365','2026-01-01')"));
     for (int n = 1; n <= size.products; ++n) {
         const QString category = QStringLiteral("B%1").arg(21 + n % size.categories);
-        const QString name = kBrands.at(n % 20) + kItems.at((n / 20) % 20) + QString::number(100 + n % 900) + QStringLiteral("g#") + QString::number(n);
+        const QString name = kBrands.at(n % 20) + kItems.at((n / 20) % 20) + QString::number(100 + n % 900) +
+                             QStringLiteral("g#") + QString::number(n);
         const int supplier = 1 + n % size.suppliers;
         const double price = 1 + (n % 500) / 10.0;
-        for (const QVariant &v : QVariantList{n, category + QStringLiteral("S") + QString::number(n), category, MakeShorthandCode(name), name,
-                                              price * 0.7, price * 0.85, price, QStringLiteral("GYS%1").arg(supplier, 4, 10, QLatin1Char('0')),
+        for (const QVariant &v : QVariantList{n, category + QStringLiteral("S") + QString::number(n), category,
+                                              MakeShorthandCode(name), name, price * 0.7, price * 0.85, price,
+                                              QStringLiteral("GYS%1").arg(supplier, 4, 10, QLatin1Char('0')),
                                               kBrands.at(supplier % 20) + QStringLiteral("供应商%1").arg(supplier),
                                               QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0'))})
             insert.addBindValue(v);
@@ -75,11 +91,16 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             return false;
         }
     }
-    if (!run(data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) select '库存',编码,0,0,'2026-01-01',0,'0' from 商品"), {}, error))
+    if (!run(data,
+             QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) select "
+                            "'库存',编码,0,0,'2026-01-01',0,'0' from 商品"),
+             {}, error))
         return false;
     for (int i = 1; i <= size.locations; ++i) {
         const QString location = QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0'));
-        if (!run(data, QStringLiteral("insert into 货位(货位编码,货位名称) values(?,?)"), {QString::number(i), location}, error)) return false;
+        if (!run(data, QStringLiteral("insert into 货位(货位编码,货位名称) values(?,?)"),
+                 {QString::number(i), location}, error))
+            return false;
         for (StockTableMode mode : {StockTableMode::Create, StockTableMode::Fill})
             if (Result<void> made = MaintainWarehouseStockTable(data, mode, location); !made) {
                 if (error) *error = made.error().detail;
@@ -93,7 +114,8 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
 
 bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString *error)
 {
-    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(file + suffix);
+    for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(file + suffix);
     {
         QFile f(file);
         if (!f.open(QIODevice::WriteOnly)) {

@@ -6,7 +6,8 @@
 
 namespace {
 
-Result<QList<CategoryNode>> readNodes(const Tdata &data, const QString &sql, const QVariantList &values) {
+Result<QList<CategoryNode>> readNodes(const Tdata &data, const QString &sql, const QVariantList &values)
+{
     Result<QSqlQuery> q = data.run(sql, values);
     if (!q) return q.error();
     QList<CategoryNode> nodes;
@@ -15,14 +16,16 @@ Result<QList<CategoryNode>> readNodes(const Tdata &data, const QString &sql, con
     return nodes;
 }
 
-Result<void> checkName(const QString &name) {
+Result<void> checkName(const QString &name)
+{
     if (name == categoryRootCaption()) return makeError(QStringLiteral("类别名称不能为[商品类别]!"));
     if (name.isEmpty()) return makeError(QStringLiteral("请输入类别名称!"));
     return {};
 }
 
 // The number after the highest ever given, whose code is still free.
-Result<QString> nextCategoryCode(const Tdata &data) {
+Result<QString> nextCategoryCode(const Tdata &data)
+{
     Result<QVariant> highest =
         data.scalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
                                    "name='类别'),0),coalesce((select max(autoid) from 类别),0))"));
@@ -37,7 +40,8 @@ Result<QString> nextCategoryCode(const Tdata &data) {
 
 } // namespace
 
-Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode) {
+Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
+{
     // A category is expandable when a row names it as parent (its 未级标志 may be stale).
     return readNodes(
         data,
@@ -46,12 +50,14 @@ Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &p
         {parentCode});
 }
 
-Result<QList<CategoryNode>> categoryItems(const Tdata &data) {
+Result<QList<CategoryNode>> categoryItems(const Tdata &data)
+{
     return readNodes(data,
                      QStringLiteral("select 编码,类名,父项编码,未级标志='否' from 类别 order by 类名 collate GBK"), {});
 }
 
-Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name) {
+Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name)
+{
     const QString trimmed = name.trimmed();
     if (Result<void> ok = checkName(trimmed); !ok) return ok.error();
     const QString parent = parentCode.trimmed().isEmpty() ? categoryRootCode() : parentCode.trimmed();
@@ -83,7 +89,8 @@ Result<QString> addCategory(const Tdata &data, const QString &parentCode, const 
     return code;
 }
 
-Result<void> renameCategory(const Tdata &data, const QString &code, const QString &name) {
+Result<void> renameCategory(const Tdata &data, const QString &code, const QString &name)
+{
     if (code.trimmed().isEmpty() || code.trimmed() == categoryRootCode())
         return makeError(QStringLiteral("父结点为[商品类别]不能修改"));
     const QString trimmed = name.trimmed();
@@ -99,7 +106,8 @@ Result<void> renameCategory(const Tdata &data, const QString &code, const QStrin
     return tx.commit();
 }
 
-Result<void> deleteCategory(const Tdata &data, const QString &code) {
+Result<void> deleteCategory(const Tdata &data, const QString &code)
+{
     if (code.isEmpty() || code == categoryRootCode()) return makeError(QStringLiteral("根目录[商品类别]不能删除!"));
     TransactionScope tx(data);
     Result<QVariant> used = data.scalar(QStringLiteral("select 1 from 商品 where 类别=? limit 1"), {code});

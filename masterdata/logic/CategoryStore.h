@@ -8,10 +8,12 @@
 class Tdata;
 
 // The category tree of 类别. The root is no row: caption "商品类别", code "0".
-inline QString categoryRootCaption() {
+inline QString categoryRootCaption()
+{
     return QStringLiteral("商品类别");
 }
-inline QString categoryRootCode() {
+inline QString categoryRootCode()
+{
     return QStringLiteral("0");
 }
 

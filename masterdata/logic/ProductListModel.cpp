@@ -2,20 +2,23 @@
 
 #include <QSqlRecord>
 
-ProductListModel::ProductListModel(QObject *parent) : SqlListModel(parent) {
+ProductListModel::ProductListModel(QObject *parent) : SqlListModel(parent)
+{
     setMoneyColumns({QStringLiteral("进价"), QStringLiteral("批价"), QStringLiteral("售价"), QStringLiteral("价格一"),
                      QStringLiteral("价格二"), QStringLiteral("价格三"), QStringLiteral("价格四"),
                      QStringLiteral("价格五"), QStringLiteral("价格六"), QStringLiteral("价格七"),
                      QStringLiteral("价格八"), QStringLiteral("价格九"), QStringLiteral("价格十")});
 }
 
-Result<void> ProductListModel::load(const Tdata &data, const SqlStatement &statement) {
+Result<void> ProductListModel::load(const Tdata &data, const SqlStatement &statement)
+{
     Result<void> done = SqlListModel::load(data, statement.sql, statement.values);
     if (done) m_statement = statement;
     return done;
 }
 
-QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return SqlListModel::headerData(section, orientation, role);
     const QString field = record().fieldName(section);

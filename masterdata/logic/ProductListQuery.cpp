@@ -2,34 +2,40 @@
 
 namespace {
 
-QString columns(const QString &codeColumn = QStringLiteral("编码")) {
+QString columns(const QString &codeColumn = QStringLiteral("编码"))
+{
     return codeColumn +
            QStringLiteral(",条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,价格一,价格二,价格三,价格四,"
                           "价格五,价格六,价格七,价格八,价格九,价格十,大包装,换算数,柜组,备注,小包装,价格11,价格12,"
                           "价格13,价格14,价格15,价格16,价格17,价格18,价格19,价格20,保质期,生产日期,积分,类别");
 }
 
-QString byName() {
+QString byName()
+{
     return QStringLiteral(" order by 品名 collate GBK asc");
 }
 
 } // namespace
 
-SqlStatement productListOpenStatement() {
+SqlStatement productListOpenStatement()
+{
     return {QStringLiteral("select ") + columns() + QStringLiteral(" from 商品"), {}};
 }
 
-SqlStatement productListSortedStatement() {
+SqlStatement productListSortedStatement()
+{
     return {QStringLiteral("select ") + columns() + QStringLiteral(" from 商品") + byName(), {}};
 }
 
-SqlStatement productCategoryStatement(const QString &categoryCode, bool isRoot) {
+SqlStatement productCategoryStatement(const QString &categoryCode, bool isRoot)
+{
     if (isRoot) return productListSortedStatement();
     return {QStringLiteral("select ") + columns() + QStringLiteral(" from 商品 where 类别=?") + byName(),
             {categoryCode}};
 }
 
-SqlStatement productListSearchStatement(const ProductListCriteria &c) {
+SqlStatement productListSearchStatement(const ProductListCriteria &c)
+{
     QString sql =
         QStringLiteral("select ") +
         columns(QStringLiteral("商品.编码")).replace(QStringLiteral(",类别"), QStringLiteral(",商品.类别")) +
@@ -48,11 +54,16 @@ SqlStatement productListSearchStatement(const ProductListCriteria &c) {
     return {sql, values};
 }
 
-SqlStatement countStatementOf(const SqlStatement &s) {
+SqlStatement countStatementOf(const SqlStatement &s)
+{
     return {QStringLiteral("select count(*) from (") + s.sql + QStringLiteral(")"), s.values};
 }
 
-SqlStatement productPrintStatement(const SqlStatement &list) {
-    QString sql = QStringLiteral("select 备注,品名,单位,批价,售价,进价,公司名 from (") + list.sql + QStringLiteral(")");
-    return {sql, list.values};
+SqlStatement productPrintStatement(const SqlStatement &list, bool withPurchasePrice)
+{
+    const QString columns = withPurchasePrice ? QStringLiteral("备注 as 条形码,品名,单位,批价,售价,进价,公司名")
+                                              : QStringLiteral("备注 as 条形码,品名,单位,批价,售价,公司名");
+    const SqlStatement from = list.sql.isEmpty() ? productListSortedStatement() : list;
+    return {QStringLiteral("select ") + columns + QStringLiteral(" from (") + from.sql + QStringLiteral(")"),
+            from.values};
 }

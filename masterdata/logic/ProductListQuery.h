@@ -23,5 +23,6 @@ struct ProductListCriteria {
 SqlStatement productListSearchStatement(const ProductListCriteria &criteria);
 // The row count of a statement.
 SqlStatement countStatementOf(const SqlStatement &statement);
-// The rows the product print reads, under the condition of the last tree click or search (empty: all).
-SqlStatement productPrintStatement(const SqlStatement &listStatement);
+// The rows the product print reads: those of the last tree click or search (an empty statement: every product),
+// with the purchase price only when asked for.
+SqlStatement productPrintStatement(const SqlStatement &listStatement, bool withPurchasePrice);

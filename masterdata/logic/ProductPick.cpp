@@ -6,13 +6,15 @@
 #include <QRegularExpression>
 
 QString makePickListEntry(const QString &code, const QString &unitText, const QString &location, double retailPrice,
-                          const QString &name) {
+                          const QString &name)
+{
     return QStringLiteral("$11#") + code + QStringLiteral("$22#") + gbk::leftBytes(unitText, 2) +
            QStringLiteral("$33#1$55#") + location.trimmed() + QStringLiteral("$66#$77#1$88#") +
            numberText(retailPrice) + QStringLiteral("$99#") + name.trimmed() + QStringLiteral("$00#");
 }
 
-void applyPickClick(QStringList &pickList, const QString &entry, int selectedRowCount, bool rowSelected) {
+void applyPickClick(QStringList &pickList, const QString &entry, int selectedRowCount, bool rowSelected)
+{
     if (selectedRowCount == 1) pickList.clear();
     if (rowSelected)
         pickList.append(entry);
@@ -20,7 +22,8 @@ void applyPickClick(QStringList &pickList, const QString &entry, int selectedRow
         pickList.removeOne(entry);
 }
 
-QString pickListField(const QString &entry, const QString &marker) {
+QString pickListField(const QString &entry, const QString &marker)
+{
     const int start = entry.indexOf(marker);
     if (start < 0) return {};
     const int from = start + marker.size();

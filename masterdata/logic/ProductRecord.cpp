@@ -6,7 +6,8 @@
 
 #include <cmath>
 
-const QStringList &priceLevelColumns() {
+const QStringList &priceLevelColumns()
+{
     static const QStringList columns = {
         QStringLiteral("价格一"), QStringLiteral("价格二"), QStringLiteral("价格三"), QStringLiteral("价格四"),
         QStringLiteral("价格五"), QStringLiteral("价格六"), QStringLiteral("价格七"), QStringLiteral("价格八"),
@@ -16,7 +17,8 @@ const QStringList &priceLevelColumns() {
     return columns;
 }
 
-const QStringList &priceLevelCaptions() {
+const QStringList &priceLevelCaptions()
+{
     static const QStringList captions = [] {
         QStringList c = priceLevelColumns();
         for (int i = 5; i < 10; ++i)
@@ -29,7 +31,8 @@ const QStringList &priceLevelCaptions() {
 namespace {
 
 // An empty box counts 0; anything else must be a number that is not negative.
-Result<double> numberOf(const QString &text, const QString &caption) {
+Result<double> numberOf(const QString &text, const QString &caption)
+{
     const QString t = text.trimmed();
     if (t.isEmpty()) return 0.0;
     bool ok = false;
@@ -39,7 +42,8 @@ Result<double> numberOf(const QString &text, const QString &caption) {
     return value;
 }
 
-bool allDigits(const QString &text) {
+bool allDigits(const QString &text)
+{
     for (const QChar c : text)
         if (!c.isDigit() || c.unicode() > 0x7f) return false;
     return true;
@@ -47,7 +51,8 @@ bool allDigits(const QString &text) {
 
 } // namespace
 
-Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored) {
+Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored)
+{
     if (form.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
     if (form.name.trimmed().isEmpty() || form.shorthand.trimmed().isEmpty())
         return makeError(QStringLiteral("请您正确输入带 [*] 号的商品资料!"));
@@ -96,7 +101,8 @@ Result<ProductRecord> productFromForm(const ProductForm &form, const ProductReco
     return p;
 }
 
-ProductForm formOf(const ProductRecord &p) {
+ProductForm formOf(const ProductRecord &p)
+{
     ProductForm f;
     f.category = p.category;
     f.shorthand = p.shorthand;

@@ -9,7 +9,8 @@
 
 namespace {
 
-Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList &locationTables) {
+Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList &locationTables)
+{
     Result<QVariant> name = data.scalar(QStringLiteral("select 品名 from 商品 where 编码=?"), {code});
     if (!name) return name.error();
     if (!name->isValid()) return makeError(QStringLiteral("商品[%1]已不存在,不能删除!").arg(code));
@@ -29,7 +30,8 @@ Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList
 
 } // namespace
 
-Result<int> deleteProducts(const Tdata &data, const QStringList &codes) {
+Result<int> deleteProducts(const Tdata &data, const QStringList &codes)
+{
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
     TransactionScope tx(data);
     Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
@@ -45,7 +47,8 @@ Result<int> deleteProducts(const Tdata &data, const QStringList &codes) {
     return static_cast<int>(codes.size());
 }
 
-Result<int> changeProductsCategory(const Tdata &data, const QStringList &codes, const QString &categoryCode) {
+Result<int> changeProductsCategory(const Tdata &data, const QStringList &codes, const QString &categoryCode)
+{
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
     const QString category = categoryCode.trimmed();
     TransactionScope tx(data);

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QStringList &textColumns() {
+const QStringList &textColumns()
+{
     static const QStringList c = {QStringLiteral("类别"),   QStringLiteral("编码"),    QStringLiteral("条码"),
                                   QStringLiteral("品名"),   QStringLiteral("单位"),    QStringLiteral("供应商"),
                                   QStringLiteral("公司名"), QStringLiteral("淘汰否"),  QStringLiteral("柜组"),
@@ -21,7 +22,8 @@ const QStringList &textColumns() {
     return c;
 }
 
-const QStringList &numberColumns() {
+const QStringList &numberColumns()
+{
     static const QStringList c = [] {
         QStringList n = {QStringLiteral("进价"),  QStringLiteral("批价"), QStringLiteral("售价"),
                          QStringLiteral("上限"),  QStringLiteral("下限"), QStringLiteral("积分"),
@@ -31,12 +33,14 @@ const QStringList &numberColumns() {
     return c;
 }
 
-QVariantList textValues(const ProductRecord &p) {
+QVariantList textValues(const ProductRecord &p)
+{
     return {p.category, p.code, p.shorthand, p.name,      p.unitText,  p.supplierCode, p.supplierName,
             p.retired,  p.spec, p.barcode,   p.largeUnit, p.unitNames, p.shelfLife,    p.productionDate};
 }
 
-QVariantList numberValues(const ProductRecord &p) {
+QVariantList numberValues(const ProductRecord &p)
+{
     QVariantList v = {p.purchasePrice, p.wholesalePrice, p.retailPrice, p.upperLimit,
                       p.lowerLimit,    p.points,         p.packSize};
     for (double price : p.prices)
@@ -45,7 +49,8 @@ QVariantList numberValues(const ProductRecord &p) {
 }
 
 // The first number after the highest ever given (sqlite_sequence keeps it across deletes) whose code is free.
-Result<qint64> nextProductNumber(const Tdata &data, const QString &category) {
+Result<qint64> nextProductNumber(const Tdata &data, const QString &category)
+{
     Result<QVariant> highest =
         data.scalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
                                    "name='商品'),0),coalesce((select max(autoid) from 商品),0))"));
@@ -58,11 +63,13 @@ Result<qint64> nextProductNumber(const Tdata &data, const QString &category) {
     }
 }
 
-Result<QStringList> locationNames(const Tdata &data) {
+Result<QStringList> locationNames(const Tdata &data)
+{
     return data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
 }
 
-Result<QString> insertProduct(const Tdata &data, ProductRecord product) {
+Result<QString> insertProduct(const Tdata &data, ProductRecord product)
+{
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
     if (locations->isEmpty()) return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
@@ -103,12 +110,14 @@ Result<QString> insertProduct(const Tdata &data, ProductRecord product) {
 
 } // namespace
 
-Result<void> requireRight(const Tdata &data, const QString &right) {
+Result<void> requireRight(const Tdata &data, const QString &right)
+{
     if (HasRight(data, loginState().UserOrd, right)) return {};
     return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
 }
 
-Result<QString> createProduct(const Tdata &data, const ProductRecord &product) {
+Result<QString> createProduct(const Tdata &data, const ProductRecord &product)
+{
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
     if (product.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
     TransactionScope tx(data);
@@ -118,13 +127,15 @@ Result<QString> createProduct(const Tdata &data, const ProductRecord &product) {
     return code;
 }
 
-Result<QString> copyProduct(const Tdata &data, const QString &code) {
+Result<QString> copyProduct(const Tdata &data, const QString &code)
+{
     Result<ProductRecord> source = loadProduct(data, code);
     if (!source) return source.error();
     return createProduct(data, *source);
 }
 
-Result<void> updateProduct(const Tdata &data, const ProductRecord &product) {
+Result<void> updateProduct(const Tdata &data, const ProductRecord &product)
+{
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed;
     TransactionScope tx(data);
     QStringList columns = textColumns() + numberColumns();
@@ -156,7 +167,8 @@ Result<void> updateProduct(const Tdata &data, const ProductRecord &product) {
     return tx.commit();
 }
 
-Result<ProductRecord> loadProduct(const Tdata &data, const QString &code) {
+Result<ProductRecord> loadProduct(const Tdata &data, const QString &code)
+{
     const QStringList columns = textColumns() + numberColumns();
     Result<QSqlQuery> q =
         data.run(QStringLiteral("select %1 from 商品 where 编码=?").arg(columns.join(QLatin1Char(','))), {code});
@@ -192,7 +204,8 @@ Result<ProductRecord> loadProduct(const Tdata &data, const QString &code) {
     return p;
 }
 
-Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code) {
+Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code)
+{
     static const char *const tables[] = {"销售子",     "采购订单子", "销售退货子", "退货子",    "进货子",
                                          "其它入库子", "其它出库子", "盘点子",     "库存调拨子"};
     for (const char *t : tables) {
@@ -206,7 +219,8 @@ Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code) {
     return true;
 }
 
-Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, const QString &ownCode) {
+Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, const QString &ownCode)
+{
     if (barcode.trimmed().isEmpty()) return false;
     Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 商品 where 备注=? and 编码<>? limit 1"),
                                          {barcode.trimmed(), ownCode});
@@ -214,15 +228,22 @@ Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, con
     return found->isValid();
 }
 
-Result<QStringList> unitNames(const Tdata &data) {
+Result<QStringList> unitNames(const Tdata &data)
+{
     return data.column(QStringLiteral("select 单位名 from 单位"));
 }
 
-Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data) {
+Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data)
+{
     Result<QSqlQuery> q = data.run(QStringLiteral("select 编码,公司名 from 供应商 order by 公司名 collate GBK"));
     if (!q) return q.error();
     QList<QPair<QString, QString>> items;
     while (q.value().next())
         items.append({q->value(0).toString(), q->value(1).toString()});
     return items;
+}
+
+Result<void> logProductPrint(const Tdata &data)
+{
+    return writeLoginOperatorLog(data, QStringLiteral("打印商品资料"), QStringLiteral("一般"));
 }

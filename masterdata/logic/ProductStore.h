@@ -30,8 +30,11 @@ Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, con
 Result<QStringList> unitNames(const Tdata &data);
 // The supplier rows (编码, 公司名) for the supplier box.
 Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data);
+// The log row of a product print.
+Result<void> logProductPrint(const Tdata &data);
 // The right every product change needs.
-inline QString productRight() {
+inline QString productRight()
+{
     return QStringLiteral("增加管理商品");
 }
 // The refusal of a right.

@@ -2,12 +2,14 @@
 
 #include <QRegularExpression>
 
-bool isUnitChosen(const QString &unit) {
+bool isUnitChosen(const QString &unit)
+{
     const QString t = unit.trimmed();
     return !t.isEmpty() && t != noUnitText();
 }
 
-std::optional<QString> BuildUnitSpec(const UnitPanel &panel) {
+std::optional<QString> BuildUnitSpec(const UnitPanel &panel)
+{
     if (!isUnitChosen(panel.large)) return std::nullopt;
     QString spec = QStringLiteral("1") + panel.large.trimmed();
     if (isUnitChosen(panel.second)) {
@@ -18,7 +20,8 @@ std::optional<QString> BuildUnitSpec(const UnitPanel &panel) {
     return spec;
 }
 
-QString smallestUnitOf(const UnitPanel &panel) {
+QString smallestUnitOf(const UnitPanel &panel)
+{
     if (!isUnitChosen(panel.large)) return {};
     if (!isUnitChosen(panel.second)) return panel.large.trimmed();
     if (!isUnitChosen(panel.third)) return panel.second.trimmed();
@@ -27,7 +30,8 @@ QString smallestUnitOf(const UnitPanel &panel) {
 
 namespace {
 
-std::optional<double> positiveCount(const QString &text) {
+std::optional<double> positiveCount(const QString &text)
+{
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || value <= 0) return std::nullopt;
@@ -36,7 +40,8 @@ std::optional<double> positiveCount(const QString &text) {
 
 } // namespace
 
-Result<UnitColumns> unitColumnsOf(const UnitPanel &panel) {
+Result<UnitColumns> unitColumnsOf(const UnitPanel &panel)
+{
     if (!isUnitChosen(panel.large)) return makeError(QStringLiteral("请您正确输入带 [*] 号的商品资料!"));
     UnitColumns c;
     c.largeUnit = panel.large.trimmed();
@@ -63,7 +68,8 @@ Result<UnitColumns> unitColumnsOf(const UnitPanel &panel) {
     return c;
 }
 
-UnitPanel unitPanelOf(const QString &unitNames, const QString &spec) {
+UnitPanel unitPanelOf(const QString &unitNames, const QString &spec)
+{
     UnitPanel panel;
     const QString names = unitNames.trimmed();
     panel.large = names.mid(0, 1);

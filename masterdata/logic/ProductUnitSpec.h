@@ -25,7 +25,8 @@ struct UnitColumns {
     double packSize = 1; // 小包装: smallest units in one large unit
 };
 
-inline QString noUnitText() {
+inline QString noUnitText()
+{
     return QStringLiteral("无单位");
 }
 bool isUnitChosen(const QString &unit);

@@ -21,7 +21,8 @@ constexpr LetterRange kRanges[] = {
     {'X', 0xCEF4, 0xD1B8}, {'Y', 0xD1B9, 0xD4D0}, {'Z', 0xD4D1, 0xD7F9},
 };
 
-char letterOf(int code) {
+char letterOf(int code)
+{
     for (const LetterRange &r : kRanges)
         if (code >= r.first && code <= r.last) return r.letter;
     return 'M';
@@ -29,7 +30,8 @@ char letterOf(int code) {
 
 } // namespace
 
-QString MakeShorthandCode(const QString &text) {
+QString MakeShorthandCode(const QString &text)
+{
     const QByteArray bytes = gbk::encode(text.trimmed());
     QByteArray out;
     out.reserve(bytes.size());

@@ -12,13 +12,15 @@ constexpr int kNameRole = Qt::UserRole + 1;
 constexpr int kLoadedRole = Qt::UserRole + 2;
 } // namespace
 
-CategoryTreeWidget::CategoryTreeWidget(Tdata &data, QWidget *parent) : QTreeWidget(parent), m_data(data) {
+CategoryTreeWidget::CategoryTreeWidget(Tdata &data, QWidget *parent) : QTreeWidget(parent), m_data(data)
+{
     setColumnCount(1);
     header()->hide();
     connect(this, &QTreeWidget::itemExpanded, this, &CategoryTreeWidget::LoadCategoryChildren);
 }
 
-void CategoryTreeWidget::CreateTree(const QString &rootCaption, const QString &rootCode) {
+void CategoryTreeWidget::CreateTree(const QString &rootCaption, const QString &rootCode)
+{
     clear();
     auto *root = new QTreeWidgetItem(this, {rootCaption});
     root->setData(0, kCodeRole, rootCode);
@@ -28,7 +30,8 @@ void CategoryTreeWidget::CreateTree(const QString &rootCaption, const QString &r
     setCurrentItem(nullptr);
 }
 
-void CategoryTreeWidget::addChildren(QTreeWidgetItem *parent, const QString &parentCode) {
+void CategoryTreeWidget::addChildren(QTreeWidgetItem *parent, const QString &parentCode)
+{
     Result<QList<CategoryNode>> nodes = categoryChildren(m_data, parentCode);
     if (!nodes) {
         showError(nodes.error());
@@ -43,14 +46,16 @@ void CategoryTreeWidget::addChildren(QTreeWidgetItem *parent, const QString &par
     }
 }
 
-void CategoryTreeWidget::LoadCategoryChildren(QTreeWidgetItem *item) {
+void CategoryTreeWidget::LoadCategoryChildren(QTreeWidgetItem *item)
+{
     if (!item || item->data(0, kLoadedRole).toBool()) return;
     item->setData(0, kLoadedRole, true);
     addChildren(item, codeOf(item));
     if (item->childCount() == 0) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
 }
 
-void CategoryTreeWidget::expandEverything() {
+void CategoryTreeWidget::expandEverything()
+{
     // Expanding loads the children, which are expanded in turn.
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QList<QTreeWidgetItem *> pending = {topLevelItem(i)};
@@ -64,15 +69,18 @@ void CategoryTreeWidget::expandEverything() {
     }
 }
 
-QString CategoryTreeWidget::codeOf(const QTreeWidgetItem *item) {
+QString CategoryTreeWidget::codeOf(const QTreeWidgetItem *item)
+{
     return item ? item->data(0, kCodeRole).toString() : QString();
 }
 
-QString CategoryTreeWidget::nameOf(const QTreeWidgetItem *item) {
+QString CategoryTreeWidget::nameOf(const QTreeWidgetItem *item)
+{
     return item ? item->data(0, kNameRole).toString() : QString();
 }
 
-QTreeWidgetItem *CategoryTreeWidget::findCode(const QString &code) const {
+QTreeWidgetItem *CategoryTreeWidget::findCode(const QString &code) const
+{
     QTreeWidgetItemIterator it(const_cast<CategoryTreeWidget *>(this));
     for (; *it; ++it)
         if (codeOf(*it) == code) return *it;

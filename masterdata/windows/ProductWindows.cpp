@@ -5,7 +5,8 @@
 
 #include "foundation/windows/WindowRegistry.h"
 
-void registerMasterdataProductWindows() {
+void registerMasterdataProductWindows()
+{
     registerWindow(QStringLiteral("Tfrm_spzl"), [](QWidget *parent, Tdata &data, const QString &) {
         Tfrm_spzl list(data, parent);
         list.setWindowState(list.windowState() | Qt::WindowMaximized);

@@ -21,7 +21,8 @@ QString TFrm_product::NewProductCode;
 
 namespace {
 
-QLineEdit *edit(const char *name, QValidator *validator = nullptr) {
+QLineEdit *edit(const char *name, QValidator *validator = nullptr)
+{
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     if (validator) {
@@ -31,13 +32,15 @@ QLineEdit *edit(const char *name, QValidator *validator = nullptr) {
     return e;
 }
 
-QComboBox *combo(const char *name) {
+QComboBox *combo(const char *name)
+{
     auto *c = new QComboBox;
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
 
-QPushButton *button(const char *name, const QString &caption) {
+QPushButton *button(const char *name, const QString &caption)
+{
     auto *b = new QPushButton(caption);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
@@ -46,7 +49,8 @@ QPushButton *button(const char *name, const QString &caption) {
 
 } // namespace
 
-TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("TFrm_product"));
     setWindowTitle(QStringLiteral("商品资料管理"));
     auto *number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
@@ -127,7 +131,8 @@ TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     fillSuppliers();
 }
 
-void TFrm_product::buildPage1(QWidget *page) {
+void TFrm_product::buildPage1(QWidget *page)
+{
     auto *grid = new QGridLayout(page);
     auto *categoryRow = new QHBoxLayout;
     categoryRow->addWidget(m_category, 1);
@@ -167,7 +172,8 @@ void TFrm_product::buildPage1(QWidget *page) {
     grid->addWidget(m_unitPanel, 0, 3, rows.size() + 1, 1);
 }
 
-void TFrm_product::buildUnitPanel(QWidget *page) {
+void TFrm_product::buildUnitPanel(QWidget *page)
+{
     m_unitPanel = new QWidget(page);
     m_unitPanel->setObjectName(QStringLiteral("Panel3"));
     auto *form = new QFormLayout(m_unitPanel);
@@ -194,7 +200,8 @@ void TFrm_product::buildUnitPanel(QWidget *page) {
     m_third->setToolTip(QStringLiteral("如果需要折分第二单位,在这里选择折分后的第三单位"));
 }
 
-void TFrm_product::fillCategories() {
+void TFrm_product::fillCategories()
+{
     const QString current = m_category->currentData().toString();
     m_category->clear();
     Result<QList<CategoryNode>> items = categoryItems(m_data);
@@ -204,11 +211,13 @@ void TFrm_product::fillCategories() {
     selectCategory(current);
 }
 
-void TFrm_product::selectCategory(const QString &code) {
+void TFrm_product::selectCategory(const QString &code)
+{
     m_category->setCurrentIndex(code.isEmpty() ? -1 : m_category->findData(code));
 }
 
-void TFrm_product::fillUnits() {
+void TFrm_product::fillUnits()
+{
     Result<QStringList> names = unitNames(m_data);
     if (!names) return showError(names.error());
     m_filling = true;
@@ -222,7 +231,8 @@ void TFrm_product::fillUnits() {
     unitsChanged();
 }
 
-void TFrm_product::fillSuppliers() {
+void TFrm_product::fillSuppliers()
+{
     Result<QList<QPair<QString, QString>>> items = supplierItems(m_data);
     if (!items) return showError(items.error());
     m_supplier->addItem(QString(), QString());

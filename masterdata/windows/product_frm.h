@@ -42,11 +42,12 @@ class TFrm_product : public QDialog {
     void fillUnits();
     void fillSuppliers();
     void selectCategory(const QString &code);
-    void BitBtn10Click();     // start an entry
-    void BitBtn9Click();      // 选择>
-    void SpeedButton5Click(); // 保存
-    void SpeedButton7Click(); // 货类
-    void SpeedButton8Click(); // 计量单位
+    void BitBtn10Click();      // start an entry
+    void BitBtn9Click();       // 选择>
+    void SpeedButton5Click();  // 保存
+    void SpeedButton7Click();  // 货类
+    void SpeedButton8Click();  // 计量单位
+    void openLocationWindow(); // 仓库信息设置, when no location exists
     void unitsChanged();
     void unitsEdited(); // the user changed a unit or a count
     void nameChanged();

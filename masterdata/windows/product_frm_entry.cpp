@@ -18,12 +18,14 @@
 #include <QTabWidget>
 
 namespace {
-QString refusalText() {
+QString refusalText()
+{
     return QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
 }
 } // namespace
 
-void TFrm_product::openNew() {
+void TFrm_product::openNew()
+{
     ProductEditMode = 2;
     m_stored.reset();
     m_unitsTouched = true;
@@ -36,7 +38,8 @@ void TFrm_product::openNew() {
     m_unitPrompt->setText(QStringLiteral("请先选择[品类]"));
 }
 
-bool TFrm_product::openChange(const QString &code) {
+bool TFrm_product::openChange(const QString &code)
+{
     ProductEditMode = 1;
     Result<ProductRecord> product = loadProduct(m_data, code);
     if (!product) {
@@ -56,7 +59,8 @@ bool TFrm_product::openChange(const QString &code) {
     return true;
 }
 
-void TFrm_product::showRecord(const ProductRecord &p) {
+void TFrm_product::showRecord(const ProductRecord &p)
+{
     const ProductForm f = formOf(p);
     m_filling = true;
     selectCategory(p.category);
@@ -88,7 +92,8 @@ void TFrm_product::showRecord(const ProductRecord &p) {
     m_spec->setText(p.spec);
 }
 
-void TFrm_product::BitBtn10Click() {
+void TFrm_product::BitBtn10Click()
+{
     zeroEmptyPrices();
     if (m_category->currentIndex() < 0) {
         prompts().information(promptTitle(), QStringLiteral("请先选择品类!"));
@@ -105,7 +110,8 @@ void TFrm_product::BitBtn10Click() {
     m_shorthand->setFocus();
 }
 
-void TFrm_product::BitBtn9Click() {
+void TFrm_product::BitBtn9Click()
+{
     if (!m_category->isEnabled()) return;
     Tfrm_tree_check picker(m_data, this);
     if (picker.exec() != QDialog::Accepted) return;
@@ -113,14 +119,16 @@ void TFrm_product::BitBtn9Click() {
     BitBtn10Click();
 }
 
-void TFrm_product::SpeedButton7Click() {
+void TFrm_product::SpeedButton7Click()
+{
     if (!HasRight(m_data, loginState().UserOrd, productRight())) return prompts().warning(promptTitle(), refusalText());
     Tfrm_splebei_new editor(m_data, this);
     editor.exec();
     fillCategories();
 }
 
-void TFrm_product::SpeedButton8Click() {
+void TFrm_product::SpeedButton8Click()
+{
     if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("计量单位增加")))
         return prompts().warning(promptTitle(), refusalText());
     if (!openRegisteredWindow(QStringLiteral("Tfrm_jczlsz"), this, m_data, QStringLiteral("0")))
@@ -128,7 +136,8 @@ void TFrm_product::SpeedButton8Click() {
     fillUnits();
 }
 
-void TFrm_product::unitsChanged() {
+void TFrm_product::unitsChanged()
+{
     if (m_filling) return;
     const UnitPanel p = panel();
     const bool second = isUnitChosen(p.large) && isUnitChosen(p.second);
@@ -150,17 +159,27 @@ void TFrm_product::unitsChanged() {
                                     smallest + QStringLiteral("】的价格"));
 }
 
-void TFrm_product::unitsEdited() {
+void TFrm_product::openLocationWindow()
+{
+    if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("仓库货位增加")))
+        return prompts().warning(promptTitle(), refusalText());
+    openRegisteredWindow(QStringLiteral("Tfrm_hwxx_info"), this, m_data);
+}
+
+void TFrm_product::unitsEdited()
+{
     if (m_filling) return;
     m_unitsTouched = true;
     unitsChanged();
 }
 
-void TFrm_product::nameChanged() {
+void TFrm_product::nameChanged()
+{
     m_shorthand->setText(MakeShorthandCode(m_name->text()));
 }
 
-void TFrm_product::barcodeLeft() {
+void TFrm_product::barcodeLeft()
+{
     Result<bool> used = barcodeUsedElsewhere(m_data, m_barcode->text(), m_stored ? m_stored->code : QString());
     if (!used.valueOr(false)) return;
     if (m_stored && m_barcode->text().trimmed() == m_stored->barcode) return;
@@ -168,16 +187,19 @@ void TFrm_product::barcodeLeft() {
     m_pages->setCurrentIndex(0);
 }
 
-void TFrm_product::zeroEmptyPrices() {
+void TFrm_product::zeroEmptyPrices()
+{
     for (QLineEdit *e : m_prices)
         if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0"));
 }
 
-UnitPanel TFrm_product::panel() const {
+UnitPanel TFrm_product::panel() const
+{
     return {m_large->currentText(), m_second->currentText(), m_third->currentText(), m_c1->text(), m_c2->text()};
 }
 
-ProductForm TFrm_product::form() const {
+ProductForm TFrm_product::form() const
+{
     ProductForm f;
     f.category = m_category->currentIndex() < 0 ? QString() : m_category->currentData().toString();
     f.shorthand = m_shorthand->text();
@@ -200,7 +222,8 @@ ProductForm TFrm_product::form() const {
     return f;
 }
 
-void TFrm_product::SpeedButton5Click() {
+void TFrm_product::SpeedButton5Click()
+{
     m_pages->setCurrentIndex(0);
     // Every box is checked before anything is written; a refused save changes no box.
     Result<ProductRecord> product = productFromForm(form(), m_stored ? &*m_stored : nullptr);
@@ -208,7 +231,12 @@ void TFrm_product::SpeedButton5Click() {
     if (ProductEditMode == 2) {
         if (!prompts().question(QStringLiteral("商品增加"), QStringLiteral("增加商品吗？"))) return;
         Result<QString> code = createProduct(m_data, *product);
-        if (!code) return showError(code.error());
+        if (!code) {
+            showError(code.error());
+            if (code.error().message == QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"))
+                openLocationWindow();
+            return;
+        }
         NewProductCode = *code;
         m_code->setText(*code);
         prompts().information(promptTitle(), QStringLiteral("增加新商品成功！"));

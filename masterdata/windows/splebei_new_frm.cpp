@@ -14,7 +14,8 @@
 Tfrm_splebei_new::Tfrm_splebei_new(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_tree(new CategoryTreeWidget(data)), m_parentName(new QLineEdit),
       m_name(new QLineEdit), m_code(new QLineEdit), m_add(new QPushButton(QStringLiteral("增加"))),
-      m_delete(new QPushButton(QStringLiteral("删除"))), m_rename(new QPushButton(QStringLiteral("修改"))) {
+      m_delete(new QPushButton(QStringLiteral("删除"))), m_rename(new QPushButton(QStringLiteral("修改")))
+{
     setObjectName(QStringLiteral("Tfrm_splebei_new"));
     setWindowTitle(QStringLiteral("类别名称"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
@@ -56,12 +57,14 @@ Tfrm_splebei_new::Tfrm_splebei_new(Tdata &data, QWidget *parent)
     m_name->setFocus();
 }
 
-void Tfrm_splebei_new::rebuild() {
+void Tfrm_splebei_new::rebuild()
+{
     m_tree->CreateTree(categoryRootCaption(), categoryRootCode());
     m_tree->expandEverything();
 }
 
-void Tfrm_splebei_new::TreeView1Click() {
+void Tfrm_splebei_new::TreeView1Click()
+{
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item) return;
     CategoryCurrentCode = CategoryTreeWidget::codeOf(item);
@@ -76,7 +79,8 @@ void Tfrm_splebei_new::TreeView1Click() {
     }
 }
 
-void Tfrm_splebei_new::BitBtn1Click() {
+void Tfrm_splebei_new::BitBtn1Click()
+{
     if (m_parentName->text().isEmpty()) m_parentName->setText(categoryRootCaption());
     Result<QString> added = addCategory(m_data, CategoryCurrentCode, m_name->text());
     if (!added) {
@@ -89,7 +93,8 @@ void Tfrm_splebei_new::BitBtn1Click() {
     rebuild();
 }
 
-void Tfrm_splebei_new::BitBtn2Click() {
+void Tfrm_splebei_new::BitBtn2Click()
+{
     if (CategoryCurrentCode == categoryRootCode()) return;
     Result<void> deleted = deleteCategory(m_data, CategoryCurrentCode);
     if (!deleted) {
@@ -103,7 +108,8 @@ void Tfrm_splebei_new::BitBtn2Click() {
     rebuild();
 }
 
-void Tfrm_splebei_new::BitBtn3Click() {
+void Tfrm_splebei_new::BitBtn3Click()
+{
     const QString parentName = m_parentName->text();
     if (parentName.isEmpty() || parentName == categoryRootCaption()) {
         prompts().information(promptTitle(), QStringLiteral("父结点为[商品类别]不能修改"));

@@ -29,7 +29,8 @@
 
 namespace {
 
-QLineEdit *searchBox(const char *name) {
+QLineEdit *searchBox(const char *name)
+{
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromLatin1(name));
     return e;
@@ -42,7 +43,8 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
       m_model(new ProductListModel(this)), m_code(searchBox("Edit1")), m_shorthand(searchBox("Edit2")),
       m_name(searchBox("Edit3")), m_supplier(searchBox("Edit4")), m_barcode(searchBox("Edit5")),
       m_unclassified(new QCheckBox(QStringLiteral("只显示类别未规类的商品"))), m_location(new QComboBox),
-      m_count(new QLabel), m_popup(new QMenu(this)) {
+      m_count(new QLabel), m_popup(new QMenu(this))
+{
     setObjectName(QStringLiteral("Tfrm_spzl"));
     setWindowTitle(QStringLiteral("商品资料管理"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
@@ -138,23 +140,27 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
     m_location->setCurrentIndex(m_location->count() - 1); // the hidden box searches every location
 }
 
-void Tfrm_spzl::setPicking(const QString &location) {
+void Tfrm_spzl::setPicking(const QString &location)
+{
     ProductPickMode = QStringLiteral("000");
     ProductPickWarehouse = location;
 }
 
-QStringList Tfrm_spzl::pickProducts(Tdata &data, QWidget *parent, const QString &location) {
+QStringList Tfrm_spzl::pickProducts(Tdata &data, QWidget *parent, const QString &location)
+{
     Tfrm_spzl picker(data, parent);
     picker.setPicking(location);
     picker.exec();
     return picker.pickList();
 }
 
-void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode) {
+void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
+{
     m_tree->CreateTree(rootCaption, rootCode);
 }
 
-void Tfrm_spzl::showEvent(QShowEvent *event) {
+void Tfrm_spzl::showEvent(QShowEvent *event)
+{
     m_importSelected->setVisible(picking());
     const int purchase = m_model->columnIndex(QStringLiteral("进价"));
     m_grid->view()->setColumnHidden(purchase,
@@ -162,21 +168,24 @@ void Tfrm_spzl::showEvent(QShowEvent *event) {
     QDialog::showEvent(event);
 }
 
-void Tfrm_spzl::done(int result) {
+void Tfrm_spzl::done(int result)
+{
     // Only the rows picked during this opening go back; a picker closed without a click hands back nothing.
     if (picking()) m_data.PickList = m_picks;
     ProductPickMode.clear();
     QDialog::done(result);
 }
 
-void Tfrm_spzl::load(const SqlStatement &statement, bool showCount) {
+void Tfrm_spzl::load(const SqlStatement &statement, bool showCount)
+{
     if (Result<void> loaded = m_model->load(m_data, statement); !loaded) return showError(loaded.error());
     if (!showCount) return;
     const SqlStatement count = countStatementOf(statement);
     m_count->setText(m_data.scalar(count.sql, count.values).valueOr(QVariant(0)).toString());
 }
 
-void Tfrm_spzl::TreeView1Click() {
+void Tfrm_spzl::TreeView1Click()
+{
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item) return;
     const bool root = m_tree->isRoot(item) || CategoryTreeWidget::nameOf(item).isEmpty();
@@ -184,7 +193,8 @@ void Tfrm_spzl::TreeView1Click() {
     load(ProductListCondition, true);
 }
 
-void Tfrm_spzl::BitBtn1Click() {
+void Tfrm_spzl::BitBtn1Click()
+{
     const ProductListCriteria criteria{m_code->text(),
                                        m_shorthand->text(),
                                        m_name->text(),
@@ -198,11 +208,13 @@ void Tfrm_spzl::BitBtn1Click() {
         e->clear();
 }
 
-void Tfrm_spzl::SpeedButton5Click() {
+void Tfrm_spzl::SpeedButton5Click()
+{
     load(productListSortedStatement(), false);
 }
 
-void Tfrm_spzl::gridClicked(const QModelIndex &index) {
+void Tfrm_spzl::gridClicked(const QModelIndex &index)
+{
     if (!picking() || !index.isValid()) return;
     const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
     const int row = proxy ? proxy->mapToSource(index).row() : index.row();
@@ -215,14 +227,16 @@ void Tfrm_spzl::gridClicked(const QModelIndex &index) {
     applyPickClick(m_picks, entry, static_cast<int>(m_grid->selectedRows().size()), selected);
 }
 
-QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const {
+QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const
+{
     QStringList codes;
     for (int row : rows)
         codes << m_model->valueAt(row, QStringLiteral("编码")).toString().trimmed();
     return codes;
 }
 
-bool Tfrm_spzl::allowed(const QString &right) {
+bool Tfrm_spzl::allowed(const QString &right)
+{
     if (HasRight(m_data, loginState().UserOrd, right)) return true;
     prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     return false;

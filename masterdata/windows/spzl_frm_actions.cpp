@@ -10,13 +10,20 @@
 
 #include "masterdata/logic/CategoryStore.h"
 
+#include "masterdata/windows/CategoryTreeWidget.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
 
 #include <QLineEdit>
 
-void Tfrm_spzl::SpeedButton2Click() {
+void Tfrm_spzl::SpeedButton2Click()
+{
     if (!allowed(productRight())) return;
     TFrm_product editor(m_data, this);
     editor.openNew();
@@ -24,7 +31,8 @@ void Tfrm_spzl::SpeedButton2Click() {
     SpeedButton5Click();
 }
 
-void Tfrm_spzl::SpeedButton3Click() {
+void Tfrm_spzl::SpeedButton3Click()
+{
     if (picking()) return accept(); // the picked rows go to the entry window
     const int row = m_grid->currentRow();
     if (row < 0 || m_grid->rowCount() == 0) return;
@@ -40,7 +48,8 @@ void Tfrm_spzl::SpeedButton3Click() {
     BitBtn1Click();
 }
 
-void Tfrm_spzl::SpeedButton4Click() {
+void Tfrm_spzl::SpeedButton4Click()
+{
     if (!allowed(productRight())) return;
     const int row = m_grid->currentRow();
     if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) || row < 0)
@@ -51,7 +60,8 @@ void Tfrm_spzl::SpeedButton4Click() {
     SpeedButton5Click();
 }
 
-void Tfrm_spzl::N2Click() {
+void Tfrm_spzl::N2Click()
+{
     // The batch deletion needs the same right as the single one.
     if (!allowed(productRight())) return;
     const QList<int> rows = m_grid->selectedRows();
@@ -63,7 +73,8 @@ void Tfrm_spzl::N2Click() {
     load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition, true);
 }
 
-void Tfrm_spzl::N3Click() {
+void Tfrm_spzl::N3Click()
+{
     if (!allowed(productRight())) return;
     const QStringList codes = codesOf(m_grid->selectedRows());
     BatchCategoryCode.clear();
@@ -80,17 +91,31 @@ void Tfrm_spzl::N3Click() {
     if (!reloaded) showError(reloaded.error());
 }
 
-void Tfrm_spzl::SpeedButton6Click() {
+void Tfrm_spzl::SpeedButton6Click()
+{
     if (!allowed(QStringLiteral("打印商品资料"))) return;
-    prompts().information(promptTitle(), QStringLiteral("报表打印功能尚未安装,暂不能打印!"));
+    if (Result<void> logged = logProductPrint(m_data); !logged) return showError(logged.error());
+    QTreeWidgetItem *node = m_tree->currentItem();
+    if (!node && ProductListCondition.sql.isEmpty())
+        return prompts().information(promptTitle(), QStringLiteral("请先过滤商品资料!"));
+    if (node && m_tree->isRoot(node)) ProductListCondition = {};
+    const bool withPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")) &&
+                              prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
+    auto *rows = new SqlListModel(this);
+    const SqlStatement print = productPrintStatement(ProductListCondition, withPurchase);
+    if (Result<void> loaded = rows->load(m_data, print.sql, print.values); !loaded) return showError(loaded.error());
+    if (rows->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
+    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), this);
 }
 
-void Tfrm_spzl::SpeedButton8Click() {
-    if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
-    prompts().information(promptTitle(), QStringLiteral("导出Excel功能尚未安装,暂不能导出!"));
+void Tfrm_spzl::SpeedButton8Click()
+{
+    if (!gridHasRowsToExport(m_grid)) return;
+    ExportGridToExcel(m_data, QStringLiteral("商品信息"), m_grid);
 }
 
-void Tfrm_spzl::SpeedButton7Click() {
+void Tfrm_spzl::SpeedButton7Click()
+{
     // The import writes products, so it needs the product right too.
     if (!allowed(productRight())) return;
     if (!openRegisteredWindow(QStringLiteral("Tfrm_spzlpump"), this, m_data))
@@ -99,7 +124,8 @@ void Tfrm_spzl::SpeedButton7Click() {
     SpeedButton5Click();
 }
 
-void Tfrm_spzl::SpeedButton9Click() {
+void Tfrm_spzl::SpeedButton9Click()
+{
     if (!allowed(productRight())) return;
     {
         Tfrm_splebei_new editor(m_data, this);

@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 Tfrm_tree_check::Tfrm_tree_check(Tdata &data, QWidget *parent)
-    : QDialog(parent), m_tree(new CategoryTreeWidget(data)), m_selection(new QLineEdit), m_code(new QLineEdit) {
+    : QDialog(parent), m_tree(new CategoryTreeWidget(data)), m_selection(new QLineEdit), m_code(new QLineEdit)
+{
     setObjectName(QStringLiteral("Tfrm_tree_check"));
     setWindowTitle(QStringLiteral("类别选择"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
@@ -46,7 +47,8 @@ Tfrm_tree_check::Tfrm_tree_check(Tdata &data, QWidget *parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_tree_check::TreeView1Click() {
+void Tfrm_tree_check::TreeView1Click()
+{
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item) return;
     const QString name = CategoryTreeWidget::nameOf(item).trimmed();
@@ -55,7 +57,8 @@ void Tfrm_tree_check::TreeView1Click() {
     m_code->setText(code);
 }
 
-void Tfrm_tree_check::BitBtn1Click() {
+void Tfrm_tree_check::BitBtn1Click()
+{
     const QString text = m_selection->text();
     if (text.isEmpty() || text == QStringLiteral("(0)") || m_code->text() == categoryRootCode()) {
         prompts().information(promptTitle(), QStringLiteral("选中的项目-不能为[根目录]或不能为\"空\",请重新选择!"));
@@ -64,10 +67,12 @@ void Tfrm_tree_check::BitBtn1Click() {
     accept();
 }
 
-QString Tfrm_tree_check::selectedCode() const {
+QString Tfrm_tree_check::selectedCode() const
+{
     return result() == Accepted ? m_code->text() : QString();
 }
 
-QString Tfrm_tree_check::selectedText() const {
+QString Tfrm_tree_check::selectedText() const
+{
     return result() == Accepted ? m_selection->text() : QString();
 }

@@ -4,7 +4,8 @@
 
 using CategoryRules = MasterdataFixture;
 
-TEST_F(CategoryRules, AddGivesCodeDepthAndMarksTheParent) {
+TEST_F(CategoryRules, AddGivesCodeDepthAndMarksTheParent)
+{
     db.exec(QStringLiteral("delete from 类别"));
     db.exec(QStringLiteral("delete from sqlite_sequence where name='类别'"));
     Result<QString> top = addCategory(db.data(), QStringLiteral("0"), QStringLiteral(" 食品 "));
@@ -32,7 +33,8 @@ TEST_F(CategoryRules, AddGivesCodeDepthAndMarksTheParent) {
     EXPECT_EQ(*addCategory(db.data(), QStringLiteral("0"), QStringLiteral("再一类")), QStringLiteral("B9"));
 }
 
-TEST_F(CategoryRules, NameRulesHoldForAddAndRename) {
+TEST_F(CategoryRules, NameRulesHoldForAddAndRename)
+{
     const struct {
         const char *name;
         const char *message;
@@ -51,7 +53,8 @@ TEST_F(CategoryRules, NameRulesHoldForAddAndRename) {
     EXPECT_EQ(db.value(QStringLiteral("select 类名 from 类别 where 编码='B3'")).toString(), QStringLiteral("酒水饮料"));
 }
 
-TEST_F(CategoryRules, DeleteRules) {
+TEST_F(CategoryRules, DeleteRules)
+{
     const QString second = *addCategory(db.data(), QStringLiteral("B1"), QStringLiteral("零食"));
     EXPECT_EQ(deleteCategory(db.data(), QStringLiteral("B1")).error().message,
               QStringLiteral("此大类下面还有子类,您必须先将子类删除!"));

@@ -11,10 +11,11 @@
 // the unit list and the locations it is given.
 class MasterdataFixture : public ::testing::Test {
   protected:
-    void SetUp() override {
-        db.addOperator(
-            QStringLiteral("001"), QStringLiteral("张经理"),
-            {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"), QStringLiteral("打印商品资料")});
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"),
+                        QStringLiteral("打印商品资料"), QStringLiteral("导出数据到excel")});
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"));
         loginAs(QStringLiteral("001"));
         db.exec(QStringLiteral(
@@ -25,7 +26,8 @@ class MasterdataFixture : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState{}; }
 
-    void loginAs(const QString &number) {
+    void loginAs(const QString &number)
+    {
         loginState().UserOrd = number;
         loginState().UserName = number == QStringLiteral("001") ? QStringLiteral("张经理") : QStringLiteral("李收银");
     }

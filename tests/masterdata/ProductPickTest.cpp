@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(PickList, EntryHasEveryFieldInOrder) {
+TEST(PickList, EntryHasEveryFieldInOrder)
+{
     const QString entry = makePickListEntry(QStringLiteral("01S7"), QStringLiteral("瓶*24"), QStringLiteral(" 一号仓 "),
                                             2.5, QStringLiteral("可乐 "));
     EXPECT_EQ(entry, QStringLiteral("$11#01S7$22#瓶$33#1$55#一号仓$66#$77#1$88#2.5$99#可乐$00#"));
@@ -11,7 +12,8 @@ TEST(PickList, EntryHasEveryFieldInOrder) {
     EXPECT_EQ(pickListField(entry, QStringLiteral("$99#")), QStringLiteral("可乐"));
 }
 
-TEST(PickList, PlainCtrlAndRepeatedClicks) {
+TEST(PickList, PlainCtrlAndRepeatedClicks)
+{
     QStringList list = {QStringLiteral("stale")};
     const QString a = QStringLiteral("A"), b = QStringLiteral("B"), c = QStringLiteral("C");
     // A plain click selects one row: the list starts afresh with it.

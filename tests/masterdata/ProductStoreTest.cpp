@@ -5,7 +5,8 @@
 
 namespace {
 
-ProductForm formFor(const UnitPanel &units) {
+ProductForm formFor(const UnitPanel &units)
+{
     ProductForm f;
     f.category = QStringLiteral("B3");
     f.name = QStringLiteral("可乐500ml");
@@ -56,19 +57,22 @@ const UnitCase kUnitCases[] = {
 
 class ProductStore : public MasterdataFixture {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MasterdataFixture::SetUp();
         for (const char *l : {"门店仓库", "一号仓库", "二号仓库"})
             db.addLocation(QString::fromUtf8(l));
     }
-    QString create(const UnitPanel &units) {
+    QString create(const UnitPanel &units)
+    {
         Result<ProductRecord> record = productFromForm(formFor(units), nullptr);
         EXPECT_TRUE(record.ok()) << (record ? "" : record.error().message.toStdString());
         Result<QString> code = createProduct(db.data(), *record);
         EXPECT_TRUE(code.ok()) << (code ? "" : code.error().message.toStdString());
         return code.valueOr(QString());
     }
-    int stockRows(const QString &code) {
+    int stockRows(const QString &code)
+    {
         int rows = db.count(QStringLiteral("库存"), QStringLiteral("编码=?"), {code});
         for (const char *l : {"门店仓库", "一号仓库", "二号仓库"})
             rows += db.count(QString::fromUtf8(l), QStringLiteral("编码=? and 数量=0 and 金额=0 and 货位=?"),
@@ -77,7 +81,8 @@ class ProductStore : public MasterdataFixture {
     }
 };
 
-TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits) {
+TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
+{
     for (const UnitCase &c : kUnitCases) {
         SCOPED_TRACE(c.name);
         const int logsBefore = logRows();
@@ -132,7 +137,8 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits) {
     }
 }
 
-TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused) {
+TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused)
+{
     const UnitPanel units = kUnitCases[0].panel;
     EXPECT_EQ(create(units), QStringLiteral("B3S1"));
     db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(41,'B1S41','旧商品')"));
@@ -148,7 +154,8 @@ TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused) {
     EXPECT_EQ(create(units), QStringLiteral("B3S102"));
 }
 
-TEST_F(ProductStore, AFailureLeavesNothing) {
+TEST_F(ProductStore, AFailureLeavesNothing)
+{
     const int logsBefore = logRows();
     db.exec(QStringLiteral(
         "create temp trigger fail_last after insert on \"二号仓库\" begin select raise(abort,'injected'); end"));
@@ -169,7 +176,8 @@ TEST_F(ProductStore, AFailureLeavesNothing) {
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
 }
 
-TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable) {
+TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable)
+{
     const QString code = create(kUnitCases[0].panel);
     loginAs(QStringLiteral("002"));
     const QString refusal = QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
@@ -188,7 +196,8 @@ TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable) {
               QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
 }
 
-TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten) {
+TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten)
+{
     const struct {
         const char *name;
         void (*spoil)(ProductForm &);
@@ -218,7 +227,8 @@ TEST_F(ProductStore, BadNumbersAreRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
 }
 
-TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck) {
+TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck)
+{
     const QString a = create(kUnitCases[0].panel);
     const QString b = create(kUnitCases[1].panel);
     EXPECT_TRUE(*barcodeUsedElsewhere(db.data(), QStringLiteral("6900000000017"), a));
@@ -233,7 +243,8 @@ TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck) {
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B1'")), 2);
 }
 
-TEST_F(ProductStore, DocumentLinesFreezeTheUnits) {
+TEST_F(ProductStore, DocumentLinesFreezeTheUnits)
+{
     const QString code = create(kUnitCases[1].panel);
     EXPECT_TRUE(*ProductHasNoDocuments(db.data(), code));
     db.exec(QStringLiteral("insert into 进货子(单号,编码) values('J1',?)"), {code});

@@ -5,6 +5,7 @@
 #include "masterdata/windows/tree_check_frm.h"
 
 #include "MasterdataFixture.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/windows/DataGrid.h"
@@ -13,6 +14,8 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -20,18 +23,21 @@
 
 namespace {
 
-template <typename T> T *child(QWidget &w, const char *name) {
+template <typename T> T *child(QWidget &w, const char *name)
+{
     T *found = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
 }
 
-void clickItem(QTreeWidget *tree, QTreeWidgetItem *item) {
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
     tree->scrollToItem(item);
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
 }
 
-void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {}) {
+void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
+{
     // Rows are addressed in the order the list holds them, whatever order the grid shows.
     QTableView *view = grid->view();
     const auto *proxy = qobject_cast<QAbstractProxyModel *>(view->model());
@@ -43,14 +49,16 @@ void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {}) {
 
 class ProductWindows : public MasterdataFixture {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         MasterdataFixture::SetUp();
         db.addLocation(QStringLiteral("一号仓库"));
     }
     ScriptedPrompts prompts;
 };
 
-TEST_F(ProductWindows, EditorCreatesThenChangesAProduct) {
+TEST_F(ProductWindows, EditorCreatesThenChangesAProduct)
+{
     TFrm_product editor(db.data());
     editor.openNew();
     editor.show();
@@ -75,21 +83,34 @@ TEST_F(ProductWindows, EditorCreatesThenChangesAProduct) {
     EXPECT_EQ(child<QLineEdit>(editor, "PriceEdit1")->text(), QStringLiteral("0"));
     EXPECT_TRUE(child<QLineEdit>(editor, "Edit3")->text().isEmpty());
 
+    // With 保存后复制新增商品 ticked every box keeps its value and the next save makes another product.
+    name->setText(QStringLiteral("雪碧"));
+    emit name->textEdited(name->text());
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit2")->text(), QStringLiteral("XB")); // 雪 lies in the range of X
+    child<QAbstractButton>(editor, "CheckBox1")->click();
+    child<QAbstractButton>(editor, "SpeedButton5")->click();
+    child<QAbstractButton>(editor, "SpeedButton5")->click();
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("品名='雪碧'")), 2);
+    EXPECT_EQ(TFrm_product::NewProductCode, QStringLiteral("B3S3"));
+
     TFrm_product change(db.data());
     ASSERT_TRUE(change.openChange(QStringLiteral("B3S1")));
+    change.show();
     EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2"));
     child<QLineEdit>(change, "Edit7")->setText(QStringLiteral("4"));
     prompts.answers = {false};
     child<QAbstractButton>(change, "SpeedButton5")->click();
     EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2")); // No keeps every box
-    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品")).toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 3.5);
     child<QAbstractButton>(change, "SpeedButton5")->click();
-    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品")).toDouble(), 4);
-    EXPECT_EQ(db.value(QStringLiteral("select 柜组||'/'||cast(小包装 as integer) from 商品")).toString(),
-              QStringLiteral("1件*12袋/12"));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 4);
+    EXPECT_EQ(
+        db.value(QStringLiteral("select 柜组||'/'||cast(小包装 as integer) from 商品 where 编码='B3S1'")).toString(),
+        QStringLiteral("1件*12袋/12"));
 }
 
-TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes) {
+TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
+{
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
     db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2), 条码=编码"));
@@ -114,9 +135,30 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes) {
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("一号仓库"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(list.grid()->rowCount(), 1);
+
+    // 打印 with the root chosen prints every product through the list printout, after its log row.
+    const QString programFolder = ProgramFolder();
+    const QString built = qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
+                                               QCoreApplication::applicationDirPath() + QStringLiteral("/../program"));
+    setProgramFolder(built + QLatin1Char('/')); // the shipped templates
+    clickItem(tree, tree->topLevelItem(0));
+    const int shownBefore = static_cast<int>(prompts.shown.size());
+    child<QAbstractButton>(list, "SpeedButton6")->click();
+    EXPECT_EQ(prompts.questions.value(prompts.questions.size() - 1), QStringLiteral("你要打印商品的进价吗"));
+    EXPECT_EQ(prompts.shown.size(), shownBefore + 1) << prompts.last().toStdString(); // the question, no error
+    EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印商品资料'")), 1);
+    setProgramFolder(programFolder);
+
+    // 导出 offers "商品信息" and writes the rows the grid shows.
+    ScriptedFileDialogs files;
+    files.answers = {db.folder() + QStringLiteral("商品.xls")};
+    child<QAbstractButton>(list, "SpeedButton8")->click();
+    EXPECT_EQ(files.proposed.value(0), QStringLiteral("商品信息"));
+    EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("商品.xls"))) << prompts.last().toStdString();
 }
 
-TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly) {
+TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
+{
     for (int i = 1; i <= 4; ++i)
         db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
     db.exec(QStringLiteral("update 商品 set 单位='瓶*24', 售价=2.5"));
@@ -143,7 +185,8 @@ TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly) {
     EXPECT_TRUE(db.data().PickList.isEmpty());
 }
 
-TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes) {
+TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes)
+{
     Tfrm_splebei_new editor(db.data());
     editor.show();
     auto *tree = child<CategoryTreeWidget>(editor, "TreeView1");
@@ -172,7 +215,8 @@ TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes) {
     EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("编码=?"), {code}), 0);
 }
 
-TEST_F(ProductWindows, CategoryPickerRefusesTheRoot) {
+TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
+{
     Tfrm_tree_check picker(db.data());
     picker.show();
     auto *tree = child<CategoryTreeWidget>(picker, "TreeView1");

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(ShorthandCode, GivesOneInitialPerChineseCharacterAndKeepsSingleBytes) {
+TEST(ShorthandCode, GivesOneInitialPerChineseCharacterAndKeepsSingleBytes)
+{
     const struct {
         const char *text;
         const char *code;
