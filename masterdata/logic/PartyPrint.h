@@ -1,0 +1,33 @@
+#pragma once
+
+#include "masterdata/logic/PartyTable.h"
+
+#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/Result.h"
+
+#include <QString>
+
+#include <optional>
+
+class Tdata;
+
+namespace masterdata {
+
+// The printout of a master-data list.
+struct PartyPrint {
+    QString right;        // empty: no right needed
+    QString logText;      // the 日志 row of a print
+    QString columns;      // the printed columns
+    QString templateFile; // under the program folder's qmfrf/
+    QString title;
+};
+const PartyPrint &customerPrint();
+const PartyPrint &supplierPrint();
+
+// The printed rows: those of the last search, or every row by name descending before any search.
+SqlStatement partyPrintStatement(const PartyPrint &p, const PartyTable &t,
+                                 const std::optional<SqlStatement> &lastSearch);
+// Checks the print right of the logged-in operator and writes the print's 日志 row (one transaction).
+Result<void> startPartyPrint(const Tdata &data, const PartyPrint &p);
+
+} // namespace masterdata

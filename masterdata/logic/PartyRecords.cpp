@@ -1,0 +1,127 @@
+#include "masterdata/logic/PartyRecords.h"
+
+#include "foundation/logic/OperationLog.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+
+namespace masterdata {
+
+namespace {
+// The where-condition that identifies the row of these values, with its bound values.
+QString rowCondition(const PartyTable &t, QVariantList &values, const QString &code, const QString &name)
+{
+    values << code;
+    if (!t.rowByCodeAndName) return t.codeColumn() + QStringLiteral("=?");
+    values << name;
+    return t.codeColumn() + QStringLiteral("=? and ") + t.nameColumn() + QStringLiteral("=?");
+}
+
+Result<void> writeLog(const Tdata &data, const QString &text, const QString &name)
+{
+    if (text.isEmpty()) return {};
+    return writeLoginOperatorLog(data, text + name, QStringLiteral("重要"));
+}
+
+AppError failed(const QString &message, const AppError &cause)
+{
+    return makeError(message, cause.detail.isEmpty() ? cause.message : cause.detail);
+}
+} // namespace
+
+Result<QStringList> checkedPartyValues(const PartyTable &t, const QStringList &texts)
+{
+    QStringList values;
+    for (int i = 0; i < t.fields.size(); ++i)
+        values << (i < texts.size() ? texts.at(i).trimmed() : QString());
+    if (values.at(0).isEmpty() || values.at(t.nameField).isEmpty()) return makeError(t.requiredMessage);
+    for (int i = 0; i < t.fields.size(); ++i)
+        if (!t.fields.at(i).choices.isEmpty() && values.at(i).isEmpty()) return makeError(t.requiredMessage);
+    return values;
+}
+
+Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
+    QVariantList bound;
+    const QString where = rowCondition(t, bound, values.at(0), values.at(t.nameField));
+    Result<QVariant> found = data.scalar(QStringLiteral("select count(*) from %1 where %2").arg(t.table, where), bound);
+    if (!found) return found.error();
+    return found->toInt() > 0 ? PartySave::Update : PartySave::Insert;
+}
+
+Result<void> insertPartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
+    const QString name = values.at(t.nameField);
+    TransactionScope tx(data);
+    Result<void> step = writeLog(data, t.insertLog, name);
+    // The location's stock table is made before its row, so a failing insert takes the table back with it.
+    if (step && t.beforeInsert) step = t.beforeInsert(data, name);
+    if (step) {
+        QVariantList bound;
+        for (const QString &v : values)
+            bound << v;
+        const QString marks = QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        Result<QSqlQuery> done = data.run(QStringLiteral("insert into %1(%2) values(%3)")
+                                              .arg(t.table, t.fieldColumns().join(QLatin1Char(',')), marks),
+                                          bound);
+        if (!done) step = done.error();
+    }
+    if (step) step = tx.commit();
+    if (!step) return failed(t.saveFailedText, step.error());
+    return {};
+}
+
+Result<void> updatePartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
+    const QString name = values.at(t.nameField);
+    QStringList sets;
+    QVariantList bound;
+    for (int i = 1; i < t.fields.size(); ++i) {
+        sets << t.fields.at(i).column + QStringLiteral("=?");
+        bound << values.at(i);
+    }
+    const QString where = rowCondition(t, bound, values.at(0), name);
+    TransactionScope tx(data);
+    Result<void> step = writeLog(data, t.updateLog, name);
+    if (step) {
+        Result<QSqlQuery> done = data.run(
+            QStringLiteral("update %1 set %2 where %3").arg(t.table, sets.join(QLatin1Char(',')), where), bound);
+        if (!done)
+            step = done.error();
+        else if (done->numRowsAffected() != 1)
+            step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
+    }
+    if (step) step = tx.commit();
+    if (!step) return failed(t.updateFailedText, step.error());
+    return {};
+}
+
+Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const QString &code, const QString &name)
+{
+    if (!t.deleteRefusal) return QString();
+    return t.deleteRefusal(data, code, name);
+}
+
+Result<void> deletePartyRecord(const Tdata &data, const PartyTable &t, const QString &code, const QString &name)
+{
+    TransactionScope tx(data);
+    Result<QString> refusal = partyDeleteRefusal(data, t, code, name);
+    if (!refusal) return refusal.error();
+    if (!refusal->isEmpty()) return makeError(*refusal);
+    Result<void> step = writeLog(data, t.deleteLog, name);
+    if (step && t.beforeDelete) step = t.beforeDelete(data, name);
+    if (step) {
+        QVariantList bound;
+        const QString where = t.codeColumn() + QStringLiteral("=? and ") + t.nameColumn() + QStringLiteral("=?");
+        bound << code << name;
+        Result<QSqlQuery> done = data.run(QStringLiteral("delete from %1 where %2").arg(t.table, where), bound);
+        if (!done)
+            step = done.error();
+        else if (done->numRowsAffected() < 1)
+            step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
+    }
+    if (step) step = tx.commit();
+    if (!step) return failed(QStringLiteral("删除失败！"), step.error());
+    return {};
+}
+
+} // namespace masterdata

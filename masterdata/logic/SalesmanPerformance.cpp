@@ -1,0 +1,73 @@
+#include "masterdata/logic/SalesmanPerformance.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/Tdata.h"
+
+namespace masterdata {
+
+namespace {
+const QString kHead = QStringLiteral(
+    "select 销售子.编码,销售主.客户名称,销售子.品名,商品.单位,sum(销售子.数量) as 数量,sum(销售子.金额) as 金额 "
+    "from 销售主 join 销售子 on 销售主.单号=销售子.单号 join 商品 on 商品.编码=销售子.编码 "
+    "join 客户 on 销售主.客户编码=客户.编码 "
+    "where 销售主.审核标志=1 and 销售主.日期>=? and 销售主.日期<=?");
+const QString kTail = QStringLiteral(" and 销售主.客户名称 like ? escape '\\' and 销售主.业务员 like ? escape '\\' "
+                                     "group by 销售主.客户名称,销售子.品名,销售子.编码,商品.单位 "
+                                     "order by 销售主.客户名称 collate GBK,销售子.品名 collate GBK");
+const QString kLike = QStringLiteral(" like ? escape '\\'");
+} // namespace
+
+SqlStatement performanceStatement(const PerformanceFilter &f)
+{
+    return {kHead + QStringLiteral(" and 客户.所处街区") + kLike + QStringLiteral(" and 客户.所处片区") + kLike + kTail,
+            {dateText(f.from), dateText(f.to), containsPattern(f.street.trimmed()),
+             containsPattern(f.district.trimmed()), containsPattern(f.customer.trimmed()),
+             containsPattern(f.salesman.trimmed())}};
+}
+
+SqlStatement performanceCategoryStatement(const PerformanceFilter &f, const std::optional<QString> &category)
+{
+    QVariantList values{dateText(f.from), dateText(f.to)};
+    QString categoryTerm;
+    if (category) {
+        categoryTerm = QStringLiteral(" and 商品.类别=?");
+        values << category->trimmed();
+    }
+    values << containsPattern(f.customer.trimmed()) << containsPattern(f.salesman.trimmed());
+    return {kHead + categoryTerm + kTail, values};
+}
+
+Result<QStringList> performanceSalesmen(const Tdata &data)
+{
+    return data.column(QStringLiteral("select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK"));
+}
+
+Result<QStringList> performanceDistricts(const Tdata &data)
+{
+    return data.column(
+        QStringLiteral("select distinct 所处片区 from 客户 where 所处片区<>'' order by 所处片区 collate GBK"));
+}
+
+Result<QStringList> performanceStreets(const Tdata &data)
+{
+    return data.column(
+        QStringLiteral("select distinct 所处街区 from 客户 where 所处街区<>'' order by 所处街区 collate GBK"));
+}
+
+Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
+{
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
+                                "from 类别 where 父项编码=? order by 编码"),
+                 {parentCode});
+    if (!q) return q.error();
+    QList<CategoryNode> nodes;
+    while (q.value().next()) {
+        const QSqlQuery &row = q.value();
+        nodes << CategoryNode{row.value(0).toString(), row.value(1).toString(),
+                              row.value(2).toString() == QStringLiteral("否") && row.value(3).toInt() > 0};
+    }
+    return nodes;
+}
+
+} // namespace masterdata

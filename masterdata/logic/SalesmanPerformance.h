@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/Result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Tdata;
+
+namespace masterdata {
+
+// The filters of the salesman performance report; texts match literally anywhere.
+struct PerformanceFilter {
+    QString salesman;
+    QString district; // 客户.所处片区
+    QString street;   // 客户.所处街区
+    QString customer; // 销售主.客户名称
+    QDate from;
+    QDate to;
+};
+
+// Approved sales (销售主.审核标志=1) in the date range, totalled per customer, product and unit; columns
+// 编码,客户名称,品名,单位,数量,金额 (数量 in smallest units).
+SqlStatement performanceStatement(const PerformanceFilter &f);
+// The same for one product category (products whose 类别 is that very code; every category for the root),
+// without the district and street filters.
+SqlStatement performanceCategoryStatement(const PerformanceFilter &f, const std::optional<QString> &category);
+
+// The choices of the filter lists.
+Result<QStringList> performanceSalesmen(const Tdata &data);
+Result<QStringList> performanceDistricts(const Tdata &data);
+Result<QStringList> performanceStreets(const Tdata &data);
+
+// One node of the category tree.
+struct CategoryNode {
+    QString code;
+    QString name;
+    bool expandable = false;
+    QString text() const { return name + QLatin1Char('(') + code + QLatin1Char(')'); }
+};
+// The root's code.
+inline QString rootCategoryCode()
+{
+    return QStringLiteral("0");
+}
+// The categories under a parent, by code; a category is expandable when it is not marked as last level and
+// has children.
+Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode);
+
+} // namespace masterdata

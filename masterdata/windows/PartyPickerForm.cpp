@@ -1,0 +1,145 @@
+#include "masterdata/windows/PartyPickerForm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/SqlListModel.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace masterdata {
+
+namespace {
+QPushButton *toolButton(QHBoxLayout *bar, const char *objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    bar->addWidget(b);
+    return b;
+}
+} // namespace
+
+PartyPickerForm::PartyPickerForm(Tdata &data, const PartyPicker &picker, QPointer<QLineEdit> &nameEdit,
+                                 QPointer<QLineEdit> &codeEdit, PickKeyHandler &keyPress, QWidget *parent)
+    : QDialog(parent), m_data(data), m_picker(picker), m_nameEdit(nameEdit), m_codeEdit(codeEdit), m_keyPress(keyPress),
+      m_model(new SqlListModel(this)), m_grid(new DataGrid)
+{
+    setWindowTitle(picker.caption);
+    auto *layout = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    connect(toolButton(bar, "btnClose", QStringLiteral("关闭")), &QPushButton::clicked, this, &QDialog::reject);
+    connect(toolButton(bar, "btnNew", QStringLiteral("新增")), &QPushButton::clicked, this, &PartyPickerForm::addNew);
+    connect(toolButton(bar, "btnChoose", QStringLiteral("选中")), &QPushButton::clicked, this,
+            &PartyPickerForm::choose);
+    bar->addStretch();
+    layout->addLayout(bar);
+
+    auto *boxes = new QHBoxLayout;
+    for (int i = 0; i < picker.boxColumns.size(); ++i) {
+        auto *box = new QLineEdit;
+        box->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        box->setToolTip(QStringLiteral("支持模糊查找"));
+        connect(box, &QLineEdit::textChanged, this, [this] { search(-1); });
+        boxes->addWidget(new QLabel(picker.boxLabels.at(i)));
+        boxes->addWidget(box);
+        m_boxes << box;
+    }
+    layout->addLayout(boxes);
+    if (!picker.options.isEmpty()) {
+        auto *group = new QGroupBox(QStringLiteral("选择客户类型"));
+        group->setObjectName(QStringLiteral("RadioGroup1"));
+        auto *row = new QHBoxLayout(group);
+        const QStringList hints{QStringLiteral("列出售价客户"), QStringLiteral("列出批价客户"),
+                                QStringLiteral("列出所有客户")};
+        for (int i = 0; i < picker.options.size(); ++i) {
+            auto *option = new QRadioButton(picker.options.at(i));
+            option->setObjectName(QStringLiteral("RadioButton%1").arg(i + 1));
+            option->setToolTip(hints.value(i));
+            option->setChecked(i == picker.options.size() - 1);
+            connect(option, &QRadioButton::clicked, this, [this, i] { search(i); });
+            row->addWidget(option);
+            m_options << option;
+        }
+        layout->addWidget(group);
+    }
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setToolTip(picker.keyOnCodeBox ? QStringLiteral("双击选择客户") : QStringLiteral("双击选择供应商"));
+    m_grid->setModel(m_model);
+    layout->addWidget(m_grid, 1);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, [this] { choose(); });
+    load(pickerListStatement(picker));
+}
+
+PartyPickerForm::~PartyPickerForm()
+{
+    // The targets belong to this opening only.
+    m_nameEdit.clear();
+    m_codeEdit.clear();
+    m_keyPress = nullptr;
+}
+
+void PartyPickerForm::choose()
+{
+    if (!m_nameEdit) return;
+    int row = m_grid->currentRow();
+    if (row < 0 && m_grid->rowCount() > 0) row = 0;
+    const QString code = m_model->valueAt(row, QStringLiteral("编码")).toString();
+    const QString name = m_model->valueAt(row, QStringLiteral("公司名")).toString();
+    switch (pickAction(m_picker, m_nameEdit->objectName(), !m_codeEdit.isNull(), m_grid->rowCount() == 0, code)) {
+    case PickAction::Stay:
+        return;
+    case PickAction::WriteName:
+        m_nameEdit->setText(name);
+        break;
+    case PickAction::WriteCodeAndName: {
+        m_codeEdit->setText(code);
+        m_nameEdit->setText(name);
+        QLineEdit *pressed = m_picker.keyOnCodeBox ? m_codeEdit.data() : m_nameEdit.data();
+        if (m_keyPress && pressed) m_keyPress(pressed, pickKey());
+        break;
+    }
+    }
+    accept();
+}
+
+void PartyPickerForm::search(int option)
+{
+    load(pickerSearchStatement(m_picker, boxTexts(), option));
+}
+
+void PartyPickerForm::addNew()
+{
+    if (!HasRight(m_data, loginState().UserOrd, m_picker.newRight)) {
+        prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+        return;
+    }
+    openNewWindow();
+    load(m_statement);
+}
+
+void PartyPickerForm::load(const SqlStatement &statement)
+{
+    Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
+    if (!loaded) return showError(loaded.error());
+    m_statement = statement;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        m_model->setHeaderData(c, Qt::Horizontal, m_picker.listTitles.value(c));
+    m_model->fetchAll();
+}
+
+QStringList PartyPickerForm::boxTexts() const
+{
+    QStringList texts;
+    for (QLineEdit *box : m_boxes)
+        texts << box->text();
+    return texts;
+}
+
+} // namespace masterdata

@@ -1,0 +1,113 @@
+#include "masterdata/windows/delete_cous_frm.h"
+
+#include "masterdata/logic/CustomerRecords.h"
+
+#include "foundation/windows/Prompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QPushButton *addButton(QHBoxLayout *row, const char *objectName, const QString &caption)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
+}
+} // namespace
+
+TFrm_delete_cous::TFrm_delete_cous(Tdata &data, Panel panel, const QString &code, const QString &name, QWidget *parent)
+    : QDialog(parent), m_data(data), m_code(code), m_name(name)
+{
+    auto *layout = new QVBoxLayout(this);
+    if (panel == Panel::Delete) {
+        setWindowTitle(QStringLiteral("删除客户资料条件选择"));
+        layout->addWidget(buildDeletePanel(code, name));
+    } else {
+        setWindowTitle(QStringLiteral("客户资料排序条件选择"));
+        layout->addWidget(buildSortPanel());
+    }
+}
+
+QWidget *TFrm_delete_cous::buildDeletePanel(const QString &code, const QString &name)
+{
+    auto *panel = new QWidget;
+    auto *form = new QFormLayout(panel);
+    auto *nameBox = new QLineEdit(name.trimmed());
+    nameBox->setObjectName(QStringLiteral("Edit1"));
+    nameBox->setReadOnly(true);
+    auto *codeBox = new QLineEdit(code.trimmed());
+    codeBox->setObjectName(QStringLiteral("Edit2"));
+    codeBox->setReadOnly(true);
+    form->addRow(QStringLiteral("客户名称："), nameBox);
+    form->addRow(QStringLiteral("客户编码："), codeBox);
+    m_deleteRecord = new QCheckBox(QStringLiteral("删除客户资料"));
+    m_deleteRecord->setObjectName(QStringLiteral("CheckBox1"));
+    m_deleteRecord->setToolTip(QStringLiteral("只删除客户资料"));
+    m_deletePrices = new QCheckBox(QStringLiteral("删除客户最近售价"));
+    m_deletePrices->setObjectName(QStringLiteral("CheckBox2"));
+    m_deletePrices->setToolTip(QStringLiteral("重新建立客户售价"));
+    form->addRow(m_deleteRecord);
+    form->addRow(m_deletePrices);
+    auto *buttons = new QHBoxLayout;
+    connect(addButton(buttons, "BitBtn1", QStringLiteral("删  除")), &QPushButton::clicked, this,
+            &TFrm_delete_cous::deleteChosen);
+    connect(addButton(buttons, "BitBtn2", QStringLiteral("放  弃")), &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(buttons);
+    return panel;
+}
+
+QWidget *TFrm_delete_cous::buildSortPanel()
+{
+    auto *panel = new QWidget;
+    auto *form = new QFormLayout(panel);
+    m_sortColumn = new QComboBox;
+    m_sortColumn->setObjectName(QStringLiteral("ComboBox1"));
+    m_sortColumn->addItems(masterdata::customerSortColumns());
+    m_sortColumn->setCurrentIndex(-1);
+    m_sortDirection = new QComboBox;
+    m_sortDirection->setObjectName(QStringLiteral("ComboBox2"));
+    m_sortDirection->addItems({QStringLiteral("升序"), QStringLiteral("降序")});
+    m_sortDirection->setCurrentIndex(-1);
+    form->addRow(QStringLiteral("条件选择："), m_sortColumn);
+    form->addRow(QStringLiteral("排序品名："), m_sortDirection);
+    auto *buttons = new QHBoxLayout;
+    connect(addButton(buttons, "BitBtn3", QStringLiteral("确  定")), &QPushButton::clicked, this,
+            &TFrm_delete_cous::sortChosen);
+    connect(addButton(buttons, "BitBtn4", QStringLiteral("取  消")), &QPushButton::clicked, this, &QDialog::reject);
+    form->addRow(buttons);
+    return panel;
+}
+
+void TFrm_delete_cous::deleteChosen()
+{
+    if (!m_deleteRecord->isChecked() && !m_deletePrices->isChecked()) {
+        prompts().warning(promptTitle(), QStringLiteral("请选择要删除的项目!"));
+        return;
+    }
+    if (!prompts().question(systemTitle(), QStringLiteral("确定删除此客户？"))) return;
+    Result<void> done =
+        masterdata::deleteCustomer(m_data, m_code, m_name, m_deleteRecord->isChecked(), m_deletePrices->isChecked());
+    if (!done) {
+        showError(done.error());
+        return;
+    }
+    prompts().information(promptTitle(), QStringLiteral("删除成功！"));
+    accept();
+}
+
+void TFrm_delete_cous::sortChosen()
+{
+    Result<SqlStatement> chosen = masterdata::customerSortStatement(
+        m_sortColumn->currentText(), m_sortDirection->currentText() == QStringLiteral("降序"));
+    if (!chosen) return showError(chosen.error());
+    m_chosen = *chosen;
+    accept();
+}

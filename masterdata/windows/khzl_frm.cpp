@@ -1,0 +1,60 @@
+#include "masterdata/windows/khzl_frm.h"
+
+#include "masterdata/logic/PartyPrint.h"
+#include "masterdata/logic/PartyRecords.h"
+#include "masterdata/logic/PartyTables.h"
+#include "masterdata/windows/delete_cous_frm.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::customerTable(), parent)
+{
+    using A = Action;
+    addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
+    setPrint(&masterdata::customerPrint(), QStringLiteral("Tfrm_khpump"));
+    auto *explain = new QPushButton(QStringLiteral("?"));
+    explain->setObjectName(QStringLiteral("SpeedButton1"));
+    explain->setToolTip(QStringLiteral("销售开单时,默认对应的商品价格"));
+    explain->setAutoDefault(false);
+    m_toolbar->addWidget(explain);
+    connect(explain, &QPushButton::clicked, this, &Tfrm_khzl::explainPriceKind);
+}
+
+void Tfrm_khzl::deleteEntry()
+{
+    if (grid()->currentRow() < 0) return;
+    const QString code = currentValue(QStringLiteral("编码"));
+    const QString name = currentValue(QStringLiteral("公司名"));
+    Result<QString> refusal = masterdata::partyDeleteRefusal(m_data, m_table, code, name);
+    if (!refusal) return showError(refusal.error());
+    if (!refusal->isEmpty()) {
+        prompts().warning(promptTitle(), *refusal);
+        return;
+    }
+    TFrm_delete_cous dialog(m_data, TFrm_delete_cous::Panel::Delete, code, name, this);
+    dialog.exec();
+    reloadList();
+}
+
+void Tfrm_khzl::sortList()
+{
+    TFrm_delete_cous dialog(m_data, TFrm_delete_cous::Panel::Sort, {}, {}, this);
+    if (dialog.exec() == QDialog::Accepted) loadList(dialog.chosenStatement());
+}
+
+void Tfrm_khzl::explainPriceKind()
+{
+    const QString q = QStringLiteral("\"");
+    prompts().information(
+        promptTitle(),
+        QStringLiteral("什么叫：授予客户商品销售价格，意思是，比如：您建立了一个商品A，A的售价为2.8元 批价为 2元 "
+                       "进价为 3元,如果这里你将该客户的销售价格设为：") +
+            q + QStringLiteral("售价") + q +
+            QStringLiteral(" 那么在销售开单的时候，系统会自动弹出2.8元给该客户，如果设为") + q +
+            QStringLiteral("批价") + q +
+            QStringLiteral("，则系统会自动弹出2元给该客户,以次类推.设什么价，开销售单的时候，就是给予什么价格!"));
+}

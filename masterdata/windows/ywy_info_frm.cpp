@@ -1,0 +1,10 @@
+#include "masterdata/windows/ywy_info_frm.h"
+
+#include "masterdata/logic/PartyTables.h"
+
+Tfrm_ywy_info::Tfrm_ywy_info(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::salesmanTable(), parent)
+{
+    using A = Action;
+    addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Search, A::Import, A::Export});
+    setPrint(nullptr, QStringLiteral("Tfrm_ywypup"));
+}

@@ -1,0 +1,126 @@
+#include "masterdata/logic/PartyRecords.h"
+#include "masterdata/logic/PartyTables.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace masterdata;
+
+namespace {
+
+QStringList location(const QString &code, const QString &name, const QString &keeper = {})
+{
+    return {code, name, QStringLiteral("仓库"), keeper, QString()};
+}
+
+bool tableExists(TestDatabase &db, const QString &name)
+{
+    return db.value(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
+               .toInt() == 1;
+}
+
+struct Stock {
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2025, 3, 8), QTime(9, 0))};
+    Stock()
+    {
+        db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
+        db.addProduct(QStringLiteral("P2"), QStringLiteral("雪碧"));
+        db.addProduct(QStringLiteral("P3"), QStringLiteral("薯片"));
+        db.exec(QStringLiteral("update 库存 set 数量=12, 金额=30"));
+    }
+    Result<void> create(const QString &code, const QString &name, const QString &keeper = {})
+    {
+        return insertPartyRecord(db.data(), locationTable(), location(code, name, keeper));
+    }
+};
+
+} // namespace
+
+TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero)
+{
+    Stock s;
+    ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    EXPECT_EQ(s.db.count(QStringLiteral("货位"), QStringLiteral("货位名称='二号仓库'")), 1);
+    EXPECT_EQ(s.db.count(QStringLiteral("二号仓库")), 3);
+    EXPECT_EQ(
+        s.db.count(QStringLiteral("二号仓库"),
+                   QStringLiteral("货位='二号仓库' and 数量=0 and 金额=0 and 日期='2025-03-08' and 组合库存='0'")),
+        3);
+    EXPECT_EQ(s.db.count(QStringLiteral("日志")), 0); // locations write no log rows
+
+    // Clicked, only the keeper changed: the row is updated and the table left alone.
+    s.db.exec(QStringLiteral("update 二号仓库 set 数量=5 where 编码='P1'"));
+    const QStringList changed = location(QStringLiteral("01"), QStringLiteral("二号仓库"), QStringLiteral("老王"));
+    ASSERT_EQ(*plannedPartySave(s.db.data(), locationTable(), changed), PartySave::Update);
+    ASSERT_TRUE(updatePartyRecord(s.db.data(), locationTable(), changed).ok());
+    EXPECT_EQ(s.db.value(QStringLiteral("select 管理人员 from 货位")).toString(), QStringLiteral("老王"));
+    EXPECT_EQ(s.db.value(QStringLiteral("select 数量 from 二号仓库 where 编码='P1'")).toDouble(), 5.0);
+
+    // A new name under the same code is a further location with a table of its own.
+    ASSERT_EQ(
+        *plannedPartySave(s.db.data(), locationTable(), location(QStringLiteral("01"), QStringLiteral("三号仓库"))),
+        PartySave::Insert);
+    ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("三号仓库")).ok());
+    EXPECT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
+    EXPECT_EQ(s.db.count(QStringLiteral("三号仓库")), 3);
+
+    // Deleting drops the table with its stock.
+    ASSERT_TRUE(deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    EXPECT_FALSE(tableExists(s.db, QStringLiteral("二号仓库")));
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+}
+
+TEST(LocationStockTable, RefusedNamesLeaveNoRowAndNoTable)
+{
+    const char *names[] = {"库存", "商品", "二号\"仓库", "sqlite_master", "二号仓库"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        Stock s;
+        s.db.addLocation(QStringLiteral("二号仓库"));
+        const int tables = s.db.value(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
+        Result<void> refused = s.create(QStringLiteral("09"), QString::fromUtf8(name));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message,
+                  QStringLiteral("保存失败！系统不允许你用此货位名称,请用其它的货位名称试试。"));
+        EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+        EXPECT_EQ(s.db.value(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt(), tables);
+    }
+}
+
+TEST(LocationStockTable, FailureMidwayLeavesNeither)
+{
+    Stock s;
+    // The row is written last: a failing row insert takes the created and filled table back.
+    s.db.exec(
+        QStringLiteral("create temp trigger fail_row before insert on 货位 begin select raise(abort,'injected'); end"));
+    ASSERT_FALSE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    EXPECT_FALSE(tableExists(s.db, QStringLiteral("二号仓库")));
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
+    s.db.exec(QStringLiteral("drop trigger fail_row"));
+
+    // A retry under the same name works, as nothing was left behind.
+    ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    s.db.exec(QStringLiteral("update 二号仓库 set 数量=7"));
+
+    // The table is dropped before the row goes: a failing row delete brings the table and its stock back.
+    s.db.exec(QStringLiteral(
+        "create temp trigger fail_delete before delete on 货位 begin select raise(abort,'injected'); end"));
+    Result<void> failed =
+        deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().message, QStringLiteral("删除失败！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+    ASSERT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
+    EXPECT_EQ(s.db.count(QStringLiteral("二号仓库"), QStringLiteral("数量=7")), 3);
+}
+
+TEST(LocationStockTable, RowWithoutItsTableCanStillBeDeleted)
+{
+    Stock s;
+    s.db.exec(QStringLiteral("insert into 货位(货位编码,货位名称) values('05','旧仓库')"));
+    ASSERT_TRUE(deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("05"), QStringLiteral("旧仓库")).ok());
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
+}

@@ -1,0 +1,293 @@
+#include "masterdata/windows/PartyWindows.h"
+#include "masterdata/windows/aduser_frm.h"
+#include "masterdata/windows/delete_cous_frm.h"
+#include "masterdata/windows/hwxx_info_frm.h"
+#include "masterdata/windows/khzl_frm.h"
+#include "masterdata/windows/prvice_frm.h"
+#include "masterdata/windows/ywy_info_frm.h"
+
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/ReportPreview.h"
+#include "foundation/windows/WindowRegistry.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Session {
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    Session()
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张三"));
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张三");
+    }
+};
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+QLineEdit *box(QWidget &w, int n)
+{
+    return w.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n));
+}
+DataGrid *listOf(QWidget &w)
+{
+    return w.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+}
+
+// Drives the customer window's companion dialog once it is shown.
+void whenDialogShown(std::function<void(TFrm_delete_cous &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<TFrm_delete_cous *>(w); dialog && dialog->isVisible()) {
+                act(*dialog);
+                if (dialog->isVisible()) dialog->reject();
+            }
+    });
+}
+
+} // namespace
+
+TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
+{
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('OLD','老客户')"));
+    Tfrm_khzl window(s.db.data());
+    EXPECT_EQ(listOf(window)->rowCount(), 1);
+    EXPECT_FALSE(box(window, 1)->isEnabled());
+
+    click(window, "btnNew");
+    box(window, 1)->setText(QStringLiteral("CDBLD"));
+    box(window, 2)->setText(QStringLiteral("城东便利店"));
+    click(window, "btnSave"); // 性质 empty
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("请你确保带 [*] 的资料不为空!"));
+    window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("批价"));
+    click(window, "btnSave");
+    EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否保存此客户？"));
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("编码='CDBLD' and 性质='批价'")), 1);
+    ASSERT_EQ(listOf(window)->rowCount(), 1); // the new customer alone
+    EXPECT_FALSE(box(window, 1)->isEnabled());
+
+    listOf(window)->selectRow(0);
+    EXPECT_EQ(box(window, 2)->text(), QStringLiteral("城东便利店"));
+    click(window, "btnNew");
+    box(window, 1)->setText(QStringLiteral("CDBLD"));
+    box(window, 2)->setText(QStringLiteral("城东便利店"));
+    box(window, 8)->setText(QStringLiteral("王老板"));
+    window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("售价"));
+    s.prompts.answers = {false};
+    click(window, "btnSave");
+    EXPECT_TRUE(s.prompts.last().startsWith(QStringLiteral("此客户编码已经存在")));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("联系人='王老板'")), 0);
+    click(window, "btnSave");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("联系人='王老板' and 性质='售价'")), 1);
+
+    // 查询: every change of a box reloads the list.
+    click(window, "btnSearch");
+    EXPECT_EQ(listOf(window)->rowCount(), 2);
+    box(window, 2)->setText(QStringLiteral("老"));
+    EXPECT_EQ(listOf(window)->rowCount(), 1);
+}
+
+TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
+{
+    Session s;
+    s.db.exec(QStringLiteral("insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')"));
+    Tfrm_prvice window(s.db.data());
+    listOf(window)->selectRow(0);
+    click(window, "btnNew");
+    box(window, 1)->setText(QStringLiteral("XY"));
+    box(window, 2)->setText(QStringLiteral("另一家"));
+    s.prompts.answers = {false};
+    click(window, "btnSave");
+    EXPECT_TRUE(s.prompts.last().startsWith(QStringLiteral("此供应商编码已经存在")));
+    EXPECT_EQ(s.db.value(QStringLiteral("select 公司名 from 供应商")).toString(), QStringLiteral("新源食品"));
+
+    box(window, 1)->setText(QStringLiteral("FS"));
+    box(window, 2)->setText(QStringLiteral("丰收粮油"));
+    click(window, "btnSave");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
+    EXPECT_EQ(listOf(window)->rowCount(), 2);
+    EXPECT_TRUE(box(window, 1)->text().isEmpty()); // ready for the next one
+
+    s.db.exec(QStringLiteral("insert into 进货主(单号,供应商,公司名) values('J1','XY','新源食品')"));
+    listOf(window)->selectRow(listOf(window)->value(0, QStringLiteral("编码")) == QStringLiteral("XY") ? 0 : 1);
+    click(window, "btnDelete");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("已经从该供应商处进过货，不能删除!"));
+    EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 2);
+}
+
+TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
+{
+    Session s;
+    s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
+    Tfrm_hwxx_info window(s.db.data());
+    click(window, "btnNew");
+    box(window, 1)->setText(QStringLiteral("03"));
+    box(window, 2)->setText(QStringLiteral("三号仓库"));
+    click(window, "SpeedButton5");
+    EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否保存此货位信息？"));
+    EXPECT_EQ(s.db.count(QStringLiteral("三号仓库")), 1);
+    ASSERT_EQ(listOf(window)->rowCount(), 1);
+
+    box(window, 1)->setText(QStringLiteral("04"));
+    box(window, 2)->setText(QStringLiteral("库存"));
+    click(window, "SpeedButton5");
+    EXPECT_TRUE(
+        s.prompts.last().startsWith(QStringLiteral("保存失败！系统不允许你用此货位名称,请用其它的货位名称试试。")));
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+
+    listOf(window)->selectRow(0);
+    window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(false);
+    const int questions = s.prompts.questions.size();
+    click(window, "SpeedButton6");
+    EXPECT_EQ(s.prompts.questions.size(), questions); // not asked
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
+    EXPECT_EQ(s.db.value(QStringLiteral("select count(*) from sqlite_master where name='三号仓库'")).toInt(), 0);
+}
+
+TEST(SalesmanWindow, SearchNewAndDelete)
+{
+    Session s;
+    s.db.exec(QStringLiteral("insert into 业务员(客服代号,业务员姓名) values('WXM','王晓明'),('ZL','赵丽')"));
+    Tfrm_ywy_info window(s.db.data());
+    box(window, 2)->setText(QStringLiteral("赵")); // disabled boxes do not filter
+    EXPECT_EQ(listOf(window)->rowCount(), 2);
+    click(window, "btnSearch");
+    box(window, 2)->setText(QStringLiteral("赵"));
+    EXPECT_EQ(listOf(window)->rowCount(), 1);
+
+    click(window, "btnNew");
+    box(window, 1)->setText(QStringLiteral("LQ"));
+    box(window, 2)->setText(QStringLiteral("李强"));
+    box(window, 5)->setText(QStringLiteral("新人"));
+    emit box(window, 5)->returnPressed(); // Enter in 备注 saves
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
+    ASSERT_EQ(listOf(window)->rowCount(), 3);
+
+    listOf(window)->selectRow(0); // sorted by code: LQ first
+    click(window, "btnDelete");
+    EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否删除当前业务员？"));
+    EXPECT_EQ(s.db.count(QStringLiteral("业务员"), QStringLiteral("客服代号='LQ'")), 0);
+    EXPECT_EQ(s.db.count(QStringLiteral("日志")), 2);
+}
+
+TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure)
+{
+    Session s;
+    FixedClock clock(QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
+    s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('C1','城东店')"));
+    s.db.exec(QStringLiteral(
+        "insert into 销售主(单号,客户编码,客户名称,日期,审核标志) values('X1','C1','城东店','2025-03-10',1),"
+        "('X2','C1','城东店','2025-03-11',0)"));
+    s.db.exec(QStringLiteral(
+        "insert into 销售子(单号,编码,品名,数量,金额) values('X1','P1','可乐',10,30),('X1','P1','可乐',2,6),"
+        "('X2','P1','可乐',50,150)"));
+    Tfrm_ywy_yj window(s.db.data());
+    EXPECT_EQ(window.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->date(), QDate(2025, 2, 18));
+    EXPECT_EQ(window.grid()->rowCount(), 0);
+    click(window, "BitBtn1");
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    EXPECT_EQ(window.grid()->footerText(QStringLiteral("品名")), QStringLiteral("合计："));
+    EXPECT_EQ(window.grid()->footerText(QStringLiteral("销售数量[最小单位统计]")), QStringLiteral("12.00"));
+    EXPECT_EQ(window.grid()->footerText(QStringLiteral("销售金额")), QStringLiteral("36.00"));
+
+    s.db.exec(QStringLiteral("drop table 销售子"));
+    click(window, "btnRefresh");
+    EXPECT_FALSE(s.prompts.shown.isEmpty());
+    EXPECT_EQ(window.grid()->rowCount(), 0);
+}
+
+TEST(PartyWindowRegistry, RegistersTheMainWindowEntries)
+{
+    registerMasterdataPartyWindows();
+    for (const char *name : {"Tfrm_khzl", "Tfrm_prvice", "Tfrm_hwxx_info", "Tfrm_ywy_info", "Tfrm_ywy_yj"})
+        EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
+}
+
+TEST(CustomerWindow, DeleteAndSortDialogs)
+{
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账日) values('A','甲店','05'),('B','乙店','20')"));
+    s.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','A',2)"));
+    Tfrm_khzl window(s.db.data());
+    whenDialogShown([](TFrm_delete_cous &d) {
+        d.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("结账日"));
+        d.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentText(QStringLiteral("降序"));
+        click(d, "BitBtn3");
+    });
+    click(window, "btnSort");
+    ASSERT_EQ(listOf(window)->rowCount(), 2);
+    EXPECT_EQ(listOf(window)->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B"));
+
+    listOf(window)->selectRow(1); // 甲店
+    whenDialogShown([](TFrm_delete_cous &d) {
+        EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("甲店"));
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
+        d.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true);
+        click(d, "BitBtn1");
+    });
+    click(window, "btnDelete");
+    EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("确定删除此客户？"));
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
+    EXPECT_EQ(s.db.count(QStringLiteral("客户售价")), 0);
+    EXPECT_EQ(listOf(window)->rowCount(), 1);
+
+    s.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','B','乙店')"));
+    listOf(window)->selectRow(0);
+    click(window, "btnDelete"); // refused before the dialog opens
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
+    EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
+}
+
+TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
+{
+    // The templates as shipped in the repository (the build copies them into the program folder).
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('A','甲店'),('B','乙店')"));
+    s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
+    Tfrm_khzl customers(s.db.data());
+    click(customers, "btnPrint");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    s.db.exec(QStringLiteral("update 权限密码 set 客户资料打印='1'"));
+    click(customers, "btnSearch");
+    box(customers, 2)->setText(QStringLiteral("乙"));
+    const int shown = s.prompts.shown.size();
+    click(customers, "btnPrint");
+    auto *preview = customers.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr) << s.prompts.last().toStdString();
+    EXPECT_EQ(s.prompts.shown.size(), shown);
+    EXPECT_EQ(s.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印客户资料'")), 1);
+
+    Tfrm_prvice suppliers(s.db.data());
+    click(suppliers, "btnPrint");
+    EXPECT_NE(suppliers.findChild<ReportPreview *>(), nullptr) << s.prompts.last().toStdString();
+    setProgramFolder(savedFolder);
+}
