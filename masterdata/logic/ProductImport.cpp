@@ -10,6 +10,7 @@
 #include "foundation/logic/Tdata.h"
 #include "foundation/logic/TransactionScope.h"
 
+#include <QDate>
 #include <QSqlQuery>
 
 #include <memory>
@@ -166,20 +167,24 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
 // Every product ends with a date in 生产日期, a number in 保质期 and in 积分.
 Result<void> tidyProducts(const Tdata &data)
 {
-    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 生产日期='1899-12-30' "
-                                                         "where 生产日期 is not date(生产日期)"));
-        !done)
-        return done.error();
     if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 "
                                                          "where typeof(积分) not in ('integer','real')"));
         !done)
         return done.error();
-    Result<QSqlQuery> shelfLives = data.run(QStringLiteral("select autoid,保质期 from 商品"));
-    if (!shelfLives) return shelfLives.error();
-    QVariantList bad;
-    while (shelfLives.value().next())
-        if (!IsNumberText(shelfLives->value(1).toString())) bad << shelfLives->value(0);
-    for (const QVariant &id : bad)
+    Result<QSqlQuery> products = data.run(QStringLiteral("select autoid,生产日期,保质期 from 商品"));
+    if (!products) return products.error();
+    QVariantList badDates, badShelfLives;
+    while (products.value().next()) {
+        const QString date = products->value(1).toString();
+        if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) badDates << products->value(0);
+        if (!IsNumberText(products->value(2).toString())) badShelfLives << products->value(0);
+    }
+    for (const QVariant &id : badDates)
+        if (Result<QSqlQuery> done =
+                data.run(QStringLiteral("update 商品 set 生产日期='1899-12-30' where autoid=?"), {id});
+            !done)
+            return done.error();
+    for (const QVariant &id : badShelfLives)
         if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 保质期='365' where autoid=?"), {id});
             !done)
             return done.error();
