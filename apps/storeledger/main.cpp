@@ -1,11 +1,13 @@
 #include "foundation/logic/AccountSetRegistry.h"
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/Tdata.h"
+#include "foundation/windows/BaseSettingsWindows.h"
 #include "foundation/windows/FoundationWindows.h"
 #include "foundation/windows/MainController.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "masterdata/windows/ProductWindows.h"
 
 #include <QApplication>
 
@@ -20,6 +22,8 @@ int main(int argc, char **argv) {
     }
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存"));
     registerFoundationWindows();
+    registerBaseSettingsWindows();
+    registerMasterdataProductWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

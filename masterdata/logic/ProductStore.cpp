@@ -68,9 +68,28 @@ Result<QStringList> locationNames(const Tdata &data)
     return data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
 }
 
+// Every location's stock table, checked and quoted: one statement finds the tables that exist.
+Result<QStringList> locationTables(const Tdata &data, QStringList *names)
+{
+    Result<QSqlQuery> q = data.run(QStringLiteral("select h.货位名称,exists(select 1 from sqlite_master m where "
+                                                  "m.type='table' and m.name=h.货位名称) from 货位 h"));
+    if (!q) return q.error();
+    QStringList tables;
+    while (q.value().next()) {
+        const QString location = q->value(0).toString();
+        Result<void> valid = validateStockTableName(location);
+        if (!q->value(1).toBool() || !valid)
+            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location));
+        names->append(location);
+        tables.append(quoteIdentifier(location));
+    }
+    return tables;
+}
+
 Result<QString> insertProduct(const Tdata &data, ProductRecord product)
 {
-    Result<QStringList> locations = locationNames(data);
+    QStringList names;
+    Result<QStringList> locations = locationTables(data, &names);
     if (!locations) return locations.error();
     if (locations->isEmpty()) return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
     Result<qint64> number = nextProductNumber(data, product.category);
@@ -91,15 +110,11 @@ Result<QString> insertProduct(const Tdata &data, ProductRecord product)
                                           {product.code, today});
         !done)
         return done.error();
-    for (const QString &location : *locations) {
-        Result<QString> table = checkedTableName(data, location);
-        if (!table)
-            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
-                             table.error().detail);
+    for (int i = 0; i < locations->size(); ++i) {
         const QString insert =
             QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
-                .arg(*table);
-        if (Result<QSqlQuery> done = data.run(insert, {location, product.code, today}); !done) return done.error();
+                .arg(locations->at(i));
+        if (Result<QSqlQuery> done = data.run(insert, {names.at(i), product.code, today}); !done) return done.error();
     }
     if (Result<void> logged =
             writeLoginOperatorLog(data, QStringLiteral("新增商品资料,新增的商品名为:") + product.name);

@@ -10,6 +10,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,4 +239,13 @@ void TFrm_product::fillSuppliers()
     m_supplier->addItem(QString(), QString());
     for (const auto &item : *items)
         m_supplier->addItem(item.second, item.first);
+}
+
+void TFrm_product::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

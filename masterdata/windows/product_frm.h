@@ -35,6 +35,10 @@ class TFrm_product : public QDialog {
     // The code the last new-product save of this program run made.
     static QString NewProductCode;
 
+  protected:
+    // Enter moves to the next box.
+    void keyPressEvent(QKeyEvent *event) override;
+
   private:
     void buildPage1(QWidget *page);
     void buildUnitPanel(QWidget *page);

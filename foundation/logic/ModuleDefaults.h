@@ -1,0 +1,22 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+
+class Tdata;
+
+// The three rows of 默认资料表 ("销售管理", "进货管理", "商场POS").
+struct TModuleDefaults {
+    QString saleLocation;
+    QString saleAccount; // where a cash sale of the sales window goes
+    QString purchaseLocation;
+    QString posLocation; // where the till sells from
+    QString posAccount;  // where the till's takings go
+    bool posPrintReceipt = false;
+};
+
+// Reads the rows by their 指针; a missing row leaves its fields empty.
+Result<TModuleDefaults> readModuleDefaults(const Tdata &data);
+// Replaces the three rows in one transaction: a failure keeps the rows as they were.
+Result<void> saveModuleDefaults(const Tdata &data, const TModuleDefaults &values);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class Tdata;
+
+// 默认资料设置: the till's location and takings account, the sales window's cash-sale account and the
+// purchase location, kept in 默认资料表.
+class Tfrm_Default : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_Default(Tdata &data, QWidget *parent = nullptr);
+
+  private:
+    void saveClick();
+
+    Tdata &m_data;
+    QComboBox *m_posLocation;
+    QComboBox *m_posAccount;
+    QComboBox *m_saleLocation;
+    QComboBox *m_saleAccount;
+    QComboBox *m_purchaseLocation;
+    QCheckBox *m_printReceipt;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QTabWidget;
+class Tdata;
+
+// 基础资料设置: the six small lists and the default settings, one page each (0 units … 6 defaults).
+class Tfrm_jczlsz : public QDialog {
+    Q_OBJECT
+  public:
+    Tfrm_jczlsz(Tdata &data, int page = 0, QWidget *parent = nullptr);
+
+    QTabWidget *pages() const { return m_pages; }
+
+  private:
+    QTabWidget *m_pages;
+};

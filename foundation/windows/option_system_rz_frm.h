@@ -1,0 +1,34 @@
+#pragma once
+
+#include "foundation/logic/OperationLogQuery.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QComboBox;
+class QDateEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+class SqlListModel;
+class Tdata;
+
+// 系统操作日志查询: lists, exports and deletes rows of the operation log.
+class Tfrm_option_system_rz : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_option_system_rz(Tdata &data, QWidget *parent = nullptr);
+
+  private:
+    void queryClick();
+    void deleteClick();
+
+    Tdata &m_data;
+    SqlListModel *m_model;
+    DataGrid *m_grid;
+    QDateEdit *m_from, *m_to, *m_deleteFrom, *m_deleteTo;
+    QComboBox *m_operator, *m_nature, *m_deleteNature, *m_deleteOperator;
+    QToolButton *m_deleteButton;
+    QWidget *m_deletePanel;
+    bool m_queried = false;
+};

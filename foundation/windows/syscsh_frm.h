@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/logic/SystemInitialisation.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class Tdata;
+
+// 系统初始化: empties the account set, keeping what the ticked options name.
+class Tfrm_syscsh : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_syscsh(Tdata &data, QWidget *parent = nullptr);
+
+    SystemInitOptions options() const;
+
+  private:
+    void linkOptions(QCheckBox *changed);
+    void runClick();
+
+    Tdata &m_data;
+    QCheckBox *m_customers, *m_customerPrices, *m_members, *m_salesmen, *m_suppliers, *m_operators, *m_categories,
+        *m_products, *m_stock, *m_bank;
+};

@@ -1,0 +1,163 @@
+#include "foundation/windows/BaseSettingsWindows.h"
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/AccountSettings.h"
+#include "foundation/windows/About_frm.h"
+#include "foundation/windows/Default_frm.h"
+#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/jczlsz_frm.h"
+#include "foundation/windows/reprot_frm.h"
+#include "foundation/windows/syscsh_frm.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename W = QAbstractButton> W *child(QWidget &w, const QString &name)
+{
+    W *found = w.findChild<W *>(name);
+    EXPECT_NE(found, nullptr) << name.toStdString();
+    return found;
+}
+
+void click(QWidget &w, const QString &name)
+{
+    child(w, name)->click();
+}
+void type(QWidget &w, const QString &name, const QString &text)
+{
+    child<QLineEdit>(w, name)->setText(text);
+}
+
+// An open set in the test database's folder, logged in as 947.
+struct WindowFixture {
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    FixedClock clock{QDateTime(QDate(2026, 5, 31), QTime(10, 0))};
+    WindowFixture()
+    {
+        openAccountSet().AccountSetFolder = db.folder();
+        loginState().UserOrd = QStringLiteral("947");
+        loginState().UserName = QStringLiteral("系统管理员");
+    }
+    ~WindowFixture()
+    {
+        openAccountSet() = OpenAccountSet();
+        loginState() = LoginState();
+    }
+};
+
+} // namespace
+
+TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
+{
+    WindowFixture f;
+    f.db.exec(QStringLiteral("insert into 其它支出(编号,账户名称) values('01','房租')"));
+    Tfrm_jczlsz window(f.db.data(), 2);
+    EXPECT_EQ(window.pages()->currentIndex(), 2);
+
+    click(window, QStringLiteral("btnAdd0")); // units: adding
+    EXPECT_EQ(child<QLineEdit>(window, QStringLiteral("editCode0"))->text(), QStringLiteral("01"));
+    type(window, QStringLiteral("editName0"), QStringLiteral("箱"));
+    click(window, QStringLiteral("btnChange2")); // expenses: changing the current row
+    type(window, QStringLiteral("editName2"), QStringLiteral("店铺租金"));
+    click(window, QStringLiteral("btnSave2"));
+    EXPECT_EQ(f.db.count(QStringLiteral("其它支出")), 1) << "saving the change inserts nothing";
+    EXPECT_EQ(f.db.value(QStringLiteral("select 账户名称 from 其它支出")).toString(), QStringLiteral("店铺租金"));
+    EXPECT_EQ(f.db.count(QStringLiteral("单位")), 0);
+    click(window, QStringLiteral("btnSave0"));
+    EXPECT_EQ(f.db.value(QStringLiteral("select 单位名 from 单位 where 编号='01'")).toString(), QStringLiteral("箱"));
+
+    f.prompts.answers = {true};
+    click(window, QStringLiteral("btnDelete2"));
+    EXPECT_EQ(f.prompts.questions.value(0), QStringLiteral("是否删除此项目名称？"));
+    EXPECT_EQ(f.db.count(QStringLiteral("其它支出")), 0);
+    click(window, QStringLiteral("btnChange2"));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("当前没有记录可修改!"));
+
+    // the default-settings page writes bdchange.ini
+    child<QSpinBox>(window, QStringLiteral("spinDecimals"))->setValue(3);
+    type(window, QStringLiteral("editDiscount"), QStringLiteral("9"));
+    click(window, QStringLiteral("btnSaveSettings"));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("设置成功!"));
+    TAccountSettings settings(f.db.folder());
+    EXPECT_EQ(settings.read(TAccountSettings::DecimalMask, {}), QStringLiteral("0.000"));
+    EXPECT_EQ(settings.read(TAccountSettings::SaleDefaultDiscount, {}), QStringLiteral("0.9"));
+    child<QCheckBox>(window, QStringLiteral("checkNoStartup"))->setChecked(false);
+    EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
+}
+
+TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
+{
+    WindowFixture f;
+    f.db.addLocation(QStringLiteral("门店"));
+    f.db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称) values('01','现金')"));
+    f.db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('销售管理','门店','现金')"));
+    Tfrm_Default window(f.db.data());
+    EXPECT_EQ(child<QComboBox>(window, QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("现金"));
+    child<QComboBox>(window, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
+    child<QComboBox>(window, QStringLiteral("ComboBox2"))->setCurrentIndex(0);
+    click(window, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("保存设置成功！"));
+    EXPECT_EQ(f.db.count(QStringLiteral("默认资料表")), 3);
+    EXPECT_EQ(f.db.value(QStringLiteral("select POS仓库||收款去向 from 默认资料表 where 指针='商场POS'")).toString(),
+              QStringLiteral("门店现金"));
+    EXPECT_EQ(f.db.value(QStringLiteral("select 收款去向 from 默认资料表 where 指针='销售管理'")).toString(),
+              QStringLiteral("现金"));
+}
+
+TEST(CompanyHeaderWindow, SavesTheHeader)
+{
+    WindowFixture f;
+    Tfrm_reprot window(f.db.data());
+    EXPECT_EQ(child<QLineEdit>(window, QStringLiteral("Edit1"))->text(), QStringLiteral("XXXX贸易有限公司"));
+    type(window, QStringLiteral("Edit1"), QStringLiteral("惠邻百货"));
+    type(window, QStringLiteral("Edit2"), QStringLiteral("0000-1234"));
+    click(window, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
+}
+
+TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
+{
+    WindowFixture f;
+    f.db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"));
+    f.db.exec(QStringLiteral("insert into 客户(编码) values('K1')"));
+    Tfrm_syscsh window(f.db.data());
+    child<QCheckBox>(window, QStringLiteral("CheckBox7"))->setChecked(false); // 保留产品类别
+    for (const char *linked : {"CheckBox8", "CheckBox9", "CheckBox2"}) {
+        EXPECT_FALSE(child<QCheckBox>(window, QString::fromLatin1(linked))->isChecked()) << linked;
+        EXPECT_FALSE(child<QCheckBox>(window, QString::fromLatin1(linked))->isEnabled()) << linked;
+    }
+    f.prompts.answers = {true};
+    click(window, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(f.prompts.questions.value(0), QStringLiteral("慎重:请确认是否要初始化系统？？？"));
+    EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("已经成功初始化数据!")));
+    EXPECT_EQ(f.db.count(QStringLiteral("商品")), 0);
+    EXPECT_EQ(f.db.count(QStringLiteral("客户")), 1);
+}
+
+TEST(AboutWindow, ClosesWithItsButton)
+{
+    Tfrm_About about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本软件"));
+    click(about, QStringLiteral("OKButton"));
+    EXPECT_EQ(about.result(), 1);
+}
+
+TEST(BaseSettingsWindows, EveryWindowIsRegistered)
+{
+    registerBaseSettingsWindows();
+    for (const char *name : {"Tfrm_jczlsz", "Tfrm_Default", "Tfrm_reprot", "Tfrm_syscsh", "Tfrm_option_system_rz",
+                             "Tfrm_sell_node", "Tfrm_jjb", "Tjc_login_frm", "Tfrm_About"})
+        EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
+}

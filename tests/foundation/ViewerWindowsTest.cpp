@@ -1,0 +1,148 @@
+#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/AccountSettings.h"
+#include "foundation/logic/TutorialFiles.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/frm_login.h"
+#include "foundation/windows/jjb_frm.h"
+#include "foundation/windows/option_system_rz_frm.h"
+#include "foundation/windows/sell_node_frm.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+template <typename W = QAbstractButton> W *child(QWidget &w, const char *name)
+{
+    W *found = w.findChild<W *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+void click(QWidget &w, const char *name)
+{
+    child(w, name)->click();
+}
+int gridRows(QWidget &w, const char *name)
+{
+    auto *grid = w.findChild<DataGrid *>(QString::fromLatin1(name));
+    return grid ? grid->rowCount() : -1;
+}
+} // namespace
+
+TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    FixedClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+    db.addOperator(QStringLiteral("1"), QStringLiteral("甲"));
+    db.addOperator(QStringLiteral("10"), QStringLiteral("乙"));
+    for (const char *id : {"1", "1", "10"})
+        db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质) values('2026-05-15','08:00:00',?,'重要')"),
+                {QString::fromLatin1(id)});
+    Tfrm_option_system_rz window(db.data());
+    EXPECT_FALSE(child(window, "TBO19C")->isEnabled());
+    click(window, "TBO16C");
+    EXPECT_EQ(gridRows(window, "DBGridEh1"), 3);
+    EXPECT_TRUE(child(window, "TBO19C")->isEnabled());
+
+    click(window, "TBO19C");
+    auto *who = child<QComboBox>(window, "ComboBox4");
+    who->setCurrentIndex(who->findText(QStringLiteral("1")));
+    child<QDateEdit>(window, "dt4")->setDate(QDate(2026, 5, 31));
+    click(window, "Button1");
+    EXPECT_EQ(prompts.last(), QStringLiteral("删除日志成功!"));
+    EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='10'")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 0);
+    // the list reruns the query's own filters: the row of "10" and the deletion's own log row
+    EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
+}
+
+TEST(SalesSitesWindow, AddsAndDeletesASite)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    db.addLocation(QStringLiteral("门店"));
+    Tfrm_sell_node window(db.data());
+    click(window, "Button1");
+    EXPECT_EQ(child(window, "Button1")->text(), QStringLiteral("保存"));
+    child<QLineEdit>(window, "Edit1")->setText(QStringLiteral("总店"));
+    child<QComboBox>(window, "ComboBox1")->setCurrentIndex(0);
+    click(window, "Button1");
+    EXPECT_EQ(prompts.last(), QStringLiteral("站点增加成功!若要生效，请退出重新登入进销存软件系统!"));
+    EXPECT_EQ(db.value(QStringLiteral("select 管理人员 from 站点 where 站点名称='总店'")).toString(),
+              QStringLiteral("门店"));
+    click(window, "Button4");
+    EXPECT_EQ(prompts.last(), QStringLiteral("删除成功!"));
+    EXPECT_EQ(db.count(QStringLiteral("站点")), 0);
+    click(window, "Button4");
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前没有站点可以供删除!"));
+}
+
+TEST(ShiftHandoverWindow, RefreshesTheRange)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    FixedClock clock(QDateTime(QDate(2026, 5, 10), QTime(10, 0)));
+    db.exec(QStringLiteral(
+        "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) values('2026-05-10 09:00:00','甲','乙')"));
+    db.exec(QStringLiteral(
+        "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) values('2026-05-08 09:00:00','乙','甲')"));
+    Tfrm_jjb window(db.data());
+    click(window, "ToolButton1");
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!"));
+    click(window, "SBO2BC");
+    EXPECT_EQ(gridRows(window, "DBGridEh1"), 1);
+    child<QDateEdit>(window, "dt1")->setDate(QDate(2026, 5, 1));
+    click(window, "SBO2BC");
+    EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
+
+    db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("导出数据到excel")});
+    loginState().UserOrd = QStringLiteral("001");
+    ScriptedFileDialogs files;
+    files.answers = {db.folder() + QStringLiteral("交接班.xls")};
+    click(window, "ToolButton1");
+    loginState() = LoginState();
+    EXPECT_EQ(files.proposed.value(0).section(QLatin1Char('/'), -1), QStringLiteral("前台POS交接班数据查询"));
+    EXPECT_TRUE(QFile::exists(db.folder() + QStringLiteral("交接班.xls")));
+}
+
+TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOnce)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    const QString before = ProgramFolder();
+    setProgramFolder(db.folder());
+    openAccountSet().AccountSetFolder = db.folder();
+    const TutorialPaths stockIn = tutorialPaths(db.folder(), Tutorial::StockIn);
+    QDir().mkpath(stockIn.folder);
+    QFile(stockIn.folder + QStringLiteral("index.html")).open(QIODevice::WriteOnly);
+    {
+        Tjc_login_frm window;
+        EXPECT_FALSE(child(window, "RzButton2")->isEnabled());
+        EXPECT_TRUE(child(window, "RzButton3")->isEnabled());
+        EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
+        EXPECT_FALSE(child(window, "RzButton5")->isEnabled());
+        EXPECT_FALSE(child<QWidget>(window, "CheckBox1")->property("checked").toBool()) << "the key defaults to 1 here";
+
+        click(window, "RzButton4"); // no address configured
+        EXPECT_EQ(prompts.shown.size(), 1);
+        EXPECT_EQ(prompts.last(),
+                  QStringLiteral("下载失败,请检查一下您的电脑是否能连上互联网!或点击上面[进入百度网盘下载]按钮"));
+        EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
+        EXPECT_TRUE(child(window, "RzButton1")->isEnabled());
+
+        click(window, "CheckBox1");
+        EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("0"));
+    }
+    setProgramFolder(before);
+    openAccountSet() = OpenAccountSet();
+}
