@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
@@ -57,6 +58,13 @@ void fillModel(QStandardItemModel *model, const QStringList &titles, const QList
     }
 }
 
+// The workbook each kind of wizard read last in this program run.
+QHash<int, QString> &lastWorkbooks()
+{
+    static QHash<int, QString> files;
+    return files;
+}
+
 } // namespace
 
 ExcelImportWizard::ExcelImportWizard(Tdata &data, ImportKind kind, QWidget *parent)
@@ -81,6 +89,7 @@ ExcelImportWizard::ExcelImportWizard(Tdata &data, ImportKind kind, QWidget *pare
         m_allColumns->addItem(name);
         m_importColumns->addItem(name);
     }
+    ImportFileName = lastWorkbooks().value(int(kind));
     showPage(0);
 }
 
@@ -196,7 +205,7 @@ void ExcelImportWizard::Button8Click()
     const QString chosen =
         fileDialogs().getOpenFileName(this, QStringLiteral("请选择相应的Excel文件"), QFileInfo(ImportFileName).path(),
                                       QStringLiteral("Excel(*.xls)"));
-    if (!chosen.isEmpty()) ImportFileName = chosen;
+    if (!chosen.isEmpty()) ImportFileName = lastWorkbooks()[int(m_kind.kind)] = chosen;
     if (ImportFileName.isEmpty()) return prompts().warning(promptTitle(), QStringLiteral("打开excel 表出错"));
     if (Result<void> opened = m_workbook.open(ImportFileName); !opened) return showError(opened.error());
     const QStringList names = m_workbook.sheetNames();
