@@ -1,4 +1,5 @@
 #include "masterdata/windows/ImportWindows.h"
+#include "masterdata/windows/gyspum.h"
 #include "masterdata/windows/khpump.h"
 
 #include "ImportWorkbookFixture.h"
@@ -16,6 +17,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
+#include <QTimer>
 
 using namespace masterdata;
 
@@ -85,6 +88,34 @@ TEST_F(ImportWizard, CustomersFromAChosenWorkbook)
     EXPECT_EQ(db.value(QStringLiteral("select 负责人 from 客户 where 编码='HLCS'")).toString(),
               QStringLiteral("13800138000"));
     EXPECT_EQ(db.count(QStringLiteral("客户"), QStringLiteral("编码='Metro'")), 1);
+}
+
+TEST_F(ImportWizard, CancelStopsBetweenRowsAndTheWizardStaysOpenMeanwhile)
+{
+    QList<QVariantList> rows;
+    for (int i = 0; i < 500; ++i)
+        rows << QVariantList{QStringLiteral("S%1").arg(i)};
+    files.answers << workbooks.write(QStringLiteral("供应商.xls"), importKind(ImportKind::Suppliers).displayNames(),
+                                     rows);
+    Tfrm_gyspum wizard(db.data());
+    wizard.show();
+    QList<int> finished;
+    QObject::connect(&wizard, &QDialog::finished, [&finished](int result) { finished << result; });
+    child<QAbstractButton>(wizard, "Button6")->click();
+    child<QAbstractButton>(wizard, "Button8")->click();
+    child<QAbstractButton>(wizard, "Button10")->click();
+    // While the import runs the wizard refuses to close; the user then cancels the progress.
+    QTimer::singleShot(0, &wizard, [&wizard] {
+        wizard.reject();
+        wizard.findChild<QProgressDialog *>(QStringLiteral("ImportProgress"))->cancel();
+    });
+    child<QAbstractButton>(wizard, "Button13")->click();
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("导入已取消"))) << prompts.last().toStdString();
+    const int kept = db.count(QStringLiteral("供应商"));
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 500);
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("新增%1条").arg(kept)));
+    EXPECT_EQ(finished, QList<int>{QDialog::Accepted});
 }
 
 TEST_F(ImportWizard, OpensTheSampleWorkbookOrSaysWhyNot)
