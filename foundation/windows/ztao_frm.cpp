@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +50,8 @@ Tztao_frm::Tztao_frm(AccountSetRegistry &registry, Tdata &data, Tadd_frm::Option
     layout->addWidget(m_grid);
     layout->addLayout(buttons);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { DBGridEh1DblClick(); });
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &Tztao_frm::DBGridEh1DblClick);
     resize(420, 320);
 
     if (Result<void> opened = m_registry.open(); !opened) {

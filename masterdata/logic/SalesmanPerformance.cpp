@@ -7,7 +7,8 @@ namespace masterdata {
 
 namespace {
 const QString kHead = QStringLiteral(
-    "select 销售子.编码,销售主.客户名称,销售子.品名,商品.单位,sum(销售子.数量) as 数量,sum(销售子.金额) as 金额 "
+    "select 销售子.编码,销售主.客户名称,销售子.品名,商品.单位 as 小单位,sum(销售子.数量) as \"销售数量[最小单位统计]\","
+    "sum(销售子.金额) as 销售金额 "
     "from 销售主 join 销售子 on 销售主.单号=销售子.单号 join 商品 on 商品.编码=销售子.编码 "
     "join 客户 on 销售主.客户编码=客户.编码 "
     "where 销售主.审核标志=1 and 销售主.日期>=? and 销售主.日期<=?");

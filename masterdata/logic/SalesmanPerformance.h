@@ -25,7 +25,7 @@ struct PerformanceFilter {
 };
 
 // Approved sales (销售主.审核标志=1) in the date range, totalled per customer, product and unit; columns
-// 编码,客户名称,品名,单位,数量,金额 (数量 in smallest units).
+// 编码,客户名称,品名,小单位,销售数量[最小单位统计] (in smallest units),销售金额, named as the list titles them.
 SqlStatement performanceStatement(const PerformanceFilter &f);
 // The same for one product category (products whose 类别 is that very code; every category for the root),
 // without the district and street filters.

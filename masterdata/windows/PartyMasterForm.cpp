@@ -132,7 +132,7 @@ void PartyMasterForm::addButtons(const QList<Action> &actions)
                 importData();
                 break;
             case Action::Export:
-                exportPartyGrid(this, m_data, m_grid, m_table.exportName);
+                exportPartyGrid(m_data, m_grid, m_table.exportName);
                 break;
             }
         });

@@ -4,18 +4,15 @@
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportDataSet.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 
 namespace masterdata {
 
-void exportPartyGrid(QWidget *, Tdata &, DataGrid *grid, const QString &)
+void exportPartyGrid(Tdata &data, DataGrid *grid, const QString &defaultName)
 {
-    if (grid->rowCount() == 0) {
-        prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
-        return;
-    }
-    prompts().information(promptTitle(), QStringLiteral("导出到Excel的功能暂不可用!"));
+    if (gridHasRowsToExport(grid)) ExportGridToExcel(data, defaultName, grid);
 }
 
 void showPartyReport(QWidget *parent, Tdata &data, const QString &templateFile, const QString &title,

@@ -7,8 +7,8 @@
 #include "foundation/logic/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/popup_frm.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -59,7 +59,7 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     m_tree->setMaximumWidth(220);
     body->addWidget(m_tree);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_model->setMoneyColumns({QStringLiteral("金额")});
+    m_model->setMoneyColumns({QStringLiteral("销售金额")});
     m_grid->setModel(m_model);
     m_grid->setFooter(QStringLiteral("品名"), DataGrid::FooterKind::Text, QStringLiteral("合计："));
     m_grid->setFooter(QStringLiteral("销售数量[最小单位统计]"), DataGrid::FooterKind::Sum);
@@ -70,7 +70,7 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(refresh, &QPushButton::clicked, this, &Tfrm_ywy_yj::runQuery);
     connect(exportButton, &QPushButton::clicked, this,
-            [this] { exportPartyGrid(this, m_data, m_grid, QStringLiteral("业务员业绩")); });
+            [this] { exportPartyGrid(m_data, m_grid, QStringLiteral("业务员业绩")); });
     connect(m_tree, &QTreeWidget::itemExpanded, this, &Tfrm_ywy_yj::addCategoryChildren);
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
         const QString code = item->data(0, kCodeRole).toString();
@@ -180,23 +180,15 @@ void Tfrm_ywy_yj::runCategory(const std::optional<QString> &category)
 
 void Tfrm_ywy_yj::showResult(const SqlStatement &statement)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *wait = new Tfrm_popup(this);
+    wait->popUp();
     Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
     if (loaded) m_model->fetchAll();
-    QApplication::restoreOverrideCursor();
+    delete wait;
     if (!loaded) {
         m_model->clear(); // a failed query leaves no rows behind
         showError(loaded.error());
-    } else {
-        const QStringList titles{QStringLiteral("编码"),
-                                 QStringLiteral("客户名称"),
-                                 QStringLiteral("品名"),
-                                 QStringLiteral("小单位"),
-                                 QStringLiteral("销售数量[最小单位统计]"),
-                                 QStringLiteral("销售金额")};
-        for (int c = 0; c < titles.size(); ++c)
-            m_model->setHeaderData(c, Qt::Horizontal, titles.at(c));
-        m_grid->view()->setColumnHidden(0, true);
     }
+    m_grid->view()->setColumnHidden(0, true); // the product code only groups the rows
     m_grid->refreshFooters();
 }

@@ -11,6 +11,7 @@
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
@@ -21,6 +22,7 @@
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -290,4 +292,24 @@ TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
     click(suppliers, "btnPrint");
     EXPECT_NE(suppliers.findChild<ReportPreview *>(), nullptr) << s.prompts.last().toStdString();
     setProgramFolder(savedFolder);
+}
+
+TEST(PartyExport, ListsExportAfterTheRightAndRefuseAnEmptyList)
+{
+    Session s;
+    ScriptedFileDialogs files;
+    QTemporaryDir dir;
+    s.db.exec(QStringLiteral("update 权限密码 set 导出数据到excel='1'"));
+    Tfrm_ywy_yj report(s.db.data());
+    click(report, "btnExport");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("当前无数据可导出!"));
+
+    s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
+    Tfrm_prvice suppliers(s.db.data());
+    files.answers = {dir.filePath(QStringLiteral("供应商"))};
+    click(suppliers, "btnExport");
+    ASSERT_FALSE(files.proposed.isEmpty());
+    EXPECT_TRUE(files.proposed.first().contains(QStringLiteral("供商信息")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("供应商.xls"))));
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("导出成功"));
 }

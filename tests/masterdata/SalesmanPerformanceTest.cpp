@@ -55,9 +55,9 @@ struct Sales {
             out << QStringLiteral("%1/%2/%3: %4 %5")
                        .arg(q.value().value(QStringLiteral("客户名称")).toString(),
                             q.value().value(QStringLiteral("品名")).toString(),
-                            q.value().value(QStringLiteral("单位")).toString())
-                       .arg(q.value().value(QStringLiteral("数量")).toDouble())
-                       .arg(q.value().value(QStringLiteral("金额")).toDouble());
+                            q.value().value(QStringLiteral("小单位")).toString())
+                       .arg(q.value().value(QStringLiteral("销售数量[最小单位统计]")).toDouble())
+                       .arg(q.value().value(QStringLiteral("销售金额")).toDouble());
         return out;
     }
 };
