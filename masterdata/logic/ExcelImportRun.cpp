@@ -3,7 +3,6 @@
 #include "masterdata/logic/ImportBatch.h"
 #include "masterdata/logic/ShorthandCode.h"
 
-#include "foundation/logic/OperationLog.h"
 #include "foundation/logic/SqlIdentifier.h"
 #include "foundation/logic/Tdata.h"
 
@@ -18,12 +17,6 @@ QString ImportSummary::text(const ImportKindInfo &kind) const
     if (!refused.isEmpty()) lines << QStringLiteral("未导入%1条:").arg(refused.size()) << refused.mid(0, 20);
     if (refused.size() > 20) lines << QStringLiteral("……");
     return lines.join(QLatin1Char('\n'));
-}
-
-Result<void> logImport(const Tdata &data, const ImportKindInfo &kind, const ImportSummary &summary)
-{
-    return writeLoginOperatorLog(data, QStringLiteral("%1,新增%2条").arg(kind.caption).arg(summary.inserted),
-                                 QStringLiteral("一般"));
 }
 
 namespace {
@@ -95,7 +88,6 @@ ImportSummary importPartyRows(const Tdata &data, const ImportKindInfo &kind, con
     }
     // A failed row's statement changed nothing; the rows before it are kept.
     Result<void> closed = batch.begin();
-    if (closed && summary.inserted > 0) closed = logImport(data, kind, summary);
     if (closed) closed = batch.finish();
     if (!closed && !summary.failure) summary.failure = closed.error();
     return summary;

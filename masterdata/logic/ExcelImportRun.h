@@ -36,7 +36,5 @@ struct ImportSummary {
 ImportSummary importPartyRows(const Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
                               const ImportProgress &progress = {});
 
-// The 日志 row of an import (written inside the caller's transaction).
-Result<void> logImport(const Tdata &data, const ImportKindInfo &kind, const ImportSummary &summary);
 
 } // namespace masterdata

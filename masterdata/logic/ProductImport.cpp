@@ -196,7 +196,6 @@ Result<void> tidyProducts(const Tdata &data)
 ImportSummary importProductRows(const Tdata &data, const ImportRows &rows, const ImportProgress &progress)
 {
     ImportSummary summary;
-    const ImportKindInfo &kind = importKind(ImportKind::Products);
     if (Result<void> allowed = requireRight(data, productRight()); !allowed) {
         summary.failure = allowed.error();
         return summary;
@@ -235,7 +234,6 @@ ImportSummary importProductRows(const Tdata &data, const ImportRows &rows, const
     }
     Result<void> closed = batch.begin();
     if (closed) closed = tidyProducts(data);
-    if (closed && summary.inserted > 0) closed = logImport(data, kind, summary);
     if (closed) closed = batch.finish();
     if (!closed && !summary.failure) summary.failure = closed.error();
     return summary;

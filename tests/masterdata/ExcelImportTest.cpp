@@ -74,7 +74,7 @@ TEST_F(ExcelImport, PartiesInsertNewKeysAndPassOverTheRest)
             EXPECT_EQ(valueOf(QStringLiteral("ZSSH"), "性质"), QStringLiteral("售价"));
         }
     }
-    EXPECT_EQ(db.count(QStringLiteral("日志")), 3); // one row per import
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 0); // imports write no log row
 }
 
 TEST_F(ExcelImport, CustomerColumnsLandUnderTheirUse)

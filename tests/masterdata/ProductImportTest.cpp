@@ -115,7 +115,7 @@ TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
     // The tidying covers every product, not only the imported ones.
     EXPECT_EQ(product(QStringLiteral("B7S40"), QStringLiteral("保质期||'/'||生产日期||'/'||积分")),
               QStringLiteral("365/1899-12-30/0.0"));
-    EXPECT_EQ(db.count(QStringLiteral("日志")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 0);
 }
 
 TEST_F(ProductImport, AFailingStockRowLeavesNoHalfProductAndKeepsTheRowsBefore)
