@@ -7,6 +7,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "masterdata/windows/ImportWindows.h"
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char **argv) {
     registerBaseSettingsWindows();
     registerMasterdataProductWindows();
     registerMasterdataPartyWindows();
+    registerMasterdataImportWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

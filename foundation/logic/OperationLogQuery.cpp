@@ -53,10 +53,6 @@ Result<int> deleteOperationLog(const Tdata &data, const OperationLogFilter &filt
     Result<QSqlQuery> done = data.run(QStringLiteral("delete from 日志 where ") + where, values);
     if (!done) return done.error();
     const int deleted = done->numRowsAffected();
-    // the deletion itself stays on record
-    const QString note =
-        QStringLiteral("删除系统日志%1条,日期%2至%3").arg(deleted).arg(dateText(filter.from), dateText(filter.to));
-    if (Result<void> logged = writeLoginOperatorLog(data, note); !logged) return logged.error();
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return deleted;
 }

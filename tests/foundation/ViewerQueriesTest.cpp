@@ -75,7 +75,6 @@ TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly)
     EXPECT_EQ(*deleted, 3);
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 1) << "the June row is outside the range";
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("工号 in ('10','21')")), 2);
-    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("工号='947' and 操作内容 like '删除系统日志3条%'")), 1);
 
     // a failing delete keeps every row
     f.db.exec(

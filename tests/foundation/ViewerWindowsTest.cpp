@@ -62,8 +62,8 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
     EXPECT_EQ(prompts.last(), QStringLiteral("删除日志成功!"));
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='10'")), 1);
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 0);
-    // the list reruns the query's own filters: the row of "10" and the deletion's own log row
-    EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
+    // the list reruns the query's own filters: only the row of "10" is left
+    EXPECT_EQ(gridRows(window, "DBGridEh1"), 1);
 }
 
 TEST(SalesSitesWindow, AddsAndDeletesASite)

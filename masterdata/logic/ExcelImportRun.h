@@ -1,0 +1,40 @@
+#pragma once
+
+#include "masterdata/logic/ExcelImportKinds.h"
+#include "masterdata/logic/ImportWorkbook.h"
+
+#include "foundation/logic/Result.h"
+
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class Tdata;
+
+namespace masterdata {
+
+// Called after each row with the rows handled so far; returning false stops the import before the next row.
+using ImportProgress = std::function<bool(int done, int total)>;
+
+// What an import did. Rows written before a cancel or a failure stay.
+struct ImportSummary {
+    int inserted = 0;
+    int existing = 0;    // passed over: the key (or product) exists already
+    int missingName = 0; // passed over: the name the key is made from is empty
+    QStringList refused; // rows not written, each with its sheet row and reason
+    bool cancelled = false;
+    std::optional<AppError> failure; // the statement that ended the import
+
+    // The counts as lines for the closing message.
+    QString text(const ImportKindInfo &kind) const;
+};
+
+// Imports customers, suppliers or salesmen: each row whose shorthand key is new becomes a row of the kind's
+// table (customers with 性质 "售价"); a row whose key exists, also from an earlier row of the same sheet, is
+// passed over. Rows are written in batches; one 日志 row notes the import.
+ImportSummary importPartyRows(const Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
+                              const ImportProgress &progress = {});
+
+
+} // namespace masterdata

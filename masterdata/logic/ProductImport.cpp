@@ -1,0 +1,242 @@
+#include "masterdata/logic/ProductImport.h"
+
+#include "masterdata/logic/ImportBatch.h"
+#include "masterdata/logic/ProductImportRow.h"
+#include "masterdata/logic/ProductStore.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/Money.h"
+#include "foundation/logic/SqlIdentifier.h"
+#include "foundation/logic/Tdata.h"
+#include "foundation/logic/TransactionScope.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <memory>
+
+namespace masterdata {
+
+namespace {
+
+// A statement prepared once and run for every row.
+class Statement {
+  public:
+    Statement(const Tdata &data, const QString &sql) : m_query(data.database()), m_sql(sql) {}
+    Result<void> prepare()
+    {
+        if (m_query.prepare(m_sql)) return {};
+        return execChecked(m_query);
+    }
+    Result<QSqlQuery *> run(const QVariantList &values)
+    {
+        for (int i = 0; i < values.size(); ++i)
+            m_query.bindValue(i, bindable(values.at(i)));
+        if (Result<void> done = execChecked(m_query); !done) return done.error();
+        return &m_query;
+    }
+    // The first column of the first row, or an invalid value.
+    Result<QVariant> value(const QVariantList &values)
+    {
+        Result<QSqlQuery *> q = run(values);
+        if (!q) return q.error();
+        QVariant v = (*q)->next() ? (*q)->value(0) : QVariant();
+        (*q)->finish();
+        return v;
+    }
+
+  private:
+    QSqlQuery m_query;
+    QString m_sql;
+};
+
+// The number after the highest ever given in a table with autoid (sqlite_sequence keeps it across deletes).
+QString highestNumberSql(const char *table)
+{
+    return QStringLiteral("select max(coalesce((select seq from sqlite_sequence where name='%1'),0),"
+                          "coalesce((select max(autoid) from %1),0))")
+        .arg(QString::fromUtf8(table));
+}
+
+class ProductImporter {
+  public:
+    explicit ProductImporter(const Tdata &data)
+        : m_data(data), m_exists(data, QStringLiteral("select 1 from 商品 where 条码=? and 品名=? limit 1")),
+          m_category(data, QStringLiteral("select 编码 from 类别 where 类名=? order by autoid desc limit 1")),
+          m_categoryNumber(data, highestNumberSql("类别")),
+          m_categoryTaken(data, QStringLiteral("select 1 from 类别 where 编码=?")),
+          m_addCategory(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
+                                             "values(?,?,?,'是','0','0')")),
+          m_productNumber(data, highestNumberSql("商品")),
+          m_productTaken(data, QStringLiteral("select 1 from 商品 where 编码=?")),
+          m_addProduct(data, QStringLiteral("insert into 商品(autoid,条码,编码,大包装,换算数,柜组,小包装,淘汰否,供应商,"
+                                            "品名,单位,公司名,备注,类别,进价,批价,售价,保质期,生产日期,积分) "
+                                            "values(?,?,?,?,?,?,1,'否',?,?,?,?,?,?,?,?,?,?,?,?)")),
+          m_addTotal(data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
+                                          "values('库存',?,0,0,?,0,'0')"))
+    {}
+
+    Result<void> prepare();
+    // Passed over (false) or written with its stock rows (true).
+    Result<bool> importRow(const ProductImportRow &row);
+
+  private:
+    Result<QString> categoryCode(const QString &name);
+    Result<qint64> nextNumber(Statement &highest, Statement &taken, const QString &prefix);
+
+    const Tdata &m_data;
+    Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory, m_productNumber, m_productTaken,
+        m_addProduct, m_addTotal;
+    QStringList m_locations;
+    std::vector<std::unique_ptr<Statement>> m_addLocationRow;
+    QString m_today = todayText();
+};
+
+Result<void> ProductImporter::prepare()
+{
+    for (Statement *s : {&m_exists, &m_category, &m_categoryNumber, &m_categoryTaken, &m_addCategory, &m_productNumber,
+                         &m_productTaken, &m_addProduct, &m_addTotal})
+        if (Result<void> ready = s->prepare(); !ready) return ready;
+    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    m_locations = *locations;
+    for (const QString &location : m_locations) {
+        Result<QString> table = checkedTableName(m_data, location);
+        if (!table)
+            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
+                             table.error().detail);
+        m_addLocationRow.push_back(std::make_unique<Statement>(
+            m_data, QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
+                        .arg(*table)));
+        if (Result<void> ready = m_addLocationRow.back()->prepare(); !ready) return ready;
+    }
+    return {};
+}
+
+Result<qint64> ProductImporter::nextNumber(Statement &highest, Statement &taken, const QString &prefix)
+{
+    Result<QVariant> top = highest.value({});
+    if (!top) return top.error();
+    for (qint64 n = top->toLongLong() + 1;; ++n) {
+        Result<QVariant> used = taken.value({prefix + QString::number(n)});
+        if (!used) return used.error();
+        if (!used->isValid()) return n;
+    }
+}
+
+Result<QString> ProductImporter::categoryCode(const QString &name)
+{
+    if (name.isEmpty()) return QString();
+    Result<QVariant> found = m_category.value({name});
+    if (!found) return found.error();
+    if (found->isValid()) return found->toString();
+    Result<qint64> number = nextNumber(m_categoryNumber, m_categoryTaken, QString());
+    if (!number) return number.error();
+    const QString code = QString::number(*number);
+    if (Result<QSqlQuery *> added = m_addCategory.run({*number, code, name}); !added) return added.error();
+    return code;
+}
+
+Result<bool> ProductImporter::importRow(const ProductImportRow &row)
+{
+    Result<QVariant> found = m_exists.value({row.shorthand, row.name});
+    if (!found) return found.error();
+    if (found->isValid()) return false;
+
+    TransactionScope product(m_data); // a savepoint: the product, its category and stock rows, or nothing
+    Result<QString> category = categoryCode(row.categoryName);
+    if (!category) return category.error();
+    Result<qint64> number = nextNumber(m_productNumber, m_productTaken, *category + QStringLiteral("S"));
+    if (!number) return number.error();
+    const QString code = *category + QStringLiteral("S") + QString::number(*number);
+    const QVariantList values = {*number,           row.shorthand,      code,
+                                 row.unit,          row.unit,           QStringLiteral("1") + row.unit,
+                                 row.supplierCode,  row.name,           row.unit + QStringLiteral("*1"),
+                                 row.supplierName,  row.barcode,        *category,
+                                 row.purchasePrice, row.wholesalePrice, row.retailPrice,
+                                 row.shelfLife,     row.productionDate, row.points};
+    if (Result<QSqlQuery *> added = m_addProduct.run(values); !added) return added.error();
+    if (Result<QSqlQuery *> added = m_addTotal.run({code, m_today}); !added) return added.error();
+    for (size_t i = 0; i < m_addLocationRow.size(); ++i)
+        if (Result<QSqlQuery *> added = m_addLocationRow[i]->run({m_locations.at(int(i)), code, m_today}); !added)
+            return added.error();
+    if (Result<void> done = product.commit(); !done) return done.error();
+    return true;
+}
+
+// Every product ends with a date in 生产日期, a number in 保质期 and in 积分.
+Result<void> tidyProducts(const Tdata &data)
+{
+    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 "
+                                                         "where typeof(积分) not in ('integer','real')"));
+        !done)
+        return done.error();
+    Result<QSqlQuery> products = data.run(QStringLiteral("select autoid,生产日期,保质期 from 商品"));
+    if (!products) return products.error();
+    QVariantList badDates, badShelfLives;
+    while (products.value().next()) {
+        const QString date = products->value(1).toString();
+        if (!QDate::fromString(date, QStringLiteral("yyyy-MM-dd")).isValid()) badDates << products->value(0);
+        if (!IsNumberText(products->value(2).toString())) badShelfLives << products->value(0);
+    }
+    for (const QVariant &id : badDates)
+        if (Result<QSqlQuery> done =
+                data.run(QStringLiteral("update 商品 set 生产日期='1899-12-30' where autoid=?"), {id});
+            !done)
+            return done.error();
+    for (const QVariant &id : badShelfLives)
+        if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 保质期='365' where autoid=?"), {id});
+            !done)
+            return done.error();
+    return {};
+}
+
+} // namespace
+
+ImportSummary importProductRows(const Tdata &data, const ImportRows &rows, const ImportProgress &progress)
+{
+    ImportSummary summary;
+    if (Result<void> allowed = requireRight(data, productRight()); !allowed) {
+        summary.failure = allowed.error();
+        return summary;
+    }
+    ProductImporter importer(data);
+    if (Result<void> ready = importer.prepare(); !ready) {
+        summary.failure = ready.error();
+        return summary;
+    }
+    ImportBatch batch(data);
+    const int total = int(rows.rows.size());
+    for (int i = 0; i < total; ++i) {
+        Result<ProductImportRow> row = productImportRow(rows.rows.at(i));
+        if (!row) {
+            summary.refused << QStringLiteral("第%1行: %2").arg(rows.sheetRows.value(i)).arg(row.error().message);
+        } else if (row->name.isEmpty()) {
+            ++summary.missingName;
+        } else {
+            Result<bool> written = false;
+            Result<void> step = batch.begin();
+            if (step) written = importer.importRow(*row);
+            if (step && !written) step = written.error();
+            if (step) step = batch.rowDone();
+            if (!step) {
+                summary.failure = step.error();
+                summary.failure->message =
+                    QStringLiteral("第%1行: %2").arg(rows.sheetRows.value(i)).arg(summary.failure->message);
+                break;
+            }
+            ++(*written ? summary.inserted : summary.existing);
+        }
+        if (progress && !progress(i + 1, total) && i + 1 < total) {
+            summary.cancelled = true;
+            break;
+        }
+    }
+    Result<void> closed = batch.begin();
+    if (closed) closed = tidyProducts(data);
+    if (closed) closed = batch.finish();
+    if (!closed && !summary.failure) summary.failure = closed.error();
+    return summary;
+}
+
+} // namespace masterdata

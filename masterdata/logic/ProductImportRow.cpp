@@ -1,0 +1,60 @@
+#include "masterdata/logic/ProductImportRow.h"
+
+#include "masterdata/logic/ExcelImportKinds.h"
+#include "masterdata/logic/ShorthandCode.h"
+
+#include "foundation/logic/GbkCodec.h"
+#include "foundation/logic/Money.h"
+
+#include <QDate>
+
+namespace masterdata {
+
+QString importDateText(const QString &text)
+{
+    for (const char *format : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d"}) {
+        const QDate date = QDate::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (date.isValid()) return date.toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    return QString();
+}
+
+Result<ProductImportRow> productImportRow(const QStringList &cells)
+{
+    const ImportKindInfo &kind = importKind(ImportKind::Products);
+    auto cell = [&](const char *display) { return cells.value(kind.indexOf(QString::fromUtf8(display))).trimmed(); };
+    ProductImportRow row;
+    const QString name = cell("品名");
+    const QString spec = cell("规格");
+    row.name = name + spec;
+    row.shorthand = MakeShorthandCode(name) + MakeShorthandCode(spec);
+    if (row.name.isEmpty()) return row;
+    row.unit = gbk::leftBytes(cell("单位"), 2);
+    if (row.unit.isEmpty()) return makeError(QStringLiteral("单位为空"));
+    row.supplierName = cell("供应商");
+    row.supplierCode = MakeShorthandCode(row.supplierName);
+    row.barcode = cell("条形码");
+    row.categoryName = cell("类别");
+
+    struct Price {
+        const char *column;
+        double *value;
+    };
+    for (const Price &p :
+         {Price{"进价", &row.purchasePrice}, Price{"批价", &row.wholesalePrice}, Price{"售价", &row.retailPrice}}) {
+        const QString text = cell(p.column);
+        if (text.isEmpty()) continue;
+        if (!IsNumberText(text))
+            return makeError(QStringLiteral("%1[%2]不是数字").arg(QString::fromUtf8(p.column), text));
+        *p.value = text.toDouble();
+    }
+    const QString points = cell("积分");
+    if (IsNumberText(points)) row.points = points.toDouble();
+    const QString shelfLife = cell("保质期");
+    if (!shelfLife.isEmpty()) row.shelfLife = IsNumberText(shelfLife) ? shelfLife : QStringLiteral("365");
+    const QString date = importDateText(cell("生产日期"));
+    if (!date.isEmpty()) row.productionDate = date;
+    return row;
+}
+
+} // namespace masterdata

@@ -1,0 +1,158 @@
+#include "masterdata/logic/ProductImport.h"
+
+#include "ImportWorkbookFixture.h"
+#include "MasterdataFixture.h"
+
+using namespace masterdata;
+
+namespace {
+
+// A sheet row in the product import's column order.
+QVariantList productRow(std::initializer_list<std::pair<const char *, QVariant>> cells)
+{
+    const ImportKindInfo &kind = importKind(ImportKind::Products);
+    QVariantList row(kind.columns.size());
+    for (const auto &[display, value] : cells)
+        row[kind.indexOf(QString::fromUtf8(display))] = value;
+    return row;
+}
+
+} // namespace
+
+// Categories up to autoid 7 and products up to autoid 40 exist; two locations with their stock tables.
+class ProductImport : public MasterdataFixture {
+  protected:
+    void SetUp() override
+    {
+        MasterdataFixture::SetUp();
+        db.exec(QStringLiteral("insert into 类别(autoid,编码,类名) values(7,'B7','其他')"));
+        db.exec(QStringLiteral("insert into 商品(autoid,编码,条码,品名,单位,保质期,生产日期,积分) "
+                               "values(40,'B7S40','JSP','旧商品','个*1','半年','2026-02-30','abc')"));
+        db.addLocation(QStringLiteral("一号仓库"));
+        db.addLocation(QStringLiteral("二号仓库"));
+    }
+    QString product(const QString &code, const QString &columns)
+    {
+        return db.value(QStringLiteral("select %1 from 商品 where 编码=?").arg(columns), {code}).toString();
+    }
+    int stockRows(const QString &code)
+    {
+        int rows = 0;
+        for (const char *table : {"库存", "一号仓库", "二号仓库"})
+            rows += db.count(QString::fromUtf8(table), QStringLiteral("编码=?"), {code});
+        return rows;
+    }
+    ImportRows sheet()
+    {
+        return workbooks.rowsOf(
+            ImportKind::Products,
+            {productRow({{"保质期", 180.0},
+                         {"条形码", 6901234567890.0},
+                         {"单位", QStringLiteral("箱子")},
+                         {"规格", QStringLiteral("500ml")},
+                         {"供应商", QStringLiteral("可口可乐公司")},
+                         {"进价", 2.5},
+                         {"批价", QStringLiteral("3")},
+                         {"品名", QStringLiteral("可乐")},
+                         {"生产日期", QStringLiteral("2026-01-05")},
+                         {"售价", formulaCell(3.5)},
+                         {"类别", QStringLiteral("饮料")}}),
+             productRow(
+                 {{"品名", QStringLiteral("可乐")}, {"规格", QStringLiteral("500ml")}, {"单位", QStringLiteral("瓶")}}),
+             productRow({{"品名", QStringLiteral("可乐")},
+                         {"规格", QStringLiteral("1L")},
+                         {"单位", QStringLiteral("瓶")},
+                         {"类别", QStringLiteral("新品类")}}),
+             QVariantList(12),
+             productRow({{"品名", QStringLiteral("雪碧")},
+                         {"单位", QStringLiteral("瓶")},
+                         {"类别", QStringLiteral("新品类")},
+                         {"保质期", QStringLiteral("一年")},
+                         {"生产日期", QStringLiteral("明天")},
+                         {"积分", QStringLiteral("x")}}),
+             productRow({{"单位", QStringLiteral("个")}, {"售价", 9.0}}),
+             productRow(
+                 {{"品名", QStringLiteral("芬达")}, {"单位", QStringLiteral("瓶")}, {"进价", QStringLiteral("贵")}}),
+             productRow({{"品名", QStringLiteral("无类别")}, {"单位", QStringLiteral("瓶")}})});
+    }
+    ImportWorkbooks workbooks;
+};
+
+TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
+{
+    const ImportSummary summary = importProductRows(db.data(), sheet());
+    ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
+    EXPECT_EQ(summary.inserted, 4);
+    EXPECT_EQ(summary.existing, 1);    // the same name, specification and shorthand
+    EXPECT_EQ(summary.missingName, 1); // a unit but no name
+    EXPECT_EQ(summary.refused, QStringList{QStringLiteral("第8行: 进价[贵]不是数字")});
+
+    // An existing category keeps its code; a new one is a leaf under the root numbered after autoid 7.
+    EXPECT_EQ(
+        product(QStringLiteral("B3S41"),
+                QStringLiteral("条码||'/'||品名||'/'||大包装||'/'||换算数||'/'||柜组||'/'||小包装||'/'||单位||'/'||"
+                               "供应商||'/'||公司名||'/'||备注||'/'||类别||'/'||进价||'/'||批价||'/'||售价||'/'||"
+                               "保质期||'/'||生产日期||'/'||积分||'/'||淘汰否")),
+        QStringLiteral("KL500ml/可乐500ml/箱/箱/1箱/1.0/箱*1/KKKLGS/可口可乐公司/6901234567890/B3/2.5/3.0/3.5/"
+                       "180/2026-01-05/0.0/否"));
+    EXPECT_EQ(
+        db.value(QStringLiteral("select 编码||'/'||未级标志||'/'||父项编码||'/'||层次码 from 类别 where 类名='新品类'"))
+            .toString(),
+        QStringLiteral("8/是/0/0"));
+    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名='新品类'")), 1);
+    EXPECT_EQ(product(QStringLiteral("8S42"), QStringLiteral("品名||'/'||条码")), QStringLiteral("可乐1L/KL1L"));
+    EXPECT_EQ(product(QStringLiteral("8S43"), QStringLiteral("保质期||'/'||生产日期||'/'||积分")),
+              QStringLiteral("365/1899-12-30/0.0"));
+    EXPECT_EQ(product(QStringLiteral("S44"), QStringLiteral("品名||'/'||类别")), QStringLiteral("无类别/"));
+
+    for (const char *code : {"B3S41", "8S42", "8S43", "S44"}) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(stockRows(QString::fromUtf8(code)), 3);
+    }
+    EXPECT_EQ(db.value(QStringLiteral("select 货位||'/'||数量||'/'||日期||'/'||组合库存 from 库存 where 编码='8S42'"))
+                  .toString(),
+              QStringLiteral("库存/0.0/2026-03-15/0"));
+    // The tidying covers every product, not only the imported ones.
+    EXPECT_EQ(product(QStringLiteral("B7S40"), QStringLiteral("保质期||'/'||生产日期||'/'||积分")),
+              QStringLiteral("365/1899-12-30/0.0"));
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 0);
+}
+
+TEST_F(ProductImport, AFailingStockRowLeavesNoHalfProductAndKeepsTheRowsBefore)
+{
+    db.exec(QStringLiteral("create temp trigger injected before insert on 二号仓库 when new.编码='8S42' "
+                           "begin select raise(abort,'injected'); end"));
+    const ImportSummary summary = importProductRows(db.data(), sheet());
+    ASSERT_TRUE(summary.failure.has_value());
+    EXPECT_TRUE(summary.failure->message.startsWith(QStringLiteral("第4行"))) << summary.failure->message.toStdString();
+    EXPECT_EQ(summary.inserted, 1);
+    EXPECT_EQ(stockRows(QStringLiteral("B3S41")), 3);
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码='8S42'")), 0);
+    EXPECT_EQ(stockRows(QStringLiteral("8S42")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名='新品类'")), 0);
+}
+
+TEST_F(ProductImport, CancelKeepsWholeProductsOnly)
+{
+    int shown = 0;
+    const ImportSummary summary = importProductRows(db.data(), sheet(), [&shown](int done, int) {
+        shown = done;
+        return done < 3;
+    });
+    EXPECT_TRUE(summary.cancelled);
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(summary.inserted, 2);
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 3);
+    EXPECT_EQ(db.count(QStringLiteral("库存")), 2); // the older product was made without stock rows
+    EXPECT_EQ(db.count(QStringLiteral("一号仓库")), 2);
+    EXPECT_EQ(db.count(QStringLiteral("二号仓库")), 2);
+}
+
+TEST_F(ProductImport, NeedsTheProductRight)
+{
+    loginAs(QStringLiteral("002"));
+    const ImportSummary summary = importProductRows(db.data(), sheet());
+    ASSERT_TRUE(summary.failure.has_value());
+    EXPECT_EQ(summary.failure->message, QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
+}
