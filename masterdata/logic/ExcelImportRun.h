@@ -36,5 +36,4 @@ struct ImportSummary {
 ImportSummary importPartyRows(const Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
                               const ImportProgress &progress = {});
 
-
 } // namespace masterdata

@@ -121,16 +121,13 @@ Result<void> deleteMember(const Tdata &data, const QString &cardNumber)
 {
     const QString card = cardNumber.trimmed();
     TransactionScope tx(data);
-    Result<QVariant> name = data.scalar(QStringLiteral("select 持卡人姓名 from 会员 where 卡号=?"), {card});
-    if (!name) return failed(QStringLiteral("删除失败！"), name.error());
-    if (!name->isValid()) return makeError(QStringLiteral("当前无资料可删除！"));
+    Result<QVariant> present = data.scalar(QStringLiteral("select 1 from 会员 where 卡号=?"), {card});
+    if (!present) return failed(QStringLiteral("删除失败！"), present.error());
+    if (!present->isValid()) return makeError(QStringLiteral("当前无资料可删除！"));
     Result<QSqlQuery> history = data.run(QStringLiteral("delete from 积分兑换明细 where rh_hycard=?"), {card});
     if (!history) return failed(QStringLiteral("删除失败！"), history.error());
     Result<QSqlQuery> removed = data.run(QStringLiteral("delete from 会员 where 卡号=?"), {card});
     if (!removed) return failed(QStringLiteral("删除失败！"), removed.error());
-    Result<void> logged = writeLoginOperatorLog(
-        data, QStringLiteral("删除会员信息资料,删除的会员名是:%1,卡号为:%2").arg(name->toString(), card));
-    if (!logged) return failed(QStringLiteral("删除失败！"), logged.error());
     Result<void> done = tx.commit();
     if (!done) return failed(QStringLiteral("删除失败！"), done.error());
     return {};

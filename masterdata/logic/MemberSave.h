@@ -37,7 +37,7 @@ Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member,
 Result<void> insertMember(const Tdata &data, const TMember &member);
 // Changes the details of the member holding `editedCard`; its card number, points and stored value stay.
 Result<void> updateMember(const Tdata &data, const TMember &member, const QString &editedCard);
-// Deletes the member holding the card and its points history, with a log row, in one transaction.
+// Deletes the member holding the card and its points history in one transaction (no log row, as before).
 Result<void> deleteMember(const Tdata &data, const QString &cardNumber);
 
 } // namespace masterdata

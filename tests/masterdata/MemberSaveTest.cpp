@@ -122,7 +122,7 @@ TEST(MemberSave, DeleteRemovesOnlyThatMemberAndItsHistory)
     EXPECT_EQ(f.db.count(QStringLiteral("会员")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细"), QStringLiteral("rh_hycard='88000002'")), 1);
-    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '删除会员信息资料%88000001'")), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
 
     const Result<void> again = deleteMember(f.db.data(), QStringLiteral("88000001"));
     ASSERT_FALSE(again.ok());
