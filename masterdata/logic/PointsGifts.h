@@ -13,7 +13,7 @@ namespace masterdata {
 struct TPointsGift {
     qint64 autoid = 0;
     QString name;      // spname
-    double points = 0; // jf_cou, per piece
+    double points = 0; // jf_cou, per item
     QString memo;      // C_memo
 };
 

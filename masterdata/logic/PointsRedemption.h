@@ -8,9 +8,9 @@ class Tdata;
 
 namespace masterdata {
 
-// Whole pieces of a gift the points pay for; 0 for a gift that costs no points.
+// Whole items of a gift the points pay for; 0 for a gift that costs no points.
 int affordableQuantity(double memberPoints, double giftPoints);
-// 使用积分: quantity × points per piece as text, "-1" when either text is not a number.
+// 使用积分: quantity × points per item as text, "-1" when either text is not a number.
 QString pointsToUseText(const QString &quantityText, const QString &giftPointsText);
 
 QString notEnoughPointsMessage(); // "对不起,积分不够兑换需要兑换的数量"

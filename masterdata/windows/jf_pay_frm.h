@@ -9,7 +9,7 @@ class Tdata;
 
 namespace masterdata {
 
-// The redemption dialog (caption "积分兑换操作"): spends a member's points on pieces of a gift.
+// The redemption dialog (caption "积分兑换操作"): spends a member's points on items of a gift.
 class Tfrm_jf_pay : public QDialog {
     Q_OBJECT
   public:

@@ -99,9 +99,9 @@ TEST(MemberBalances, RefusedChangesWriteNothing)
     };
     const QString badAmount = QStringLiteral("充值金额必须是大于0的数字,最多两位小数!");
     const Case cases[] = {
-        {"redeeming more pieces than the points pay for", redeem(QStringLiteral("4")), notEnoughPointsMessage()},
+        {"redeeming more items than the points pay for", redeem(QStringLiteral("4")), notEnoughPointsMessage()},
         {"a quantity of 0", redeem(QStringLiteral("0")), QStringLiteral("请输入正确的兑现数量!")},
-        {"a part of a piece", redeem(QStringLiteral("1.5")), QStringLiteral("请输入正确的兑现数量!")},
+        {"a part of an item", redeem(QStringLiteral("1.5")), QStringLiteral("请输入正确的兑现数量!")},
         {"a quantity that is no number", redeem(QStringLiteral("x")), QStringLiteral("请输入正确的兑现数量!")},
         {"a gift that costs no points", redeem(QStringLiteral("1"), QStringLiteral("试用装")),
          QStringLiteral("此兑现商品的消耗积分为0,不能兑换!")},

@@ -189,7 +189,7 @@ TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000001")), 150.5);
 }
 
-TEST(RedemptionDialog, ShowsAffordablePiecesAndRedeems)
+TEST(RedemptionDialog, ShowsAffordableItemsAndRedeems)
 {
     MemberShop f;
     Tfrm_jf_pay dialog(f.db.data());
