@@ -1,5 +1,5 @@
 -- Demo members with points and stored value, beside HY001 and HY002 of demo_zt001.sql.
--- Balances are the result of the history rows below: top-ups are logged in 日志, redemptions and
+-- Points are the result of the history rows below: redemptions and
 -- adjustments are rows of 积分兑换明细 (only inserts here, so the order against demo_zt001.sql does not matter).
 INSERT INTO 会员 (快捷码,持卡人姓名,身份证号,电话,手提电话,卡号,持卡人通信地址,邮编,会员等级,购物目的,会员售价,性别) VALUES ('HY003','郑丽华','演示-0003','13600000403','11-20','88000003','示例市光明街8号',80,'黄金',200,'黄金会员折扣','女');
 INSERT INTO 会员 (快捷码,持卡人姓名,身份证号,电话,手提电话,卡号,持卡人通信地址,邮编,会员等级,购物目的,会员售价,性别) VALUES ('HY004','孙建国','演示-0004','13600000404','02-14','88000004','示例市南湖路16号',35,'普通',100,'普通会员折扣','男');
@@ -9,9 +9,6 @@ INSERT INTO 积分兑换表 (spname,jf_cou,C_memo) VALUES ('保温杯',500,'黄�
 INSERT INTO 日志 (日期,时间,操作电脑名,操作员,操作内容,性质,工号) VALUES ('2025-01-02','09:10:00','本地计算机','张经理','新增加会员信息资料,新增加的会员名是:郑丽华','重要','001');
 INSERT INTO 日志 (日期,时间,操作电脑名,操作员,操作内容,性质,工号) VALUES ('2025-01-02','09:12:00','本地计算机','张经理','新增加会员信息资料,新增加的会员名是:孙建国','重要','001');
 INSERT INTO 日志 (日期,时间,操作电脑名,操作员,操作内容,性质,工号) VALUES ('2025-01-02','09:14:00','本地计算机','张经理','新增加会员信息资料,新增加的会员名是:钱芳','重要','001');
-INSERT INTO 日志 (日期,时间,操作电脑名,操作员,操作内容,性质,工号) VALUES ('2025-01-02','10:05:00','本地计算机','张经理','会员卡充值,卡号为:88000002,充值金额:100.00元','重要','001');
-INSERT INTO 日志 (日期,时间,操作电脑名,操作员,操作内容,性质,工号) VALUES ('2025-01-03','15:20:00','本地计算机','张经理','会员卡充值,卡号为:88000003,充值金额:200.00元','重要','001');
-INSERT INTO 日志 (日期,时间,操作电脑名,操作员,操作内容,性质,工号) VALUES ('2025-01-04','11:00:00','本地计算机','张经理','会员卡充值,卡号为:88000004,充值金额:100.00元','重要','001');
 
 INSERT INTO 积分兑换明细 (spname,jf_cou,rh_date,rh_hyname,rh_hycard,rh_option,sys_option) VALUES ('环保购物袋',50,'2025-01-06','郑丽华','88000003','兑换商品扣减积分','张经理');
 INSERT INTO 积分兑换明细 (spname,jf_cou,rh_date,rh_hyname,rh_hycard,rh_option,sys_option) VALUES ('积分调整',35,'2025-01-08','孙建国','88000004','积分调整操作','张经理');

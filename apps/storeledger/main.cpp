@@ -8,6 +8,7 @@
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
 #include "masterdata/windows/ImportWindows.h"
+#include "masterdata/windows/MemberWindows.h"
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char **argv) {
     registerMasterdataProductWindows();
     registerMasterdataPartyWindows();
     registerMasterdataImportWindows();
+    registerMasterdataMemberWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

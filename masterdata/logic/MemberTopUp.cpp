@@ -1,7 +1,6 @@
 #include "masterdata/logic/MemberTopUp.h"
 
 #include "foundation/logic/Money.h"
-#include "foundation/logic/OperationLog.h"
 #include "foundation/logic/Tdata.h"
 #include "foundation/logic/TransactionScope.h"
 #include "masterdata/logic/MemberInput.h"
@@ -33,10 +32,6 @@ Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, cons
         data.run(QStringLiteral("update 会员 set 购物目的=round(购物目的+?,2) where 卡号=?"), {*amount, card});
     if (!updated) return makeError(QStringLiteral("充值失败!"), updated.error().message);
     if (updated->numRowsAffected() != 1) return makeError(QStringLiteral("没有找到此会员!"));
-    Result<void> logged = writeLoginOperatorLog(
-        data,
-        QStringLiteral("会员卡充值,卡号为:%1,充值金额:%2元").arg(card, formatMoney(*amount, QStringLiteral("0.00"))));
-    if (!logged) return makeError(QStringLiteral("充值失败!"), logged.error().message);
     Result<void> done = tx.commit();
     if (!done) return makeError(QStringLiteral("充值失败!"), done.error().detail);
     return {};

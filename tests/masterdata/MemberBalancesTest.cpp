@@ -39,9 +39,7 @@ TEST(MemberBalances, TopUpAndRedemptionChangeBalancesAndHistoriesListThem)
     ASSERT_TRUE(topUpStoredValue(f.db.data(), QStringLiteral("88000001"), QStringLiteral("100")).ok());
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000001")), 150);
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000002")), 100);
-    EXPECT_EQ(
-        f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='会员卡充值,卡号为:88000001,充值金额:100.00元'")),
-        1);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0); // a top-up writes no log row
 
     EXPECT_EQ(affordableQuantity(170, 50), 3);
     EXPECT_EQ(pointsToUseText(QStringLiteral("3"), QStringLiteral("50")), QStringLiteral("150"));
@@ -149,10 +147,6 @@ TEST(MemberBalances, FailureMidwayLeavesBalancesAndHistories)
         {"adjustment whose history row fails", "积分兑换明细",
          [](PointsShop &f) {
              return adjustPoints(f.db.data(), {QStringLiteral("88000001"), {}, QStringLiteral("80"), 170}, {}).ok();
-         }},
-        {"top-up whose log row fails", "日志",
-         [](PointsShop &f) {
-             return topUpStoredValue(f.db.data(), QStringLiteral("88000001"), QStringLiteral("100")).ok();
          }},
     };
     for (const Case &c : cases) {
