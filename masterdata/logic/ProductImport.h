@@ -6,7 +6,7 @@ class Tdata;
 
 namespace masterdata {
 
-// Imports products, after the right "增加管理商品". A row whose shorthand and name with specification match a
+// Imports products, after the right "增加管理商品". A row whose shorthand and name with size (规格) match a
 // product is passed over; otherwise its category is found by name (the newest of that name) or made as a leaf
 // under the root with the next number as its code, and the product gets the code category + "S" + the next
 // number, its 库存 row and a zero row in every location's stock table: a product and its stock rows are

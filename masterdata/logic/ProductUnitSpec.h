@@ -30,7 +30,7 @@ inline QString noUnitText()
     return QStringLiteral("无单位");
 }
 bool isUnitChosen(const QString &unit);
-// The specification text of the panel, or nothing when no large unit is chosen (the editor keeps its text).
+// The size text (规格) of the panel, or nothing when no large unit is chosen (the editor keeps its text).
 std::optional<QString> BuildUnitSpec(const UnitPanel &panel);
 // The smallest unit the prices refer to (the last chosen unit), empty when none is chosen.
 QString smallestUnitOf(const UnitPanel &panel);

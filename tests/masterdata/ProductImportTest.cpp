@@ -83,7 +83,7 @@ TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
     const ImportSummary summary = importProductRows(db.data(), sheet());
     ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
     EXPECT_EQ(summary.inserted, 4);
-    EXPECT_EQ(summary.existing, 1);    // the same name, specification and shorthand
+    EXPECT_EQ(summary.existing, 1);    // the same name, size and shorthand
     EXPECT_EQ(summary.missingName, 1); // a unit but no name
     EXPECT_EQ(summary.refused, QStringList{QStringLiteral("第8行: 进价[贵]不是数字")});
 
