@@ -234,13 +234,3 @@ BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(2)->Arg(1)->Unit
 BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductList_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

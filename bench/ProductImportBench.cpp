@@ -8,7 +8,6 @@
 #include "foundation/logic/Tdata.h"
 #include "foundation/logic/XlsWriter.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -213,12 +212,3 @@ void BM_ImportProducts_BareInserts(benchmark::State &state)
 
 BENCHMARK(BM_ImportProducts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ImportProducts_BareInserts)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,7 +2,6 @@
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 
-#include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -20,8 +19,12 @@ QTemporaryDir &folder()
     return dir;
 }
 
+// The rows every benchmark reads, written once per run.
 void fillDatabase()
 {
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(folder().filePath(QStringLiteral("bench.db")));
     db.open();
@@ -65,6 +68,7 @@ Report listReport()
 
 void BM_ReadRows(benchmark::State &state)
 {
+    fillDatabase();
     for (auto _ : state)
         benchmark::DoNotOptimize(readRows().rowCount());
 }
@@ -72,6 +76,7 @@ BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndLayOut(benchmark::State &state)
 {
+    fillDatabase();
     for (auto _ : state) {
         Report report = listReport();
         report.addDataSet(readRows());
@@ -82,6 +87,7 @@ BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLayOutAndWritePdf(benchmark::State &state)
 {
+    fillDatabase();
     const QString file = folder().filePath(QStringLiteral("list.pdf"));
     int pages = 0;
     for (auto _ : state) {
@@ -96,14 +102,3 @@ void BM_ReadLayOutAndWritePdf(benchmark::State &state)
 BENCHMARK(BM_ReadLayOutAndWritePdf)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    fillDatabase();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
