@@ -1,5 +1,7 @@
 #include "masterdata/windows/frm_hycz.h"
 
+#include "masterdata/windows/MemberDialogParts.h"
+
 #include "foundation/logic/Money.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/MemberTopUp.h"
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace masterdata {
 
@@ -31,8 +32,7 @@ Thycz_frm::Thycz_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     m_amount = box("RzEdit5");
     m_amount->setReadOnly(false);
     // digits and one "."
-    m_amount->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+    m_amount->setValidator(masterdata::plainNumberValidator(this));
     auto *amountRow = new QHBoxLayout;
     amountRow->addWidget(m_amount);
     amountRow->addWidget(new QLabel(QStringLiteral("元"), this));

@@ -1,5 +1,7 @@
 #include "masterdata/windows/hyxx_frm.h"
 
+#include "masterdata/windows/MemberDialogParts.h"
+
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/logic/Money.h"
 #include "foundation/logic/OperatorRights.h"
@@ -19,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -140,7 +141,7 @@ QWidget *Tfrm_hyxx::buildDiscountPanel()
     m_discountPanel = new QWidget(this);
     m_discountPanel->setObjectName(QStringLiteral("Panel2"));
     auto *row = new QHBoxLayout(m_discountPanel);
-    auto *numbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this);
+    QValidator *numbers = masterdata::plainNumberValidator(this);
     m_goldBox = new QLineEdit(m_discountPanel);
     m_goldBox->setObjectName(QStringLiteral("Edit12"));
     m_normalBox = new QLineEdit(m_discountPanel);

@@ -1,5 +1,7 @@
 #include "masterdata/windows/jf_add_frm.h"
 
+#include "masterdata/windows/MemberDialogParts.h"
+
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGifts.h"
 
@@ -7,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace masterdata {
 
@@ -19,15 +20,9 @@ Tfrm_jf_add::Tfrm_jf_add(Tdata &data, QWidget *parent)
     setWindowTitle(QStringLiteral("新增积分兑现商品"));
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_points->setObjectName(QStringLiteral("Edit2"));
-    m_points->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
+    m_points->setValidator(masterdata::plainNumberValidator(this));
     m_memo->setObjectName(QStringLiteral("Edit3"));
-    auto *ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("RzBitBtn4"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("RzBitBtn5"));
-    for (QPushButton *b : {ok, cancel})
-        b->setAutoDefault(false);
+    const auto [ok, cancel] = masterdata::makeConfirmCancelButtons(this, QStringLiteral("确定"));
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("兑现商品"), m_name);
     form->addRow(QStringLiteral("消耗积分"), m_points);
@@ -37,7 +32,6 @@ Tfrm_jf_add::Tfrm_jf_add(Tdata &data, QWidget *parent)
     buttons->addWidget(cancel);
     form->addRow(buttons);
     connect(ok, &QPushButton::clicked, this, &Tfrm_jf_add::RzBitBtn4Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfrm_jf_add::setGift(const QString &name, const QString &points, const QString &memo)

@@ -1,5 +1,7 @@
 #include "masterdata/windows/jf_pay_frm.h"
 
+#include "masterdata/windows/MemberDialogParts.h"
+
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGifts.h"
@@ -11,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace masterdata {
 
@@ -33,14 +34,8 @@ Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     m_gifts->setObjectName(QStringLiteral("cb1"));
     m_quantity = new QLineEdit(this);
     m_quantity->setObjectName(QStringLiteral("Edit3"));
-    m_quantity->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
-    auto *confirm = new QPushButton(QStringLiteral("确认兑换"), this);
-    confirm->setObjectName(QStringLiteral("RzBitBtn4"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("RzBitBtn5"));
-    for (QPushButton *b : {confirm, cancel})
-        b->setAutoDefault(false);
+    m_quantity->setValidator(masterdata::plainNumberValidator(this));
+    const auto [confirm, cancel] = masterdata::makeConfirmCancelButtons(this, QStringLiteral("确认兑换"));
 
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("会 员 名"), m_name);
@@ -63,7 +58,6 @@ Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     connect(m_gifts, &QComboBox::currentTextChanged, this, &Tfrm_jf_pay::cb1Change);
     connect(m_quantity, &QLineEdit::textChanged, this, &Tfrm_jf_pay::Edit3Change);
     connect(confirm, &QPushButton::clicked, this, &Tfrm_jf_pay::RzBitBtn4Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfrm_jf_pay::setMember(const QString &name, double points)

@@ -1,5 +1,7 @@
 #include "masterdata/windows/jf_tz_frm.h"
 
+#include "masterdata/windows/MemberDialogParts.h"
+
 #include "foundation/logic/AccountSetState.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsRedemption.h"
@@ -9,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace masterdata {
 
@@ -22,14 +23,8 @@ Tfrm_jf_tz::Tfrm_jf_tz(Tdata &data, QWidget *parent)
     m_name->setObjectName(QStringLiteral("Label5"));
     m_points->setObjectName(QStringLiteral("Label6"));
     m_newPoints->setObjectName(QStringLiteral("Edit1"));
-    m_newPoints->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*")), this));
-    auto *confirm = new QPushButton(QStringLiteral("确认调整"), this);
-    confirm->setObjectName(QStringLiteral("RzBitBtn4"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("RzBitBtn5"));
-    for (QPushButton *b : {confirm, cancel})
-        b->setAutoDefault(false);
+    m_newPoints->setValidator(masterdata::plainNumberValidator(this));
+    const auto [confirm, cancel] = masterdata::makeConfirmCancelButtons(this, QStringLiteral("确认调整"));
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("会 员 名"), m_name);
     form->addRow(QStringLiteral("会员积分"), m_points);
@@ -39,7 +34,6 @@ Tfrm_jf_tz::Tfrm_jf_tz(Tdata &data, QWidget *parent)
     buttons->addWidget(cancel);
     form->addRow(buttons);
     connect(confirm, &QPushButton::clicked, this, &Tfrm_jf_tz::RzBitBtn4Click);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfrm_jf_tz::setMember(const QString &name, double points)
