@@ -46,10 +46,6 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
     return ok ? v : defaultValue;
 }
 
-bool IniFile::readBool(const QString &section, const QString &key, bool defaultValue) const
-{
-    return readInteger(section, key, defaultValue ? 1 : 0) != 0;
-}
 
 QStringList IniFile::readKeys(const QString &section) const
 {
@@ -89,14 +85,4 @@ Result<void> IniFile::writeString(const QString &section, const QString &key, co
     if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(text)) < 0 || !file.commit())
         return makeError(QStringLiteral("无法写入配置文件 %1").arg(m_path), file.errorString());
     return {};
-}
-
-Result<void> IniFile::writeInteger(const QString &section, const QString &key, int value)
-{
-    return writeString(section, key, QString::number(value));
-}
-
-Result<void> IniFile::writeBool(const QString &section, const QString &key, bool value)
-{
-    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }

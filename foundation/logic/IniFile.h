@@ -15,12 +15,9 @@ public:
     const QString &path() const { return m_path; }
     QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
-    bool readBool(const QString &section, const QString &key, bool defaultValue) const;
     QStringList readKeys(const QString &section) const;
     // Writes one value (creating the file and section when missing); fails when the file cannot be written.
     Result<void> writeString(const QString &section, const QString &key, const QString &value);
-    Result<void> writeInteger(const QString &section, const QString &key, int value);
-    Result<void> writeBool(const QString &section, const QString &key, bool value);
 
 private:
     struct Entry {
