@@ -6,9 +6,9 @@
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/windows/spzl_frm.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/ProductSearch.h"
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -4,9 +4,9 @@
 #include "masterdata/logic/ImportWorkbook.h"
 #include "masterdata/logic/ProductImport.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/XlsWriter.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

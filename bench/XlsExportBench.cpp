@@ -1,8 +1,8 @@
 // Exporting 100,000 rows to .xls, beside the bare cost of reading the same rows.
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/SqlListModel.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/XlsWriter.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
 #include "foundation/windows/GridExport.h"

@@ -1,10 +1,10 @@
 // makeseed seed <file>                       writes an empty account database with every fixed table
 // makeseed demo <program folder> <sql...>    writes ZT001/KVLR.db from the seed plus the demo scripts,
 //                                            and makes sure myztdb.db lists the demo set
-#include "foundation/logic/AccountSetRegistry.h"
-#include "foundation/logic/Schema.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/accountsets/AccountSetRegistry.h"
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "masterdata/logic/ShorthandCode.h"
 
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
-#include "foundation/logic/WarehouseStock.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 
 #include <QFile>
 #include <QSqlError>

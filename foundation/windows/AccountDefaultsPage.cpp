@@ -1,6 +1,6 @@
 #include "foundation/windows/AccountDefaultsPage.h"
 
-#include "foundation/logic/ComboLists.h"
+#include "foundation/logic/settings/ComboLists.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/AccountDefaults.h"
+#include "foundation/logic/settings/AccountDefaults.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/BaseLists.h"
+#include "foundation/logic/settings/BaseLists.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #include "foundation/windows/ComboFillers.h"
 
-#include "foundation/logic/ComboLists.h"
+#include "foundation/logic/settings/ComboLists.h"
 
 #include <QComboBox>
 

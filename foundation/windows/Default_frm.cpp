@@ -1,7 +1,7 @@
 #include "foundation/windows/Default_frm.h"
 
-#include "foundation/logic/ComboLists.h"
-#include "foundation/logic/ModuleDefaults.h"
+#include "foundation/logic/settings/ComboLists.h"
+#include "foundation/logic/settings/ModuleDefaults.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>

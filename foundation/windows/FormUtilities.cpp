@@ -1,6 +1,6 @@
 #include "foundation/windows/FormUtilities.h"
 
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/database/SqlListModel.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

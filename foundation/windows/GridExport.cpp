@@ -1,8 +1,8 @@
 #include "foundation/windows/GridExport.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/OperatorRights.h"
-#include "foundation/logic/XlsWriter.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
 #include "foundation/windows/Prompts.h"

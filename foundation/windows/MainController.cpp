@@ -1,9 +1,9 @@
 #include "foundation/windows/MainController.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/AccountSettings.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/MainSession.h"
+#include "foundation/logic/operators/MainSession.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/main_frm.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/windows/MainNavigation.h"
 
-#include "foundation/logic/MainSession.h"
+#include "foundation/logic/operators/MainSession.h"
 #include "foundation/windows/MainEntries.h"
 
 #include <QGridLayout>

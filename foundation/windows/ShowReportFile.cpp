@@ -1,6 +1,6 @@
 #include "foundation/windows/ShowReportFile.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/report/ListReport.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/windows/Prompts.h"

@@ -1,7 +1,7 @@
 #include "foundation/windows/UserAdd_Frm.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>

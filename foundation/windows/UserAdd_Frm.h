@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/OperatorAdmin.h"
+#include "foundation/logic/operators/OperatorAdmin.h"
 
 #include <QDialog>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "foundation/windows/UserLoginFrm.h"
 
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/showpicture_frm.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/OperatorLogin.h"
+#include "foundation/logic/operators/OperatorLogin.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #include "foundation/windows/frm_login.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/AccountSettings.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/TutorialDownload.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/TutorialFiles.h"
+#include "foundation/logic/desktop/TutorialFiles.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "foundation/windows/jczlsz_frm.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/AccountDefaultsPage.h"
 #include "foundation/windows/BaseListPage.h"
 #include "foundation/windows/Prompts.h"

@@ -1,6 +1,6 @@
 #include "foundation/windows/lock_system_frm.h"
 
-#include "foundation/logic/SystemLock.h"
+#include "foundation/logic/operators/SystemLock.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "foundation/windows/modify_password_frm.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/PasswordChange.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/PasswordChange.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>

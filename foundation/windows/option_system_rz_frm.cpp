@@ -1,7 +1,7 @@
 #include "foundation/windows/option_system_rz_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ListExport.h"
 #include "foundation/windows/Prompts.h"

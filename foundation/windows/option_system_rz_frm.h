@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/OperationLogQuery.h"
+#include "foundation/logic/operators/OperationLogQuery.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "foundation/windows/reprot_frm.h"
 
-#include "foundation/logic/CompanyInfo.h"
+#include "foundation/logic/settings/CompanyInfo.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/SystemInitialisation.h"
+#include "foundation/logic/accountsets/SystemInitialisation.h"
 
 #include <QDialog>
 

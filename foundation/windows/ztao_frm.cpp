@@ -1,6 +1,6 @@
 #include "foundation/windows/ztao_frm.h"
 
-#include "foundation/logic/AccountSetOpening.h"
+#include "foundation/logic/accountsets/AccountSetOpening.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QHBoxLayout>

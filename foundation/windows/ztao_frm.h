@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/AccountSetRegistry.h"
+#include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/windows/add_frm.h"
 
 #include <QWidget>

@@ -3,8 +3,8 @@
 #include "masterdata/logic/ImportBatch.h"
 #include "masterdata/logic/ShorthandCode.h"
 
-#include "foundation/logic/SqlIdentifier.h"
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
 
 namespace masterdata {
 

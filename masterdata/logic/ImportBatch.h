@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/database/TransactionScope.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "masterdata/logic/ImportWorkbook.h"
 
-#include "foundation/logic/XlsWriter.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
 
 #include <QSet>
 

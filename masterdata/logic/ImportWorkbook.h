@@ -3,7 +3,7 @@
 #include "masterdata/logic/ExcelImportKinds.h"
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/XlsReader.h"
+#include "foundation/logic/workbooks/XlsReader.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "masterdata/logic/MemberListModel.h"
 
-#include "foundation/logic/ProductSearch.h"
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/database/Tdata.h"
 
 namespace masterdata {
 

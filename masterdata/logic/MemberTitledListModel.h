@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/database/SqlListModel.h"
 
 #include <QHash>
 

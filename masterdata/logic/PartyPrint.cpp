@@ -1,10 +1,10 @@
 #include "masterdata/logic/PartyPrint.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/OperationLog.h"
-#include "foundation/logic/OperatorRights.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 
 namespace masterdata {
 

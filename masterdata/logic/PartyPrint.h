@@ -2,7 +2,7 @@
 
 #include "masterdata/logic/PartyTable.h"
 
-#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/Result.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "masterdata/logic/PartyTables.h"
 
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/WarehouseStock.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 
 namespace masterdata {
 

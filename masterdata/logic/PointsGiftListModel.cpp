@@ -1,6 +1,6 @@
 #include "masterdata/logic/PointsGiftListModel.h"
 
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/Tdata.h"
 
 namespace masterdata {
 

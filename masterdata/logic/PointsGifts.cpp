@@ -1,7 +1,7 @@
 #include "masterdata/logic/PointsGifts.h"
 
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 #include "masterdata/logic/MemberInput.h"
 
 #include <QSqlQuery>

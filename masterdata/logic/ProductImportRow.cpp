@@ -3,8 +3,8 @@
 #include "masterdata/logic/ExcelImportKinds.h"
 #include "masterdata/logic/ShorthandCode.h"
 
-#include "foundation/logic/GbkCodec.h"
-#include "foundation/logic/Money.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/Money.h"
 
 #include <QDate>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/ProductSearch.h"
+#include "foundation/logic/documents/ProductSearch.h"
 
 #include <QString>
 

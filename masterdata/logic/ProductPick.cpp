@@ -1,7 +1,7 @@
 #include "masterdata/logic/ProductPick.h"
 
-#include "foundation/logic/CombinedStock.h"
-#include "foundation/logic/GbkCodec.h"
+#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QRegularExpression>
 

@@ -2,10 +2,10 @@
 
 #include "masterdata/logic/ProductStore.h"
 
-#include "foundation/logic/OperationLog.h"
-#include "foundation/logic/SqlIdentifier.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 
 namespace {
 

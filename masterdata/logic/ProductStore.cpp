@@ -1,12 +1,12 @@
 #include "masterdata/logic/ProductStore.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/OperationLog.h"
-#include "foundation/logic/OperatorRights.h"
-#include "foundation/logic/SqlIdentifier.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 
 #include <QSqlRecord>
 

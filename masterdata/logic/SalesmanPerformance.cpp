@@ -1,7 +1,7 @@
 #include "masterdata/logic/SalesmanPerformance.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/Tdata.h"
 
 namespace masterdata {
 

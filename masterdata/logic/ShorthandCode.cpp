@@ -1,6 +1,6 @@
 #include "masterdata/logic/ShorthandCode.h"
 
-#include "foundation/logic/GbkCodec.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 
 #include "masterdata/logic/ProductImport.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/FileDialogs.h"

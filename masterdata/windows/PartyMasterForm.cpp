@@ -4,8 +4,8 @@
 #include "masterdata/logic/PartyRecords.h"
 #include "masterdata/windows/PartyOutput.h"
 
-#include "foundation/logic/SqlListModel.h"
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"

@@ -4,7 +4,7 @@
 #include "masterdata/windows/check_khzl_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/popup_frm.h"

@@ -2,7 +2,7 @@
 
 #include "masterdata/windows/MemberDialogParts.h"
 
-#include "foundation/logic/Money.h"
+#include "foundation/logic/text/Money.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/MemberTopUp.h"
 

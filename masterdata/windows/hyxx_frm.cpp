@@ -2,9 +2,9 @@
 
 #include "masterdata/windows/MemberDialogParts.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/Money.h"
-#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/text/Money.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"

@@ -2,7 +2,7 @@
 
 #include "masterdata/windows/MemberDialogParts.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/logic/PointsRedemption.h"

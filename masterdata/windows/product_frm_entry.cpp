@@ -5,9 +5,9 @@
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/tree_check_frm.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/CombinedStock.h"
-#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"
 

@@ -6,10 +6,10 @@
 #include "masterdata/logic/ProductPick.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/ComboLists.h"
-#include "foundation/logic/OperatorRights.h"
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/ComboLists.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 

@@ -12,8 +12,8 @@
 
 #include "masterdata/windows/CategoryTreeWidget.h"
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"

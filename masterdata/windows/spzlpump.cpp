@@ -2,7 +2,7 @@
 
 #include "masterdata/logic/ProductImport.h"
 
-#include "foundation/logic/MainSession.h"
+#include "foundation/logic/operators/MainSession.h"
 
 Tfrm_spzlpump::Tfrm_spzlpump(Tdata &data, QWidget *parent)
     : ExcelImportWizard(data, masterdata::ImportKind::Products, parent)

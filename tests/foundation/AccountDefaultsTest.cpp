@@ -1,4 +1,4 @@
-#include "foundation/logic/AccountDefaults.h"
+#include "foundation/logic/settings/AccountDefaults.h"
 
 #include <QFile>
 #include <QTemporaryDir>

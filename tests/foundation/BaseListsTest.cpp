@@ -1,4 +1,4 @@
-#include "foundation/logic/BaseLists.h"
+#include "foundation/logic/settings/BaseLists.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/windows/BaseSettingsWindows.h"
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/AccountSettings.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/About_frm.h"
 #include "foundation/windows/Default_frm.h"
 #include "foundation/windows/WindowRegistry.h"

@@ -1,5 +1,5 @@
 #include "foundation/windows/DataGrid.h"
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QHeaderView>

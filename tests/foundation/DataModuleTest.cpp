@@ -1,6 +1,6 @@
-#include "foundation/logic/Schema.h"
-#include "foundation/logic/Tdata.h"
-#include "foundation/logic/TransactionScope.h"
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "foundation/windows/FormUtilities.h"
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/popup_frm.h"
 #include "tests/support/TestDatabase.h"

@@ -1,7 +1,7 @@
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/OperatorAdmin.h"
-#include "foundation/logic/OperatorLogin.h"
-#include "foundation/logic/PasswordChange.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorAdmin.h"
+#include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/logic/operators/PasswordChange.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

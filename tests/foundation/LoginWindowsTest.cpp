@@ -1,5 +1,5 @@
-#include "foundation/logic/MainSession.h"
-#include "foundation/logic/OperatorLogin.h"
+#include "foundation/logic/operators/MainSession.h"
+#include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/MainController.h"
 #include "foundation/windows/UserAdd_Frm.h"
 #include "foundation/windows/lock_system_frm.h"

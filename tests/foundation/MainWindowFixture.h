@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/AccountSettings.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -1,5 +1,5 @@
-#include "foundation/logic/MainSession.h"
-#include "foundation/logic/OperatorRights.h"
+#include "foundation/logic/operators/MainSession.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/MainEntries.h"
 #include "foundation/windows/MainNavigation.h"
 #include "foundation/windows/main_frm.h"

@@ -1,6 +1,6 @@
-#include "foundation/logic/ModuleDefaults.h"
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/CompanyInfo.h"
+#include "foundation/logic/settings/ModuleDefaults.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/CompanyInfo.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "foundation/logic/Money.h"
+#include "foundation/logic/text/Money.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/logic/GbkCodec.h"
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/report/ReportTemplateParser.h"

@@ -1,6 +1,6 @@
 #include "foundation/windows/ReportPreview.h"
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/SqlListModel.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/windows/ReportDialogs.h"
 #include "foundation/windows/ShowReportFile.h"

@@ -1,5 +1,5 @@
-#include "foundation/logic/CombinedStock.h"
-#include "foundation/logic/WarehouseStock.h"
+#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,5 +1,5 @@
-#include "foundation/logic/SystemInitialisation.h"
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/SystemInitialisation.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,6 +1,6 @@
-#include "foundation/logic/SystemLock.h"
-#include "foundation/logic/AccountSetState.h"
-#include "foundation/logic/MainSession.h"
+#include "foundation/logic/operators/SystemLock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/MainSession.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "foundation/logic/AccountSettings.h"
-#include "foundation/logic/GbkCodec.h"
-#include "foundation/logic/IniFile.h"
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/settings/IniFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

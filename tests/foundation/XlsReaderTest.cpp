@@ -1,7 +1,7 @@
-#include "foundation/logic/XlsReader.h"
-#include "foundation/logic/BiffRecords.h"
-#include "foundation/logic/CompoundFile.h"
-#include "foundation/logic/XlsWriter.h"
+#include "foundation/logic/workbooks/XlsReader.h"
+#include "foundation/logic/workbooks/BiffRecords.h"
+#include "foundation/logic/workbooks/CompoundFile.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

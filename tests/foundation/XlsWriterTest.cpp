@@ -1,5 +1,5 @@
-#include "foundation/logic/XlsWriter.h"
-#include "foundation/logic/CompoundFile.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
+#include "foundation/logic/workbooks/CompoundFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

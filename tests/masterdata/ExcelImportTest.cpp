@@ -4,8 +4,8 @@
 #include "ImportWorkbookFixture.h"
 #include "MasterdataFixture.h"
 
-#include "foundation/logic/BiffRecords.h"
-#include "foundation/logic/CompoundFile.h"
+#include "foundation/logic/workbooks/BiffRecords.h"
+#include "foundation/logic/workbooks/CompoundFile.h"
 
 #include <QFile>
 

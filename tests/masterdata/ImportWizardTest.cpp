@@ -7,7 +7,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/WindowRegistry.h"

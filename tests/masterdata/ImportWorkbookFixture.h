@@ -3,7 +3,7 @@
 #include "masterdata/logic/ExcelImportKinds.h"
 #include "masterdata/logic/ImportWorkbook.h"
 
-#include "foundation/logic/XlsWriter.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
 
 #include <QTemporaryDir>
 

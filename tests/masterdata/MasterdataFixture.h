@@ -3,7 +3,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 
 #include <gtest/gtest.h>
 

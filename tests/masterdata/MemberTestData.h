@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "masterdata/logic/MemberSave.h"
 #include "tests/support/TestDatabase.h"
 

@@ -3,7 +3,7 @@
 #include "masterdata/logic/PartyPrint.h"
 #include "masterdata/logic/PartyTables.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 #include "masterdata/windows/prvice_frm.h"
 #include "masterdata/windows/ywy_info_frm.h"
 
-#include "foundation/logic/AccountSetState.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"

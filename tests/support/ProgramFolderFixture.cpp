@@ -1,6 +1,6 @@
 #include "tests/support/ProgramFolderFixture.h"
 
-#include "foundation/logic/DataSourceFile.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
-#include "foundation/logic/PasswordHash.h"
-#include "foundation/logic/WarehouseStock.h"
+#include "foundation/logic/operators/PasswordHash.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 
 #include <QFile>
 #include <QSqlQuery>

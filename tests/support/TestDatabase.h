@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QString>
 #include <QTemporaryDir>

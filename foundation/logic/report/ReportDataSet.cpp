@@ -1,6 +1,6 @@
 #include "foundation/logic/report/ReportDataSet.h"
 
-#include "foundation/logic/Tdata.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>

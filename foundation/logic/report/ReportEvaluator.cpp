@@ -1,8 +1,8 @@
 #include "foundation/logic/report/ReportEvaluator.h"
 
-#include "foundation/logic/VariantNumbers.h"
+#include "foundation/logic/text/VariantNumbers.h"
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/Money.h"
+#include "foundation/logic/text/Money.h"
 
 #include <QDate>
 #include <QDateTime>

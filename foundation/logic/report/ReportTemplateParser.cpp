@@ -1,6 +1,6 @@
 #include "foundation/logic/report/ReportTemplateParser.h"
 
-#include "foundation/logic/GbkCodec.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,0 +1,217 @@
+#include "foundation/logic/accountsets/AccountSetRegistry.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/settings/IniFile.h"
+#include "foundation/logic/database/Tdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUuid>
+
+namespace {
+
+const QString kDemoCode = QStringLiteral("ZT001");
+const QString kDemoName = QStringLiteral("演示账套");
+
+QString fileUri(const QString &file, const QString &mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=") + mode;
+}
+
+TAccountSet rowOf(const QSqlQuery &q)
+{
+    TAccountSet s;
+    s.ztcode = q.value(QStringLiteral("ztcode")).toString();
+    s.ztname = q.value(QStringLiteral("ztname")).toString();
+    s.ztadpath = q.value(QStringLiteral("ztadpath")).toString();
+    s.ztcompany = q.value(QStringLiteral("ztcompany")).toString();
+    s.zttel = q.value(QStringLiteral("zttel")).toString();
+    s.ztfax = q.value(QStringLiteral("ztfax")).toString();
+    s.ztaddress = q.value(QStringLiteral("ztaddress")).toString();
+    s.autoid = q.value(QStringLiteral("autoid")).toLongLong();
+    return s;
+}
+
+} // namespace
+
+bool TAccountSet::isDemo() const { return ztcode.trimmed() == kDemoCode && ztname.trimmed() == kDemoName; }
+
+AccountSetRegistry::AccountSetRegistry(QString programFolder)
+    : m_programFolder(std::move(programFolder)),
+      m_connectionName(QStringLiteral("myztdb-") + QUuid::createUuid().toString(QUuid::Id128))
+{
+}
+
+AccountSetRegistry::~AccountSetRegistry()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+Result<void> AccountSetRegistry::create(const QString &file)
+{
+    const QString conn = QStringLiteral("myztdb-create-") + QUuid::createUuid().toString(QUuid::Id128);
+    QString error;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral(
+                    "create table if not exists zhangtao(autoid integer primary key autoincrement, "
+                    "ztcode text not null default '', ztname text not null default '', ztadpath text not null default '', "
+                    "ztcompany text not null default '', zttel text not null default '', ztfax text not null default '', "
+                    "ztaddress text not null default '')")))
+                error = q.lastError().text();
+            db.close();
+        } else {
+            error = db.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(conn);
+    if (!error.isEmpty()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"), error);
+    return {};
+}
+
+Result<void> AccountSetRegistry::open()
+{
+    const QString failed = QStringLiteral("打开套账数据库失败，请检查!");
+    const QString file = m_programFolder + QStringLiteral("myztdb.db");
+    if (!QFileInfo(file).isFile()) return makeError(failed, file);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    db.setDatabaseName(fileUri(file, QStringLiteral("rw")));
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!db.open()) return makeError(failed, db.lastError().text());
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select count(*) from zhangtao"))) {
+        const QString detail = probe.lastError().text();
+        probe = QSqlQuery();
+        db.close();
+        return makeError(failed, detail);
+    }
+    return {};
+}
+
+bool AccountSetRegistry::isOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
+}
+
+Result<QList<TAccountSet>> AccountSetRegistry::list() const
+{
+    if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    if (!q.exec(QStringLiteral("select * from zhangtao order by ztcode")))
+        return makeError(QStringLiteral("打开套账数据库失败，请检查!"), q.lastError().text());
+    QList<TAccountSet> sets;
+    while (q.next()) sets << rowOf(q);
+    return sets;
+}
+
+Result<TAccountSet> AccountSetRegistry::find(const QString &code) const
+{
+    Result<QList<TAccountSet>> sets = list();
+    if (!sets) return sets.error();
+    for (const TAccountSet &s : *sets)
+        if (s.ztcode == code) return s;
+    return makeError(QStringLiteral("账套[%1]不存在!").arg(code));
+}
+
+Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
+{
+    const QString failed = QStringLiteral("账套创建失败!");
+    if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
+    q.addBindValue(f.name.trimmed());
+    if (!q.exec() || !q.next()) return makeError(failed, q.lastError().text());
+    if (q.value(0).toInt() > 0) return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"));
+
+    if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc"))) return makeError(failed, q.lastError().text());
+    const QString code = q.next() ? QStringLiteral("ZT00") + QString::number(q.value(0).toLongLong() + 1) : kDemoCode;
+    q.finish();
+
+    const QString folder = m_programFolder + code + QLatin1Char('/');
+    if (!QDir().mkpath(folder)) return makeError(QStringLiteral("无法创建账套文件夹 %1").arg(folder));
+    const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
+    if (!QFileInfo(seed).isFile()) return makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed);
+    const QString target = folder + QStringLiteral("KVLR.db");
+    // An existing database in the target folder is someone's data: refuse rather than overwrite it.
+    if (QFileInfo::exists(target))
+        return makeError(QStringLiteral("文件夹%1中已有数据库文件KVLR.db，账套创建失败!").arg(folder), target);
+    if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return makeError(failed, target);
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+
+    TAccountSet set{code, f.name.trimmed(), folder, f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(),
+                    f.address.trimmed(), 0};
+    q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
+                             "values(?,?,?,?,?,?,?)"));
+    for (const QString &v : {set.ztcode, set.ztname, set.ztadpath, set.ztcompany, set.zttel, set.ztfax, set.ztaddress})
+        q.addBindValue(bindable(v));
+    if (!q.exec()) {
+        QFile::remove(target); // the copy was ours; the folder may stay
+        return makeError(failed, q.lastError().text());
+    }
+    set.autoid = q.lastInsertId().toLongLong();
+    return set;
+}
+
+Result<void> checkAccountSetFields(const AccountSetFields &f)
+{
+    if (f.name.trimmed().isEmpty()) return makeError(QStringLiteral("请输入账套名称!"));
+    if (f.company.trimmed().isEmpty()) return makeError(QStringLiteral("请输入公司名称!"));
+    return {};
+}
+
+Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFields &f, bool demoProtected)
+{
+    Result<TAccountSet> current = find(code);
+    if (!current) return current.error();
+    if (demoProtected && current->isDemo()) return makeError(QStringLiteral("演示账套不能修改！"));
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("update zhangtao set ztname=?,ztcompany=?,zttel=?,ztfax=?,ztaddress=? where ztcode=?"));
+    for (const QString &v : {f.name.trimmed(), f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(),
+                             f.address.trimmed(), code})
+        q.addBindValue(bindable(v));
+    if (!q.exec()) return makeError(QStringLiteral("修改失败!"), q.lastError().text());
+    return {};
+}
+
+Result<void> AccountSetRegistry::remove(const QString &code)
+{
+    Result<TAccountSet> current = find(code);
+    if (!current) return current.error();
+    if (current->isDemo()) return makeError(QStringLiteral("演示账套不能删除！"));
+    // The folder keeps its files under a time-stamped name; a failed rename does not stop the delete.
+    const QString stamp = clock_seam::now().toString(QStringLiteral("yyyyMMddhhmmss"));
+    QDir(m_programFolder).rename(code, code + stamp);
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("delete from zhangtao where ztcode=?"));
+    q.addBindValue(code);
+    if (!q.exec()) return makeError(QStringLiteral("删除失败!"), q.lastError().text());
+    return {};
+}
+
+QString AccountSetRegistry::folderOf(const TAccountSet &set) const
+{
+    if (set.isDemo()) return m_programFolder + kDemoCode + QLatin1Char('/');
+    QString folder = set.ztadpath;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+QString AccountSetRegistry::registryPassword() const
+{
+    return IniFile(datasource::iniPath()).readString(QStringLiteral("myztdb"), QStringLiteral("DatabasePassword"),
+                                                     QStringLiteral("KXmp4702"));
+}

@@ -1,0 +1,41 @@
+#include "foundation/logic/operators/PasswordChange.h"
+
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/PasswordHash.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+
+namespace {
+Result<void> storePassword(const Tdata &data, const QString &number, const QString &hash) {
+    Result<QSqlQuery> done = data.run(QStringLiteral("update 权限密码 set 密码=? where 工号=?"), {hash, number});
+    if (!done) return done.error();
+    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("对不起，此工号不存在!"));
+    return {};
+}
+} // namespace
+
+Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &request) {
+    const QString number = request.number.trimmed();
+    const QString newPassword = request.newPassword.trimmed();
+    if (!request.useEmptyPassword && (newPassword.isEmpty() || newPassword != request.confirmPassword.trimmed()))
+        return makeError(badNewPasswordText());
+    Result<QString> hash = request.useEmptyPassword ? Result<QString>(QString()) : hashPassword(newPassword);
+    if (!hash) return hash.error();
+
+    TransactionScope tx(data);
+    Result<QVariant> stored = data.scalar(QStringLiteral("select 密码 from 权限密码 where 工号=?"), {number});
+    if (!stored) return stored.error();
+    if (!stored->isValid()) return makeError(QStringLiteral("对不起，此工号不存在!"));
+    const QString storedHash = stored->toString();
+    if (!storedHash.isEmpty() && !verifyPassword(storedHash, request.oldPassword.trimmed()))
+        return makeError(wrongOldPasswordText());
+    Result<void> step = storePassword(data, number, *hash);
+    if (step && !request.useEmptyPassword)
+        step = writeLoginOperatorLog(data, QStringLiteral("工号为：") + number + QStringLiteral(" 成功修改密码!"));
+    return step ? tx.commit() : step;
+}
+
+Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number) {
+    return writeLoginOperatorLog(data,
+                                 QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
+}

@@ -1,0 +1,38 @@
+#include "foundation/logic/operators/SystemLock.h"
+
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/logic/operators/PasswordHash.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+
+Result<void> lockSystem(const Tdata &data) {
+    loginState().LockState = QStringLiteral("NO");
+    TransactionScope tx(data);
+    Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("锁定了进销存软件系统的操作"));
+    return logged ? tx.commit() : logged;
+}
+
+Result<void> unlockSystem(const Tdata &data, const QString &number, const QString &name, const QString &password,
+                          bool administratorMode) {
+    Result<QVariant> stored =
+        administratorMode ? data.scalar(QStringLiteral("select 密码 from 权限密码 where 工号=?"), {builtInOperator()})
+                          : data.scalar(QStringLiteral("select 密码 from 权限密码 where 工号=? and 姓名=?"),
+                                        {number.trimmed(), name.trimmed()});
+    if (!stored) return stored.error();
+    const bool matches = stored->isValid() && verifyPassword(stored->toString(), password.trimmed());
+
+    const QString content = matches ? QStringLiteral("成功解锁了进销存软件系统的锁定操作")
+                            : administratorMode ? QStringLiteral("使用系统管理员账户对进销存软件系统的解锁操作失败")
+                                                : QStringLiteral("对进销存软件系统的解锁操作失败");
+    TransactionScope tx(data);
+    Result<void> logged = writeLoginOperatorLog(data, content);
+    if (logged) logged = tx.commit();
+    if (!matches)
+        return makeError(administratorMode ? QStringLiteral("对不起,系统管理员密码错误!不能解锁!")
+                                           : QStringLiteral("对不起,密码错误,不能解锁!"));
+    // An unlock whose log row could not be written still unlocks: the operator proved who he is.
+    loginState().LockState = QStringLiteral("OK");
+    return {};
+}

@@ -1,0 +1,45 @@
+#include "foundation/logic/settings/ComboLists.h"
+
+#include "foundation/logic/database/Tdata.h"
+
+Result<QStringList> fillComboItems(const Tdata &data, int kind)
+{
+    static const char *const statements[] = {
+        "select 经手人 from 经手人 order by 经手人 collate GBK",
+        "select 账户名称 from 银行帐户表 order by 账户名称 collate GBK",
+        "select 账户名称 from 其它收入 order by 账户名称 collate GBK",
+        "select 账户名称 from 其它支出 order by 账户名称 collate GBK",
+        "select 科目名称 from 银行账户 order by 科目名称 collate GBK",
+    };
+    if (kind < 0 || kind > 4) return makeError(QStringLiteral("无效的列表种类 %1").arg(kind));
+    Result<QSqlQuery> q = data.run(QString::fromUtf8(statements[kind]));
+    if (!q) return q.error();
+    QSqlQuery query = std::move(q).value();
+    QStringList items;
+    while (query.next()) {
+        if (query.value(0).toString().isEmpty()) break; // NULL or empty: a row without a value
+        items << query.value(0).toString();
+    }
+    return items;
+}
+
+Result<QStringList> addComboItems(const Tdata &data, int kind)
+{
+    static const char *const statements[] = {
+        "select 货位名称 from 货位 order by 货位名称 collate GBK",
+        "select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK",
+        "select 科目名称 from 银行账户",
+        "select 货位名称 from 货位 order by 货位名称 collate GBK",
+    };
+    if (kind < 0 || kind > 3) return makeError(QStringLiteral("无效的列表种类 %1").arg(kind));
+    return data.column(QString::fromUtf8(statements[kind]));
+}
+
+Result<QStringList> siteComboItems(const Tdata &data)
+{
+    Result<QStringList> sites = data.column(QStringLiteral("select 站点名称 from 站点 order by 站点名称 collate GBK"));
+    if (!sites) return sites;
+    QStringList items = *sites;
+    items << QStringLiteral("所有站点");
+    return items;
+}

@@ -1,0 +1,123 @@
+#include "foundation/logic/workbooks/BiffRecords.h"
+#include "foundation/logic/workbooks/XlsReader.h"
+
+#include <cstring>
+
+namespace {
+
+struct Record {
+    quint16 type = 0;
+    QByteArray body;
+    qsizetype next = 0;
+};
+
+bool readRecord(const QByteArray &stream, qsizetype at, Record &record)
+{
+    if (at < 0 || at + 4 > stream.size()) return false;
+    const auto *p = reinterpret_cast<const uchar *>(stream.constData() + at);
+    record.type = quint16(p[0] | (p[1] << 8));
+    const int length = p[2] | (p[3] << 8);
+    if (at + 4 + length > stream.size()) return false;
+    record.body = stream.mid(at + 4, length);
+    record.next = at + 4 + length;
+    return true;
+}
+
+quint16 u16At(const QByteArray &b, qsizetype at)
+{
+    return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
+}
+
+// A sheet name: 8-bit length, flags, then one byte or two per character.
+QString shortStringAt(const QByteArray &b, qsizetype at)
+{
+    const int length = quint8(b[at]);
+    const bool wide = quint8(b[at + 1]) & 1;
+    QString text;
+    for (qsizetype i = at + 2; text.size() < length && i + (wide ? 1 : 0) < b.size(); i += wide ? 2 : 1)
+        text += wide ? QChar(u16At(b, i)) : QChar(quint8(b[i]));
+    return text;
+}
+
+// The text of a STRING record, going on into its CONTINUE records (each starting with a flags byte).
+QString stringRecordText(const QByteArray &stream, const Record &first)
+{
+    if (first.body.size() < 3) return {};
+    const int length = u16At(first.body, 0);
+    bool wide = quint8(first.body[2]) & 1;
+    QString text;
+    QByteArray body = first.body.mid(3);
+    qsizetype next = first.next;
+    for (;;) {
+        qsizetype at = 0;
+        while (text.size() < length && at + (wide ? 2 : 1) <= body.size()) {
+            text += wide ? QChar(u16At(body, at)) : QChar(quint8(body[at]));
+            at += wide ? 2 : 1;
+        }
+        Record more;
+        if (text.size() >= length || !readRecord(stream, next, more) || more.type != biff::kContinue ||
+            more.body.isEmpty())
+            break;
+        wide = quint8(more.body[0]) & 1;
+        body = more.body.mid(1);
+        next = more.next;
+    }
+    return text;
+}
+
+QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, qsizetype offset)
+{
+    QHash<QPair<int, int>, QVariant> results;
+    Record r;
+    int depth = 0;
+    QPair<int, int> pendingString(-1, -1);
+    for (qsizetype at = offset; readRecord(stream, at, r); at = r.next) {
+        if (r.type == biff::kBof) ++depth;
+        if (r.type == biff::kEof && --depth <= 0) break;
+        if (depth != 1) continue;
+        if (r.type == biff::kFormula && r.body.size() >= 14) {
+            const QPair<int, int> cell(u16At(r.body, 0), u16At(r.body, 2));
+            const QByteArray value = r.body.mid(6, 8);
+            pendingString = {-1, -1};
+            if (u16At(value, 6) != 0xFFFF) {
+                double number = 0;
+                std::memcpy(&number, value.constData(), sizeof number);
+                results.insert(cell, number);
+            } else if (value[0] == 0) {
+                pendingString = cell; // the text follows in a STRING record
+            } else if (value[0] == 1) {
+                results.insert(cell, bool(value[2]));
+            } else if (value[0] == 3) {
+                results.insert(cell, QString());
+            }
+        } else if (r.type == biff::kString && pendingString.first >= 0) {
+            results.insert(pendingString, stringRecordText(stream, r));
+            pendingString = {-1, -1};
+        }
+    }
+    return results;
+}
+
+} // namespace
+
+Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStream)
+{
+    const AppError notExcel = makeError(QStringLiteral("不是有效的Excel文件(只支持Excel 97-2003格式的.xls文件)"));
+    Record r;
+    if (!readRecord(workbookStream, 0, r) || r.type != biff::kBof || r.body.size() < 4 ||
+        u16At(r.body, 0) != biff::kBiff8 || u16At(r.body, 2) != biff::kGlobalsSubstream)
+        return notExcel;
+    QList<QPair<QString, qsizetype>> sheetOffsets;
+    for (qsizetype at = r.next; readRecord(workbookStream, at, r); at = r.next) {
+        if (r.type == biff::kEof) break;
+        if (r.type == biff::kFilePass)
+            return makeError(QStringLiteral("该Excel文件设有密码保护,请先在Excel中取消密码后再导入"));
+        if (r.type == biff::kBoundSheet && r.body.size() >= 8)
+            sheetOffsets << qMakePair(shortStringAt(r.body, 6),
+                                      qsizetype(quint32(u16At(r.body, 0)) | (quint32(u16At(r.body, 2)) << 16)));
+    }
+    QList<XlsSheetFormulas> sheets;
+    for (const auto &[name, offset] : sheetOffsets)
+        sheets << XlsSheetFormulas{name, sheetFormulaResults(workbookStream, offset)};
+    return sheets;
+}
