@@ -7,8 +7,8 @@
 #include "masterdata/windows/spzl_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/ProductSearch.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -38,7 +38,8 @@ int writeSeed(const QString &file)
     {
         Tdata data;
         if (Result<void> opened = data.open(temp); !opened) return fail(opened.error().detail);
-        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q) return fail(q.error().detail);
+        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
+            return fail(q.error().detail);
     }
     QFile::remove(file);
     return QFile::rename(temp, file) ? 0 : fail(QStringLiteral("cannot write ") + file);
@@ -51,7 +52,8 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
     const QString temp = target + QStringLiteral(".new");
     QDir().mkpath(folder + QStringLiteral("ZT001"));
     QFile::remove(temp);
-    if (!QFile::copy(folder + QStringLiteral("sourcedata/KVLR.db"), temp)) return fail(QStringLiteral("no seed database"));
+    if (!QFile::copy(folder + QStringLiteral("sourcedata/KVLR.db"), temp))
+        return fail(QStringLiteral("no seed database"));
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     {
         Tdata data;
@@ -61,12 +63,15 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
             QFile f(script);
             if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + script);
             for (const QString &statement : schema::splitScript(QString::fromUtf8(f.readAll())))
-                if (Result<QSqlQuery> q = data.run(statement); !q) return fail(script + QStringLiteral(": ") + q.error().detail);
+                if (Result<QSqlQuery> q = data.run(statement); !q)
+                    return fail(script + QStringLiteral(": ") + q.error().detail);
         }
         if (Result<void> done = tx.commit(); !done) return fail(done.error().detail);
-        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q) return fail(q.error().detail);
+        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
+            return fail(q.error().detail);
     }
-    for (const QString &suffix : {QStringLiteral(""), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(target + suffix);
+    for (const QString &suffix : {QStringLiteral(""), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(target + suffix);
     if (!QFile::rename(temp, target)) return fail(QStringLiteral("cannot write ") + target);
 
     const QString registryFile = folder + QStringLiteral("myztdb.db");

@@ -16,7 +16,8 @@
 
 #include <memory>
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     QApplication app(argc, argv);
     SingleInstance instance(QStringLiteral("Storeledger"));
     if (!instance.tryAcquire()) {

@@ -9,6 +9,12 @@ std::function<QDateTime()> &provider()
 } // namespace
 
 namespace clock_seam {
-QDateTime now() { return provider() ? provider()() : QDateTime::currentDateTime(); }
-void setNowProvider(std::function<QDateTime()> p) { provider() = std::move(p); }
+QDateTime now()
+{
+    return provider() ? provider()() : QDateTime::currentDateTime();
+}
+void setNowProvider(std::function<QDateTime()> p)
+{
+    provider() = std::move(p);
+}
 } // namespace clock_seam

@@ -13,8 +13,20 @@ QDateTime now();
 void setNowProvider(std::function<QDateTime()> provider); // empty function restores the system clock
 } // namespace clock_seam
 
-inline QDate today() { return clock_seam::now().date(); }
+inline QDate today()
+{
+    return clock_seam::now().date();
+}
 // Text forms the database keeps: "yyyy-mm-dd" and "hh:mm:ss".
-inline QString todayText() { return clock_seam::now().date().toString(QStringLiteral("yyyy-MM-dd")); }
-inline QString nowTimeText() { return clock_seam::now().time().toString(QStringLiteral("hh:mm:ss")); }
-inline QString dateText(const QDate &d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+inline QString todayText()
+{
+    return clock_seam::now().date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+inline QString nowTimeText()
+{
+    return clock_seam::now().time().toString(QStringLiteral("hh:mm:ss"));
+}
+inline QString dateText(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyy-MM-dd"));
+}

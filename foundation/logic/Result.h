@@ -14,7 +14,7 @@ struct AppError {
 
 // Either a value or an AppError; logic reports expected failures through it instead of throwing.
 template <typename T> class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : m_state(std::in_place_index<0>, std::move(value)) {}
     Result(AppError error) : m_state(std::in_place_index<1>, std::move(error)) {}
 
@@ -28,12 +28,12 @@ public:
     const AppError &error() const { return std::get<1>(m_state); }
     T valueOr(T fallback) const { return ok() ? value() : fallback; }
 
-private:
+  private:
     std::variant<T, AppError> m_state;
 };
 
 template <> class [[nodiscard]] Result<void> {
-public:
+  public:
     Result() = default;
     Result(AppError error) : m_error(std::move(error)) {}
 
@@ -41,8 +41,11 @@ public:
     bool ok() const { return !m_error.has_value(); }
     const AppError &error() const { return *m_error; }
 
-private:
+  private:
     std::optional<AppError> m_error;
 };
 
-inline AppError makeError(const QString &message, const QString &detail = {}) { return AppError{message, detail}; }
+inline AppError makeError(const QString &message, const QString &detail = {})
+{
+    return AppError{message, detail};
+}

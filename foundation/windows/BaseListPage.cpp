@@ -1,8 +1,8 @@
 #include "foundation/windows/BaseListPage.h"
 
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/windows/DataGrid.h"
 
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/text/Money.h"
 #include "foundation/windows/GridFooter.h"
 #include "foundation/windows/GridSortProxy.h"
 

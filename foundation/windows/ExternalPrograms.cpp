@@ -7,37 +7,44 @@
 
 namespace external_programs {
 namespace {
-Starter &starter() {
+Starter &starter()
+{
     static Starter s;
     return s;
 }
-UrlOpener &urlOpener() {
+UrlOpener &urlOpener()
+{
     static UrlOpener o;
     return o;
 }
 } // namespace
 
-bool startProgram(const QString &program, const QStringList &arguments) {
+bool startProgram(const QString &program, const QStringList &arguments)
+{
     if (starter()) return starter()(program, arguments);
     const QFileInfo file(program);
     const QString folder = file.isAbsolute() ? file.absolutePath() : QString();
     return QProcess::startDetached(program, arguments, folder);
 }
 
-void setStarter(Starter s) {
+void setStarter(Starter s)
+{
     starter() = std::move(s);
 }
 
-bool openUrl(const QUrl &url) {
+bool openUrl(const QUrl &url)
+{
     if (urlOpener()) return urlOpener()(url);
     return QDesktopServices::openUrl(url);
 }
 
-void setUrlOpener(UrlOpener opener) {
+void setUrlOpener(UrlOpener opener)
+{
     urlOpener() = std::move(opener);
 }
 
-QString findOnPath(const QStringList &candidates) {
+QString findOnPath(const QStringList &candidates)
+{
     for (const QString &name : candidates) {
         const QString found = QStandardPaths::findExecutable(name);
         if (!found.isEmpty()) return found;
@@ -45,14 +52,16 @@ QString findOnPath(const QStringList &candidates) {
     return {};
 }
 
-const QStringList &calculatorPrograms() {
+const QStringList &calculatorPrograms()
+{
     static const QStringList programs = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
                                          QStringLiteral("mate-calc"),        QStringLiteral("galculator"),
                                          QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
     return programs;
 }
 
-const QStringList &textEditorPrograms() {
+const QStringList &textEditorPrograms()
+{
     static const QStringList programs = {QStringLiteral("gnome-text-editor"),
                                          QStringLiteral("gedit"),
                                          QStringLiteral("kate"),

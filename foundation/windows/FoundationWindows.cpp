@@ -4,7 +4,8 @@
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/modify_password_frm.h"
 
-void registerFoundationWindows() {
+void registerFoundationWindows()
+{
     registerWindow(QStringLiteral("TFrm_UserAdd"), [](QWidget *parent, Tdata &data, const QString &) {
         TFrm_UserAdd window(data, parent);
         window.exec();

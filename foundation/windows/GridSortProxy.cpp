@@ -1,7 +1,7 @@
 #include "foundation/windows/GridSortProxy.h"
 
-#include "foundation/logic/text/VariantNumbers.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/VariantNumbers.h"
 
 namespace {
 

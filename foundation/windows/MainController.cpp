@@ -1,14 +1,15 @@
 #include "foundation/windows/MainController.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/MainSession.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/main_frm.h"
 
 MainController::MainController(Tdata &data, TFrmUserLogin::Options loginOptions, QObject *parent)
-    : QObject(parent), m_data(data), m_login(new TFrmUserLogin(data, std::move(loginOptions))) {
+    : QObject(parent), m_data(data), m_login(new TFrmUserLogin(data, std::move(loginOptions)))
+{
     connect(m_login, &TFrmUserLogin::loggedIn, this, &MainController::onLoggedIn);
     connect(m_login, &TFrmUserLogin::cancelled, this, &MainController::finished);
     connect(m_login, &TFrmUserLogin::reloginSucceeded, this, [this] {
@@ -16,20 +17,24 @@ MainController::MainController(Tdata &data, TFrmUserLogin::Options loginOptions,
     });
 }
 
-MainController::~MainController() {
+MainController::~MainController()
+{
     delete m_main;
     delete m_login;
 }
 
-void MainController::start() {
+void MainController::start()
+{
     m_login->begin();
 }
 
-Tfrm_main *MainController::mainWindow() const {
+Tfrm_main *MainController::mainWindow() const
+{
     return m_main;
 }
 
-void MainController::onLoggedIn(const OperatorIdentity &who) {
+void MainController::onLoggedIn(const OperatorIdentity &who)
+{
     LoginState &login = loginState();
     login.UserOrd = who.number;
     login.UserName = who.name;
@@ -53,6 +58,7 @@ void MainController::onLoggedIn(const OperatorIdentity &who) {
         m_main->show();
 }
 
-void MainController::onLeave() {
+void MainController::onLeave()
+{
     m_login->beginRelogin(loginState().UserOrd, loginState().UserName);
 }

@@ -187,17 +187,20 @@ const QList<MainEntry> kEntries = {
 
 } // namespace
 
-const QList<MainEntry> &mainEntries() {
+const QList<MainEntry> &mainEntries()
+{
     return kEntries;
 }
 
-const MainEntry *findMainEntry(const QString &control) {
+const MainEntry *findMainEntry(const QString &control)
+{
     for (const MainEntry &entry : kEntries)
         if (entry.control == control) return &entry;
     return nullptr;
 }
 
-const QStringList &sectionPages() {
+const QStringList &sectionPages()
+{
     static const QStringList pages = {QStringLiteral("采购"), QStringLiteral("销售"), QStringLiteral("库存"),
                                       QStringLiteral("财务"), QStringLiteral("报表"), QStringLiteral("资料"),
                                       QStringLiteral("系统")};

@@ -25,13 +25,15 @@ const QString kSelectedTabStyle = QStringLiteral(
     "QLabel { color: #1f4e79; background: #eaf2fb; font-size: 13pt; font-weight: bold; min-width: 110px; min-height: "
     "44px; }");
 
-QString indexName(const char *prefix, int index) {
+QString indexName(const char *prefix, int index)
+{
     return QString::fromLatin1(prefix) + QString::number(index);
 }
 
 } // namespace
 
-MainNavigation::MainNavigation(QWidget *parent) : QWidget(parent) {
+MainNavigation::MainNavigation(QWidget *parent) : QWidget(parent)
+{
     setObjectName(QStringLiteral("MainNavigation"));
     m_notebook = new QStackedWidget;
     m_notebook->setObjectName(QStringLiteral("Notebook1"));
@@ -52,7 +54,8 @@ MainNavigation::MainNavigation(QWidget *parent) : QWidget(parent) {
     ShowSectionPage(sectionPages().first());
 }
 
-QToolButton *MainNavigation::makeEntryButton(const QString &control) {
+QToolButton *MainNavigation::makeEntryButton(const QString &control)
+{
     const MainEntry *entry = findMainEntry(control);
     auto *button = new QToolButton;
     button->setObjectName(control);
@@ -63,7 +66,8 @@ QToolButton *MainNavigation::makeEntryButton(const QString &control) {
     return button;
 }
 
-QWidget *MainNavigation::makeHeader() {
+QWidget *MainNavigation::makeHeader()
+{
     auto *header = new QWidget;
     header->setObjectName(QStringLiteral("HeaderBand"));
     header->setStyleSheet(QStringLiteral("#HeaderBand { background: #1f4e79; } QLabel, QToolButton { color: white; }"));
@@ -82,7 +86,8 @@ QWidget *MainNavigation::makeHeader() {
     return header;
 }
 
-QWidget *MainNavigation::makeSectionColumn() {
+QWidget *MainNavigation::makeSectionColumn()
+{
     auto *column = new QWidget;
     column->setObjectName(QStringLiteral("SectionColumn"));
     column->setStyleSheet(QStringLiteral("#SectionColumn { background: #2f6ea6; }"));
@@ -112,7 +117,8 @@ QWidget *MainNavigation::makeSectionColumn() {
     return column;
 }
 
-QWidget *MainNavigation::makePage(const QString &page) {
+QWidget *MainNavigation::makePage(const QString &page)
+{
     auto *widget = new QWidget;
     widget->setObjectName(page);
     widget->setStyleSheet(kEntryStyle);
@@ -155,7 +161,8 @@ QWidget *MainNavigation::makePage(const QString &page) {
     return widget;
 }
 
-void MainNavigation::ShowSectionPage(const QString &page) {
+void MainNavigation::ShowSectionPage(const QString &page)
+{
     const int index = int(sectionPages().indexOf(page));
     if (index < 0) return;
     for (int i = 0; i < sectionPages().size(); ++i) {
@@ -166,11 +173,13 @@ void MainNavigation::ShowSectionPage(const QString &page) {
     emit sectionShown(page);
 }
 
-QString MainNavigation::currentPage() const {
+QString MainNavigation::currentPage() const
+{
     return m_notebook->currentWidget()->objectName();
 }
 
-void buildHiddenMenu(QMainWindow *window, const std::function<void(const QString &)> &trigger) {
+void buildHiddenMenu(QMainWindow *window, const std::function<void(const QString &)> &trigger)
+{
     QMenuBar *bar = window->menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QHash<QString, QMenu *> menus;
@@ -189,7 +198,8 @@ void buildHiddenMenu(QMainWindow *window, const std::function<void(const QString
     bar->hide();
 }
 
-QWidget *buildHiddenSideBar(QWidget *parent) {
+QWidget *buildHiddenSideBar(QWidget *parent)
+{
     auto *panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel1"));
     const struct {

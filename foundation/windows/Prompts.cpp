@@ -8,7 +8,7 @@
 namespace {
 
 class MessageBoxPrompts : public Prompts {
-public:
+  public:
     void information(const QString &title, const QString &text) override
     {
         QMessageBox::information(QApplication::activeWindow(), title, text);
@@ -42,7 +42,10 @@ Prompts &prompts()
     return current() ? *current() : boxes;
 }
 
-void setPrompts(Prompts *replacement) { current() = replacement; }
+void setPrompts(Prompts *replacement)
+{
+    current() = replacement;
+}
 
 void showError(const AppError &error, const QString &title)
 {

@@ -6,7 +6,7 @@ class QWidget;
 
 // The message seam: every box the user answers goes through here, so offscreen tests can answer it.
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
     virtual void information(const QString &title, const QString &text) = 0;
     virtual void warning(const QString &title, const QString &text) = 0;
@@ -20,9 +20,18 @@ Prompts &prompts();
 void setPrompts(Prompts *replacement); // nullptr restores the message boxes
 
 // Titles the system uses most.
-inline QString promptTitle() { return QStringLiteral("操作提示"); }
-inline QString systemTitle() { return QStringLiteral("系统提示"); }
-inline QString warningTitle() { return QStringLiteral("警告"); }
+inline QString promptTitle()
+{
+    return QStringLiteral("操作提示");
+}
+inline QString systemTitle()
+{
+    return QStringLiteral("系统提示");
+}
+inline QString warningTitle()
+{
+    return QStringLiteral("警告");
+}
 
 struct AppError;
 // Shows an AppError's message (and the driver's detail beneath it, when there is one).

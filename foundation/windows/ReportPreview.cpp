@@ -18,14 +18,16 @@ constexpr double kZoomStep = 1.25;
 constexpr double kMinZoom = 0.25;
 constexpr double kMaxZoom = 4.0;
 
-QAction *addButton(QToolBar *bar, const QString &objectName, const QString &text, const QKeySequence &key = {}) {
+QAction *addButton(QToolBar *bar, const QString &objectName, const QString &text, const QKeySequence &key = {})
+{
     QAction *action = bar->addAction(text);
     action->setObjectName(objectName);
     if (!key.isEmpty()) action->setShortcut(key);
     return action;
 }
 
-QPageLayout pageLayoutOf(const ReportPageSettings &page, bool withMargins) {
+QPageLayout pageLayoutOf(const ReportPageSettings &page, bool withMargins)
+{
     return QPageLayout(QPageSize(page.paperSize, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch),
                        page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                        withMargins ? page.margins : QMarginsF(), QPageLayout::Millimeter);
@@ -34,7 +36,8 @@ QPageLayout pageLayoutOf(const ReportPageSettings &page, bool withMargins) {
 } // namespace
 
 ReportPreview::ReportPreview(const Report &report, ReportDocument document, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_report(report), m_document(std::move(document)) {
+    : QWidget(parent, Qt::Window), m_report(report), m_document(std::move(document))
+{
     setObjectName(QStringLiteral("ReportPreview"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(report.title().isEmpty() ? QStringLiteral("报表预览") : report.title());
@@ -87,34 +90,40 @@ ReportPreview::ReportPreview(const Report &report, ReportDocument document, QWid
 
 ReportPreview::~ReportPreview() = default;
 
-void ReportPreview::showPage(int page) {
+void ReportPreview::showPage(int page)
+{
     m_page = std::clamp(page, 0, std::max(0, m_document.pageCount() - 1));
     redraw();
 }
 
-void ReportPreview::zoomIn() {
+void ReportPreview::zoomIn()
+{
     m_fitWidth = false;
     setZoom(m_zoom * kZoomStep);
 }
 
-void ReportPreview::zoomOut() {
+void ReportPreview::zoomOut()
+{
     m_fitWidth = false;
     setZoom(m_zoom / kZoomStep);
 }
 
-void ReportPreview::zoomToFit() {
+void ReportPreview::zoomToFit()
+{
     m_fitWidth = true;
     // The window's width, not the viewport's, which is laid out only once the window shows.
     const double viewportMm = (width() - 40) / (logicalDpiX() / 25.4);
     setZoom(viewportMm / std::max(1.0, m_document.paperSize.width()));
 }
 
-void ReportPreview::setZoom(double zoom) {
+void ReportPreview::setZoom(double zoom)
+{
     m_zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     redraw();
 }
 
-void ReportPreview::redraw() {
+void ReportPreview::redraw()
+{
     const int count = m_document.pageCount();
     m_pageLabel->setText(QStringLiteral(" 第 %1 / %2 页 ").arg(count ? m_page + 1 : 0).arg(count));
     const QImage image = renderReportPage(m_document, m_page, logicalDpiX() * m_zoom);
@@ -122,17 +131,20 @@ void ReportPreview::redraw() {
     m_pageView->resize(image.size() + QSize(16, 16));
 }
 
-void ReportPreview::resizeEvent(QResizeEvent *event) {
+void ReportPreview::resizeEvent(QResizeEvent *event)
+{
     QWidget::resizeEvent(event);
     if (m_fitWidth) zoomToFit();
 }
 
-QPrinter &ReportPreview::printer() {
+QPrinter &ReportPreview::printer()
+{
     if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     return *m_printer;
 }
 
-void ReportPreview::setupPage() {
+void ReportPreview::setupPage()
+{
     QPrinter &p = printer();
     p.setPageLayout(pageLayoutOf(m_report.pageSettings(), true));
     if (!reportDialogs().pageSetup(this, p)) return;
@@ -155,7 +167,8 @@ void ReportPreview::setupPage() {
     if (m_fitWidth) zoomToFit();
 }
 
-void ReportPreview::printReport() {
+void ReportPreview::printReport()
+{
     if (m_document.pageCount() == 0) return;
     QPrinter &p = printer();
     p.setFullPage(true); // the report's own margins are part of its pages
@@ -166,7 +179,8 @@ void ReportPreview::printReport() {
     if (!printed) showError(printed.error());
 }
 
-void ReportPreview::exportPdf() {
+void ReportPreview::exportPdf()
+{
     QString file = reportDialogs().pdfFileName(this, windowTitle() + QStringLiteral(".pdf"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) file += QStringLiteral(".pdf");

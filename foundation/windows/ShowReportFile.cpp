@@ -6,7 +6,8 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ReportPreview.h"
 
-ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent) {
+ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent)
+{
     // Sound behaviour: a template or report failure is reported, never passed over.
     QString path = relativePath;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -25,7 +26,8 @@ ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidg
     return preview;
 }
 
-ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent) {
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent)
+{
     Result<Report> report = makeListReport(data, list, title);
     if (!report) {
         showError(report.error());

@@ -10,7 +10,10 @@
 
 SingleInstance::SingleInstance(QString name, QObject *parent) : QObject(parent), m_name(std::move(name)) {}
 
-SingleInstance::~SingleInstance() { delete m_lock; }
+SingleInstance::~SingleInstance()
+{
+    delete m_lock;
+}
 
 bool SingleInstance::tryAcquire()
 {

@@ -10,17 +10,17 @@ class QLocalServer;
 // start asks the first to raise its window.
 class SingleInstance : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit SingleInstance(QString name, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     // True for the first instance (it then listens); false when another instance runs (it was asked to raise).
     bool tryAcquire();
 
-signals:
+  signals:
     void raiseRequested();
 
-private:
+  private:
     QString m_name;
     QLockFile *m_lock = nullptr;
     QLocalServer *m_server = nullptr;

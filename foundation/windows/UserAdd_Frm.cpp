@@ -43,7 +43,8 @@ const QString kToolbar[] = {QStringLiteral("关闭"), QStringLiteral("新增"), 
 
 } // namespace
 
-TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("Frm_UserAdd"));
     setWindowTitle(QStringLiteral("用户/授权设置"));
     m_list = new QTableWidget(0, 3);
@@ -95,7 +96,8 @@ TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     setEditing(false);
 }
 
-QWidget *TFrm_UserAdd::makeRightsPanel() {
+QWidget *TFrm_UserAdd::makeRightsPanel()
+{
     auto *panel = new QWidget;
     auto *grid = new QGridLayout(panel);
     int offset = 0, cell = 0;
@@ -137,7 +139,8 @@ QWidget *TFrm_UserAdd::makeRightsPanel() {
     return panel;
 }
 
-QWidget *TFrm_UserAdd::makeToolbar() {
+QWidget *TFrm_UserAdd::makeToolbar()
+{
     auto *bar = new QWidget;
     auto *layout = new QHBoxLayout(bar);
     void (TFrm_UserAdd::*handlers[])() = {nullptr,
@@ -163,7 +166,8 @@ QWidget *TFrm_UserAdd::makeToolbar() {
     return bar;
 }
 
-void TFrm_UserAdd::reload(const QString &keepNumber) {
+void TFrm_UserAdd::reload(const QString &keepNumber)
+{
     Result<QList<TOperator>> listed = listOperators(m_data, loginState().UserOrd);
     if (!listed) showError(listed.error());
     m_operators = listed.valueOr({});
@@ -180,21 +184,25 @@ void TFrm_UserAdd::reload(const QString &keepNumber) {
     showCurrentRow();
 }
 
-void TFrm_UserAdd::selectNumber(const QString &number) {
+void TFrm_UserAdd::selectNumber(const QString &number)
+{
     for (int row = 0; row < m_operators.size(); ++row)
         if (m_operators[row].number == number) m_list->setCurrentCell(row, 0);
 }
 
-const TOperator *TFrm_UserAdd::currentOperator() const {
+const TOperator *TFrm_UserAdd::currentOperator() const
+{
     const int row = m_list->currentRow();
     return row >= 0 && row < m_operators.size() ? &m_operators[row] : nullptr;
 }
 
-void TFrm_UserAdd::showCurrentRow() {
+void TFrm_UserAdd::showCurrentRow()
+{
     if (const TOperator *op = currentOperator()) showRow(*op);
 }
 
-void TFrm_UserAdd::showRow(const TOperator &op) {
+void TFrm_UserAdd::showRow(const TOperator &op)
+{
     m_name->setText(op.name);
     m_number->setText(op.number);
     m_level->setCurrentIndex(m_level->findText(op.level));
@@ -204,7 +212,8 @@ void TFrm_UserAdd::showRow(const TOperator &op) {
         it.value()->setChecked(op.rights.contains(it.key()));
 }
 
-void TFrm_UserAdd::setEditing(bool on) {
+void TFrm_UserAdd::setEditing(bool on)
+{
     m_editing = on;
     m_buttons[kToolbar[1]]->setEnabled(!on);
     m_buttons[kToolbar[2]]->setEnabled(!on && !m_operators.isEmpty());
@@ -221,14 +230,16 @@ void TFrm_UserAdd::setEditing(bool on) {
         label->setEnabled(on);
 }
 
-TOperator TFrm_UserAdd::screenOperator() const {
+TOperator TFrm_UserAdd::screenOperator() const
+{
     TOperator op{m_number->text(), m_name->text(), m_level->currentText(), m_site->currentText(), {}};
     for (auto it = m_rights.begin(); it != m_rights.end(); ++it)
         if (it.value()->isChecked()) op.rights.insert(it.key());
     return op;
 }
 
-void TFrm_UserAdd::addClick() {
+void TFrm_UserAdd::addClick()
+{
     m_oldNumber.clear();
     const TOperator draft = newOperatorDraft();
     showRow(draft);
@@ -238,7 +249,8 @@ void TFrm_UserAdd::addClick() {
     m_name->setFocus();
 }
 
-void TFrm_UserAdd::modifyClick() {
+void TFrm_UserAdd::modifyClick()
+{
     const TOperator *op = currentOperator();
     if (!op) return;
     m_oldNumber = op->number;
@@ -247,7 +259,8 @@ void TFrm_UserAdd::modifyClick() {
     m_name->setFocus();
 }
 
-void TFrm_UserAdd::saveClick() {
+void TFrm_UserAdd::saveClick()
+{
     if (!prompts().question(QStringLiteral("资料修改"), QStringLiteral("确定修改资料吗？"))) return;
     const TOperator op = screenOperator();
     Result<void> saved = saveOperator(m_data, op, m_oldNumber, loginState().UserOrd);
@@ -259,13 +272,15 @@ void TFrm_UserAdd::saveClick() {
     prompts().information(promptTitle(), QStringLiteral("修改成功！"));
 }
 
-void TFrm_UserAdd::cancelEditClick() {
+void TFrm_UserAdd::cancelEditClick()
+{
     m_level->setEditable(false);
     setEditing(false);
     showCurrentRow();
 }
 
-void TFrm_UserAdd::deleteClick() {
+void TFrm_UserAdd::deleteClick()
+{
     const TOperator *op = currentOperator();
     if (!op || !prompts().question(QStringLiteral("用户删除"), QStringLiteral("确定删除当前选择用户吗？"))) return;
     Result<void> removed = deleteOperator(m_data, op->number, op->name, loginState().UserOrd);
@@ -275,18 +290,21 @@ void TFrm_UserAdd::deleteClick() {
     setEditing(false);
 }
 
-void TFrm_UserAdd::tickAll(bool on) {
+void TFrm_UserAdd::tickAll(bool on)
+{
     if (!m_editing) return prompts().warning(promptTitle(), QStringLiteral("对不起，请你选按修改按钮!"));
     for (QCheckBox *check : std::as_const(m_rights))
         check->setChecked(on);
 }
 
-void TFrm_UserAdd::reject() {
+void TFrm_UserAdd::reject()
+{
     if (m_editing) return prompts().warning(operatorTitle(), QStringLiteral("你还有操作没有完成，不能关闭窗口"));
     QDialog::reject();
 }
 
-void TFrm_UserAdd::closeEvent(QCloseEvent *event) {
+void TFrm_UserAdd::closeEvent(QCloseEvent *event)
+{
     if (m_editing) {
         event->ignore();
         return reject();

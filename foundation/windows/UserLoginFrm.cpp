@@ -21,7 +21,8 @@ const QString kReloginNote = QStringLiteral("系统已锁定，请输入密码�
 
 TFrmUserLogin::TFrmUserLogin(Tdata &data, Options options, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_data(data),
-      m_options(std::move(options)) {
+      m_options(std::move(options))
+{
     setObjectName(QStringLiteral("FrmUserLogin"));
     setWindowTitle(QStringLiteral("用户登陆"));
     m_number = new QComboBox;
@@ -75,7 +76,8 @@ TFrmUserLogin::TFrmUserLogin(Tdata &data, Options options, QWidget *parent)
     connect(m_number->lineEdit(), &QLineEdit::returnPressed, this, [this] { m_password->setFocus(); });
 }
 
-void TFrmUserLogin::loadLists() {
+void TFrmUserLogin::loadLists()
+{
     Result<QStringList> numbers = operatorNumbers(m_data);
     if (!numbers) showError(numbers.error());
     m_number->clear();
@@ -86,7 +88,8 @@ void TFrmUserLogin::loadLists() {
     if (!location.isEmpty()) m_location->addItem(location);
 }
 
-void TFrmUserLogin::begin() {
+void TFrmUserLogin::begin()
+{
     if (m_options.startBoxMilliseconds <= 0) return showLogin();
     auto *box = new Tfrm_showpicture;
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -97,13 +100,15 @@ void TFrmUserLogin::begin() {
     });
 }
 
-void TFrmUserLogin::showLogin() {
+void TFrmUserLogin::showLogin()
+{
     setModal(true);
     show();
     m_number->setFocus();
 }
 
-void TFrmUserLogin::beginRelogin(const QString &number, const QString &name) {
+void TFrmUserLogin::beginRelogin(const QString &number, const QString &name)
+{
     m_relogin = true;
     m_number->setEditText(number);
     m_number->setEnabled(false);
@@ -115,19 +120,23 @@ void TFrmUserLogin::beginRelogin(const QString &number, const QString &name) {
     m_password->setFocus();
 }
 
-QString TFrmUserLogin::LoginSite() const {
+QString TFrmUserLogin::LoginSite() const
+{
     return m_site->currentText().trimmed();
 }
-QString TFrmUserLogin::LoginLocation() const {
+QString TFrmUserLogin::LoginLocation() const
+{
     return m_location->currentText().trimmed();
 }
 
-bool TFrmUserLogin::eventFilter(QObject *watched, QEvent *event) {
+bool TFrmUserLogin::eventFilter(QObject *watched, QEvent *event)
+{
     if (watched == m_password && event->type() == QEvent::FocusIn && !m_relogin) lookupOperator();
     return QDialog::eventFilter(watched, event);
 }
 
-void TFrmUserLogin::lookupOperator() {
+void TFrmUserLogin::lookupOperator()
+{
     const QString number = m_number->currentText().trimmed();
     if (number.isEmpty() || m_lookingUp) return;
     m_lookingUp = true;
@@ -143,7 +152,8 @@ void TFrmUserLogin::lookupOperator() {
     m_lookingUp = false;
 }
 
-void TFrmUserLogin::SpeedButton1Click() {
+void TFrmUserLogin::SpeedButton1Click()
+{
     Result<OperatorIdentity> who =
         checkOperatorLogin(m_data, m_number->currentText(), m_password->text(), m_options.rule);
     if (!who) {
@@ -166,12 +176,14 @@ void TFrmUserLogin::SpeedButton1Click() {
     emit loggedIn(*who);
 }
 
-void TFrmUserLogin::reject() {
+void TFrmUserLogin::reject()
+{
     hide();
     emit cancelled();
 }
 
-void TFrmUserLogin::closeEvent(QCloseEvent *event) {
+void TFrmUserLogin::closeEvent(QCloseEvent *event)
+{
     event->ignore();
     if (isVisible()) reject();
 }

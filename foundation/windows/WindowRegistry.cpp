@@ -10,9 +10,15 @@ QHash<QString, WindowOpener> &openers()
 }
 } // namespace
 
-void registerWindow(const QString &windowClass, WindowOpener opener) { openers().insert(windowClass, std::move(opener)); }
+void registerWindow(const QString &windowClass, WindowOpener opener)
+{
+    openers().insert(windowClass, std::move(opener));
+}
 
-bool hasRegisteredWindow(const QString &windowClass) { return openers().contains(windowClass); }
+bool hasRegisteredWindow(const QString &windowClass)
+{
+    return openers().contains(windowClass);
+}
 
 bool openRegisteredWindow(const QString &windowClass, QWidget *parent, Tdata &data, const QString &argument)
 {

@@ -9,7 +9,7 @@ class QLineEdit;
 // The account-set editor (caption "增加账套"): mode "1" adds a set, mode "2" changes the set `editCode`.
 class Tadd_frm : public QDialog {
     Q_OBJECT
-public:
+  public:
     struct Options {
         bool requireNameAndCompany = true; // the till saves without these checks
         bool demoProtected = true;         // the till may change the demo set's record
@@ -20,7 +20,7 @@ public:
     void setFields(const TAccountSet &set);
     AccountSetFields fields() const;
 
-private:
+  private:
     void RzBitBtn4Click(); // 保存
 
     AccountSetRegistry &m_registry;

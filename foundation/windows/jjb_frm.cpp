@@ -1,8 +1,8 @@
 #include "foundation/windows/jjb_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/operators/ShiftHandoverQuery.h"
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/operators/ShiftHandoverQuery.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ListExport.h"
 #include "foundation/windows/Prompts.h"

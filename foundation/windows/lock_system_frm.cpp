@@ -14,7 +14,8 @@
 #include <QVBoxLayout>
 
 Tfrm_lock_system::Tfrm_lock_system(Tdata &data, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_data(data) {
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_data(data)
+{
     setObjectName(QStringLiteral("frm_lock_system"));
     setWindowTitle(QStringLiteral("Halvik软件-系统锁定"));
     setModal(true);
@@ -55,17 +56,20 @@ Tfrm_lock_system::Tfrm_lock_system(Tdata &data, QWidget *parent)
     connect(m_administrator, &QCheckBox::clicked, this, &Tfrm_lock_system::CheckBox1Click);
 }
 
-void Tfrm_lock_system::setLockingOperator(const QString &number, const QString &name) {
+void Tfrm_lock_system::setLockingOperator(const QString &number, const QString &name)
+{
     m_number->setEditText(number);
     m_name->setText(name);
 }
 
-void Tfrm_lock_system::CheckBox1Click() {
+void Tfrm_lock_system::CheckBox1Click()
+{
     if (m_administrator->isChecked()) prompts().warning(unlockTitle(), QStringLiteral("请输入系统管理员的密码解锁!"));
     m_password->setFocus();
 }
 
-void Tfrm_lock_system::SpeedButton1Click() {
+void Tfrm_lock_system::SpeedButton1Click()
+{
     Result<void> done =
         unlockSystem(m_data, m_number->currentText(), m_name->text(), m_password->text(), m_administrator->isChecked());
     if (!done) {
@@ -78,17 +82,20 @@ void Tfrm_lock_system::SpeedButton1Click() {
     emit unlocked();
 }
 
-void Tfrm_lock_system::closeEvent(QCloseEvent *event) {
+void Tfrm_lock_system::closeEvent(QCloseEvent *event)
+{
     if (m_unlocked) return event->accept();
     event->ignore();
 }
 
-void Tfrm_lock_system::mousePressEvent(QMouseEvent *event) {
+void Tfrm_lock_system::mousePressEvent(QMouseEvent *event)
+{
     if (event->button() == Qt::LeftButton) m_dragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
     QDialog::mousePressEvent(event);
 }
 
-void Tfrm_lock_system::mouseMoveEvent(QMouseEvent *event) {
+void Tfrm_lock_system::mouseMoveEvent(QMouseEvent *event)
+{
     if (event->buttons() & Qt::LeftButton) move(event->globalPosition().toPoint() - m_dragOffset);
     QDialog::mouseMoveEvent(event);
 }

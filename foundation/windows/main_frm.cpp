@@ -1,13 +1,13 @@
 #include "foundation/windows/main_frm.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/SystemLock.h"
-#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/MainEntries.h"
 #include "foundation/windows/MainNavigation.h"
@@ -28,14 +28,18 @@ const int kTillHandOverMilliseconds = 7000;
 Tfrm_main *frm_main = nullptr;
 } // namespace
 
-Tfrm_main *Tfrm_main::instance() { return frm_main; }
+Tfrm_main *Tfrm_main::instance()
+{
+    return frm_main;
+}
 
 Tfrm_main::~Tfrm_main()
 {
     if (frm_main == this) frm_main = nullptr;
 }
 
-Tfrm_main::Tfrm_main(Tdata &data, QWidget *parent) : QMainWindow(parent), m_data(data) {
+Tfrm_main::Tfrm_main(Tdata &data, QWidget *parent) : QMainWindow(parent), m_data(data)
+{
     setObjectName(QStringLiteral("frm_main"));
     frm_main = this;
     setWindowTitle(QStringLiteral("Qorvel进销存管理系统"));
@@ -65,21 +69,25 @@ Tfrm_main::Tfrm_main(Tdata &data, QWidget *parent) : QMainWindow(parent), m_data
     prompts().information(promptTitle(), greetingText(today()));
 }
 
-void Tfrm_main::setAccountSetStatus(const QString &text) {
+void Tfrm_main::setAccountSetStatus(const QString &text)
+{
     m_panels[4]->setText(text);
 }
 
-QPoint Tfrm_main::childWindowOrigin() const {
+QPoint Tfrm_main::childWindowOrigin() const
+{
     const QWidget *column = m_navigation->findChild<QWidget *>(QStringLiteral("SectionColumn"));
     return mapToGlobal(QPoint(column ? column->width() : 0, 105));
 }
 
-void Tfrm_main::showEvent(QShowEvent *event) {
+void Tfrm_main::showEvent(QShowEvent *event)
+{
     QMainWindow::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
 
-void Tfrm_main::FormShow() {
+void Tfrm_main::FormShow()
+{
     LoginState &login = loginState();
     login.LockState = QStringLiteral("OK");
     if (!FirstShow) return; // back from the lock screen
@@ -99,7 +107,8 @@ void Tfrm_main::FormShow() {
         });
 }
 
-void Tfrm_main::closeEvent(QCloseEvent *event) {
+void Tfrm_main::closeEvent(QCloseEvent *event)
+{
     if (m_ending) return event->accept();
     event->ignore();
     if (loginState().LockState != QStringLiteral("OK"))
@@ -113,7 +122,8 @@ void Tfrm_main::closeEvent(QCloseEvent *event) {
     emit programEnded();
 }
 
-void Tfrm_main::runEntry(const QString &control) {
+void Tfrm_main::runEntry(const QString &control)
+{
     const MainEntry *entry = findMainEntry(control);
     if (!entry) return;
     switch (entry->action) {
@@ -151,13 +161,15 @@ void Tfrm_main::runEntry(const QString &control) {
     }
 }
 
-bool Tfrm_main::granted(const MainEntry &entry) {
+bool Tfrm_main::granted(const MainEntry &entry)
+{
     if (entry.right.isEmpty() || HasRight(m_data, loginState().UserOrd, entry.right.toString())) return true;
     prompts().warning(promptTitle(), refusalText());
     return false;
 }
 
-void Tfrm_main::openEntryWindow(const MainEntry &entry) {
+void Tfrm_main::openEntryWindow(const MainEntry &entry)
+{
     const QString windowClass = entry.windowClass.toString();
     if (!hasRegisteredWindow(windowClass) || !granted(entry)) return; // not built yet: inert
     if (!entry.logBefore.isEmpty()) {
@@ -169,7 +181,8 @@ void Tfrm_main::openEntryWindow(const MainEntry &entry) {
     openRegisteredWindow(windowClass, this, m_data, argument);
 }
 
-void Tfrm_main::openSingleWindow(const MainEntry &entry) {
+void Tfrm_main::openSingleWindow(const MainEntry &entry)
+{
     const QString windowClass = entry.windowClass.toString();
     if (!hasRegisteredWindow(windowClass) || !granted(entry)) return;
     MainWindowFlags &flags = mainWindowFlags();
@@ -180,7 +193,8 @@ void Tfrm_main::openSingleWindow(const MainEntry &entry) {
     openRegisteredWindow(windowClass, this, m_data, first ? QString() : raiseArgument());
 }
 
-void Tfrm_main::POS1Click() {
+void Tfrm_main::POS1Click()
+{
     if (!prompts().question(QStringLiteral("Vantor.进销存"),
                             QStringLiteral("进入前台销售将会关闭本后台程序，是否进入？")))
         return;
@@ -192,7 +206,8 @@ void Tfrm_main::POS1Click() {
     QTimer::singleShot(kTillHandOverMilliseconds, this, [this] { emit programEnded(); });
 }
 
-void Tfrm_main::startBackupProgram() {
+void Tfrm_main::startBackupProgram()
+{
     if (!external_programs::startProgram(ProgramFolder() + QStringLiteral("safekeep")))
         return prompts().warning(promptTitle(), QStringLiteral("备份程序无法启动，请检查程序文件safekeep是否存在!"));
     m_ending = true;
@@ -200,7 +215,8 @@ void Tfrm_main::startBackupProgram() {
     emit programEnded();
 }
 
-void Tfrm_main::N26Click() {
+void Tfrm_main::N26Click()
+{
     const QString calculator = external_programs::findOnPath(external_programs::calculatorPrograms());
     if (calculator.isEmpty())
         return prompts().information(promptTitle(), QStringLiteral("没有找到计算器程序，请先安装计算器!"));
@@ -208,14 +224,16 @@ void Tfrm_main::N26Click() {
         prompts().warning(promptTitle(), QStringLiteral("计算器无法启动!"));
 }
 
-void Tfrm_main::N47Click() {
+void Tfrm_main::N47Click()
+{
     const QString editor = external_programs::findOnPath(external_programs::textEditorPrograms());
     if (editor.isEmpty()) return prompts().information(promptTitle(), QStringLiteral("没有找到记事本程序!"));
     if (!external_programs::startProgram(editor, {}))
         prompts().warning(promptTitle(), QStringLiteral("记事本无法启动!"));
 }
 
-void Tfrm_main::N50Click() {
+void Tfrm_main::N50Click()
+{
     prompts().information(
         promptTitle(),
         QStringLiteral("说明：如果您的电脑没有安装任何播放器，您可以先安装视频播放器,再自行打开文件播放，"
@@ -224,12 +242,14 @@ void Tfrm_main::N50Click() {
         prompts().warning(promptTitle(), QStringLiteral("视频文件无法打开!"));
 }
 
-void Tfrm_main::Label42Click() {
+void Tfrm_main::Label42Click()
+{
     QWidget *label = m_navigation->findChild<QWidget *>(QStringLiteral("Label42"));
     m_navigation->popupMenu()->popup(label->mapToGlobal(QPoint(0, label->height())));
 }
 
-void Tfrm_main::Label67Click() {
+void Tfrm_main::Label67Click()
+{
     const QStringList tables = masterDataCountTables();
     const QList<QLabel *> labels = m_navigation->countLabels();
     for (int i = 0; i < tables.size(); ++i) {
@@ -239,23 +259,27 @@ void Tfrm_main::Label67Click() {
     }
 }
 
-void Tfrm_main::SpeedButton76Click() {
+void Tfrm_main::SpeedButton76Click()
+{
     prompts().information(promptTitle(), QStringLiteral("有任何问题请联系客服：电话 0000-88886666"));
     if (!external_programs::openUrl(QUrl(QStringLiteral("https://support.example.com/chat"))))
         prompts().warning(promptTitle(), QStringLiteral("无法打开浏览器!"));
 }
 
-void Tfrm_main::Label79Click() {
+void Tfrm_main::Label79Click()
+{
     if (!external_programs::openUrl(QUrl(QStringLiteral("https://www.example.com/"))))
         prompts().warning(promptTitle(), QStringLiteral("无法打开浏览器!"));
 }
 
-void Tfrm_main::SpeedButton69Click() {
+void Tfrm_main::SpeedButton69Click()
+{
     hide();
     emit leaveRequested();
 }
 
-void Tfrm_main::N31Click() {
+void Tfrm_main::N31Click()
+{
     if (!prompts().question(kProgramTitle, QStringLiteral("确定锁定系统吗"))) return;
     Result<void> locked = lockSystem(m_data);
     FirstShow = false;

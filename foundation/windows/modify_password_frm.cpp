@@ -12,7 +12,8 @@
 #include <QVBoxLayout>
 
 namespace {
-QLineEdit *makeEdit(const char *name, bool masked) {
+QLineEdit *makeEdit(const char *name, bool masked)
+{
     auto *edit = new QLineEdit;
     edit->setObjectName(QString::fromLatin1(name));
     if (masked) edit->setEchoMode(QLineEdit::Password);
@@ -20,7 +21,8 @@ QLineEdit *makeEdit(const char *name, bool masked) {
 }
 } // namespace
 
-Tfrm_modify_password::Tfrm_modify_password(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data) {
+Tfrm_modify_password::Tfrm_modify_password(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
     setObjectName(QStringLiteral("frm_modify_password"));
     setWindowTitle(QStringLiteral("密码修改"));
     m_userName = makeEdit("Edit1", false);
@@ -65,7 +67,8 @@ Tfrm_modify_password::Tfrm_modify_password(Tdata &data, QWidget *parent) : QDial
     m_old->setFocus();
 }
 
-void Tfrm_modify_password::BitBtn1Click() {
+void Tfrm_modify_password::BitBtn1Click()
+{
     const PasswordChangeRequest request{m_number->text(), m_old->text(), m_new->text(), m_confirm->text(),
                                         m_empty->isChecked()};
     Result<void> done = changeOwnPassword(m_data, request);
@@ -84,7 +87,8 @@ void Tfrm_modify_password::BitBtn1Click() {
     accept();
 }
 
-void Tfrm_modify_password::reject() {
+void Tfrm_modify_password::reject()
+{
     if (Result<void> logged = logPasswordChangeCancelled(m_data, m_number->text()); !logged) showError(logged.error());
     QDialog::reject();
 }

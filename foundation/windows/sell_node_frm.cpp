@@ -1,8 +1,8 @@
 #include "foundation/windows/sell_node_frm.h"
 
-#include "foundation/logic/text/GbkCodec.h"
-#include "foundation/logic/operators/SalesSites.h"
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/operators/SalesSites.h"
+#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 Tfrm_showpicture::Tfrm_showpicture(QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
     setObjectName(QStringLiteral("frm_showpicture"));
     auto *text = new QLabel(QStringLiteral("系统正在启动，请稍后......"));
     text->setObjectName(QStringLiteral("Label1"));

@@ -3,10 +3,10 @@
 #include "masterdata/logic/PartyRecords.h"
 #include "masterdata/logic/PartyTables.h"
 
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 namespace masterdata {
 

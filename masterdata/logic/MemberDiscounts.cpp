@@ -1,8 +1,8 @@
 #include "masterdata/logic/MemberDiscounts.h"
 
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
 
 #include <QSqlQuery>

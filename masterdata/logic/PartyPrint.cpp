@@ -1,10 +1,10 @@
 #include "masterdata/logic/PartyPrint.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/operators/OperationLog.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorRights.h"
 
 namespace masterdata {
 

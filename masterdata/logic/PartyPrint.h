@@ -2,8 +2,8 @@
 
 #include "masterdata/logic/PartyTable.h"
 
-#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/Result.h"
+#include "foundation/logic/documents/ProductSearch.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "masterdata/logic/PartyRecords.h"
 
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 namespace masterdata {
 

@@ -1,8 +1,8 @@
 #include "masterdata/logic/PointsHistoryModel.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/ProductSearch.h"
 
 namespace masterdata {
 

@@ -1,9 +1,9 @@
 #include "masterdata/logic/PointsRedemption.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
 #include "masterdata/logic/PointsGifts.h"
 

@@ -5,10 +5,10 @@
 #include "masterdata/logic/ProductStore.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/Money.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -2,10 +2,10 @@
 
 #include "masterdata/logic/ProductStore.h"
 
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 namespace {
 

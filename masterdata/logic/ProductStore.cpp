@@ -1,12 +1,12 @@
 #include "masterdata/logic/ProductStore.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/operators/OperationLog.h"
-#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorRights.h"
 
 #include <QSqlRecord>
 

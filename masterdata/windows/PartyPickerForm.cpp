@@ -1,8 +1,8 @@
 #include "masterdata/windows/PartyPickerForm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 

@@ -3,8 +3,8 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"

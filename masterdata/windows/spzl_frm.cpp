@@ -7,9 +7,9 @@
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/settings/ComboLists.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/settings/ComboLists.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 

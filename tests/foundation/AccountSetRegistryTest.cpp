@@ -1,5 +1,5 @@
-#include "foundation/logic/accountsets/AccountSetOpening.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
+#include "foundation/logic/accountsets/AccountSetOpening.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
 
 TEST(AccountSetRegistry, CodesFollowTheHighestAutoid)
 {
@@ -54,8 +53,10 @@ TEST(AccountSetRegistry, RefusesDuplicateNamesButChangeMayKeepOne)
     EXPECT_EQ(dup.error().message, QStringLiteral("已有此套账名称!,请重新选择其它的名称"));
     EXPECT_TRUE(registry.change(QStringLiteral("ZT002"), p.fields(QStringLiteral("甲"))).ok());
     EXPECT_EQ(registry.find(QStringLiteral("ZT002"))->ztname, QStringLiteral("甲"));
-    EXPECT_EQ(checkAccountSetFields({QStringLiteral(" "), QStringLiteral("x")}).error().message, QStringLiteral("请输入账套名称!"));
-    EXPECT_EQ(checkAccountSetFields({QStringLiteral("x"), QString()}).error().message, QStringLiteral("请输入公司名称!"));
+    EXPECT_EQ(checkAccountSetFields({QStringLiteral(" "), QStringLiteral("x")}).error().message,
+              QStringLiteral("请输入账套名称!"));
+    EXPECT_EQ(checkAccountSetFields({QStringLiteral("x"), QString()}).error().message,
+              QStringLiteral("请输入公司名称!"));
 }
 
 TEST(AccountSetRegistry, ExistingDatabaseInTargetFolderIsKept)
@@ -117,7 +118,8 @@ TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolde
     QSqlDatabase::removeDatabase(QStringLiteral("edit-registry"));
     const TAccountSet demo = *registry.find(QStringLiteral("ZT001"));
     ASSERT_TRUE(demo.isDemo());
-    EXPECT_EQ(registry.change(demo.ztcode, p.fields(QStringLiteral("x"))).error().message, QStringLiteral("演示账套不能修改！"));
+    EXPECT_EQ(registry.change(demo.ztcode, p.fields(QStringLiteral("x"))).error().message,
+              QStringLiteral("演示账套不能修改！"));
     EXPECT_EQ(registry.remove(demo.ztcode).error().message, QStringLiteral("演示账套不能删除！"));
     EXPECT_EQ(registry.folderOf(demo), p.folder + QStringLiteral("ZT001/"));
 

@@ -40,7 +40,10 @@ void fillEditorWhenShown(const QString &name, const QString &company)
     });
 }
 
-QAbstractButton *button(QWidget &w, const char *name) { return w.findChild<QAbstractButton *>(QString::fromLatin1(name)); }
+QAbstractButton *button(QWidget &w, const char *name)
+{
+    return w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+}
 
 } // namespace
 

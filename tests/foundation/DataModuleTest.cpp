@@ -35,7 +35,8 @@ TEST(Tdata, ValuesWithQuotesAndWildcardsAreBoundNotSpliced)
     TestDatabase db;
     const QString name = QStringLiteral("O'Brien \"百货\" 100%_店");
     db.exec(QStringLiteral("insert into 客户(编码,公司名) values(?,?)"), {QStringLiteral("K1"), name});
-    EXPECT_EQ(db.value(QStringLiteral("select 编码 from 客户 where 公司名=?"), {name}).toString(), QStringLiteral("K1"));
+    EXPECT_EQ(db.value(QStringLiteral("select 编码 from 客户 where 公司名=?"), {name}).toString(),
+              QStringLiteral("K1"));
 }
 
 TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)
@@ -79,8 +80,8 @@ TEST(Schema, UpgradeAddsMissingTablesAndColumnsAndDropsNothing)
     EXPECT_EQ(data.scalar(QStringLiteral("pragma user_version"))->toInt(), schema::currentVersion());
     EXPECT_EQ(data.scalar(QStringLiteral("select 单位名 from 单位 where 编号='01'"))->toString(), QStringLiteral("个"));
     EXPECT_TRUE(data.scalar(QStringLiteral("select 进制 from 单位"))->isValid()); // column added
-    EXPECT_TRUE(data.run(QStringLiteral("select * from 旧表")).ok());              // kept
-    EXPECT_TRUE(data.run(QStringLiteral("select * from 权限密码")).ok());          // created
+    EXPECT_TRUE(data.run(QStringLiteral("select * from 旧表")).ok());             // kept
+    EXPECT_TRUE(data.run(QStringLiteral("select * from 权限密码")).ok());         // created
     EXPECT_TRUE(data.run(QStringLiteral("select tname, cname from syscolumns where tname='商品'")).ok());
 }
 

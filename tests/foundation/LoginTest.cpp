@@ -10,7 +10,8 @@ namespace {
 
 struct LoginFixture {
     TestDatabase db;
-    LoginFixture() {
+    LoginFixture()
+    {
         db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"));
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("secret"));
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")});
@@ -22,7 +23,8 @@ struct LoginFixture {
 
 } // namespace
 
-TEST(OperatorLogin, ChecksTheNumberAndPasswordOnScreen) {
+TEST(OperatorLogin, ChecksTheNumberAndPasswordOnScreen)
+{
     LoginFixture f;
     const struct {
         const char *name;
@@ -54,14 +56,16 @@ TEST(OperatorLogin, ChecksTheNumberAndPasswordOnScreen) {
               QStringLiteral("张经理"));
 }
 
-TEST(OperatorLogin, PasswordsAreStoredOnlyAsHashes) {
+TEST(OperatorLogin, PasswordsAreStoredOnlyAsHashes)
+{
     LoginFixture f;
     const QString stored = f.db.value(QStringLiteral("select 密码 from 权限密码 where 工号='001'")).toString();
     EXPECT_FALSE(stored.contains(QStringLiteral("secret")));
     EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2")));
 }
 
-TEST(OperatorLogin, TillRuleAdmitsOnlyPosOperatorsAndTheBuiltInOne) {
+TEST(OperatorLogin, TillRuleAdmitsOnlyPosOperatorsAndTheBuiltInOne)
+{
     LoginFixture f;
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("002"), QString(), tillLoginRule()).ok());
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("947"), QString(), tillLoginRule()).ok());
@@ -75,7 +79,8 @@ TEST(OperatorLogin, TillRuleAdmitsOnlyPosOperatorsAndTheBuiltInOne) {
         wrongPasswordText());
 }
 
-TEST(OperatorLogin, ListsNumbersSortedAndTheFirstLocation) {
+TEST(OperatorLogin, ListsNumbersSortedAndTheFirstLocation)
+{
     LoginFixture f;
     EXPECT_EQ(*operatorNumbers(f.db.data()), (QStringList{"001", "002", "947"}));
     EXPECT_EQ(firstLocationName(f.db.data()), QString());
@@ -83,7 +88,8 @@ TEST(OperatorLogin, ListsNumbersSortedAndTheFirstLocation) {
     EXPECT_EQ(firstLocationName(f.db.data()), QStringLiteral("门店"));
 }
 
-TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword) {
+TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword)
+{
     LoginFixture f;
     TOperator op = newOperatorDraft();
     op.number = QStringLiteral("005");
@@ -108,7 +114,8 @@ TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword) {
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '%abc%'")), 0);
 }
 
-TEST(OperatorAdmin, NewOperatorStartsWithTheDefaultRightsOnScreen) {
+TEST(OperatorAdmin, NewOperatorStartsWithTheDefaultRightsOnScreen)
+{
     const TOperator draft = newOperatorDraft();
     EXPECT_EQ(draft.level, placeholderLevel());
     EXPECT_EQ(draft.rights.size(), 66);
@@ -116,7 +123,8 @@ TEST(OperatorAdmin, NewOperatorStartsWithTheDefaultRightsOnScreen) {
         EXPECT_FALSE(draft.rights.contains(QString::fromUtf8(off))) << off;
 }
 
-TEST(OperatorAdmin, SaveRefusesBadInputAndLeavesNothing) {
+TEST(OperatorAdmin, SaveRefusesBadInputAndLeavesNothing)
+{
     LoginFixture f;
     TOperator good{QStringLiteral("003"), QStringLiteral("赵"), QStringLiteral("经理"), QString(), {}};
     const struct {
@@ -156,7 +164,8 @@ TEST(OperatorAdmin, SaveRefusesBadInputAndLeavesNothing) {
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
 }
 
-TEST(OperatorAdmin, FailedLogRowUndoesTheNewOperator) {
+TEST(OperatorAdmin, FailedLogRowUndoesTheNewOperator)
+{
     LoginFixture f;
     f.db.exec(
         QStringLiteral("create temp trigger fail_log before insert on 日志 begin select raise(abort,'injected'); end"));
@@ -165,7 +174,8 @@ TEST(OperatorAdmin, FailedLogRowUndoesTheNewOperator) {
     EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='006'")), 0);
 }
 
-TEST(OperatorAdmin, ChangesRenamesAndDeletesButNeverTheBuiltInOrSelf) {
+TEST(OperatorAdmin, ChangesRenamesAndDeletesButNeverTheBuiltInOrSelf)
+{
     LoginFixture f;
     TOperator op{QStringLiteral("012"),
                  QStringLiteral("张经理"),
@@ -194,7 +204,8 @@ TEST(OperatorAdmin, ChangesRenamesAndDeletesButNeverTheBuiltInOrSelf) {
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='成功删除操作员工号,删除的工号为:012'")), 1);
 }
 
-TEST(PasswordChange, ChecksOldAndNewPasswords) {
+TEST(PasswordChange, ChecksOldAndNewPasswords)
+{
     LoginFixture f;
     const struct {
         const char *name;

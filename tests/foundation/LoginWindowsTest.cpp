@@ -20,19 +20,22 @@
 
 namespace {
 
-template <typename W> W *child(QWidget *window, const char *name) {
+template <typename W> W *child(QWidget *window, const char *name)
+{
     W *w = window->findChild<W *>(QString::fromUtf8(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
 }
 
-void logIn(TFrmUserLogin *login, const QString &number, const QString &password) {
+void logIn(TFrmUserLogin *login, const QString &number, const QString &password)
+{
     child<QComboBox>(login, "ComboBox1")->setEditText(number);
     child<QLineEdit>(login, "Edit3")->setText(password);
     child<QAbstractButton>(login, "SpeedButton1")->click();
 }
 
-Tfrm_lock_system *visibleLockScreen() {
+Tfrm_lock_system *visibleLockScreen()
+{
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *lock = qobject_cast<Tfrm_lock_system *>(w); lock && lock->isVisible()) return lock;
     return nullptr;
@@ -40,7 +43,8 @@ Tfrm_lock_system *visibleLockScreen() {
 
 } // namespace
 
-TEST(LoginWindow, LogsInLeavesAndComesBack) {
+TEST(LoginWindow, LogsInLeavesAndComesBack)
+{
     MainWindowFixture f;
     MainController controller(f.db.data(), {0, backOfficeLoginRule()});
     controller.showMaximized = false;
@@ -92,7 +96,8 @@ TEST(LoginWindow, LogsInLeavesAndComesBack) {
     main->hide();
 }
 
-TEST(LoginWindow, BuiltInOperatorWithEmptyPasswordAndCancel) {
+TEST(LoginWindow, BuiltInOperatorWithEmptyPasswordAndCancel)
+{
     MainWindowFixture f;
     {
         MainController controller(f.db.data(), {0, backOfficeLoginRule()});
@@ -112,7 +117,8 @@ TEST(LoginWindow, BuiltInOperatorWithEmptyPasswordAndCancel) {
     EXPECT_EQ(controller.mainWindow(), nullptr);
 }
 
-TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword) {
+TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
     Tfrm_main main(f.db.data());
@@ -148,7 +154,8 @@ TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword) {
     main.hide();
 }
 
-TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt) {
+TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     TFrm_UserAdd window(f.db.data());
@@ -189,7 +196,8 @@ TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt) {
     EXPECT_EQ(list->rowCount(), 1);
 }
 
-TEST(PasswordWindow, ChangesTheOwnPassword) {
+TEST(PasswordWindow, ChangesTheOwnPassword)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
     Tfrm_modify_password window(f.db.data());

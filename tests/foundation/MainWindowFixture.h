@@ -21,7 +21,8 @@ struct MainWindowFixture {
     bool startSucceeds = true;
     static inline QList<QPair<QString, QString>> opened;
 
-    MainWindowFixture() {
+    MainWindowFixture()
+    {
         db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"));
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("secret"));
         openAccountSet() = OpenAccountSet{QStringLiteral("测试账套"), QStringLiteral("ZT009"), db.folder()};
@@ -36,15 +37,18 @@ struct MainWindowFixture {
         });
         external_programs::setUrlOpener([](const QUrl &) { return true; });
     }
-    ~MainWindowFixture() {
+    ~MainWindowFixture()
+    {
         external_programs::setStarter({});
         external_programs::setUrlOpener({});
     }
-    void logInAs(const QString &number, const QString &name) {
+    void logInAs(const QString &number, const QString &name)
+    {
         loginState().UserOrd = number;
         loginState().UserName = name;
     }
-    static void registerFake(const QString &windowClass) {
+    static void registerFake(const QString &windowClass)
+    {
         registerWindow(windowClass, [windowClass](QWidget *, Tdata &, const QString &argument) {
             opened.append({windowClass, argument});
         });

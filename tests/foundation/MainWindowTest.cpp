@@ -17,7 +17,8 @@
 #include <gtest/gtest.h>
 
 namespace {
-void clickControl(QWidget &window, const QString &control) {
+void clickControl(QWidget &window, const QString &control)
+{
     if (auto *button = window.findChild<QAbstractButton *>(control)) return button->click();
     QAction *action = window.findChild<QAction *>(control);
     ASSERT_NE(action, nullptr) << control.toStdString();
@@ -25,7 +26,8 @@ void clickControl(QWidget &window, const QString &control) {
 }
 } // namespace
 
-TEST(MainNavigation, EveryEntryHasItsControlAKnownRightAndAWindow) {
+TEST(MainNavigation, EveryEntryHasItsControlAKnownRightAndAWindow)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     Tfrm_main main(f.db.data());
@@ -49,7 +51,8 @@ TEST(MainNavigation, EveryEntryHasItsControlAKnownRightAndAWindow) {
     EXPECT_FALSE(main.findChild<QWidget *>(QStringLiteral("Panel1"))->isVisible());
 }
 
-TEST(MainNavigation, EntriesTestTheirRightBeforeOpeningTheRegisteredWindow) {
+TEST(MainNavigation, EntriesTestTheirRightBeforeOpeningTheRegisteredWindow)
+{
     MainWindowFixture f;
     f.db.addOperator(
         QStringLiteral("010"), QStringLiteral("孙"),
@@ -102,7 +105,8 @@ TEST(MainNavigation, EntriesTestTheirRightBeforeOpeningTheRegisteredWindow) {
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='银行现金流查询操作' and 工号='010'")), 1);
 }
 
-TEST(MainWindow, FirstShowFillsTheStatusBarAndOffersTheDefaultSettings) {
+TEST(MainWindow, FirstShowFillsTheStatusBarAndOffersTheDefaultSettings)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
     ASSERT_TRUE(TAccountSettings(f.db.folder()).write(TAccountSettings::StartupPrompt, QStringLiteral("0")).ok());
@@ -128,7 +132,8 @@ TEST(MainWindow, FirstShowFillsTheStatusBarAndOffersTheDefaultSettings) {
     main.hide();
 }
 
-TEST(MainWindow, ClosingIsRefusedWhileLockedAndAsksBeforeTheExitRow) {
+TEST(MainWindow, ClosingIsRefusedWhileLockedAndAsksBeforeTheExitRow)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     Tfrm_main main(f.db.data());
@@ -157,7 +162,8 @@ TEST(MainWindow, ClosingIsRefusedWhileLockedAndAsksBeforeTheExitRow) {
         1);
 }
 
-TEST(MainWindow, OtherProgramsEndTheBackOfficeOnlyWhenTheyStart) {
+TEST(MainWindow, OtherProgramsEndTheBackOfficeOnlyWhenTheyStart)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     Tfrm_main main(f.db.data());
@@ -182,7 +188,8 @@ TEST(MainWindow, OtherProgramsEndTheBackOfficeOnlyWhenTheyStart) {
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0); // no exit row when another program takes over
 }
 
-TEST(MainWindow, CalculatorComesFromPathAndItsAbsenceIsOnlyReported) {
+TEST(MainWindow, CalculatorComesFromPathAndItsAbsenceIsOnlyReported)
+{
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     Tfrm_main main(f.db.data());
@@ -203,7 +210,8 @@ TEST(MainWindow, CalculatorComesFromPathAndItsAbsenceIsOnlyReported) {
     EXPECT_EQ(f.started, QStringList{bin.path() + QStringLiteral("/xcalc")});
 }
 
-TEST(MainNavigation, SingleOrderWindowOpensOnceThenIsRaised) {
+TEST(MainNavigation, SingleOrderWindowOpensOnceThenIsRaised)
+{
     MainWindowFixture f;
     f.db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));

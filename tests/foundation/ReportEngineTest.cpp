@@ -1,8 +1,8 @@
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/report/ReportTemplateParser.h"
+#include "foundation/logic/text/GbkCodec.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -90,20 +90,23 @@ rect = 0, 0, 190, 6
 text = 第[PAGE]页 共[TOTALPAGES]页 本页[SUM(金额)]
 )";
 
-ReportDataSet header() {
+ReportDataSet header()
+{
     return ReportDataSet(
         QStringLiteral("report_set_ado"),
         {QStringLiteral("公司名"), QStringLiteral("销售电话"), QStringLiteral("传真"), QStringLiteral("地址")},
         {{QStringLiteral("东方贸易有限公司"), QStringLiteral("0571-8888"), QString(), QString()}});
 }
 
-ReportDataSet lines(const QList<QVariantList> &rows) {
+ReportDataSet lines(const QList<QVariantList> &rows)
+{
     return ReportDataSet(QStringLiteral("report_ado"),
                          {QStringLiteral("单号"), QStringLiteral("品名"), QStringLiteral("金额")}, rows);
 }
 
 // A report over the sales template; gettxm answers "TXM-" + the name it was given.
-Report salesReport(const QList<QVariantList> &rows) {
+Report salesReport(const QList<QVariantList> &rows)
+{
     Report report;
     EXPECT_TRUE(report.loadFromText(QString::fromUtf8(kSalesTemplate), QStringLiteral("sales.frf")));
     report.setTitle(QStringLiteral("商品销售信息报表"));
@@ -115,14 +118,16 @@ Report salesReport(const QList<QVariantList> &rows) {
     return report;
 }
 
-QStringList allTexts(const ReportDocument &document) {
+QStringList allTexts(const ReportDocument &document)
+{
     QStringList out;
     for (int p = 0; p < document.pageCount(); ++p)
         out << document.texts(p);
     return out;
 }
 
-QString pdfText(const QString &file) {
+QString pdfText(const QString &file)
+{
     QProcess process;
     process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
     process.waitForFinished();
@@ -134,7 +139,8 @@ QString pdfText(const QString &file) {
 
 } // namespace
 
-TEST(ReportRendering, PdfAndImageCarryTheHeaderRowsAndFunctionValues) {
+TEST(ReportRendering, PdfAndImageCarryTheHeaderRowsAndFunctionValues)
+{
     const Report report = salesReport({{QStringLiteral("X1"), QStringLiteral("可乐"), 12.5},
                                        {QStringLiteral("X1"), QStringLiteral("雪碧"), 7.5},
                                        {QStringLiteral("X2"), QStringLiteral("矿泉水"), 3.0}});
@@ -161,7 +167,8 @@ TEST(ReportRendering, PdfAndImageCarryTheHeaderRowsAndFunctionValues) {
     EXPECT_TRUE(inked);
 }
 
-TEST(ReportRendering, GroupBandsCarryTheirOwnSums) {
+TEST(ReportRendering, GroupBandsCarryTheirOwnSums)
+{
     const Result<ReportDocument> document = salesReport({{QStringLiteral("X1"), QStringLiteral("可乐"), 12.5},
                                                          {QStringLiteral("X1"), QStringLiteral("雪碧"), 7.5},
                                                          {QStringLiteral("X2"), QStringLiteral("矿泉水"), 3.0}})
@@ -181,7 +188,8 @@ TEST(ReportRendering, GroupBandsCarryTheirOwnSums) {
     EXPECT_TRUE(texts.contains(QStringLiteral("总计: 23 贰拾叁圆整")));
 }
 
-TEST(ReportRendering, LongListsBreakPagesAndRepeatThePageHeader) {
+TEST(ReportRendering, LongListsBreakPagesAndRepeatThePageHeader)
+{
     QList<QVariantList> rows;
     for (int i = 1; i <= 120; ++i)
         rows << QVariantList{QStringLiteral("X%1").arg(i / 50), QStringLiteral("货品%1").arg(i), 1.0};
@@ -210,7 +218,8 @@ TEST(ReportRendering, LongListsBreakPagesAndRepeatThePageHeader) {
     EXPECT_TRUE(document.value().texts(pages - 1).contains(QStringLiteral("总计: 120 壹佰贰拾圆整")));
 }
 
-TEST(ReportErrors, MissingOrBrokenTemplatesAndUnknownNamesAreNamed) {
+TEST(ReportErrors, MissingOrBrokenTemplatesAndUnknownNamesAreNamed)
+{
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("无此模板.frf"));
     Report report;
@@ -256,7 +265,8 @@ TEST(ReportErrors, MissingOrBrokenTemplatesAndUnknownNamesAreNamed) {
     }
 }
 
-TEST(ReportExpressions, EvaluateAsPrinted) {
+TEST(ReportExpressions, EvaluateAsPrinted)
+{
     FixedClock clock(QDateTime(QDate(2026, 3, 5), QTime(9, 30)));
     struct Case {
         const char *text;
@@ -302,7 +312,8 @@ TEST(ReportExpressions, EvaluateAsPrinted) {
     }
 }
 
-TEST(ReportTemplateFormat, WrittenTemplateReadsBackTheSame) {
+TEST(ReportTemplateFormat, WrittenTemplateReadsBackTheSame)
+{
     const Result<ReportTemplate> parsed =
         parseReportTemplate(QString::fromUtf8(kSalesTemplate), QStringLiteral("s.frf"));
     ASSERT_TRUE(parsed);
@@ -314,7 +325,8 @@ TEST(ReportTemplateFormat, WrittenTemplateReadsBackTheSame) {
     EXPECT_TRUE(again.value().page.landscape);
 }
 
-TEST(ReportTemplateFormat, ShippedListTemplatePrintsTheCompanyHeaderAndTheList) {
+TEST(ReportTemplateFormat, ShippedListTemplatePrintsTheCompanyHeaderAndTheList)
+{
     TestDatabase db;
     db.exec(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('西湖商行','0571-1234','','杭州')"));
     Report report;
@@ -340,7 +352,8 @@ TEST(ReportTemplateFormat, ShippedListTemplatePrintsTheCompanyHeaderAndTheList) 
     }
 }
 
-TEST(ReportDataSets, QueriesAndListModelsGiveRawValuesUnderTheirColumnNames) {
+TEST(ReportDataSets, QueriesAndListModelsGiveRawValuesUnderTheirColumnNames)
+{
     TestDatabase db;
     db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5);
     db.addProduct(QStringLiteral("S2"), QStringLiteral("雪碧"), 3.0);
@@ -364,7 +377,8 @@ TEST(ReportDataSets, QueriesAndListModelsGiveRawValuesUnderTheirColumnNames) {
         ReportDataSet::fromStatement(QStringLiteral("bad"), db.data(), QStringLiteral("select 无此列 from 商品")));
 }
 
-TEST(ReportTemplateFormat, FilesSavedInGbkWithWindowsLineEndsLoad) {
+TEST(ReportTemplateFormat, FilesSavedInGbkWithWindowsLineEndsLoad)
+{
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gbk.frf"));
     QFile file(path);

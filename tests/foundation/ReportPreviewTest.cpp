@@ -45,16 +45,19 @@ class ScriptedReportDialogs : public ReportDialogs {
     explicit ScriptedReportDialogs(const QString &folder) : m_folder(folder) { setReportDialogs(this); }
     ~ScriptedReportDialogs() override { setReportDialogs(nullptr); }
 
-    QString pdfFileName(QWidget *, const QString &proposed) override {
+    QString pdfFileName(QWidget *, const QString &proposed) override
+    {
         proposedName = proposed;
         return m_folder + QStringLiteral("/导出"); // no extension: the preview appends ".pdf"
     }
-    bool pageSetup(QWidget *, QPrinter &printer) override {
+    bool pageSetup(QWidget *, QPrinter &printer) override
+    {
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 15, 20, 15),
                                           QPageLayout::Millimeter));
         return true;
     }
-    bool print(QWidget *, QPrinter &printer, int pageCount) override {
+    bool print(QWidget *, QPrinter &printer, int pageCount) override
+    {
         printedPages = pageCount;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(m_folder + QStringLiteral("/printed.pdf"));
@@ -70,7 +73,8 @@ class ScriptedReportDialogs : public ReportDialogs {
 
 class ShowReportFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         m_savedFolder = ProgramFolder();
         setProgramFolder(m_dir.path() + QLatin1Char('/'));
         QDir(m_dir.path()).mkpath(QStringLiteral("qmfrf"));
@@ -80,7 +84,8 @@ class ShowReportFileTest : public ::testing::Test {
     }
     void TearDown() override { setProgramFolder(m_savedFolder); }
 
-    static Report listReport(int rows) {
+    static Report listReport(int rows)
+    {
         QList<QVariantList> values;
         for (int i = 1; i <= rows; ++i)
             values << QVariantList{QStringLiteral("商品%1").arg(i)};
@@ -96,7 +101,8 @@ class ShowReportFileTest : public ::testing::Test {
 
 } // namespace
 
-TEST_F(ShowReportFileTest, FailuresAreShownAndOpenNoPreview) {
+TEST_F(ShowReportFileTest, FailuresAreShownAndOpenNoPreview)
+{
     ScriptedPrompts prompts;
     Report report = listReport(1);
     EXPECT_EQ(ShowReportFile(report, QStringLiteral("qmfrf\\无此模板.frf")), nullptr);
@@ -112,7 +118,8 @@ TEST_F(ShowReportFileTest, FailuresAreShownAndOpenNoPreview) {
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("未知的字段: 单价"))) << prompts.last().toStdString();
 }
 
-TEST_F(ShowReportFileTest, PreviewPagesZoomsSetsUpPrintsAndExports) {
+TEST_F(ShowReportFileTest, PreviewPagesZoomsSetsUpPrintsAndExports)
+{
     ScriptedPrompts prompts;
     ScriptedReportDialogs dialogs(m_dir.path());
     Report report = listReport(40);
@@ -159,7 +166,8 @@ TEST_F(ShowReportFileTest, PreviewPagesZoomsSetsUpPrintsAndExports) {
     preview->close(); // deletes itself
 }
 
-TEST_F(ShowReportFileTest, ListsPrintThroughTheGenericTemplateWithTheCompanyHeader) {
+TEST_F(ShowReportFileTest, ListsPrintThroughTheGenericTemplateWithTheCompanyHeader)
+{
     const QString shipped = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
                             QStringLiteral("/../../apps/program/qmfrf/通用列表.frf");
     ASSERT_TRUE(QFile::copy(shipped, m_dir.filePath(QStringLiteral("qmfrf/通用列表.frf"))));

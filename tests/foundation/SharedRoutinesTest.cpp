@@ -1,9 +1,9 @@
-#include "foundation/logic/settings/ComboLists.h"
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/logic/documents/ProductSearch.h"
-#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/settings/ComboLists.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -24,17 +24,20 @@ TEST(HasRight, OnlyTheTextOneGrants)
     EXPECT_FALSE(HasRight(db.data(), QStringLiteral("001' or '1'='1"), QStringLiteral("审核单据")));
     EXPECT_EQ(OperatorRights().size(), 72);
     for (const QString &right : OperatorRights())
-        EXPECT_TRUE(db.data().run(QStringLiteral("select \"%1\" from 权限密码").arg(right)).ok()) << right.toStdString();
+        EXPECT_TRUE(db.data().run(QStringLiteral("select \"%1\" from 权限密码").arg(right)).ok())
+            << right.toStdString();
 }
 
 TEST(WriteOperationLog, WritesOneRowWithDateAndTime)
 {
     TestDatabase db;
     FixedClock clock(QDateTime(QDate(2024, 1, 5), QTime(9, 7, 3)));
-    ASSERT_TRUE(WriteOperationLog(db.data(), QStringLiteral(" 本地计算机 "), QStringLiteral("张"), QStringLiteral("001"),
-                                  QStringLiteral("审核销售订单单据,单据号为:X1"), QStringLiteral("重要"))
+    ASSERT_TRUE(WriteOperationLog(db.data(), QStringLiteral(" 本地计算机 "), QStringLiteral("张"),
+                                  QStringLiteral("001"), QStringLiteral("审核销售订单单据,单据号为:X1"),
+                                  QStringLiteral("重要"))
                     .ok());
-    Result<QSqlQuery> q = db.data().run(QStringLiteral("select 日期,时间,操作电脑名,操作员,操作内容,性质,工号 from 日志"));
+    Result<QSqlQuery> q =
+        db.data().run(QStringLiteral("select 日期,时间,操作电脑名,操作员,操作内容,性质,工号 from 日志"));
     QSqlQuery row = std::move(q).value();
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(0).toString(), QStringLiteral("2024-01-05"));
@@ -57,10 +60,11 @@ TEST(MakeDocumentNumber, PrefixDateTimeAndNextFreeSecond)
     // every kind's number column exists
     for (const DocumentKindInfo &k : DocumentNumberPrefixes()) {
         SCOPED_TRACE(k.prefix.toString().toStdString());
-        EXPECT_TRUE(db.data()
-                        .run(QStringLiteral("select %1 from %2").arg(quoteIdentifier(k.numberColumn.toString()),
-                                                                  quoteIdentifier(k.numberTable.toString())))
-                        .ok());
+        EXPECT_TRUE(
+            db.data()
+                .run(QStringLiteral("select %1 from %2")
+                         .arg(quoteIdentifier(k.numberColumn.toString()), quoteIdentifier(k.numberTable.toString())))
+                .ok());
     }
 }
 
@@ -76,7 +80,8 @@ TEST(SearchProducts, FindsActiveProductsByAnyKeyLiterally)
         EXPECT_TRUE(q.ok());
         QStringList out;
         QSqlQuery query = std::move(q).value();
-        while (query.next()) out << query.value(0).toString();
+        while (query.next())
+            out << query.value(0).toString();
         return out;
     };
     EXPECT_EQ(codes(QStringLiteral("可乐")), QStringList{QStringLiteral("B1S1")}); // the retired one is not found
@@ -92,9 +97,11 @@ TEST(ComboLists, FillFromTheSmallLists)
     TestDatabase db;
     EXPECT_EQ(*siteComboItems(db.data()), QStringList{QStringLiteral("所有站点")});
     db.exec(QStringLiteral("insert into 站点(站点名称) values('总店'),('分店')"));
-    EXPECT_EQ(*siteComboItems(db.data()), (QStringList{QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("所有站点")}));
+    EXPECT_EQ(*siteComboItems(db.data()),
+              (QStringList{QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("所有站点")}));
     db.exec(QStringLiteral("insert into 经手人(编号,经手人) values('01','王'),('02','安')"));
-    EXPECT_EQ(*fillComboItems(db.data(), 0), (QStringList{QStringLiteral("安"), QStringLiteral("王")})); // GBK order: an before wang
+    EXPECT_EQ(*fillComboItems(db.data(), 0),
+              (QStringList{QStringLiteral("安"), QStringLiteral("王")})); // GBK order: an before wang
     db.exec(QStringLiteral("insert into 货位(货位名称) values('一号仓库'),('门店仓库')"));
     EXPECT_EQ(*addComboItems(db.data(), 0), (QStringList{QStringLiteral("门店仓库"), QStringLiteral("一号仓库")}));
     EXPECT_FALSE(fillComboItems(db.data(), 5).ok());

@@ -23,18 +23,21 @@ TEST(FormatCombinedStock, OneTwoAndThreeUnits)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.quantity + std::string(" ") + c.ratios);
-        EXPECT_EQ(FormatCombinedStock(QString::fromUtf8(c.quantity), QString::fromUtf8(c.ratios), QString::fromUtf8(c.units))
-                      .toStdString(),
-                  std::string(c.text));
+        EXPECT_EQ(
+            FormatCombinedStock(QString::fromUtf8(c.quantity), QString::fromUtf8(c.ratios), QString::fromUtf8(c.units))
+                .toStdString(),
+            std::string(c.text));
     }
 }
 
 TEST(CombinedStock, ProductTextsAndUnitConversion)
 {
     TestDatabase db;
-    db.addProduct(QStringLiteral("B1S1"), QStringLiteral("纸巾"), 1.0, QStringLiteral("1件*10袋*20包"), QStringLiteral("件袋包"), 200);
+    db.addProduct(QStringLiteral("B1S1"), QStringLiteral("纸巾"), 1.0, QStringLiteral("1件*10袋*20包"),
+                  QStringLiteral("件袋包"), 200);
     db.exec(QStringLiteral("update 商品 set 单位='包*20', 大包装='件' where 编码='B1S1'"));
-    EXPECT_EQ(GetPackedQuantityText(db.data(), QStringLiteral("460"), QStringLiteral("B1S1")), QStringLiteral("2件3袋"));
+    EXPECT_EQ(GetPackedQuantityText(db.data(), QStringLiteral("460"), QStringLiteral("B1S1")),
+              QStringLiteral("2件3袋"));
     EXPECT_EQ(GetPackedQuantityText(db.data(), QStringLiteral("460"), QStringLiteral("none")), QString());
     EXPECT_EQ(GetPerUnitText(db.data(), QStringLiteral("B1S1"), 10, 4), QStringLiteral("2.5包"));
     EXPECT_EQ(GetPackAmountText(db.data(), QStringLiteral("B1S1"), 0.0125), QStringLiteral("2.5元"));
@@ -67,8 +70,9 @@ TEST(MaintainWarehouseStockTable, CreateFillAndDrop)
 TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)
 {
     TestDatabase db;
-    for (const char *bad : {"", " ", "商品", "库存", "日志", "syscolumns", "sqlite_master", "a\"b", "x'; drop table 商品; --",
-                            "[t]", "超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长"}) {
+    for (const char *bad :
+         {"", " ", "商品", "库存", "日志", "syscolumns", "sqlite_master", "a\"b", "x'; drop table 商品; --", "[t]",
+          "超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长"}) {
         SCOPED_TRACE(bad);
         Result<void> made = MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(bad));
         ASSERT_FALSE(made.ok());
@@ -76,5 +80,6 @@ TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)
     }
     EXPECT_TRUE(db.data().run(QStringLiteral("select * from 商品")).ok());
     for (const char *good : {"一号仓库", "Store_1", "100%仓", "门店-A"})
-        EXPECT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(good)).ok()) << good;
+        EXPECT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(good)).ok())
+            << good;
 }

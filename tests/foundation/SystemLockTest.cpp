@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt) {
+TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt)
+{
     TestDatabase db;
     db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), {}, QStringLiteral("admin"));
     db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("mine"));
@@ -50,7 +51,8 @@ TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt) {
     }
 }
 
-TEST(MainSession, ExitRowNamesSiteOperatorAndNumber) {
+TEST(MainSession, ExitRowNamesSiteOperatorAndNumber)
+{
     TestDatabase db;
     loginState() = LoginState{};
     loginState().UserOrd = QStringLiteral("947");
@@ -63,7 +65,8 @@ TEST(MainSession, ExitRowNamesSiteOperatorAndNumber) {
         1);
 }
 
-TEST(MainSession, CountsOnlyTheMasterDataTables) {
+TEST(MainSession, CountsOnlyTheMasterDataTables)
+{
     TestDatabase db;
     db.addLocation(QStringLiteral("一号仓库"));
     EXPECT_EQ(*CountTableRows(db.data(), QStringLiteral("货位")), 1);

@@ -1,6 +1,6 @@
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/settings/IniFile.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,9 +23,12 @@ TEST(IniFile, WritesGbkWithCrLfAndReadsBack)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bdchange.ini"));
     IniFile ini(path);
-    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("一号仓库")).ok());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("小数点位数"), QStringLiteral("0.00")).ok());
-    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("门店 仓库")).ok());
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("一号仓库")).ok());
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("currensys"), QStringLiteral("小数点位数"), QStringLiteral("0.00")).ok());
+    ASSERT_TRUE(
+        ini.writeString(QStringLiteral("currensys"), QStringLiteral("采购入库"), QStringLiteral("门店 仓库")).ok());
 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -35,8 +38,10 @@ TEST(IniFile, WritesGbkWithCrLfAndReadsBack)
 
     IniFile again(path);
     EXPECT_EQ(again.readString(QStringLiteral("CURRENSYS"), QStringLiteral("采购入库")), QStringLiteral("门店 仓库"));
-    EXPECT_EQ(again.readString(QStringLiteral("currensys"), QStringLiteral("没有"), QStringLiteral("0")), QStringLiteral("0"));
-    EXPECT_EQ(again.readInteger(QStringLiteral("currensys"), QStringLiteral("小数点位数"), 7), 7); // "0.00" is no integer
+    EXPECT_EQ(again.readString(QStringLiteral("currensys"), QStringLiteral("没有"), QStringLiteral("0")),
+              QStringLiteral("0"));
+    EXPECT_EQ(again.readInteger(QStringLiteral("currensys"), QStringLiteral("小数点位数"), 7),
+              7); // "0.00" is no integer
     EXPECT_EQ(again.readKeys(QStringLiteral("currensys")).size(), 2);
 }
 

@@ -1,9 +1,9 @@
 #include "foundation/logic/desktop/TutorialFiles.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/settings/IniFile.h"
 #include "foundation/logic/desktop/SoundPlayer.h"
 #include "foundation/logic/desktop/mysound.h"
 #include "foundation/logic/desktop/mysoundthread.h"
+#include "foundation/logic/settings/IniFile.h"
 #include "foundation/windows/frm_login.h"
 #include "tests/support/ScriptedPrompts.h"
 

@@ -1,8 +1,8 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/operators/OperationLogQuery.h"
 #include "foundation/logic/operators/SalesSites.h"
 #include "foundation/logic/operators/ShiftHandoverQuery.h"
-#include "foundation/logic/database/SqlListModel.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 

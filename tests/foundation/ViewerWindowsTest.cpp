@@ -1,6 +1,6 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/desktop/TutorialFiles.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/frm_login.h"
 #include "foundation/windows/jjb_frm.h"

@@ -4,7 +4,7 @@
 
 // Fixes "now" while it lives; advance() moves it on.
 class FixedClock {
-public:
+  public:
     explicit FixedClock(const QDateTime &at) : m_now(at)
     {
         clock_seam::setNowProvider([this] { return m_now; });
@@ -13,6 +13,6 @@ public:
     void advance(int seconds) { m_now = m_now.addSecs(seconds); }
     void set(const QDateTime &at) { m_now = at; }
 
-private:
+  private:
     QDateTime m_now;
 };

@@ -15,6 +15,12 @@ ProgramFolderFixture::ProgramFolderFixture() : folder(dir.path() + QLatin1Char('
     datasource::setIniPath(folder + QStringLiteral("odbc.ini"));
 }
 
-ProgramFolderFixture::~ProgramFolderFixture() { datasource::setIniPath(QString()); }
+ProgramFolderFixture::~ProgramFolderFixture()
+{
+    datasource::setIniPath(QString());
+}
 
-AccountSetFields ProgramFolderFixture::fields(const QString &name) const { return {name, QStringLiteral("某某商行")}; }
+AccountSetFields ProgramFolderFixture::fields(const QString &name) const
+{
+    return {name, QStringLiteral("某某商行")};
+}

@@ -1,11 +1,26 @@
 #include "tests/support/ScriptedPrompts.h"
 
-ScriptedPrompts::ScriptedPrompts() { setPrompts(this); }
-ScriptedPrompts::~ScriptedPrompts() { setPrompts(nullptr); }
+ScriptedPrompts::ScriptedPrompts()
+{
+    setPrompts(this);
+}
+ScriptedPrompts::~ScriptedPrompts()
+{
+    setPrompts(nullptr);
+}
 
-void ScriptedPrompts::information(const QString &, const QString &text) { shown << text; }
-void ScriptedPrompts::warning(const QString &, const QString &text) { shown << text; }
-void ScriptedPrompts::error(const QString &, const QString &text) { shown << text; }
+void ScriptedPrompts::information(const QString &, const QString &text)
+{
+    shown << text;
+}
+void ScriptedPrompts::warning(const QString &, const QString &text)
+{
+    shown << text;
+}
+void ScriptedPrompts::error(const QString &, const QString &text)
+{
+    shown << text;
+}
 
 bool ScriptedPrompts::question(const QString &, const QString &text)
 {

@@ -7,7 +7,7 @@
 
 // Answers the message seam from a script and records every text shown. Installs itself while it lives.
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     ScriptedPrompts();
     ~ScriptedPrompts() override;
 

@@ -1,7 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
-#include "foundation/logic/operators/PasswordHash.h"
 #include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/operators/PasswordHash.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -25,7 +25,10 @@ TestDatabase::TestDatabase()
     EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().detail).toStdString();
 }
 
-TestDatabase::~TestDatabase() { m_data.close(); }
+TestDatabase::~TestDatabase()
+{
+    m_data.close();
+}
 
 void TestDatabase::exec(const QString &sql, const QVariantList &values)
 {
@@ -47,7 +50,8 @@ int TestDatabase::count(const QString &table, const QString &where, const QVaria
     return value(sql, values).toInt();
 }
 
-void TestDatabase::addOperator(const QString &number, const QString &name, const QStringList &rights, const QString &password)
+void TestDatabase::addOperator(const QString &number, const QString &name, const QStringList &rights,
+                               const QString &password)
 {
     exec(QStringLiteral("insert into 权限密码(工号,姓名,密码,级别) values(?,?,?,'经理')"),
          {number, name, hashPassword(password).valueOr(QString())});

@@ -7,7 +7,7 @@
 
 // A fresh account database built from the schema in a temporary folder, opened through Tdata.
 class TestDatabase {
-public:
+  public:
     TestDatabase();
     ~TestDatabase();
 
@@ -29,7 +29,7 @@ public:
     // A location row plus its stock table holding every product at 0.
     void addLocation(const QString &name);
 
-private:
+  private:
     QTemporaryDir m_dir;
     Tdata m_data;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/Result.h"
+#include "foundation/logic/accountsets/AccountSetRegistry.h"
 
 class Tdata;
 

@@ -2,8 +2,8 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
-#include "foundation/logic/settings/IniFile.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +21,8 @@ const QString kDemoName = QStringLiteral("演示账套");
 
 QString fileUri(const QString &file, const QString &mode)
 {
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=") + mode;
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=") + mode;
 }
 
 TAccountSet rowOf(const QSqlQuery &q)
@@ -40,13 +41,15 @@ TAccountSet rowOf(const QSqlQuery &q)
 
 } // namespace
 
-bool TAccountSet::isDemo() const { return ztcode.trimmed() == kDemoCode && ztname.trimmed() == kDemoName; }
+bool TAccountSet::isDemo() const
+{
+    return ztcode.trimmed() == kDemoCode && ztname.trimmed() == kDemoName;
+}
 
 AccountSetRegistry::AccountSetRegistry(QString programFolder)
     : m_programFolder(std::move(programFolder)),
       m_connectionName(QStringLiteral("myztdb-") + QUuid::createUuid().toString(QUuid::Id128))
-{
-}
+{}
 
 AccountSetRegistry::~AccountSetRegistry()
 {
@@ -65,11 +68,12 @@ Result<void> AccountSetRegistry::create(const QString &file)
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral(
-                    "create table if not exists zhangtao(autoid integer primary key autoincrement, "
-                    "ztcode text not null default '', ztname text not null default '', ztadpath text not null default '', "
-                    "ztcompany text not null default '', zttel text not null default '', ztfax text not null default '', "
-                    "ztaddress text not null default '')")))
+            if (!q.exec(QStringLiteral("create table if not exists zhangtao(autoid integer primary key autoincrement, "
+                                       "ztcode text not null default '', ztname text not null default '', ztadpath "
+                                       "text not null default '', "
+                                       "ztcompany text not null default '', zttel text not null default '', ztfax text "
+                                       "not null default '', "
+                                       "ztaddress text not null default '')")))
                 error = q.lastError().text();
             db.close();
         } else {
@@ -112,7 +116,8 @@ Result<QList<TAccountSet>> AccountSetRegistry::list() const
     if (!q.exec(QStringLiteral("select * from zhangtao order by ztcode")))
         return makeError(QStringLiteral("打开套账数据库失败，请检查!"), q.lastError().text());
     QList<TAccountSet> sets;
-    while (q.next()) sets << rowOf(q);
+    while (q.next())
+        sets << rowOf(q);
     return sets;
 }
 
@@ -137,7 +142,8 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     if (!q.exec() || !q.next()) return makeError(failed, q.lastError().text());
     if (q.value(0).toInt() > 0) return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"));
 
-    if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc"))) return makeError(failed, q.lastError().text());
+    if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc")))
+        return makeError(failed, q.lastError().text());
     const QString code = q.next() ? QStringLiteral("ZT00") + QString::number(q.value(0).toLongLong() + 1) : kDemoCode;
     q.finish();
 
@@ -152,8 +158,9 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return makeError(failed, target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 
-    TAccountSet set{code, f.name.trimmed(), folder, f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(),
-                    f.address.trimmed(), 0};
+    TAccountSet set{
+        code, f.name.trimmed(), folder, f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed(),
+        0};
     q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
                              "values(?,?,?,?,?,?,?)"));
     for (const QString &v : {set.ztcode, set.ztname, set.ztadpath, set.ztcompany, set.zttel, set.ztfax, set.ztaddress})
@@ -180,8 +187,8 @@ Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFie
     if (demoProtected && current->isDemo()) return makeError(QStringLiteral("演示账套不能修改！"));
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("update zhangtao set ztname=?,ztcompany=?,zttel=?,ztfax=?,ztaddress=? where ztcode=?"));
-    for (const QString &v : {f.name.trimmed(), f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(),
-                             f.address.trimmed(), code})
+    for (const QString &v :
+         {f.name.trimmed(), f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed(), code})
         q.addBindValue(bindable(v));
     if (!q.exec()) return makeError(QStringLiteral("修改失败!"), q.lastError().text());
     return {};
@@ -212,6 +219,6 @@ QString AccountSetRegistry::folderOf(const TAccountSet &set) const
 
 QString AccountSetRegistry::registryPassword() const
 {
-    return IniFile(datasource::iniPath()).readString(QStringLiteral("myztdb"), QStringLiteral("DatabasePassword"),
-                                                     QStringLiteral("KXmp4702"));
+    return IniFile(datasource::iniPath())
+        .readString(QStringLiteral("myztdb"), QStringLiteral("DatabasePassword"), QStringLiteral("KXmp4702"));
 }

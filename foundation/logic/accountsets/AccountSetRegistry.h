@@ -33,7 +33,7 @@ Result<void> checkAccountSetFields(const AccountSetFields &fields);
 
 // The account-set registry myztdb.db beside the programs (table zhangtao), and the set folders it names.
 class AccountSetRegistry {
-public:
+  public:
     explicit AccountSetRegistry(QString programFolder);
     ~AccountSetRegistry();
     AccountSetRegistry(const AccountSetRegistry &) = delete;
@@ -57,7 +57,7 @@ public:
     QString folderOf(const TAccountSet &set) const;
     QString registryPassword() const; // kept as a setting; SQLite needs none
 
-private:
+  private:
     QString m_programFolder;
     QString m_connectionName;
 };

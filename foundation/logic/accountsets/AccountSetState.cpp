@@ -24,7 +24,8 @@ QString ProgramFolder()
 
 void setProgramFolder(const QString &folder)
 {
-    programFolderOverride() = folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    programFolderOverride() =
+        folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
 LoginState &loginState()

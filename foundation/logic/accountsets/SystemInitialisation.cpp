@@ -1,10 +1,10 @@
 #include "foundation/logic/accountsets/SystemInitialisation.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 namespace {
 

@@ -9,7 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-static void initSchemaResource() { Q_INIT_RESOURCE(schema); }
+static void initSchemaResource()
+{
+    Q_INIT_RESOURCE(schema);
+}
 
 namespace {
 
@@ -38,7 +41,8 @@ QString firstWords(const QString &statement)
 QString objectName(const QString &statement)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*CREATE\s+(?:UNIQUE\s+)?(?:TABLE|VIEW|INDEX)\s+(?:IF\s+NOT\s+EXISTS\s+)?(\"[^\"]+\"|\S+?)\s*(?:\(|\s))"),
+        QStringLiteral(
+            R"(^\s*CREATE\s+(?:UNIQUE\s+)?(?:TABLE|VIEW|INDEX)\s+(?:IF\s+NOT\s+EXISTS\s+)?(\"[^\"]+\"|\S+?)\s*(?:\(|\s))"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(statement);
     QString name = m.hasMatch() ? m.captured(1) : QString();
@@ -65,7 +69,8 @@ const Reference &reference()
                 if (!q.exec(s)) qFatal("schema.sql: %s", qPrintable(q.lastError().text() + QStringLiteral(" in ") + s));
             q.exec(QStringLiteral("select name, type from sqlite_master where type in ('table','view') "
                                   "and name not like 'sqlite_%' order by rowid"));
-            while (q.next()) (q.value(1).toString() == QStringLiteral("view") ? r.views : r.tables) << q.value(0).toString();
+            while (q.next())
+                (q.value(1).toString() == QStringLiteral("view") ? r.views : r.tables) << q.value(0).toString();
             for (const QString &t : r.tables) {
                 QSqlQuery info(db);
                 info.prepare(QStringLiteral("select name, type, \"notnull\", dflt_value from pragma_table_info(?)"));
@@ -83,7 +88,10 @@ const Reference &reference()
     return ref;
 }
 
-QString quoted(const QString &name) { return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); }
+QString quoted(const QString &name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
 
 Result<void> addMissingColumns(Tdata &data, const QString &table)
 {
@@ -121,11 +129,20 @@ QStringList splitScript(const QString &script)
     return statements;
 }
 
-int currentVersion() { return kSchemaVersion; }
+int currentVersion()
+{
+    return kSchemaVersion;
+}
 
-QStringList statements() { return reference().statements; }
+QStringList statements()
+{
+    return reference().statements;
+}
 
-QStringList fixedTableNames() { return reference().tables + reference().views; }
+QStringList fixedTableNames()
+{
+    return reference().tables + reference().views;
+}
 
 Result<void> upgrade(Tdata &data)
 {

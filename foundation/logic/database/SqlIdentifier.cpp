@@ -1,8 +1,8 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 QString quoteIdentifier(const QString &name)
 {

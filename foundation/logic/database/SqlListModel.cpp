@@ -1,8 +1,8 @@
 #include "foundation/logic/database/SqlListModel.h"
 
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/Money.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

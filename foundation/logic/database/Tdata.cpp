@@ -1,7 +1,7 @@
 #include "foundation/logic/database/Tdata.h"
 
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -50,7 +50,10 @@ Result<void> execChecked(QSqlQuery &query)
 
 Tdata::Tdata() : m_connectionName(QStringLiteral("Tdata-") + QUuid::createUuid().toString(QUuid::Id128)) {}
 
-Tdata::~Tdata() { close(); }
+Tdata::~Tdata()
+{
+    close();
+}
 
 Result<void> Tdata::open(const QString &databaseFile)
 {
@@ -103,7 +106,10 @@ bool Tdata::isOpen() const
     return QSqlDatabase::contains(m_connectionName) && QSqlDatabase::database(m_connectionName, false).isOpen();
 }
 
-QSqlDatabase Tdata::database() const { return QSqlDatabase::database(m_connectionName, false); }
+QSqlDatabase Tdata::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
 
 Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) const
 {
@@ -112,7 +118,8 @@ Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) con
     if (!query.prepare(sql))
         return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()),
                          sql + QStringLiteral("\n") + query.lastError().text());
-    for (const QVariant &v : values) query.addBindValue(bindable(v));
+    for (const QVariant &v : values)
+        query.addBindValue(bindable(v));
     Result<void> done = execChecked(query);
     if (!done) return done.error();
     return query;
@@ -132,6 +139,7 @@ Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     QStringList out;
-    while (query.next()) out << query.value(0).toString();
+    while (query.next())
+        out << query.value(0).toString();
     return out;
 }

@@ -10,7 +10,7 @@
 
 // The data module: owns the one connection of a program to the open account set's KVLR.db.
 class Tdata {
-public:
+  public:
     Tdata();
     ~Tdata();
     Tdata(const Tdata &) = delete;
@@ -35,7 +35,7 @@ public:
     // Picked products handed from the product picker to a document window.
     QStringList PickList;
 
-private:
+  private:
     QString m_connectionName;
     QString m_file;
 };

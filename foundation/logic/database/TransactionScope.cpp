@@ -31,9 +31,9 @@ TransactionScope::TransactionScope(const Tdata &data) : m_data(data)
 {
     static std::atomic<int> counter{0};
     if (insideTransaction(data)) m_savepoint = QStringLiteral("sp%1").arg(++counter);
-    m_started = execRaw(data, m_savepoint.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE")
-                                                    : QStringLiteral("SAVEPOINT ") + m_savepoint,
-                        &m_beginError);
+    m_started = execRaw(
+        data, m_savepoint.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + m_savepoint,
+        &m_beginError);
 }
 
 TransactionScope::~TransactionScope()
@@ -51,9 +51,8 @@ Result<void> TransactionScope::commit()
 {
     if (!m_started) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_beginError);
     QString error;
-    const bool ok = execRaw(m_data, m_savepoint.isEmpty() ? QStringLiteral("COMMIT")
-                                                          : QStringLiteral("RELEASE ") + m_savepoint,
-                            &error);
+    const bool ok = execRaw(
+        m_data, m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
     if (!ok) return makeError(QStringLiteral("保存失败，数据未写入!"), error);
     m_done = true;
     return {};

@@ -9,7 +9,7 @@ class Tdata;
 // One user action, one transaction: BEGIN IMMEDIATE on creation, ROLLBACK on destruction unless commit()
 // succeeded. Inside an open transaction it becomes a savepoint, so an inner action undoes only itself.
 class TransactionScope {
-public:
+  public:
     explicit TransactionScope(const Tdata &data);
     ~TransactionScope();
     TransactionScope(const TransactionScope &) = delete;
@@ -19,7 +19,7 @@ public:
     bool started() const { return m_started; }
     Result<void> commit();
 
-private:
+  private:
     const Tdata &m_data;
     QString m_savepoint;
     QString m_beginError;

@@ -1,7 +1,7 @@
 #include "foundation/logic/documents/CombinedStock.h"
 
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QSqlQuery>
 
@@ -18,12 +18,15 @@ QStringList ratioGroups(const QString &ratios)
     bytes.chop(1);
     QString g;
     for (const char b : bytes) {
-        if (b >= '0' && b <= '9') g += QLatin1Char(b);
-        else if (!g.endsWith(QLatin1Char('/'))) g += QLatin1Char('/');
+        if (b >= '0' && b <= '9')
+            g += QLatin1Char(b);
+        else if (!g.endsWith(QLatin1Char('/')))
+            g += QLatin1Char('/');
     }
     const QStringList parts = g.split(QLatin1Char('/'));
     QStringList groups;
-    for (int i = 0; i < 3; ++i) groups << (i < parts.size() - 1 ? parts[i] : QString());
+    for (int i = 0; i < 3; ++i)
+        groups << (i < parts.size() - 1 ? parts[i] : QString());
     return groups;
 }
 
@@ -43,11 +46,17 @@ std::optional<qint64> group(const QString &text)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-QString unitAt(const QByteArray &units, int index) { return gbk::decode(units.mid(index * 2, 2)); }
+QString unitAt(const QByteArray &units, int index)
+{
+    return gbk::decode(units.mid(index * 2, 2));
+}
 
 } // namespace
 
-QString numberText(double value) { return QString::number(value, 'g', 15); }
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
 
 QString FormatCombinedStock(const QString &quantity, const QString &ratios, const QString &units)
 {

@@ -46,4 +46,7 @@ const DocumentKindInfo *documentKindByPrefix(const QString &prefix)
     return nullptr;
 }
 
-QList<DocumentKindInfo> DocumentNumberPrefixes() { return QList<DocumentKindInfo>(std::begin(kKinds), std::end(kKinds)); }
+QList<DocumentKindInfo> DocumentNumberPrefixes()
+{
+    return QList<DocumentKindInfo>(std::begin(kKinds), std::end(kKinds));
+}

@@ -34,8 +34,8 @@ enum class TDocumentKind {
 // What a kind's number looks like and where it is kept.
 struct DocumentKindInfo {
     TDocumentKind kind;
-    QStringView prefix;       // case-sensitive: "DBd", "ysk", "yfk"
-    QStringView numberTable;  // the table whose column holds the number
+    QStringView prefix;      // case-sensitive: "DBd", "ysk", "yfk"
+    QStringView numberTable; // the table whose column holds the number
     QStringView numberColumn;
 };
 

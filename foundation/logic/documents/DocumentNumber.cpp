@@ -10,8 +10,9 @@ QString MakeDocumentNumber(const Tdata &data, const QString &prefix)
     auto numberAt = [&](const QDateTime &t) { return prefix + t.toString(QStringLiteral("yyyyMMddhhmmss")); };
     const DocumentKindInfo *kind = documentKindByPrefix(prefix);
     if (!kind) return numberAt(moment);
-    const QString sql = QStringLiteral("select 1 from %1 where %2=? limit 1")
-                            .arg(quoteIdentifier(kind->numberTable.toString()), quoteIdentifier(kind->numberColumn.toString()));
+    const QString sql =
+        QStringLiteral("select 1 from %1 where %2=? limit 1")
+            .arg(quoteIdentifier(kind->numberTable.toString()), quoteIdentifier(kind->numberColumn.toString()));
     for (int attempt = 0; attempt < 86400; ++attempt) {
         const QString number = numberAt(moment);
         Result<QVariant> taken = data.scalar(sql, {number});

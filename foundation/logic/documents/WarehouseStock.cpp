@@ -13,11 +13,13 @@ Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode,
     QVariantList values;
     switch (mode) {
     case StockTableMode::Create:
-        statements << QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
-                                     "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
-                                     "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+        statements << QStringLiteral(
+                          "create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                          "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
+                          "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
                           .arg(table)
-                   << QStringLiteral("create unique index %1 on %2(编码)").arg(quoteIdentifier(name + QStringLiteral("_编码")), table);
+                   << QStringLiteral("create unique index %1 on %2(编码)")
+                          .arg(quoteIdentifier(name + QStringLiteral("_编码")), table);
         break;
     case StockTableMode::Drop:
         statements << QStringLiteral("drop table %1").arg(table);

@@ -1,26 +1,30 @@
 #include "foundation/logic/operators/MainSession.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
-MainWindowFlags &mainWindowFlags() {
+MainWindowFlags &mainWindowFlags()
+{
     static MainWindowFlags flags;
     return flags;
 }
 
-QString greetingText(const QDate &day) {
+QString greetingText(const QDate &day)
+{
     return QStringLiteral("当前工作日期:") + day.toString(QStringLiteral("yyyy-MM-dd")) +
            QStringLiteral("日   祝您使用愉快!");
 }
 
-QString accountSetStatusText(const QString &code, const QString &name) {
+QString accountSetStatusText(const QString &code, const QString &name)
+{
     return QStringLiteral("当前账套编码：【") + code + QStringLiteral("】 账套名称：【") + name + QStringLiteral("】");
 }
 
-Result<void> writeExitLog(const Tdata &data) {
+Result<void> writeExitLog(const Tdata &data)
+{
     const LoginState &login = loginState();
     const QString content = QStringLiteral("销售站点为：") + login.LoginSite + QStringLiteral(" 姓名为：") +
                             login.UserName + QStringLiteral(" 工号为：") + login.UserOrd +
@@ -30,7 +34,8 @@ Result<void> writeExitLog(const Tdata &data) {
     return logged ? tx.commit() : logged;
 }
 
-const QStringList &masterDataCountTables() {
+const QStringList &masterDataCountTables()
+{
     static const QStringList tables = {
         QStringLiteral("业务员"),   QStringLiteral("客户"),       QStringLiteral("供应商"), QStringLiteral("会员"),
         QStringLiteral("商品"),     QStringLiteral("货位"),       QStringLiteral("类别"),   QStringLiteral("单位"),
@@ -38,7 +43,8 @@ const QStringList &masterDataCountTables() {
     return tables;
 }
 
-Result<qint64> CountTableRows(const Tdata &data, const QString &table) {
+Result<qint64> CountTableRows(const Tdata &data, const QString &table)
+{
     Result<QString> name = checkedColumnName(table, masterDataCountTables());
     if (!name) return name.error();
     Result<QVariant> count = data.scalar(QStringLiteral("select count(*) from ") + *name);

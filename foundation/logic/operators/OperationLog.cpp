@@ -1,7 +1,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 
 Result<void> WriteOperationLog(const Tdata &data, const QString &computerName, const QString &operatorName,

@@ -10,4 +10,5 @@ class Tdata;
 Result<void> WriteOperationLog(const Tdata &data, const QString &computerName, const QString &operatorName,
                                const QString &operatorId, const QString &content, const QString &nature);
 // The same for the logged-in operator of loginState().
-Result<void> writeLoginOperatorLog(const Tdata &data, const QString &content, const QString &nature = QStringLiteral("重要"));
+Result<void> writeLoginOperatorLog(const Tdata &data, const QString &content,
+                                   const QString &nature = QStringLiteral("重要"));

@@ -1,9 +1,9 @@
 #include "foundation/logic/operators/OperationLogQuery.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 namespace {
 

@@ -1,22 +1,24 @@
 #include "foundation/logic/operators/OperatorAdmin.h"
 
-#include "foundation/logic/operators/OperationLog.h"
-#include "foundation/logic/operators/OperatorLogin.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/logic/operators/OperatorRights.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-bool isProtected(const QString &number, const QString &loggedInNumber) {
+bool isProtected(const QString &number, const QString &loggedInNumber)
+{
     return number == builtInOperator() || (!loggedInNumber.isEmpty() && number == loggedInNumber);
 }
 
 Result<void> checkOperator(const Tdata &data, const TOperator &op, const QString &oldNumber,
-                           const QString &loggedInNumber) {
+                           const QString &loggedInNumber)
+{
     static const QRegularExpression digits(QStringLiteral("^[0-9.]+$"));
     if (op.number.isEmpty() || !digits.match(op.number).hasMatch())
         return makeError(QStringLiteral("请输入工号(只能是数字)!"));
@@ -32,7 +34,8 @@ Result<void> checkOperator(const Tdata &data, const TOperator &op, const QString
     return {};
 }
 
-TOperator trimmed(const TOperator &op) {
+TOperator trimmed(const TOperator &op)
+{
     TOperator t = op;
     t.number = op.number.trimmed();
     t.name = op.name.trimmed();
@@ -42,21 +45,24 @@ TOperator trimmed(const TOperator &op) {
 }
 
 // Column list and values of every right, in OperatorRights() order.
-QStringList rightColumns() {
+QStringList rightColumns()
+{
     QStringList columns;
     for (const QString &right : OperatorRights())
         columns << quoteIdentifier(right);
     return columns;
 }
 
-QVariantList rightValues(const TOperator &op) {
+QVariantList rightValues(const TOperator &op)
+{
     QVariantList values;
     for (const QString &right : OperatorRights())
         values << (op.rights.contains(right) ? QStringLiteral("1") : QStringLiteral("0"));
     return values;
 }
 
-Result<void> insertOperator(const Tdata &data, const TOperator &op) {
+Result<void> insertOperator(const Tdata &data, const TOperator &op)
+{
     const QStringList columns = rightColumns();
     const QString sql = QStringLiteral("insert into 权限密码(工号,姓名,密码,级别,登陆站点,%1) values(?,?,'',?,?%2)")
                             .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size()));
@@ -65,7 +71,8 @@ Result<void> insertOperator(const Tdata &data, const TOperator &op) {
     return {};
 }
 
-Result<void> updateOperator(const Tdata &data, const TOperator &op, const QString &oldNumber) {
+Result<void> updateOperator(const Tdata &data, const TOperator &op, const QString &oldNumber)
+{
     QStringList sets;
     for (const QString &column : rightColumns())
         sets << column + QStringLiteral("=?");
@@ -80,7 +87,8 @@ Result<void> updateOperator(const Tdata &data, const TOperator &op, const QStrin
 
 } // namespace
 
-const QStringList &operatorLevels() {
+const QStringList &operatorLevels()
+{
     static const QStringList levels = {QStringLiteral("系统管理员"),    QStringLiteral("销售员"),
                                        QStringLiteral("采购员"),        QStringLiteral("仓库管理员"),
                                        QStringLiteral("财务专员"),      QStringLiteral("经理"),
@@ -88,7 +96,8 @@ const QStringList &operatorLevels() {
     return levels;
 }
 
-QSet<QString> newOperatorRights() {
+QSet<QString> newOperatorRights()
+{
     static const QStringList notGranted = {QStringLiteral("连锁站点增设"), QStringLiteral("查看所有站点数据"),
                                            QStringLiteral("允许远程登陆"), QStringLiteral("允许跨站点登陆"),
                                            QStringLiteral("POS前台销售"),  QStringLiteral("可查看商品进价")};
@@ -98,11 +107,13 @@ QSet<QString> newOperatorRights() {
     return rights;
 }
 
-TOperator newOperatorDraft() {
+TOperator newOperatorDraft()
+{
     return {QString(), QStringLiteral("操作员"), placeholderLevel(), noSiteText(), newOperatorRights()};
 }
 
-Result<QList<TOperator>> listOperators(const Tdata &data, const QString &loggedInNumber) {
+Result<QList<TOperator>> listOperators(const Tdata &data, const QString &loggedInNumber)
+{
     Result<QSqlQuery> found = data.run(
         QStringLiteral("select 工号,姓名,级别,登陆站点,%1 from 权限密码 where 工号<>? and 工号<>? order by 工号")
             .arg(rightColumns().join(QLatin1Char(','))),
@@ -123,7 +134,8 @@ Result<QList<TOperator>> listOperators(const Tdata &data, const QString &loggedI
     return operators;
 }
 
-Result<QStringList> operatorSites(const Tdata &data) {
+Result<QStringList> operatorSites(const Tdata &data)
+{
     Result<QStringList> sites = data.column(QStringLiteral("select 站点名称 from 站点 order by 站点名称 collate GBK"));
     if (!sites) return sites;
     QStringList all = *sites;
@@ -132,7 +144,8 @@ Result<QStringList> operatorSites(const Tdata &data) {
 }
 
 Result<void> saveOperator(const Tdata &data, const TOperator &given, const QString &oldNumber,
-                          const QString &loggedInNumber) {
+                          const QString &loggedInNumber)
+{
     const TOperator op = trimmed(given);
     const QString old = oldNumber.trimmed();
     if (Result<void> ok = checkOperator(data, op, old, loggedInNumber); !ok) return ok;
@@ -149,7 +162,8 @@ Result<void> saveOperator(const Tdata &data, const TOperator &given, const QStri
 }
 
 Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name,
-                            const QString &loggedInNumber) {
+                            const QString &loggedInNumber)
+{
     if (isProtected(number.trimmed(), loggedInNumber))
         return makeError(QStringLiteral("不能删除系统管理员或当前登入的操作员!"));
     TransactionScope tx(data);

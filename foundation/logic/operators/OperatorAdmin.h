@@ -20,10 +20,12 @@ struct TOperator {
 
 // The levels an operator can be given, and the placeholder a new operator starts with.
 const QStringList &operatorLevels();
-inline QString placeholderLevel() {
+inline QString placeholderLevel()
+{
     return QStringLiteral("级别");
 }
-inline QString noSiteText() {
+inline QString noSiteText()
+{
     return QStringLiteral("未设站点");
 }
 
@@ -47,6 +49,7 @@ Result<void> saveOperator(const Tdata &data, const TOperator &op, const QString 
 Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name,
                             const QString &loggedInNumber);
 
-inline QString operatorTitle() {
+inline QString operatorTitle()
+{
     return QStringLiteral("增加操作员");
 }

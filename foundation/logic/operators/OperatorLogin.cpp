@@ -1,25 +1,29 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/PasswordHash.h"
-#include "foundation/logic/database/Tdata.h"
 
-LoginRule backOfficeLoginRule() {
+LoginRule backOfficeLoginRule()
+{
     return {[](const Tdata &, const QString &) { return true; }, QString()};
 }
 
-LoginRule tillLoginRule() {
+LoginRule tillLoginRule()
+{
     return {[](const Tdata &data, const QString &number) {
                 return number == builtInOperator() || HasRight(data, number, QStringLiteral("POS前台销售"));
             },
             QStringLiteral("对不起,你没有前台销售的权限,请您联系-系统管理员")};
 }
 
-Result<QStringList> operatorNumbers(const Tdata &data) {
+Result<QStringList> operatorNumbers(const Tdata &data)
+{
     return data.column(QStringLiteral("select 工号 from 权限密码 order by 工号"));
 }
 
-Result<QString> operatorName(const Tdata &data, const QString &number) {
+Result<QString> operatorName(const Tdata &data, const QString &number)
+{
     Result<QSqlQuery> found = data.run(QStringLiteral("select 姓名 from 权限密码 where 工号=?"), {number.trimmed()});
     if (!found) return found.error();
     QSqlQuery &query = found.value();
@@ -27,13 +31,15 @@ Result<QString> operatorName(const Tdata &data, const QString &number) {
     return query.value(0).toString();
 }
 
-QString firstLocationName(const Tdata &data) {
+QString firstLocationName(const Tdata &data)
+{
     Result<QVariant> first = data.scalar(QStringLiteral("select 货位名称 from 货位 order by rowid limit 1"));
     return first ? first->toString().trimmed() : QString();
 }
 
 Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &number, const QString &password,
-                                            const LoginRule &rule) {
+                                            const LoginRule &rule)
+{
     const QString trimmedNumber = number.trimmed();
     if (trimmedNumber.isEmpty()) return makeError(noOperatorChosenText());
     // The number on screen when 登 入 is pressed is the one checked, never an earlier lookup.

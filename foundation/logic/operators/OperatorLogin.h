@@ -24,7 +24,8 @@ struct LoginRule {
 LoginRule backOfficeLoginRule();
 LoginRule tillLoginRule();
 
-inline QString builtInOperator() {
+inline QString builtInOperator()
+{
     return QStringLiteral("947");
 }
 
@@ -42,12 +43,15 @@ Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &nu
                                             const LoginRule &rule = backOfficeLoginRule());
 
 // Texts of the check, for windows that move the focus by the kind of refusal.
-inline QString noOperatorChosenText() {
+inline QString noOperatorChosenText()
+{
     return QStringLiteral("请选择一个工号");
 }
-inline QString unknownOperatorText() {
+inline QString unknownOperatorText()
+{
     return QStringLiteral("对不起，此工号不存在!");
 }
-inline QString wrongPasswordText() {
+inline QString wrongPasswordText()
+{
     return QStringLiteral("对不起密码错误!不能登入");
 }

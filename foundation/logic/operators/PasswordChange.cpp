@@ -1,12 +1,13 @@
 #include "foundation/logic/operators/PasswordChange.h"
 
-#include "foundation/logic/operators/OperationLog.h"
-#include "foundation/logic/operators/PasswordHash.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/PasswordHash.h"
 
 namespace {
-Result<void> storePassword(const Tdata &data, const QString &number, const QString &hash) {
+Result<void> storePassword(const Tdata &data, const QString &number, const QString &hash)
+{
     Result<QSqlQuery> done = data.run(QStringLiteral("update 权限密码 set 密码=? where 工号=?"), {hash, number});
     if (!done) return done.error();
     if (done->numRowsAffected() != 1) return makeError(QStringLiteral("对不起，此工号不存在!"));
@@ -14,7 +15,8 @@ Result<void> storePassword(const Tdata &data, const QString &number, const QStri
 }
 } // namespace
 
-Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &request) {
+Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &request)
+{
     const QString number = request.number.trimmed();
     const QString newPassword = request.newPassword.trimmed();
     if (!request.useEmptyPassword && (newPassword.isEmpty() || newPassword != request.confirmPassword.trimmed()))
@@ -35,7 +37,8 @@ Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &r
     return step ? tx.commit() : step;
 }
 
-Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number) {
+Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number)
+{
     return writeLoginOperatorLog(data,
                                  QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
 }

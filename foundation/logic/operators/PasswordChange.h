@@ -22,9 +22,11 @@ Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &r
 // The log row of a cancelled change.
 Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number);
 
-inline QString wrongOldPasswordText() {
+inline QString wrongOldPasswordText()
+{
     return QStringLiteral("旧密码错误!");
 }
-inline QString badNewPasswordText() {
+inline QString badNewPasswordText()
+{
     return QStringLiteral("输入有误！请重新输入密码");
 }

@@ -1,8 +1,8 @@
 #include "foundation/logic/operators/SalesSites.h"
 
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 namespace {
 Result<void> oneRow(Result<QSqlQuery> done, const QString &name)

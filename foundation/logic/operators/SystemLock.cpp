@@ -1,13 +1,14 @@
 #include "foundation/logic/operators/SystemLock.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/PasswordHash.h"
-#include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/database/TransactionScope.h"
 
-Result<void> lockSystem(const Tdata &data) {
+Result<void> lockSystem(const Tdata &data)
+{
     loginState().LockState = QStringLiteral("NO");
     TransactionScope tx(data);
     Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("锁定了进销存软件系统的操作"));
@@ -15,7 +16,8 @@ Result<void> lockSystem(const Tdata &data) {
 }
 
 Result<void> unlockSystem(const Tdata &data, const QString &number, const QString &name, const QString &password,
-                          bool administratorMode) {
+                          bool administratorMode)
+{
     Result<QVariant> stored =
         administratorMode ? data.scalar(QStringLiteral("select 密码 from 权限密码 where 工号=?"), {builtInOperator()})
                           : data.scalar(QStringLiteral("select 密码 from 权限密码 where 工号=? and 姓名=?"),

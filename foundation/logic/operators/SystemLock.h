@@ -15,6 +15,7 @@ Result<void> lockSystem(const Tdata &data);
 Result<void> unlockSystem(const Tdata &data, const QString &number, const QString &name, const QString &password,
                           bool administratorMode);
 
-inline QString unlockTitle() {
+inline QString unlockTitle()
+{
     return QStringLiteral("系统解锁");
 }

@@ -1,6 +1,7 @@
 #include "foundation/logic/report/ListReport.h"
 
-Result<Report> makeListReport(const Tdata &data, QSqlQueryModel &list, const QString &title) {
+Result<Report> makeListReport(const Tdata &data, QSqlQueryModel &list, const QString &title)
+{
     Result<ReportDataSet> header = companyHeaderDataSet(data);
     if (!header) return header.error();
     Report report;

@@ -6,7 +6,8 @@ class QSqlQueryModel;
 class Tdata;
 
 // The template of the generic list printout, relative to the program folder.
-inline QString listReportTemplate() {
+inline QString listReportTemplate()
+{
     return QStringLiteral("qmfrf/通用列表.frf");
 }
 

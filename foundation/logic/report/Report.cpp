@@ -3,7 +3,8 @@
 #include "foundation/logic/report/ReportLayout.h"
 #include "foundation/logic/report/ReportTemplateParser.h"
 
-Result<void> Report::loadFromFile(const QString &file) {
+Result<void> Report::loadFromFile(const QString &file)
+{
     Result<ReportTemplate> loaded = loadReportTemplate(file);
     if (!loaded) return loaded.error();
     m_template = std::move(loaded).value();
@@ -11,7 +12,8 @@ Result<void> Report::loadFromFile(const QString &file) {
     return {};
 }
 
-Result<void> Report::loadFromText(const QString &text, const QString &sourceName) {
+Result<void> Report::loadFromText(const QString &text, const QString &sourceName)
+{
     Result<ReportTemplate> parsed = parseReportTemplate(text, sourceName);
     if (!parsed) return parsed.error();
     m_template = std::move(parsed).value();
@@ -19,7 +21,8 @@ Result<void> Report::loadFromText(const QString &text, const QString &sourceName
     return {};
 }
 
-void Report::addDataSet(const ReportDataSet &set) {
+void Report::addDataSet(const ReportDataSet &set)
+{
     for (ReportDataSet &existing : m_dataSets) {
         if (existing.name().compare(set.name(), Qt::CaseInsensitive) == 0) {
             existing = set;
@@ -29,20 +32,24 @@ void Report::addDataSet(const ReportDataSet &set) {
     m_dataSets.append(set);
 }
 
-void Report::addFunction(const QString &name, const ReportFunction &function) {
+void Report::addFunction(const QString &name, const ReportFunction &function)
+{
     m_functions.insert(name.toLower(), function);
 }
 
-void Report::setVariable(const QString &name, const QVariant &value) {
+void Report::setVariable(const QString &name, const QVariant &value)
+{
     m_variables.insert(name.toLower(), value);
 }
 
-void Report::setTitle(const QString &title) {
+void Report::setTitle(const QString &title)
+{
     m_title = title;
     setVariable(QStringLiteral("ReportTitle"), title);
 }
 
-Result<ReportDocument> Report::prepare() const {
+Result<ReportDocument> Report::prepare() const
+{
     if (!m_loaded) return makeError(QStringLiteral("没有载入报表模板"));
     QList<const ReportDataSet *> sets;
     for (const ReportDataSet &set : m_dataSets)

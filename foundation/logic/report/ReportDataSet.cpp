@@ -7,12 +7,14 @@
 #include <QSqlRecord>
 
 ReportDataSet::ReportDataSet(const QString &name, const QStringList &columns, const QList<QVariantList> &rows)
-    : m_name(name), m_columns(columns), m_rows(rows) {
+    : m_name(name), m_columns(columns), m_rows(rows)
+{
     for (int i = 0; i < columns.size(); ++i)
         m_index.insert(columns[i].toLower(), i);
 }
 
-ReportDataSet ReportDataSet::fromQuery(const QString &name, QSqlQuery &query) {
+ReportDataSet ReportDataSet::fromQuery(const QString &name, QSqlQuery &query)
+{
     const QSqlRecord record = query.record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)
@@ -29,13 +31,15 @@ ReportDataSet ReportDataSet::fromQuery(const QString &name, QSqlQuery &query) {
 }
 
 Result<ReportDataSet> ReportDataSet::fromStatement(const QString &name, const Tdata &data, const QString &sql,
-                                                   const QVariantList &values) {
+                                                   const QVariantList &values)
+{
     Result<QSqlQuery> query = data.run(sql, values);
     if (!query) return query.error();
     return fromQuery(name, query.value());
 }
 
-ReportDataSet ReportDataSet::fromModel(const QString &name, QSqlQueryModel &model) {
+ReportDataSet ReportDataSet::fromModel(const QString &name, QSqlQueryModel &model)
+{
     while (model.canFetchMore())
         model.fetchMore();
     const QSqlRecord record = model.record();
@@ -52,16 +56,19 @@ ReportDataSet ReportDataSet::fromModel(const QString &name, QSqlQueryModel &mode
     return ReportDataSet(name, columns, rows);
 }
 
-int ReportDataSet::columnIndex(const QString &column) const {
+int ReportDataSet::columnIndex(const QString &column) const
+{
     return m_index.value(column.toLower(), -1);
 }
 
-QVariant ReportDataSet::value(int row, int column) const {
+QVariant ReportDataSet::value(int row, int column) const
+{
     if (row < 0 || row >= m_rows.size() || column < 0) return {};
     return m_rows[row].value(column);
 }
 
-Result<ReportDataSet> companyHeaderDataSet(const Tdata &data) {
+Result<ReportDataSet> companyHeaderDataSet(const Tdata &data)
+{
     return ReportDataSet::fromStatement(QStringLiteral("report_set_ado"), data,
                                         QStringLiteral("select 公司名,销售电话,传真,地址 from 报表参数"));
 }

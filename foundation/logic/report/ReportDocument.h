@@ -32,7 +32,8 @@ struct ReportDocument {
 
     int pageCount() const { return int(pages.size()); }
     // The texts of one page in painting order (for searching and checks).
-    QStringList texts(int page) const {
+    QStringList texts(int page) const
+    {
         QStringList out;
         for (const ReportItem &item : pages.at(size_t(page)).items)
             if (item.kind == ReportItem::Kind::Text) out << item.text;

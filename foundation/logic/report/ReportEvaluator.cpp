@@ -1,8 +1,8 @@
 #include "foundation/logic/report/ReportEvaluator.h"
 
-#include "foundation/logic/text/VariantNumbers.h"
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/text/Money.h"
+#include "foundation/logic/text/VariantNumbers.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -18,12 +18,14 @@ bool isNumeric(const QVariant &v)
     return isNumericVariant(v) || v.metaType().id() == QMetaType::Bool;
 }
 
-bool isText(const QVariant &v) {
+bool isText(const QVariant &v)
+{
     return v.typeId() == QMetaType::QString;
 }
 
 // Empty values count as 0; text must read as a number.
-Result<double> toNumber(const QVariant &v) {
+Result<double> toNumber(const QVariant &v)
+{
     if (isNumeric(v)) return v.toDouble();
     const QString text = ReportEvaluator::toText(v).trimmed();
     if (text.isEmpty()) return 0.0;
@@ -33,13 +35,15 @@ Result<double> toNumber(const QVariant &v) {
     return d;
 }
 
-double roundHalfAway(double value, int decimals) {
+double roundHalfAway(double value, int decimals)
+{
     const double factor = std::pow(10.0, decimals);
     const double scaled = value * factor;
     return std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / factor;
 }
 
-QString lower(const QString &s) {
+QString lower(const QString &s)
+{
     return s.toLower();
 }
 
@@ -47,7 +51,8 @@ QString lower(const QString &s) {
 
 ReportEvaluator::ReportEvaluator(const QList<const ReportDataSet *> &dataSets,
                                  const QHash<QString, ReportFunction> &functions,
-                                 const QHash<QString, QVariant> &variables) {
+                                 const QHash<QString, QVariant> &variables)
+{
     for (const ReportDataSet *set : dataSets)
         m_dataSets.insert(lower(set->name()), set);
     for (auto it = functions.begin(); it != functions.end(); ++it)
@@ -56,7 +61,8 @@ ReportEvaluator::ReportEvaluator(const QList<const ReportDataSet *> &dataSets,
         m_variables.insert(lower(it.key()), it.value());
 }
 
-QString ReportEvaluator::toText(const QVariant &value) {
+QString ReportEvaluator::toText(const QVariant &value)
+{
     switch (value.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float: {
@@ -77,7 +83,8 @@ QString ReportEvaluator::toText(const QVariant &value) {
     }
 }
 
-QString ReportEvaluator::formatFloat(const QString &mask, double value) {
+QString ReportEvaluator::formatFloat(const QString &mask, double value)
+{
     const QString digits = QStringLiteral("0#,.");
     qsizetype begin = 0, end = mask.size();
     while (begin < mask.size() && !digits.contains(mask.at(begin)))
@@ -104,7 +111,8 @@ QString ReportEvaluator::formatFloat(const QString &mask, double value) {
     return mask.left(begin) + text + mask.mid(end);
 }
 
-Result<QString> ReportEvaluator::text(const std::vector<ReportTextPart> &parts) {
+Result<QString> ReportEvaluator::text(const std::vector<ReportTextPart> &parts)
+{
     QString out;
     for (const ReportTextPart &part : parts) {
         if (!part.expr) {
@@ -118,7 +126,8 @@ Result<QString> ReportEvaluator::text(const std::vector<ReportTextPart> &parts) 
     return out;
 }
 
-Result<QVariant> ReportEvaluator::evaluate(const ReportExpr &expr) {
+Result<QVariant> ReportEvaluator::evaluate(const ReportExpr &expr)
+{
     switch (expr.kind) {
     case ReportExpr::Kind::Literal:
         return expr.value;
@@ -136,7 +145,8 @@ Result<QVariant> ReportEvaluator::evaluate(const ReportExpr &expr) {
     return QVariant();
 }
 
-Result<QVariant> ReportEvaluator::name(const QString &name) {
+Result<QVariant> ReportEvaluator::name(const QString &name)
+{
     const QString key = lower(name);
     if (m_variables.contains(key)) return m_variables.value(key);
     if (m_scope.master) {
@@ -151,7 +161,8 @@ Result<QVariant> ReportEvaluator::name(const QString &name) {
     return makeError(QStringLiteral("未知的字段: %1").arg(name));
 }
 
-Result<QVariant> ReportEvaluator::field(const QString &dataset, const QString &column) {
+Result<QVariant> ReportEvaluator::field(const QString &dataset, const QString &column)
+{
     const ReportDataSet *set = m_dataSets.value(lower(dataset));
     if (!set) return makeError(QStringLiteral("未知的数据集: %1").arg(dataset));
     const int index = set->columnIndex(column);
@@ -159,7 +170,8 @@ Result<QVariant> ReportEvaluator::field(const QString &dataset, const QString &c
     return set->value(set == m_scope.master ? m_scope.row : 0, index);
 }
 
-Result<QVariant> ReportEvaluator::unary(const ReportExpr &expr) {
+Result<QVariant> ReportEvaluator::unary(const ReportExpr &expr)
+{
     Result<QVariant> operand = evaluate(*expr.args[0]);
     if (!operand) return operand;
     if (expr.name == QLatin1String("NOT")) return QVariant(!operand.value().toBool());
@@ -168,7 +180,8 @@ Result<QVariant> ReportEvaluator::unary(const ReportExpr &expr) {
     return QVariant(expr.name == QLatin1String("-") ? -n.value() : n.value());
 }
 
-Result<QVariant> ReportEvaluator::binary(const ReportExpr &expr) {
+Result<QVariant> ReportEvaluator::binary(const ReportExpr &expr)
+{
     const QString &op = expr.name;
     Result<QVariant> left = evaluate(*expr.args[0]);
     if (!left) return left;
@@ -207,7 +220,8 @@ Result<QVariant> ReportEvaluator::binary(const ReportExpr &expr) {
     return QVariant(x.value() / y.value());
 }
 
-Result<QVariant> ReportEvaluator::call(const ReportExpr &expr) {
+Result<QVariant> ReportEvaluator::call(const ReportExpr &expr)
+{
     const QString function = lower(expr.name);
     if (function == QLatin1String("if")) {
         if (expr.args.size() != 3) return makeError(QStringLiteral("函数 IF 需要三个参数"));
@@ -233,7 +247,8 @@ Result<QVariant> ReportEvaluator::call(const ReportExpr &expr) {
     return result;
 }
 
-Result<QVariant> ReportEvaluator::aggregate(const QString &function, const ReportExpr &expr) {
+Result<QVariant> ReportEvaluator::aggregate(const QString &function, const ReportExpr &expr)
+{
     const ReportScope saved = m_scope;
     double total = 0, best = 0;
     int counted = 0;
@@ -261,7 +276,8 @@ Result<QVariant> ReportEvaluator::aggregate(const QString &function, const Repor
     return QVariant(function == QLatin1String("avg") ? total / counted : best);
 }
 
-Result<QVariant> ReportEvaluator::builtin(const QString &function, const QVariantList &args) {
+Result<QVariant> ReportEvaluator::builtin(const QString &function, const QVariantList &args)
+{
     auto arity = [&](int n) -> std::optional<AppError> {
         if (args.size() == n) return std::nullopt;
         return makeError(QStringLiteral("函数 %1 需要 %2 个参数").arg(function.toUpper()).arg(n));

@@ -11,18 +11,22 @@ struct Token {
     int position = 0;
 };
 
-bool isNameStart(QChar c) {
+bool isNameStart(QChar c)
+{
     return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('#');
 }
-bool isNamePart(QChar c) {
+bool isNamePart(QChar c)
+{
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#');
 }
 
-AppError syntaxError(const QString &text, int position, const QString &what) {
+AppError syntaxError(const QString &text, int position, const QString &what)
+{
     return makeError(QStringLiteral("报表表达式错误: %1 (第%2个字符: %3)").arg(text).arg(position + 1).arg(what));
 }
 
-Result<std::vector<Token>> tokenize(const QString &text) {
+Result<std::vector<Token>> tokenize(const QString &text)
+{
     std::vector<Token> tokens;
     int i = 0;
     const int n = int(text.size());
@@ -95,7 +99,8 @@ class Parser {
   public:
     Parser(const QString &text, std::vector<Token> tokens) : m_text(text), m_tokens(std::move(tokens)) {}
 
-    Result<ReportExprPtr> parseAll() {
+    Result<ReportExprPtr> parseAll()
+    {
         Result<ReportExprPtr> e = parseOr();
         if (e && peek().kind != Tok::End) return fail(QStringLiteral("多余的内容 '%1'").arg(peek().text));
         return e;
@@ -104,12 +109,14 @@ class Parser {
   private:
     const Token &peek() const { return m_tokens[m_pos]; }
     bool isOp(const char *op) const { return peek().kind == Tok::Op && peek().text == QLatin1String(op); }
-    bool isWord(const char *word) const {
+    bool isWord(const char *word) const
+    {
         return peek().kind == Tok::Ident && peek().text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
     AppError fail(const QString &what) const { return syntaxError(m_text, peek().position, what); }
 
-    static ReportExprPtr node(ReportExpr::Kind kind, const QString &name, std::vector<ReportExprPtr> args) {
+    static ReportExprPtr node(ReportExpr::Kind kind, const QString &name, std::vector<ReportExprPtr> args)
+    {
         auto e = std::make_shared<ReportExpr>();
         e->kind = kind;
         e->name = name;
@@ -118,7 +125,8 @@ class Parser {
     }
 
     template <typename Next, typename Match>
-    Result<ReportExprPtr> binaryChain(Next next, Match match, ReportExpr::Kind kind = ReportExpr::Kind::Binary) {
+    Result<ReportExprPtr> binaryChain(Next next, Match match, ReportExpr::Kind kind = ReportExpr::Kind::Binary)
+    {
         Result<ReportExprPtr> left = (this->*next)();
         while (left) {
             const QString op = match();
@@ -131,20 +139,24 @@ class Parser {
         return left;
     }
 
-    Result<ReportExprPtr> parseOr() {
+    Result<ReportExprPtr> parseOr()
+    {
         return binaryChain(&Parser::parseAnd, [this] { return isWord("or") ? QStringLiteral("OR") : QString(); });
     }
-    Result<ReportExprPtr> parseAnd() {
+    Result<ReportExprPtr> parseAnd()
+    {
         return binaryChain(&Parser::parseNot, [this] { return isWord("and") ? QStringLiteral("AND") : QString(); });
     }
-    Result<ReportExprPtr> parseNot() {
+    Result<ReportExprPtr> parseNot()
+    {
         if (!isWord("not")) return parseComparison();
         ++m_pos;
         Result<ReportExprPtr> operand = parseNot();
         if (!operand) return operand;
         return node(ReportExpr::Kind::Unary, QStringLiteral("NOT"), {operand.value()});
     }
-    Result<ReportExprPtr> parseComparison() {
+    Result<ReportExprPtr> parseComparison()
+    {
         Result<ReportExprPtr> left = parseAdditive();
         if (!left) return left;
         for (const char *op : {"=", "<>", "<", ">", "<=", ">="}) {
@@ -156,14 +168,17 @@ class Parser {
         }
         return left;
     }
-    Result<ReportExprPtr> parseAdditive() {
+    Result<ReportExprPtr> parseAdditive()
+    {
         return binaryChain(&Parser::parseMultiplicative,
                            [this] { return isOp("+") || isOp("-") ? peek().text : QString(); });
     }
-    Result<ReportExprPtr> parseMultiplicative() {
+    Result<ReportExprPtr> parseMultiplicative()
+    {
         return binaryChain(&Parser::parseUnary, [this] { return isOp("*") || isOp("/") ? peek().text : QString(); });
     }
-    Result<ReportExprPtr> parseUnary() {
+    Result<ReportExprPtr> parseUnary()
+    {
         if (isOp("-") || isOp("+")) {
             const QString op = peek().text;
             ++m_pos;
@@ -173,7 +188,8 @@ class Parser {
         }
         return parsePrimary();
     }
-    Result<ReportExprPtr> parseBracketed(const char *close) {
+    Result<ReportExprPtr> parseBracketed(const char *close)
+    {
         ++m_pos;
         Result<ReportExprPtr> inner = parseOr();
         if (!inner) return inner;
@@ -181,7 +197,8 @@ class Parser {
         ++m_pos;
         return inner;
     }
-    Result<ReportExprPtr> parsePrimary() {
+    Result<ReportExprPtr> parsePrimary()
+    {
         const Token t = peek();
         if (t.kind == Tok::Number || t.kind == Tok::String) {
             ++m_pos;
@@ -211,7 +228,8 @@ class Parser {
         }
         return node(ReportExpr::Kind::Name, t.text, {});
     }
-    Result<ReportExprPtr> parseCall(const QString &name) {
+    Result<ReportExprPtr> parseCall(const QString &name)
+    {
         ++m_pos; // "("
         std::vector<ReportExprPtr> args;
         if (!isOp(")")) {
@@ -238,14 +256,16 @@ class Parser {
 
 } // namespace
 
-Result<ReportExprPtr> parseReportExpression(const QString &text) {
+Result<ReportExprPtr> parseReportExpression(const QString &text)
+{
     Result<std::vector<Token>> tokens = tokenize(text);
     if (!tokens) return tokens.error();
     Parser parser(text, std::move(tokens).value());
     return parser.parseAll();
 }
 
-Result<std::vector<ReportTextPart>> parseReportText(const QString &text) {
+Result<std::vector<ReportTextPart>> parseReportText(const QString &text)
+{
     std::vector<ReportTextPart> parts;
     QString literal;
     int i = 0;

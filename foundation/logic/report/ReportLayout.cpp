@@ -18,7 +18,8 @@ struct PagePlan {
 class Layout {
   public:
     Layout(const ReportTemplate &t, const ReportPageSettings &page, const ReportDataSet *master, ReportEvaluator &e)
-        : m_template(t), m_page(page), m_master(master), m_evaluator(e) {
+        : m_template(t), m_page(page), m_master(master), m_evaluator(e)
+    {
         m_paper = page.orientedSize();
         m_pageHeader = t.firstBand(ReportBandKind::PageHeader);
         m_columnHeader = t.firstBand(ReportBandKind::ColumnHeader);
@@ -27,7 +28,8 @@ class Layout {
         m_bottom = m_paper.height() - page.margins.bottom() - (m_pageFooter ? m_pageFooter->height : 0);
     }
 
-    Result<ReportDocument> run() {
+    Result<ReportDocument> run()
+    {
         const int rows = m_masterBand ? m_master->rowCount() : 0;
         startPage(true);
         if (const ReportBand *title = m_template.firstBand(ReportBandKind::Title)) put(title, scopeOf(0, 0, rows));
@@ -41,7 +43,8 @@ class Layout {
     }
 
   private:
-    ReportScope scopeOf(int row, int first, int last) const {
+    ReportScope scopeOf(int row, int first, int last) const
+    {
         ReportScope s;
         s.master = m_master;
         s.row = row;
@@ -50,7 +53,8 @@ class Layout {
         return s;
     }
 
-    void startPage(bool first) {
+    void startPage(bool first)
+    {
         m_pages.emplace_back();
         m_y = m_page.margins.top();
         if (first) return; // the first page puts the title above its page header
@@ -58,7 +62,8 @@ class Layout {
         if (m_columnHeader && m_masterBand) put(m_columnHeader, {}, true);
     }
 
-    void put(const ReportBand *band, const ReportScope &scope, bool pageBand = false) {
+    void put(const ReportBand *band, const ReportScope &scope, bool pageBand = false)
+    {
         // A band taller than an empty page still goes on that page rather than breaking forever.
         if (!pageBand && m_pages.back().hasContent && m_y + band->height > m_bottom) startPage(false);
         PagePlan &page = m_pages.back();
@@ -72,7 +77,8 @@ class Layout {
     }
 
     // Group keys per level, evaluated once per row.
-    Result<std::vector<std::vector<bool>>> groupStarts(int rows) {
+    Result<std::vector<std::vector<bool>>> groupStarts(int rows)
+    {
         std::vector<const ReportBand *> headers;
         for (const ReportBand &b : m_template.bands)
             if (b.kind == ReportBandKind::GroupHeader) headers.push_back(&b);
@@ -95,7 +101,8 @@ class Layout {
         return starts;
     }
 
-    Result<void> placeRows(int rows) {
+    Result<void> placeRows(int rows)
+    {
         Result<std::vector<std::vector<bool>>> startsResult = groupStarts(rows);
         if (!startsResult) return startsResult.error();
         const std::vector<std::vector<bool>> &starts = startsResult.value();
@@ -120,7 +127,8 @@ class Layout {
         return {};
     }
 
-    Result<ReportDocument> evaluatePages() {
+    Result<ReportDocument> evaluatePages()
+    {
         ReportDocument document;
         document.paperSize = m_paper;
         document.landscape = m_page.landscape;
@@ -151,12 +159,14 @@ class Layout {
         return document;
     }
 
-    AppError located(const AppError &e, int line) const {
+    AppError located(const AppError &e, int line) const
+    {
         return makeError(QStringLiteral("%1（报表模板 %2 第%3行）").arg(e.message, m_template.sourceName).arg(line),
                          e.detail);
     }
 
-    Result<void> fillBand(const ReportBand &band, double top, ReportPage &page) {
+    Result<void> fillBand(const ReportBand &band, double top, ReportPage &page)
+    {
         const QPointF origin(m_page.margins.left(), top);
         for (const ReportObject &o : band.objects) {
             ReportItem item;
@@ -184,7 +194,8 @@ class Layout {
     }
 
     // Every column of a data set side by side: names, the current row's values, or sums over the band's rows.
-    Result<void> fillFields(const ReportObject &o, const ReportItem &cell, ReportPage &page) {
+    Result<void> fillFields(const ReportObject &o, const ReportItem &cell, ReportPage &page)
+    {
         const ReportScope &scope = m_evaluator.scope();
         const ReportDataSet *set = o.dataset.isEmpty() ? m_master : m_evaluator.dataSet(o.dataset);
         if (!set) return makeError(QStringLiteral("未知的数据集: %1").arg(o.dataset));
@@ -224,7 +235,8 @@ class Layout {
         return {};
     }
 
-    static QString columnSum(const ReportDataSet &set, int column, int first, int last) {
+    static QString columnSum(const ReportDataSet &set, int column, int first, int last)
+    {
         double total = 0;
         bool any = false;
         for (int r = first; r < last; ++r) {
@@ -253,7 +265,8 @@ class Layout {
 } // namespace
 
 Result<ReportDocument> layoutReport(const ReportTemplate &reportTemplate, const ReportPageSettings &page,
-                                    const ReportDataSet *master, ReportEvaluator &evaluator) {
+                                    const ReportDataSet *master, ReportEvaluator &evaluator)
+{
     Layout layout(reportTemplate, page, master, evaluator);
     return layout.run();
 }

@@ -11,7 +11,8 @@ namespace {
 constexpr double kMmPerInch = 25.4;
 constexpr double kTextPadding = 0.5; // mm between a memo's frame and its text
 
-QFont fontOf(const ReportFontSpec &spec) {
+QFont fontOf(const ReportFontSpec &spec)
+{
     QFont font(spec.family);
     font.setPointSizeF(spec.size);
     font.setBold(spec.bold);
@@ -20,18 +21,21 @@ QFont fontOf(const ReportFontSpec &spec) {
     return font;
 }
 
-QRectF scaled(const QRectF &mm, double dotsPerMm) {
+QRectF scaled(const QRectF &mm, double dotsPerMm)
+{
     return QRectF(mm.x() * dotsPerMm, mm.y() * dotsPerMm, mm.width() * dotsPerMm, mm.height() * dotsPerMm);
 }
 
-void paintFrame(QPainter &painter, const QRectF &r, int frame) {
+void paintFrame(QPainter &painter, const QRectF &r, int frame)
+{
     if (frame & FrameLeft) painter.drawLine(r.topLeft(), r.bottomLeft());
     if (frame & FrameTop) painter.drawLine(r.topLeft(), r.topRight());
     if (frame & FrameRight) painter.drawLine(r.topRight(), r.bottomRight());
     if (frame & FrameBottom) painter.drawLine(r.bottomLeft(), r.bottomRight());
 }
 
-QPageLayout pageLayoutOf(const ReportDocument &document) {
+QPageLayout pageLayoutOf(const ReportDocument &document)
+{
     const QSizeF portrait = document.landscape ? document.paperSize.transposed() : document.paperSize;
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter, QString(), QPageSize::ExactMatch),
                        document.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
@@ -39,7 +43,8 @@ QPageLayout pageLayoutOf(const ReportDocument &document) {
 
 } // namespace
 
-void paintReportPage(QPainter &painter, const ReportPage &page, double dotsPerMm) {
+void paintReportPage(QPainter &painter, const ReportPage &page, double dotsPerMm)
+{
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
@@ -69,7 +74,8 @@ void paintReportPage(QPainter &painter, const ReportPage &page, double dotsPerMm
     painter.restore();
 }
 
-Result<void> paintReportPages(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage) {
+Result<void> paintReportPages(const ReportDocument &document, QPagedPaintDevice &device, int fromPage, int toPage)
+{
     const int last = toPage <= 0 ? document.pageCount() : std::min(toPage, document.pageCount());
     const int first = std::max(fromPage, 1);
     QPainter painter;
@@ -83,7 +89,8 @@ Result<void> paintReportPages(const ReportDocument &document, QPagedPaintDevice 
     return {};
 }
 
-Result<void> writeReportPdf(const ReportDocument &document, const QString &file, const QString &title) {
+Result<void> writeReportPdf(const ReportDocument &document, const QString &file, const QString &title)
+{
     QPdfWriter writer(file);
     writer.setResolution(600);
     writer.setTitle(title);
@@ -94,7 +101,8 @@ Result<void> writeReportPdf(const ReportDocument &document, const QString &file,
     return {};
 }
 
-QImage renderReportPage(const ReportDocument &document, int pageIndex, double dpi) {
+QImage renderReportPage(const ReportDocument &document, int pageIndex, double dpi)
+{
     const double dotsPerMm = dpi / kMmPerInch;
     QImage image(qRound(document.paperSize.width() * dotsPerMm), qRound(document.paperSize.height() * dotsPerMm),
                  QImage::Format_RGB32);

@@ -76,7 +76,8 @@ struct ReportTemplate {
     ReportFontSpec defaultFont;
     std::vector<ReportBand> bands;
 
-    const ReportBand *firstBand(ReportBandKind kind) const {
+    const ReportBand *firstBand(ReportBandKind kind) const
+    {
         for (const ReportBand &b : bands)
             if (b.kind == kind) return &b;
         return nullptr;

@@ -30,7 +30,8 @@ constexpr BandName kBandNames[] = {{"Title", ReportBandKind::Title},
                                    {"Summary", ReportBandKind::Summary},
                                    {"PageFooter", ReportBandKind::PageFooter}};
 
-std::optional<QList<double>> numbers(const QString &value, int count) {
+std::optional<QList<double>> numbers(const QString &value, int count)
+{
     QList<double> result;
     for (const QString &piece : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         bool ok = false;
@@ -42,7 +43,8 @@ std::optional<QList<double>> numbers(const QString &value, int count) {
     return result;
 }
 
-std::optional<bool> yesNo(const QString &value) {
+std::optional<bool> yesNo(const QString &value)
+{
     const QString v = value.toLower();
     if (v == QLatin1String("yes") || v == QLatin1String("true") || v == QLatin1String("1")) return true;
     if (v == QLatin1String("no") || v == QLatin1String("false") || v == QLatin1String("0")) return false;
@@ -53,7 +55,8 @@ class TemplateParser {
   public:
     explicit TemplateParser(const QString &source) { m_result.sourceName = source; }
 
-    Result<ReportTemplate> parse(const QString &text) {
+    Result<ReportTemplate> parse(const QString &text)
+    {
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             m_line = i + 1;
@@ -70,11 +73,13 @@ class TemplateParser {
 
   private:
     AppError error(const QString &what) const { return lineError(m_line, what); }
-    AppError lineError(int line, const QString &what) const {
+    AppError lineError(int line, const QString &what) const
+    {
         return makeError(QStringLiteral("报表模板错误 %1 第%2行: %3").arg(m_result.sourceName).arg(line).arg(what));
     }
 
-    QString section(const QString &line) {
+    QString section(const QString &line)
+    {
         if (!line.endsWith(QLatin1Char(']'))) return QStringLiteral("节名缺少 ']'");
         const QStringList words = line.mid(1, line.size() - 2).simplified().split(QLatin1Char(' '));
         const QString head = words.value(0).toLower();
@@ -109,7 +114,8 @@ class TemplateParser {
         return {};
     }
 
-    QString keyValue(const QString &line) {
+    QString keyValue(const QString &line)
+    {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq <= 0) return QStringLiteral("应为 键 = 值");
         const QString key = line.left(eq).trimmed().toLower();
@@ -120,7 +126,8 @@ class TemplateParser {
         return QStringLiteral("键 '%1' 不属于任何节").arg(key);
     }
 
-    QString pageKey(const QString &key, const QString &value) {
+    QString pageKey(const QString &key, const QString &value)
+    {
         ReportPageSettings &page = m_result.page;
         if (key == QLatin1String("paper")) {
             for (const PaperName &p : kPapers) {
@@ -155,7 +162,8 @@ class TemplateParser {
         return {};
     }
 
-    QString bandKey(const QString &key, const QString &value) {
+    QString bandKey(const QString &key, const QString &value)
+    {
         ReportBand &band = m_result.bands.back();
         if (key == QLatin1String("height")) {
             const auto h = numbers(value, 1);
@@ -174,14 +182,16 @@ class TemplateParser {
         return {};
     }
 
-    static QString fontSize(const QString &value, ReportFontSpec &font) {
+    static QString fontSize(const QString &value, ReportFontSpec &font)
+    {
         const auto s = numbers(value, 1);
         if (!s || (*s)[0] <= 0) return QStringLiteral("字号应为正数");
         font.size = (*s)[0];
         return {};
     }
 
-    QString objectKey(const QString &key, const QString &value) {
+    QString objectKey(const QString &key, const QString &value)
+    {
         ReportObject &o = *m_object;
         if (key == QLatin1String("rect")) {
             const auto r = numbers(value, 4);
@@ -241,7 +251,8 @@ class TemplateParser {
         return {};
     }
 
-    static QString alignment(const QString &value, Qt::Alignment &result) {
+    static QString alignment(const QString &value, Qt::Alignment &result)
+    {
         Qt::Alignment horizontal = Qt::AlignLeft, vertical = Qt::AlignVCenter;
         for (const QString &word : value.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (word == QLatin1String("left"))
@@ -263,7 +274,8 @@ class TemplateParser {
         return {};
     }
 
-    static QString frame(const QString &value, int &result) {
+    static QString frame(const QString &value, int &result)
+    {
         result = 0;
         for (const QString &word : value.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             if (word == QLatin1String("all"))
@@ -290,12 +302,14 @@ class TemplateParser {
 
 } // namespace
 
-Result<ReportTemplate> parseReportTemplate(const QString &text, const QString &sourceName) {
+Result<ReportTemplate> parseReportTemplate(const QString &text, const QString &sourceName)
+{
     TemplateParser parser(sourceName);
     return parser.parse(text);
 }
 
-Result<ReportTemplate> loadReportTemplate(const QString &file) {
+Result<ReportTemplate> loadReportTemplate(const QString &file)
+{
     QFile f(file);
     if (!QFileInfo(file).isFile()) return makeError(QStringLiteral("报表模板文件不存在: %1").arg(file));
     if (!f.open(QIODevice::ReadOnly))

@@ -4,11 +4,13 @@
 
 namespace {
 
-QString number(double v) {
+QString number(double v)
+{
     return QString::number(v, 'g', 10);
 }
 
-QString bandName(ReportBandKind kind) {
+QString bandName(ReportBandKind kind)
+{
     switch (kind) {
     case ReportBandKind::Title:
         return QStringLiteral("Title");
@@ -30,7 +32,8 @@ QString bandName(ReportBandKind kind) {
     return {};
 }
 
-QString alignmentText(Qt::Alignment a) {
+QString alignmentText(Qt::Alignment a)
+{
     const QString h = a & Qt::AlignHCenter ? QStringLiteral("center")
                       : a & Qt::AlignRight ? QStringLiteral("right")
                                            : QStringLiteral("left");
@@ -40,7 +43,8 @@ QString alignmentText(Qt::Alignment a) {
     return h + QLatin1Char(' ') + v;
 }
 
-QString frameText(int frame) {
+QString frameText(int frame)
+{
     if (frame == 0) return QStringLiteral("none");
     if (frame == FrameAll) return QStringLiteral("all");
     QStringList sides;
@@ -51,7 +55,8 @@ QString frameText(int frame) {
     return sides.join(QLatin1Char(' '));
 }
 
-void writeObject(QStringList &out, const ReportObject &o, const ReportFontSpec &defaultFont) {
+void writeObject(QStringList &out, const ReportObject &o, const ReportFontSpec &defaultFont)
+{
     static const char *const kinds[] = {"memo", "line", "rect", "fields"};
     out << QStringLiteral("[%1]").arg(QLatin1String(kinds[int(o.kind)]));
     out << QStringLiteral("rect = %1, %2, %3, %4")
@@ -90,7 +95,8 @@ void writeObject(QStringList &out, const ReportObject &o, const ReportFontSpec &
 
 } // namespace
 
-QString writeReportTemplate(const ReportTemplate &t) {
+QString writeReportTemplate(const ReportTemplate &t)
+{
     QStringList out;
     const ReportPageSettings &p = t.page;
     out << QStringLiteral("[page]");

@@ -8,17 +8,22 @@ const QString kSection = QStringLiteral("currensys");
 
 TAccountSettings::TAccountSettings(const QString &accountSetFolder)
     : m_ini(accountSetFolder + QStringLiteral("bdchange.ini"))
-{
-}
+{}
 
-TAccountSettings TAccountSettings::forOpenSet() { return TAccountSettings(openAccountSet().AccountSetFolder); }
+TAccountSettings TAccountSettings::forOpenSet()
+{
+    return TAccountSettings(openAccountSet().AccountSetFolder);
+}
 
 QString TAccountSettings::read(const QString &key, const QString &defaultValue) const
 {
     return m_ini.readString(kSection, key, defaultValue);
 }
 
-Result<void> TAccountSettings::write(const QString &key, const QString &value) { return m_ini.writeString(kSection, key, value); }
+Result<void> TAccountSettings::write(const QString &key, const QString &value)
+{
+    return m_ini.writeString(kSection, key, value);
+}
 
 QString decimalMaskFor(int decimals)
 {

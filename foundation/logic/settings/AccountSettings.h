@@ -6,7 +6,7 @@
 
 // The open set's settings file bdchange.ini, section "currensys". Each reader passes its own default.
 class TAccountSettings {
-public:
+  public:
     explicit TAccountSettings(const QString &accountSetFolder);
     static TAccountSettings forOpenSet();
 
@@ -28,7 +28,7 @@ public:
     static inline const QString TutorialStartupPrompt = QStringLiteral("教程启动提示设置");
     static inline const QString PrintTemplate = QStringLiteral("打印报表");
 
-private:
+  private:
     IniFile m_ini;
 };
 

@@ -1,10 +1,10 @@
 #include "foundation/logic/settings/BaseLists.h"
 
-#include "foundation/logic/text/GbkCodec.h"
-#include "foundation/logic/text/Money.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/Money.h"
 
 namespace {
 

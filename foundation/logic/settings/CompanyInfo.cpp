@@ -1,8 +1,8 @@
 #include "foundation/logic/settings/CompanyInfo.h"
 
-#include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data)
 {

@@ -46,13 +46,13 @@ int IniFile::readInteger(const QString &section, const QString &key, int default
     return ok ? v : defaultValue;
 }
 
-
 QStringList IniFile::readKeys(const QString &section) const
 {
     QStringList keys;
     for (const Section &s : load())
         if (s.name.compare(section, Qt::CaseInsensitive) == 0)
-            for (const Entry &e : s.entries) keys << e.key;
+            for (const Entry &e : s.entries)
+                keys << e.key;
     return keys;
 }
 
@@ -77,7 +77,8 @@ Result<void> IniFile::writeString(const QString &section, const QString &key, co
     QString text;
     for (const Section &s : sections) {
         text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const Entry &e : s.entries) text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
+        for (const Entry &e : s.entries)
+            text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
         text += QStringLiteral("\r\n");
     }
     QDir().mkpath(QFileInfo(m_path).absolutePath());

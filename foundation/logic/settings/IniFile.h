@@ -9,7 +9,7 @@
 // An INI file the way the desktop programs keep them: GBK text, CR LF line ends, case-insensitive
 // section and key names. Every write rereads and rewrites the file, so two programs see each other's keys.
 class IniFile {
-public:
+  public:
     explicit IniFile(QString path);
 
     const QString &path() const { return m_path; }
@@ -19,7 +19,7 @@ public:
     // Writes one value (creating the file and section when missing); fails when the file cannot be written.
     Result<void> writeString(const QString &section, const QString &key, const QString &value);
 
-private:
+  private:
     struct Entry {
         QString key;
         QString value;

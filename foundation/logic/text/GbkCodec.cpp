@@ -19,7 +19,10 @@ QString decode(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
-int byteLength(const QString &text) { return int(encode(text).size()); }
+int byteLength(const QString &text)
+{
+    return int(encode(text).size());
+}
 
 QString leftBytes(const QString &text, int bytes)
 {
@@ -34,6 +37,9 @@ QString leftBytes(const QString &text, int bytes)
     return out;
 }
 
-bool available() { return QStringEncoder("GBK").isValid(); }
+bool available()
+{
+    return QStringEncoder("GBK").isValid();
+}
 
 } // namespace gbk

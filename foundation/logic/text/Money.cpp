@@ -27,7 +27,8 @@ QString AmountToChineseCapitals(double amount)
     if (amount == 0) return QStringLiteral("零");
     if (amount < 0) return QStringLiteral("负") + AmountToChineseCapitals(-amount);
     static const QStringList digits = QString::fromUtf8("零,壹,贰,叁,肆,伍,陆,柒,捌,玖").split(QLatin1Char(','));
-    static const QStringList units = QString::fromUtf8("圆,拾,佰,仟,万,拾,佰,仟,亿,拾,佰,仟,万").split(QLatin1Char(','));
+    static const QStringList units =
+        QString::fromUtf8("圆,拾,佰,仟,万,拾,佰,仟,亿,拾,佰,仟,万").split(QLatin1Char(','));
     const bool belowOne = amount < 1;
     const QString s = QString::number(amount, 'f', 2);
     const QString integerPart = s.left(s.size() - 3);
@@ -56,8 +57,10 @@ QString AmountToChineseCapitals(double amount)
     const int hundredths = decimalPart.at(1).digitValue();
     const int tenths = decimalPart.at(0).digitValue();
     QString decimalText = hundredths != 0 ? digits[hundredths] + QStringLiteral("分") : QStringLiteral("整");
-    if (tenths != 0) decimalText = digits[tenths] + QStringLiteral("角") + decimalText;
-    else if (hundredths != 0 && !belowOne) decimalText = digits[0] + decimalText;
+    if (tenths != 0)
+        decimalText = digits[tenths] + QStringLiteral("角") + decimalText;
+    else if (hundredths != 0 && !belowOne)
+        decimalText = digits[0] + decimalText;
     return integerText + decimalText;
 }
 

@@ -1,9 +1,9 @@
 #include "foundation/logic/workbooks/XlsWriter.h"
 
+#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/VariantNumbers.h"
 #include "foundation/logic/workbooks/BiffRecords.h"
 #include "foundation/logic/workbooks/CompoundFile.h"
-#include "foundation/logic/text/GbkCodec.h"
 
 #include <QDate>
 #include <QDateTime>
