@@ -37,7 +37,7 @@ int writeSeed(const QString &file)
     if (!createEmptyFile(temp)) return fail(QStringLiteral("cannot write ") + temp);
     {
         Tdata data;
-        if (Result<void> opened = data.open(temp); !opened) return fail(opened.error().detail);
+        if (Result<void> made = data.create(DataSource::sqliteFile(temp)); !made) return fail(made.error().detail);
         if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
             return fail(q.error().detail);
     }

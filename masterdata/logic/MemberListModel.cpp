@@ -33,12 +33,14 @@ const QStringList &MemberListModel::columns()
 
 Result<void> MemberListModel::loadAll(const Tdata &data)
 {
-    return load(data, selectMembers() + QStringLiteral(" order by rowid"));
+    return load(data, selectMembers() + QStringLiteral(" order by ") + data.dialect().insertionOrder());
 }
 
 Result<void> MemberListModel::loadByName(const Tdata &data, const QString &name)
 {
-    return load(data, selectMembers() + QStringLiteral(" where 持卡人姓名=? order by rowid"), {name.trimmed()});
+    return load(data,
+                selectMembers() + QStringLiteral(" where 持卡人姓名=? order by ") + data.dialect().insertionOrder(),
+                {name.trimmed()});
 }
 
 Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms)
@@ -51,7 +53,7 @@ Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms
     }
     return load(data,
                 selectMembers() + QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")) +
-                    QStringLiteral(" order by rowid"),
+                    QStringLiteral(" order by ") + data.dialect().insertionOrder(),
                 values);
 }
 

@@ -167,8 +167,8 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
 // Every product ends with a date in 生产日期, a number in 保质期 and in 积分.
 Result<void> tidyProducts(const Tdata &data)
 {
-    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 "
-                                                         "where typeof(积分) not in ('integer','real')"));
+    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 where %1 not in ('integer','real')")
+                                              .arg(data.dialect().valueKind(QStringLiteral("积分"))));
         !done)
         return done.error();
     Result<QSqlQuery> products = data.run(QStringLiteral("select autoid,生产日期,保质期 from 商品"));

@@ -71,8 +71,8 @@ Result<QStringList> locationNames(const Tdata &data)
 // Every location's stock table, checked and quoted: one statement finds the tables that exist.
 Result<QStringList> locationTables(const Tdata &data, QStringList *names)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select h.货位名称,exists(select 1 from sqlite_master m where "
-                                                  "m.type='table' and m.name=h.货位名称) from 货位 h"));
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select h.货位名称, h.货位名称 in (%1) from 货位 h").arg(data.dialect().userTables()));
     if (!q) return q.error();
     QStringList tables;
     while (q.value().next()) {

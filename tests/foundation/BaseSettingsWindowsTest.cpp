@@ -101,7 +101,7 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
     WindowFixture f;
     f.db.addLocation(QStringLiteral("门店"));
     f.db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称) values('01','现金')"));
-    f.db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('销售管理','门店','现金')"));
+    f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','门店','现金')"));
     Tfrm_Default window(f.db.data());
     EXPECT_EQ(child<QComboBox>(window, QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("现金"));
     child<QComboBox>(window, QStringLiteral("ComboBox1"))->setCurrentIndex(0);

@@ -13,11 +13,13 @@ SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
 Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(data.database());
-    if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
+    if (!query.prepare(data.dialect().translate(sql)))
+        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
     m_database = data.database();
+    m_dialect = data.dialect();
     m_sql = sql;
     m_values = values;
     setQuery(std::move(query));
@@ -62,7 +64,7 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
     for (const QString &column : columns)
         select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
-    if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
+    if (!query.prepare(m_dialect.translate(select + QStringLiteral(" from (%1) as listed").arg(statement))))
         return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
     for (const QVariant &v : m_values)
         query.addBindValue(bindable(v));
