@@ -50,24 +50,16 @@ class Statement {
     QString m_sql;
 };
 
-// The number after the highest ever given in a table with autoid (sqlite_sequence keeps it across deletes).
-QString highestNumberSql(const char *table)
-{
-    return QStringLiteral("select max(coalesce((select seq from sqlite_sequence where name='%1'),0),"
-                          "coalesce((select max(autoid) from %1),0))")
-        .arg(QString::fromUtf8(table));
-}
-
 class ProductImporter {
   public:
     explicit ProductImporter(const Tdata &data)
         : m_data(data), m_exists(data, QStringLiteral("select 1 from 商品 where 条码=? and 品名=? limit 1")),
           m_category(data, QStringLiteral("select 编码 from 类别 where 类名=? order by autoid desc limit 1")),
-          m_categoryNumber(data, highestNumberSql("类别")),
+          m_categoryNumber(data, data.dialect().highestNumberEver(QStringLiteral("类别"))),
           m_categoryTaken(data, QStringLiteral("select 1 from 类别 where 编码=?")),
           m_addCategory(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
                                              "values(?,?,?,'是','0','0')")),
-          m_productNumber(data, highestNumberSql("商品")),
+          m_productNumber(data, data.dialect().highestNumberEver(QStringLiteral("商品"))),
           m_productTaken(data, QStringLiteral("select 1 from 商品 where 编码=?")),
           m_addProduct(data, QStringLiteral("insert into 商品(autoid,条码,编码,大包装,换算数,柜组,小包装,淘汰否,供应商,"
                                             "品名,单位,公司名,备注,类别,进价,批价,售价,保质期,生产日期,积分) "

@@ -51,9 +51,7 @@ QVariantList numberValues(const ProductRecord &p)
 // The first number after the highest ever given (sqlite_sequence keeps it across deletes) whose code is free.
 Result<qint64> nextProductNumber(const Tdata &data, const QString &category)
 {
-    Result<QVariant> highest =
-        data.scalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
-                                   "name='商品'),0),coalesce((select max(autoid) from 商品),0))"));
+    Result<QVariant> highest = data.scalar(data.dialect().highestNumberEver(QStringLiteral("商品")));
     if (!highest) return highest.error();
     for (qint64 n = highest->toLongLong() + 1;; ++n) {
         Result<QVariant> taken = data.scalar(QStringLiteral("select 1 from 商品 where 编码=?"),

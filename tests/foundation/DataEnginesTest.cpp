@@ -137,7 +137,8 @@ TEST(TransactionScope, BusyDatabaseStopsAnActionBeforeItWritesAnything)
     TOperator op{QStringLiteral("006"), QStringLiteral("钱"), QStringLiteral("经理"), QString(), {}};
     Result<void> saved = saveOperator(db.data(), op, QString(), QStringLiteral("947"));
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error().message, QStringLiteral("数据库正忙，请稍后再试!"));
+    EXPECT_EQ(saved.error().message, QStringLiteral("数据库正忙，请稍后再试!"))
+        << saved.error().message.toStdString() << saved.error().detail.toStdString();
     ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
     EXPECT_EQ(db.count(QStringLiteral("权限密码"), QStringLiteral("工号='006'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("日志")), logRows);
@@ -198,7 +199,7 @@ TEST(TwoConnections, DocumentNumbersOfTwoProgramsStayUnique)
     for (int i = 0; i < 6; ++i) {
         const Tdata &program = i % 2 ? till : db.data();
         TransactionScope tx(program);
-        const QString number = MakeDocumentNumber(program, QStringLiteral("JH"));
+        const QString number = MakeDocumentNumber(program, TDocumentKind::dkPurchaseReceipt);
         ASSERT_TRUE(program.run(QStringLiteral("insert into 进货主(单号) values(?)"), {number}).ok());
         ASSERT_TRUE(tx.commit().ok());
         numbers << number;

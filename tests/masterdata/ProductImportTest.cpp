@@ -2,6 +2,7 @@
 
 #include "ImportWorkbookFixture.h"
 #include "MasterdataFixture.h"
+#include "tests/support/TestServer.h"
 
 using namespace masterdata;
 
@@ -26,8 +27,10 @@ class ProductImport : public MasterdataFixture {
     {
         MasterdataFixture::SetUp();
         db.exec(QStringLiteral("insert into 类别(autoid,编码,类名) values(7,'B7','其他')"));
+        // a text in 积分 only where the column can hold one (SQLite); the server keeps the declared type
         db.exec(QStringLiteral("insert into 商品(autoid,编码,条码,品名,单位,保质期,生产日期,积分) "
-                               "values(40,'B7S40','JSP','旧商品','个*1','半年','2026-02-30','abc')"));
+                               "values(40,'B7S40','JSP','旧商品','个*1','半年','2026-02-30',%1)")
+                    .arg(testserver::enabled() ? QStringLiteral("0") : QStringLiteral("'abc'")));
         db.addLocation(QStringLiteral("一号仓库"));
         db.addLocation(QStringLiteral("二号仓库"));
     }

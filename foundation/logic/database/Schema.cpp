@@ -126,6 +126,10 @@ Result<void> apply(Tdata &data)
         if (!done) return done.error();
         Result<void> columns = addMissingColumns(data, objectName(s));
         if (!columns) return columns;
+        for (const QString &extra : data.dialect().tableExtras(s)) {
+            Result<QSqlQuery> done = data.run(extra);
+            if (!done) return done.error();
+        }
     }
     for (const QString &s : later) {
         Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(s));

@@ -4,12 +4,17 @@
 
 QString SqlDialect::translate(const QString &sql) const
 {
-    if (!isServer() || !sql.contains(QLatin1String("collate"), Qt::CaseInsensitive)) return sql;
-    static const QRegularExpression gbk(
-        QStringLiteral(R"(((?:[\p{L}\p{N}_]+\.)?(?:"(?:[^"]|"")*"|[\p{L}\p{N}_]+))\s+collate\s+GBK\b)"),
-        QRegularExpression::CaseInsensitiveOption);
+    if (!isServer()) return sql;
     QString out = sql;
-    out.replace(gbk, QStringLiteral("convert_to(\\1,'GB18030')"));
+    if (out.contains(QLatin1String("collate"), Qt::CaseInsensitive)) {
+        static const QRegularExpression gbk(
+            QStringLiteral(R"(((?:[\p{L}\p{N}_]+\.)?(?:"(?:[^"]|"")*"|[\p{L}\p{N}_]+))\s+collate\s+GBK\b)"),
+            QRegularExpression::CaseInsensitiveOption);
+        out.replace(gbk, QStringLiteral("convert_to(\\1,'GB18030')"));
+    }
+    // LIKE ignores the case of Latin letters on SQLite (and in the original's engine); ILIKE does on the server.
+    static const QRegularExpression like(QStringLiteral(R"(\blike\b)"), QRegularExpression::CaseInsensitiveOption);
+    if (out.contains(like)) out.replace(like, QStringLiteral("ilike"));
     return out;
 }
 
@@ -80,6 +85,19 @@ QString SqlDialect::valueKind(const QString &expression) const
         .arg(expression);
 }
 
+QString SqlDialect::highestNumberEver(const QString &table) const
+{
+    const QString quoted =
+        QLatin1Char('"') + QString(table).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    if (isServer())
+        return QStringLiteral("select greatest(coalesce(pg_sequence_last_value(pg_get_serial_sequence('%1','autoid')"
+                              "::regclass),0),coalesce((select max(autoid) from %1),0))")
+            .arg(QString(quoted).replace(QLatin1Char('\''), QStringLiteral("''")));
+    return QStringLiteral("select max(coalesce((select seq from sqlite_sequence where name='%1'),0),"
+                          "coalesce((select max(autoid) from %2),0))")
+        .arg(QString(table).replace(QLatin1Char('\''), QStringLiteral("''")), quoted);
+}
+
 QString SqlDialect::schemaStatement(const QString &statement) const
 {
     if (!isServer()) return statement;
@@ -115,9 +133,27 @@ QStringList SqlDialect::schemaPreamble() const
         // SQLite's round(x, n) and total(x), which the statements use on REAL columns.
         QStringLiteral("CREATE OR REPLACE FUNCTION round(double precision, integer) RETURNS double precision "
                        "AS 'select round($1::numeric, $2)::double precision' LANGUAGE sql IMMUTABLE STRICT"),
+        QStringLiteral("CREATE OR REPLACE FUNCTION storeledger_keep_identity() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                       "DECLARE s regclass := pg_get_serial_sequence(quote_ident(TG_TABLE_NAME), TG_ARGV[0]); "
+                       "n bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint; "
+                       "BEGIN IF n > coalesce(pg_sequence_last_value(s), 0) THEN PERFORM setval(s, n); END IF; "
+                       "RETURN NULL; END $$"),
         QStringLiteral("CREATE OR REPLACE AGGREGATE total(double precision) "
                        "(sfunc = float8pl, stype = double precision, initcond = '0')"),
     };
+}
+
+QStringList SqlDialect::tableExtras(const QString &createTable) const
+{
+    static const QRegularExpression identity(
+        QStringLiteral(R"(CREATE\s+TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?([\p{L}\p{N}_]+)[\s\S]*?\b([\p{L}\p{N}_]+)\s+)"
+                       R"(INTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = identity.match(createTable);
+    if (!isServer() || !m.hasMatch()) return {};
+    return {QStringLiteral("CREATE OR REPLACE TRIGGER %1_keep_identity AFTER INSERT ON %1 FOR EACH ROW "
+                           "EXECUTE FUNCTION storeledger_keep_identity('%2')")
+                .arg(m.captured(1), m.captured(2))};
 }
 
 QString SqlDialect::readVersion() const

@@ -15,7 +15,8 @@ class SqlDialect {
 
     // The statement as this engine reads it: "<column> collate GBK" orders by the GBK code on both
     // (SQLite through the collation registered on the connection, PostgreSQL through the GB18030 bytes,
-    // which are the GBK bytes for every GBK character and never fail on others).
+    // which are the GBK bytes for every GBK character and never fail on others); LIKE ignores the case of
+    // Latin letters on both.
     QString translate(const QString &sql) const;
 
     QString beginTransaction() const; // takes the write lock at once on SQLite
@@ -36,11 +37,17 @@ class SqlDialect {
     // Storage class of a value: 'integer', 'real', 'text' or 'null'.
     QString valueKind(const QString &expression) const;
 
+    // One number: the highest autoid a table ever gave (kept across deletes) or holds now, 0 for none.
+    QString highestNumberEver(const QString &table) const;
+
     // A statement of the schema file as this engine reads it.
     QString schemaStatement(const QString &statement) const;
     // What the schema needs before its tables (PostgreSQL: the version table and the SQLite functions the
     // statements use).
     QStringList schemaPreamble() const;
+    // What a table of the schema needs after its CREATE TABLE (PostgreSQL: an identity keeps the highest number
+    // given, also by an insert that names it, as SQLite's AUTOINCREMENT does).
+    QStringList tableExtras(const QString &createTable) const;
     QString readVersion() const; // meaningful once schemaPreamble() ran (PostgreSQL) or always (SQLite)
     QString writeVersion(int version) const;
 

@@ -37,7 +37,8 @@ const QString &failedMessage()
 
 bool hasWriteBit(const QFileInfo &info)
 {
-    return info.permissions() & (QFile::WriteOwner | QFile::WriteUser | QFile::WriteGroup | QFile::WriteOther);
+    // The mode bits, not what the current user may do (root may write anything).
+    return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
 }
 
 // A read-only file or folder is named at opening, not at the first write (WAL writes beside the file).
@@ -55,7 +56,9 @@ bool isBusy(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
     return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03") ||
-           code == QLatin1String("40P01") || code == QLatin1String("40001");
+           code == QLatin1String("40P01") || code == QLatin1String("40001") ||
+           error.databaseText().contains(QLatin1String("lock timeout")) ||
+           error.databaseText().contains(QLatin1String("database is locked"));
 }
 
 } // namespace
