@@ -1,0 +1,3 @@
+#include "finance/windows/FinanceWindows.h"
+
+void registerFinanceWindows() {}
