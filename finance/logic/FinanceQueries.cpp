@@ -62,7 +62,9 @@ FinanceStatement journalStatement(const QDate &from, const QDate &to, const QStr
 
 FinanceStatement balanceStatement()
 {
-    return {QStringLiteral("select 账户名称,期初额,期未额 from 银行帐户表 order by 编号,账户名称"), {}};
+    return {QStringLiteral(
+                "select 账户名称,期初额 as 帐户初始金额,期未额 as 帐户余额 from 银行帐户表 order by 编号,账户名称"),
+            {}};
 }
 
 FinanceStatement voucherDetailStatement(const FinanceKindInfo &kind, const QDate &from, const QDate &to,
@@ -78,7 +80,7 @@ FinanceStatement voucherDetailStatement(const FinanceKindInfo &kind, const QDate
 FinanceStatement voucherTotalsStatement(const FinanceKindInfo &kind)
 {
     const QString item = col(kind.itemColumn);
-    return {QStringLiteral("select %1,sum(金额) as 金额 from %2 where 审核状态=1 group by %1 order by %1")
+    return {QStringLiteral("select %1 as 项目名称,sum(金额) as 金额 from %2 where 审核状态=1 group by %1 order by %1")
                 .arg(item, col(kind.table)),
             {}};
 }

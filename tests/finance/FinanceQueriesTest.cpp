@@ -127,7 +127,7 @@ TEST_F(FinanceQueriesTest, VoucherQueriesShowOnlyApprovedVouchersAndTotalAllDate
               (QStringList{approved}));
     EXPECT_TRUE(
         column(voucherDetailStatement(income, may1, may31, QStringLiteral("废品")), QStringLiteral("编码")).isEmpty());
-    EXPECT_EQ(column(voucherTotalsStatement(income), QStringLiteral("收款项目")),
+    EXPECT_EQ(column(voucherTotalsStatement(income), QStringLiteral("项目名称")),
               (QStringList{QStringLiteral("返利")}));
     EXPECT_EQ(column(voucherTotalsStatement(income), QStringLiteral("金额")), (QStringList{QStringLiteral("20")}));
 }

@@ -1,0 +1,175 @@
+#include "tests/finance/FinanceFixture.h"
+
+#include "finance/windows/FinanceWindows.h"
+#include "finance/windows/bank_access_frm.h"
+#include "finance/windows/bank_add_frm.h"
+#include "finance/windows/bank_xjl_frm.h"
+#include "finance/windows/other_loc_frm.h"
+#include "finance/windows/other_money_frm.h"
+
+#include "tests/support/ScriptedPrompts.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/WindowRegistry.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+class FinanceWindowsTest : public FinanceFixture {
+  protected:
+    void SetUp() override
+    {
+        FinanceFixture::SetUp();
+        db.exec(QStringLiteral("insert into 其它收入(编号,账户名称) values('01','废品回收')"));
+        db.exec(QStringLiteral("insert into 银行账户(科目编码,科目名称) values('01','现金')"));
+    }
+    ScriptedPrompts prompts;
+};
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+bool shown(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    return b && !b->isHidden();
+}
+
+void choose(QWidget &w, const char *box, const QString &text)
+{
+    auto *combo = w.findChild<QComboBox *>(QString::fromLatin1(box));
+    ASSERT_NE(combo, nullptr) << box;
+    combo->setCurrentIndex(combo->findText(text));
+    ASSERT_EQ(combo->currentText(), text);
+}
+
+void type(QWidget &w, const char *box, const QString &text)
+{
+    auto *edit = w.findChild<QLineEdit *>(QString::fromLatin1(box));
+    ASSERT_NE(edit, nullptr) << box;
+    edit->setText(text);
+}
+
+// Drives the entry window the register opens modally, then lets the register go on.
+template <typename Entry> void whenEntryShown(std::function<void(Entry &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *entry = qobject_cast<Entry *>(w); entry && entry->isVisible()) {
+                act(*entry);
+                if (entry->isVisible()) entry->reject();
+            }
+    });
+}
+
+DataGrid *list(QWidget &w, const char *name = "DBGridEh1")
+{
+    return w.findChild<DataGrid *>(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TEST_F(FinanceWindowsTest, NewTransferThenApproval)
+{
+    Tfrm_bank_access window(db.data());
+    EXPECT_EQ(list(window)->rowCount(), 0);
+    whenEntryShown<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
+        type(entry, "Edit1", QStringLiteral("100"));
+        click(entry, "SBO1BC"); // accounts still empty
+        choose(entry, "ComboBox1", QStringLiteral("A"));
+        choose(entry, "ComboBox2", QStringLiteral("B"));
+        choose(entry, "ComboBox3", QStringLiteral("王出纳"));
+        click(entry, "SBO1BC");
+    });
+    click(window, "TBO5B");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("转出账户不能和转入账户相同!")));
+    EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
+    ASSERT_EQ(list(window)->rowCount(), 1);
+    EXPECT_EQ(list(window)->footerText(QStringLiteral("金额")), QStringLiteral("100.00"));
+    EXPECT_TRUE(shown(window, "TBO17C"));
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
+
+    click(window, "TBO17C");
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 200);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 150);
+    EXPECT_FALSE(shown(window, "TBO17C"));
+    EXPECT_EQ(list(window)->displayText(0, list(window)->columnOf(QStringLiteral("审核状态"))),
+              QStringLiteral("已审核"));
+    click(window, "TBO18C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无记录，或审核记录，不能修改!"));
+    click(window, "TBO19C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("审核单据，不能删除!"));
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("审核状态=1")), 2);
+}
+
+TEST_F(FinanceWindowsTest, NewIncomeThenApprovalAndReversal)
+{
+    Tfrm_other_money_input window(db.data());
+    whenEntryShown<finance::VoucherEntryForm>([](finance::VoucherEntryForm &entry) {
+        type(entry, "Edit1", QStringLiteral("80"));
+        choose(entry, "ComboBox1", QStringLiteral("废品回收"));
+        choose(entry, "ComboBox2", QStringLiteral("现金"));
+        choose(entry, "ComboBox3", QStringLiteral("王出纳"));
+        choose(entry, "ComboBox4", QStringLiteral("A"));
+        type(entry, "Edit4", QStringLiteral("城东便利店"));
+        click(entry, "SBO1BC");
+    });
+    click(window, "TBO5B");
+    EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
+    ASSERT_EQ(list(window)->rowCount(), 1);
+    EXPECT_TRUE(shown(window, "TBO17C"));
+    EXPECT_FALSE(shown(window, "TBO88C"));
+
+    click(window, "TBO17C");
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 380);
+    EXPECT_FALSE(shown(window, "TBO17C"));
+    EXPECT_TRUE(shown(window, "TBO88C"));
+
+    click(window, "TBO88C");
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
+    EXPECT_TRUE(shown(window, "TBO17C"));
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 2);
+    EXPECT_EQ(db.value(QStringLiteral("select 付款客户 from 其它费用收入表")).toString(), QStringLiteral("城东便利店"));
+
+    // the query of approved vouchers: nothing after the reversal
+    Tfrm_other_input_loc query(db.data());
+    EXPECT_EQ(list(query)->rowCount(), 0);
+}
+
+TEST_F(FinanceWindowsTest, ExpenseQuerySwitchesWithoutReloading)
+{
+    db.exec(QStringLiteral("insert into 其它费用支出表(编码,付款日期,付款项目,金额,审核状态) "
+                           "values('OU1','2026-01-02','房租',500,1)"));
+    Tfrm_other_out_loc query(db.data());
+    query.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+    EXPECT_EQ(list(query, "DBGridEh2")->rowCount(), 0); // empty until the next reload
+    click(query, "TBO16C");
+    EXPECT_EQ(list(query, "DBGridEh2")->rowCount(), 1);
+    EXPECT_FALSE(query.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->isEnabled());
+}
+
+TEST_F(FinanceWindowsTest, CashFlowOpensOnTheFirstAccountAndEveryWindowIsRegistered)
+{
+    Tfrm_bank_xjl flow(db.data());
+    EXPECT_EQ(flow.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->currentText(), QStringLiteral("A"));
+    flow.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+    EXPECT_EQ(list(flow, "DBGridEh2")->rowCount(), 2);
+    EXPECT_EQ(list(flow, "DBGridEh2")->footerText(QStringLiteral("帐户余额")), QStringLiteral("350.00"));
+
+    registerFinanceWindows();
+    for (const char *name : {"Tfrm_bank_access", "Tfrm_bank_xjl", "Tfrm_other_money_input", "Tfrm_other_money_out",
+                             "Tfrm_other_input_loc", "Tfrm_other_out_loc"})
+        EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
+}
