@@ -32,17 +32,19 @@ QComboBox *pickList(const char *objectName)
     return box;
 }
 
-void addField(QGridLayout *grid, int row, int column, const QString &label, QWidget *field, bool required)
+void addField(QGridLayout *grid, int row, int column, const QString &label, QWidget *field, bool required,
+              QWidget *beside)
 {
     auto *caption = new QLabel(label);
     caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    grid->addWidget(caption, row, column * 3);
-    grid->addWidget(field, row, column * 3 + 1);
+    grid->addWidget(caption, row, column * 4);
+    grid->addWidget(field, row, column * 4 + 1);
     if (required) {
         auto *star = new QLabel(QStringLiteral("*"));
         star->setStyleSheet(QStringLiteral("color: red"));
-        grid->addWidget(star, row, column * 3 + 2);
+        grid->addWidget(star, row, column * 4 + 2);
     }
+    if (beside) grid->addWidget(beside, row, column * 4 + 3);
 }
 
 void startEditable(const QList<QComboBox *> &lists, const QStringList &texts)

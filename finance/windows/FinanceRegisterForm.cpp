@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -135,6 +136,7 @@ void FinanceRegisterForm::reload()
     const FinanceStatement s = registerStatement(m_kind, filter());
     if (Result<void> loaded = m_model->load(m_data, s.sql, s.values); !loaded) showError(loaded.error());
     m_model->fetchAll();
+    m_grid->view()->resizeColumnsToContents();
     m_grid->refreshFooters();
     if (m_grid->rowCount() > 0 && m_grid->currentRow() < 0) m_grid->selectRow(0);
     setButtonsForCurrentRow();

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -53,19 +55,18 @@ VoucherEntryForm::VoucherEntryForm(Tdata &data, const FinanceKindInfo &kind, con
     auto *grid = new QGridLayout;
     addField(grid, 0, 0, kind.dateLabel.toString(), m_date);
     addField(grid, 0, 1, kind.amountLabel.toString(), m_amount, true);
-    addField(grid, 1, 0, kind.itemLabel.toString(), m_item, true);
-    addField(grid, 1, 1, kind.methodLabel.toString(), m_method, true);
-    grid->addWidget(addItem, 1, 6);
-    grid->addWidget(addMethod, 1, 7);
+    addField(grid, 1, 0, kind.itemLabel.toString(), m_item, true, addItem);
+    addField(grid, 1, 1, kind.methodLabel.toString(), m_method, true, addMethod);
     addField(grid, 2, 0, QStringLiteral("相关单据号："), m_reference);
-    addField(grid, 2, 1, QStringLiteral("经手人："), m_handler, true);
-    grid->addWidget(addHandler, 2, 6);
+    addField(grid, 2, 1, QStringLiteral("经手人："), m_handler, true, addHandler);
     addField(grid, 3, 0, QStringLiteral("备     注："), m_remark);
-    addField(grid, 3, 1, kind.accountLabel.toString(), m_account, true);
-    grid->addWidget(addAccount, 3, 6);
-    addField(grid, 4, 0, QStringLiteral("客户："), m_customer);
-    grid->addWidget(customer, 4, 2);
-    grid->addWidget(supplier, 4, 3);
+    addField(grid, 3, 1, kind.accountLabel.toString(), m_account, true, addAccount);
+    auto *pickers = new QHBoxLayout;
+    pickers->addWidget(m_customer, 1);
+    pickers->addWidget(customer);
+    pickers->addWidget(supplier);
+    grid->addWidget(new QLabel(QStringLiteral("客户：")), 4, 0, Qt::AlignRight);
+    grid->addLayout(pickers, 4, 1, 1, 7);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
     layout->addLayout(grid);

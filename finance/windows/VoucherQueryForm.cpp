@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -116,6 +117,7 @@ void VoucherQueryForm::reload()
                                    : voucherTotalsStatement(m_kind);
     if (Result<void> loaded = model->load(m_data, s.sql, s.values); !loaded) showError(loaded.error());
     model->fetchAll();
+    grid->view()->resizeColumnsToContents();
     grid->refreshFooters();
 }
 

@@ -40,11 +40,9 @@ Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent
     addField(grid, 0, 0, QStringLiteral("业务日期："), m_date);
     addField(grid, 0, 1, QStringLiteral("金  额："), m_amount);
     addField(grid, 1, 0, QStringLiteral("转出账户："), m_from);
-    addField(grid, 1, 1, QStringLiteral("转入账户："), m_to);
-    grid->addWidget(addAccount, 1, 6);
+    addField(grid, 1, 1, QStringLiteral("转入账户："), m_to, false, addAccount);
     addField(grid, 2, 0, QStringLiteral("相关单据号："), m_reference);
-    addField(grid, 2, 1, QStringLiteral("经手人："), m_handler);
-    grid->addWidget(addHandler, 2, 6);
+    addField(grid, 2, 1, QStringLiteral("经手人："), m_handler, false, addHandler);
     addField(grid, 3, 0, QStringLiteral("备     注："), m_remark);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,6 +27,7 @@ void load(Tdata &data, FinanceListModel *model, DataGrid *grid, const FinanceSta
 {
     if (Result<void> loaded = model->load(data, s.sql, s.values); !loaded) showError(loaded.error());
     model->fetchAll();
+    grid->view()->resizeColumnsToContents();
     grid->refreshFooters();
 }
 } // namespace

@@ -10,11 +10,13 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -172,4 +174,36 @@ TEST_F(FinanceWindowsTest, CashFlowOpensOnTheFirstAccountAndEveryWindowIsRegiste
     for (const char *name : {"Tfrm_bank_access", "Tfrm_bank_xjl", "Tfrm_other_money_input", "Tfrm_other_money_out",
                              "Tfrm_other_input_loc", "Tfrm_other_out_loc"})
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
+{
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));
+    const QString today = QStringLiteral("2026-05-20");
+    db.exec(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态) "
+                           "values('BK1',?,100,'A','B','王出纳',1)"),
+            {today});
+    db.exec(QStringLiteral("insert into 现金明细表(编码,日期,业务类型,借方发生,余额,备注,审核状态) "
+                           "values('IN1',?,'废品回收',80,380,'A',1)"),
+            {today});
+    for (const char *table : {"其它费用收入表(编码,收款日期,收款项目", "其它费用支出表(编码,付款日期,付款项目"})
+        db.exec(
+            QStringLiteral("insert into %1,金额,审核状态) values('X1',?,'房租',80,1)").arg(QString::fromUtf8(table)),
+            {today});
+    Tfrm_bank_access transfers(db.data());
+    Tfrm_bank_xjl flow(db.data());
+    Tfrm_other_money_input income(db.data());
+    Tfrm_other_money_out expense(db.data());
+    Tfrm_other_input_loc incomeQuery(db.data());
+    Tfrm_other_out_loc expenseQuery(db.data());
+    for (QDialog *w :
+         std::initializer_list<QDialog *>{&transfers, &flow, &income, &expense, &incomeQuery, &expenseQuery}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        click(*w, "SpeedButton1");
+        auto *preview = w->findChild<ReportPreview *>();
+        ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+        EXPECT_EQ(preview->document().pageCount(), 1);
+    }
+    setProgramFolder(savedFolder);
 }
