@@ -82,8 +82,10 @@ VoucherEntryForm::VoucherEntryForm(Tdata &data, const FinanceKindInfo &kind, con
     connect(addHandler, &QPushButton::clicked, this, [this] { addToLists(1); });
     connect(customer, &QPushButton::clicked, this, [this] { pickParty(false); });
     connect(supplier, &QPushButton::clicked, this, [this] { pickParty(true); });
-    for (QComboBox *list : lists())
+    for (QComboBox *list : lists()) {
+        connect(list, &QComboBox::currentIndexChanged, this, &VoucherEntryForm::listChanged);
         connect(list, &QComboBox::currentTextChanged, this, &VoucherEntryForm::listChanged);
+    }
 }
 
 QList<QComboBox *> VoucherEntryForm::lists() const

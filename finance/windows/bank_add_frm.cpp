@@ -55,8 +55,10 @@ Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent
     connect(save, &QToolButton::clicked, this, &Tfrm_bank_add::saveClick);
     connect(addHandler, &QPushButton::clicked, this, [this] { addToLists(1); });
     connect(addAccount, &QPushButton::clicked, this, [this] { addToLists(4); });
-    for (QComboBox *list : {m_from, m_to, m_handler})
+    for (QComboBox *list : {m_from, m_to, m_handler}) {
+        connect(list, &QComboBox::currentIndexChanged, this, &Tfrm_bank_add::listChanged);
         connect(list, &QComboBox::currentTextChanged, this, &Tfrm_bank_add::listChanged);
+    }
 }
 
 void Tfrm_bank_add::fillLists()

@@ -16,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
@@ -179,7 +178,10 @@ TEST_F(FinanceWindowsTest, CashFlowOpensOnTheFirstAccountAndEveryWindowIsRegiste
 TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
 {
     const QString savedFolder = ProgramFolder();
-    setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));
+    // the templates as the build copies them into the program folder
+    setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
+                                          QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
+                     QLatin1Char('/'));
     const QString today = QStringLiteral("2026-05-20");
     db.exec(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态) "
                            "values('BK1',?,100,'A','B','王出纳',1)"),
@@ -206,4 +208,40 @@ TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
         EXPECT_EQ(preview->document().pageCount(), 1);
     }
     setProgramFolder(savedFolder);
+}
+
+TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)
+{
+    db.exec(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态) "
+                           "values('BK1','2026-05-20',100,'A','旧账户','王出纳',0)"));
+    Tfrm_bank_access window(db.data());
+    ASSERT_EQ(list(window)->rowCount(), 1);
+    whenEntryShown<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
+        auto *to = entry.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+        EXPECT_TRUE(to->isEditable());
+        EXPECT_EQ(to->currentText(), QStringLiteral("旧账户")); // no longer in the list, still shown
+        EXPECT_EQ(entry.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("100"));
+        choose(entry, "ComboBox3", QStringLiteral("王出纳")); // the first change: pick lists again
+        EXPECT_FALSE(to->isEditable());
+        EXPECT_EQ(to->currentIndex(), -1);
+        choose(entry, "ComboBox2", QStringLiteral("B"));
+        type(entry, "Edit1", QStringLiteral("60"));
+        click(entry, "SBO1BC");
+    });
+    click(window, "TBO18C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("修改成功!"));
+    EXPECT_EQ(db.value(QStringLiteral("select 转入帐户 from 存取款表")).toString(), QStringLiteral("B"));
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("编码='BK1' and 审核状态=0")), 2);
+
+    prompts.answers = {false};
+    click(window, "TBO19C");
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("确实要删除当前选择的记录吗"));
+    EXPECT_EQ(db.count(QStringLiteral("存取款表")), 1);
+    click(window, "TBO19C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("删除成功!"));
+    EXPECT_EQ(db.count(QStringLiteral("存取款表")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 0);
+    EXPECT_EQ(list(window)->rowCount(), 0);
+    click(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无记录可审核"));
 }
