@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -36,6 +37,7 @@ FinanceRegisterForm::FinanceRegisterForm(Tdata &data, const FinanceKindInfo &kin
     m_model->setApprovedColumn(QStringLiteral("审核状态"));
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);
+    m_grid->view()->horizontalHeader()->setMinimumSectionSize(80); // room for the footers' sums
     m_grid->setFooter(kind.numberColumn.toString(), DataGrid::FooterKind::Text, QStringLiteral("合计："));
     m_grid->setFooter(QStringLiteral("金额"), DataGrid::FooterKind::Sum);
 
@@ -49,8 +51,12 @@ FinanceRegisterForm::FinanceRegisterForm(Tdata &data, const FinanceKindInfo &kin
     if (kind.reversible) m_reverse = toolButton("TBO88C", QStringLiteral("反审"), kind.reverseHint.toString());
     QToolButton *refresh = toolButton("TBO16C", QStringLiteral("刷新"));
     QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"));
-    for (QToolButton *b : {close, add, edit, remove, print, m_approve, m_reverse, refresh, exportButton})
-        if (b) bar->addWidget(b);
+    for (QToolButton *b : {close, add, edit, remove, print, m_approve, m_reverse, refresh, exportButton}) {
+        if (!b) continue;
+        QAction *placed = bar->addWidget(b); // a tool bar shows or hides its widgets through their actions
+        if (b == m_approve) m_approveAction = placed;
+        if (b == m_reverse) m_reverseAction = placed;
+    }
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(bar);
@@ -157,8 +163,8 @@ bool FinanceRegisterForm::currentApproved() const
 void FinanceRegisterForm::setButtonsForCurrentRow()
 {
     const bool approved = currentApproved();
-    m_approve->setVisible(!approved);
-    if (m_reverse) m_reverse->setVisible(approved);
+    m_approveAction->setVisible(!approved);
+    if (m_reverseAction) m_reverseAction->setVisible(approved);
 }
 
 void FinanceRegisterForm::newClick()

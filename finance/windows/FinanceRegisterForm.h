@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class DataGrid;
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -59,6 +60,8 @@ class FinanceRegisterForm : public QDialog {
     QLabel *m_choiceLabel;
     QToolButton *m_approve;
     QToolButton *m_reverse = nullptr;
+    QAction *m_approveAction = nullptr;
+    QAction *m_reverseAction = nullptr;
 };
 
 } // namespace finance

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -117,6 +118,7 @@ void VoucherQueryForm::reload()
                                    : voucherTotalsStatement(m_kind);
     if (Result<void> loaded = model->load(m_data, s.sql, s.values); !loaded) showError(loaded.error());
     model->fetchAll();
+    grid->view()->horizontalHeader()->setMinimumSectionSize(80); // room for the footers' sums
     grid->view()->resizeColumnsToContents();
     grid->refreshFooters();
 }

@@ -12,6 +12,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -27,6 +28,7 @@ void load(Tdata &data, FinanceListModel *model, DataGrid *grid, const FinanceSta
 {
     if (Result<void> loaded = model->load(data, s.sql, s.values); !loaded) showError(loaded.error());
     model->fetchAll();
+    grid->view()->horizontalHeader()->setMinimumSectionSize(80); // room for the footers' sums
     grid->view()->resizeColumnsToContents();
     grid->refreshFooters();
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include <functional>
 
@@ -42,10 +43,15 @@ void click(QWidget &w, const char *name)
     b->click();
 }
 
+// A tool bar's button is shown or hidden through its action.
 bool shown(QWidget &w, const char *name)
 {
     auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    return b && !b->isHidden();
+    auto *bar = w.findChild<QToolBar *>();
+    if (!b || !bar) return false;
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == b) return a->isVisible();
+    return false;
 }
 
 void choose(QWidget &w, const char *box, const QString &text)
