@@ -2,6 +2,8 @@
 
 #include "finance/logic/BankTransfers.h"
 
+#include "foundation/logic/database/Tdata.h"
+
 using namespace finance;
 
 namespace {
@@ -163,4 +165,30 @@ TEST_F(BankTransferTest, ApprovalWithoutTheRightOrWithoutARowIsRefused)
               QStringLiteral("当前无记录可审核"));
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
     EXPECT_EQ(logRows(), 1);
+}
+
+TEST_F(BankTransferTest, FailureWhileConfirmingTheRowsLeavesTheTransferAsSaved)
+{
+    const QString number = saveTransfer(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("100"));
+    db.exec(QStringLiteral("create temp trigger fail_confirm before update on 现金明细表 "
+                           "when new.业务类型='银行存取款(转入)' begin select raise(abort, 'injected'); end"));
+    ASSERT_FALSE(approveTransfer(db.data(), by, number).ok());
+    EXPECT_EQ(db.value(QStringLiteral("select 审核状态 from 存取款表")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300); // the source's move is undone too
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 50);
+    EXPECT_EQ(effectiveRows(number), 0);
+    EXPECT_DOUBLE_EQ(rowBalance(number, "银行存取款(转出)"), 200);
+    EXPECT_EQ(logRows(), 1);
+}
+
+TEST_F(BankTransferTest, SecondApprovalFromAnotherConnectionMovesNothing)
+{
+    const QString number = saveTransfer(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("100"));
+    Tdata other;
+    ASSERT_TRUE(other.open(db.file()).ok());
+    ASSERT_TRUE(approveTransfer(other, by, number).ok());
+    EXPECT_EQ(approveTransfer(db.data(), by, number).error().message, QStringLiteral("该单据已经审核，不能重复审核!"));
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 200);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 150);
+    other.close();
 }
