@@ -9,6 +9,8 @@
 
 #include "tests/support/ScriptedPrompts.h"
 
+#include "masterdata/windows/gyshz_check_frm.h"
+
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"
@@ -250,4 +252,25 @@ TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)
     EXPECT_EQ(list(window)->rowCount(), 0);
     click(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前无记录可审核"));
+}
+
+TEST_F(FinanceWindowsTest, SupplierPickedIntoTheCustomerBoxIsStoredAsPayer)
+{
+    db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('XY','新源食品')"));
+    Tfrm_other_money_inadd entry(db.data(), QString());
+    whenEntryShown<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
+        picker.grid()->selectRow(0);
+        picker.choose();
+    });
+    click(entry, "Button6");
+    EXPECT_EQ(entry.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("新源食品"));
+    type(entry, "Edit1", QStringLiteral("15"));
+    choose(entry, "ComboBox1", QStringLiteral("废品回收"));
+    choose(entry, "ComboBox2", QStringLiteral("现金"));
+    choose(entry, "ComboBox3", QStringLiteral("王出纳"));
+    choose(entry, "ComboBox4", QStringLiteral("B"));
+    click(entry, "SBO1BC");
+    EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
+    EXPECT_EQ(db.value(QStringLiteral("select 付款客户 from 其它费用收入表")).toString(), QStringLiteral("新源食品"));
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 50); // saving posts nothing
 }
