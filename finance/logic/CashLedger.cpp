@@ -23,6 +23,12 @@ double creditOf(const JournalEntry &e)
 }
 } // namespace
 
+JournalEntry journalEntryFor(CashEvent event, const QString &account, Money amount, const QString &number,
+                             const QString &date, const QString &reference, const QString &item)
+{
+    return {account, cashEvent(event).side, amount, businessTypeOf(event, item), number, date, reference};
+}
+
 QString CashLedger::journalStamp()
 {
     return QStringLiteral("ZDBM") + clock_seam::now().toString(QStringLiteral("yyyyMMddhhmmss"));
@@ -72,14 +78,8 @@ Result<Money> CashLedger::PostCashJournal(const JournalEntry &entry) const
 namespace {
 JournalEntry transferEntry(const TransferRows &rows, CashEvent event)
 {
-    const CashEventInfo &e = cashEvent(event);
-    return {event == CashEvent::TransferOut ? rows.fromAccount : rows.toAccount,
-            e.side,
-            rows.amount,
-            businessTypeOf(event),
-            rows.number,
-            rows.date,
-            rows.reference};
+    return journalEntryFor(event, event == CashEvent::TransferOut ? rows.fromAccount : rows.toAccount, rows.amount,
+                           rows.number, rows.date, rows.reference);
 }
 } // namespace
 

@@ -22,6 +22,10 @@ struct JournalEntry {
     QString reference; // 票据号码
 };
 
+// The entry an event writes: its 业务类型 (named after `item` for other income and expenses) and its side.
+JournalEntry journalEntryFor(CashEvent event, const QString &account, Money amount, const QString &number,
+                             const QString &date, const QString &reference, const QString &item = {});
+
 // The two rows of a bank transfer.
 struct TransferRows {
     QString number; // the transfer's 单据

@@ -32,8 +32,7 @@ struct FinanceKindInfo {
     int itemListKind; // FillComboByKind kind of the item list (-1: none)
     int itemPage;     // page of the base-lists window for "增加项目>>" (-1: none)
 
-    Side approveSide;
-    CashEvent approveEvent;
+    CashEvent approveEvent; // its side: 借方 for income, 贷方 for expenses
     CashEvent reverseEvent;
     bool reversible; // offers 反审
     QStringView approveHint, reverseHint;

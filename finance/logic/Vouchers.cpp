@@ -131,9 +131,8 @@ Result<void> postVoucher(const Tdata &data, const FinanceKindInfo &kind, const A
     Result<VoucherRecord> voucher = loadVoucher(data, kind, number);
     if (!voucher) return voucher.error();
     const CheckedVoucher &v = voucher->values;
-    const CashEvent event = forward ? kind.approveEvent : kind.reverseEvent;
-    const JournalEntry entry{v.account,  cashEvent(event).side, v.amount, businessTypeOf(event, v.item), number, v.date,
-                             v.reference};
+    const JournalEntry entry = journalEntryFor(forward ? kind.approveEvent : kind.reverseEvent, v.account, v.amount,
+                                               number, v.date, v.reference, v.item);
     if (Result<Money> posted = CashLedger(data).PostCashJournal(entry); !posted) return posted.error();
     if (Result<void> logged = logAction(data, by, forward ? kind.logApprove : kind.logReverse, number); !logged)
         return logged;

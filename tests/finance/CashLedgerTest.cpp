@@ -12,9 +12,8 @@ class CashLedgerTest : public FinanceFixture {
     Result<Money> post(const QString &account, CashEvent event, Money amount, const QString &item = {})
     {
         TransactionScope tx(db.data());
-        Result<Money> reached = CashLedger(db.data()).PostCashJournal(
-            {account, cashEvent(event).side, amount, businessTypeOf(event, item), QStringLiteral("N1"),
-             QStringLiteral("2026-05-20"), QStringLiteral("R1")});
+        Result<Money> reached = CashLedger(db.data()).PostCashJournal(journalEntryFor(
+            event, account, amount, QStringLiteral("N1"), QStringLiteral("2026-05-20"), QStringLiteral("R1"), item));
         if (reached)
             if (Result<void> done = tx.commit(); !done) return done.error();
         return reached;
