@@ -305,3 +305,51 @@ TEST(TillProgram, SavesANewSetWithoutANameOrCompany)
     EXPECT_EQ(program.chooser().sets().size(), 1);
     setProgramFolder(QString());
 }
+
+TEST(PrinterSettingsWindow, NamesAnUnreadablePositionAndShowsThePortListOfTheChosenKind)
+{
+    DeviceMapFixture devices;
+    ScriptedPrompts prompts;
+    QTemporaryDir set;
+    writeGbkFile(set.filePath(QStringLiteral("posset.ini")),
+                 QStringLiteral("[currensys]\r\n识别码1=x\r\n电子总金额2=12\r\n打印机类型=0\r\n打印机端口=COM2\r\n"));
+    Tfrm_printer_set window(set.path());
+    EXPECT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("识别码1")));
+    window.show();
+    EXPECT_TRUE(child<QRadioButton>(&window, "RadioButton1")->isChecked()); // 串口
+    EXPECT_TRUE(child<QComboBox>(&window, "com")->isVisible());
+    EXPECT_FALSE(child<QComboBox>(&window, "lpt")->isVisible());
+    EXPECT_EQ(child<QComboBox>(&window, "com")->currentText(), QStringLiteral("COM2"));
+    child<QRadioButton>(&window, "RadioButton2")->click(); // 并口 shows the empty LPT list
+    EXPECT_TRUE(child<QComboBox>(&window, "lpt")->isVisible());
+    child<QAbstractButton>(&window, "Button1")->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("请选择打印机端口!"));
+    EXPECT_EQ(TTillSettings(set.path()).PrinterPort(), QStringLiteral("COM2")); // nothing written
+}
+
+TEST(DemoSet, ShipsItsTillSettingsInGbkAndAScaleProduct)
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/program/ZT001/");
+    if (!QFile::exists(folder + QStringLiteral("posset.ini"))) GTEST_SKIP() << "no program folder here";
+    const TTillSettings settings(folder);
+    EXPECT_EQ(settings.PrintReceipt(), QStringLiteral("0"));
+    EXPECT_EQ(settings.OpenDrawer(), QStringLiteral("0"));
+    EXPECT_FALSE(settings.SaleTitle1().isEmpty());
+    EXPECT_FALSE(settings.SaleFooter1().isEmpty());
+    EXPECT_TRUE(gbk::decode(fileBytes(settings.path())).contains(settings.SaleTitle1()));
+    const TScaleBarcodeLayout layout = settings.ScaleBarcodeLayout();
+    ASSERT_TRUE(layout.active());
+    // a label of the scale: the product key, then the amount 13.60
+    const QString label = QStringLiteral("2800001013600");
+    const int first = layout.KeyFirst.toInt(), last = layout.KeyLast.toInt();
+    EXPECT_EQ(label.mid(layout.IdentifierStart.toInt() - 1, layout.IdentifierLength.toInt()), layout.IdentifierText);
+    QTemporaryDir copy; // the shipped file stays as built
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("KVLR.db"), copy.filePath(QStringLiteral("KVLR.db"))));
+    Tdata data;
+    ASSERT_TRUE(data.open(copy.filePath(QStringLiteral("KVLR.db"))).ok());
+    EXPECT_EQ(
+        data.scalar(QStringLiteral("select 品名 from 商品 where 备注=?"), {label.mid(first - 1, last - first + 1)})
+            ->toString(),
+        QStringLiteral("散装绿豆"));
+}
