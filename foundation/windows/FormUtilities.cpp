@@ -14,6 +14,14 @@ void CloseFormQueries(QWidget *form)
         model->clear();
 }
 
+void showAsReadOnly(QLineEdit *box)
+{
+    box->setReadOnly(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
 void SetFormEditsState(QWidget *form, int mode)
 {
     if (!form) return;
@@ -23,9 +31,13 @@ void SetFormEditsState(QWidget *form, int mode)
         QWidget *owner = edit->parentWidget();
         if (qobject_cast<QAbstractSpinBox *>(owner) || qobject_cast<QComboBox *>(owner)) continue;
         edit->setEnabled(editing);
-        QPalette palette = edit->palette();
-        palette.setColor(QPalette::Base, background);
-        edit->setPalette(palette);
+        if (edit->isReadOnly() && editing) {
+            showAsReadOnly(edit);
+        } else {
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, background);
+            edit->setPalette(palette);
+        }
         const QString name = edit->objectName();
         if (mode == 1 && !name.startsWith(QLatin1String("No")) && name != QLatin1String("BEdit1")) edit->clear();
     }

@@ -92,7 +92,7 @@ void TFrm_delete_cous::deleteChosen()
         prompts().warning(promptTitle(), QStringLiteral("请选择要删除的项目!"));
         return;
     }
-    if (!prompts().question(systemTitle(), QStringLiteral("确定删除此客户？"))) return;
+    if (!prompts().questionDefaultNo(systemTitle(), QStringLiteral("确定删除此客户？"))) return;
     Result<void> done =
         masterdata::deleteCustomer(m_data, m_code, m_name, m_deleteRecord->isChecked(), m_deletePrices->isChecked());
     if (!done) {

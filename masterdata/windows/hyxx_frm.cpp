@@ -254,7 +254,8 @@ void Tfrm_hyxx::SpeedButton4Click()
 void Tfrm_hyxx::SpeedButton6Click()
 {
     const int row = currentMemberRow();
-    if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？")))
+        return;
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
     if (const Result<void> saved = deleteMember(m_data, rowText(row, QStringLiteral("卡号"))); !saved)
         return showError(saved.error());

@@ -92,7 +92,11 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
     TAccountSettings settings(f.db.folder());
     EXPECT_EQ(settings.read(TAccountSettings::DecimalMask, {}), QStringLiteral("0.000"));
     EXPECT_EQ(settings.read(TAccountSettings::SaleDefaultDiscount, {}), QStringLiteral("0.9"));
-    child<QCheckBox>(window, QStringLiteral("checkNoStartup"))->setChecked(false);
+    auto *noStartup = child<QCheckBox>(window, QStringLiteral("checkNoStartup"));
+    EXPECT_FALSE(noStartup->isChecked()) << "no key yet: the window opens at the next start";
+    noStartup->setChecked(true);
+    EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("1"));
+    noStartup->setChecked(false);
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
 }
 

@@ -131,7 +131,8 @@ TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOn
         EXPECT_TRUE(child(window, "RzButton3")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
         EXPECT_FALSE(child(window, "RzButton5")->isEnabled());
-        EXPECT_FALSE(child<QWidget>(window, "CheckBox1")->property("checked").toBool()) << "the key defaults to 1 here";
+        // no key yet: the login shows the tutorial, and the box says so
+        EXPECT_TRUE(child<QWidget>(window, "CheckBox1")->property("checked").toBool());
 
         click(window, "RzButton4"); // no address configured
         EXPECT_EQ(prompts.shown.size(), 1);
@@ -140,6 +141,8 @@ TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOn
         EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton1")->isEnabled());
 
+        click(window, "CheckBox1");
+        EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("1"));
         click(window, "CheckBox1");
         EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("0"));
     }
