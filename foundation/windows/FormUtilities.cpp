@@ -4,6 +4,8 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -20,6 +22,23 @@ void showAsReadOnly(QLineEdit *box)
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
     box->setPalette(palette);
+}
+
+void fitBoxToText(QWidget *box, int characters)
+{
+    const QFontMetrics metrics(box->font());
+    QStringList texts{QString(characters, QChar(0x4E2D))};
+    if (auto *edit = qobject_cast<QLineEdit *>(box)) texts << edit->text();
+    if (auto *label = qobject_cast<QLabel *>(box)) texts << label->text();
+    if (auto *list = qobject_cast<QComboBox *>(box))
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->itemText(i);
+    int widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    // the frame and inner margins of an edit box, or the arrow of a list
+    const int chrome = qobject_cast<QComboBox *>(box) ? 40 : 16;
+    box->setMinimumWidth(std::min(widest + chrome, 640));
 }
 
 void SetFormEditsState(QWidget *form, int mode)

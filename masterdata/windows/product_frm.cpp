@@ -157,10 +157,10 @@ void TFrm_product::buildPage1(QWidget *page)
     m_purchaseLabel = new QLabel(QStringLiteral("进 价"));
     QPushButton *pickSupplierButton = button("btnPickSupplier", QStringLiteral("..."));
     pickSupplierButton->setToolTip(QStringLiteral("选择供商"));
+    pickSupplierButton->setFixedWidth(pickSupplierButton->sizeHint().height() * 2);
     connect(pickSupplierButton, &QPushButton::clicked, this, &TFrm_product::pickSupplier);
     auto *pointsCaption = new QLabel(QStringLiteral("(整单销售此商品多少钱1积分,若为 0 则按系统默认销售金额来计算)"));
     pointsCaption->setObjectName(QStringLiteral("labelPoints"));
-    pointsCaption->setWordWrap(true);
     const QList<QPair<QString, QWidget *>> rows = {
         {QStringLiteral("速记码(拼音码)*"), m_shorthand},
         {QStringLiteral("商品名称+规格*"), m_name},
@@ -172,7 +172,7 @@ void TFrm_product::buildPage1(QWidget *page)
         {QStringLiteral("供应商"), row({m_supplierName, pickSupplierButton})},
         {QStringLiteral("保质期"), row({m_shelfLife, new QLabel(QStringLiteral("天"))})},
         {QStringLiteral("生产日期"), m_productionDate},
-        {QStringLiteral("积 分"), row({m_points, pointsCaption})},
+        {QStringLiteral("积 分"), m_points},
     };
     grid->addWidget(new QLabel(QStringLiteral("品类*")), 0, 0);
     grid->addLayout(categoryRow, 0, 1);
@@ -188,6 +188,7 @@ void TFrm_product::buildPage1(QWidget *page)
     QPushButton *morePrices = button("btnMorePrices", QStringLiteral("更多价格"));
     connect(morePrices, &QPushButton::clicked, this, [this] { m_pages->setCurrentIndex(1); });
     grid->addWidget(morePrices, rows.size() + 1, 1, Qt::AlignLeft);
+    grid->addWidget(pointsCaption, rows.size() + 2, 0, 1, 4);
     for (QWidget *hidden :
          {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_upper), static_cast<QWidget *>(m_supplierCode)}) {
         grid->addWidget(hidden, 0, 2);
@@ -250,7 +251,8 @@ void TFrm_product::buildUnitPanel(QWidget *page)
     QPushButton *help = button("btnHelp", QStringLiteral("?"));
     help->setToolTip(QStringLiteral("功能操作键说明"));
     connect(help, &QPushButton::clicked, this, &TFrm_product::showHelp);
-    form->addRow(help);
+    help->setFixedWidth(help->sizeHint().height() * 2);
+    form->addRow(QStringLiteral("功能说明"), help);
     m_large->setToolTip(QStringLiteral("点击上面 [计量单位] 按钮可增加单位"));
     m_second->setToolTip(QStringLiteral("如果需要折分大单位,在这里选择折分后的小单位"));
     m_third->setToolTip(QStringLiteral("如果需要折分第二单位,在这里选择折分后的第三单位"));

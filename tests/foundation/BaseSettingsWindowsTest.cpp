@@ -131,6 +131,19 @@ TEST(CompanyHeaderWindow, SavesTheHeader)
     EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
 }
 
+TEST(CompanyHeaderWindow, ShowsARealAddressWhole)
+{
+    WindowFixture f;
+    const QString address = QStringLiteral("浙江省杭州市西湖区文三路五百五十三号华星科技大厦十二楼");
+    f.db.exec(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('惠邻百货','0571-1234','',?)"),
+              {address});
+    Tfrm_reprot window(f.db.data());
+    window.show();
+    auto *box = child<QLineEdit>(window, QStringLiteral("Edit4"));
+    EXPECT_EQ(box->text(), address);
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(address));
+}
+
 TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
 {
     WindowFixture f;

@@ -295,3 +295,26 @@ TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_jf_set"), nullptr, f.db.data()));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("会员信息管理"), QStringLiteral("积分设置")}));
 }
+
+TEST(MemberDialogs, SizeToTheirContentAndShowReadOnlyBoxesAsSuch)
+{
+    MemberShop f;
+    Thycz_frm topUp(f.db.data());
+    topUp.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
+    Tfrm_jf_pay redemption(f.db.data());
+    redemption.setMember(QStringLiteral("周小梅"), 170);
+    Tfrm_jf_tz adjustment(f.db.data());
+    adjustment.setMember(QStringLiteral("周小梅"), 170);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&topUp, &redemption, &adjustment}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        // room for a name or a card number of a dozen characters beside its caption
+        EXPECT_GE(dialog->width(), 14 * dialog->fontMetrics().horizontalAdvance(QChar(0x4E2D)));
+        for (QLineEdit *box : dialog->findChildren<QLineEdit *>()) {
+            const QPalette p = box->palette();
+            EXPECT_EQ(p.color(QPalette::Base) == p.color(QPalette::Window), box->isReadOnly())
+                << box->objectName().toStdString();
+        }
+        dialog->close();
+    }
+}

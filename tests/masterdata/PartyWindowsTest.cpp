@@ -267,6 +267,19 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
 }
 
+TEST(CustomerWindow, DeleteDialogShowsTheWholeNameInAReadOnlyBox)
+{
+    TestDatabase db;
+    const QString name = QStringLiteral("杭州市西湖区文三路惠邻百货连锁有限公司第十二分店");
+    TFrm_delete_cous dialog(db.data(), TFrm_delete_cous::Panel::Delete, QStringLiteral("HL12"), name);
+    dialog.show();
+    auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(name));
+}
+
 TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
 {
     // The templates as shipped in the repository (the build copies them into the program folder).
