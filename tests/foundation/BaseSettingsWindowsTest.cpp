@@ -158,6 +158,7 @@ TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
     f.prompts.answers = {true};
     click(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(f.prompts.questions.value(0), QStringLiteral("慎重:请确认是否要初始化系统？？？"));
+    EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions) << "Enter does not initialise";
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("已经成功初始化数据!")));
     EXPECT_EQ(f.db.count(QStringLiteral("商品")), 0);
     EXPECT_EQ(f.db.count(QStringLiteral("客户")), 1);
