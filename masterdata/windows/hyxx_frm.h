@@ -3,6 +3,7 @@
 #include "masterdata/logic/MemberSave.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class DataGrid;
@@ -16,6 +17,8 @@ namespace masterdata {
 class MemberListModel;
 
 // The member window (caption "会员信息管理"): members, the member discounts and the points and top-up dialogs.
+// Hand-built: beside the list editor it carries the discount panel, the sex and discount-type lists, read-only
+// balance boxes and the top-up and points dialogs, which the shared list editor does not have.
 class Tfrm_hyxx : public QDialog {
     Q_OBJECT
   public:
@@ -49,7 +52,10 @@ class Tfrm_hyxx : public QDialog {
     Tdata &m_data;
     MemberListModel *m_list;
     DataGrid *m_grid = nullptr;
-    QList<QLineEdit *> m_edits; // Edit1 … Edit11, paired with the first eleven list columns
+    QLineEdit *box(const QString &column) const;
+
+    QHash<QString, QLineEdit *> m_boxes; // the entry boxes by the list column they show and save
+    QList<QLineEdit *> m_boxOrder;       // Edit1 … Edit11
     QComboBox *m_sexBox = nullptr;
     QComboBox *m_typeBox = nullptr;
     QWidget *m_discountPanel = nullptr;
