@@ -1,3 +1,4 @@
+// Hand-built: the discount panel, the sex and discount-type lists and the points dialogs go beyond the list editor.
 #pragma once
 
 #include "masterdata/logic/MemberSave.h"
@@ -17,8 +18,6 @@ namespace masterdata {
 class MemberListModel;
 
 // The member window (caption "会员信息管理"): members, the member discounts and the points and top-up dialogs.
-// Hand-built: beside the list editor it carries the discount panel, the sex and discount-type lists, read-only
-// balance boxes and the top-up and points dialogs, which the shared list editor does not have.
 class Tfrm_hyxx : public QDialog {
     Q_OBJECT
   public:
