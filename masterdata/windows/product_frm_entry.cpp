@@ -1,15 +1,13 @@
 // The editor's entry steps: opening, the unit panel, the shorthand, saving.
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/logic/ShorthandCode.h"
-#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"
 
@@ -117,9 +115,9 @@ void TFrm_product::BitBtn10Click()
 void TFrm_product::BitBtn9Click()
 {
     if (!m_category->isEnabled()) return;
-    Tfrm_tree_check picker(m_data, this);
-    if (picker.exec() != QDialog::Accepted) return;
-    selectCategory(picker.selectedCode());
+    const auto chosen = masterdata::pickCategory(m_data, this);
+    if (!chosen) return;
+    selectCategory(chosen->code);
     BitBtn10Click();
 }
 
@@ -193,14 +191,12 @@ void TFrm_product::barcodeLeft()
 
 void TFrm_product::pickSupplier()
 {
-    Tfrm_gyshz_check picker(m_data, this);
-    QLineEdit chosenName; // the picker writes the chosen name here; the boxes change only on a choice
-    SupplierPickNameEdit = &chosenName;
-    if (picker.exec() != QDialog::Accepted) return;
-    DataGrid *list = picker.grid();
-    const int row = list->currentRow() < 0 ? 0 : list->currentRow();
-    m_supplierCode->setText(list->sourceModel()->index(row, 0).data().toString());
-    m_supplierName->setText(chosenName.text());
+    // The stored supplier stays until the user chooses another.
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+    if (!chosen) return;
+    m_supplierCode->setText(chosen->code);
+    m_supplierName->setText(chosen->name);
 }
 
 void TFrm_product::showHelp()
