@@ -70,10 +70,10 @@ TEST_F(ImportWizard, CustomersFromAChosenWorkbook)
     child<QAbstractButton>(wizard, "Button6")->click();
     files.answers << good;
     child<QAbstractButton>(wizard, "Button8")->click();
-    EXPECT_EQ(files.filters.last(), QStringLiteral("Excel(*.xls)"));
+    EXPECT_EQ(files.filters.last(), QStringLiteral("Excel(*.xls *.xlsx)"));
     auto *sheets = child<QComboBox>(wizard, "ComboBox1");
     EXPECT_EQ(sheets->count(), 1);
-    EXPECT_EQ(sheets->currentIndex(), -1);
+    EXPECT_EQ(sheets->currentText(), QStringLiteral("Sheet1")); // the list shows the sheet the grid shows
     EXPECT_EQ(wizard.ImportSheetName, QStringLiteral("[Sheet1]"));
     EXPECT_EQ(child<DataGrid>(wizard, "DBGrid1")->rowCount(), 2);
     child<QAbstractButton>(wizard, "Button10")->click();
