@@ -242,3 +242,19 @@ TEST(CompoundFile, SmallAndLargeStreamsRoundTrip)
                                       QStringLiteral("Workbook"))
                      .ok());
 }
+
+TEST(CompoundFile, ALoopingSectorListIsRefusedWithoutGrowingWithoutEnd)
+{
+    QByteArray image = compound_file::build(QStringLiteral("Workbook"), QByteArray(1024 * 1024, 'x'));
+    // the DIFAT chain starts at sector 0, which names itself as every FAT sector and as the next DIFAT sector
+    const auto put32 = [&image](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            image[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(68, 0);
+    for (int i = 0; i < 128; ++i)
+        put32(512 + 4 * i, 0);
+    Result<QByteArray> read = compound_file::parse(image, QStringLiteral("Workbook"));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message, QStringLiteral("文件已损坏或不是有效的Excel文件"));
+}
