@@ -144,7 +144,10 @@ TEST(ContainedWorkbook, HundredsOfDamagedWorkbooksNeverTakeTheCallerDown)
             damaged[at] = char(random() & 0xFF);
         }
         Result<QByteArray> stream = compound_file::parse(damaged, QStringLiteral("Workbook"));
-        if (stream) (void)xlsFormulaResults(*stream);
+        if (stream) {
+            (void)xlsFormulaResults(*stream);
+            (void)xlsHasLongSharedStrings(*stream);
+        }
         const QString file = dir.filePath(QStringLiteral("damaged%1.xls").arg(i));
         ASSERT_TRUE(writeBytes(file, damaged));
         Result<WorkbookContents> read = contained_workbook::read(file);

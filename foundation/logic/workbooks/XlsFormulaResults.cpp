@@ -161,3 +161,62 @@ Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStre
     }
     return sheets;
 }
+
+bool xlsHasLongSharedStrings(const QByteArray &workbookStream)
+{
+    QList<QByteArray> bodies; // the SST record and its CONTINUE records
+    Record r;
+    for (qsizetype at = 0; readRecord(workbookStream, at, r); at = r.next) {
+        if (r.type == biff::kSst || (r.type == biff::kContinue && !bodies.isEmpty()))
+            bodies << r.body;
+        else if (!bodies.isEmpty() || r.type == biff::kEof)
+            break;
+    }
+    if (bodies.isEmpty() || bodies.first().size() < 8) return false;
+    int record = 0;
+    qsizetype at = 8;
+    // the next byte, going on into the next record; false past the end
+    const auto next = [&](quint8 &value) {
+        while (at >= bodies.at(record).size()) {
+            if (++record >= bodies.size()) return false;
+            at = 0;
+        }
+        value = quint8(bodies.at(record).at(at++));
+        return true;
+    };
+    const auto skip = [&](qint64 bytes) {
+        quint8 ignored = 0;
+        for (qint64 i = 0; i < bytes; ++i)
+            if (!next(ignored)) return false;
+        return true;
+    };
+    quint8 b0 = 0, b1 = 0, flags = 0;
+    while (next(b0) && next(b1) && next(flags)) {
+        const int first = record;
+        qint64 remaining = b0 | (b1 << 8);
+        quint8 x[4] = {0, 0, 0, 0};
+        int runs = 0;
+        qint64 extra = 0;
+        if ((flags & 0x08) && next(x[0]) && next(x[1])) runs = x[0] | (x[1] << 8);
+        if ((flags & 0x04) && next(x[0]) && next(x[1]) && next(x[2]) && next(x[3]))
+            extra = qint64(x[0]) | (qint64(x[1]) << 8) | (qint64(x[2]) << 16) | (qint64(x[3]) << 24);
+        bool wide = flags & 0x01;
+        while (remaining > 0) {
+            const qsizetype room = (bodies.at(record).size() - at) / (wide ? 2 : 1);
+            if (room == 0) { // the characters go on in the next record, after a flags byte of their own
+                if (++record >= bodies.size()) return false;
+                at = 0;
+                quint8 more = 0;
+                if (!next(more)) return false;
+                wide = more & 0x01;
+                continue;
+            }
+            const qsizetype take = std::min<qsizetype>(room, remaining);
+            at += take * (wide ? 2 : 1);
+            remaining -= take;
+        }
+        if (record - first >= 2) return true;
+        if (!skip(4LL * runs + extra)) return false;
+    }
+    return false;
+}

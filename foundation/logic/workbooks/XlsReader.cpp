@@ -60,6 +60,9 @@ Result<void> XlsReader::open(const QString &file)
     if (!stream) return stream.error();
     Result<QList<XlsSheetFormulas>> formulas = xlsFormulaResults(*stream);
     if (!formulas) return formulas.error();
+    const AppError tooLong = makeError(QStringLiteral("无法读取该Excel文件的工作表"),
+                                       QStringLiteral("文件中有超长的文本(约4000字以上),请在Excel中缩短后再导入"));
+    if (xlsHasLongSharedStrings(*stream)) return tooLong;
 
     const QByteArray path = QFile::encodeName(file);
     const void *handle = nullptr;
@@ -76,10 +79,9 @@ Result<void> XlsReader::open(const QString &file)
     unsigned int sheets = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
     if (sheets == 0 && !formulas->isEmpty()) {
-        // libfreexl gives up on some valid workbooks, such as one holding a text longer than two records
+        // libfreexl gives up on some workbooks it cannot read without saying why
         freexl_close(handle);
-        return makeError(QStringLiteral("无法读取该Excel文件的工作表"),
-                         QStringLiteral("文件中可能有超长的文本(约8000字以上),请在Excel中缩短后再导入"));
+        return AppError{tooLong.message, QStringLiteral("libfreexl 读不出其中的工作表")};
     }
     m_handle = handle;
     for (unsigned int i = 0; i < sheets; ++i) {
