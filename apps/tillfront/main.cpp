@@ -1,6 +1,7 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/ApplicationStart.h"
 #include "till/windows/TillProgram.h"
 
 #include <QApplication>
@@ -9,7 +10,9 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Qorvel.前台收银"));
+    installChineseQtTexts();
+    // The application's title; window captions and message titles stay as each window sets them.
+    QApplication::setApplicationName(QStringLiteral("Qorvel.前台收银"));
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
