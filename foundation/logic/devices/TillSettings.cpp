@@ -11,11 +11,6 @@ QString TTillSettings::read(const QString &key, const QString &defaultValue) con
     return IniFile(m_path).readString(posset::section(), key, defaultValue);
 }
 
-bool TTillSettings::contains(const QString &key) const
-{
-    return IniFile(m_path).readKeys(posset::section()).contains(key, Qt::CaseInsensitive);
-}
-
 Result<void> TTillSettings::write(const QString &key, const QString &value)
 {
     IniFile file(m_path);

@@ -63,7 +63,6 @@ class TTillSettings {
     QString path() const { return m_path; }
 
     QString read(const QString &key, const QString &defaultValue = {}) const;
-    bool contains(const QString &key) const;
     Result<void> write(const QString &key, const QString &value);
 
     QString SaleTitle1() const { return read(posset::SaleTitle1); }
