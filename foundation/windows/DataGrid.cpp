@@ -7,6 +7,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,7 +51,8 @@ void DataGrid::setModel(QAbstractItemModel *source)
     m_sourceConnections.clear();
     m_proxy->setSourceModel(source);
     if (source) {
-        m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters);
+        m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::applySort)
+                            << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters);
         // a statement's totals do not change when more of its rows are fetched; other models' may
         if (!qobject_cast<SqlListModel *>(source)) {
             m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::refreshFooters)
@@ -58,7 +60,7 @@ void DataGrid::setModel(QAbstractItemModel *source)
                                 << connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooters);
         }
     }
-    if (m_sortColumn >= 0) m_proxy->sort(m_sortColumn, m_sortOrder);
+    if (m_sortColumn >= 0) applySort();
     refreshFooters();
 }
 
@@ -167,9 +169,25 @@ void DataGrid::sortByColumn(int column, Qt::SortOrder order)
     if (!sourceModel() || column < 0 || column >= sourceModel()->columnCount()) return;
     m_sortColumn = column;
     m_sortOrder = order;
-    m_proxy->sort(column, order);
+    applySort();
     // Qt draws the down arrow for ascending order
     m_view->horizontalHeader()->setSortIndicator(column, order);
+}
+
+void DataGrid::applySort()
+{
+    if (m_sortColumn < 0 || !sourceModel() || m_sortColumn >= sourceModel()->columnCount()) return;
+    // A list still fetching its rows is read again in the chosen order (the whole list, not the rows fetched
+    // so far); a list already whole is sorted here, without a new statement.
+    if (auto *list = qobject_cast<SqlListModel *>(sourceModel())) {
+        const QString column = list->record().fieldName(m_sortColumn);
+        if (list->sortColumn() == column && list->sortOrder() == m_sortOrder) return m_proxy->sort(-1);
+        if (list->canFetchMore()) {
+            if (list->sortBy(column, m_sortOrder)) return m_proxy->sort(-1);
+            fetchAll(); // the statement cannot be re-read in order: sort the whole list here
+        }
+    }
+    m_proxy->sort(m_sortColumn, m_sortOrder);
 }
 
 DataGrid::SortMarker DataGrid::sortMarker(int column) const

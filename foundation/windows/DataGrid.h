@@ -14,7 +14,8 @@ class GridSortProxy;
 class QTableView;
 
 // The list grid every window uses: rows from a model (usually a SqlListModel), fetched as they scroll;
-// title clicks that sort the rows already fetched; multi-row selection; footers with sums and counts.
+// title clicks that sort the whole list (a list still fetching is read again in that order, a whole one is
+// sorted in the grid); multi-row selection; footers with sums and counts.
 // Rows are addressed by their row in the source model.
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -68,6 +69,8 @@ class DataGrid : public QWidget {
     void rowDoubleClicked(int sourceRow);
 
   private:
+    void applySort();
+
     QTableView *m_view;
     GridSortProxy *m_proxy;
     GridFooter *m_footer;

@@ -248,6 +248,21 @@ TEST(ReportErrors, MissingOrBrokenTemplatesAndUnknownNamesAreNamed)
          "第3行"},
         {"unknown data set", "[band MasterData]\nheight = 5\ndataset = 无此数据集\n", "未知的数据集: 无此数据集",
          "第1行"},
+        {"second master band", "[band MasterData]\nheight = 5\n[band Summary]\nheight = 5\n[band MasterData]\n",
+         "报表模板错误 t.frf 第5行: 区域 MasterData 重复", "第1行"},
+        {"second title band", "[band Title]\nheight = 5\n[band title]\nheight = 5\n",
+         "报表模板错误 t.frf 第3行: 区域 Title 重复", ""},
+        {"second summary band", "[band Summary]\n[band Summary]\n", "报表模板错误 t.frf 第2行: 区域 Summary 重复", ""},
+        {"second page header", "[band PageHeader]\n[band MasterData]\n[band PageHeader]\n",
+         "报表模板错误 t.frf 第3行: 区域 PageHeader 重复", ""},
+        {"footer without header", "[band MasterData]\nheight = 5\n[band GroupFooter]\nheight = 5\n",
+         "报表模板错误 t.frf 第3行: 分组尾", ""},
+        {"more footers than headers",
+         "[band GroupHeader]\ncondition = [单号]\n[band GroupFooter]\n[band GroupFooter]\n",
+         "报表模板错误 t.frf 第4行: 分组尾", ""},
+        {"object below its band",
+         "[band MasterData]\nheight = 6\n[memo]\nrect = 0, 0, 10, 6\n[memo]\nrect = 0, 5, 10, 6\n",
+         "报表模板错误 t.frf 第5行: 对象", "超出"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

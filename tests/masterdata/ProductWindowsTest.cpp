@@ -157,6 +157,28 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("商品.xls"))) << prompts.last().toStdString();
 }
 
+TEST_F(ProductWindows, RecordCountFollowsTheRowsListedAfterEveryReload)
+{
+    for (int i = 1; i <= 40; ++i)
+        db.addProduct(QStringLiteral("B1S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    db.exec(QStringLiteral("update 商品 set 类别='B1'"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    const auto count = [&] { return child<QLabel>(list, "Label10")->text(); };
+    EXPECT_EQ(count(), QStringLiteral("40"));              // at opening
+    child<QAbstractButton>(list, "SpeedButton5")->click(); // 排序
+    EXPECT_EQ(count(), QStringLiteral("40"));
+    child<QLineEdit>(list, "Edit3")->setText(QStringLiteral("商品1"));
+    child<QAbstractButton>(list, "BitBtn1")->click();
+    EXPECT_EQ(count(), QString::number(list.grid()->rowCount()));
+    EXPECT_EQ(count(), QStringLiteral("11")); // 商品1 and 商品10..19
+    child<QAbstractButton>(list, "SpeedButton5")->click();
+    clickRow(list.grid(), 0);
+    prompts.answers = {true};
+    child<QAbstractButton>(list, "SpeedButton4")->click(); // 删除, then the list reloads
+    EXPECT_EQ(count(), QStringLiteral("39"));
+}
+
 TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
 {
     for (int i = 1; i <= 4; ++i)

@@ -218,13 +218,15 @@ class Layout {
                 item.text = set->columns()[c];
             } else if (o.show == ReportObject::Show::Values) {
                 const QVariant value = set->value(row, c);
-                item.text = ReportEvaluator::toText(value);
+                item.text = set->text(value, c);
                 const int type = value.typeId();
                 if (leftAligned && (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong))
                     item.alignment = Qt::AlignRight | (cell.alignment & Qt::AlignVertical_Mask); // numbers line up
             } else {
                 const bool master = set == m_master;
-                item.text = columnSum(*set, c, master ? scope.first : 0, master ? scope.last : set->rowCount());
+                item.text = set->isSummable(c)
+                                ? columnSum(*set, c, master ? scope.first : 0, master ? scope.last : set->rowCount())
+                                : QString();
                 if (c == 0 && item.text.isEmpty())
                     item.text = QStringLiteral("合计");
                 else if (leftAligned)
@@ -247,7 +249,7 @@ class Layout {
             total += v.toDouble();
             any = true;
         }
-        return any ? ReportEvaluator::toText(total) : QString();
+        return any ? set.text(total, column) : QString();
     }
 
     const ReportTemplate &m_template;
