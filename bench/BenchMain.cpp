@@ -1,5 +1,7 @@
 // The start of every benchmark program: a QApplication on the offscreen platform (unless another is asked
-// for), then Google Benchmark.
+// for), then Google Benchmark; at the end, what the benchmarks made is released before the application ends.
+#include "bench/BenchEnd.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -10,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    runBenchEnd();
     benchmark::Shutdown();
     return 0;
 }
