@@ -2,6 +2,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -189,4 +190,42 @@ TEST(DataGridLongList, TitleClicksSortTheWholeListNotTheRowsFetched)
     // a sort column comes from the list's own columns only
     EXPECT_FALSE(model.sortBy(QStringLiteral("序号\" desc, (select 1) --"), Qt::AscendingOrder));
     EXPECT_EQ(first("名称"), QStringLiteral("啊"));
+}
+
+TEST(DataGridColumns, SizeToContentTheWidestTextTakesTheRestAndDraggedWidthsStay)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 客户表(编码 TEXT, 电话 TEXT, 地址 TEXT, 金额 REAL)"));
+    db.exec(
+        QStringLiteral("insert into 客户表 values ('K1','0571-88886666','浙江省杭州市西湖区文三路一百号东方大厦十二楼',"
+                       "12.5), ('K2','','北京',3)"));
+    SqlListModel model;
+    ASSERT_TRUE(model.load(db.data(), QStringLiteral("select 编码,电话,地址,金额 from 客户表")));
+    QWidget window;
+    window.setObjectName(QStringLiteral("列宽测试窗口"));
+    auto *grid = new DataGrid(&window);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setModel(&model);
+    grid->resize(900, 300);
+    window.show();
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const QFontMetrics metrics(grid->view()->font());
+    // a phone number and an address show whole; the code column stays narrow
+    EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(QStringLiteral("0571-88886666")));
+    EXPECT_GE(header->sectionSize(2),
+              metrics.horizontalAdvance(QStringLiteral("浙江省杭州市西湖区文三路一百号东方大厦十二楼")));
+    EXPECT_LT(header->sectionSize(0), header->sectionSize(1));
+    // the address, the widest text, takes the width left over: no empty band at the right
+    EXPECT_EQ(header->length(), grid->view()->viewport()->width());
+    EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
+
+    // a width the user dragged stays through reloads and in the next grid of the same window
+    header->resizeSection(1, 77);
+    ASSERT_TRUE(model.reload(db.data()));
+    EXPECT_EQ(header->sectionSize(1), 77);
+    auto *again = new DataGrid(&window);
+    again->setObjectName(QStringLiteral("grid1"));
+    again->setModel(&model);
+    again->show();
+    EXPECT_EQ(again->view()->horizontalHeader()->sectionSize(1), 77);
 }
