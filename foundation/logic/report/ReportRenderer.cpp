@@ -127,9 +127,11 @@ double reportTextHeight(const QString &text, const ReportFontSpec &font, double 
     const double width = std::max(1.0, (widthMm - 2 * kTextPadding) * dotsPerMm);
     const int lines = int(text.count(QLatin1Char('\n'))) + 1;
     // a text narrower than its cell takes its lines and no more
-    if (!wrap || (lines == 1 && m->horizontalAdvance(text) <= width)) return lines * m->lineSpacing() / dotsPerMm;
+    // with the padding above and below that keeps the text off the cell's frame
+    if (!wrap || (lines == 1 && m->horizontalAdvance(text) <= width))
+        return lines * m->lineSpacing() / dotsPerMm + 2 * kTextPadding;
     const QRectF needed = m->boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text);
-    return needed.height() / dotsPerMm;
+    return needed.height() / dotsPerMm + 2 * kTextPadding;
 }
 
 QImage renderReportPage(const ReportDocument &document, int pageIndex, double dpi)
