@@ -13,6 +13,7 @@
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
@@ -25,10 +26,16 @@
 void Tfrm_spzl::SpeedButton2Click()
 {
     if (!allowed(productRight())) return;
-    TFrm_product editor(m_data, this);
-    editor.openNew();
-    editor.exec();
-    SpeedButton5Click();
+    const SqlStatement stamp = productsAddedStamp();
+    const QVariant before = m_data.scalar(stamp.sql, stamp.values).valueOr(QVariant());
+    {
+        TFrm_product editor(m_data, this);
+        editor.openNew();
+        editor.exec();
+    }
+    // reload only when a product was added (or the stamp cannot be read)
+    const Result<QVariant> after = m_data.scalar(stamp.sql, stamp.values);
+    if (!after || !before.isValid() || after->toLongLong() != before.toLongLong()) SpeedButton5Click();
 }
 
 void Tfrm_spzl::SpeedButton3Click()

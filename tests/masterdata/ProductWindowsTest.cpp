@@ -8,18 +8,22 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -177,6 +181,29 @@ TEST_F(ProductWindows, RecordCountFollowsTheRowsListedAfterEveryReload)
     prompts.answers = {true};
     child<QAbstractButton>(list, "SpeedButton4")->click(); // 删除, then the list reloads
     EXPECT_EQ(count(), QStringLiteral("39"));
+}
+
+TEST_F(ProductWindows, NewProductWindowReloadsTheListOnlyWhenAProductWasAdded)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    auto *rows = qobject_cast<SqlListModel *>(list.grid()->sourceModel());
+    ASSERT_NE(rows, nullptr);
+    const QString opened = rows->statement();
+    const auto closeEditor = [&](bool addProduct) {
+        QTimer::singleShot(0, [&, addProduct] {
+            if (addProduct) db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧")); // as a save does
+            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget())) editor->reject();
+        });
+        child<QAbstractButton>(list, "SpeedButton2")->click(); // 新增
+    };
+    closeEditor(false);
+    EXPECT_EQ(rows->statement(), opened); // nothing added: the list as it was, no new statement
+    closeEditor(true);
+    EXPECT_NE(rows->statement(), opened); // listed again, by name
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("2"));
 }
 
 TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
