@@ -3,8 +3,8 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
-#include "masterdata/logic/ProductPick.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
@@ -13,12 +13,10 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 
-#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -88,10 +86,23 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
                                                       {QStringLiteral("品名："), m_name},
                                                       {QStringLiteral("供应商："), m_supplier},
                                                       {QStringLiteral("条形码："), m_barcode}};
+    auto *pickSupplier = new QPushButton(QStringLiteral("..."));
+    pickSupplier->setObjectName(QStringLiteral("btnPickSupplier"));
+    pickSupplier->setToolTip(QStringLiteral("查找供应商"));
+    pickSupplier->setAutoDefault(false);
+    pickSupplier->setFixedWidth(pickSupplier->sizeHint().height() * 2);
     for (int i = 0; i < boxes.size(); ++i) {
         search->addWidget(new QLabel(boxes[i].first), 0, i * 2);
-        search->addWidget(boxes[i].second, 0, i * 2 + 1);
+        if (boxes[i].second != m_supplier) {
+            search->addWidget(boxes[i].second, 0, i * 2 + 1);
+            continue;
+        }
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(m_supplier, 1);
+        cell->addWidget(pickSupplier);
+        search->addLayout(cell, 0, i * 2 + 1);
     }
+    connect(pickSupplier, &QPushButton::clicked, this, &Tfrm_spzl::findSupplier);
     auto *find = new QPushButton(QStringLiteral("查询"));
     find->setObjectName(QStringLiteral("BitBtn1"));
     find->setToolTip(QStringLiteral("开始查询商品"));
@@ -128,10 +139,9 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
 
     connect(find, &QPushButton::clicked, this, &Tfrm_spzl::BitBtn1Click);
     connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
-    connect(m_grid->view(), &QTableView::clicked, this, &Tfrm_spzl::gridClicked);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
-    load(productListOpenStatement(), false);
+    load(productListOpenStatement());
     m_grid->setModel(m_model);
     ProductListCondition = {};
     CreateTree(categoryRootCaption(), categoryRootCode());
@@ -144,14 +154,6 @@ void Tfrm_spzl::setPicking(const QString &location)
 {
     ProductPickMode = QStringLiteral("000");
     ProductPickWarehouse = location;
-}
-
-QStringList Tfrm_spzl::pickProducts(Tdata &data, QWidget *parent, const QString &location)
-{
-    Tfrm_spzl picker(data, parent);
-    picker.setPicking(location);
-    picker.exec();
-    return picker.pickList();
 }
 
 void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
@@ -170,18 +172,30 @@ void Tfrm_spzl::showEvent(QShowEvent *event)
 
 void Tfrm_spzl::done(int result)
 {
-    // Only the rows picked during this opening go back; a picker closed without a click hands back nothing.
-    if (picking()) m_data.PickList = m_picks;
+    // The rows selected at the moment of the choice go back, whichever clicks led there.
+    m_choices.clear();
+    if (picking())
+        for (int row : m_grid->selectedRows())
+            m_choices << makeProductChoice(m_model->valueAt(row, QStringLiteral("编码")).toString(),
+                                           m_model->valueAt(row, QStringLiteral("单位")).toString(),
+                                           ProductPickWarehouse,
+                                           m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
+                                           m_model->valueAt(row, QStringLiteral("品名")).toString());
     ProductPickMode.clear();
     QDialog::done(result);
 }
 
-void Tfrm_spzl::load(const SqlStatement &statement, bool showCount)
+void Tfrm_spzl::load(const SqlStatement &statement)
 {
     if (Result<void> loaded = m_model->load(m_data, statement); !loaded) return showError(loaded.error());
-    if (!showCount) return;
-    const SqlStatement count = countStatementOf(statement);
-    m_count->setText(m_data.scalar(count.sql, count.values).valueOr(QVariant(0)).toString());
+    showCount();
+}
+
+void Tfrm_spzl::showCount()
+{
+    // the rows listed, counted without the list's order
+    Result<SqlListModel::Totals> counted = m_model->totals({});
+    m_count->setText(counted ? QString::number(counted->count) : QString());
 }
 
 void Tfrm_spzl::TreeView1Click()
@@ -190,7 +204,7 @@ void Tfrm_spzl::TreeView1Click()
     if (!item) return;
     const bool root = m_tree->isRoot(item) || CategoryTreeWidget::nameOf(item).isEmpty();
     ProductListCondition = productCategoryStatement(CategoryTreeWidget::codeOf(item), root);
-    load(ProductListCondition, true);
+    load(ProductListCondition);
 }
 
 void Tfrm_spzl::BitBtn1Click()
@@ -203,28 +217,14 @@ void Tfrm_spzl::BitBtn1Click()
                                        m_location->currentText(),
                                        m_unclassified->isChecked()};
     ProductListCondition = productListSearchStatement(criteria);
-    load(ProductListCondition, true);
+    load(ProductListCondition);
     for (QLineEdit *e : {m_code, m_shorthand, m_name, m_supplier, m_barcode})
         e->clear();
 }
 
 void Tfrm_spzl::SpeedButton5Click()
 {
-    load(productListSortedStatement(), false);
-}
-
-void Tfrm_spzl::gridClicked(const QModelIndex &index)
-{
-    if (!picking() || !index.isValid()) return;
-    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
-    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-    const bool selected = m_grid->view()->selectionModel()->isRowSelected(index.row(), index.parent());
-    const QString entry =
-        makePickListEntry(m_model->valueAt(row, QStringLiteral("编码")).toString(),
-                          m_model->valueAt(row, QStringLiteral("单位")).toString(), ProductPickWarehouse,
-                          m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
-                          m_model->valueAt(row, QStringLiteral("品名")).toString());
-    applyPickClick(m_picks, entry, static_cast<int>(m_grid->selectedRows().size()), selected);
+    load(productListSortedStatement());
 }
 
 QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const
@@ -240,4 +240,10 @@ bool Tfrm_spzl::allowed(const QString &right)
     if (HasRight(m_data, loginState().UserOrd, right)) return true;
     prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     return false;
+}
+
+void Tfrm_spzl::findSupplier()
+{
+    if (const auto chosen = masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this))
+        m_supplier->setText(chosen->name);
 }

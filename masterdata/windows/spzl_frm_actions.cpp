@@ -3,16 +3,17 @@
 #include "masterdata/logic/ProductListQuery.h"
 #include "masterdata/logic/ProductRemoval.h"
 #include "masterdata/logic/ProductStore.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/spzl_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
 
 #include "masterdata/logic/CategoryStore.h"
 
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
@@ -25,10 +26,16 @@
 void Tfrm_spzl::SpeedButton2Click()
 {
     if (!allowed(productRight())) return;
-    TFrm_product editor(m_data, this);
-    editor.openNew();
-    editor.exec();
-    SpeedButton5Click();
+    const SqlStatement stamp = productsAddedStamp();
+    const QVariant before = m_data.scalar(stamp.sql, stamp.values).valueOr(QVariant());
+    {
+        TFrm_product editor(m_data, this);
+        editor.openNew();
+        editor.exec();
+    }
+    // reload only when a product was added (or the stamp cannot be read)
+    const Result<QVariant> after = m_data.scalar(stamp.sql, stamp.values);
+    if (!after || !before.isValid() || after->toLongLong() != before.toLongLong()) SpeedButton5Click();
 }
 
 void Tfrm_spzl::SpeedButton3Click()
@@ -52,7 +59,8 @@ void Tfrm_spzl::SpeedButton4Click()
 {
     if (!allowed(productRight())) return;
     const int row = m_grid->currentRow();
-    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) || row < 0)
+    if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) ||
+        row < 0)
         return;
     Result<int> deleted = deleteProducts(m_data, codesOf({row}));
     if (!deleted) return showError(deleted.error());
@@ -65,12 +73,12 @@ void Tfrm_spzl::N2Click()
     // The batch deletion needs the same right as the single one.
     if (!allowed(productRight())) return;
     const QList<int> rows = m_grid->selectedRows();
-    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
+    if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
         rows.isEmpty())
         return;
     Result<int> deleted = deleteProducts(m_data, codesOf(rows));
     if (!deleted) return showError(deleted.error());
-    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition, true);
+    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition);
 }
 
 void Tfrm_spzl::N3Click()
@@ -78,17 +86,14 @@ void Tfrm_spzl::N3Click()
     if (!allowed(productRight())) return;
     const QStringList codes = codesOf(m_grid->selectedRows());
     BatchCategoryCode.clear();
-    {
-        Tfrm_tree_check picker(m_data, this);
-        picker.CategoryPickMode = QStringLiteral("99");
-        if (picker.exec() == QDialog::Accepted) BatchCategoryCode = picker.selectedCode();
-    }
+    if (const auto chosen = masterdata::pickCategory(m_data, this)) BatchCategoryCode = chosen->code;
     if (BatchCategoryCode.isEmpty()) return;
     Result<int> changed = changeProductsCategory(m_data, codes, BatchCategoryCode);
     if (!changed) return showError(changed.error());
     prompts().information(promptTitle(), QStringLiteral("修改成功!"));
     Result<void> reloaded = m_model->reload(m_data);
-    if (!reloaded) showError(reloaded.error());
+    if (!reloaded) return showError(reloaded.error());
+    showCount();
 }
 
 void Tfrm_spzl::SpeedButton6Click()
@@ -101,11 +106,11 @@ void Tfrm_spzl::SpeedButton6Click()
     if (node && m_tree->isRoot(node)) ProductListCondition = {};
     const bool withPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")) &&
                               prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
-    auto *rows = new SqlListModel(this);
-    const SqlStatement print = productPrintStatement(ProductListCondition, withPurchase);
-    if (Result<void> loaded = rows->load(m_data, print.sql, print.values); !loaded) return showError(loaded.error());
+    auto *rows = new ProductListModel(this); // prices in the grid's mask
+    if (Result<void> loaded = rows->load(m_data, productPrintStatement(ProductListCondition, withPurchase)); !loaded)
+        return showError(loaded.error());
     if (rows->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
-    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), this);
+    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), {}, this); // unit prices are not summed
 }
 
 void Tfrm_spzl::SpeedButton8Click()

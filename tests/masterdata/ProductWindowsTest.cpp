@@ -8,18 +8,22 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -132,6 +136,7 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     clickRow(list.grid(), 0);
     child<QAbstractButton>(list, "SpeedButton4")->click();
     EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功！")));
+    EXPECT_TRUE(prompts.questionsDefaultNo.contains(QStringLiteral("确实要删除当前选择的商品吗")));
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("一号仓库"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(list.grid()->rowCount(), 1);
@@ -157,13 +162,64 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("商品.xls"))) << prompts.last().toStdString();
 }
 
-TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
+TEST_F(ProductWindows, RecordCountFollowsTheRowsListedAfterEveryReload)
+{
+    for (int i = 1; i <= 40; ++i)
+        db.addProduct(QStringLiteral("B1S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    db.exec(QStringLiteral("update 商品 set 类别='B1'"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    const auto count = [&] { return child<QLabel>(list, "Label10")->text(); };
+    EXPECT_EQ(count(), QStringLiteral("40"));              // at opening
+    child<QAbstractButton>(list, "SpeedButton5")->click(); // 排序
+    EXPECT_EQ(count(), QStringLiteral("40"));
+    child<QLineEdit>(list, "Edit3")->setText(QStringLiteral("商品1"));
+    child<QAbstractButton>(list, "BitBtn1")->click();
+    EXPECT_EQ(count(), QString::number(list.grid()->rowCount()));
+    EXPECT_EQ(count(), QStringLiteral("11")); // 商品1 and 商品10..19
+    child<QAbstractButton>(list, "SpeedButton5")->click();
+    clickRow(list.grid(), 0);
+    prompts.answers = {true};
+    child<QAbstractButton>(list, "SpeedButton4")->click(); // 删除, then the list reloads
+    EXPECT_EQ(count(), QStringLiteral("39"));
+}
+
+TEST_F(ProductWindows, NewProductWindowReloadsTheListOnlyWhenAProductWasAdded)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    auto *rows = qobject_cast<SqlListModel *>(list.grid()->sourceModel());
+    ASSERT_NE(rows, nullptr);
+    const QString opened = rows->statement();
+    const auto closeEditor = [&](bool addProduct) {
+        QTimer::singleShot(0, [&, addProduct] {
+            if (addProduct) db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧")); // as a save does
+            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget())) editor->reject();
+        });
+        child<QAbstractButton>(list, "SpeedButton2")->click(); // 新增
+    };
+    closeEditor(false);
+    EXPECT_EQ(rows->statement(), opened); // nothing added: the list as it was, no new statement
+    closeEditor(true);
+    EXPECT_NE(rows->statement(), opened); // listed again, by name
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("2"));
+}
+
+TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
 {
     for (int i = 1; i <= 4; ++i)
         db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
     db.exec(QStringLiteral("update 商品 set 单位='瓶*24', 售价=2.5"));
-    db.data().PickList = {QStringLiteral("stale")};
+    const auto codes = [](const QList<ProductChoice> &choices) {
+        QStringList out;
+        for (const ProductChoice &c : choices)
+            out << c.code;
+        return out;
+    };
     {
+        // Plain click, two Ctrl+clicks, a Ctrl+click that unselects one of them, then 关闭.
         Tfrm_spzl picker(db.data());
         picker.setPicking(QStringLiteral("一号仓库"));
         picker.show();
@@ -172,17 +228,39 @@ TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
         clickRow(picker.grid(), 2, Qt::ControlModifier);
         clickRow(picker.grid(), 1, Qt::ControlModifier);
         child<QAbstractButton>(picker, "SpeedButton1")->click();
+        ASSERT_EQ(picker.choices().size(), 2);
+        EXPECT_EQ(picker.choices().first().entry(),
+                  QStringLiteral("$11#B3S1$22#瓶$33#1$55#一号仓库$66#$77#1$88#2.5$99#商品1$00#"));
+        EXPECT_TRUE(picker.choices().last().entry().startsWith(QStringLiteral("$11#B3S3$22#")));
     }
-    ASSERT_EQ(db.data().PickList.size(), 2);
-    EXPECT_EQ(db.data().PickList.first(),
-              QStringLiteral("$11#B3S1$22#瓶$33#1$55#一号仓库$66#$77#1$88#2.5$99#商品1$00#"));
-    EXPECT_TRUE(db.data().PickList.last().startsWith(QStringLiteral("$11#B3S3$22#")));
+    {
+        // Unselecting the second of two rows keeps the first, still selected.
+        Tfrm_spzl picker(db.data());
+        picker.setPicking(QStringLiteral("一号仓库"));
+        picker.show();
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 3, Qt::ControlModifier);
+        clickRow(picker.grid(), 3, Qt::ControlModifier);
+        child<QAbstractButton>(picker, "SpeedButton1")->click();
+        EXPECT_EQ(codes(picker.choices()), QStringList{QStringLiteral("B3S1")});
+    }
+    {
+        // A plain click on another row starts again.
+        Tfrm_spzl picker(db.data());
+        picker.setPicking(QStringLiteral("一号仓库"));
+        picker.show();
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 2, Qt::ControlModifier);
+        clickRow(picker.grid(), 1);
+        child<QAbstractButton>(picker, "SpeedButton1")->click();
+        EXPECT_EQ(codes(picker.choices()), QStringList{QStringLiteral("B3S2")});
+    }
 
     Tfrm_spzl again(db.data());
     again.setPicking(QStringLiteral("一号仓库"));
     again.show();
     child<QAbstractButton>(again, "SpeedButton1")->click();
-    EXPECT_TRUE(db.data().PickList.isEmpty());
+    EXPECT_TRUE(again.choices().isEmpty());
 }
 
 TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes)
@@ -228,6 +306,7 @@ TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
     clickItem(tree, tree->findCode(QStringLiteral("B3")));
     child<QAbstractButton>(picker, "BitBtn1")->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
-    EXPECT_EQ(picker.selectedCode(), QStringLiteral("B3"));
-    EXPECT_EQ(picker.selectedText(), QStringLiteral("饮料(B3)"));
+    ASSERT_TRUE(picker.choice());
+    EXPECT_EQ(picker.choice()->code, QStringLiteral("B3"));
+    EXPECT_EQ(picker.choice()->text(), QStringLiteral("饮料(B3)"));
 }

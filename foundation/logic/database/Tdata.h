@@ -48,9 +48,6 @@ class Tdata {
     // Today's date "yyyy-mm-dd" on the server.
     Result<QString> serverDate() const;
 
-    // Picked products handed from the product picker to a document window.
-    QStringList PickList;
-
   private:
     friend class TransactionScope;
     Result<void> connect(const DataSource &source);
