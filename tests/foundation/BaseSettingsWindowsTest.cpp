@@ -113,8 +113,9 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
     click(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("保存设置成功！"));
     EXPECT_EQ(f.db.count(QStringLiteral("默认资料表")), 3);
-    EXPECT_EQ(f.db.value(QStringLiteral("select POS仓库||收款去向 from 默认资料表 where 指针='商场POS'")).toString(),
-              QStringLiteral("门店现金"));
+    EXPECT_EQ(
+        f.db.value(QStringLiteral("select \"POS仓库\"||收款去向 from 默认资料表 where 指针='商场POS'")).toString(),
+        QStringLiteral("门店现金"));
     EXPECT_EQ(f.db.value(QStringLiteral("select 收款去向 from 默认资料表 where 指针='销售管理'")).toString(),
               QStringLiteral("现金"));
 }

@@ -200,6 +200,9 @@ TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
     const ImportSummary summary = importProductRows(db.data(), rows);
     ASSERT_FALSE(summary.failure.has_value());
     EXPECT_EQ(summary.inserted, 2);
-    EXPECT_EQ(db.value(QStringLiteral("select group_concat(生产日期) from 商品 where 品名 like '公式%'")).toString(),
+    EXPECT_EQ(db.data()
+                  .column(QStringLiteral("select 生产日期 from 商品 where 品名 like '公式%' order by autoid"))
+                  .valueOr({})
+                  .join(QLatin1Char(',')),
               QStringLiteral("2024-01-02,2024-01-02"));
 }

@@ -43,7 +43,7 @@ void TestDatabase::exec(const QString &sql, const QVariantList &values)
     if (testserver::enabled()) {
         static const QRegularExpression create(
             QStringLiteral(R"(^create temp trigger (\S+) ((?:before|after) (?:insert|update|delete)) on (\S+) )"
-                           R"((?:when (.*) )?begin select raise\(abort,'injected'\); end$)"));
+                           R"((?:when (.*) )?begin select raise\(abort, ?'injected'\); end$)"));
         static const QRegularExpression drop(QStringLiteral(R"(^drop trigger (\S+)$)"));
         const QRegularExpressionMatch made = create.match(sql.simplified());
         const QRegularExpressionMatch dropped = drop.match(sql.simplified());

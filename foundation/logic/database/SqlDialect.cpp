@@ -10,7 +10,7 @@ QString SqlDialect::translate(const QString &sql) const
         static const QRegularExpression gbk(
             QStringLiteral(R"(((?:[\p{L}\p{N}_]+\.)?(?:"(?:[^"]|"")*"|[\p{L}\p{N}_]+))\s+collate\s+GBK\b)"),
             QRegularExpression::CaseInsensitiveOption);
-        out.replace(gbk, QStringLiteral("convert_to(\\1,'GB18030')"));
+        out.replace(gbk, QStringLiteral("gbk_key(\\1)"));
     }
     // LIKE ignores the case of Latin letters on SQLite (and in the original's engine); ILIKE does on the server.
     static const QRegularExpression like(QStringLiteral(R"(\blike\b)"), QRegularExpression::CaseInsensitiveOption);
@@ -133,6 +133,9 @@ QStringList SqlDialect::schemaPreamble() const
         // SQLite's round(x, n) and total(x), which the statements use on REAL columns.
         QStringLiteral("CREATE OR REPLACE FUNCTION round(double precision, integer) RETURNS double precision "
                        "AS 'select round($1::numeric, $2)::double precision' LANGUAGE sql IMMUTABLE STRICT"),
+        // The GBK order key; immutable, so that an index can serve it.
+        QStringLiteral("CREATE OR REPLACE FUNCTION gbk_key(text) RETURNS bytea "
+                       "AS 'select convert_to($1, ''GB18030'')' LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE"),
         QStringLiteral("CREATE OR REPLACE FUNCTION storeledger_keep_identity() RETURNS trigger LANGUAGE plpgsql AS $$ "
                        "DECLARE s regclass := pg_get_serial_sequence(quote_ident(TG_TABLE_NAME), TG_ARGV[0]); "
                        "n bigint := (to_jsonb(NEW) ->> TG_ARGV[0])::bigint; "

@@ -233,9 +233,12 @@ Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) con
         return makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), detail);
     }
     if (!query.prepare(statement)) {
+        // the server analyses a statement when it prepares it, so a lock can time out here too
         if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()),
-                         statement + QStringLiteral("\n") + query.lastError().text());
+        const QSqlError error = query.lastError();
+        const QString detail = statement + QStringLiteral("\n") + error.text();
+        if (isBusy(error)) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), detail);
+        return makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), detail);
     }
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
