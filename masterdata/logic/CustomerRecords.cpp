@@ -22,9 +22,12 @@ Result<void> deleteCustomer(const Tdata &data, const QString &code, const QStrin
         if (!refusal->isEmpty()) return makeError(*refusal);
         step = writeLoginOperatorLog(data, customerTable().deleteLog + name);
         if (step) {
-            Result<QSqlQuery> done =
-                data.run(QStringLiteral("delete from 客户 where 编码=? and 公司名=?"), {code, name});
-            if (!done) step = done.error();
+            // The code identifies the row; success only when a row really went.
+            Result<QSqlQuery> done = data.run(QStringLiteral("delete from 客户 where 编码=?"), {code});
+            if (!done)
+                step = done.error();
+            else if (done->numRowsAffected() < 1)
+                step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
         }
     }
     if (step && deletePrices) {

@@ -1,5 +1,6 @@
 #include "masterdata/logic/PartyTables.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/WarehouseStock.h"
 
@@ -143,6 +144,19 @@ PartyTable makeLocations()
         Result<void> made = MaintainWarehouseStockTable(data, StockTableMode::Create, name);
         if (!made) return made;
         return MaintainWarehouseStockTable(data, StockTableMode::Fill, name);
+    };
+    // Stock would be lost with the table while 库存 kept its total: refused while any quantity is not zero.
+    t.deleteRefusal = [](const Tdata &data, const QString &, const QString &name) -> Result<QString> {
+        Result<bool> exists = tableExists(data, name);
+        if (!exists) return exists.error();
+        if (!*exists) return QString();
+        Result<QVariant> held =
+            data.scalar(QStringLiteral("select count(*) from %1 where 数量<>0").arg(quoteIdentifier(name)));
+        if (!held) return held.error();
+        if (held->toInt() == 0) return QString();
+        return QStringLiteral("仓库[%1]中还有 %2 种商品有库存(数量不为零)，不能删除此仓库!")
+            .arg(name)
+            .arg(held->toInt());
     };
     // A row whose stock table is already missing can still be deleted.
     t.beforeDelete = [](const Tdata &data, const QString &name) -> Result<void> {

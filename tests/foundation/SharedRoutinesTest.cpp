@@ -106,3 +106,10 @@ TEST(ComboLists, FillFromTheSmallLists)
     EXPECT_EQ(*addComboItems(db.data(), 0), (QStringList{QStringLiteral("门店仓库"), QStringLiteral("一号仓库")}));
     EXPECT_FALSE(fillComboItems(db.data(), 5).ok());
 }
+
+TEST(ComboLists, BlankRowIsSkippedAndTheRestListed)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 经手人(编号,经手人) values('01','王'),('02',''),('03',' '),('04','安')"));
+    EXPECT_EQ(*fillComboItems(db.data(), 0), (QStringList{QStringLiteral("安"), QStringLiteral("王")}));
+}

@@ -217,6 +217,22 @@ TEST(CustomerRecords, SoldToCustomerKeepsRowButPricesCanGo)
     EXPECT_TRUE(deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), true, false).ok());
 }
 
+TEST(CustomerRecords, DeleteFindsTheRowByCodeAndReportsSuccessOnlyWhenItWent)
+{
+    Fixture f;
+    // A name stored with a trailing blank: the code still finds the row.
+    f.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('C1','丙 ')"));
+    ASSERT_TRUE(deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), true, false).ok());
+    EXPECT_EQ(f.db.count(QStringLiteral("客户")), 0);
+
+    // The row another program deleted: no success, nothing logged.
+    f.db.exec(QStringLiteral("delete from 日志"));
+    Result<void> gone = deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), true, false);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().message, QStringLiteral("删除失败！"));
+    EXPECT_EQ(logRows(f.db), 0);
+}
+
 TEST(CustomerRecords, SortAndPrintStatements)
 {
     Fixture f;

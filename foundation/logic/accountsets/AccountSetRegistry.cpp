@@ -173,6 +173,20 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     return set;
 }
 
+Result<void> AccountSetRegistry::listDemoSet(const AccountSetFields &f)
+{
+    if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
+    if (find(kDemoCode)) return {};
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
+                             "values(?,?,?,?,?,?,?)"));
+    for (const QString &v : {kDemoCode, f.name.trimmed(), m_programFolder + kDemoCode + QLatin1Char('/'),
+                             f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed()})
+        q.addBindValue(bindable(v));
+    if (!q.exec()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text());
+    return {};
+}
+
 Result<void> checkAccountSetFields(const AccountSetFields &f)
 {
     if (f.name.trimmed().isEmpty()) return makeError(QStringLiteral("请输入账套名称!"));
