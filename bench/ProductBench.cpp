@@ -9,6 +9,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -45,8 +46,6 @@ AccountSet &accountSet(int which)
     if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
     sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(set.bare, 5000);
-    loginState().UserOrd = QStringLiteral("001");
-    loginState().UserName = QStringLiteral("张经理");
     return set;
 }
 
@@ -95,7 +94,9 @@ void BM_CreateProduct(benchmark::State &state)
     AccountSet &set = accountSet(1);
     const ProductRecord product = sampleProduct();
     for (auto _ : state)
-        if (Result<QString> code = createProduct(*set.data, product); !code)
+        if (Result<QString> code =
+                createProduct(*set.data, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")}, product);
+            !code)
             state.SkipWithError(qPrintable(code.error().detail));
 }
 

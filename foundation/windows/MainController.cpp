@@ -4,6 +4,8 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/main_frm.h"
 

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -263,7 +264,7 @@ void TFrm_UserAdd::saveClick()
 {
     if (!prompts().question(QStringLiteral("资料修改"), QStringLiteral("确定修改资料吗？"))) return;
     const TOperator op = screenOperator();
-    Result<void> saved = saveOperator(m_data, op, m_oldNumber, loginState().UserOrd);
+    Result<void> saved = saveOperator(m_data, op, m_oldNumber, signedInOperator());
     if (!saved) return showError(saved.error(), operatorTitle());
     m_level->setEditable(false);
     setEditing(false);
@@ -283,7 +284,7 @@ void TFrm_UserAdd::deleteClick()
 {
     const TOperator *op = currentOperator();
     if (!op || !prompts().question(QStringLiteral("用户删除"), QStringLiteral("确定删除当前选择用户吗？"))) return;
-    Result<void> removed = deleteOperator(m_data, op->number, op->name, loginState().UserOrd);
+    Result<void> removed = deleteOperator(m_data, op->number, op->name, signedInOperator());
     if (!removed) return showError(removed.error(), operatorTitle());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     reload();

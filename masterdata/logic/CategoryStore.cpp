@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ Result<QList<CategoryNode>> categoryItems(const Tdata &data)
                      QStringLiteral("select 编码,类名,父项编码,未级标志='否' from 类别 order by 类名 collate GBK"), {});
 }
 
-Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name)
+Result<QString> addCategory(const Tdata &data, const OperatorContext &by, const QString &parentCode,
+                            const QString &name)
 {
     const QString trimmed = name.trimmed();
     if (Result<void> ok = checkName(trimmed); !ok) return ok.error();
@@ -82,14 +84,14 @@ Result<QString> addCategory(const Tdata &data, const QString &parentCode, const 
             !done)
             return done.error();
     if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("增加商品类别,类别名为:") + trimmed, QStringLiteral("一般"));
+            writeOperatorLog(data, by, QStringLiteral("增加商品类别,类别名为:") + trimmed, QStringLiteral("一般"));
         !logged)
         return logged.error();
     if (Result<void> done = tx.commit(); !done) return done.error();
     return code;
 }
 
-Result<void> renameCategory(const Tdata &data, const QString &code, const QString &name)
+Result<void> renameCategory(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
 {
     if (code.trimmed().isEmpty() || code.trimmed() == categoryRootCode())
         return makeError(QStringLiteral("父结点为[商品类别]不能修改"));
@@ -100,13 +102,13 @@ Result<void> renameCategory(const Tdata &data, const QString &code, const QStrin
     if (!done) return done.error();
     if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该类别已不存在!"));
     if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("修改商品类别,类别名修改为:") + trimmed, QStringLiteral("一般"));
+            writeOperatorLog(data, by, QStringLiteral("修改商品类别,类别名修改为:") + trimmed, QStringLiteral("一般"));
         !logged)
         return logged;
     return tx.commit();
 }
 
-Result<void> deleteCategory(const Tdata &data, const QString &code)
+Result<void> deleteCategory(const Tdata &data, const OperatorContext &by, const QString &code)
 {
     if (code.isEmpty() || code == categoryRootCode()) return makeError(QStringLiteral("根目录[商品类别]不能删除!"));
     TransactionScope tx(data);
@@ -130,7 +132,7 @@ Result<void> deleteCategory(const Tdata &data, const QString &code)
         !done)
         return done.error();
     if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("删除商品类别,类别名为:") + name, QStringLiteral("一般"));
+            writeOperatorLog(data, by, QStringLiteral("删除商品类别,类别名为:") + name, QStringLiteral("一般"));
         !logged)
         return logged;
     return tx.commit();

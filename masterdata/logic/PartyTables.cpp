@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/WarehouseStock.h"
 
 namespace masterdata {
@@ -60,7 +61,9 @@ PartyTable makeCustomers()
     t.saveFailedText = QStringLiteral("保存失败！");
     t.exportName = QStringLiteral("客户信息");
     t.deleteRefusal = [](const Tdata &data, const QString &code, const QString &name) {
-        return refuseWhenFound(data, QStringLiteral("select count(*) from 销售主 where 客户编码=? and 客户名称=?"),
+        return refuseWhenFound(data,
+                               QStringLiteral("select count(*) from %1 where 客户编码=? and 客户名称=?")
+                                   .arg(headerTableOf(TDocumentKind::dkSale)),
                                code, name, QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     };
     return t;
@@ -101,8 +104,10 @@ PartyTable makeSuppliers()
     t.saveFailedText = QStringLiteral("保存失败！");
     t.exportName = QStringLiteral("供商信息");
     t.deleteRefusal = [](const Tdata &data, const QString &code, const QString &name) {
-        return refuseWhenFound(data, QStringLiteral("select count(*) from 进货主 where 供应商=? and 公司名=?"), code,
-                               name, QStringLiteral("已经从该供应商处进过货，不能删除!"));
+        return refuseWhenFound(data,
+                               QStringLiteral("select count(*) from %1 where 供应商=? and 公司名=?")
+                                   .arg(headerTableOf(TDocumentKind::dkPurchaseReceipt)),
+                               code, name, QStringLiteral("已经从该供应商处进过货，不能删除!"));
     };
     return t;
 }

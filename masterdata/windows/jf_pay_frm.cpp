@@ -3,6 +3,7 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/logic/PointsRedemption.h"

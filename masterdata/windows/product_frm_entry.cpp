@@ -8,6 +8,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"
 
@@ -33,7 +34,7 @@ void TFrm_product::openNew()
         w->setEnabled(false);
     m_category->setEnabled(true);
     m_category->setCurrentIndex(-1);
-    m_purchaseLabel->setVisible(HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")));
+    m_purchaseLabel->setVisible(holdsRight(m_data, QStringLiteral("可查看商品进价")));
     m_purchase->setVisible(m_purchaseLabel->isVisible());
     m_unitPrompt->setText(QStringLiteral("请先选择[品类]"));
 }
@@ -50,7 +51,7 @@ bool TFrm_product::openChange(const QString &code)
     showRecord(*product);
     m_unitsTouched = false;
     m_category->setEnabled(false);
-    const bool seesPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价"));
+    const bool seesPurchase = holdsRight(m_data, QStringLiteral("可查看商品进价"));
     m_purchaseLabel->setVisible(seesPurchase);
     m_purchase->setVisible(seesPurchase);
     Result<bool> free = ProductHasNoDocuments(m_data, code);
@@ -121,7 +122,7 @@ void TFrm_product::BitBtn9Click()
 
 void TFrm_product::SpeedButton7Click()
 {
-    if (!HasRight(m_data, loginState().UserOrd, productRight())) return prompts().warning(promptTitle(), refusalText());
+    if (!checkRight(m_data, productRight(), refusalText())) return;
     Tfrm_splebei_new editor(m_data, this);
     editor.exec();
     fillCategories();
@@ -129,8 +130,7 @@ void TFrm_product::SpeedButton7Click()
 
 void TFrm_product::SpeedButton8Click()
 {
-    if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("计量单位增加")))
-        return prompts().warning(promptTitle(), refusalText());
+    if (!checkRight(m_data, QStringLiteral("计量单位增加"), refusalText())) return;
     if (!openRegisteredWindow(QStringLiteral("Tfrm_jczlsz"), this, m_data, QStringLiteral("0")))
         prompts().information(promptTitle(), QStringLiteral("基础资料设置窗口尚未安装!"));
     fillUnits();
@@ -161,8 +161,7 @@ void TFrm_product::unitsChanged()
 
 void TFrm_product::openLocationWindow()
 {
-    if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("仓库货位增加")))
-        return prompts().warning(promptTitle(), refusalText());
+    if (!checkRight(m_data, QStringLiteral("仓库货位增加"), refusalText())) return;
     openRegisteredWindow(QStringLiteral("Tfrm_hwxx_info"), this, m_data);
 }
 
@@ -230,7 +229,7 @@ void TFrm_product::SpeedButton5Click()
     if (!product) return prompts().information(promptTitle(), product.error().message);
     if (ProductEditMode == 2) {
         if (!prompts().question(QStringLiteral("商品增加"), QStringLiteral("增加商品吗？"))) return;
-        Result<QString> code = createProduct(m_data, *product);
+        Result<QString> code = createProduct(m_data, signedInOperator(), *product);
         if (!code) {
             showError(code.error());
             if (code.error().message == QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"))
@@ -248,7 +247,7 @@ void TFrm_product::SpeedButton5Click()
         return;
     }
     if (!prompts().question(QStringLiteral("记录修改"), QStringLiteral("确实要修改吗？"))) return;
-    Result<void> saved = updateProduct(m_data, *product);
+    Result<void> saved = updateProduct(m_data, signedInOperator(), *product);
     if (!saved) return showError(saved.error());
     accept();
 }

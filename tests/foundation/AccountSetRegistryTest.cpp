@@ -164,7 +164,7 @@ TEST(AccountSetRegistry, NewSetFromTheSeedLogsInAs947WithEveryRight)
     EXPECT_EQ(login->name, QStringLiteral("系统管理员"));
     for (const QString &right : OperatorRights()) {
         SCOPED_TRACE(right.toStdString());
-        EXPECT_TRUE(HasRight(data, QStringLiteral("947"), right));
+        EXPECT_TRUE(*HasRight(data, QStringLiteral("947"), right));
     }
     // Writing the seed again keeps one 947.
     ASSERT_TRUE(addBuiltInOperator(data).ok());

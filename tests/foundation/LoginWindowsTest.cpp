@@ -1,6 +1,8 @@
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/MainController.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/UserAdd_Frm.h"
 #include "foundation/windows/lock_system_frm.h"
 #include "foundation/windows/main_frm.h"

@@ -13,7 +13,7 @@ SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
 Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(data.database());
-    if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
+    if (!query.prepare(sql)) return statementError(sql, query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
@@ -21,7 +21,7 @@ Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVa
     m_sql = sql;
     m_values = values;
     setQuery(std::move(query));
-    if (lastError().isValid()) return makeError(QStringLiteral("数据库操作失败: %1").arg(lastError().text()), sql);
+    if (lastError().isValid()) return statementError(sql, lastError());
     return {};
 }
 
@@ -63,7 +63,7 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
     if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
+        return statementError(statement, query.lastError());
     for (const QVariant &v : m_values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done.error();

@@ -6,13 +6,14 @@
 
 LoginRule backOfficeLoginRule()
 {
-    return {[](const Tdata &, const QString &) { return true; }, QString()};
+    return {[](const Tdata &, const QString &) -> Result<bool> { return true; }, QString()};
 }
 
 LoginRule tillLoginRule()
 {
-    return {[](const Tdata &data, const QString &number) {
-                return number == builtInOperator() || HasRight(data, number, QStringLiteral("POS前台销售"));
+    return {[](const Tdata &data, const QString &number) -> Result<bool> {
+                if (number == builtInOperator()) return true;
+                return HasRight(data, number, QStringLiteral("POS前台销售"));
             },
             QStringLiteral("对不起,你没有前台销售的权限,请您联系-系统管理员")};
 }
@@ -41,15 +42,20 @@ Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &nu
                                             const LoginRule &rule)
 {
     const QString trimmedNumber = number.trimmed();
-    if (trimmedNumber.isEmpty()) return makeError(noOperatorChosenText());
+    if (trimmedNumber.isEmpty()) return makeError(noOperatorChosenText(), {}, ErrorKind::Invalid);
     // The number on screen when 登 入 is pressed is the one checked, never an earlier lookup.
     Result<QSqlQuery> found =
         data.run(QStringLiteral("select 工号,姓名,密码 from 权限密码 where 工号=?"), {trimmedNumber});
     if (!found) return found.error();
     QSqlQuery &query = found.value();
-    if (!query.next()) return makeError(unknownOperatorText());
+    if (!query.next()) return makeError(unknownOperatorText(), {}, ErrorKind::NotFound);
     const OperatorIdentity who{query.value(0).toString(), query.value(1).toString()};
-    if (!verifyPassword(query.value(2).toString(), password.trimmed())) return makeError(wrongPasswordText());
-    if (rule.admits && !rule.admits(data, who.number)) return makeError(rule.refusal);
+    if (!verifyPassword(query.value(2).toString(), password.trimmed()))
+        return makeError(wrongPasswordText(), {}, ErrorKind::Refused);
+    if (rule.admits) {
+        Result<bool> admitted = rule.admits(data, who.number);
+        if (!admitted) return admitted.error();
+        if (!*admitted) return makeError(rule.refusal);
+    }
     return who;
 }

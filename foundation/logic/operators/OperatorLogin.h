@@ -18,7 +18,7 @@ struct OperatorIdentity {
 // Which operators a program admits after the password check. The back office admits every operator; the
 // till passes its own rule (the right "POS前台销售", or the built-in operator).
 struct LoginRule {
-    std::function<bool(const Tdata &, const QString &number)> admits;
+    std::function<Result<bool>(const Tdata &, const QString &number)> admits;
     QString refusal;
 };
 LoginRule backOfficeLoginRule();

@@ -15,7 +15,7 @@ Result<void> storePassword(const Tdata &data, const QString &number, const QStri
 }
 } // namespace
 
-Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &request)
+Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request)
 {
     const QString number = request.number.trimmed();
     const QString newPassword = request.newPassword.trimmed();
@@ -33,12 +33,11 @@ Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &r
         return makeError(wrongOldPasswordText());
     Result<void> step = storePassword(data, number, *hash);
     if (step && !request.useEmptyPassword)
-        step = writeLoginOperatorLog(data, QStringLiteral("工号为：") + number + QStringLiteral(" 成功修改密码!"));
+        step = writeOperatorLog(data, by, QStringLiteral("工号为：") + number + QStringLiteral(" 成功修改密码!"));
     return step ? tx.commit() : step;
 }
 
-Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number)
+Result<void> logPasswordChangeCancelled(const Tdata &data, const OperatorContext &by, const QString &number)
 {
-    return writeLoginOperatorLog(data,
-                                 QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
+    return writeOperatorLog(data, by, QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
 }
