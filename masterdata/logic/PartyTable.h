@@ -19,6 +19,7 @@ struct PartyField {
     QString label;       // the box's caption
     QString title;       // the list's title of the column
     QStringList choices; // not empty: a drop-down list instead of an edit box
+    QString hint{};      // the box's tool tip
 };
 
 // What differs between the master-data tables kept through the one edit-boxes-over-a-list pattern
@@ -35,8 +36,11 @@ struct PartyTable {
     bool searchOnCodeOnly = false;  // search mode: only a change of the code box reloads
     bool rowByCodeAndName = false;  // the typed code and name together identify a row (else the code alone)
     bool showInsertedAlone = false; // after an insert the list shows the new row alone
-    bool newAfterSave = true;       // after a save the boxes are emptied for the next entry (else disabled)
-    QList<int> saveOnEnter;         // the boxes in which Enter acts as 保存
+    // What the boxes do after a save: emptied for the next entry, disabled, or kept as saved.
+    enum class AfterSave { Empty, Disable, Keep };
+    AfterSave afterInsert = AfterSave::Empty;
+    AfterSave afterUpdate = AfterSave::Empty;
+    QList<int> saveOnEnter; // the boxes in which Enter acts as 保存
 
     QString requiredMessage;
     QString insertQuestion;

@@ -31,7 +31,7 @@ PartyTable makeCustomers()
         {QStringLiteral("公司名"), QStringLiteral("客户名称(公司名)*："), QStringLiteral("客户名称"), {}},
         {QStringLiteral("电话一"), QStringLiteral("地址+联系电话*："), QStringLiteral("地址"), {}},
         {QStringLiteral("性质"), QStringLiteral("*授予客户商品销售价格为："), QStringLiteral("售价性质"),
-         customerPriceKinds()},
+         customerPriceKinds(), QStringLiteral("销售开单时,默认对应的商品价格")},
         {QStringLiteral("电话二"), QStringLiteral("传真："), QStringLiteral("传真"), {}},
         {QStringLiteral("负责人"), QStringLiteral("备用电话："), QStringLiteral("备用电话"), {}},
         {QStringLiteral("传真"), QStringLiteral("备用手机："), QStringLiteral("备用手机"), {}},
@@ -47,7 +47,7 @@ PartyTable makeCustomers()
     t.listColumns = t.fieldColumns();
     t.startCondition = QStringLiteral("公司名<>''");
     t.showInsertedAlone = true;
-    t.newAfterSave = false;
+    t.afterInsert = t.afterUpdate = PartyTable::AfterSave::Disable;
     t.requiredMessage = QStringLiteral("请你确保带 [*] 的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此客户？");
     t.updateQuestion =
@@ -89,6 +89,7 @@ PartyTable makeSuppliers()
     };
     t.listColumns = t.fieldColumns();
     t.reloadOrder = QStringLiteral("公司名 collate GBK asc");
+    t.afterUpdate = PartyTable::AfterSave::Keep; // an update reloads the list only
     t.saveOnEnter = {4, 5, 6, 7, 8, 9, 10};
     t.requiredMessage = QStringLiteral("请你确保:带[*]号的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此客户？");
@@ -197,6 +198,7 @@ PartyTable makeSalesmen()
                      QStringLiteral("邮箱"),     QStringLiteral("学历")};
     t.startOrder = QStringLiteral("客服代号");
     t.reloadOrder = QStringLiteral("客服代号 asc");
+    t.afterInsert = t.afterUpdate = PartyTable::AfterSave::Keep; // a save reloads the list only
     t.saveOnEnter = {4};
     t.requiredMessage = QStringLiteral("请你确保:带[*]的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此业务员？");

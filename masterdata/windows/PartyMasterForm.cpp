@@ -83,6 +83,7 @@ PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *
             connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { boxChanged(i); });
             box = combo;
         }
+        box->setToolTip(f.hint);
         m_boxes << box;
         boxes->addWidget(new QLabel(f.label), i / 3, (i % 3) * 2);
         boxes->addWidget(box, i / 3, (i % 3) * 2 + 1);
@@ -217,16 +218,29 @@ void PartyMasterForm::afterSave(bool inserted, const QString &name)
         loadList(partyByNameStatement(m_table, name));
     else
         reloadList();
-    if (m_table.newAfterSave)
+    switch (inserted ? m_table.afterInsert : m_table.afterUpdate) {
+    case PartyTable::AfterSave::Empty:
         newEntry();
-    else
+        break;
+    case PartyTable::AfterSave::Disable:
         setBoxesState(false);
+        break;
+    case PartyTable::AfterSave::Keep:
+        break;
+    }
+}
+
+void PartyMasterForm::browse()
+{
+    m_mode = Mode::None;
+    setBoxesState(true); // emptied
+    setBoxesState(false);
 }
 
 void PartyMasterForm::deleteEntry()
 {
     const int row = m_grid->currentRow();
-    if (asksBeforeDelete() && !prompts().question(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
+    if (asksBeforeDelete() && !prompts().questionDefaultNo(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
     if (row < 0) return;
     Result<void> deleted = deletePartyRecord(m_data, signedInOperator(), m_table, currentValue(m_table.codeColumn()),
                                              currentValue(m_table.nameColumn()));

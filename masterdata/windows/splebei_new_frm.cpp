@@ -4,6 +4,7 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QFormLayout>
@@ -21,7 +22,7 @@ Tfrm_splebei_new::Tfrm_splebei_new(Tdata &data, QWidget *parent)
     setWindowTitle(QStringLiteral("类别名称"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_parentName->setObjectName(QStringLiteral("Edit1"));
-    m_parentName->setReadOnly(true);
+    showAsReadOnly(m_parentName);
     m_name->setObjectName(QStringLiteral("Edit2"));
     m_code->setObjectName(QStringLiteral("Edit3"));
     m_code->hide();
@@ -83,7 +84,7 @@ void Tfrm_splebei_new::TreeView1Click()
 void Tfrm_splebei_new::BitBtn1Click()
 {
     if (m_parentName->text().isEmpty()) m_parentName->setText(categoryRootCaption());
-    Result<QString> added = addCategory(m_data, signedInOperator(), CategoryCurrentCode, m_name->text());
+    Result<QString> added = addCategory(m_data, CategoryCurrentCode, m_name->text());
     if (!added) {
         showError(added.error());
         m_name->setFocus();
@@ -97,7 +98,7 @@ void Tfrm_splebei_new::BitBtn1Click()
 void Tfrm_splebei_new::BitBtn2Click()
 {
     if (CategoryCurrentCode == categoryRootCode()) return;
-    Result<void> deleted = deleteCategory(m_data, signedInOperator(), CategoryCurrentCode);
+    Result<void> deleted = deleteCategory(m_data, CategoryCurrentCode);
     if (!deleted) {
         showError(deleted.error());
         return;
@@ -125,7 +126,7 @@ void Tfrm_splebei_new::BitBtn3Click()
         return;
     }
     // The new name is checked as a new category's name is; the boxes stay for a correction.
-    Result<void> renamed = renameCategory(m_data, signedInOperator(), m_code->text(), m_name->text());
+    Result<void> renamed = renameCategory(m_data, m_code->text(), m_name->text());
     if (!renamed) {
         showError(renamed.error());
         return;

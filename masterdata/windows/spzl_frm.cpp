@@ -3,8 +3,8 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
-#include "masterdata/logic/ProductPick.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
@@ -14,12 +14,10 @@
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
-#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -89,10 +87,23 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
                                                       {QStringLiteral("品名："), m_name},
                                                       {QStringLiteral("供应商："), m_supplier},
                                                       {QStringLiteral("条形码："), m_barcode}};
+    auto *pickSupplier = new QPushButton(QStringLiteral("..."));
+    pickSupplier->setObjectName(QStringLiteral("btnPickSupplier"));
+    pickSupplier->setToolTip(QStringLiteral("查找供应商"));
+    pickSupplier->setAutoDefault(false);
+    pickSupplier->setFixedWidth(pickSupplier->sizeHint().height() * 2);
     for (int i = 0; i < boxes.size(); ++i) {
         search->addWidget(new QLabel(boxes[i].first), 0, i * 2);
-        search->addWidget(boxes[i].second, 0, i * 2 + 1);
+        if (boxes[i].second != m_supplier) {
+            search->addWidget(boxes[i].second, 0, i * 2 + 1);
+            continue;
+        }
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(m_supplier, 1);
+        cell->addWidget(pickSupplier);
+        search->addLayout(cell, 0, i * 2 + 1);
     }
+    connect(pickSupplier, &QPushButton::clicked, this, &Tfrm_spzl::findSupplier);
     auto *find = new QPushButton(QStringLiteral("查询"));
     find->setObjectName(QStringLiteral("BitBtn1"));
     find->setToolTip(QStringLiteral("开始查询商品"));
@@ -129,7 +140,6 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
 
     connect(find, &QPushButton::clicked, this, &Tfrm_spzl::BitBtn1Click);
     connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
-    connect(m_grid->view(), &QTableView::clicked, this, &Tfrm_spzl::gridClicked);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
     load(productListOpenStatement(), false);
@@ -147,14 +157,6 @@ void Tfrm_spzl::setPicking(const QString &location)
     ProductPickWarehouse = location;
 }
 
-QStringList Tfrm_spzl::pickProducts(Tdata &data, QWidget *parent, const QString &location)
-{
-    Tfrm_spzl picker(data, parent);
-    picker.setPicking(location);
-    picker.exec();
-    return picker.pickList();
-}
-
 void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
 {
     m_tree->CreateTree(rootCaption, rootCode);
@@ -170,8 +172,15 @@ void Tfrm_spzl::showEvent(QShowEvent *event)
 
 void Tfrm_spzl::done(int result)
 {
-    // Only the rows picked during this opening go back; a picker closed without a click hands back nothing.
-    if (picking()) m_data.PickList = m_picks;
+    // The rows selected at the moment of the choice go back, whichever clicks led there.
+    m_choices.clear();
+    if (picking())
+        for (int row : m_grid->selectedRows())
+            m_choices << makeProductChoice(m_model->valueAt(row, QStringLiteral("编码")).toString(),
+                                           m_model->valueAt(row, QStringLiteral("单位")).toString(),
+                                           ProductPickWarehouse,
+                                           m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
+                                           m_model->valueAt(row, QStringLiteral("品名")).toString());
     ProductPickMode.clear();
     QDialog::done(result);
 }
@@ -213,20 +222,6 @@ void Tfrm_spzl::SpeedButton5Click()
     load(productListSortedStatement(), false);
 }
 
-void Tfrm_spzl::gridClicked(const QModelIndex &index)
-{
-    if (!picking() || !index.isValid()) return;
-    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
-    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-    const bool selected = m_grid->view()->selectionModel()->isRowSelected(index.row(), index.parent());
-    const QString entry =
-        makePickListEntry(m_model->valueAt(row, QStringLiteral("编码")).toString(),
-                          m_model->valueAt(row, QStringLiteral("单位")).toString(), ProductPickWarehouse,
-                          m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
-                          m_model->valueAt(row, QStringLiteral("品名")).toString());
-    applyPickClick(m_picks, entry, static_cast<int>(m_grid->selectedRows().size()), selected);
-}
-
 QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const
 {
     QStringList codes;
@@ -238,4 +233,10 @@ QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const
 bool Tfrm_spzl::allowed(const QString &right)
 {
     return checkRight(m_data, right);
+}
+
+void Tfrm_spzl::findSupplier()
+{
+    if (const auto chosen = masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this))
+        m_supplier->setText(chosen->name);
 }

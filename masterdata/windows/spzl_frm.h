@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/documents/ProductSearch.h"
+#include "masterdata/logic/ProductPick.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -17,14 +18,13 @@ class Tdata;
 
 // The product list "商品资料管理", which also serves the document windows as the product picker.
 // Controls: TreeView1 (categories), DBGridEh1 (products), Edit1 编码, Edit2 速记码, Edit3 品名, Edit4 供应商,
-// Edit5 条形码, CheckBox1 只显示类别未规类的商品, BitBtn1 search, Label10 记录数, ComboBox1 location (hidden);
-// tool bar SpeedButton1 关闭, SpeedButton2 新增, SpeedButton3 修改, SpeedButton4 删除, SpeedButton5 排序,
-// SpeedButton6 打印, SpeedButton7 导入, SpeedButton8 导出, SpeedButton9 货类; pop-up PopupMenu1 with N1
-// 导入选中行的商品, N2 批量删除选中行, N3 批量修改商品类别.
+// Edit5 条形码 (btnPickSupplier 查找供应商 beside Edit4), CheckBox1 只显示类别未规类的商品, BitBtn1 search, Label10
+// 记录数, ComboBox1 location (hidden); tool bar SpeedButton1 关闭, SpeedButton2 新增, SpeedButton3 修改, SpeedButton4
+// 删除, SpeedButton5 排序, SpeedButton6 打印, SpeedButton7 导入, SpeedButton8 导出, SpeedButton9 货类; pop-up
+// PopupMenu1 with N1 导入选中行的商品, N2 批量删除选中行, N3 批量修改商品类别.
 //
-// As a picker: setPicking(location) (or set ProductPickMode "000" and ProductPickWarehouse) before exec(); each
-// click on a row adds or removes its PickList entry; when the window closes, the entries picked during this
-// opening (none when nothing was clicked) are in pickList() and in Tdata::PickList.
+// As a picker (see pickProducts): setPicking(location) before exec(); however the window closes, the rows
+// selected at that moment are its choice, one line each for the location, in the list's order.
 class Tfrm_spzl : public QDialog {
     Q_OBJECT
   public:
@@ -37,9 +37,8 @@ class Tfrm_spzl : public QDialog {
 
     void setPicking(const QString &location);
     bool picking() const { return ProductPickMode == QStringLiteral("000"); }
-    const QStringList &pickList() const { return m_picks; }
-    // Opens the picker modally and returns the picked entries.
-    static QStringList pickProducts(Tdata &data, QWidget *parent, const QString &location);
+    // The rows selected when the picker closed; empty before it closed or when none was selected.
+    const QList<ProductChoice> &choices() const { return m_choices; }
 
     // Builds the category tree (root caption and code).
     void CreateTree(const QString &rootCaption, const QString &rootCode);
@@ -53,6 +52,7 @@ class Tfrm_spzl : public QDialog {
   private:
     void TreeView1Click();
     void BitBtn1Click();      // search
+    void findSupplier();      // 查找供应商: the supplier picker fills the 供应商 box
     void SpeedButton2Click(); // 新增
     void SpeedButton3Click(); // 修改 and double-click
     void SpeedButton4Click(); // 删除
@@ -63,7 +63,6 @@ class Tfrm_spzl : public QDialog {
     void SpeedButton9Click(); // 货类
     void N2Click();           // 批量删除选中行
     void N3Click();           // 批量修改商品类别
-    void gridClicked(const QModelIndex &index);
     bool allowed(const QString &right);
     void load(const SqlStatement &statement, bool showCount);
     QStringList codesOf(const QList<int> &rows) const;
@@ -78,5 +77,5 @@ class Tfrm_spzl : public QDialog {
     QLabel *m_count;
     QMenu *m_popup;
     QAction *m_importSelected;
-    QStringList m_picks;
+    QList<ProductChoice> m_choices;
 };

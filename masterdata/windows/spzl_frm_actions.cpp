@@ -3,10 +3,10 @@
 #include "masterdata/logic/ProductListQuery.h"
 #include "masterdata/logic/ProductRemoval.h"
 #include "masterdata/logic/ProductStore.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/spzl_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
 
 #include "masterdata/logic/CategoryStore.h"
 
@@ -53,7 +53,8 @@ void Tfrm_spzl::SpeedButton4Click()
 {
     if (!allowed(productRight())) return;
     const int row = m_grid->currentRow();
-    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) || row < 0)
+    if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) ||
+        row < 0)
         return;
     Result<int> deleted = deleteProducts(m_data, signedInOperator(), codesOf({row}));
     if (!deleted) return showError(deleted.error());
@@ -66,7 +67,7 @@ void Tfrm_spzl::N2Click()
     // The batch deletion needs the same right as the single one.
     if (!allowed(productRight())) return;
     const QList<int> rows = m_grid->selectedRows();
-    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
+    if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
         rows.isEmpty())
         return;
     Result<int> deleted = deleteProducts(m_data, signedInOperator(), codesOf(rows));
@@ -79,11 +80,7 @@ void Tfrm_spzl::N3Click()
     if (!allowed(productRight())) return;
     const QStringList codes = codesOf(m_grid->selectedRows());
     BatchCategoryCode.clear();
-    {
-        Tfrm_tree_check picker(m_data, this);
-        picker.CategoryPickMode = QStringLiteral("99");
-        if (picker.exec() == QDialog::Accepted) BatchCategoryCode = picker.selectedCode();
-    }
+    if (const auto chosen = masterdata::pickCategory(m_data, this)) BatchCategoryCode = chosen->code;
     if (BatchCategoryCode.isEmpty()) return;
     Result<int> changed = changeProductsCategory(m_data, signedInOperator(), codes, BatchCategoryCode);
     if (!changed) return showError(changed.error());

@@ -3,6 +3,7 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ Tfrm_tree_check::Tfrm_tree_check(Tdata &data, QWidget *parent)
     setWindowTitle(QStringLiteral("类别选择"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_selection->setObjectName(QStringLiteral("Edit1"));
-    m_selection->setReadOnly(true);
+    showAsReadOnly(m_selection);
     m_code->setObjectName(QStringLiteral("Edit2"));
     m_code->hide();
     auto *choose = new QPushButton(QStringLiteral("选中"));
@@ -53,7 +54,8 @@ void Tfrm_tree_check::TreeView1Click()
     if (!item) return;
     const QString name = CategoryTreeWidget::nameOf(item).trimmed();
     const QString code = CategoryTreeWidget::codeOf(item).trimmed();
-    m_selection->setText(name + QLatin1Char('(') + code + QLatin1Char(')'));
+    m_clicked = {code, name};
+    m_selection->setText(m_clicked.text());
     m_code->setText(code);
 }
 
@@ -67,12 +69,8 @@ void Tfrm_tree_check::BitBtn1Click()
     accept();
 }
 
-QString Tfrm_tree_check::selectedCode() const
+std::optional<masterdata::CategoryChoice> Tfrm_tree_check::choice() const
 {
-    return result() == Accepted ? m_code->text() : QString();
-}
-
-QString Tfrm_tree_check::selectedText() const
-{
-    return result() == Accepted ? m_selection->text() : QString();
+    if (result() != Accepted) return std::nullopt;
+    return m_clicked;
 }

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -175,6 +177,54 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     EXPECT_EQ(f.prompts.last(), QStringLiteral("对不起,当前账号没有权限操作本功能!"));
 }
 
+TEST(MemberWindow, EnterWalksTheBoxesAndOpensNoButton)
+{
+    MemberShop f;
+    f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'")); // 会员打折设置 would say so if clicked
+    Tfrm_hyxx window(f.db.data());
+    window.show();
+    click(window, "SpeedButton7");
+    auto *first = child<QLineEdit>(window, "Edit1");
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.last().toStdString();
+    EXPECT_FALSE(child<QWidget>(window, "Panel2")->isVisible());
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+}
+
+TEST(MemberWindow, DeletingACardWithValueOrPointsAsksAgainNamingThem)
+{
+    const struct {
+        const char *name;
+        double points, storedValue;
+        QList<bool> answers;
+        const char *second; // null: no second question
+        bool deleted;
+    } cases[] = {
+        {"value and points, No", 35, 100, {true, false}, "该会员卡上还有余额 100.00 元、积分 35，确定删除吗？", false},
+        {"points only, Yes", 12.5, 0, {true, true}, "该会员卡上还有余额 0.00 元、积分 12.5，确定删除吗？", true},
+        {"nothing left", 0, 0, {true}, nullptr, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemberShop f;
+        addMember(f.db, QStringLiteral("QM"), QStringLiteral("钱敏"), QStringLiteral("88000002"), c.points,
+                  c.storedValue);
+        Tfrm_hyxx window(f.db.data());
+        window.findChild<DataGrid *>(QStringLiteral("DBGrid1"))
+            ->selectRow(rowOfCard(window, QStringLiteral("88000002")));
+        f.prompts.answers = c.answers;
+        f.prompts.defaultAnswer = false;
+        click(window, "SpeedButton6");
+        QStringList expected{QStringLiteral("删除当前选择的会员资料吗？")};
+        if (c.second) expected << QString::fromUtf8(c.second);
+        EXPECT_EQ(f.prompts.questions, expected);
+        EXPECT_EQ(f.prompts.questionsDefaultNo, expected) << "Enter keeps the member";
+        EXPECT_EQ(f.db.count(QStringLiteral("会员"), QStringLiteral("卡号='88000002'")), c.deleted ? 0 : 1);
+    }
+}
+
 TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)
 {
     MemberShop f;
@@ -294,4 +344,27 @@ TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
     whenShown<Tfrm_jf_set>([&shown](Tfrm_jf_set &w) { shown << w.windowTitle(); });
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_jf_set"), nullptr, f.db.data()));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("会员信息管理"), QStringLiteral("积分设置")}));
+}
+
+TEST(MemberDialogs, SizeToTheirContentAndShowReadOnlyBoxesAsSuch)
+{
+    MemberShop f;
+    Thycz_frm topUp(f.db.data());
+    topUp.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
+    Tfrm_jf_pay redemption(f.db.data());
+    redemption.setMember(QStringLiteral("周小梅"), 170);
+    Tfrm_jf_tz adjustment(f.db.data());
+    adjustment.setMember(QStringLiteral("周小梅"), 170);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&topUp, &redemption, &adjustment}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        // room for a name or a card number of a dozen characters beside its caption
+        EXPECT_GE(dialog->width(), 14 * dialog->fontMetrics().horizontalAdvance(QChar(0x4E2D)));
+        for (QLineEdit *box : dialog->findChildren<QLineEdit *>()) {
+            const QPalette p = box->palette();
+            EXPECT_EQ(p.color(QPalette::Base) == p.color(QPalette::Window), box->isReadOnly())
+                << box->objectName().toStdString();
+        }
+        dialog->close();
+    }
 }

@@ -1,4 +1,5 @@
-#include "masterdata/logic/CategoryStore.h"
+#include "masterdata/logic/PartyRecords.h"
+#include "masterdata/logic/PartyTables.h"
 #include "masterdata/logic/ProductRemoval.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
@@ -25,13 +26,21 @@ TEST(OperatorContext, OneConnectionTwoOperators)
     EXPECT_EQ(db.count(QStringLiteral("商品")), 2);
     ASSERT_TRUE(deleteProducts(db.data(), manager, {QStringLiteral("P1")}).ok());
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
-    ASSERT_TRUE(addCategory(db.data(), cashier, QStringLiteral("0"), QStringLiteral("日用")).ok());
+    const masterdata::PartyTable &customers = masterdata::customerTable();
+    QStringList boxes(customers.fields.size());
+    boxes[0] = QStringLiteral("C1");
+    boxes[customers.nameField] = QStringLiteral("丙");
+    boxes[2] = QStringLiteral("杭州");
+    boxes[3] = QStringLiteral("售价");
+    Result<QStringList> values = masterdata::checkedPartyValues(customers, boxes);
+    ASSERT_TRUE(values.ok()) << values.error().message.toStdString();
+    ASSERT_TRUE(masterdata::insertPartyRecord(db.data(), cashier, customers, *values).ok());
 
     EXPECT_EQ(db.count(QStringLiteral("日志"),
                        QStringLiteral("工号='001' and 操作员='张经理' and 操作内容 like '删除商品%'")),
               1);
     EXPECT_EQ(db.count(QStringLiteral("日志"),
-                       QStringLiteral("工号='002' and 操作员='李收银' and 操作内容 like '增加商品类别%'")),
+                       QStringLiteral("工号='002' and 操作员='李收银' and 操作内容 like '新增加客户信息资料%'")),
               1);
     EXPECT_EQ(db.count(QStringLiteral("日志")), 2);
 }

@@ -87,6 +87,7 @@ TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
     window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("批价"));
     click(window, "btnSave");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否保存此客户？"));
+    EXPECT_TRUE(s.prompts.questionsDefaultNo.isEmpty()) << "Enter saves the customer";
     EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("编码='CDBLD' and 性质='批价'")), 1);
     ASSERT_EQ(listOf(window)->rowCount(), 1); // the new customer alone
@@ -140,6 +141,41 @@ TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
     click(window, "btnDelete");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("已经从该供应商处进过货，不能删除!"));
     EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 2);
+}
+
+TEST(PartyWindows, SupplierAndSalesmanSavesKeepTheBoxes)
+{
+    const struct {
+        const char *name;
+        std::function<QDialog *(Tdata &)> open;
+        const char *insert;
+        bool keptAfterInsert;
+    } cases[] = {
+        {"supplier", [](Tdata &d) -> QDialog * { return new Tfrm_prvice(d); },
+         "insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')", false},
+        {"salesman", [](Tdata &d) -> QDialog * { return new Tfrm_ywy_info(d); },
+         "insert into 业务员(客服代号,业务员姓名) values('XY','王晓明')", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.db.exec(QString::fromUtf8(c.insert));
+        std::unique_ptr<QDialog> window(c.open(s.db.data()));
+        click(*window, "btnSearch");
+        listOf(*window)->selectRow(0);
+        box(*window, 3)->setText(QStringLiteral("改过"));
+        click(*window, "btnSave");
+        EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
+        EXPECT_EQ(box(*window, 1)->text(), QStringLiteral("XY")); // the list reloads, the boxes stay
+        EXPECT_EQ(box(*window, 3)->text(), QStringLiteral("改过"));
+
+        click(*window, "btnNew");
+        box(*window, 1)->setText(QStringLiteral("NEW"));
+        box(*window, 2)->setText(QStringLiteral("新来的"));
+        click(*window, "btnSave");
+        EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
+        EXPECT_EQ(box(*window, 1)->text().isEmpty(), !c.keptAfterInsert);
+    }
 }
 
 TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
@@ -256,16 +292,43 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     });
     click(window, "btnDelete");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("确定删除此客户？"));
+    EXPECT_EQ(s.prompts.questionsDefaultNo, QStringList{QStringLiteral("确定删除此客户？")})
+        << "Enter keeps the customer";
     EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
     EXPECT_EQ(s.db.count(QStringLiteral("客户售价")), 0);
     EXPECT_EQ(listOf(window)->rowCount(), 1);
+    // The deleted customer no longer stands in the boxes, which are back to browsing.
+    EXPECT_TRUE(box(window, 2)->text().isEmpty());
+    EXPECT_FALSE(box(window, 2)->isEnabled());
 
     s.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','B','乙店')"));
     listOf(window)->selectRow(0);
     click(window, "btnDelete"); // refused before the dialog opens
     EXPECT_EQ(s.prompts.last(), QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
+}
+
+TEST(CustomerWindow, PriceTypeListIsHinted)
+{
+    Session s;
+    Tfrm_khzl window(s.db.data());
+    auto *kinds = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->toolTip(), QStringLiteral("销售开单时,默认对应的商品价格"));
+}
+
+TEST(CustomerWindow, DeleteDialogShowsTheWholeNameInAReadOnlyBox)
+{
+    TestDatabase db;
+    const QString name = QStringLiteral("杭州市西湖区文三路惠邻百货连锁有限公司第十二分店");
+    TFrm_delete_cous dialog(db.data(), TFrm_delete_cous::Panel::Delete, QStringLiteral("HL12"), name);
+    dialog.show();
+    auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(name));
 }
 
 TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
