@@ -1,0 +1,333 @@
+#include "foundation/windows/designer/PropertyPanel.h"
+
+#include "foundation/logic/report/designer/ReportDesignBinding.h"
+#include "foundation/logic/report/designer/ReportDesignDocument.h"
+#include "foundation/windows/designer/DesignSurface.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTextMergeBase = 100000; // typing into one memo undoes as one step
+
+QDoubleSpinBox *spin(const QString &name, double max, double step = 0.5)
+{
+    auto *box = new QDoubleSpinBox;
+    box->setObjectName(name);
+    box->setRange(0, max);
+    box->setDecimals(1);
+    box->setSingleStep(step);
+    box->setSuffix(QStringLiteral(" mm"));
+    return box;
+}
+
+QCheckBox *check(const QString &name, const QString &text)
+{
+    auto *box = new QCheckBox(text);
+    box->setObjectName(name);
+    return box;
+}
+
+QComboBox *combo(const QString &name, const QStringList &items)
+{
+    auto *box = new QComboBox;
+    box->setObjectName(name);
+    box->addItems(items);
+    return box;
+}
+
+template <typename W> void setQuietly(W *widget, const std::function<void(W *)> &set)
+{
+    const QSignalBlocker block(widget);
+    set(widget);
+}
+
+} // namespace
+
+PropertyPanel::PropertyPanel(ReportDesignDocument &document, DesignSurface &surface, const ReportDesignBinding &binding,
+                             QWidget *parent)
+    : QWidget(parent), m_document(document), m_surface(surface)
+{
+    setObjectName(QStringLiteral("propertyPanel"));
+    build(binding);
+    connect(&m_document, &ReportDesignDocument::changed, this, &PropertyPanel::refresh);
+    connect(&m_surface, &DesignSurface::selectionRefsChanged, this, &PropertyPanel::refresh);
+    refresh();
+}
+
+void PropertyPanel::build(const ReportDesignBinding &binding)
+{
+    auto *layout = new QVBoxLayout(this);
+    m_title = new QLabel;
+    m_title->setObjectName(QStringLiteral("selectionTitle"));
+    m_title->setWordWrap(true);
+    layout->addWidget(m_title);
+
+    m_textBox = new QGroupBox(QStringLiteral("显示的文字"));
+    auto *textLayout = new QVBoxLayout(m_textBox);
+    m_text = new QPlainTextEdit;
+    m_text->setObjectName(QStringLiteral("memoText"));
+    m_text->setPlaceholderText(QStringLiteral("普通文字, 或在 [ ] 中写字段与函数, 例如 合计: [SUM(list.\"金额\")]"));
+    m_text->setMaximumHeight(80);
+    m_textError = new QLabel;
+    m_textError->setObjectName(QStringLiteral("expressionError"));
+    m_textError->setStyleSheet(QStringLiteral("color: #b00020"));
+    m_textError->setWordWrap(true);
+    textLayout->addWidget(m_text);
+    textLayout->addWidget(m_textError);
+    layout->addWidget(m_textBox);
+    connect(m_text, &QPlainTextEdit::textChanged, this, &PropertyPanel::applyText);
+
+    auto *placeBox = new QGroupBox(QStringLiteral("位置和大小"));
+    auto *place = new QFormLayout(placeBox);
+    m_x = spin(QStringLiteral("objectX"), 1000);
+    m_y = spin(QStringLiteral("objectY"), 1000);
+    m_width = spin(QStringLiteral("objectWidth"), 1000);
+    m_height = spin(QStringLiteral("objectHeight"), 1000);
+    place->addRow(QStringLiteral("左"), m_x);
+    place->addRow(QStringLiteral("上"), m_y);
+    place->addRow(QStringLiteral("宽"), m_width);
+    place->addRow(QStringLiteral("高"), m_height);
+    layout->addWidget(placeBox);
+    for (QDoubleSpinBox *box : {m_x, m_y, m_width, m_height})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyGeometry);
+
+    m_fontBox = new QGroupBox(QStringLiteral("字体和对齐"));
+    auto *font = new QFormLayout(m_fontBox);
+    m_family = new QFontComboBox;
+    m_family->setObjectName(QStringLiteral("fontFamily"));
+    m_size = spin(QStringLiteral("fontSize"), 72, 1);
+    m_size->setSuffix(QStringLiteral(" 磅"));
+    m_size->setMinimum(4);
+    auto *styles = new QHBoxLayout;
+    m_bold = check(QStringLiteral("fontBold"), QStringLiteral("粗体"));
+    m_italic = check(QStringLiteral("fontItalic"), QStringLiteral("斜体"));
+    m_underline = check(QStringLiteral("fontUnderline"), QStringLiteral("下划线"));
+    for (QCheckBox *box : {m_bold, m_italic, m_underline})
+        styles->addWidget(box);
+    m_hAlign = combo(QStringLiteral("alignHorizontal"),
+                     {QStringLiteral("靠左"), QStringLiteral("居中"), QStringLiteral("靠右")});
+    m_vAlign = combo(QStringLiteral("alignVertical"),
+                     {QStringLiteral("靠上"), QStringLiteral("居中"), QStringLiteral("靠下")});
+    m_wrap = check(QStringLiteral("wordWrap"), QStringLiteral("文字太长时自动换行"));
+    font->addRow(QStringLiteral("字体"), m_family);
+    font->addRow(QStringLiteral("字号"), m_size);
+    font->addRow(QString(), styles);
+    font->addRow(QStringLiteral("水平"), m_hAlign);
+    font->addRow(QStringLiteral("垂直"), m_vAlign);
+    font->addRow(QString(), m_wrap);
+    layout->addWidget(m_fontBox);
+    connect(m_family, &QFontComboBox::currentFontChanged, this, &PropertyPanel::applyFont);
+    connect(m_size, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyFont);
+    for (QCheckBox *box : {m_bold, m_italic, m_underline, m_wrap})
+        connect(box, &QCheckBox::toggled, this, &PropertyPanel::applyFont);
+    for (QComboBox *box : {m_hAlign, m_vAlign})
+        connect(box, &QComboBox::currentIndexChanged, this, &PropertyPanel::applyAlignment);
+
+    m_frameBox = new QGroupBox(QStringLiteral("边框"));
+    auto *frame = new QFormLayout(m_frameBox);
+    auto *sides = new QHBoxLayout;
+    const char *names[] = {"frameLeft", "frameTop", "frameRight", "frameBottom"};
+    const char *texts[] = {"左", "上", "右", "下"};
+    for (int i = 0; i < 4; ++i) {
+        m_frame[i] = check(QString::fromUtf8(names[i]), QString::fromUtf8(texts[i]));
+        sides->addWidget(m_frame[i]);
+        connect(m_frame[i], &QCheckBox::toggled, this, &PropertyPanel::applyFrame);
+    }
+    m_lineWidth = spin(QStringLiteral("lineWidth"), 5, 0.1);
+    m_lineWidth->setMinimum(0.1);
+    frame->addRow(QStringLiteral("边框线"), sides);
+    frame->addRow(QStringLiteral("线宽"), m_lineWidth);
+    layout->addWidget(m_frameBox);
+    connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyFrame);
+
+    m_fieldsBox = new QGroupBox(QStringLiteral("字段块 (数据集的各列并排打印)"));
+    auto *fields = new QFormLayout(m_fieldsBox);
+    QStringList sets{QString()};
+    for (const ReportDataSet &set : binding.dataSets)
+        sets << set.name();
+    m_dataSet = combo(QStringLiteral("fieldsDataSet"), sets);
+    m_dataSet->setItemText(0, QStringLiteral("(明细数据)"));
+    m_show = combo(QStringLiteral("fieldsShow"),
+                   {QStringLiteral("列名"), QStringLiteral("每行的值"), QStringLiteral("合计")});
+    m_widths = new QLineEdit;
+    m_widths->setObjectName(QStringLiteral("fieldsWidths"));
+    m_widths->setPlaceholderText(QStringLiteral("各列宽度, 例如 30, 20 (空着则平分)"));
+    m_widthsError = new QLabel;
+    m_widthsError->setStyleSheet(QStringLiteral("color: #b00020"));
+    fields->addRow(QStringLiteral("数据集"), m_dataSet);
+    fields->addRow(QStringLiteral("显示"), m_show);
+    fields->addRow(QStringLiteral("列宽"), m_widths);
+    fields->addRow(QString(), m_widthsError);
+    layout->addWidget(m_fieldsBox);
+    connect(m_dataSet, &QComboBox::currentIndexChanged, this, &PropertyPanel::applyFields);
+    connect(m_show, &QComboBox::currentIndexChanged, this, &PropertyPanel::applyFields);
+    connect(m_widths, &QLineEdit::editingFinished, this, &PropertyPanel::applyFields);
+    layout->addStretch();
+}
+
+void PropertyPanel::apply(const QString &what, const std::function<void(ReportObject &)> &edit, int mergeKey)
+{
+    if (m_refreshing) return;
+    const ReportObjectRefs refs = m_surface.selection();
+    m_document.change(
+        what,
+        [&](ReportTemplate &t) {
+            for (const ReportObjectRef &ref : refs)
+                if (ReportObject *o = reportdesign::objectAt(t, ref)) edit(*o);
+        },
+        mergeKey);
+}
+
+void PropertyPanel::applyText()
+{
+    const ReportObjectRefs refs = m_surface.selection();
+    if (m_refreshing || refs.isEmpty()) return;
+    const QString text = m_text->toPlainText();
+    const Result<std::vector<ReportTextPart>> parsed = parseReportText(text);
+    m_textError->setText(parsed ? QString() : QStringLiteral("表达式有误: ") + parsed.error().message);
+    const int key = kTextMergeBase + refs.first().band * 1000 + refs.first().object;
+    apply(
+        QStringLiteral("修改文字"),
+        [&](ReportObject &o) {
+            if (o.kind == ReportObject::Kind::Memo) (void)reportdesign::setMemoText(o, text);
+        },
+        key);
+}
+
+void PropertyPanel::applyGeometry()
+{
+    const bool single = m_surface.selection().size() == 1;
+    const QRectF r(m_x->value(), m_y->value(), m_width->value(), m_height->value());
+    apply(QStringLiteral("位置和大小"), [&](ReportObject &o) {
+        if (single)
+            o.rect = r;
+        else
+            o.rect.setSize(r.size()); // several objects share a size, never one place
+    });
+}
+
+void PropertyPanel::applyFont()
+{
+    apply(QStringLiteral("字体"), [&](ReportObject &o) {
+        o.font.family = m_family->currentFont().family();
+        o.font.size = m_size->value();
+        o.font.bold = m_bold->isChecked();
+        o.font.italic = m_italic->isChecked();
+        o.font.underline = m_underline->isChecked();
+        o.wordWrap = m_wrap->isChecked();
+    });
+}
+
+void PropertyPanel::applyAlignment()
+{
+    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+    const Qt::Alignment a = h[std::max(0, m_hAlign->currentIndex())] | v[std::max(0, m_vAlign->currentIndex())];
+    apply(QStringLiteral("对齐方式"), [&](ReportObject &o) { o.alignment = a; });
+}
+
+void PropertyPanel::applyFrame()
+{
+    const int bits[] = {FrameLeft, FrameTop, FrameRight, FrameBottom};
+    int frame = 0;
+    for (int i = 0; i < 4; ++i)
+        if (m_frame[i]->isChecked()) frame |= bits[i];
+    apply(QStringLiteral("边框"), [&](ReportObject &o) {
+        if (o.kind == ReportObject::Kind::Memo || o.kind == ReportObject::Kind::Fields) o.frame = frame;
+        o.lineWidth = m_lineWidth->value();
+    });
+}
+
+void PropertyPanel::applyFields()
+{
+    QList<double> widths;
+    for (const QString &piece : m_widths->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const double w = piece.trimmed().toDouble(&ok);
+        if (!ok || w < 0) {
+            m_widthsError->setText(QStringLiteral("列宽应为以逗号分隔的数"));
+            return;
+        }
+        widths << w;
+    }
+    m_widthsError->clear();
+    const QString set = m_dataSet->currentIndex() > 0 ? m_dataSet->currentText() : QString();
+    const auto show = ReportObject::Show(std::max(0, m_show->currentIndex()));
+    apply(QStringLiteral("字段块"), [&](ReportObject &o) {
+        if (o.kind != ReportObject::Kind::Fields) return;
+        o.dataset = set;
+        o.show = show;
+        o.widths = widths;
+    });
+}
+
+bool PropertyPanel::insertIntoText(const QString &text)
+{
+    if (!m_textBox->isEnabled()) return false;
+    m_text->insertPlainText(text);
+    return true;
+}
+
+void PropertyPanel::refresh()
+{
+    const ReportObjectRefs refs = m_surface.selection();
+    const ReportObject *o =
+        refs.isEmpty() ? nullptr : reportdesign::objectAt(m_document.reportTemplate(), refs.first());
+    m_refreshing = true;
+    setEnabled(o != nullptr);
+    static const char *const kinds[] = {"文本", "线", "框", "字段块"};
+    m_title->setText(!o                 ? QStringLiteral("请先在页面上点选一个对象")
+                     : refs.size() == 1 ? QStringLiteral("选中: %1").arg(QString::fromUtf8(kinds[int(o->kind)]))
+                                        : QStringLiteral("选中 %1 个对象 (修改会用于全部)").arg(refs.size()));
+    const bool memo = o && o->kind == ReportObject::Kind::Memo;
+    const bool textual = memo || (o && o->kind == ReportObject::Kind::Fields);
+    m_textBox->setEnabled(memo);
+    m_fontBox->setEnabled(textual);
+    m_fieldsBox->setVisible(o && o->kind == ReportObject::Kind::Fields);
+    for (QCheckBox *side : m_frame)
+        side->setEnabled(textual);
+    if (o) {
+        if (memo && m_text->toPlainText() != o->text)
+            setQuietly<QPlainTextEdit>(m_text, [&](auto *w) { w->setPlainText(o->text); });
+        if (!memo) setQuietly<QPlainTextEdit>(m_text, [](auto *w) { w->clear(); });
+        const Result<std::vector<ReportTextPart>> parsed = parseReportText(memo ? o->text : QString());
+        m_textError->setText(parsed ? QString() : QStringLiteral("表达式有误: ") + parsed.error().message);
+        m_x->setValue(o->rect.x());
+        m_y->setValue(o->rect.y());
+        m_width->setValue(o->rect.width());
+        m_height->setValue(o->rect.height());
+        m_family->setCurrentFont(QFont(o->font.family));
+        m_size->setValue(o->font.size);
+        m_bold->setChecked(o->font.bold);
+        m_italic->setChecked(o->font.italic);
+        m_underline->setChecked(o->font.underline);
+        m_wrap->setChecked(o->wordWrap);
+        const Qt::Alignment a = o->alignment;
+        m_hAlign->setCurrentIndex(a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : 0);
+        m_vAlign->setCurrentIndex(a & Qt::AlignTop ? 0 : a & Qt::AlignBottom ? 2 : 1);
+        const int bits[] = {FrameLeft, FrameTop, FrameRight, FrameBottom};
+        for (int i = 0; i < 4; ++i)
+            m_frame[i]->setChecked(o->frame & bits[i]);
+        m_lineWidth->setValue(o->lineWidth);
+        const int set = m_dataSet->findText(o->dataset, Qt::MatchFixedString);
+        m_dataSet->setCurrentIndex(o->dataset.isEmpty() || set < 0 ? 0 : set);
+        m_show->setCurrentIndex(int(o->show));
+        QStringList widths;
+        for (double w : o->widths)
+            widths << QString::number(w, 'g', 6);
+        m_widths->setText(widths.join(QStringLiteral(", ")));
+    }
+    m_refreshing = false;
+}
