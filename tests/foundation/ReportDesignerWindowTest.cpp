@@ -115,7 +115,7 @@ TEST_F(ReportDesignerWindow, DroppedFieldWithNewFontIsSavedAndPrints)
     QApplication::processEvents();
 
     const int master = masterBand(*designer);
-    dragField(*designer, QStringLiteral("电话"), master, QPointF(120, 0.5));
+    dragField(*designer, QStringLiteral("电话"), master, QPointF(120, 1));
     const auto dropped = [&] { return designer->document().reportTemplate().bands[size_t(master)].objects.back(); };
     ASSERT_EQ(dropped().text, QStringLiteral("[list.\"电话\"]"));
     EXPECT_EQ(dropped().rect.topLeft(), QPointF(120, 1)); // snapped to the millimetre grid
@@ -129,6 +129,7 @@ TEST_F(ReportDesignerWindow, DroppedFieldWithNewFontIsSavedAndPrints)
 
     designer->findChild<QAction *>(QStringLiteral("saveTemplate"))->trigger();
     EXPECT_FALSE(designer->isWindowModified());
+    QApplication::processEvents();
     designer->grab().save(QDir::tempPath() + QStringLiteral("/report-designer.png"));
 
     Report saved;

@@ -38,6 +38,7 @@ BandPanel::BandPanel(ReportDesignDocument &document, DesignSurface &surface, con
     auto *layout = new QVBoxLayout(this);
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("bandList"));
+    m_list->setMinimumHeight(150);
     layout->addWidget(m_list);
     auto *buttons = new QHBoxLayout;
     m_add = button(QStringLiteral("addBand"), QStringLiteral("添加区域"), QStringLiteral("在报表中加入一个区域"));

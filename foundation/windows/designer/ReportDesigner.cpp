@@ -179,13 +179,30 @@ void ReportDesigner::buildActions()
     edit->addWidget(snap);
     auto *zoom = new QComboBox;
     zoom->setObjectName(QStringLiteral("zoom"));
+    zoom->addItem(QStringLiteral("适合页宽"), 0.0);
     for (int percent : {50, 75, 100, 125, 150, 200})
         zoom->addItem(QStringLiteral("%1%").arg(percent), percent / 100.0);
-    zoom->setCurrentIndex(2);
-    connect(zoom, &QComboBox::currentIndexChanged, this,
-            [this, zoom](int i) { m_surface->setZoom(zoom->itemData(i).toDouble()); });
+    connect(zoom, &QComboBox::currentIndexChanged, this, [this, zoom](int i) {
+        const double chosen = zoom->itemData(i).toDouble();
+        m_surface->setZoom(chosen > 0 ? chosen : fitWidthZoom());
+    });
     edit->addWidget(new QLabel(QStringLiteral("  显示比例 ")));
     edit->addWidget(zoom);
+}
+
+double ReportDesigner::fitWidthZoom() const
+{
+    const double paperPixels = m_document->reportTemplate().page.orientedSize().width() * logicalDpiX() / 25.4;
+    return std::clamp((m_surface->viewport()->width() - 24) / paperPixels, 0.3, 1.5);
+}
+
+void ReportDesigner::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fitted) return;
+    m_fitted = true; // once laid out, the page fills the view's width
+    QMetaObject::invokeMethod(
+        this, [this] { m_surface->setZoom(fitWidthZoom()); }, Qt::QueuedConnection);
 }
 
 void ReportDesigner::updateTitle()

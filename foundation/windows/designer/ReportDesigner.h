@@ -32,12 +32,14 @@ class ReportDesigner : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void buildActions();
     void buildPanels();
     void updateTitle();
     void insertText(const QString &text);
+    double fitWidthZoom() const;
 
     std::unique_ptr<ReportDesignDocument> m_document;
     ReportDesignBinding m_binding;
@@ -45,4 +47,5 @@ class ReportDesigner : public QMainWindow {
     PropertyPanel *m_properties = nullptr;
     BandPanel *m_bands = nullptr;
     FieldPanel *m_fields = nullptr;
+    bool m_fitted = false;
 };
