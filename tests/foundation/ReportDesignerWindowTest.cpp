@@ -2,6 +2,7 @@
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/report/designer/ReportDesignDocument.h"
+#include "foundation/windows/ReportDialogs.h"
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/DesignSurface.h"
@@ -13,14 +14,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -209,6 +214,102 @@ TEST_F(ReportDesignerWindow, PreviewOfAListOpensItsTemplateInTheDesigner)
     auto *fields = designer->findChild<QTreeWidget *>(QStringLiteral("fieldList"));
     EXPECT_EQ(fields->topLevelItem(0)->text(0), QStringLiteral("list")); // the master set first
     delete preview;
+}
+
+TEST_F(ReportDesignerWindow, MouseMovesObjectsAndBandEdgesAndTypedExpressionsAreChecked)
+{
+    ScriptedPrompts prompts;
+    ReportDesigner *designer = openReportDesigner(nullptr, templateFile(), rows(), functions());
+    ASSERT_NE(designer, nullptr);
+    designer->resize(1280, 800);
+    designer->findChild<QComboBox *>(QStringLiteral("zoom"))->setCurrentIndex(3); // 100%
+    QApplication::processEvents();
+    DesignSurface &surface = designer->surface();
+    QWidget *viewport = surface.viewport();
+    const auto at = [&](int band, QPointF mm) { return surface.mapFromScene(surface.scenePoint(band, mm)); };
+    const auto rect = [&](int b, int o) {
+        return designer->document().reportTemplate().bands[size_t(b)].objects[size_t(o)].rect;
+    };
+
+    // The page-number memo of the page footer (band 4, object 1) dragged 10 mm right and into the summary band.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(4, QPointF(90, 4)));
+    ASSERT_EQ(surface.selection(), (ReportObjectRefs{{4, 1}}));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(4, QPointF(90, 4)));
+    QMouseEvent move(QEvent::MouseMove, at(4, QPointF(100, -9)), viewport->mapToGlobal(at(4, QPointF(100, -9))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(4, QPointF(100, -9)));
+    QApplication::processEvents();
+    const ReportTemplate &moved = designer->document().reportTemplate();
+    ASSERT_EQ(moved.bands[4].objects.size(), 1u);
+    ASSERT_EQ(moved.bands[3].objects.size(), 2u);
+    EXPECT_EQ(rect(3, 1).x(), 10);
+    EXPECT_EQ(surface.selection(), (ReportObjectRefs{{3, 1}}));
+    designer->findChild<QAction *>(QStringLiteral("undo"))->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(designer->document().reportTemplate().bands[4].objects.size(), 2u);
+
+    // The title band's lower edge dragged from 25 mm down to 30 mm.
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(0, QPointF(150, 25)));
+    QMouseEvent down(QEvent::MouseMove, at(0, QPointF(150, 30)), viewport->mapToGlobal(at(0, QPointF(150, 30))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &down);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(0, QPointF(150, 30)));
+    QApplication::processEvents();
+    EXPECT_EQ(designer->document().reportTemplate().bands[0].height, 30);
+
+    // A typed expression that does not parse is shown at once and stops the save.
+    surface.setSelection({{0, 1}});
+    auto *text = designer->findChild<QPlainTextEdit *>(QStringLiteral("memoText"));
+    text->setPlainText(QStringLiteral("[SUM(list.\"金额\"]"));
+    EXPECT_FALSE(designer->findChild<QLabel *>(QStringLiteral("expressionError"))->text().isEmpty());
+    designer->findChild<QAction *>(QStringLiteral("saveTemplate"))->trigger();
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("无法识别的表达式"))) << prompts.last().toStdString();
+    EXPECT_TRUE(designer->isWindowModified());
+    prompts.answers << false;
+    designer->close();
+}
+
+// Page set-up answered with A5 landscape and 5 mm margins.
+class A5PageSetup : public ReportDialogs {
+  public:
+    A5PageSetup() { setReportDialogs(this); }
+    ~A5PageSetup() override { setReportDialogs(nullptr); }
+    QString pdfFileName(QWidget *, const QString &) override { return {}; }
+    bool print(QWidget *, QPrinter &, int) override { return false; }
+    bool pageSetup(QWidget *, QPrinter &printer) override
+    {
+        return printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
+                                                 QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter));
+    }
+};
+
+TEST_F(ReportDesignerWindow, PageSetupCopyAndPasteUndoAsSteps)
+{
+    ScriptedPrompts prompts;
+    A5PageSetup dialogs;
+    ReportDesigner *designer = openReportDesigner(nullptr, templateFile(), rows(), functions());
+    ASSERT_NE(designer, nullptr);
+    designer->findChild<QAction *>(QStringLiteral("pageSetup"))->trigger();
+    const ReportPageSettings page = designer->document().reportTemplate().page;
+    EXPECT_EQ(page.paper, QStringLiteral("A5"));
+    EXPECT_TRUE(page.landscape);
+    EXPECT_EQ(page.margins, QMarginsF(5, 5, 5, 5));
+
+    DesignSurface &surface = designer->surface();
+    surface.setSelection({{0, 0}});
+    designer->findChild<QAction *>(QStringLiteral("copyObjects"))->trigger();
+    surface.setCurrentBand(3);
+    designer->findChild<QAction *>(QStringLiteral("pasteObjects"))->trigger();
+    const ReportBand &summary = designer->document().reportTemplate().bands[3];
+    ASSERT_EQ(summary.objects.size(), 2u);
+    EXPECT_EQ(summary.objects[1].text, QStringLiteral("[report_set_ado.\"公司名\"]"));
+    EXPECT_EQ(designer->document().undoStack().count(), 2);
+    designer->document().undoStack().undo();
+    designer->document().undoStack().undo();
+    EXPECT_FALSE(designer->isWindowModified());
+    EXPECT_EQ(designer->document().reportTemplate().page.paper, QStringLiteral("A4"));
+    designer->close();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
 
 namespace {
@@ -58,12 +59,12 @@ BandItem::BandItem(DesignSurface &surface, int index, const ReportBand &band, do
         m_caption += QStringLiteral(": ") + band.dataset;
     if (band.kind == ReportBandKind::GroupHeader) m_caption += QStringLiteral(": ") + band.condition;
     setAcceptHoverEvents(true);
-    setZValue(-1);
+    setZValue(-1 - index * 0.01); // a band's lower edge lies over the caption of the band below it
 }
 
 QRectF BandItem::boundingRect() const
 {
-    return QRectF(0, -kCaption, m_width, kCaption + m_height + 1);
+    return QRectF(0, -kCaption, m_width, kCaption + m_height + m_surface.handleSize());
 }
 
 void BandItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)
@@ -147,6 +148,18 @@ QRectF ObjectItem::boundingRect() const
 {
     const double h = m_surface.handleSize();
     return shapeRect().adjusted(-h, -h, h, h);
+}
+
+QPainterPath ObjectItem::shape() const
+{
+    // Only a selected object reaches past its edges (to its resize grip); a line is picked up near it.
+    const double h = m_surface.handleSize();
+    QPainterPath path;
+    if (isSelected() || m_object.kind == ReportObject::Kind::Line)
+        path.addRect(shapeRect().adjusted(-h / 2, -h / 2, h / 2, h / 2));
+    else
+        path.addRect(shapeRect());
+    return path;
 }
 
 void ObjectItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *)

@@ -45,6 +45,7 @@ class ObjectItem : public QGraphicsObject {
     ReportObjectRef ref() const { return m_ref; }
     const ReportObject &object() const { return m_object; }
     QRectF boundingRect() const override;
+    QPainterPath shape() const override;
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
 
   protected:
