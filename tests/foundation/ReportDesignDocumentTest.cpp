@@ -314,3 +314,38 @@ TEST(ReportDesignDocument, FailedSaveLeavesTheOldFileAndTheChanges)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ReportDesignDocument, SplitFieldsBlocksPrintTheSameColumnsAsSeparateMemos)
+{
+    OpenTemplate open;
+    ReportDesignBinding binding;
+    binding.dataSets << ReportDataSet(QStringLiteral("list"), {QStringLiteral("品名"), QStringLiteral("金额")},
+                                      {{QStringLiteral("苹果"), 12.5}, {QStringLiteral("梨"), 7.5}})
+                     << ReportDataSet(QStringLiteral("report_set_ado"),
+                                      {QStringLiteral("公司名"), QStringLiteral("销售电话"), QStringLiteral("传真"),
+                                       QStringLiteral("地址")},
+                                      {{QStringLiteral("店"), QString(), QString(), QString()}});
+    binding.functions.variables.insert(QStringLiteral("ReportTitle"), QStringLiteral("货单"));
+    const auto printed = [&](const ReportTemplate &t) {
+        Result<ReportDocument> d = binding.report(t, QStringLiteral("货单")).prepare();
+        EXPECT_TRUE(d.ok()) << (d ? "" : d.error().message.toStdString());
+        return d ? d->texts(0) : QStringList();
+    };
+    const QStringList before = printed(open.document->reportTemplate());
+    ReportDesignDocument &doc = *open.document;
+    doc.change(QStringLiteral("拆分"), [&](ReportTemplate &t) {
+        splitFields(t, QString(), QStringLiteral("list"), binding.fieldColumns(binding.dataSets[0]));
+    });
+    const ReportTemplate &t = doc.reportTemplate();
+    const ReportBand &master = t.bands[size_t(open.band(ReportBandKind::MasterData))];
+    ASSERT_EQ(master.objects.size(), 2u);
+    EXPECT_EQ(master.objects[1].text, QStringLiteral("[list.\"金额\"]"));
+    EXPECT_EQ(master.objects[1].rect, QRectF(90, 0, 90, 6));
+    EXPECT_EQ(master.objects[1].alignment & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    EXPECT_EQ(t.firstBand(ReportBandKind::Summary)->objects[1].text, QStringLiteral("[SUM(list.\"金额\")]"));
+    EXPECT_EQ(printed(t), before);
+}
+
+} // namespace

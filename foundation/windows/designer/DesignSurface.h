@@ -48,6 +48,8 @@ class DesignSurface : public QGraphicsView {
     void paste();
     void align(reportdesign::AlignEdge edge);
     void sameSize(bool width, bool height);
+    // Turns the selected fields block (and its partners of the same data set) into one memo per column.
+    bool splitSelectedFields();
     void dropField(QPointF scenePos, const QString &dataset, const QString &column);
     void dropText(QPointF scenePos, const QString &text);
 

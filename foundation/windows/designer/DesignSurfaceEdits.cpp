@@ -86,3 +86,19 @@ void DesignSurface::dropText(QPointF scenePos, const QString &text)
     });
     m_selection = added;
 }
+
+bool DesignSurface::splitSelectedFields()
+{
+    const ReportObject *block =
+        m_selection.isEmpty() ? nullptr : reportdesign::objectAt(m_document.reportTemplate(), m_selection.first());
+    if (!block || block->kind != ReportObject::Kind::Fields) return false;
+    const ReportDataSet *set = m_binding.dataSet(block->dataset);
+    if (!set) return false;
+    const QString dataset = block->dataset;
+    const QList<reportdesign::FieldColumn> columns = m_binding.fieldColumns(*set);
+    ReportObjectRefs added;
+    m_document.change(QStringLiteral("拆成单独的列"),
+                      [&](ReportTemplate &t) { added = reportdesign::splitFields(t, dataset, set->name(), columns); });
+    m_selection = added;
+    return true;
+}

@@ -155,6 +155,13 @@ void ReportDesigner::buildActions()
             &QAction::triggered, m_surface, &DesignSurface::paste);
     connect(toolAction(edit, QStringLiteral("deleteObjects"), QStringLiteral("删除"), QStringLiteral("删除选中的对象")),
             &QAction::triggered, m_surface, &DesignSurface::deleteSelection);
+    connect(toolAction(edit, QStringLiteral("splitFields"), QStringLiteral("拆成单独的列"),
+                       QStringLiteral(
+                           "把选中的字段块 (及同一数据集的列标题、合计) 拆成每列一个文本, 以便单独移动、改宽或删除")),
+            &QAction::triggered, this, [this] {
+                if (!m_surface->splitSelectedFields())
+                    statusBar()->showMessage(QStringLiteral("请先在页面上选中一个字段块"));
+            });
     edit->addSeparator();
     struct Arrange {
         const char *name, *text, *tip;

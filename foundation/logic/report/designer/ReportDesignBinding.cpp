@@ -16,6 +16,30 @@ Report ReportDesignBinding::report(const ReportTemplate &t, const QString &title
     return r;
 }
 
+const ReportDataSet *ReportDesignBinding::dataSet(const QString &name) const
+{
+    for (const ReportDataSet &set : dataSets)
+        if (name.isEmpty() || set.name().compare(name, Qt::CaseInsensitive) == 0) return &set;
+    return nullptr;
+}
+
+QList<reportdesign::FieldColumn> ReportDesignBinding::fieldColumns(const ReportDataSet &set) const
+{
+    QList<reportdesign::FieldColumn> columns;
+    for (int c = 0; c < set.columns().size(); ++c) {
+        reportdesign::FieldColumn column{set.columns()[c], false};
+        for (int r = 0; r < set.rowCount(); ++r) {
+            const QVariant v = set.value(r, c);
+            if (v.isNull()) continue;
+            const int type = v.typeId();
+            column.numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            break;
+        }
+        columns << column;
+    }
+    return columns;
+}
+
 QList<ReportFunctionEntry> ReportDesignBinding::functionEntries() const
 {
     struct Builtin {

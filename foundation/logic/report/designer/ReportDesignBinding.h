@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/report/Report.h"
+#include "foundation/logic/report/designer/ReportDesignEdits.h"
 
 #include <QHash>
 #include <QList>
@@ -27,6 +28,10 @@ struct ReportDesignBinding {
 
     // The report with the template and these rows, ready to prepare (for the designer's preview).
     Report report(const ReportTemplate &t, const QString &title) const;
+    // The set a fields block or master band names (empty: the master set, the first); null when unbound.
+    const ReportDataSet *dataSet(const QString &name) const;
+    // The set's columns, numeric where the bound rows hold numbers.
+    QList<reportdesign::FieldColumn> fieldColumns(const ReportDataSet &set) const;
     // The built-in functions and variables of the engine, then the window's own.
     QList<ReportFunctionEntry> functionEntries() const;
 };

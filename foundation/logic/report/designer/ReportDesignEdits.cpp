@@ -240,6 +240,57 @@ ReportObjectRefs dropField(ReportTemplate &t, int band, QPointF at, const QStrin
     return refs;
 }
 
+ReportObjectRefs splitFields(ReportTemplate &t, const QString &dataset, const QString &setName,
+                             const QList<FieldColumn> &columns)
+{
+    ReportObjectRefs added;
+    if (columns.isEmpty()) return added;
+    for (size_t b = 0; b < t.bands.size(); ++b) {
+        std::vector<ReportObject> &objects = t.bands[b].objects;
+        for (size_t i = 0; i < objects.size();) {
+            const ReportObject block = objects[i];
+            if (block.kind != ReportObject::Kind::Fields || block.dataset.compare(dataset, Qt::CaseInsensitive) != 0) {
+                ++i;
+                continue;
+            }
+            objects.erase(objects.begin() + qsizetype(i));
+            // Widths as the printout divides them: given widths first, the rest share what is left.
+            double given = 0;
+            for (int c = 0; c < columns.size() && c < block.widths.size(); ++c)
+                given += block.widths[c];
+            const double shared = std::max(0.0, block.rect.width() - given) /
+                                  std::max<qsizetype>(1, columns.size() - block.widths.size());
+            const bool leftAligned = (block.alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+            const Qt::Alignment numberAlign = Qt::AlignRight | (block.alignment & Qt::AlignVertical_Mask);
+            std::vector<ReportObject> memos;
+            double x = block.rect.left();
+            for (int c = 0; c < columns.size(); ++c) {
+                ReportObject memo = block;
+                memo.kind = ReportObject::Kind::Memo;
+                memo.dataset.clear();
+                memo.widths.clear();
+                const double width = c < block.widths.size() ? block.widths[c] : shared;
+                memo.rect = QRectF(x, block.rect.top(), width, block.rect.height());
+                x += width;
+                const FieldColumn &column = columns[c];
+                const QString field = QStringLiteral("%1.\"%2\"").arg(setName, column.name);
+                QString text = column.name;
+                if (block.show == ReportObject::Show::Values) text = QLatin1Char('[') + field + QLatin1Char(']');
+                if (block.show == ReportObject::Show::Sums)
+                    text = column.numeric ? QStringLiteral("[SUM(%1)]").arg(field)
+                           : c == 0       ? QStringLiteral("合计")
+                                          : QString();
+                if (block.show != ReportObject::Show::Names && column.numeric && leftAligned)
+                    memo.alignment = numberAlign;
+                (void)setMemoText(memo, text);
+                memos.push_back(memo);
+            }
+            added << addObjects(t, int(b), memos);
+        }
+    }
+    return added;
+}
+
 Result<void> setMemoText(ReportObject &object, const QString &text)
 {
     object.text = text;

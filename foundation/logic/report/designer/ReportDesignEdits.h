@@ -51,6 +51,16 @@ QString fieldExpression(const QString &dataset, const QString &column);
 // A memo of the column dropped at `at` in the band; on a MasterData band the column's name goes into the
 // ColumnHeader band above it as well. Returns the new memos.
 ReportObjectRefs dropField(ReportTemplate &t, int band, QPointF at, const QString &dataset, const QString &column);
+// A column of a fields block's data set; numeric columns print right-aligned and get a sum.
+struct FieldColumn {
+    QString name;
+    bool numeric = false;
+};
+// Replaces every fields block whose data set is written as `dataset` (empty: the master set) with one memo per
+// column at the same place (names, [set."column"] values, SUM of numeric columns), so each column can be moved,
+// resized or removed on its own. `setName` is the set's name for the memos. Returns the new memos.
+ReportObjectRefs splitFields(ReportTemplate &t, const QString &dataset, const QString &setName,
+                             const QList<FieldColumn> &columns);
 // Sets memo text and parses it; a text that does not parse is kept (with its error returned), never dropped.
 Result<void> setMemoText(ReportObject &object, const QString &text);
 Result<void> setGroupCondition(ReportBand &band, const QString &condition);
