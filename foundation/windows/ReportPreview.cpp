@@ -5,6 +5,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ReportDialogs.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/designer/ReportDesigner.h"
 
 #include <QAction>
 #include <QLabel>
@@ -207,5 +208,16 @@ void ReportPreview::setTemplateFile(const QString &file)
 void ReportPreview::designReport()
 {
     const ReportDesignBinding binding = bindingOf(m_report);
-    openReportDesigner(this, m_templateFile, binding.dataSets, binding.functions);
+    ReportDesigner *designer = openReportDesigner(this, m_templateFile, binding.dataSets, binding.functions);
+    if (!designer) return;
+    // Once the designer closes, the preview shows what the template file now holds.
+    connect(designer, &QObject::destroyed, this, [this] {
+        Report reloaded = m_report;
+        if (!reloaded.loadFromFile(m_templateFile)) return;
+        Result<ReportDocument> prepared = reloaded.prepare();
+        if (!prepared) return;
+        m_report = reloaded;
+        m_document = std::move(prepared).value();
+        showPage(0);
+    });
 }

@@ -213,6 +213,16 @@ TEST_F(ReportDesignerWindow, PreviewOfAListOpensItsTemplateInTheDesigner)
     EXPECT_EQ(designer->document().fileName(), templateFile());
     auto *fields = designer->findChild<QTreeWidget *>(QStringLiteral("fieldList"));
     EXPECT_EQ(fields->topLevelItem(0)->text(0), QStringLiteral("list")); // the master set first
+
+    // A new memo saved in the designer shows in the preview once the designer closes.
+    designer->document().change(QStringLiteral("文字"), [](ReportTemplate &t) {
+        ReportObject memo = reportdesign::newObject(t, ReportObject::Kind::Memo, QRectF(0, 0, 40, 6));
+        (void)reportdesign::setMemoText(memo, QStringLiteral("新加的一行字"));
+        reportdesign::addObjects(t, 0, {memo});
+    });
+    ASSERT_TRUE(designer->save());
+    delete designer;
+    EXPECT_TRUE(preview->document().texts(0).contains(QStringLiteral("新加的一行字")));
     delete preview;
 }
 
