@@ -276,3 +276,8 @@ void ObjectItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsObject::mouseReleaseEvent(event);
     m_surface.commitMoves();
 }
+
+void ObjectItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *)
+{
+    emit m_surface.textEditRequested();
+}

@@ -54,6 +54,7 @@ class ObjectItem : public QGraphicsObject {
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent *event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent *event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override;
 
   private:
     QRectF shapeRect() const; // the object's own rectangle in item coordinates

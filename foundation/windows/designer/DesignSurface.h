@@ -66,7 +66,8 @@ class DesignSurface : public QGraphicsView {
     void selectionRefsChanged();
     void currentBandChanged(int band);
     void zoomChanged(double zoom);
-    void viewMoved(); // scrolled or zoomed: the rulers follow
+    void viewMoved();         // scrolled or zoomed: the rulers follow
+    void textEditRequested(); // an object was double-clicked
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

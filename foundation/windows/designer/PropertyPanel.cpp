@@ -136,6 +136,13 @@ void PropertyPanel::applyFields()
     });
 }
 
+void PropertyPanel::focusText()
+{
+    if (!m_textBox->isEnabled()) return;
+    m_text->setFocus();
+    m_text->moveCursor(QTextCursor::End);
+}
+
 bool PropertyPanel::insertIntoText(const QString &text)
 {
     if (!m_textBox->isEnabled()) return false;

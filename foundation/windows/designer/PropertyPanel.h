@@ -30,6 +30,7 @@ class PropertyPanel : public QWidget {
 
   public slots:
     void refresh();
+    void focusText(); // puts the cursor at the end of the memo text
 
   private:
     void build(const ReportDesignBinding &binding);

@@ -99,6 +99,7 @@ void ReportDesigner::buildPanels()
         m_surface->dropField(m_surface->scenePoint(band, QPointF(0, 0)), set, column);
     });
     connect(m_fields, &FieldPanel::textChosen, this, &ReportDesigner::insertText);
+    connect(m_surface, &DesignSurface::textEditRequested, m_properties, &PropertyPanel::focusText);
 }
 
 void ReportDesigner::buildActions()
@@ -177,6 +178,10 @@ void ReportDesigner::buildActions()
     for (const Arrange &a : arranges)
         connect(toolAction(edit, QString::fromUtf8(a.name), QString::fromUtf8(a.text), QString::fromUtf8(a.tip)),
                 &QAction::triggered, this, [this, run = a.run] { run(*m_surface); });
+    // The same edits on the page's right-click menu.
+    m_surface->setContextMenuPolicy(Qt::ActionsContextMenu);
+    for (QAction *action : edit->actions())
+        if (!action->objectName().startsWith(QLatin1String("insert"))) m_surface->addAction(action);
     edit->addSeparator();
     auto *snap = new QCheckBox(QStringLiteral("对齐网格"));
     snap->setObjectName(QStringLiteral("snapToGrid"));
