@@ -280,6 +280,26 @@ TEST_F(ReportDesignerWindow, MouseMovesObjectsAndBandEdgesAndTypedExpressionsAre
     designer->close();
 }
 
+TEST_F(ReportDesignerWindow, PropertyChangeOnSeveralObjectsSetsOnlyThatProperty)
+{
+    ScriptedPrompts prompts;
+    ReportDesigner *designer = openReportDesigner(nullptr, templateFile(), rows(), functions());
+    ASSERT_NE(designer, nullptr);
+    designer->surface().setSelection({{0, 0}, {0, 1}}); // the bold 16 pt name and the plain 12 pt title
+    designer->findChild<QCheckBox *>(QStringLiteral("fontItalic"))->setChecked(true);
+    designer->findChild<QDoubleSpinBox *>(QStringLiteral("objectX"))->setValue(5);
+    const auto &title = designer->document().reportTemplate().bands[0].objects;
+    EXPECT_TRUE(title[0].font.italic && title[1].font.italic);
+    EXPECT_TRUE(title[0].font.bold);
+    EXPECT_FALSE(title[1].font.bold);
+    EXPECT_EQ(title[0].font.size, 16);
+    EXPECT_EQ(title[1].font.size, 12);
+    EXPECT_EQ(title[0].rect, QRectF(5, 0, 180, 10));
+    EXPECT_EQ(title[1].rect, QRectF(5, 10, 180, 7));
+    prompts.answers << false;
+    designer->close();
+}
+
 // Page set-up answered with A5 landscape and 5 mm margins.
 class A5PageSetup : public ReportDialogs {
   public:

@@ -69,50 +69,6 @@ void PropertyPanel::applyText()
         key);
 }
 
-void PropertyPanel::applyGeometry()
-{
-    const bool single = m_surface.selection().size() == 1;
-    const QRectF r(m_x->value(), m_y->value(), m_width->value(), m_height->value());
-    apply(QStringLiteral("位置和大小"), [&](ReportObject &o) {
-        if (single)
-            o.rect = r;
-        else
-            o.rect.setSize(r.size()); // several objects share a size, never one place
-    });
-}
-
-void PropertyPanel::applyFont()
-{
-    apply(QStringLiteral("字体"), [&](ReportObject &o) {
-        o.font.family = m_family->currentFont().family();
-        o.font.size = m_size->value();
-        o.font.bold = m_bold->isChecked();
-        o.font.italic = m_italic->isChecked();
-        o.font.underline = m_underline->isChecked();
-        o.wordWrap = m_wrap->isChecked();
-    });
-}
-
-void PropertyPanel::applyAlignment()
-{
-    const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
-    const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
-    const Qt::Alignment a = h[std::max(0, m_hAlign->currentIndex())] | v[std::max(0, m_vAlign->currentIndex())];
-    apply(QStringLiteral("对齐方式"), [&](ReportObject &o) { o.alignment = a; });
-}
-
-void PropertyPanel::applyFrame()
-{
-    const int bits[] = {FrameLeft, FrameTop, FrameRight, FrameBottom};
-    int frame = 0;
-    for (int i = 0; i < 4; ++i)
-        if (m_frame[i]->isChecked()) frame |= bits[i];
-    apply(QStringLiteral("边框"), [&](ReportObject &o) {
-        if (o.kind == ReportObject::Kind::Memo || o.kind == ReportObject::Kind::Fields) o.frame = frame;
-        o.lineWidth = m_lineWidth->value();
-    });
-}
-
 void PropertyPanel::applyFields()
 {
     QList<double> widths;

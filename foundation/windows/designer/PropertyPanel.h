@@ -36,10 +36,9 @@ class PropertyPanel : public QWidget {
     void build(const ReportDesignBinding &binding);
     void apply(const QString &what, const std::function<void(ReportObject &)> &edit, int mergeKey = 0);
     void applyText();
-    void applyGeometry();
-    void applyFont();
-    void applyAlignment();
-    void applyFrame();
+    // Connects a control so that a change sets only its own property, on every selected object.
+    template <typename Signal, typename Edit>
+    void onChange(QObject *control, Signal signal, const QString &what, Edit edit);
     void applyFields();
 
     ReportDesignDocument &m_document;

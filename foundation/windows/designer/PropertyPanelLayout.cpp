@@ -46,6 +46,14 @@ QComboBox *combo(const QString &name, const QStringList &items)
 
 } // namespace
 
+template <typename Signal, typename Edit>
+void PropertyPanel::onChange(QObject *control, Signal signal, const QString &what, Edit edit)
+{
+    using Control = typename QtPrivate::FunctionPointer<Signal>::Object;
+    connect(static_cast<Control *>(control), signal, this,
+            [this, what, edit](const auto &value) { apply(what, [&](ReportObject &o) { edit(o, value); }); });
+}
+
 void PropertyPanel::build(const ReportDesignBinding &binding)
 {
     auto *layout = new QVBoxLayout(this);
@@ -80,8 +88,11 @@ void PropertyPanel::build(const ReportDesignBinding &binding)
     place->addRow(QStringLiteral("宽"), m_width);
     place->addRow(QStringLiteral("高"), m_height);
     layout->addWidget(placeBox);
-    for (QDoubleSpinBox *box : {m_x, m_y, m_width, m_height})
-        connect(box, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyGeometry);
+    const auto spinChanged = &QDoubleSpinBox::valueChanged;
+    onChange(m_x, spinChanged, QStringLiteral("位置"), [](ReportObject &o, double v) { o.rect.moveLeft(v); });
+    onChange(m_y, spinChanged, QStringLiteral("位置"), [](ReportObject &o, double v) { o.rect.moveTop(v); });
+    onChange(m_width, spinChanged, QStringLiteral("大小"), [](ReportObject &o, double v) { o.rect.setWidth(v); });
+    onChange(m_height, spinChanged, QStringLiteral("大小"), [](ReportObject &o, double v) { o.rect.setHeight(v); });
 
     m_fontBox = new QGroupBox(QStringLiteral("字体和对齐"));
     auto *font = new QFormLayout(m_fontBox);
@@ -108,29 +119,43 @@ void PropertyPanel::build(const ReportDesignBinding &binding)
     font->addRow(QStringLiteral("垂直"), m_vAlign);
     font->addRow(QString(), m_wrap);
     layout->addWidget(m_fontBox);
-    connect(m_family, &QFontComboBox::currentFontChanged, this, &PropertyPanel::applyFont);
-    connect(m_size, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyFont);
-    for (QCheckBox *box : {m_bold, m_italic, m_underline, m_wrap})
-        connect(box, &QCheckBox::toggled, this, &PropertyPanel::applyFont);
-    for (QComboBox *box : {m_hAlign, m_vAlign})
-        connect(box, &QComboBox::currentIndexChanged, this, &PropertyPanel::applyAlignment);
+    onChange(m_family, &QFontComboBox::currentFontChanged, QStringLiteral("字体"),
+             [](ReportObject &o, const QFont &f) { o.font.family = f.family(); });
+    onChange(m_size, spinChanged, QStringLiteral("字号"), [](ReportObject &o, double v) { o.font.size = v; });
+    const auto toggled = &QCheckBox::toggled;
+    onChange(m_bold, toggled, QStringLiteral("粗体"), [](ReportObject &o, bool on) { o.font.bold = on; });
+    onChange(m_italic, toggled, QStringLiteral("斜体"), [](ReportObject &o, bool on) { o.font.italic = on; });
+    onChange(m_underline, toggled, QStringLiteral("下划线"), [](ReportObject &o, bool on) { o.font.underline = on; });
+    onChange(m_wrap, toggled, QStringLiteral("自动换行"), [](ReportObject &o, bool on) { o.wordWrap = on; });
+    onChange(m_hAlign, &QComboBox::currentIndexChanged, QStringLiteral("对齐方式"), [](ReportObject &o, int i) {
+        const Qt::Alignment h[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
+        o.alignment = h[std::clamp(i, 0, 2)] | (o.alignment & Qt::AlignVertical_Mask);
+    });
+    onChange(m_vAlign, &QComboBox::currentIndexChanged, QStringLiteral("对齐方式"), [](ReportObject &o, int i) {
+        const Qt::Alignment v[] = {Qt::AlignTop, Qt::AlignVCenter, Qt::AlignBottom};
+        o.alignment = v[std::clamp(i, 0, 2)] | (o.alignment & Qt::AlignHorizontal_Mask);
+    });
 
     m_frameBox = new QGroupBox(QStringLiteral("边框"));
     auto *frame = new QFormLayout(m_frameBox);
     auto *sides = new QHBoxLayout;
     const char *names[] = {"frameLeft", "frameTop", "frameRight", "frameBottom"};
     const char *texts[] = {"左", "上", "右", "下"};
+    const int bits[] = {FrameLeft, FrameTop, FrameRight, FrameBottom};
     for (int i = 0; i < 4; ++i) {
         m_frame[i] = check(QString::fromUtf8(names[i]), QString::fromUtf8(texts[i]));
         sides->addWidget(m_frame[i]);
-        connect(m_frame[i], &QCheckBox::toggled, this, &PropertyPanel::applyFrame);
+        onChange(m_frame[i], toggled, QStringLiteral("边框"), [bit = bits[i]](ReportObject &o, bool on) {
+            if (o.kind == ReportObject::Kind::Memo || o.kind == ReportObject::Kind::Fields)
+                o.frame = on ? o.frame | bit : o.frame & ~bit;
+        });
     }
     m_lineWidth = spin(QStringLiteral("lineWidth"), 5, 0.1);
     m_lineWidth->setMinimum(0.1);
     frame->addRow(QStringLiteral("边框线"), sides);
     frame->addRow(QStringLiteral("线宽"), m_lineWidth);
     layout->addWidget(m_frameBox);
-    connect(m_lineWidth, &QDoubleSpinBox::valueChanged, this, &PropertyPanel::applyFrame);
+    onChange(m_lineWidth, spinChanged, QStringLiteral("线宽"), [](ReportObject &o, double v) { o.lineWidth = v; });
 
     m_fieldsBox = new QGroupBox(QStringLiteral("字段块 (数据集的各列并排打印)"));
     auto *fields = new QFormLayout(m_fieldsBox);
