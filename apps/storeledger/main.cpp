@@ -1,3 +1,4 @@
+#include "finance/windows/FinanceWindows.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
@@ -31,6 +32,7 @@ int main(int argc, char **argv)
     registerMasterdataPartyWindows();
     registerMasterdataImportWindows();
     registerMasterdataMemberWindows();
+    registerFinanceWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

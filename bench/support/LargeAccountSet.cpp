@@ -1,4 +1,5 @@
 #include "bench/support/LargeAccountSet.h"
+#include "bench/support/LargeCashJournal.h"
 
 #include "masterdata/logic/ShorthandCode.h"
 
@@ -38,8 +39,9 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
     const QStringList allRights = {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"),
                                    QStringLiteral("打印商品资料")};
     if (!run(data,
-             QStringLiteral("insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料) "
-                            "values('001','张经理','经理','1','1','1')"),
+             QStringLiteral(
+                 "insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料,审核单据,反审单据) "
+                 "values('001','张经理','经理','1','1','1','1','1')"),
              {}, error))
         return false;
     for (const char *unit : {"件", "箱", "袋", "包", "瓶"})
@@ -107,10 +109,16 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                 return false;
             }
     }
-    return true;
+    return fillCashJournal(data, size, error);
 }
 
 } // namespace
+
+QStringList largeSetAccounts()
+{
+    return {QStringLiteral("现金"),     QStringLiteral("现金二"),   QStringLiteral("工商银行"),
+            QStringLiteral("建设银行"), QStringLiteral("微信收款"), QStringLiteral("支付宝收款")};
+}
 
 bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString *error)
 {

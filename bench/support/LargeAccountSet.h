@@ -9,9 +9,16 @@ struct LargeSetSize {
     int categories = 200; // sub-categories, under 20 top-level ones
     int customers = 2000;
     int suppliers = 500;
+    int journalRows = 0;        // cash-journal rows with their approved vouchers (see fillCashJournal)
+    int openIncomeVouchers = 0; // unapproved other-income vouchers left for approval
 };
 
+// The accounts the money part of a generated set posts to.
+QStringList largeSetAccounts();
+
 // Writes a fresh account database at `file` (replacing it): the fixed tables, categories, suppliers,
-// customers, locations with their stock tables, products with their 库存 and location rows, and operator
-// "001" holding the product rights. False with `error` set on failure.
+// customers, locations with their stock tables, products with their 库存 and location rows, operator
+// "001" holding the product and approval rights, and the money part: accounts, approved transfers and other
+// income and expenses over two years with their effective journal rows (balances agreeing to the cent), and
+// unapproved income vouchers. False with `error` set on failure.
 bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString *error);

@@ -46,3 +46,47 @@ TEST(IsNumberText, AcceptsNumbersWithinRange)
     EXPECT_FALSE(IsNumberText(QStringLiteral("12a")));
     EXPECT_FALSE(IsNumberText(QString()));
 }
+
+TEST(ExactMoney, ParsesBoxTextToCents)
+{
+    struct Case {
+        const char *text;
+        std::optional<qint64> cents;
+    };
+    const Case cases[] = {
+        {"100", 10000},
+        {" 12.5 ", 1250},
+        {"0.10", 10},
+        {"2.675", 268},
+        {"-1.005", -101},
+        {".5", 50},
+        {"7.", 700},
+        {"0.00", 0},
+        {".", std::nullopt},
+        {"", std::nullopt},
+        {"1e3", std::nullopt},
+        {"1,000", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"9999999999999999", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<Money> m = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_EQ(m.has_value(), c.cents.has_value());
+        if (m) EXPECT_EQ(m->cents(), *c.cents);
+    }
+}
+
+TEST(ExactMoney, SumsInCentsAndWritesGeneralNumbers)
+{
+    Money sum;
+    for (int i = 0; i < 1000; ++i)
+        sum += *Money::parse(QStringLiteral("0.10"));
+    EXPECT_EQ(sum, Money::fromCents(10000));
+    EXPECT_EQ(sum.toString(), QStringLiteral("100"));
+    EXPECT_EQ(Money::fromCents(1250).toString(), QStringLiteral("12.5"));
+    EXPECT_EQ(Money::fromCents(-305).toFixedText(), QStringLiteral("-3.05"));
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2), Money::fromCents(30));
+    EXPECT_LT(Money::fromCents(-1), Money());
+}

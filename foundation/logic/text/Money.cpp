@@ -6,6 +6,59 @@
 
 #include <cmath>
 
+Money Money::fromDouble(double amount)
+{
+    const double scaled = amount * 100.0;
+    return Money(qint64(std::llround(scaled + (scaled >= 0 ? 1e-7 : -1e-7))));
+}
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
+        negative = t.at(i++) == QLatin1Char('-');
+    qint64 whole = 0;
+    int digits = 0;
+    for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i, ++digits) {
+        whole = whole * 10 + t.at(i).digitValue();
+        if (whole > 1000000000000000LL) return std::nullopt;
+    }
+    qint64 fraction = 0; // in thousandths, the third decimal only decides the rounding
+    int decimals = 0;
+    bool roundUp = false;
+    if (i < t.size() && t.at(i) == QLatin1Char('.')) {
+        for (++i; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i, ++decimals) {
+            if (decimals < 2) fraction = fraction * 10 + t.at(i).digitValue();
+            if (decimals == 2) roundUp = t.at(i).digitValue() >= 5;
+        }
+    }
+    if (i != t.size() || digits + decimals == 0) return std::nullopt;
+    for (int d = decimals; d < 2; ++d)
+        fraction *= 10;
+    const qint64 cents = whole * 100 + fraction + (roundUp ? 1 : 0);
+    return Money(negative ? -cents : cents);
+}
+
+QString Money::toString() const
+{
+    QString s = toFixedText();
+    while (s.endsWith(QLatin1Char('0')))
+        s.chop(1);
+    if (s.endsWith(QLatin1Char('.'))) s.chop(1);
+    return s;
+}
+
+QString Money::toFixedText() const
+{
+    const qint64 a = m_cents < 0 ? -m_cents : m_cents;
+    return QStringLiteral("%1%2.%3")
+        .arg(m_cents < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
 double roundMoney(double amount)
 {
     // The nudge keeps 2.675 (stored as 2.67499…) rounding to 2.68 as a person expects.

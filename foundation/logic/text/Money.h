@@ -1,6 +1,51 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
+
+#include <compare>
+#include <optional>
+
+// An exact amount of money in whole cents: parsed once from a box, then summed and compared in cents.
+class Money {
+  public:
+    constexpr Money() = default;
+    static constexpr Money fromCents(qint64 cents) { return Money(cents); }
+    // A stored or computed amount, rounded half away from zero to cents.
+    static Money fromDouble(double amount);
+    // A box's text: optional sign, digits with at most one ".", surrounding blanks ignored; more than two
+    // decimals round half away from zero. Nothing else reads as an amount (no exponent, no group separator,
+    // nothing beyond ±1e15).
+    static std::optional<Money> parse(const QString &text);
+
+    constexpr qint64 cents() const { return m_cents; }
+    double toDouble() const { return double(m_cents) / 100.0; }
+    // The general number text: no trailing zeros ("100", "0.5", "12.35", "-3").
+    QString toString() const;
+    // Fixed two decimals ("100.00").
+    QString toFixedText() const;
+
+    constexpr bool isZero() const { return m_cents == 0; }
+    constexpr bool isPositive() const { return m_cents > 0; }
+    constexpr Money operator-() const { return Money(-m_cents); }
+    constexpr Money operator+(Money other) const { return Money(m_cents + other.m_cents); }
+    constexpr Money operator-(Money other) const { return Money(m_cents - other.m_cents); }
+    constexpr Money &operator+=(Money other)
+    {
+        m_cents += other.m_cents;
+        return *this;
+    }
+    constexpr Money &operator-=(Money other)
+    {
+        m_cents -= other.m_cents;
+        return *this;
+    }
+    constexpr auto operator<=>(const Money &) const = default;
+
+  private:
+    constexpr explicit Money(qint64 cents) : m_cents(cents) {}
+    qint64 m_cents = 0;
+};
 
 // Amounts are rounded half away from zero to cents before they are stored.
 double roundMoney(double amount);

@@ -1,0 +1,86 @@
+#include "finance/windows/FinanceWidgets.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/report/Report.h"
+#include "foundation/logic/report/ReportDataSet.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
+#include "foundation/windows/MainEntries.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/jczlsz_frm.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSqlQueryModel>
+#include <QToolButton>
+
+namespace finance {
+
+QToolButton *toolButton(const char *objectName, const QString &text, const QString &hint)
+{
+    auto *b = new QToolButton;
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setText(text);
+    b->setToolTip(hint.isEmpty() ? text : hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    b->setMinimumWidth(64);
+    return b;
+}
+
+QDateEdit *dateBox(const char *objectName)
+{
+    auto *d = new QDateEdit(today());
+    d->setObjectName(QString::fromLatin1(objectName));
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+    return d;
+}
+
+bool checkRight(Tdata &data, const QString &right)
+{
+    if (HasRight(data, loginState().UserOrd, right)) return true;
+    prompts().warning(promptTitle(), refusalText());
+    return false;
+}
+
+void printList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString &templateFile, const QString &title)
+{
+    if (list.rowCount() == 0) {
+        prompts().information(promptTitle(), QStringLiteral("当前没有记录可打印！"));
+        return;
+    }
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(title);
+    report.addDataSet(*header);
+    report.addDataSet(ReportDataSet::fromModel(QStringLiteral("list"), list));
+    report.setMasterDataSet(QStringLiteral("list"));
+    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent);
+}
+
+void exportList(Tdata &data, DataGrid *grid, const QString &defaultName)
+{
+    if (gridHasRowsToExport(grid)) ExportGridToExcel(data, defaultName, grid);
+}
+
+void fillPickList(Tdata &data, QComboBox *box, int listKind, bool withAll)
+{
+    const QSignalBlocker quiet(box);
+    if (Result<void> filled = FillComboByKind(data, listKind, box); !filled) showError(filled.error());
+    if (withAll) box->addItem(QStringLiteral("全部"));
+}
+
+bool openBaseLists(QWidget *parent, Tdata &data, int page)
+{
+    if (!checkRight(data, QStringLiteral("银行账户信息增加"))) return false;
+    Tfrm_jczlsz lists(data, page, parent);
+    lists.exec();
+    return true;
+}
+
+} // namespace finance

@@ -1,0 +1,170 @@
+#include "finance/windows/VoucherEntryForm.h"
+
+#include "finance/logic/Vouchers.h"
+#include "finance/windows/EntryParts.h"
+#include "finance/windows/FinanceWidgets.h"
+
+#include "masterdata/windows/check_khzl_frm.h"
+#include "masterdata/windows/gyshz_check_frm.h"
+
+#include "foundation/windows/Prompts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace finance {
+
+namespace {
+QPushButton *sideButton(const char *objectName, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(objectName));
+    b->setAutoDefault(false);
+    return b;
+}
+} // namespace
+
+VoucherEntryForm::VoucherEntryForm(Tdata &data, const FinanceKindInfo &kind, const QString &number, QWidget *parent)
+    : QDialog(parent), m_data(data), m_kind(kind), m_number(number), m_date(dateBox("DateTimePicker1")),
+      m_amount(amountBox("Edit1")), m_item(pickList("ComboBox1")), m_method(pickList("ComboBox2")),
+      m_reference(textBox("Edit2")), m_handler(pickList("ComboBox3")), m_remark(textBox("Edit3")),
+      m_account(pickList("ComboBox4")), m_customer(textBox("Edit4"))
+{
+    setObjectName(kind.entryClass.toString().mid(1));
+    setWindowTitle(kind.entryCaption.toString());
+    auto *bar = new QToolBar;
+    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出管理"));
+    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存单据"));
+    bar->addWidget(close);
+    bar->addWidget(save);
+    QPushButton *addItem = sideButton("Button1", QStringLiteral("增加项目>>"));
+    QPushButton *addMethod = sideButton("Button2", QStringLiteral("增加方式>>"));
+    QPushButton *addAccount = sideButton("Button3", QStringLiteral("增加账户>>"));
+    QPushButton *addHandler = sideButton("Button4", QStringLiteral("增加经手人>"));
+    QPushButton *customer = sideButton("Button5", QStringLiteral("选择客户>"));
+    QPushButton *supplier = sideButton("Button6", QStringLiteral("选择供商>"));
+
+    auto *grid = new QGridLayout;
+    addField(grid, 0, 0, kind.dateLabel.toString(), m_date);
+    addField(grid, 0, 1, kind.amountLabel.toString(), m_amount, true);
+    addField(grid, 1, 0, kind.itemLabel.toString(), m_item, true, addItem);
+    addField(grid, 1, 1, kind.methodLabel.toString(), m_method, true, addMethod);
+    addField(grid, 2, 0, QStringLiteral("相关单据号："), m_reference);
+    addField(grid, 2, 1, QStringLiteral("经手人："), m_handler, true, addHandler);
+    addField(grid, 3, 0, QStringLiteral("备     注："), m_remark);
+    addField(grid, 3, 1, kind.accountLabel.toString(), m_account, true, addAccount);
+    auto *pickers = new QHBoxLayout;
+    pickers->addWidget(m_customer, 1);
+    pickers->addWidget(customer);
+    pickers->addWidget(supplier);
+    grid->addWidget(new QLabel(QStringLiteral("客户：")), 4, 0, Qt::AlignRight);
+    grid->addLayout(pickers, 4, 1, 1, 7);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addLayout(grid);
+    layout->addStretch();
+
+    fillLists();
+    if (!m_number.isEmpty()) loadStored();
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(save, &QToolButton::clicked, this, &VoucherEntryForm::saveClick);
+    connect(addItem, &QPushButton::clicked, this, [this] { addToLists(m_kind.itemPage); });
+    connect(addMethod, &QPushButton::clicked, this, [this] { addToLists(5); });
+    connect(addAccount, &QPushButton::clicked, this, [this] { addToLists(4); });
+    connect(addHandler, &QPushButton::clicked, this, [this] { addToLists(1); });
+    connect(customer, &QPushButton::clicked, this, [this] { pickParty(false); });
+    connect(supplier, &QPushButton::clicked, this, [this] { pickParty(true); });
+    for (QComboBox *list : lists()) {
+        connect(list, &QComboBox::currentIndexChanged, this, &VoucherEntryForm::listChanged);
+        connect(list, &QComboBox::currentTextChanged, this, &VoucherEntryForm::listChanged);
+    }
+}
+
+QList<QComboBox *> VoucherEntryForm::lists() const
+{
+    return {m_item, m_account, m_handler, m_method};
+}
+
+void VoucherEntryForm::fillLists()
+{
+    m_filling = true;
+    fillPickList(m_data, m_item, m_kind.itemListKind, false);
+    fillPickList(m_data, m_account, 1, false);
+    fillPickList(m_data, m_handler, 0, false);
+    fillPickList(m_data, m_method, 4, false);
+    for (QComboBox *list : lists())
+        list->setCurrentIndex(-1);
+    m_filling = false;
+}
+
+void VoucherEntryForm::loadStored()
+{
+    Result<VoucherRecord> stored = loadVoucher(m_data, m_kind, m_number);
+    if (!stored) return showError(stored.error());
+    const CheckedVoucher &v = stored->values;
+    m_filling = true;
+    m_date->setDate(QDate::fromString(v.date, QStringLiteral("yyyy-MM-dd")));
+    m_amount->setText(v.amount.toString());
+    startEditable(lists(), {v.item, v.account, v.handler, v.method});
+    m_reference->setText(v.reference);
+    m_remark->setText(v.remark);
+    m_customer->setText(v.customer);
+    m_filling = false;
+}
+
+void VoucherEntryForm::listChanged()
+{
+    if (m_filling) return;
+    m_filling = true;
+    endEditable(lists());
+    m_filling = false;
+}
+
+void VoucherEntryForm::addToLists(int page)
+{
+    if (!openBaseLists(this, m_data, page)) return;
+    endEditable(lists());
+    fillLists();
+}
+
+void VoucherEntryForm::pickParty(bool supplier)
+{
+    if (supplier) {
+        Tfrm_gyshz_check picker(m_data, this);
+        SupplierPickNameEdit = m_customer;
+        picker.exec();
+    } else {
+        Tfrm_check_khzl picker(m_data, this);
+        CustomerPickNameEdit = m_customer;
+        picker.exec();
+    }
+}
+
+void VoucherEntryForm::saveClick()
+{
+    Result<CheckedVoucher> checked = checkVoucher(
+        {m_date->date(), m_amount->text(), m_item->currentText(), m_method->currentText(), m_account->currentText(),
+         m_handler->currentText(), m_remark->text(), m_reference->text(), m_customer->text()});
+    if (!checked) return prompts().warning(promptTitle(), checked.error().message);
+    const ActingOperator by = loggedInOperator();
+    if (m_number.isEmpty()) {
+        Result<QString> saved = saveNewVoucher(m_data, m_kind, by, *checked);
+        if (!saved) return showError(saved.error());
+        prompts().information(promptTitle(), QStringLiteral("增加成功!"));
+    } else {
+        Result<void> saved = saveVoucherEdit(m_data, m_kind, by, m_number, *checked);
+        if (!saved) return showError(saved.error());
+        prompts().information(promptTitle(), QStringLiteral("修改成功!"));
+    }
+    accept();
+}
+
+} // namespace finance

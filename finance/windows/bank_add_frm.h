@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class Tdata;
+
+// 新增存取款: the entry window of one bank transfer, new (empty number) or an edit of an unapproved one.
+class Tfrm_bank_add : public QDialog {
+    Q_OBJECT
+  public:
+    Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent = nullptr);
+
+  private:
+    void fillLists();
+    void loadStored();
+    void listChanged();
+    void addToLists(int page);
+    void saveClick();
+
+    Tdata &m_data;
+    QString m_number; // empty in new mode
+    QDateEdit *m_date;
+    QLineEdit *m_amount;
+    QComboBox *m_from;
+    QComboBox *m_to;
+    QLineEdit *m_reference;
+    QComboBox *m_handler;
+    QLineEdit *m_remark;
+    bool m_filling = false;
+};
