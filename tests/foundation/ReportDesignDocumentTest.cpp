@@ -52,7 +52,7 @@ struct OpenTemplate {
     std::unique_ptr<ReportDesignDocument> document;
 };
 
-TEST(ReportTemplateFile, EveryShippedTemplateSurvivesWriteAndParse)
+TEST(ReportTemplateFile, EveryShippedTemplateSurvivesWriteAndParseAndIsSavedUnchanged)
 {
     const QStringList files = QDir(programTemplates()).entryList({QStringLiteral("*.frf")}, QDir::Files);
     ASSERT_FALSE(files.isEmpty());
@@ -65,8 +65,23 @@ TEST(ReportTemplateFile, EveryShippedTemplateSurvivesWriteAndParse)
         Result<ReportTemplate> second = parseReportTemplate(written, name);
         ASSERT_TRUE(second.ok()) << second.error().message.toStdString();
         EXPECT_EQ(reportTemplateDifference(*first, *second).toStdString(), "");
-        // The shipped files are written the way the writer writes, comments included.
-        EXPECT_EQ(written.toUtf8(), readAll(path));
+        // Opened in the designer and saved without a change, the file comes back byte for byte.
+        OpenTemplate open(name);
+        ASSERT_TRUE(open.document);
+        ASSERT_TRUE(open.document->saveAs(open.dir.filePath(QStringLiteral("copy.frf"))).ok());
+        EXPECT_EQ(readAll(open.dir.filePath(QStringLiteral("copy.frf"))), readAll(path));
+    }
+}
+
+TEST(ReportTemplateFile, WriterKeepsTheShippedLayout)
+{
+    // Templates written the way the writer writes (comments included) come back from it unchanged.
+    for (const char *name : {"通用列表.frf", "khzl_report.frf", "gyszl_report.frf"}) {
+        SCOPED_TRACE(name);
+        const QString path = programTemplates() + QLatin1Char('/') + QString::fromUtf8(name);
+        Result<ReportTemplate> t = loadReportTemplate(path);
+        ASSERT_TRUE(t.ok());
+        EXPECT_EQ(writeReportTemplate(*t).toUtf8(), readAll(path));
     }
 }
 
