@@ -119,8 +119,12 @@ void BandPanel::refresh()
     m_condition->setEnabled(band && band->kind == ReportBandKind::GroupHeader);
     if (band) {
         m_height->setValue(band->height);
-        const int set = m_dataSet->findText(band->dataset, Qt::MatchFixedString);
-        m_dataSet->setCurrentIndex(band->dataset.isEmpty() || set < 0 ? 0 : set);
+        int set = band->dataset.isEmpty() ? 0 : m_dataSet->findText(band->dataset, Qt::MatchFixedString);
+        if (set < 0) { // a set the calling window does not offer: shown as written, never as another
+            m_dataSet->addItem(band->dataset);
+            set = m_dataSet->count() - 1;
+        }
+        m_dataSet->setCurrentIndex(set);
         if (m_condition->text() != band->condition) m_condition->setText(band->condition);
     }
     const Result<ReportExprPtr> condition = band && band->kind == ReportBandKind::GroupHeader

@@ -147,8 +147,12 @@ void PropertyPanel::refresh()
         for (int i = 0; i < 4; ++i)
             m_frame[i]->setChecked(o->frame & bits[i]);
         m_lineWidth->setValue(o->lineWidth);
-        const int set = m_dataSet->findText(o->dataset, Qt::MatchFixedString);
-        m_dataSet->setCurrentIndex(o->dataset.isEmpty() || set < 0 ? 0 : set);
+        int set = o->dataset.isEmpty() ? 0 : m_dataSet->findText(o->dataset, Qt::MatchFixedString);
+        if (set < 0) { // a set the calling window does not offer: shown as written, never as another
+            m_dataSet->addItem(o->dataset);
+            set = m_dataSet->count() - 1;
+        }
+        m_dataSet->setCurrentIndex(set);
         m_show->setCurrentIndex(int(o->show));
         QStringList widths;
         for (double w : o->widths)
