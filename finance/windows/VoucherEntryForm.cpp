@@ -4,8 +4,7 @@
 #include "finance/windows/EntryParts.h"
 #include "finance/windows/FinanceWidgets.h"
 
-#include "masterdata/windows/check_khzl_frm.h"
-#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/windows/Prompts.h"
 
@@ -137,15 +136,11 @@ void VoucherEntryForm::addToLists(int page)
 
 void VoucherEntryForm::pickParty(bool supplier)
 {
-    if (supplier) {
-        Tfrm_gyshz_check picker(m_data, this);
-        SupplierPickNameEdit = m_customer;
-        picker.exec();
-    } else {
-        Tfrm_check_khzl picker(m_data, this);
-        CustomerPickNameEdit = m_customer;
-        picker.exec();
-    }
+    // The party box takes the name only.
+    using masterdata::PartyWants;
+    const auto chosen = supplier ? masterdata::pickSupplier(m_data, PartyWants::Name, this)
+                                 : masterdata::pickCustomer(m_data, PartyWants::Name, this);
+    if (chosen) m_customer->setText(chosen->name);
 }
 
 void VoucherEntryForm::saveClick()

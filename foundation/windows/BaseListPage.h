@@ -1,3 +1,4 @@
+// Kept apart from the master-data list editor: a foundation page whose entry panel opens with 增加/修改 only.
 #pragma once
 
 #include "foundation/logic/settings/BaseLists.h"

@@ -63,7 +63,8 @@ TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
     m_level = new QComboBox;
     m_level->setObjectName(QStringLiteral("ComboBox1"));
-    m_level->addItems(operatorLevels());
+    m_level->addItems(operatorLevels()); // only these: the box takes no typed text
+    m_level->setPlaceholderText(placeholderLevel());
     m_site = new QComboBox(this);
     m_site->setObjectName(QStringLiteral("ComboBox2"));
     m_site->hide();
@@ -205,8 +206,7 @@ void TFrm_UserAdd::showRow(const TOperator &op)
 {
     m_name->setText(op.name);
     m_number->setText(op.number);
-    m_level->setCurrentIndex(m_level->findText(op.level));
-    if (m_level->currentIndex() < 0) m_level->setEditText(op.level);
+    m_level->setCurrentIndex(m_level->findText(op.level)); // none: the placeholder shows
     m_site->setCurrentIndex(m_site->findText(op.site));
     for (auto it = m_rights.begin(); it != m_rights.end(); ++it)
         it.value()->setChecked(op.rights.contains(it.key()));
@@ -232,7 +232,8 @@ void TFrm_UserAdd::setEditing(bool on)
 
 TOperator TFrm_UserAdd::screenOperator() const
 {
-    TOperator op{m_number->text(), m_name->text(), m_level->currentText(), m_site->currentText(), {}};
+    const QString level = m_level->currentIndex() < 0 ? placeholderLevel() : m_level->currentText();
+    TOperator op{m_number->text(), m_name->text(), level, m_site->currentText(), {}};
     for (auto it = m_rights.begin(); it != m_rights.end(); ++it)
         if (it.value()->isChecked()) op.rights.insert(it.key());
     return op;
@@ -243,8 +244,6 @@ void TFrm_UserAdd::addClick()
     m_oldNumber.clear();
     const TOperator draft = newOperatorDraft();
     showRow(draft);
-    m_level->setEditable(true);
-    m_level->setEditText(draft.level);
     setEditing(true);
     m_name->setFocus();
 }
@@ -261,11 +260,13 @@ void TFrm_UserAdd::modifyClick()
 
 void TFrm_UserAdd::saveClick()
 {
-    if (!prompts().question(QStringLiteral("资料修改"), QStringLiteral("确定修改资料吗？"))) return;
     const TOperator op = screenOperator();
+    // What would refuse the save is said before the question.
+    if (Result<void> ok = checkOperatorSave(m_data, op, m_oldNumber, loginState().UserOrd); !ok)
+        return showError(ok.error(), operatorTitle());
+    if (!prompts().question(QStringLiteral("资料修改"), QStringLiteral("确定修改资料吗？"))) return;
     Result<void> saved = saveOperator(m_data, op, m_oldNumber, loginState().UserOrd);
     if (!saved) return showError(saved.error(), operatorTitle());
-    m_level->setEditable(false);
     setEditing(false);
     reload(op.number.trimmed());
     setEditing(false);
@@ -274,7 +275,7 @@ void TFrm_UserAdd::saveClick()
 
 void TFrm_UserAdd::cancelEditClick()
 {
-    m_level->setEditable(false);
+    if (Result<void> logged = logOperatorEditDropped(m_data); !logged) showError(logged.error(), operatorTitle());
     setEditing(false);
     showCurrentRow();
 }

@@ -1,3 +1,4 @@
+// Hand-built: a panel of right check boxes with toggle labels and an editing mode that locks the list.
 #pragma once
 
 #include "foundation/logic/operators/OperatorAdmin.h"

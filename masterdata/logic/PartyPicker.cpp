@@ -21,7 +21,6 @@ const PartyPicker &customerPicker()
         true,
         QStringLiteral("客户资料查询"),
         QStringLiteral("Tfrm_khzl"),
-        QStringLiteral("Edit3"),
     };
     return p;
 }
@@ -41,7 +40,6 @@ const PartyPicker &supplierPicker()
         false,
         QStringLiteral("供应商信息管理"),
         QStringLiteral("Tfrm_prvice"),
-        QStringLiteral("Edit3"),
     };
     return p;
 }
@@ -69,13 +67,35 @@ SqlStatement pickerSearchStatement(const PartyPicker &p, const QStringList &text
     return s;
 }
 
-PickAction pickAction(const PartyPicker &p, const QString &nameBoxName, bool hasCodeBox, bool listEmpty,
-                      const QString &rowCode)
+PickAction pickAction(PartyWants wants, bool listEmpty, const QString &rowCode)
 {
-    if (listEmpty) return PickAction::Stay;
-    // A name box named like the code-taking caller but given no code box gets the name only.
-    if (nameBoxName != p.emptyCodeName || !hasCodeBox) return PickAction::WriteName;
-    return rowCode.trimmed().isEmpty() ? PickAction::Stay : PickAction::WriteCodeAndName;
+    if (wants == PartyWants::Name) return listEmpty ? PickAction::Stay : PickAction::Choose;
+    if (listEmpty) return PickAction::SayNoRows;
+    return rowCode.trimmed().isEmpty() ? PickAction::Stay : PickAction::Choose;
+}
+
+const NamePicker &locationPicker()
+{
+    static const NamePicker p{
+        QStringLiteral("货位选择"),
+        {QStringLiteral("select 货位编码,货位名称,货位性质 from 货位 order by 货位编码"), {}},
+        QStringLiteral("货位编码"),
+        QStringLiteral("货位名称"),
+        {QStringLiteral("货位编码"), QStringLiteral("货位名称"), QStringLiteral("货位性质")},
+    };
+    return p;
+}
+
+const NamePicker &salesmanPicker()
+{
+    static const NamePicker p{
+        QStringLiteral("业务员选择"),
+        {QStringLiteral("select 客服代号,业务员姓名,电话,所属片区 from 业务员 order by 客服代号"), {}},
+        QStringLiteral("客服代号"),
+        QStringLiteral("业务员姓名"),
+        {QStringLiteral("客服代号"), QStringLiteral("业务员姓名"), QStringLiteral("电话"), QStringLiteral("所属片区")},
+    };
+    return p;
 }
 
 } // namespace masterdata

@@ -17,10 +17,9 @@ struct PartyPicker {
     QStringList boxColumns; // the search boxes' columns, in box order
     QStringList boxLabels;
     QStringList options;    // the 性质 options; the last one lists every row
-    bool keyOnCodeBox;      // which caller box's key handler the choice fires: code box or name box
+    bool keyOnCodeBox;      // which caller box's "$" handler follows a choice: code box or name box
     QString newRight;       // the right 新增 needs
     QString newWindowClass; // the window 新增 opens
-    QString emptyCodeName;  // the caller's name box that also wants the code ("Edit3")
 };
 const PartyPicker &customerPicker();
 const PartyPicker &supplierPicker();
@@ -31,20 +30,34 @@ SqlStatement pickerListStatement(const PartyPicker &p);
 // 性质 contains that option's word (the last option: every 性质).
 SqlStatement pickerSearchStatement(const PartyPicker &p, const QStringList &texts, int option = -1);
 
-// What choosing a row hands to the caller.
+// What the caller of a customer or supplier picker takes: the name only, or code and name (the document
+// windows, whose name box is "Edit3").
+enum class PartyWants { Name, CodeAndName };
+
+// What choosing a row does.
 enum class PickAction {
-    Stay,             // nothing is written, the picker stays open
-    WriteName,        // the name box gets the name; the picker closes
-    WriteCodeAndName, // code box, then name box, then the caller's key handler with "$"; the picker closes
+    Stay,      // nothing is chosen, the picker stays open
+    SayNoRows, // "对不起当前无客户资料!", the picker stays open
+    Choose,    // the row is handed back; the picker closes
 };
-// A caller whose name box is "Edit3" and that gave a code box gets the code too, and only for a row whose
-// trimmed code is not empty; an empty list chooses nothing.
-PickAction pickAction(const PartyPicker &p, const QString &nameBoxName, bool hasCodeBox, bool listEmpty,
-                      const QString &rowCode);
-// The key the picker hands to the caller's key handler after writing code and name.
+// A caller that takes the code gets only a row whose trimmed code is not empty, and is told when the list is
+// empty; an empty list chooses nothing.
+PickAction pickAction(PartyWants wants, bool listEmpty, const QString &rowCode);
+// The key the document windows' handler receives after a choice was written into their boxes.
 inline QChar pickKey()
 {
     return QLatin1Char('$');
 }
+
+// The locations and salesmen offered by their pickers: a list of code and name.
+struct NamePicker {
+    QString caption;
+    SqlStatement list;
+    QString codeColumn;
+    QString nameColumn;
+    QStringList listTitles; // one per list column
+};
+const NamePicker &locationPicker();
+const NamePicker &salesmanPicker();
 
 } // namespace masterdata

@@ -35,8 +35,11 @@ struct PartyTable {
     bool searchOnCodeOnly = false;  // search mode: only a change of the code box reloads
     bool rowByCodeAndName = false;  // the typed code and name together identify a row (else the code alone)
     bool showInsertedAlone = false; // after an insert the list shows the new row alone
-    bool newAfterSave = true;       // after a save the boxes are emptied for the next entry (else disabled)
-    QList<int> saveOnEnter;         // the boxes in which Enter acts as 保存
+    // What the boxes do after a save: emptied for the next entry, disabled, or kept as saved.
+    enum class AfterSave { Empty, Disable, Keep };
+    AfterSave afterInsert = AfterSave::Empty;
+    AfterSave afterUpdate = AfterSave::Empty;
+    QList<int> saveOnEnter; // the boxes in which Enter acts as 保存
 
     QString requiredMessage;
     QString insertQuestion;

@@ -45,7 +45,7 @@ PartyTable makeCustomers()
     t.listColumns = t.fieldColumns();
     t.startCondition = QStringLiteral("公司名<>''");
     t.showInsertedAlone = true;
-    t.newAfterSave = false;
+    t.afterInsert = t.afterUpdate = PartyTable::AfterSave::Disable;
     t.requiredMessage = QStringLiteral("请你确保带 [*] 的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此客户？");
     t.updateQuestion =
@@ -85,6 +85,7 @@ PartyTable makeSuppliers()
     };
     t.listColumns = t.fieldColumns();
     t.reloadOrder = QStringLiteral("公司名 collate GBK asc");
+    t.afterUpdate = PartyTable::AfterSave::Keep; // an update reloads the list only
     t.saveOnEnter = {4, 5, 6, 7, 8, 9, 10};
     t.requiredMessage = QStringLiteral("请你确保:带[*]号的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此客户？");
@@ -178,6 +179,7 @@ PartyTable makeSalesmen()
                      QStringLiteral("邮箱"),     QStringLiteral("学历")};
     t.startOrder = QStringLiteral("客服代号");
     t.reloadOrder = QStringLiteral("客服代号 asc");
+    t.afterInsert = t.afterUpdate = PartyTable::AfterSave::Keep; // a save reloads the list only
     t.saveOnEnter = {4};
     t.requiredMessage = QStringLiteral("请你确保:带[*]的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此业务员？");

@@ -5,21 +5,22 @@
 
 #include <QRegularExpression>
 
+ProductChoice makeProductChoice(const QString &code, const QString &unitText, const QString &location,
+                                double retailPrice, const QString &name)
+{
+    return {code, gbk::leftBytes(unitText, 2), location.trimmed(), numberText(retailPrice), name.trimmed()};
+}
+
+QString ProductChoice::entry() const
+{
+    return QStringLiteral("$11#") + code + QStringLiteral("$22#") + unit + QStringLiteral("$33#1$55#") + location +
+           QStringLiteral("$66#$77#1$88#") + price + QStringLiteral("$99#") + name + QStringLiteral("$00#");
+}
+
 QString makePickListEntry(const QString &code, const QString &unitText, const QString &location, double retailPrice,
                           const QString &name)
 {
-    return QStringLiteral("$11#") + code + QStringLiteral("$22#") + gbk::leftBytes(unitText, 2) +
-           QStringLiteral("$33#1$55#") + location.trimmed() + QStringLiteral("$66#$77#1$88#") +
-           numberText(retailPrice) + QStringLiteral("$99#") + name.trimmed() + QStringLiteral("$00#");
-}
-
-void applyPickClick(QStringList &pickList, const QString &entry, int selectedRowCount, bool rowSelected)
-{
-    if (selectedRowCount == 1) pickList.clear();
-    if (rowSelected)
-        pickList.append(entry);
-    else
-        pickList.removeOne(entry);
+    return makeProductChoice(code, unitText, location, retailPrice, name).entry();
 }
 
 QString pickListField(const QString &entry, const QString &marker)

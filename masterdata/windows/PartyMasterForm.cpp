@@ -216,10 +216,23 @@ void PartyMasterForm::afterSave(bool inserted, const QString &name)
         loadList(partyByNameStatement(m_table, name));
     else
         reloadList();
-    if (m_table.newAfterSave)
+    switch (inserted ? m_table.afterInsert : m_table.afterUpdate) {
+    case PartyTable::AfterSave::Empty:
         newEntry();
-    else
+        break;
+    case PartyTable::AfterSave::Disable:
         setBoxesState(false);
+        break;
+    case PartyTable::AfterSave::Keep:
+        break;
+    }
+}
+
+void PartyMasterForm::browse()
+{
+    m_mode = Mode::None;
+    setBoxesState(true); // emptied
+    setBoxesState(false);
 }
 
 void PartyMasterForm::deleteEntry()

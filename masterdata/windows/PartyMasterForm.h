@@ -40,6 +40,8 @@ class PartyMasterForm : public QDialog {
 
     virtual void newEntry();
     void searchMode();
+    // Empties and disables the boxes: back to browsing the list.
+    void browse();
     void saveEntry();
     virtual void deleteEntry();
     virtual void sortList();

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,10 +27,9 @@ QPushButton *toolButton(QHBoxLayout *bar, const char *objectName, const QString 
 }
 } // namespace
 
-PartyPickerForm::PartyPickerForm(Tdata &data, const PartyPicker &picker, QPointer<QLineEdit> &nameEdit,
-                                 QPointer<QLineEdit> &codeEdit, PickKeyHandler &keyPress, QWidget *parent)
-    : QDialog(parent), m_data(data), m_picker(picker), m_nameEdit(nameEdit), m_codeEdit(codeEdit), m_keyPress(keyPress),
-      m_model(new SqlListModel(this)), m_grid(new DataGrid)
+PartyPickerForm::PartyPickerForm(Tdata &data, const PartyPicker &picker, PartyWants wants, QWidget *parent)
+    : QDialog(parent), m_data(data), m_picker(picker), m_wants(wants), m_model(new SqlListModel(this)),
+      m_grid(new DataGrid)
 {
     setWindowTitle(picker.caption);
     auto *layout = new QVBoxLayout(this);
@@ -77,36 +77,27 @@ PartyPickerForm::PartyPickerForm(Tdata &data, const PartyPicker &picker, QPointe
     load(pickerListStatement(picker));
 }
 
-PartyPickerForm::~PartyPickerForm()
-{
-    // The targets belong to this opening only.
-    m_nameEdit.clear();
-    m_codeEdit.clear();
-    m_keyPress = nullptr;
-}
-
 void PartyPickerForm::choose()
 {
-    if (!m_nameEdit) return;
     int row = m_grid->currentRow();
     if (row < 0 && m_grid->rowCount() > 0) row = 0;
     const QString code = m_model->valueAt(row, QStringLiteral("编码")).toString();
-    const QString name = m_model->valueAt(row, QStringLiteral("公司名")).toString();
-    switch (pickAction(m_picker, m_nameEdit->objectName(), !m_codeEdit.isNull(), m_grid->rowCount() == 0, code)) {
+    switch (pickAction(m_wants, m_grid->rowCount() == 0, code)) {
     case PickAction::Stay:
         return;
-    case PickAction::WriteName:
-        m_nameEdit->setText(name);
-        break;
-    case PickAction::WriteCodeAndName: {
-        m_codeEdit->setText(code);
-        m_nameEdit->setText(name);
-        QLineEdit *pressed = m_picker.keyOnCodeBox ? m_codeEdit.data() : m_nameEdit.data();
-        if (m_keyPress && pressed) m_keyPress(pressed, pickKey());
-        break;
+    case PickAction::SayNoRows:
+        prompts().information(promptTitle(), QStringLiteral("对不起当前无客户资料!"));
+        return;
+    case PickAction::Choose:
+        m_choice = PartyChoice{code, m_model->valueAt(row, QStringLiteral("公司名")).toString()};
+        accept();
+        return;
     }
-    }
-    accept();
+}
+
+std::optional<PartyChoice> PartyPickerForm::choice() const
+{
+    return result() == Accepted ? m_choice : std::nullopt;
 }
 
 void PartyPickerForm::search(int option)

@@ -1,29 +1,32 @@
 #pragma once
 
 #include "masterdata/logic/PartyPicker.h"
-#include "masterdata/windows/PartyPick.h"
+#include "masterdata/windows/Pickers.h"
 
 #include <QDialog>
 #include <QList>
 
+#include <optional>
+
 class DataGrid;
+class QLineEdit;
 class QRadioButton;
 class SqlListModel;
 class Tdata;
 
 namespace masterdata {
 
-// The customer and supplier pickers: search boxes over the list; choosing a row (double-click or 选中) writes
-// into the caller's boxes as the caller's side of the contract says.
+// The customer and supplier pickers: search boxes over the list; choosing a row (double-click or 选中) closes
+// the picker with that row as its choice.
 class PartyPickerForm : public QDialog {
     Q_OBJECT
   public:
-    PartyPickerForm(Tdata &data, const PartyPicker &picker, QPointer<QLineEdit> &nameEdit,
-                    QPointer<QLineEdit> &codeEdit, PickKeyHandler &keyPress, QWidget *parent = nullptr);
-    ~PartyPickerForm() override;
+    PartyPickerForm(Tdata &data, const PartyPicker &picker, PartyWants wants, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     void choose();
+    // The chosen row once the picker was accepted; nothing otherwise.
+    std::optional<PartyChoice> choice() const;
 
   protected:
     // Opens the table's own window for 新增.
@@ -37,9 +40,8 @@ class PartyPickerForm : public QDialog {
     QStringList boxTexts() const;
 
     const PartyPicker &m_picker;
-    QPointer<QLineEdit> &m_nameEdit;
-    QPointer<QLineEdit> &m_codeEdit;
-    PickKeyHandler &m_keyPress;
+    PartyWants m_wants;
+    std::optional<PartyChoice> m_choice;
     QList<QLineEdit *> m_boxes;
     QList<QRadioButton *> m_options;
     SqlListModel *m_model;

@@ -1,7 +1,7 @@
 #include "masterdata/windows/aduser_frm.h"
 
 #include "masterdata/windows/PartyOutput.h"
-#include "masterdata/windows/check_khzl_frm.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
@@ -152,10 +152,8 @@ void Tfrm_ywy_yj::addCategoryChildren(QTreeWidgetItem *parent)
 
 void Tfrm_ywy_yj::pickCustomer()
 {
-    Tfrm_check_khzl picker(m_data, this);
-    CustomerPickNameEdit = m_customer;
-    CustomerPickCodeEdit = m_customerCode;
-    picker.exec();
+    // The customer box takes the name only.
+    if (const auto chosen = masterdata::pickCustomer(m_data, PartyWants::Name, this)) m_customer->setText(chosen->name);
 }
 
 PerformanceFilter Tfrm_ywy_yj::filter() const

@@ -2,13 +2,8 @@
 
 #include "masterdata/windows/khzl_frm.h"
 
-QPointer<QLineEdit> CustomerPickNameEdit;
-QPointer<QLineEdit> CustomerPickCodeEdit;
-PickKeyHandler CustomerPickKeyPress;
-
-Tfrm_check_khzl::Tfrm_check_khzl(Tdata &data, QWidget *parent)
-    : PartyPickerForm(data, masterdata::customerPicker(), CustomerPickNameEdit, CustomerPickCodeEdit,
-                      CustomerPickKeyPress, parent)
+Tfrm_check_khzl::Tfrm_check_khzl(Tdata &data, masterdata::PartyWants wants, QWidget *parent)
+    : PartyPickerForm(data, masterdata::customerPicker(), wants, parent)
 {}
 
 void Tfrm_check_khzl::openNewWindow()

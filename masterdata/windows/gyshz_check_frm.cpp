@@ -2,13 +2,8 @@
 
 #include "masterdata/windows/prvice_frm.h"
 
-QPointer<QLineEdit> SupplierPickNameEdit;
-QPointer<QLineEdit> SupplierPickCodeEdit;
-PickKeyHandler SupplierPickKeyPress;
-
-Tfrm_gyshz_check::Tfrm_gyshz_check(Tdata &data, QWidget *parent)
-    : PartyPickerForm(data, masterdata::supplierPicker(), SupplierPickNameEdit, SupplierPickCodeEdit,
-                      SupplierPickKeyPress, parent)
+Tfrm_gyshz_check::Tfrm_gyshz_check(Tdata &data, masterdata::PartyWants wants, QWidget *parent)
+    : PartyPickerForm(data, masterdata::supplierPicker(), wants, parent)
 {}
 
 void Tfrm_gyshz_check::openNewWindow()

@@ -3,6 +3,7 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
@@ -29,6 +30,27 @@ namespace masterdata {
 
 namespace {
 const QString kPointsRight = QStringLiteral("会员折扣设置");
+const QString kPoints = QStringLiteral("邮编");      // the column that holds the points
+const QString kBalance = QStringLiteral("购物目的"); // the column that holds the stored value
+const QString kCard = QStringLiteral("卡号");
+const QString kDiscountType = QStringLiteral("会员售价");
+
+// The entry boxes, each bound to its list column by name; box order is the order Enter walks them.
+const struct {
+    const char *objectName;
+    const char *caption; // empty: a hidden box
+    const char *column;
+} kBoxes[] = {{"Edit1", "快捷码*：", "快捷码"},
+              {"Edit2", "持卡人姓名*：", "持卡人姓名"},
+              {"Edit3", "身份证号*：", "身份证号"},
+              {"Edit4", "电话*：", "电话"},
+              {"Edit5", "会员生日：", "手提电话"},
+              {"Edit6", "会员卡号*：", "卡号"},
+              {"Edit7", "持卡人通信地址：", "持卡人通信地址"},
+              {"Edit8", "积分：", "邮编"},
+              {"Edit9", "会员等级：", "会员等级"},
+              {"Edit10", "会员卡账上余额：", "购物目的"},
+              {"Edit11", "", "会员售价"}};
 
 QAbstractButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
 {
@@ -93,6 +115,16 @@ void Tfrm_hyxx::buildWindow()
     layout->addWidget(buildEntryPanel());
     layout->addWidget(buildDiscountPanel());
     layout->addWidget(m_grid, 1);
+    // Enter walks the boxes: no push button may take it as the default button.
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+}
+
+QLineEdit *Tfrm_hyxx::box(const QString &column) const
+{
+    return m_boxes.value(column);
 }
 
 QWidget *Tfrm_hyxx::buildEntryPanel()
@@ -100,31 +132,31 @@ QWidget *Tfrm_hyxx::buildEntryPanel()
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *grid = new QGridLayout(panel);
-    const char *captions[] = {
-        "快捷码*：", "持卡人姓名*：", "身份证号*：",      "电话*：", "会员生日：", "会员卡号*：", "持卡人通信地址：",
-        "积分：",    "会员等级：",    "会员卡账上余额：", ""};
-    for (int i = 0; i < 11; ++i) {
+    int cell = 0;
+    for (const auto &b : kBoxes) {
         auto *edit = new QLineEdit(panel);
-        edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
+        edit->setObjectName(QString::fromLatin1(b.objectName));
         connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-        m_edits << edit;
-        if (i == 10) {
+        m_boxes.insert(QString::fromUtf8(b.column), edit);
+        m_boxOrder << edit;
+        if (!*b.caption) {
             edit->hide(); // mirrors the discount-type list
             continue;
         }
-        grid->addWidget(new QLabel(QString::fromUtf8(captions[i]), panel), i / 3, (i % 3) * 2);
-        grid->addWidget(edit, i / 3, (i % 3) * 2 + 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(b.caption), panel), cell / 3, (cell % 3) * 2);
+        grid->addWidget(edit, cell / 3, (cell % 3) * 2 + 1);
+        ++cell;
     }
-    m_edits[7]->setReadOnly(true);
-    m_edits[9]->setReadOnly(true);
-    m_edits[9]->setStyleSheet(QStringLiteral("color: red;"));
+    box(kPoints)->setReadOnly(true);
+    box(kBalance)->setReadOnly(true);
+    box(kBalance)->setStyleSheet(QStringLiteral("color: red;"));
     m_sexBox = new QComboBox(panel);
     m_sexBox->setObjectName(QStringLiteral("ComboBox1"));
     m_sexBox->addItems({QStringLiteral("男"), QStringLiteral("女")});
     m_typeBox = new QComboBox(panel);
     m_typeBox->setObjectName(QStringLiteral("ComboBox2"));
     m_typeBox->addItems({QStringLiteral("普通会员折扣"), QStringLiteral("黄金会员折扣")});
-    connect(m_typeBox, &QComboBox::currentTextChanged, m_edits[10], &QLineEdit::setText);
+    connect(m_typeBox, &QComboBox::currentTextChanged, box(kDiscountType), &QLineEdit::setText);
     auto *discountButton = new QPushButton(QStringLiteral("会员打折设置"), panel);
     discountButton->setObjectName(QStringLiteral("Button2"));
     connect(discountButton, &QPushButton::clicked, this, &Tfrm_hyxx::Button2Click);
@@ -182,48 +214,48 @@ void Tfrm_hyxx::done(int result)
 
 void Tfrm_hyxx::SpeedButton7Click()
 {
-    m_edits[5]->setReadOnly(false);
+    box(kCard)->setReadOnly(false);
     m_editedCard.clear();
     m_typeBox->setCurrentIndex(-1);
     m_saveButton->setEnabled(true);
     SetFormEditsState(1);
-    m_edits[0]->setFocus();
+    m_boxOrder.first()->setFocus();
 }
 
 void Tfrm_hyxx::DBGrid1CellClick(int row)
 {
     if (row < 0 || row >= m_list->rowCount()) return;
-    for (int i = 0; i < 11; ++i)
-        m_edits[i]->setText(rowText(row, MemberListModel::columns().at(i)));
-    m_edits[7]->setText(formatMoney(m_list->valueAt(row, QStringLiteral("邮编")).toDouble(), QStringLiteral("0.00")));
-    m_edits[9]->setText(
-        formatMoney(m_list->valueAt(row, QStringLiteral("购物目的")).toDouble(), QStringLiteral("0.00")));
-    if (m_edits[0]->isEnabled()) m_edits[0]->setFocus();
-    const int type = m_typeBox->findText(rowText(row, QStringLiteral("会员售价")));
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        it.value()->setText(rowText(row, it.key()));
+    for (const QString &amount : {kPoints, kBalance})
+        box(amount)->setText(formatMoney(m_list->valueAt(row, amount).toDouble(), QStringLiteral("0.00")));
+    if (m_boxOrder.first()->isEnabled()) m_boxOrder.first()->setFocus();
+    const int type = m_typeBox->findText(rowText(row, kDiscountType));
     if (type >= 0) m_typeBox->setCurrentIndex(type);
     m_sexBox->setCurrentIndex(rowText(row, QStringLiteral("性别")) == QStringLiteral("男") ? 0 : 1);
     // a clicked member keeps its card number
-    m_edits[5]->setReadOnly(true);
-    m_editedCard = rowText(row, QStringLiteral("卡号"));
+    box(kCard)->setReadOnly(true);
+    m_editedCard = rowText(row, kCard);
 }
 
 TMember Tfrm_hyxx::enteredMember() const
 {
-    return {m_edits[0]->text(),       m_edits[1]->text(),     m_edits[2]->text(), m_edits[3]->text(),
-            m_edits[4]->text(),       m_edits[5]->text(),     m_edits[6]->text(), m_edits[8]->text(),
+    const auto text = [this](const char *column) { return box(QString::fromUtf8(column))->text(); };
+    return {text("快捷码"),           text("持卡人姓名"),     text("身份证号"),       text("电话"),
+            text("手提电话"),         text("卡号"),           text("持卡人通信地址"), text("会员等级"),
             m_typeBox->currentText(), m_sexBox->currentText()};
 }
 
 void Tfrm_hyxx::SpeedButton5Click()
 {
-    for (QLineEdit *balance : {m_edits[7], m_edits[9]})
-        if (balance->text().trimmed().isEmpty()) balance->setText(QStringLiteral("0"));
+    for (const QString &amount : {kPoints, kBalance})
+        if (box(amount)->text().trimmed().isEmpty()) box(amount)->setText(QStringLiteral("0"));
     const TMember member = enteredMember();
     const Result<MemberSaveKind> kind = checkMemberSave(m_data, member, m_editedCard);
     if (!kind) {
         prompts().warning(promptTitle(), kind.error().message);
         if (kind.error().message == memberMissingDataMessage()) {
-            if (!m_edits[0]->isEnabled()) SpeedButton7Click();
+            if (!m_boxOrder.first()->isEnabled()) SpeedButton7Click();
             m_typeBox->setFocus();
         }
         return;
@@ -245,9 +277,9 @@ void Tfrm_hyxx::SpeedButton5Click()
 
 void Tfrm_hyxx::SpeedButton4Click()
 {
-    QStringList terms;
-    for (int i = 0; i < 11; ++i)
-        terms << m_edits[i]->text();
+    QStringList terms; // one per searched list column, in the list's order
+    for (const QString &column : MemberListModel::columns().mid(0, m_boxOrder.size()))
+        terms << box(column)->text();
     showListResult(m_list->search(m_data, terms));
 }
 
@@ -256,8 +288,15 @@ void Tfrm_hyxx::SpeedButton6Click()
     const int row = currentMemberRow();
     if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
-    if (const Result<void> saved = deleteMember(m_data, rowText(row, QStringLiteral("卡号"))); !saved)
-        return showError(saved.error());
+    // A card that still holds stored value or points is named with them and asked about once more.
+    const double balance = m_list->valueAt(row, kBalance).toDouble();
+    const double points = m_list->valueAt(row, kPoints).toDouble();
+    if ((balance != 0 || points != 0) &&
+        !prompts().question(QStringLiteral("进销存软件"),
+                            QStringLiteral("该会员卡上还有余额 %1 元、积分 %2，确定删除吗？")
+                                .arg(formatMoney(balance, QStringLiteral("0.00")), numberText(points))))
+        return;
+    if (const Result<void> saved = deleteMember(m_data, rowText(row, kCard)); !saved) return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     showListResult(m_list->reload(m_data));
 }

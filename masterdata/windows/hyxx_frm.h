@@ -1,8 +1,10 @@
+// Hand-built: the discount panel, the sex and discount-type lists and the points dialogs go beyond the list editor.
 #pragma once
 
 #include "masterdata/logic/MemberSave.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 
 class DataGrid;
@@ -49,7 +51,10 @@ class Tfrm_hyxx : public QDialog {
     Tdata &m_data;
     MemberListModel *m_list;
     DataGrid *m_grid = nullptr;
-    QList<QLineEdit *> m_edits; // Edit1 … Edit11, paired with the first eleven list columns
+    QLineEdit *box(const QString &column) const;
+
+    QHash<QString, QLineEdit *> m_boxes; // the entry boxes by the list column they show and save
+    QList<QLineEdit *> m_boxOrder;       // Edit1 … Edit11
     QComboBox *m_sexBox = nullptr;
     QComboBox *m_typeBox = nullptr;
     QWidget *m_discountPanel = nullptr;

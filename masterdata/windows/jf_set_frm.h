@@ -1,3 +1,4 @@
+// Hand-built: gifts are entered in the gift editor dialog (Tfrm_jf_add), not in boxes over the list.
 #pragma once
 
 #include <QDialog>

@@ -36,8 +36,9 @@ void Tfrm_khzl::deleteEntry()
         return;
     }
     TFrm_delete_cous dialog(m_data, TFrm_delete_cous::Panel::Delete, code, name, this);
-    dialog.exec();
+    const bool deleted = dialog.exec() == QDialog::Accepted;
     reloadList();
+    if (deleted) browse(); // the deleted customer no longer stands in the boxes
 }
 
 void Tfrm_khzl::sortList()

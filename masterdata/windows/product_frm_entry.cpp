@@ -1,9 +1,9 @@
 // The editor's entry steps: opening, the unit panel, the shorthand, saving.
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/logic/ShorthandCode.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/documents/CombinedStock.h"
@@ -113,9 +113,9 @@ void TFrm_product::BitBtn10Click()
 void TFrm_product::BitBtn9Click()
 {
     if (!m_category->isEnabled()) return;
-    Tfrm_tree_check picker(m_data, this);
-    if (picker.exec() != QDialog::Accepted) return;
-    selectCategory(picker.selectedCode());
+    const auto chosen = masterdata::pickCategory(m_data, this);
+    if (!chosen) return;
+    selectCategory(chosen->code);
     BitBtn10Click();
 }
 

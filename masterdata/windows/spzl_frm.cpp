@@ -3,7 +3,6 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
-#include "masterdata/logic/ProductPick.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
@@ -13,12 +12,10 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 
-#include <QAbstractProxyModel>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -128,7 +125,6 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
 
     connect(find, &QPushButton::clicked, this, &Tfrm_spzl::BitBtn1Click);
     connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
-    connect(m_grid->view(), &QTableView::clicked, this, &Tfrm_spzl::gridClicked);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
     load(productListOpenStatement(), false);
@@ -144,14 +140,6 @@ void Tfrm_spzl::setPicking(const QString &location)
 {
     ProductPickMode = QStringLiteral("000");
     ProductPickWarehouse = location;
-}
-
-QStringList Tfrm_spzl::pickProducts(Tdata &data, QWidget *parent, const QString &location)
-{
-    Tfrm_spzl picker(data, parent);
-    picker.setPicking(location);
-    picker.exec();
-    return picker.pickList();
 }
 
 void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
@@ -170,8 +158,15 @@ void Tfrm_spzl::showEvent(QShowEvent *event)
 
 void Tfrm_spzl::done(int result)
 {
-    // Only the rows picked during this opening go back; a picker closed without a click hands back nothing.
-    if (picking()) m_data.PickList = m_picks;
+    // The rows selected at the moment of the choice go back, whichever clicks led there.
+    m_choices.clear();
+    if (picking())
+        for (int row : m_grid->selectedRows())
+            m_choices << makeProductChoice(m_model->valueAt(row, QStringLiteral("编码")).toString(),
+                                           m_model->valueAt(row, QStringLiteral("单位")).toString(),
+                                           ProductPickWarehouse,
+                                           m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
+                                           m_model->valueAt(row, QStringLiteral("品名")).toString());
     ProductPickMode.clear();
     QDialog::done(result);
 }
@@ -211,20 +206,6 @@ void Tfrm_spzl::BitBtn1Click()
 void Tfrm_spzl::SpeedButton5Click()
 {
     load(productListSortedStatement(), false);
-}
-
-void Tfrm_spzl::gridClicked(const QModelIndex &index)
-{
-    if (!picking() || !index.isValid()) return;
-    const auto *proxy = qobject_cast<const QAbstractProxyModel *>(index.model());
-    const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-    const bool selected = m_grid->view()->selectionModel()->isRowSelected(index.row(), index.parent());
-    const QString entry =
-        makePickListEntry(m_model->valueAt(row, QStringLiteral("编码")).toString(),
-                          m_model->valueAt(row, QStringLiteral("单位")).toString(), ProductPickWarehouse,
-                          m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
-                          m_model->valueAt(row, QStringLiteral("品名")).toString());
-    applyPickClick(m_picks, entry, static_cast<int>(m_grid->selectedRows().size()), selected);
 }
 
 QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/documents/ProductSearch.h"
+#include "masterdata/logic/ProductPick.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -22,9 +23,8 @@ class Tdata;
 // SpeedButton6 打印, SpeedButton7 导入, SpeedButton8 导出, SpeedButton9 货类; pop-up PopupMenu1 with N1
 // 导入选中行的商品, N2 批量删除选中行, N3 批量修改商品类别.
 //
-// As a picker: setPicking(location) (or set ProductPickMode "000" and ProductPickWarehouse) before exec(); each
-// click on a row adds or removes its PickList entry; when the window closes, the entries picked during this
-// opening (none when nothing was clicked) are in pickList() and in Tdata::PickList.
+// As a picker (see pickProducts): setPicking(location) before exec(); however the window closes, the rows
+// selected at that moment are its choice, one line each for the location, in the list's order.
 class Tfrm_spzl : public QDialog {
     Q_OBJECT
   public:
@@ -37,9 +37,8 @@ class Tfrm_spzl : public QDialog {
 
     void setPicking(const QString &location);
     bool picking() const { return ProductPickMode == QStringLiteral("000"); }
-    const QStringList &pickList() const { return m_picks; }
-    // Opens the picker modally and returns the picked entries.
-    static QStringList pickProducts(Tdata &data, QWidget *parent, const QString &location);
+    // The rows selected when the picker closed; empty before it closed or when none was selected.
+    const QList<ProductChoice> &choices() const { return m_choices; }
 
     // Builds the category tree (root caption and code).
     void CreateTree(const QString &rootCaption, const QString &rootCode);
@@ -63,7 +62,6 @@ class Tfrm_spzl : public QDialog {
     void SpeedButton9Click(); // 货类
     void N2Click();           // 批量删除选中行
     void N3Click();           // 批量修改商品类别
-    void gridClicked(const QModelIndex &index);
     bool allowed(const QString &right);
     void load(const SqlStatement &statement, bool showCount);
     QStringList codesOf(const QList<int> &rows) const;
@@ -78,5 +76,5 @@ class Tfrm_spzl : public QDialog {
     QLabel *m_count;
     QMenu *m_popup;
     QAction *m_importSelected;
-    QStringList m_picks;
+    QList<ProductChoice> m_choices;
 };

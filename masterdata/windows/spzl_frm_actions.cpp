@@ -3,10 +3,10 @@
 #include "masterdata/logic/ProductListQuery.h"
 #include "masterdata/logic/ProductRemoval.h"
 #include "masterdata/logic/ProductStore.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/spzl_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
 
 #include "masterdata/logic/CategoryStore.h"
 
@@ -78,11 +78,7 @@ void Tfrm_spzl::N3Click()
     if (!allowed(productRight())) return;
     const QStringList codes = codesOf(m_grid->selectedRows());
     BatchCategoryCode.clear();
-    {
-        Tfrm_tree_check picker(m_data, this);
-        picker.CategoryPickMode = QStringLiteral("99");
-        if (picker.exec() == QDialog::Accepted) BatchCategoryCode = picker.selectedCode();
-    }
+    if (const auto chosen = masterdata::pickCategory(m_data, this)) BatchCategoryCode = chosen->code;
     if (BatchCategoryCode.isEmpty()) return;
     Result<int> changed = changeProductsCategory(m_data, codes, BatchCategoryCode);
     if (!changed) return showError(changed.error());

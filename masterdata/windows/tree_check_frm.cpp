@@ -53,7 +53,8 @@ void Tfrm_tree_check::TreeView1Click()
     if (!item) return;
     const QString name = CategoryTreeWidget::nameOf(item).trimmed();
     const QString code = CategoryTreeWidget::codeOf(item).trimmed();
-    m_selection->setText(name + QLatin1Char('(') + code + QLatin1Char(')'));
+    m_clicked = {code, name};
+    m_selection->setText(m_clicked.text());
     m_code->setText(code);
 }
 
@@ -67,12 +68,8 @@ void Tfrm_tree_check::BitBtn1Click()
     accept();
 }
 
-QString Tfrm_tree_check::selectedCode() const
+std::optional<masterdata::CategoryChoice> Tfrm_tree_check::choice() const
 {
-    return result() == Accepted ? m_code->text() : QString();
-}
-
-QString Tfrm_tree_check::selectedText() const
-{
-    return result() == Accepted ? m_selection->text() : QString();
+    if (result() != Accepted) return std::nullopt;
+    return m_clicked;
 }

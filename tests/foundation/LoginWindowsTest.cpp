@@ -196,6 +196,40 @@ TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt)
     EXPECT_EQ(list->rowCount(), 1);
 }
 
+TEST(OperatorsWindow, RefusesBeforeAskingTakesOnlyItsLevelsAndLogsAsThePlaceholder)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
+    TFrm_UserAdd window(f.db.data());
+    auto *level = child<QComboBox>(&window, "ComboBox1");
+    child<QAbstractButton>(&window, "SpeedButton2")->click(); // 新增
+    EXPECT_FALSE(level->isEditable());
+    EXPECT_EQ(level->currentIndex(), -1); // the placeholder 级别 shows
+    child<QLineEdit>(&window, "Edit1")->setText(QStringLiteral("周出纳"));
+    child<QLineEdit>(&window, "Edit2")->setText(QStringLiteral("008"));
+    child<QAbstractButton>(&window, "SpeedButton4")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("请先修改级别后再保存!"));
+    EXPECT_TRUE(f.prompts.questions.isEmpty()); // refused before the question
+    child<QLineEdit>(&window, "Edit2")->setText(QStringLiteral("001"));
+    level->setCurrentText(QStringLiteral("经理"));
+    child<QAbstractButton>(&window, "SpeedButton4")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("已经有相同的工号了，请你输入其它的工号!"));
+    EXPECT_TRUE(f.prompts.questions.isEmpty());
+
+    child<QLineEdit>(&window, "Edit2")->setText(QStringLiteral("008"));
+    child<QAbstractButton>(&window, "SpeedButton4")->click();
+    EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("确定修改资料吗？")});
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"),
+                         QStringLiteral("操作内容='成功增加/修改一条操作员记录,将工号：0000 修改为：008'")),
+              1);
+
+    window.selectNumber(QStringLiteral("008"));
+    child<QAbstractButton>(&window, "SpeedButton3")->click(); // 修改
+    child<QAbstractButton>(&window, "SpeedButton5")->click(); // 放弃
+    EXPECT_FALSE(window.editing());
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='放弃新增的工号,放弃的工号为:0000'")), 1);
+}
+
 TEST(PasswordWindow, ChangesTheOwnPassword)
 {
     MainWindowFixture f;

@@ -20,6 +20,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -173,6 +175,53 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'"));
     click(window, "ToolButton2");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("对不起,当前账号没有权限操作本功能!"));
+}
+
+TEST(MemberWindow, EnterWalksTheBoxesAndOpensNoButton)
+{
+    MemberShop f;
+    f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'")); // 会员打折设置 would say so if clicked
+    Tfrm_hyxx window(f.db.data());
+    window.show();
+    click(window, "SpeedButton7");
+    auto *first = child<QLineEdit>(window, "Edit1");
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.last().toStdString();
+    EXPECT_FALSE(child<QWidget>(window, "Panel2")->isVisible());
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        EXPECT_FALSE(button->isDefault() || button->autoDefault()) << button->objectName().toStdString();
+}
+
+TEST(MemberWindow, DeletingACardWithValueOrPointsAsksAgainNamingThem)
+{
+    const struct {
+        const char *name;
+        double points, storedValue;
+        QList<bool> answers;
+        const char *second; // null: no second question
+        bool deleted;
+    } cases[] = {
+        {"value and points, No", 35, 100, {true, false}, "该会员卡上还有余额 100.00 元、积分 35，确定删除吗？", false},
+        {"points only, Yes", 12.5, 0, {true, true}, "该会员卡上还有余额 0.00 元、积分 12.5，确定删除吗？", true},
+        {"nothing left", 0, 0, {true}, nullptr, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        MemberShop f;
+        addMember(f.db, QStringLiteral("QM"), QStringLiteral("钱敏"), QStringLiteral("88000002"), c.points,
+                  c.storedValue);
+        Tfrm_hyxx window(f.db.data());
+        window.findChild<DataGrid *>(QStringLiteral("DBGrid1"))
+            ->selectRow(rowOfCard(window, QStringLiteral("88000002")));
+        f.prompts.answers = c.answers;
+        f.prompts.defaultAnswer = false;
+        click(window, "SpeedButton6");
+        QStringList expected{QStringLiteral("删除当前选择的会员资料吗？")};
+        if (c.second) expected << QString::fromUtf8(c.second);
+        EXPECT_EQ(f.prompts.questions, expected);
+        EXPECT_EQ(f.db.count(QStringLiteral("会员"), QStringLiteral("卡号='88000002'")), c.deleted ? 0 : 1);
+    }
 }
 
 TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)

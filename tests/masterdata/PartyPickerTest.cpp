@@ -1,6 +1,8 @@
 #include "masterdata/windows/check_khzl_frm.h"
 #include "masterdata/windows/gyshz_check_frm.h"
 
+using namespace masterdata;
+
 #include "foundation/windows/DataGrid.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -23,9 +25,10 @@ struct Caller {
         name->setObjectName(QString::fromLatin1(nameBox));
         code->setObjectName(QString::fromLatin1(codeBox));
     }
-    PickKeyHandler handler()
+    // The "$" handler of one of the caller's boxes.
+    std::function<void(QChar)> handler(QLineEdit *box)
     {
-        return [this](QLineEdit *box, QChar key) { keys << qMakePair(box, key); };
+        return [this, box](QChar key) { keys << qMakePair(box, key); };
     }
 };
 
@@ -54,13 +57,12 @@ TEST(CustomerPicker, WritesCodeAndNameAndFiresTheCodeBoxHandler)
 {
     Parties p;
     Caller sales("Edit3", "Edit4");
-    Tfrm_check_khzl picker(p.db.data());
-    CustomerPickNameEdit = sales.name;
-    CustomerPickCodeEdit = sales.code;
-    CustomerPickKeyPress = sales.handler();
+    Tfrm_check_khzl picker(p.db.data(), PartyWants::CodeAndName);
     picker.grid()->selectRow(rowOf(picker.grid(), QStringLiteral("CX")));
     picker.findChild<QAbstractButton *>(QStringLiteral("btnChoose"))->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
+    ASSERT_TRUE(picker.choice());
+    writePartyChoice(*picker.choice(), sales.name, sales.code, sales.handler(sales.code));
     EXPECT_EQ(sales.code->text(), QStringLiteral("CX"));
     EXPECT_EQ(sales.name->text(), QStringLiteral("城西店"));
     ASSERT_EQ(sales.keys.size(), 1);
@@ -73,48 +75,42 @@ TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen)
 {
     const struct {
         const char *name;
-        const char *nameBox;
-        bool giveCodeBox;
+        PartyWants wants;
         const char *rowCode; // null: an empty list
         bool accepted;
         const char *nameText, *codeText;
-        int keys;
+        const char *message;
     } cases[] = {
-        {"lookup window: name only", "Edit4", true, "CD", true, "城东店", "", 0},
-        {"Edit3 without a code box: name only", "Edit3", false, "CD", true, "城东店", "", 0},
-        {"row without a code", "Edit3", true, " ", false, "", "", 0},
-        {"empty list", "Edit3", true, nullptr, false, "", "", 0},
-        {"empty list, other caller", "Edit9", false, nullptr, false, "", "", 0},
+        {"lookup window: name only", PartyWants::Name, "CD", true, "城东店", "", nullptr},
+        {"row without a code", PartyWants::CodeAndName, " ", false, "", "", nullptr},
+        {"name only: a row without a code", PartyWants::Name, " ", true, "无编码店", "", nullptr},
+        {"empty list", PartyWants::CodeAndName, nullptr, false, "", "", "对不起当前无客户资料!"},
+        {"empty list, other caller", PartyWants::Name, nullptr, false, "", "", nullptr},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Parties p;
-        Caller caller(c.nameBox, "Edit4x");
-        Tfrm_check_khzl picker(p.db.data());
-        CustomerPickNameEdit = caller.name;
-        CustomerPickCodeEdit = c.giveCodeBox ? caller.code : nullptr;
-        CustomerPickKeyPress = caller.handler();
+        Caller caller("Edit3", "Edit4");
+        Tfrm_check_khzl picker(p.db.data(), c.wants);
         if (c.rowCode)
             picker.grid()->selectRow(rowOf(picker.grid(), QString::fromUtf8(c.rowCode)));
         else
             picker.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("没有这个"));
         picker.choose();
         EXPECT_EQ(picker.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(picker.choice().has_value(), c.accepted);
+        if (const auto chosen = picker.choice())
+            writePartyChoice(*chosen, caller.name, c.wants == PartyWants::CodeAndName ? caller.code : nullptr);
         EXPECT_EQ(caller.name->text(), QString::fromUtf8(c.nameText));
         EXPECT_EQ(caller.code->text(), QString::fromUtf8(c.codeText));
-        EXPECT_EQ(caller.keys.size(), c.keys);
-        EXPECT_TRUE(p.prompts.shown.isEmpty());
+        EXPECT_EQ(p.prompts.shown, c.message ? QStringList{QString::fromUtf8(c.message)} : QStringList{});
     }
-    // The targets belonged to those openings.
-    EXPECT_TRUE(CustomerPickNameEdit.isNull());
-    EXPECT_TRUE(CustomerPickCodeEdit.isNull());
-    EXPECT_FALSE(CustomerPickKeyPress);
 }
 
 TEST(CustomerPicker, SearchBoxesAndPriceKindOptions)
 {
     Parties p;
-    Tfrm_check_khzl picker(p.db.data());
+    Tfrm_check_khzl picker(p.db.data(), PartyWants::Name);
     EXPECT_EQ(picker.grid()->rowCount(), 3);
     picker.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click(); // 批价
     EXPECT_EQ(picker.grid()->rowCount(), 1);
@@ -128,15 +124,14 @@ TEST(SupplierPicker, FiresTheNameBoxHandlerAndSearches)
 {
     Parties p;
     Caller import("Edit3", "Edit4");
-    Tfrm_gyshz_check picker(p.db.data());
-    SupplierPickNameEdit = import.name;
-    SupplierPickCodeEdit = import.code;
-    SupplierPickKeyPress = import.handler();
+    Tfrm_gyshz_check picker(p.db.data(), PartyWants::CodeAndName);
     picker.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("刘"));
     ASSERT_EQ(picker.grid()->rowCount(), 1);
     picker.grid()->selectRow(0);
     picker.choose();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
+    ASSERT_TRUE(picker.choice());
+    writePartyChoice(*picker.choice(), import.name, import.code, import.handler(import.name));
     EXPECT_EQ(import.code->text(), QStringLiteral("FS"));
     EXPECT_EQ(import.name->text(), QStringLiteral("丰收粮油"));
     ASSERT_EQ(import.keys.size(), 1);

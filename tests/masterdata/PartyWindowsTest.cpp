@@ -141,6 +141,41 @@ TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
     EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 2);
 }
 
+TEST(PartyWindows, SupplierAndSalesmanSavesKeepTheBoxes)
+{
+    const struct {
+        const char *name;
+        std::function<QDialog *(Tdata &)> open;
+        const char *insert;
+        bool keptAfterInsert;
+    } cases[] = {
+        {"supplier", [](Tdata &d) -> QDialog * { return new Tfrm_prvice(d); },
+         "insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')", false},
+        {"salesman", [](Tdata &d) -> QDialog * { return new Tfrm_ywy_info(d); },
+         "insert into 业务员(客服代号,业务员姓名) values('XY','王晓明')", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        s.db.exec(QString::fromUtf8(c.insert));
+        std::unique_ptr<QDialog> window(c.open(s.db.data()));
+        click(*window, "btnSearch");
+        listOf(*window)->selectRow(0);
+        box(*window, 3)->setText(QStringLiteral("改过"));
+        click(*window, "btnSave");
+        EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
+        EXPECT_EQ(box(*window, 1)->text(), QStringLiteral("XY")); // the list reloads, the boxes stay
+        EXPECT_EQ(box(*window, 3)->text(), QStringLiteral("改过"));
+
+        click(*window, "btnNew");
+        box(*window, 1)->setText(QStringLiteral("NEW"));
+        box(*window, 2)->setText(QStringLiteral("新来的"));
+        click(*window, "btnSave");
+        EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
+        EXPECT_EQ(box(*window, 1)->text().isEmpty(), !c.keptAfterInsert);
+    }
+}
+
 TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
 {
     Session s;
@@ -259,6 +294,9 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
     EXPECT_EQ(s.db.count(QStringLiteral("客户售价")), 0);
     EXPECT_EQ(listOf(window)->rowCount(), 1);
+    // The deleted customer no longer stands in the boxes, which are back to browsing.
+    EXPECT_TRUE(box(window, 2)->text().isEmpty());
+    EXPECT_FALSE(box(window, 2)->isEnabled());
 
     s.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','B','乙店')"));
     listOf(window)->selectRow(0);

@@ -12,24 +12,11 @@ TEST(PickList, EntryHasEveryFieldInOrder)
     EXPECT_EQ(pickListField(entry, QStringLiteral("$99#")), QStringLiteral("可乐"));
 }
 
-TEST(PickList, PlainCtrlAndRepeatedClicks)
+TEST(PickList, ChoiceFieldsAreTheEntryFields)
 {
-    QStringList list = {QStringLiteral("stale")};
-    const QString a = QStringLiteral("A"), b = QStringLiteral("B"), c = QStringLiteral("C");
-    // A plain click selects one row: the list starts afresh with it.
-    applyPickClick(list, a, 1, true);
-    EXPECT_EQ(list, QStringList({a}));
-    // Ctrl+clicks on two more rows add theirs.
-    applyPickClick(list, b, 2, true);
-    applyPickClick(list, c, 3, true);
-    EXPECT_EQ(list, QStringList({a, b, c}));
-    // A Ctrl+click on a selected row unselects it and removes its entry.
-    applyPickClick(list, b, 2, false);
-    EXPECT_EQ(list, QStringList({a, c}));
-    // Removing an entry that is not there changes nothing.
-    applyPickClick(list, b, 2, false);
-    EXPECT_EQ(list, QStringList({a, c}));
-    // A plain click on another row starts again.
-    applyPickClick(list, b, 1, true);
-    EXPECT_EQ(list, QStringList({b}));
+    const ProductChoice c = makeProductChoice(QStringLiteral("01S7"), QStringLiteral("包*24"),
+                                              QStringLiteral(" 一号仓 "), 3, QStringLiteral(" 饼干"));
+    EXPECT_EQ(c, (ProductChoice{QStringLiteral("01S7"), QStringLiteral("包"), QStringLiteral("一号仓"),
+                                QStringLiteral("3"), QStringLiteral("饼干")}));
+    EXPECT_EQ(pickListField(c.entry(), QStringLiteral("$88#")), QStringLiteral("3"));
 }

@@ -157,13 +157,19 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("商品.xls"))) << prompts.last().toStdString();
 }
 
-TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
+TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
 {
     for (int i = 1; i <= 4; ++i)
         db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
     db.exec(QStringLiteral("update 商品 set 单位='瓶*24', 售价=2.5"));
-    db.data().PickList = {QStringLiteral("stale")};
+    const auto codes = [](const QList<ProductChoice> &choices) {
+        QStringList out;
+        for (const ProductChoice &c : choices)
+            out << c.code;
+        return out;
+    };
     {
+        // Plain click, two Ctrl+clicks, a Ctrl+click that unselects one of them, then 关闭.
         Tfrm_spzl picker(db.data());
         picker.setPicking(QStringLiteral("一号仓库"));
         picker.show();
@@ -172,17 +178,39 @@ TEST_F(ProductWindows, PickerHandsBackTheClickedRowsOnly)
         clickRow(picker.grid(), 2, Qt::ControlModifier);
         clickRow(picker.grid(), 1, Qt::ControlModifier);
         child<QAbstractButton>(picker, "SpeedButton1")->click();
+        ASSERT_EQ(picker.choices().size(), 2);
+        EXPECT_EQ(picker.choices().first().entry(),
+                  QStringLiteral("$11#B3S1$22#瓶$33#1$55#一号仓库$66#$77#1$88#2.5$99#商品1$00#"));
+        EXPECT_TRUE(picker.choices().last().entry().startsWith(QStringLiteral("$11#B3S3$22#")));
     }
-    ASSERT_EQ(db.data().PickList.size(), 2);
-    EXPECT_EQ(db.data().PickList.first(),
-              QStringLiteral("$11#B3S1$22#瓶$33#1$55#一号仓库$66#$77#1$88#2.5$99#商品1$00#"));
-    EXPECT_TRUE(db.data().PickList.last().startsWith(QStringLiteral("$11#B3S3$22#")));
+    {
+        // Unselecting the second of two rows keeps the first, still selected.
+        Tfrm_spzl picker(db.data());
+        picker.setPicking(QStringLiteral("一号仓库"));
+        picker.show();
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 3, Qt::ControlModifier);
+        clickRow(picker.grid(), 3, Qt::ControlModifier);
+        child<QAbstractButton>(picker, "SpeedButton1")->click();
+        EXPECT_EQ(codes(picker.choices()), QStringList{QStringLiteral("B3S1")});
+    }
+    {
+        // A plain click on another row starts again.
+        Tfrm_spzl picker(db.data());
+        picker.setPicking(QStringLiteral("一号仓库"));
+        picker.show();
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 2, Qt::ControlModifier);
+        clickRow(picker.grid(), 1);
+        child<QAbstractButton>(picker, "SpeedButton1")->click();
+        EXPECT_EQ(codes(picker.choices()), QStringList{QStringLiteral("B3S2")});
+    }
 
     Tfrm_spzl again(db.data());
     again.setPicking(QStringLiteral("一号仓库"));
     again.show();
     child<QAbstractButton>(again, "SpeedButton1")->click();
-    EXPECT_TRUE(db.data().PickList.isEmpty());
+    EXPECT_TRUE(again.choices().isEmpty());
 }
 
 TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes)
@@ -228,6 +256,7 @@ TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
     clickItem(tree, tree->findCode(QStringLiteral("B3")));
     child<QAbstractButton>(picker, "BitBtn1")->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
-    EXPECT_EQ(picker.selectedCode(), QStringLiteral("B3"));
-    EXPECT_EQ(picker.selectedText(), QStringLiteral("饮料(B3)"));
+    ASSERT_TRUE(picker.choice());
+    EXPECT_EQ(picker.choice()->code, QStringLiteral("B3"));
+    EXPECT_EQ(picker.choice()->text(), QStringLiteral("饮料(B3)"));
 }

@@ -32,9 +32,6 @@ class Tdata {
     // First column of every row, as text.
     Result<QStringList> column(const QString &sql, const QVariantList &values = {}) const;
 
-    // Picked products handed from the product picker to a document window.
-    QStringList PickList;
-
   private:
     QString m_connectionName;
     QString m_file;

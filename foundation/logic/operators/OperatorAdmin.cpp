@@ -153,12 +153,23 @@ Result<void> saveOperator(const Tdata &data, const TOperator &given, const QStri
     // A new operator is inserted whole with its number and rights: no placeholder row can stay behind.
     Result<void> step = old.isEmpty() ? insertOperator(data, op) : updateOperator(data, op, old);
     if (step) {
-        const QString content = old.isEmpty() ? QStringLiteral("成功增加/修改一条操作员记录,新增工号：") + op.number
-                                              : QStringLiteral("成功增加/修改一条操作员记录,将工号：") + old +
-                                                    QStringLiteral(" 修改为：") + op.number;
+        // A new operator is logged as the renaming of its placeholder number.
+        const QString content = QStringLiteral("成功增加/修改一条操作员记录,将工号：") +
+                                (old.isEmpty() ? newOperatorNumber() : old) + QStringLiteral(" 修改为：") + op.number;
         step = writeLoginOperatorLog(data, content);
     }
     return step ? tx.commit() : step;
+}
+
+Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QString &oldNumber,
+                               const QString &loggedInNumber)
+{
+    return checkOperator(data, trimmed(op), oldNumber.trimmed(), loggedInNumber);
+}
+
+Result<void> logOperatorEditDropped(const Tdata &data)
+{
+    return writeLoginOperatorLog(data, QStringLiteral("放弃新增的工号,放弃的工号为:") + newOperatorNumber());
 }
 
 Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name,

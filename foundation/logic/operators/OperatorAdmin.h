@@ -24,6 +24,11 @@ inline QString placeholderLevel()
 {
     return QStringLiteral("级别");
 }
+// The number a new operator stands under until it is saved.
+inline QString newOperatorNumber()
+{
+    return QStringLiteral("0000");
+}
 inline QString noSiteText()
 {
     return QStringLiteral("未设站点");
@@ -39,12 +44,17 @@ Result<QList<TOperator>> listOperators(const Tdata &data, const QString &loggedI
 // The sites of 站点 by name, then "未设站点".
 Result<QStringList> operatorSites(const Tdata &data);
 
+// The checks of a save, before anything is asked or written (the same refusals as saveOperator).
+Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QString &oldNumber,
+                               const QString &loggedInNumber);
 // Saves an operator with its log row in one transaction: a new one (empty oldNumber) is inserted whole with
 // an empty password, an existing one is updated (number, name, level, site and every right column).
 // Refuses the placeholder level, a number that is empty, not digits or already used, an empty name, and the
 // built-in or logged-in operator.
 Result<void> saveOperator(const Tdata &data, const TOperator &op, const QString &oldNumber,
                           const QString &loggedInNumber);
+// The log row of 放弃: the edit of an operator was dropped.
+Result<void> logOperatorEditDropped(const Tdata &data);
 // Deletes one operator with its log row in one transaction; refuses the built-in and the logged-in operator.
 Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name,
                             const QString &loggedInNumber);

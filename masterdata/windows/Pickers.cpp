@@ -1,0 +1,63 @@
+#include "masterdata/windows/Pickers.h"
+
+#include "masterdata/windows/NamePickerForm.h"
+#include "masterdata/windows/check_khzl_frm.h"
+#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/tree_check_frm.h"
+
+#include <QLineEdit>
+
+namespace masterdata {
+
+namespace {
+template <class Picker, class... Args> auto runPicker(Args &&...args)
+{
+    Picker picker(std::forward<Args>(args)...);
+    picker.exec();
+    return picker.choice();
+}
+} // namespace
+
+std::optional<PartyChoice> pickCustomer(Tdata &data, PartyWants wants, QWidget *parent)
+{
+    return runPicker<Tfrm_check_khzl>(data, wants, parent);
+}
+
+std::optional<PartyChoice> pickSupplier(Tdata &data, PartyWants wants, QWidget *parent)
+{
+    return runPicker<Tfrm_gyshz_check>(data, wants, parent);
+}
+
+QList<ProductChoice> pickProducts(Tdata &data, const QString &location, QWidget *parent)
+{
+    Tfrm_spzl picker(data, parent);
+    picker.setPicking(location);
+    picker.exec();
+    return picker.choices();
+}
+
+std::optional<CategoryChoice> pickCategory(Tdata &data, QWidget *parent)
+{
+    return runPicker<Tfrm_tree_check>(data, parent);
+}
+
+std::optional<NameChoice> pickLocation(Tdata &data, QWidget *parent)
+{
+    return runPicker<NamePickerForm>(data, locationPicker(), parent);
+}
+
+std::optional<NameChoice> pickSalesman(Tdata &data, QWidget *parent)
+{
+    return runPicker<NamePickerForm>(data, salesmanPicker(), parent);
+}
+
+void writePartyChoice(const PartyChoice &choice, QLineEdit *nameBox, QLineEdit *codeBox,
+                      const std::function<void(QChar)> &onKey)
+{
+    if (codeBox) codeBox->setText(choice.code);
+    if (nameBox) nameBox->setText(choice.name);
+    if (onKey) onKey(pickKey());
+}
+
+} // namespace masterdata
