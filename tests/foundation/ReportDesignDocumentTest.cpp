@@ -236,6 +236,36 @@ TEST(ReportDesignDocument, BandsGoWhereTheEnginePrintsThemAndOnlyGroupsRepeat)
     EXPECT_TRUE(moveBand(t, g1, +1));
     EXPECT_EQ(t.bands[size_t(g2)].condition, QStringLiteral("list.\"a\""));
     EXPECT_FALSE(moveBand(t, g2, +1)); // a group header never passes the master band
+
+    // A footer needs a header to close; removing a header takes its footer along.
+    const int f1 = addBand(t, ReportBandKind::GroupFooter);
+    const int f2 = addBand(t, ReportBandKind::GroupFooter);
+    ASSERT_GT(f2, f1);
+    EXPECT_EQ(addBand(t, ReportBandKind::GroupFooter), -1);
+    t.bands[size_t(f1)].height = 11;
+    removeBand(t, g1);
+    ASSERT_TRUE(parseReportTemplate(writeReportTemplate(t), QStringLiteral("t.frf")).ok());
+    int footers = 0;
+    for (const ReportBand &b : t.bands)
+        if (b.kind == ReportBandKind::GroupFooter) {
+            ++footers;
+            EXPECT_NE(b.height, 11);
+        }
+    EXPECT_EQ(footers, 1);
+}
+
+TEST(ReportDesignDocument, BandsGrowToHoldTheirObjects)
+{
+    OpenTemplate open;
+    ReportDesignDocument &doc = *open.document;
+    const int master = open.band(ReportBandKind::MasterData);
+    doc.change(QStringLiteral("移动"), [&](ReportTemplate &t) { moveObjects(t, {{master, 0}}, QPointF(0, 3)); });
+    EXPECT_EQ(doc.reportTemplate().bands[size_t(master)].height, 9);
+    doc.change(QStringLiteral("高度"), [&](ReportTemplate &t) { setBandHeight(t, master, 2); });
+    EXPECT_EQ(doc.reportTemplate().bands[size_t(master)].height, 9); // never above its lowest object
+    doc.undoStack().undo();
+    doc.undoStack().undo();
+    EXPECT_EQ(doc.reportTemplate().bands[size_t(master)].height, 6);
 }
 
 TEST(ReportDesignDocument, DroppedFieldPrintsItsValueUnderItsName)

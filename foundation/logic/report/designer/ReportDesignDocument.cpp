@@ -50,6 +50,7 @@ void ReportDesignDocument::change(const QString &text, const std::function<void(
 {
     ReportTemplate after = m_template;
     edit(after);
+    reportdesign::fitBandsToObjects(after);
     if (sameReportTemplate(after, m_template)) return;
     m_undo.push(new ReportTemplateChange(*this, text, m_template, std::move(after), mergeKey));
 }
@@ -62,7 +63,12 @@ void ReportDesignDocument::replaceTemplate(const ReportTemplate &t)
 
 QStringList ReportDesignDocument::problems() const
 {
-    return reportdesign::expressionProblems(m_template);
+    QStringList faults = reportdesign::expressionProblems(m_template);
+    if (!faults.isEmpty()) return faults;
+    // Whatever else the engine would refuse, found the way it reads the file back.
+    const Result<ReportTemplate> reread = parseReportTemplate(writeReportTemplate(m_template), m_template.sourceName);
+    if (!reread) faults << reread.error().message;
+    return faults;
 }
 
 QByteArray ReportDesignDocument::fileBytes() const
@@ -80,7 +86,7 @@ Result<void> ReportDesignDocument::saveAs(const QString &file)
 {
     const QStringList faults = problems();
     if (!faults.isEmpty())
-        return makeError(QStringLiteral("报表中有无法识别的表达式, 请先改正后再保存:\n") +
+        return makeError(QStringLiteral("报表中有无法识别的表达式或格式错误, 请先改正后再保存:\n") +
                          faults.join(QLatin1Char('\n')));
     const QByteArray bytes = fileBytes();
     Result<void> written = writeFileAtomically(file, bytes);

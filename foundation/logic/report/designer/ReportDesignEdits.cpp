@@ -110,9 +110,17 @@ void setBandHeight(ReportTemplate &t, int band, double height)
     if (validBand(t, band)) t.bands[size_t(band)].height = std::max(1.0, height);
 }
 
+static int bandCount(const ReportTemplate &t, ReportBandKind kind)
+{
+    return int(std::count_if(t.bands.cbegin(), t.bands.cend(), [kind](const ReportBand &b) { return b.kind == kind; }));
+}
+
 int addBand(ReportTemplate &t, ReportBandKind kind)
 {
     if (!bandKindRepeats(kind) && t.firstBand(kind)) return -1;
+    if (kind == ReportBandKind::GroupFooter &&
+        bandCount(t, ReportBandKind::GroupFooter) >= bandCount(t, ReportBandKind::GroupHeader))
+        return -1;
     size_t at = 0;
     for (size_t i = 0; i < t.bands.size(); ++i)
         if (printRank(t.bands[i].kind) <= printRank(kind)) at = i + 1;
@@ -126,7 +134,24 @@ int addBand(ReportTemplate &t, ReportBandKind kind)
 
 void removeBand(ReportTemplate &t, int band)
 {
-    if (validBand(t, band)) t.bands.erase(t.bands.begin() + band);
+    if (!validBand(t, band)) return;
+    int footer = -1; // the footer of the same level closes the removed header's group
+    if (t.bands[size_t(band)].kind == ReportBandKind::GroupHeader) {
+        int level = 0;
+        for (int b = 0; b < band; ++b)
+            level += t.bands[size_t(b)].kind == ReportBandKind::GroupHeader;
+        for (int b = 0, seen = 0; b < int(t.bands.size()) && footer < 0; ++b)
+            if (t.bands[size_t(b)].kind == ReportBandKind::GroupFooter && seen++ == level) footer = b;
+    }
+    if (footer > band) t.bands.erase(t.bands.begin() + footer);
+    t.bands.erase(t.bands.begin() + band);
+}
+
+void fitBandsToObjects(ReportTemplate &t)
+{
+    for (ReportBand &band : t.bands)
+        for (const ReportObject &o : band.objects)
+            band.height = std::max(band.height, o.rect.bottom());
 }
 
 bool moveBand(ReportTemplate &t, int band, int step)

@@ -33,9 +33,13 @@ void moveObjects(ReportTemplate &t, const ReportObjectRefs &refs, QPointF delta)
 ReportObjectRef moveObjectToBand(ReportTemplate &t, ReportObjectRef ref, int band, QPointF topLeft);
 void setObjectRect(ReportTemplate &t, ReportObjectRef ref, QRectF rect);
 void setBandHeight(ReportTemplate &t, int band, double height);
-// Adds a band where the engine's print order puts it; -1 when the kind may not appear twice.
+// Adds a band where the engine's print order puts it; -1 when the kind may not appear twice, or for a group
+// footer that no group header is left to close.
 int addBand(ReportTemplate &t, ReportBandKind kind);
+// Removes a band; a group header takes the group footer that closes it along.
 void removeBand(ReportTemplate &t, int band);
+// Grows every band to hold its objects, so no object reaches below its band (the engine refuses that).
+void fitBandsToObjects(ReportTemplate &t);
 // Swaps a group band with its neighbour of the same kind (the only order the engine reads from the file).
 bool moveBand(ReportTemplate &t, int band, int step);
 ReportObjectRefs addObjects(ReportTemplate &t, int band, const std::vector<ReportObject> &objects);
