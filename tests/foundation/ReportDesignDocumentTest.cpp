@@ -73,16 +73,21 @@ TEST(ReportTemplateFile, EveryShippedTemplateSurvivesWriteAndParseAndIsSavedUnch
     }
 }
 
-TEST(ReportTemplateFile, WriterKeepsTheShippedLayout)
+TEST(ReportTemplateFile, WriterGivesBackATemplateWrittenItsWay)
 {
-    // Templates written the way the writer writes (comments included) come back from it unchanged.
-    for (const char *name : {"通用列表.frf", "khzl_report.frf", "gyszl_report.frf"}) {
-        SCOPED_TRACE(name);
-        const QString path = programTemplates() + QLatin1Char('/') + QString::fromUtf8(name);
-        Result<ReportTemplate> t = loadReportTemplate(path);
-        ASSERT_TRUE(t.ok());
-        EXPECT_EQ(writeReportTemplate(*t).toUtf8(), readAll(path));
-    }
+    // Every key the writer knows, in its order, comments included: the writer reproduces the text exactly.
+    const QString text =
+        QStringLiteral("# 列表\n[page]\npaper = A4\norientation = landscape\nmargins = 15, 12, 15, 12\n"
+                       "font = Noto Sans CJK SC\nfontsize = 9\n\n# 标题\n[band Title]\nheight = 25\n"
+                       "[memo]\nrect = 0, 0, 267, 10\ntext = [report_set_ado.\"公司名\"]\\n第二行\n"
+                       "font = Noto Serif CJK SC\nfontsize = 16\nstyle = bold italic\n"
+                       "align = center middle\nframe = left bottom\nlinewidth = 0.5\nwrap = no\n\n"
+                       "[band ColumnHeader]\nheight = 7\n[fields]\nrect = 0, 0, 267, 7\n"
+                       "dataset = list\nshow = names\nwidths = 30, 20.5\nalign = left top\n"
+                       "frame = all\n[line]\nrect = 0, 7, 267, 0\nlinewidth = 0.3\n");
+    Result<ReportTemplate> t = parseReportTemplate(text, QStringLiteral("t.frf"));
+    ASSERT_TRUE(t.ok()) << t.error().message.toStdString();
+    EXPECT_EQ(writeReportTemplate(*t), text);
 }
 
 TEST(ReportTemplateFile, CommentsStayWithTheirSections)
