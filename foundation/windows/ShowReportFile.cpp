@@ -27,9 +27,10 @@ ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidg
     return preview;
 }
 
-ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent)
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title,
+                              const QStringList &summableColumns, QWidget *parent)
 {
-    Result<Report> report = makeListReport(data, list, title);
+    Result<Report> report = makeListReport(data, list, title, summableColumns);
     if (!report) {
         showError(report.error());
         return nullptr;

@@ -71,13 +71,51 @@ class TemplateParser {
             if (!fault.isEmpty()) return error(fault);
         }
         m_result.endComments = std::exchange(m_comments, {});
-        for (const ReportBand &band : m_result.bands)
-            if (band.kind == ReportBandKind::GroupHeader && !band.group)
-                return lineError(band.line, QStringLiteral("分组头缺少 condition"));
+        if (const QString fault = structureFault(); !fault.isEmpty()) return error(fault);
         return m_result;
     }
 
   private:
+    // A template whose bands the layout would partly ignore: a second band of a kind that prints once,
+    // a group footer with no group header to close, an object below the bottom of its band. Sets m_line.
+    QString structureFault()
+    {
+        constexpr ReportBandKind single[] = {ReportBandKind::Title,        ReportBandKind::PageHeader,
+                                             ReportBandKind::ColumnHeader, ReportBandKind::MasterData,
+                                             ReportBandKind::Summary,      ReportBandKind::PageFooter};
+        int headers = 0, footers = 0;
+        for (size_t i = 0; i < m_result.bands.size(); ++i) {
+            const ReportBand &band = m_result.bands[i];
+            m_line = band.line;
+            for (ReportBandKind kind : single)
+                for (size_t j = 0; j < i && band.kind == kind; ++j)
+                    if (m_result.bands[j].kind == kind)
+                        return QStringLiteral("区域 %1 重复 (第%2行已有一个)")
+                            .arg(bandName(kind))
+                            .arg(m_result.bands[j].line);
+            if (band.kind == ReportBandKind::GroupHeader && !band.group) return QStringLiteral("分组头缺少 condition");
+            if (band.kind == ReportBandKind::GroupHeader) ++headers;
+            if (band.kind == ReportBandKind::GroupFooter && ++footers > headers)
+                return QStringLiteral("分组尾 GroupFooter 前没有对应的分组头 GroupHeader");
+            for (const ReportObject &o : band.objects) {
+                m_line = o.line;
+                if (o.rect.bottom() > band.height + 1e-6)
+                    return QStringLiteral("对象 (y %1, 高 %2) 超出所在区域的高度 %3")
+                        .arg(o.rect.top())
+                        .arg(o.rect.height())
+                        .arg(band.height);
+            }
+        }
+        return {};
+    }
+
+    static QString bandName(ReportBandKind kind)
+    {
+        for (const BandName &b : kBandNames)
+            if (b.kind == kind) return QLatin1String(b.name);
+        return {};
+    }
+
     AppError error(const QString &what) const { return lineError(m_line, what); }
     AppError lineError(int line, const QString &what) const
     {
