@@ -33,6 +33,7 @@ QList<reportdesign::FieldColumn> ReportDesignBinding::fieldColumns(const ReportD
             if (v.isNull()) continue;
             const int type = v.typeId();
             column.numeric = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            column.summable = column.numeric && set.isSummable(c);
             break;
         }
         columns << column;

@@ -302,9 +302,9 @@ ReportObjectRefs splitFields(ReportTemplate &t, const QString &dataset, const QS
                 QString text = column.name;
                 if (block.show == ReportObject::Show::Values) text = QLatin1Char('[') + field + QLatin1Char(']');
                 if (block.show == ReportObject::Show::Sums)
-                    text = column.numeric ? QStringLiteral("[SUM(%1)]").arg(field)
-                           : c == 0       ? QStringLiteral("合计")
-                                          : QString();
+                    text = column.summable ? QStringLiteral("[SUM(%1)]").arg(field)
+                           : c == 0        ? QStringLiteral("合计")
+                                           : QString();
                 if (block.show != ReportObject::Show::Names && column.numeric && leftAligned)
                     memo.alignment = numberAlign;
                 (void)setMemoText(memo, text);

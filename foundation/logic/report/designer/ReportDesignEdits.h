@@ -59,6 +59,7 @@ ReportObjectRefs dropField(ReportTemplate &t, int band, QPointF at, const QStrin
 struct FieldColumn {
     QString name;
     bool numeric = false;
+    bool summable = false; // totalled in a sums row
 };
 // Replaces every fields block whose data set is written as `dataset` (empty: the master set) with one memo per
 // column at the same place (names, [set."column"] values, SUM of numeric columns), so each column can be moved,
