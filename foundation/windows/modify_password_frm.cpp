@@ -74,7 +74,7 @@ void Tfrm_modify_password::BitBtn1Click()
                                         m_empty->isChecked()};
     Result<void> done = changeOwnPassword(m_data, signedInOperator(), request);
     if (!done) {
-        if (done.error().message == wrongOldPasswordText()) {
+        if (done.error().kind == ErrorKind::Refused) { // the old password is wrong
             m_old->clear();
             m_old->setFocus();
         } else {

@@ -28,7 +28,7 @@ Result<bool> exists(const Tdata &data, const QString &sql, const QVariantList &v
 Result<MemberSaveKind> checkTrimmed(const Tdata &data, const TMember &m, const QString &editedCard)
 {
     for (const QString *required : {&m.code, &m.name, &m.phone, &m.sex, &m.idNumber, &m.cardNumber, &m.discountType})
-        if (required->isEmpty()) return makeError(memberMissingDataMessage());
+        if (required->isEmpty()) return makeError(memberMissingDataMessage(), {}, ErrorKind::Invalid);
     if (m.discountType != QStringLiteral("普通会员折扣") && m.discountType != QStringLiteral("黄金会员折扣"))
         return makeError(QStringLiteral("会员打折类型只能是\"普通会员折扣\"或\"黄金会员折扣\"!"));
     if (m.sex != QStringLiteral("男") && m.sex != QStringLiteral("女"))

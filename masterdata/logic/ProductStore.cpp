@@ -124,7 +124,8 @@ Result<void> updateProduct(const Tdata &data, const OperatorContext &by, const P
     if (done->numRowsAffected() != 1) return makeError(QStringLiteral("当前无资料可修改!"));
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
-    if (locations->isEmpty()) return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
+    if (locations->isEmpty())
+        return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
     if (Result<QSqlQuery> moved =
             data.run(QStringLiteral("update 库存 set 货位=? where 编码=?"), {locations->first(), product.code});
         !moved)

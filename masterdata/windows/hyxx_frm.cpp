@@ -255,7 +255,7 @@ void Tfrm_hyxx::SpeedButton5Click()
     const Result<MemberSaveKind> kind = checkMemberSave(m_data, member, m_editedCard);
     if (!kind) {
         prompts().warning(promptTitle(), kind.error().message);
-        if (kind.error().message == memberMissingDataMessage()) {
+        if (kind.error().kind == ErrorKind::Invalid) { // required data missing
             if (!m_boxOrder.first()->isEnabled()) SpeedButton7Click();
             m_typeBox->setFocus();
         }

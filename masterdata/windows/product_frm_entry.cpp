@@ -272,8 +272,7 @@ void TFrm_product::SpeedButton5Click()
         Result<QString> code = createProduct(m_data, signedInOperator(), *product);
         if (!code) {
             showError(code.error());
-            if (code.error().message == QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"))
-                openLocationWindow();
+            if (code.error().kind == ErrorKind::NotFound) openLocationWindow(); // no location yet
             return;
         }
         NewProductCode = *code;

@@ -108,7 +108,7 @@ TEST(IniFile, WriteKeepsCommentsAndTheOrderOfOtherLines)
     ASSERT_TRUE(ini.writeString(QStringLiteral("新节"), QStringLiteral("Y"), QStringLiteral("2")).ok());
     EXPECT_EQ(readAll(path), gbk::encode(QStringLiteral("; 本文件由程序维护\r\n[currensys]\r\n销售出货=仓库\r\n"
                                                         "; 小数\r\n小数点位数=0.00\r\n新键=1\r\n\r\n[other]\r\n"
-                                                        "X=1\r\n\r\n[新节]\r\nY=2\r\n")));
+                                                        "X=1\r\n\r\n[新节]\r\nY=2\r\n\r\n")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bdchange.ini")});
 }
 

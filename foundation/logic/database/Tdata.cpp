@@ -11,18 +11,11 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace {
 
 int compareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const QByteArray left = gbk::encode(QString::fromUtf8(static_cast<const char *>(a), lengthA));
-    const QByteArray right = gbk::encode(QString::fromUtf8(static_cast<const char *>(b), lengthB));
-    const int common = int(std::min(left.size(), right.size()));
-    const int c = std::memcmp(left.constData(), right.constData(), size_t(common));
-    if (c != 0) return c;
-    return int(left.size() - right.size());
+    return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
 }
 
 } // namespace

@@ -20,7 +20,7 @@ Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, con
     const QString number = request.number.trimmed();
     const QString newPassword = request.newPassword.trimmed();
     if (!request.useEmptyPassword && (newPassword.isEmpty() || newPassword != request.confirmPassword.trimmed()))
-        return makeError(badNewPasswordText());
+        return makeError(badNewPasswordText(), {}, ErrorKind::Invalid);
     Result<QString> hash = request.useEmptyPassword ? Result<QString>(QString()) : hashPassword(newPassword);
     if (!hash) return hash.error();
 
@@ -30,7 +30,7 @@ Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, con
     if (!stored->isValid()) return makeError(QStringLiteral("对不起，此工号不存在!"));
     const QString storedHash = stored->toString();
     if (!storedHash.isEmpty() && !verifyPassword(storedHash, request.oldPassword.trimmed()))
-        return makeError(wrongOldPasswordText());
+        return makeError(wrongOldPasswordText(), {}, ErrorKind::Refused);
     Result<void> step = storePassword(data, number, *hash);
     if (step && !request.useEmptyPassword)
         step = writeOperatorLog(data, by, QStringLiteral("工号为：") + number + QStringLiteral(" 成功修改密码!"));

@@ -103,8 +103,9 @@ void setValue(QStringList &lines, const QString &section, const QString &key, co
         lines.insert(insertAt, entry);
         return;
     }
+    // A new section ends with a blank line, as the desktop programs write them.
     if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
-    lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
+    lines << QLatin1Char('[') + section + QLatin1Char(']') << entry << QString();
 }
 } // namespace
 
