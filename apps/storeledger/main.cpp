@@ -2,6 +2,7 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/desktop/TerminationSignal.h"
 #include "foundation/windows/BaseSettingsWindows.h"
 #include "foundation/windows/FoundationWindows.h"
 #include "foundation/windows/MainController.h"
@@ -20,6 +21,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    quitOnTerminationSignal(app); // the backup program asks a running back office to end with SIGTERM
     SingleInstance instance(QStringLiteral("Storeledger"));
     if (!instance.tryAcquire()) {
         prompts().warning(warningTitle(), QStringLiteral("警告！！！Windows系统检测到Qorvel已经运行!"));

@@ -62,6 +62,8 @@ Result<void> Tdata::open(const QString &databaseFile)
     const QFileInfo info(databaseFile);
     if (databaseFile.isEmpty() || !info.isFile())
         return makeError(failed, QStringLiteral("数据库文件不存在: %1").arg(databaseFile));
+    if (Result<void> locked = m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared); !locked)
+        return makeError(failed, locked.error().message + QStringLiteral(" ") + locked.error().detail);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         // mode=rw: a missing file is an error, never a new empty database.
@@ -72,6 +74,7 @@ Result<void> Tdata::open(const QString &databaseFile)
             const QString detail = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
+            m_lock.release();
             return makeError(failed, detail);
         }
     }
@@ -92,13 +95,15 @@ Result<void> Tdata::open(const QString &databaseFile)
 
 void Tdata::close()
 {
-    if (!QSqlDatabase::contains(m_connectionName)) return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close(); // an open transaction is rolled back here
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_file.clear();
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
-    m_file.clear();
+    m_lock.release(); // only once the file is closed
 }
 
 bool Tdata::isOpen() const
