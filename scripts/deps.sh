@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
   libsodium-dev libfreexl-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxkbcommon-dev sqlite3 poppler-utils fonts-noto-cjk
+  libxkbcommon-dev sqlite3 poppler-utils fonts-noto-cjk qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

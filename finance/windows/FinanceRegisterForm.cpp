@@ -191,7 +191,7 @@ void FinanceRegisterForm::deleteClick()
         prompts().information(promptTitle(), QStringLiteral("审核单据，不能删除!"));
         return;
     }
-    if (!prompts().question(QStringLiteral("记录删除"), QStringLiteral("确实要删除当前选择的记录吗"))) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), QStringLiteral("确实要删除当前选择的记录吗"))) return;
     const Result<void> done = deleteFinanceRecord(m_data, m_kind, loggedInOperator(), number);
     if (done)
         prompts().information(promptTitle(), QStringLiteral("删除成功!"));

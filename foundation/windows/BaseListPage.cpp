@@ -162,7 +162,7 @@ void BaseListPage::deleteClick()
     closeEntry();
     if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有记录可删除!"));
     const BaseListInfo &info = baseList(m_kind);
-    if (!prompts().question(QStringLiteral("删除提示"), info.deleteQuestion)) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("删除提示"), info.deleteQuestion)) return;
     const Result<void> done =
         deleteBaseRow(m_data, m_kind, currentValue(info.codeColumn), currentValue(info.nameTitle));
     if (!done) return showError(done.error());

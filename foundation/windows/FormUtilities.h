@@ -1,5 +1,6 @@
 #pragma once
 
+class QLineEdit;
 class QWidget;
 
 // Clears every list model (SqlListModel) the window owns, releasing their statements; windows call it
@@ -9,5 +10,11 @@ void CloseFormQueries(QWidget *form);
 // cleared, except boxes named "No..." or "BEdit1", which keep it; any other mode disabled on grey #DDDDDD.
 // Line edits inside spin boxes, date edits and combo boxes belong to those controls and are left alone.
 void SetFormEditsState(QWidget *form, int mode);
+// Makes a box read-only and shows it so: the window's colour in place of the white of a box one can type in.
+// SetFormEditsState keeps that look.
+void showAsReadOnly(QLineEdit *box);
+// Widens a box (edit box, drop-down list or label) to show `characters` Chinese characters, or its whole text
+// (the longest item of a list) when that is longer, up to 640 px; call it again after filling the box.
+void fitBoxToText(QWidget *box, int characters);
 // Does nothing; callers may call it after their own steps.
 void EmptyHook();

@@ -4,6 +4,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/StartupPrompts.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/main_frm.h"
 
@@ -44,9 +45,8 @@ void MainController::onLoggedIn(const OperatorIdentity &who)
     mainWindowFlags().LoginDate = todayText();
     mainWindowFlags().LoginTime = nowTimeText();
 
-    const QString tutorial =
-        TAccountSettings::forOpenSet().read(TAccountSettings::TutorialStartupPrompt, QStringLiteral("0"));
-    if (tutorial != QStringLiteral("1")) openRegisteredWindow(QStringLiteral("Tjc_login_frm"), nullptr, m_data);
+    if (showsTutorialAtStart(TAccountSettings::forOpenSet()))
+        openRegisteredWindow(QStringLiteral("Tjc_login_frm"), nullptr, m_data);
 
     m_main = new Tfrm_main(m_data);
     m_main->setAccountSetStatus(accountSetStatusText(openAccountSet().AccountSetCode, openAccountSet().AccountSetName));

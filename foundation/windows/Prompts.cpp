@@ -1,31 +1,36 @@
 #include "foundation/windows/Prompts.h"
 
 #include "foundation/logic/Result.h"
+#include "foundation/windows/MessageBoxes.h"
 
 #include <QApplication>
-#include <QMessageBox>
+
+#include <memory>
 
 namespace {
+
+int showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    std::unique_ptr<QMessageBox> box(makeMessageBox(QApplication::activeWindow(), icon, title, text));
+    return box->exec();
+}
+
+bool ask(const QString &title, const QString &text, bool defaultNo)
+{
+    std::unique_ptr<QMessageBox> box(makeQuestionBox(QApplication::activeWindow(), title, text, defaultNo));
+    return box->exec() == QMessageBox::Yes;
+}
 
 class MessageBoxPrompts : public Prompts {
   public:
     void information(const QString &title, const QString &text) override
     {
-        QMessageBox::information(QApplication::activeWindow(), title, text);
+        showBox(QMessageBox::Information, title, text);
     }
-    void warning(const QString &title, const QString &text) override
-    {
-        QMessageBox::warning(QApplication::activeWindow(), title, text);
-    }
-    void error(const QString &title, const QString &text) override
-    {
-        QMessageBox::critical(QApplication::activeWindow(), title, text);
-    }
-    bool question(const QString &title, const QString &text) override
-    {
-        return QMessageBox::question(QApplication::activeWindow(), title, text, QMessageBox::Yes | QMessageBox::No,
-                                     QMessageBox::No) == QMessageBox::Yes;
-    }
+    void warning(const QString &title, const QString &text) override { showBox(QMessageBox::Warning, title, text); }
+    void error(const QString &title, const QString &text) override { showBox(QMessageBox::Critical, title, text); }
+    bool question(const QString &title, const QString &text) override { return ask(title, text, false); }
+    bool questionDefaultNo(const QString &title, const QString &text) override { return ask(title, text, true); }
 };
 
 Prompts *&current()

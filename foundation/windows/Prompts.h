@@ -11,8 +11,10 @@ class Prompts {
     virtual void information(const QString &title, const QString &text) = 0;
     virtual void warning(const QString &title, const QString &text) = 0;
     virtual void error(const QString &title, const QString &text) = 0;
-    // Yes/No; true for Yes.
+    // Yes/No with Yes as the default button (Enter answers Yes); true for Yes.
     virtual bool question(const QString &title, const QString &text) = 0;
+    // Yes/No with No as the default button, for actions that destroy data (delete, initialise, restore).
+    virtual bool questionDefaultNo(const QString &title, const QString &text) { return question(title, text); }
 };
 
 // The current seam: QMessageBox boxes unless a test installed its own.

@@ -283,7 +283,8 @@ void TFrm_UserAdd::cancelEditClick()
 void TFrm_UserAdd::deleteClick()
 {
     const TOperator *op = currentOperator();
-    if (!op || !prompts().question(QStringLiteral("用户删除"), QStringLiteral("确定删除当前选择用户吗？"))) return;
+    if (!op || !prompts().questionDefaultNo(QStringLiteral("用户删除"), QStringLiteral("确定删除当前选择用户吗？")))
+        return;
     Result<void> removed = deleteOperator(m_data, op->number, op->name, loginState().UserOrd);
     if (!removed) return showError(removed.error(), operatorTitle());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));

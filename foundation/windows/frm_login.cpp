@@ -2,6 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/StartupPrompts.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/TutorialDownload.h"
 
@@ -70,14 +71,10 @@ Tjc_login_frm::Tjc_login_frm(QWidget *parent)
     layout->addWidget(m_close);
 
     TAccountSettings settings(openAccountSet().AccountSetFolder);
-    m_showAtStart->setChecked(settings.read(TAccountSettings::TutorialStartupPrompt, QStringLiteral("1")) !=
-                              QLatin1String("1"));
+    m_showAtStart->setChecked(showsTutorialAtStart(settings));
     connect(m_showAtStart, &QCheckBox::clicked, this, [](bool on) {
         TAccountSettings s(openAccountSet().AccountSetFolder);
-        if (Result<void> done =
-                s.write(TAccountSettings::TutorialStartupPrompt, on ? QStringLiteral("0") : QStringLiteral("1"));
-            !done)
-            showError(done.error());
+        if (Result<void> done = setShowsTutorialAtStart(s, on); !done) showError(done.error());
     });
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_downloadStockIn, &QPushButton::clicked, this, [this] { startDownload(Tutorial::StockIn); });

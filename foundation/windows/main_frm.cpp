@@ -8,6 +8,7 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/SystemLock.h"
 #include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/StartupPrompts.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/MainEntries.h"
 #include "foundation/windows/MainNavigation.h"
@@ -100,8 +101,7 @@ void Tfrm_main::FormShow()
     login.getcptn = QStringLiteral("本地计算机");
     m_panels[3]->setText(QStringLiteral(" ") + login.UserName);
     m_panels[1]->setText(todayText());
-    const QString prompt = TAccountSettings::forOpenSet().read(TAccountSettings::StartupPrompt, QStringLiteral("0"));
-    if (prompt != QStringLiteral("1"))
+    if (opensDefaultsWindowAtStart(TAccountSettings::forOpenSet()))
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) runEntry(QStringLiteral("SpeedButton2"));
         });

@@ -37,6 +37,8 @@ QComboBox *listBox(const char *name, const QStringList &items)
     auto *box = named(new QComboBox, name);
     box->addItems(items);
     box->setCurrentIndex(-1); // nothing chosen counts as 全部
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
     return box;
 }
 
@@ -118,9 +120,12 @@ Tfrm_option_system_rz::Tfrm_option_system_rz(Tdata &data, QWidget *parent)
     connect(m_deleteButton, &QToolButton::clicked, panel, &QWidget::show);
     connect(cancel, &QPushButton::clicked, panel, &QWidget::hide);
     connect(remove, &QPushButton::clicked, this, &Tfrm_option_system_rz::deleteClick);
+    // The list opens on the opening filters (the last 30 days, every operator), titled even when empty;
+    // 删除 waits for the user's own query.
+    load();
 }
 
-void Tfrm_option_system_rz::queryClick()
+bool Tfrm_option_system_rz::load()
 {
     QVariantList values;
     const QString sql = operationLogStatement(
@@ -130,8 +135,17 @@ void Tfrm_option_system_rz::queryClick()
     const Result<void> loaded = m_model->load(m_data, sql, values);
     if (loaded) m_model->fetchAll();
     delete wait;
-    if (!loaded) return showError(loaded.error());
+    if (!loaded) {
+        showError(loaded.error());
+        return false;
+    }
     m_queried = true;
+    return true;
+}
+
+void Tfrm_option_system_rz::queryClick()
+{
+    if (!load()) return;
     if (m_grid->rowCount() == 0)
         return prompts().warning(QStringLiteral("日志查询"), QStringLiteral("没有查到此日期范围内符合的日志操作"));
     m_deleteButton->setEnabled(true);

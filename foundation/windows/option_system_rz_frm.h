@@ -20,6 +20,8 @@ class Tfrm_option_system_rz : public QDialog {
     explicit Tfrm_option_system_rz(Tdata &data, QWidget *parent = nullptr);
 
   private:
+    // Runs the list statement of the filter boxes; false after showing why it failed.
+    bool load();
     void queryClick();
     void deleteClick();
 

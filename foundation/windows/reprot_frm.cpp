@@ -1,6 +1,7 @@
 #include "foundation/windows/reprot_frm.h"
 
 #include "foundation/logic/settings/CompanyInfo.h"
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QFormLayout>
@@ -35,7 +36,11 @@ Tfrm_reprot::Tfrm_reprot(Tdata &data, QWidget *parent) : QDialog(parent), m_data
         m_fax->setText(c.fax);
         m_address->setText(c.address);
     }
+    // Each box shows a real name, telephone or address whole.
+    for (const auto &[box, characters] : {std::pair{m_name, 20}, {m_phone, 12}, {m_fax, 12}, {m_address, 28}})
+        fitBoxToText(box, characters);
     auto *form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->addRow(QStringLiteral("公司名称："), m_name);
     form->addRow(QStringLiteral("销售电话："), m_phone);
     form->addRow(QStringLiteral("传    真："), m_fax);

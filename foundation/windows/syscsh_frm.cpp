@@ -83,7 +83,8 @@ void Tfrm_syscsh::runClick()
     const QString title = QStringLiteral("系统初始化");
     prompts().warning(title, QStringLiteral("  警告：此功能将会使您的进、销、存 数据全部删除，你将找不回这些数据，\n"
                                             "建议您在执行此操作前将数据备份后再使用！"));
-    if (prompts().question(QStringLiteral("进销存软件"), QStringLiteral("慎重:请确认是否要初始化系统？？？"))) {
+    if (prompts().questionDefaultNo(QStringLiteral("进销存软件"),
+                                    QStringLiteral("慎重:请确认是否要初始化系统？？？"))) {
         if (Result<void> done = runSystemInitialisation(m_data, options()); !done)
             return showError(done.error(), title);
         prompts().warning(

@@ -112,7 +112,7 @@ void Tztao_frm::RzBitBtn3Click()
     const TAccountSet *set = currentSet();
     if (!set) return;
     if (set->isDemo()) return prompts().warning(promptTitle(), QStringLiteral("演示账套不能删除！"));
-    if (!prompts().question(warningTitle(), QStringLiteral("警告!!!确认删除此账套？"))) return;
+    if (!prompts().questionDefaultNo(warningTitle(), QStringLiteral("警告!!!确认删除此账套？"))) return;
     Result<void> removed = m_registry.remove(set->ztcode);
     reload();
     if (!removed) return showError(removed.error());

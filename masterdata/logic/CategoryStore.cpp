@@ -2,7 +2,6 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
-#include "foundation/logic/operators/OperationLog.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &p
     return readNodes(
         data,
         QStringLiteral("select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) "
-                       "from 类别 c where c.父项编码=? order by c.autoid"),
+                       "from 类别 c where c.父项编码=? order by c.编码"),
         {parentCode});
 }
 
@@ -81,10 +80,6 @@ Result<QString> addCategory(const Tdata &data, const QString &parentCode, const 
         if (Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 未级标志='否' where 编码=?"), {parent});
             !done)
             return done.error();
-    if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("增加商品类别,类别名为:") + trimmed, QStringLiteral("一般"));
-        !logged)
-        return logged.error();
     if (Result<void> done = tx.commit(); !done) return done.error();
     return code;
 }
@@ -99,10 +94,6 @@ Result<void> renameCategory(const Tdata &data, const QString &code, const QStrin
     Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 类名=? where 编码=?"), {trimmed, code.trimmed()});
     if (!done) return done.error();
     if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该类别已不存在!"));
-    if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("修改商品类别,类别名修改为:") + trimmed, QStringLiteral("一般"));
-        !logged)
-        return logged;
     return tx.commit();
 }
 
@@ -117,11 +108,10 @@ Result<void> deleteCategory(const Tdata &data, const QString &code)
     Result<QVariant> child = data.scalar(QStringLiteral("select 1 from 类别 where 父项编码=? limit 1"), {code});
     if (!child) return child.error();
     if (child->isValid()) return makeError(QStringLiteral("此大类下面还有子类,您必须先将子类删除!"));
-    Result<QSqlQuery> row = data.run(QStringLiteral("select 父项编码,类名 from 类别 where 编码=?"), {code});
+    Result<QSqlQuery> row = data.run(QStringLiteral("select 父项编码 from 类别 where 编码=?"), {code});
     if (!row) return row.error();
     if (!row.value().next()) return makeError(QStringLiteral("该类别已不存在!"));
     const QString parent = row->value(0).toString();
-    const QString name = row->value(1).toString();
     if (Result<QSqlQuery> done = data.run(QStringLiteral("delete from 类别 where 编码=?"), {code}); !done)
         return done.error();
     if (Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 未级标志='是' where 编码=? and "
@@ -129,9 +119,5 @@ Result<void> deleteCategory(const Tdata &data, const QString &code)
                                           {parent, parent});
         !done)
         return done.error();
-    if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("删除商品类别,类别名为:") + name, QStringLiteral("一般"));
-        !logged)
-        return logged;
     return tx.commit();
 }

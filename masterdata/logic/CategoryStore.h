@@ -31,7 +31,7 @@ Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &p
 // Every category ordered by name, for selection boxes.
 Result<QList<CategoryNode>> categoryItems(const Tdata &data);
 
-// Each is one transaction with its 日志 row.
+// Each is one transaction; category changes write no 日志 row.
 // Adds a category under `parentCode` ("0" or empty: top level); the code is "B" + a number never used before.
 // Refuses an empty name and "商品类别". Returns the code.
 Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name);

@@ -1,5 +1,6 @@
 #include "masterdata/logic/ImportWorkbook.h"
 
+#include "foundation/logic/workbooks/ContainedWorkbook.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 
 #include <QSet>
@@ -11,27 +12,43 @@ namespace masterdata {
 
 Result<void> ImportWorkbook::open(const QString &file)
 {
-    m_file.clear();
-    if (Result<void> opened = m_reader.open(file); !opened)
-        return makeError(QStringLiteral("打开excel 表出错"), opened.error().message);
+    close();
+    Result<WorkbookContents> read = contained_workbook::read(file);
+    if (!read) {
+        const AppError &e = read.error();
+        return makeError(QStringLiteral("打开excel 表出错"),
+                         e.detail.isEmpty() ? e.message : e.message + QLatin1Char('\n') + e.detail);
+    }
+    m_contents = std::move(read).value();
     m_file = file;
     return {};
 }
 
+void ImportWorkbook::close()
+{
+    m_contents.reset();
+    m_file.clear();
+}
+
 QStringList ImportWorkbook::sheetNames() const
 {
-    QStringList names = m_reader.sheetNames();
+    QStringList names;
+    if (m_contents)
+        for (const WorkbookSheet &s : m_contents->sheets)
+            names << s.name;
     std::sort(names.begin(), names.end());
     return names;
 }
 
 Result<XlsTable> ImportWorkbook::sheet(const QString &name) const
 {
-    const int index = m_reader.sheetNames().indexOf(name.trimmed());
-    if (!m_reader.isOpen() || index < 0) return makeError(QStringLiteral("打开文件出错!"));
-    Result<XlsTable> table = m_reader.readTable(index);
-    if (!table) return makeError(QStringLiteral("打开文件出错!"), table.error().message);
-    return table;
+    if (!m_contents) return makeError(QStringLiteral("打开文件出错!"));
+    for (const WorkbookSheet &s : m_contents->sheets) {
+        if (s.name != name) continue;
+        if (!s.error.isEmpty()) return makeError(QStringLiteral("打开文件出错!"), s.error);
+        return tableOfRows(s.rows);
+    }
+    return makeError(QStringLiteral("打开文件出错!"), QStringLiteral("没有工作表[%1]").arg(name));
 }
 
 QString importCellText(const QVariant &value)

@@ -3,12 +3,14 @@
 #include "masterdata/logic/ExcelImportKinds.h"
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/workbooks/XlsReader.h"
+#include "foundation/logic/workbooks/WorkbookContents.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 namespace masterdata {
 
@@ -20,20 +22,24 @@ struct ImportRows {
     QList<int> sheetRows;
 };
 
-// A workbook chosen for an import, read through libfreexl (formula cells give their stored results).
+// A workbook chosen for an import (.xls or .xlsx; formula cells give their stored results), read whole in a
+// reader process of its own, so a damaged file cannot take the program down.
 class ImportWorkbook {
   public:
-    // Fails with "打开excel 表出错" and the reason (missing file, no Excel 97-2003 workbook, password).
+    // Fails with "打开excel 表出错" and the reason (missing file, no Excel workbook, password, a damaged file);
+    // a failed open leaves no workbook open.
     Result<void> open(const QString &file);
+    void close();
     QString fileName() const { return m_file; }
-    bool isOpen() const { return m_reader.isOpen(); }
+    bool isOpen() const { return m_contents.has_value(); }
     // The sheet names, sorted, as the sheet list offers them.
     QStringList sheetNames() const;
-    // A sheet with its first row as column names; fails with "打开文件出错!".
+    // The sheet of exactly this name (blanks included) with its first row as column names; fails with
+    // "打开文件出错!".
     Result<XlsTable> sheet(const QString &name) const;
 
   private:
-    XlsReader m_reader;
+    std::optional<WorkbookContents> m_contents;
     QString m_file;
 };
 

@@ -19,6 +19,7 @@ struct PartyField {
     QString label;       // the box's caption
     QString title;       // the list's title of the column
     QStringList choices; // not empty: a drop-down list instead of an edit box
+    QString hint{};      // the box's tool tip
 };
 
 // What differs between the master-data tables kept through the one edit-boxes-over-a-list pattern

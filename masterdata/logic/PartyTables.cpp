@@ -29,7 +29,7 @@ PartyTable makeCustomers()
         {QStringLiteral("公司名"), QStringLiteral("客户名称(公司名)*："), QStringLiteral("客户名称"), {}},
         {QStringLiteral("电话一"), QStringLiteral("地址+联系电话*："), QStringLiteral("地址"), {}},
         {QStringLiteral("性质"), QStringLiteral("*授予客户商品销售价格为："), QStringLiteral("售价性质"),
-         customerPriceKinds()},
+         customerPriceKinds(), QStringLiteral("销售开单时,默认对应的商品价格")},
         {QStringLiteral("电话二"), QStringLiteral("传真："), QStringLiteral("传真"), {}},
         {QStringLiteral("负责人"), QStringLiteral("备用电话："), QStringLiteral("备用电话"), {}},
         {QStringLiteral("传真"), QStringLiteral("备用手机："), QStringLiteral("备用手机"), {}},

@@ -3,7 +3,6 @@
 #include "masterdata/logic/ExcelImportKinds.h"
 #include "masterdata/logic/ShorthandCode.h"
 
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QDate>
@@ -12,8 +11,10 @@ namespace masterdata {
 
 QString importDateText(const QString &text)
 {
+    // a date with a time of day ("2024-01-02 08:30:00") gives its date
+    const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
     for (const char *format : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d"}) {
-        const QDate date = QDate::fromString(text.trimmed(), QString::fromLatin1(format));
+        const QDate date = QDate::fromString(day, QString::fromLatin1(format));
         if (date.isValid()) return date.toString(QStringLiteral("yyyy-MM-dd"));
     }
     return QString();
@@ -29,7 +30,8 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
     row.name = name + spec;
     row.shorthand = MakeShorthandCode(name) + MakeShorthandCode(spec);
     if (row.name.isEmpty()) return row;
-    row.unit = gbk::leftBytes(cell("单位"), 2);
+    const QString unit = cell("单位");
+    row.unit = unit.left(!unit.isEmpty() && unit.front().isHighSurrogate() ? 2 : 1); // one character: 箱, k
     if (row.unit.isEmpty()) return makeError(QStringLiteral("单位为空"));
     row.supplierName = cell("供应商");
     row.supplierCode = MakeShorthandCode(row.supplierName);
@@ -51,7 +53,7 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
     const QString points = cell("积分");
     if (IsNumberText(points)) row.points = points.toDouble();
     const QString shelfLife = cell("保质期");
-    if (!shelfLife.isEmpty()) row.shelfLife = IsNumberText(shelfLife) ? shelfLife : QStringLiteral("365");
+    if (IsNumberText(shelfLife)) row.shelfLife = shelfLife; // else, empty too, the 365 days of the tidying
     const QString date = importDateText(cell("生产日期"));
     if (!date.isEmpty()) row.productionDate = date;
     return row;

@@ -20,7 +20,7 @@ struct ProductImportRow {
     double wholesalePrice = 0;
     double retailPrice = 0;
     double points = 0;                                     // 积分: 0 unless a number
-    QString shelfLife = QStringLiteral("0");               // 保质期: digits; 365 for a text that is no number
+    QString shelfLife = QStringLiteral("365");             // 保质期: the number; 365 for an empty cell or no number
     QString productionDate = QStringLiteral("1899-12-30"); // 生产日期: "yyyy-mm-dd" or 1899-12-30
 };
 
@@ -28,7 +28,8 @@ struct ProductImportRow {
 // (the caller passes the row over); an empty unit or a price that is no number is refused with the reason.
 Result<ProductImportRow> productImportRow(const QStringList &cells);
 
-// "yyyy-mm-dd" for a date text (also "yyyy-m-d", "yyyy/m/d"); empty when the text is no date.
+// "yyyy-mm-dd" for a date text (also "yyyy-m-d", "yyyy/m/d", each maybe followed by a time of day); empty when
+// the text is no date.
 QString importDateText(const QString &text);
 
 } // namespace masterdata

@@ -51,6 +51,17 @@ bool allDigits(const QString &text)
 
 } // namespace
 
+QString noProductionDate()
+{
+    return QStringLiteral("1899-12-30");
+}
+
+QString productionDateText(const QString &stored)
+{
+    const QDate date = QDate::fromString(stored.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() && date != QDate(1899, 12, 30) ? stored.trimmed() : QString();
+}
+
 Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored)
 {
     if (form.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
@@ -88,7 +99,13 @@ Result<ProductRecord> productFromForm(const ProductForm &form, const ProductReco
     if (!allDigits(shelf)) return makeError(QStringLiteral("[保质期]只能输入数字,请重新输入!"));
     p.shelfLife = shelf.isEmpty() ? QStringLiteral("0") : shelf;
     const QDate date = QDate::fromString(form.productionDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
-    p.productionDate = date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QStringLiteral("1899-12-30");
+    // A product stored without a date shows an empty box; left empty, it keeps what is stored.
+    const bool keepsStored =
+        stored && form.productionDate.trimmed().isEmpty() && productionDateText(stored->productionDate).isEmpty();
+    if (date.isValid())
+        p.productionDate = date.toString(QStringLiteral("yyyy-MM-dd"));
+    else if (!keepsStored)
+        p.productionDate = noProductionDate();
 
     if (stored && !form.unitsTouched) return p; // the stored unit columns stay as they are
     Result<UnitColumns> units = unitColumnsOf(form.units);
@@ -116,7 +133,7 @@ ProductForm formOf(const ProductRecord &p)
     f.supplierCode = p.supplierCode;
     f.supplierName = p.supplierName;
     f.shelfLife = p.shelfLife;
-    f.productionDate = p.productionDate;
+    f.productionDate = productionDateText(p.productionDate);
     f.points = numberText(p.points);
     for (int i = 0; i < 20; ++i)
         f.prices[i] = numberText(p.prices[i]);

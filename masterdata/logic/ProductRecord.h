@@ -53,6 +53,11 @@ struct ProductForm {
     bool unitsTouched = true;
 };
 
+// The stored 生产日期 of a product without one.
+QString noProductionDate();
+// The production date as the editor shows it: empty for the placeholder 1899-12-30 or anything not a date.
+QString productionDateText(const QString &stored);
+
 // Checks every box and builds the row; `stored` is the product being changed (nullptr for a new one).
 // Fails with a message naming the first bad box; nothing is written.
 Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored);

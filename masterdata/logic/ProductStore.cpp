@@ -248,16 +248,6 @@ Result<QStringList> unitNames(const Tdata &data)
     return data.column(QStringLiteral("select 单位名 from 单位"));
 }
 
-Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data)
-{
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 编码,公司名 from 供应商 order by 公司名 collate GBK"));
-    if (!q) return q.error();
-    QList<QPair<QString, QString>> items;
-    while (q.value().next())
-        items.append({q->value(0).toString(), q->value(1).toString()});
-    return items;
-}
-
 Result<void> logProductPrint(const Tdata &data)
 {
     return writeLoginOperatorLog(data, QStringLiteral("打印商品资料"), QStringLiteral("一般"));

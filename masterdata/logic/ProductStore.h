@@ -28,8 +28,6 @@ Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code);
 Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, const QString &ownCode);
 // The unit names of 单位, in stored order.
 Result<QStringList> unitNames(const Tdata &data);
-// The supplier rows (编码, 公司名) for the supplier box.
-Result<QList<QPair<QString, QString>>> supplierItems(const Tdata &data);
 // The log row of a product print.
 Result<void> logProductPrint(const Tdata &data);
 // The right every product change needs.

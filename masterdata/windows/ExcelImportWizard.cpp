@@ -8,6 +8,7 @@
 #include "foundation/windows/FileDialogs.h"
 #include "foundation/windows/Prompts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
@@ -84,6 +85,12 @@ ExcelImportWizard::ExcelImportWizard(Tdata &data, ImportKind kind, QWidget *pare
     resize(760, 520);
     m_sheetGrid->setModel(m_sheetModel);
     m_previewGrid->setModel(m_previewModel);
+    // one width for every page button, so back, next and cancel keep their places from page to page
+    int width = 0;
+    for (QPushButton *button : std::as_const(m_pageButtons))
+        width = std::max(width, button->sizeHint().width());
+    for (QPushButton *button : std::as_const(m_pageButtons))
+        button->setFixedWidth(width);
     // Every offered column goes to the imported list: the import always takes them all.
     for (const QString &name : m_kind.displayNames()) {
         m_allColumns->addItem(name);
@@ -91,6 +98,19 @@ ExcelImportWizard::ExcelImportWizard(Tdata &data, ImportKind kind, QWidget *pare
     }
     ImportFileName = lastWorkbooks().value(int(kind));
     showPage(0);
+}
+
+QHBoxLayout *ExcelImportWizard::pageButtons(PageButton back, PageButton next, PageButton cancel,
+                                            QPushButton *&backButton, QPushButton *&nextButton)
+{
+    auto *row = new QHBoxLayout;
+    row->addStretch();
+    backButton = addButton(row, back.name, QString::fromUtf8(back.text));
+    nextButton = addButton(row, next.name, QString::fromUtf8(next.text));
+    QPushButton *cancelButton = addButton(row, cancel.name, QString::fromUtf8(cancel.text));
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    m_pageButtons << backButton << nextButton << cancelButton;
+    return row;
 }
 
 QWidget *ExcelImportWizard::buildColumnsPage()
@@ -125,13 +145,10 @@ QWidget *ExcelImportWizard::buildColumnsPage()
         if (m_importColumns->findItems(item->text(), Qt::MatchExactly).isEmpty())
             m_importColumns->addItem(item->text());
     });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    addButton(buttons, "Button5", QStringLiteral("上一步"))->setEnabled(false);
-    connect(addButton(buttons, "Button6", QStringLiteral("下一步>>")), &QPushButton::clicked, this,
-            [this] { showPage(1); });
-    connect(addButton(buttons, "Button7", QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
-    layout->addLayout(buttons);
+    QPushButton *back = nullptr, *next = nullptr;
+    layout->addLayout(pageButtons({"Button5", "上一步"}, {"Button6", "下一步>>"}, {"Button7", "取消"}, back, next));
+    back->setEnabled(false);
+    connect(next, &QPushButton::clicked, this, [this] { showPage(1); });
     return page;
 }
 
@@ -151,14 +168,10 @@ QWidget *ExcelImportWizard::buildSheetPage()
     addLabel(layout, "Label6", QStringLiteral("当前打开的Excel 文件工作表数据"));
     m_sheetGrid->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(m_sheetGrid, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    connect(addButton(buttons, "Button9", QStringLiteral("<<上一步")), &QPushButton::clicked, this,
-            [this] { showPage(0); });
-    connect(addButton(buttons, "Button10", QStringLiteral("下一步>>")), &QPushButton::clicked, this,
-            &ExcelImportWizard::Button10Click);
-    connect(addButton(buttons, "Button11", QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
-    layout->addLayout(buttons);
+    QPushButton *back = nullptr, *next = nullptr;
+    layout->addLayout(pageButtons({"Button9", "<<上一步"}, {"Button10", "下一步>>"}, {"Button11", "取消"}, back, next));
+    connect(back, &QPushButton::clicked, this, [this] { showPage(0); });
+    connect(next, &QPushButton::clicked, this, &ExcelImportWizard::Button10Click);
     return page;
 }
 
@@ -170,14 +183,11 @@ QWidget *ExcelImportWizard::buildPreviewPage()
     addLabel(layout, "Label7", QStringLiteral("导入资料后的预览效果"));
     m_previewGrid->setObjectName(QStringLiteral("DBGrid2"));
     layout->addWidget(m_previewGrid, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    connect(addButton(buttons, "Button12", QStringLiteral("取消")), &QPushButton::clicked, this, &QDialog::reject);
-    m_importButton = addButton(buttons, "Button13", QStringLiteral("确定导入"));
+    QPushButton *back = nullptr;
+    layout->addLayout(
+        pageButtons({"Button14", "<<上一步"}, {"Button13", "确定导入"}, {"Button12", "取消"}, back, m_importButton));
     connect(m_importButton, &QPushButton::clicked, this, &ExcelImportWizard::Button13Click);
-    connect(addButton(buttons, "Button14", QStringLiteral("<<上一步")), &QPushButton::clicked, this,
-            [this] { showPage(1); });
-    layout->addLayout(buttons);
+    connect(back, &QPushButton::clicked, this, [this] { showPage(1); });
     return page;
 }
 
@@ -204,19 +214,40 @@ void ExcelImportWizard::Button8Click()
 {
     const QString chosen =
         fileDialogs().getOpenFileName(this, QStringLiteral("请选择相应的Excel文件"), QFileInfo(ImportFileName).path(),
-                                      QStringLiteral("Excel(*.xls)"));
+                                      QStringLiteral("Excel(*.xls *.xlsx)"));
     if (!chosen.isEmpty()) ImportFileName = lastWorkbooks()[int(m_kind.kind)] = chosen;
+    // whatever happens next, nothing of the workbook open before stays importable
+    clearWorkbook();
     if (ImportFileName.isEmpty()) return prompts().warning(promptTitle(), QStringLiteral("打开excel 表出错"));
-    if (Result<void> opened = m_workbook.open(ImportFileName); !opened) return showError(opened.error());
+    Result<void> opened = [&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Result<void> result = m_workbook.open(ImportFileName);
+        QApplication::restoreOverrideCursor();
+        return result;
+    }();
+    if (!opened) return showError(opened.error());
     const QStringList names = m_workbook.sheetNames();
     if (names.isEmpty()) return prompts().warning(promptTitle(), QStringLiteral("打开excel 表出错"));
     {
         const QSignalBlocker quiet(m_sheets);
-        m_sheets->clear();
         m_sheets->addItems(names);
         m_sheets->setCurrentIndex(-1);
     }
-    if (!loadSheet(names.first(), false)) prompts().warning(promptTitle(), QStringLiteral("打开excel 表出错"));
+    if (!loadSheet(names.first(), false)) return prompts().warning(promptTitle(), QStringLiteral("打开excel 表出错"));
+    const QSignalBlocker quiet(m_sheets);
+    m_sheets->setCurrentIndex(0); // the list shows the sheet the grid shows
+}
+
+void ExcelImportWizard::clearWorkbook()
+{
+    m_workbook.close();
+    m_sheet.reset();
+    m_rows.reset();
+    ImportSheetName.clear();
+    const QSignalBlocker quiet(m_sheets);
+    m_sheets->clear();
+    m_sheetModel->clear();
+    m_previewModel->clear();
 }
 
 void ExcelImportWizard::ComboBox1Change()

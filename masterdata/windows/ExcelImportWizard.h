@@ -9,6 +9,7 @@
 
 class DataGrid;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -50,6 +51,15 @@ class ExcelImportWizard : public QDialog {
     QWidget *buildColumnsPage();
     QWidget *buildSheetPage();
     QWidget *buildPreviewPage();
+    struct PageButton {
+        const char *name;
+        const char *text;
+    };
+    // The row of back, next and cancel that ends every page (cancel closes the wizard).
+    QHBoxLayout *pageButtons(PageButton back, PageButton next, PageButton cancel, QPushButton *&backButton,
+                             QPushButton *&nextButton);
+    // Forgets the open workbook, its sheet list, rows and grids.
+    void clearWorkbook();
     void showPage(int page);
     void openSample();
     void Button8Click();    // 打开Excel 文件...
@@ -73,6 +83,7 @@ class ExcelImportWizard : public QDialog {
     QStandardItemModel *m_sheetModel;
     QStandardItemModel *m_previewModel;
     QPushButton *m_importButton;
+    QList<QPushButton *> m_pageButtons;
 };
 
 } // namespace masterdata

@@ -82,6 +82,7 @@ PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *
             connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { boxChanged(i); });
             box = combo;
         }
+        box->setToolTip(f.hint);
         m_boxes << box;
         boxes->addWidget(new QLabel(f.label), i / 3, (i % 3) * 2);
         boxes->addWidget(box, i / 3, (i % 3) * 2 + 1);
@@ -238,7 +239,7 @@ void PartyMasterForm::browse()
 void PartyMasterForm::deleteEntry()
 {
     const int row = m_grid->currentRow();
-    if (asksBeforeDelete() && !prompts().question(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
+    if (asksBeforeDelete() && !prompts().questionDefaultNo(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
     if (row < 0) return;
     Result<void> deleted =
         deletePartyRecord(m_data, m_table, currentValue(m_table.codeColumn()), currentValue(m_table.nameColumn()));

@@ -2,6 +2,7 @@
 
 #include "masterdata/logic/CustomerRecords.h"
 
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -42,10 +43,12 @@ QWidget *TFrm_delete_cous::buildDeletePanel(const QString &code, const QString &
     auto *form = new QFormLayout(panel);
     auto *nameBox = new QLineEdit(name.trimmed());
     nameBox->setObjectName(QStringLiteral("Edit1"));
-    nameBox->setReadOnly(true);
+    showAsReadOnly(nameBox);
+    fitBoxToText(nameBox, 16);
     auto *codeBox = new QLineEdit(code.trimmed());
     codeBox->setObjectName(QStringLiteral("Edit2"));
-    codeBox->setReadOnly(true);
+    showAsReadOnly(codeBox);
+    fitBoxToText(codeBox, 16);
     form->addRow(QStringLiteral("客户名称："), nameBox);
     form->addRow(QStringLiteral("客户编码："), codeBox);
     m_deleteRecord = new QCheckBox(QStringLiteral("删除客户资料"));
@@ -76,6 +79,8 @@ QWidget *TFrm_delete_cous::buildSortPanel()
     m_sortDirection->setObjectName(QStringLiteral("ComboBox2"));
     m_sortDirection->addItems({QStringLiteral("升序"), QStringLiteral("降序")});
     m_sortDirection->setCurrentIndex(-1);
+    fitBoxToText(m_sortColumn, 10);
+    fitBoxToText(m_sortDirection, 10);
     form->addRow(QStringLiteral("条件选择："), m_sortColumn);
     form->addRow(QStringLiteral("排序品名："), m_sortDirection);
     auto *buttons = new QHBoxLayout;
@@ -92,7 +97,7 @@ void TFrm_delete_cous::deleteChosen()
         prompts().warning(promptTitle(), QStringLiteral("请选择要删除的项目!"));
         return;
     }
-    if (!prompts().question(systemTitle(), QStringLiteral("确定删除此客户？"))) return;
+    if (!prompts().questionDefaultNo(systemTitle(), QStringLiteral("确定删除此客户？"))) return;
     Result<void> done =
         masterdata::deleteCustomer(m_data, m_code, m_name, m_deleteRecord->isChecked(), m_deletePrices->isChecked());
     if (!done) {

@@ -3,6 +3,7 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/text/Money.h"
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/MemberTopUp.h"
 
@@ -22,7 +23,8 @@ Thycz_frm::Thycz_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     const auto box = [this](const char *name) {
         auto *edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(name));
-        edit->setReadOnly(true);
+        showAsReadOnly(edit);
+        fitBoxToText(edit, 14);
         return edit;
     };
     m_name = box("RzEdit1");
@@ -31,6 +33,7 @@ Thycz_frm::Thycz_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     m_balance = box("RzEdit4");
     m_amount = box("RzEdit5");
     m_amount->setReadOnly(false);
+    m_amount->setPalette(palette());
     // digits and one "."
     m_amount->setValidator(masterdata::plainNumberValidator(this));
     auto *amountRow = new QHBoxLayout;

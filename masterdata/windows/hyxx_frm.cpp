@@ -286,15 +286,16 @@ void Tfrm_hyxx::SpeedButton4Click()
 void Tfrm_hyxx::SpeedButton6Click()
 {
     const int row = currentMemberRow();
-    if (!prompts().question(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？"))) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？")))
+        return;
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("当前无资料可删除！"));
     // A card that still holds stored value or points is named with them and asked about once more.
     const double balance = m_list->valueAt(row, kBalance).toDouble();
     const double points = m_list->valueAt(row, kPoints).toDouble();
     if ((balance != 0 || points != 0) &&
-        !prompts().question(QStringLiteral("进销存软件"),
-                            QStringLiteral("该会员卡上还有余额 %1 元、积分 %2，确定删除吗？")
-                                .arg(formatMoney(balance, QStringLiteral("0.00")), numberText(points))))
+        !prompts().questionDefaultNo(QStringLiteral("进销存软件"),
+                                     QStringLiteral("该会员卡上还有余额 %1 元、积分 %2，确定删除吗？")
+                                         .arg(formatMoney(balance, QStringLiteral("0.00")), numberText(points))))
         return;
     if (const Result<void> saved = deleteMember(m_data, rowText(row, kCard)); !saved) return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));

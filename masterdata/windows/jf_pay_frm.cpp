@@ -3,6 +3,7 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/logic/PointsRedemption.h"
@@ -36,6 +37,9 @@ Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     m_quantity->setObjectName(QStringLiteral("Edit3"));
     m_quantity->setValidator(masterdata::plainNumberValidator(this));
     const auto [confirm, cancel] = masterdata::makeConfirmCancelButtons(this, QStringLiteral("确认兑换"));
+    for (QWidget *box :
+         std::initializer_list<QWidget *>{m_name, m_points, m_gifts, m_giftPoints, m_affordable, m_quantity, m_used})
+        fitBoxToText(box, 14);
 
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("会 员 名"), m_name);
@@ -54,6 +58,7 @@ Tfrm_jf_pay::Tfrm_jf_pay(Tdata &data, QWidget *parent) : QDialog(parent), m_data
         m_gifts->addItems(*names);
     else
         showError(names.error());
+    fitBoxToText(m_gifts, 14);
     m_gifts->setCurrentIndex(-1);
     connect(m_gifts, &QComboBox::currentTextChanged, this, &Tfrm_jf_pay::cb1Change);
     connect(m_quantity, &QLineEdit::textChanged, this, &Tfrm_jf_pay::Edit3Change);

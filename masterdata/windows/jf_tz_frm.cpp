@@ -3,6 +3,7 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsRedemption.h"
 
@@ -25,6 +26,8 @@ Tfrm_jf_tz::Tfrm_jf_tz(Tdata &data, QWidget *parent)
     m_newPoints->setObjectName(QStringLiteral("Edit1"));
     m_newPoints->setValidator(masterdata::plainNumberValidator(this));
     const auto [confirm, cancel] = masterdata::makeConfirmCancelButtons(this, QStringLiteral("确认调整"));
+    for (QWidget *box : std::initializer_list<QWidget *>{m_name, m_points, m_newPoints})
+        fitBoxToText(box, 14);
     auto *form = new QFormLayout(this);
     form->addRow(QStringLiteral("会 员 名"), m_name);
     form->addRow(QStringLiteral("会员积分"), m_points);

@@ -3,6 +3,7 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/logic/ProductStore.h"
 
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -40,6 +41,17 @@ QComboBox *combo(const char *name)
     return c;
 }
 
+// Widgets side by side in one cell.
+QWidget *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *w = new QWidget;
+    auto *layout = new QHBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QWidget *child : widgets)
+        layout->addWidget(child, child == *widgets.begin() ? 1 : 0);
+    return w;
+}
+
 QPushButton *button(const char *name, const QString &caption)
 {
     auto *b = new QPushButton(caption);
@@ -57,7 +69,6 @@ TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     auto *number = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this);
     auto *digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     m_category = combo("ComboBox1");
-    m_supplier = combo("ComboBox5");
     m_large = combo("ComboBox2");
     m_second = combo("ComboBox3");
     m_third = combo("ComboBox4");
@@ -76,7 +87,14 @@ TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_c1 = edit("Edit14", number);
     m_c2 = edit("Edit15", number);
     m_spec = edit("Edit16");
-    m_spec->setReadOnly(true);
+    showAsReadOnly(m_spec);
+    m_supplierName = edit("Edit10");
+    showAsReadOnly(m_supplierName);
+    m_supplierCode = edit("Edit17");
+    m_priceCode = edit("editPriceCode");
+    showAsReadOnly(m_priceCode);
+    m_priceRetail = edit("editPriceRetail");
+    showAsReadOnly(m_priceRetail);
     for (int i = 0; i < 20; ++i)
         m_prices[i] = edit(QStringLiteral("PriceEdit%1").arg(i + 1).toLatin1().constData(), number);
     m_copyAfterSave = new QCheckBox(QStringLiteral("保存后复制新增商品"));
@@ -89,11 +107,7 @@ TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     buildPage1(page1);
     auto *page2 = new QWidget;
     page2->setObjectName(QStringLiteral("TabSheet2"));
-    auto *prices = new QFormLayout(page2);
-    for (int i = 0; i < 20; ++i) {
-        m_prices[i]->setToolTip(QStringLiteral("请填最小单位的价格"));
-        prices->addRow(priceLevelCaptions().at(i), m_prices[i]);
-    }
+    buildPricePage(page2);
     m_pages->addTab(page1, QStringLiteral("商品基础信息"));
     m_pages->addTab(page2, QStringLiteral("更多价格"));
 
@@ -125,11 +139,10 @@ TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_da
         connect(c, &QComboBox::currentIndexChanged, this, &TFrm_product::unitsEdited);
     for (QLineEdit *e : {m_c1, m_c2})
         connect(e, &QLineEdit::textEdited, this, &TFrm_product::unitsEdited);
-    connect(m_pages, &QTabWidget::currentChanged, this, &TFrm_product::zeroEmptyPrices);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TFrm_product::pricePageShown);
 
     fillCategories();
     fillUnits();
-    fillSuppliers();
 }
 
 void TFrm_product::buildPage1(QWidget *page)
@@ -142,6 +155,12 @@ void TFrm_product::buildPage1(QWidget *page)
     connect(pick, &QPushButton::clicked, this, &TFrm_product::BitBtn9Click);
     categoryRow->addWidget(pick);
     m_purchaseLabel = new QLabel(QStringLiteral("进 价"));
+    QPushButton *pickSupplierButton = button("btnPickSupplier", QStringLiteral("..."));
+    pickSupplierButton->setToolTip(QStringLiteral("选择供商"));
+    pickSupplierButton->setFixedWidth(pickSupplierButton->sizeHint().height() * 2);
+    connect(pickSupplierButton, &QPushButton::clicked, this, &TFrm_product::pickSupplier);
+    auto *pointsCaption = new QLabel(QStringLiteral("(整单销售此商品多少钱1积分,若为 0 则按系统默认销售金额来计算)"));
+    pointsCaption->setObjectName(QStringLiteral("labelPoints"));
     const QList<QPair<QString, QWidget *>> rows = {
         {QStringLiteral("速记码(拼音码)*"), m_shorthand},
         {QStringLiteral("商品名称+规格*"), m_name},
@@ -150,8 +169,8 @@ void TFrm_product::buildPage1(QWidget *page)
         {QStringLiteral("批 价"), m_wholesale},
         {QStringLiteral("售 价"), m_retail},
         {QStringLiteral("库存下限"), m_lower},
-        {QStringLiteral("供应商"), m_supplier},
-        {QStringLiteral("保质期(天)"), m_shelfLife},
+        {QStringLiteral("供应商"), row({m_supplierName, pickSupplierButton})},
+        {QStringLiteral("保质期"), row({m_shelfLife, new QLabel(QStringLiteral("天"))})},
         {QStringLiteral("生产日期"), m_productionDate},
         {QStringLiteral("积 分"), m_points},
     };
@@ -165,12 +184,45 @@ void TFrm_product::buildPage1(QWidget *page)
     m_lower->setToolTip(QStringLiteral("数量单位以最大单位为准"));
     m_shelfLife->setToolTip(QStringLiteral("只能输入数字"));
     m_productionDate->setToolTip(QStringLiteral("生产日期格式如：2014-07-11 若为空 则统一默认为:1899-12-30"));
-    for (QWidget *hidden : {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_upper)}) {
+    m_points->setToolTip(QStringLiteral("比如，填50 则整该单品整单金额达50元可以获取1积分"));
+    QPushButton *morePrices = button("btnMorePrices", QStringLiteral("更多价格"));
+    connect(morePrices, &QPushButton::clicked, this, [this] { m_pages->setCurrentIndex(1); });
+    grid->addWidget(morePrices, rows.size() + 1, 1, Qt::AlignLeft);
+    grid->addWidget(pointsCaption, rows.size() + 2, 0, 1, 4);
+    for (QWidget *hidden :
+         {static_cast<QWidget *>(m_code), static_cast<QWidget *>(m_upper), static_cast<QWidget *>(m_supplierCode)}) {
         grid->addWidget(hidden, 0, 2);
         hidden->hide();
     }
     buildUnitPanel(page);
-    grid->addWidget(m_unitPanel, 0, 3, rows.size() + 1, 1);
+    grid->addWidget(m_unitPanel, 0, 3, rows.size() + 2, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+void TFrm_product::buildPricePage(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    auto *head = new QFormLayout;
+    head->addRow(QStringLiteral("商品编码"), m_priceCode);
+    head->addRow(QStringLiteral("售    价"), m_priceRetail);
+    layout->addLayout(head);
+    auto *prices = new QGridLayout;
+    for (int i = 0; i < 20; ++i) {
+        m_prices[i]->setToolTip(QStringLiteral("请填最小单位的价格"));
+        prices->addWidget(new QLabel(priceLevelCaptions().at(i)), i % 10, (i / 10) * 2);
+        prices->addWidget(m_prices[i], i % 10, (i / 10) * 2 + 1);
+    }
+    layout->addLayout(prices);
+    auto *buttons = new QHBoxLayout;
+    QPushButton *confirm = button("btnPriceConfirm", QStringLiteral("确 定"));
+    QPushButton *cancel = button("btnPriceCancel", QStringLiteral("取 消"));
+    connect(confirm, &QPushButton::clicked, this, &TFrm_product::confirmPrices);
+    connect(cancel, &QPushButton::clicked, this, [this] { m_pages->setCurrentIndex(0); });
+    buttons->addStretch();
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    layout->addStretch();
 }
 
 void TFrm_product::buildUnitPanel(QWidget *page)
@@ -196,6 +248,11 @@ void TFrm_product::buildUnitPanel(QWidget *page)
     m_unitPrompt = new QLabel;
     m_unitPrompt->setWordWrap(true);
     form->addRow(m_unitPrompt);
+    QPushButton *help = button("btnHelp", QStringLiteral("?"));
+    help->setToolTip(QStringLiteral("功能操作键说明"));
+    connect(help, &QPushButton::clicked, this, &TFrm_product::showHelp);
+    help->setFixedWidth(help->sizeHint().height() * 2);
+    form->addRow(QStringLiteral("功能说明"), help);
     m_large->setToolTip(QStringLiteral("点击上面 [计量单位] 按钮可增加单位"));
     m_second->setToolTip(QStringLiteral("如果需要折分大单位,在这里选择折分后的小单位"));
     m_third->setToolTip(QStringLiteral("如果需要折分第二单位,在这里选择折分后的第三单位"));
@@ -230,15 +287,6 @@ void TFrm_product::fillUnits()
     }
     m_filling = false;
     unitsChanged();
-}
-
-void TFrm_product::fillSuppliers()
-{
-    Result<QList<QPair<QString, QString>>> items = supplierItems(m_data);
-    if (!items) return showError(items.error());
-    m_supplier->addItem(QString(), QString());
-    for (const auto &item : *items)
-        m_supplier->addItem(item.second, item.first);
 }
 
 void TFrm_product::keyPressEvent(QKeyEvent *event)

@@ -17,10 +17,12 @@ class Tdata;
 
 // The product editor "商品资料管理". Controls (objectName): ComboBox1 品类, BitBtn9 选择>, Edit1 code (hidden),
 // Edit2 速记码, Edit3 商品名称+规格, Edit4 条形码, Edit5 进价, Edit6 批价, Edit7 售价, Edit8 库存下限, Edit9 上限
-// (hidden), ComboBox5 供应商, Edit11 保质期, Edit12 生产日期, Edit13 积分, Panel3 unit panel with ComboBox2 大单位,
-// ComboBox3 第二单位, ComboBox4 第三单位, Edit14 C1, Edit15 C2, Edit16 规格; PageControl1 with TabSheet1 and TabSheet2
-// (更多价格, boxes PriceEdit1 … PriceEdit20); CheckBox1 保存后复制新增商品; SpeedButton5 保存, SpeedButton6 关闭,
-// SpeedButton7 货类, SpeedButton8 计量单位; BitBtn10 the hidden start-entry step.
+// (hidden), Edit10 供应商 (read-only name) with Edit17 its code (hidden) and btnPickSupplier, Edit11 保质期, Edit12
+// 生产日期, Edit13 积分, btnMorePrices 更多价格, Panel3 unit panel with ComboBox2 大单位, ComboBox3 第二单位, ComboBox4
+// 第三单位, Edit14 C1, Edit15 C2, Edit16 规格 and btnHelp; PageControl1 with TabSheet1 and TabSheet2 (更多价格:
+// read-only editPriceCode and editPriceRetail, boxes PriceEdit1 … PriceEdit20, btnPriceConfirm 确 定 and
+// btnPriceCancel 取 消); CheckBox1 保存后复制新增商品; SpeedButton5 保存, SpeedButton6 关闭, SpeedButton7 货类,
+// SpeedButton8 计量单位; BitBtn10 the hidden start-entry step.
 class TFrm_product : public QDialog {
     Q_OBJECT
   public:
@@ -42,9 +44,9 @@ class TFrm_product : public QDialog {
   private:
     void buildPage1(QWidget *page);
     void buildUnitPanel(QWidget *page);
+    void buildPricePage(QWidget *page);
     void fillCategories();
     void fillUnits();
-    void fillSuppliers();
     void selectCategory(const QString &code);
     void BitBtn10Click();      // start an entry
     void BitBtn9Click();       // 选择>
@@ -52,6 +54,11 @@ class TFrm_product : public QDialog {
     void SpeedButton7Click();  // 货类
     void SpeedButton8Click();  // 计量单位
     void openLocationWindow(); // 仓库信息设置, when no location exists
+    void pickSupplier();       // the supplier picker; the stored supplier stays until another is chosen
+    void showHelp();
+    void pricePageShown(int page);
+    void confirmPrices(); // 确 定 of the price page
+    void showPurchasePrice();
     void unitsChanged();
     void unitsEdited(); // the user changed a unit or a count
     void nameChanged();
@@ -66,8 +73,9 @@ class TFrm_product : public QDialog {
     bool m_unitsTouched = false;
     bool m_filling = false;
     QTabWidget *m_pages;
-    QComboBox *m_category, *m_supplier, *m_large, *m_second, *m_third;
+    QComboBox *m_category, *m_large, *m_second, *m_third;
     QLineEdit *m_code, *m_shorthand, *m_name, *m_barcode, *m_purchase, *m_wholesale, *m_retail, *m_lower, *m_upper;
+    QLineEdit *m_supplierName, *m_supplierCode, *m_priceCode, *m_priceRetail;
     QLineEdit *m_shelfLife, *m_productionDate, *m_points, *m_c1, *m_c2, *m_spec;
     QLabel *m_purchaseLabel, *m_unitPrompt;
     QWidget *m_unitPanel, *m_c1Row, *m_c2Row;

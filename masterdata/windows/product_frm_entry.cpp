@@ -33,8 +33,7 @@ void TFrm_product::openNew()
         w->setEnabled(false);
     m_category->setEnabled(true);
     m_category->setCurrentIndex(-1);
-    m_purchaseLabel->setVisible(HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")));
-    m_purchase->setVisible(m_purchaseLabel->isVisible());
+    showPurchasePrice();
     m_unitPrompt->setText(QStringLiteral("请先选择[品类]"));
 }
 
@@ -50,13 +49,19 @@ bool TFrm_product::openChange(const QString &code)
     showRecord(*product);
     m_unitsTouched = false;
     m_category->setEnabled(false);
-    const bool seesPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价"));
-    m_purchaseLabel->setVisible(seesPurchase);
-    m_purchase->setVisible(seesPurchase);
+    showPurchasePrice();
     Result<bool> free = ProductHasNoDocuments(m_data, code);
     m_unitPanel->setVisible(free.valueOr(false));
     m_unitPrompt->setText(QStringLiteral("提示：如果你要修改的商品已经开始作为销售数据了,请不要随意修改规格."));
     return true;
+}
+
+void TFrm_product::showPurchasePrice()
+{
+    // Decided by the right alone: the label's own visibility means nothing before the editor is shown.
+    const bool seesPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价"));
+    m_purchaseLabel->setVisible(seesPurchase);
+    m_purchase->setVisible(seesPurchase);
 }
 
 void TFrm_product::showRecord(const ProductRecord &p)
@@ -78,10 +83,8 @@ void TFrm_product::showRecord(const ProductRecord &p)
     m_points->setText(f.points);
     for (int i = 0; i < 20; ++i)
         m_prices[i]->setText(f.prices[i]);
-    const int supplier = m_supplier->findData(p.supplierCode);
-    if (supplier < 0 && !p.supplierName.isEmpty()) m_supplier->addItem(p.supplierName, p.supplierCode);
-    m_supplier->setCurrentIndex(supplier < 0 ? m_supplier->count() - 1 : supplier);
-    if (p.supplierName.isEmpty() && p.supplierCode.isEmpty()) m_supplier->setCurrentIndex(0);
+    m_supplierName->setText(p.supplierName);
+    m_supplierCode->setText(p.supplierCode);
     m_large->setCurrentIndex(std::max(0, m_large->findText(f.units.large)));
     m_second->setCurrentIndex(std::max(0, m_second->findText(f.units.second)));
     m_third->setCurrentIndex(std::max(0, m_third->findText(f.units.third)));
@@ -105,7 +108,6 @@ void TFrm_product::BitBtn10Click()
         e->setEnabled(true);
         if (!kept.contains(e) && !std::count(m_prices.begin(), m_prices.end(), e)) e->clear();
     }
-    m_supplier->setCurrentIndex(0);
     unitsChanged();
     m_shorthand->setFocus();
 }
@@ -187,6 +189,44 @@ void TFrm_product::barcodeLeft()
     m_pages->setCurrentIndex(0);
 }
 
+void TFrm_product::pickSupplier()
+{
+    // The stored supplier stays until the user chooses another.
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+    if (!chosen) return;
+    m_supplierCode->setText(chosen->code);
+    m_supplierName->setText(chosen->name);
+}
+
+void TFrm_product::showHelp()
+{
+    prompts().information(
+        promptTitle(),
+        QStringLiteral("如何正确建立商品资料：\n"
+                       "   首先请先填写产品的规格,然后开始新增商品基础资料, "
+                       "商品的进价,批价,售价的价格为产品规格中最小单位的价格,即:如果有第三单位,"
+                       "则价格为第三单位的价格,如果没有第三单位则为第二单位,如果没有第二单位则为 "
+                       "大单位。库存上限和下限的单位则为大单位。\n"
+                       "产品规格说明：\n"
+                       "   如果你的商品只有一个单位,如 斤 或 台 或 条 等 没有第二单位,那么你只需在输入框中输入 1 即可 "
+                       "如： 1斤=1 则表示为按 斤 来卖，此时[商品规格] 显示 1斤"));
+}
+
+void TFrm_product::pricePageShown(int page)
+{
+    if (page != 1) return;
+    m_priceCode->setText(m_code->text());
+    m_priceRetail->setText(m_retail->text());
+    zeroEmptyPrices();
+}
+
+void TFrm_product::confirmPrices()
+{
+    zeroEmptyPrices();
+    m_pages->setCurrentIndex(0);
+}
+
 void TFrm_product::zeroEmptyPrices()
 {
     for (QLineEdit *e : m_prices)
@@ -210,8 +250,8 @@ ProductForm TFrm_product::form() const
     f.retailPrice = m_retail->text();
     f.upperLimit = m_upper->text();
     f.lowerLimit = m_lower->text();
-    f.supplierCode = m_supplier->currentData().toString();
-    f.supplierName = m_supplier->currentText();
+    f.supplierCode = m_supplierCode->text();
+    f.supplierName = m_supplierName->text();
     f.shelfLife = m_shelfLife->text();
     f.productionDate = m_productionDate->text();
     f.points = m_points->text();

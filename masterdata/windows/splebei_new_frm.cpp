@@ -3,6 +3,7 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QFormLayout>
@@ -20,7 +21,7 @@ Tfrm_splebei_new::Tfrm_splebei_new(Tdata &data, QWidget *parent)
     setWindowTitle(QStringLiteral("类别名称"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_parentName->setObjectName(QStringLiteral("Edit1"));
-    m_parentName->setReadOnly(true);
+    showAsReadOnly(m_parentName);
     m_name->setObjectName(QStringLiteral("Edit2"));
     m_code->setObjectName(QStringLiteral("Edit3"));
     m_code->hide();

@@ -4,6 +4,7 @@
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
@@ -85,10 +86,23 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
                                                       {QStringLiteral("品名："), m_name},
                                                       {QStringLiteral("供应商："), m_supplier},
                                                       {QStringLiteral("条形码："), m_barcode}};
+    auto *pickSupplier = new QPushButton(QStringLiteral("..."));
+    pickSupplier->setObjectName(QStringLiteral("btnPickSupplier"));
+    pickSupplier->setToolTip(QStringLiteral("查找供应商"));
+    pickSupplier->setAutoDefault(false);
+    pickSupplier->setFixedWidth(pickSupplier->sizeHint().height() * 2);
     for (int i = 0; i < boxes.size(); ++i) {
         search->addWidget(new QLabel(boxes[i].first), 0, i * 2);
-        search->addWidget(boxes[i].second, 0, i * 2 + 1);
+        if (boxes[i].second != m_supplier) {
+            search->addWidget(boxes[i].second, 0, i * 2 + 1);
+            continue;
+        }
+        auto *cell = new QHBoxLayout;
+        cell->addWidget(m_supplier, 1);
+        cell->addWidget(pickSupplier);
+        search->addLayout(cell, 0, i * 2 + 1);
     }
+    connect(pickSupplier, &QPushButton::clicked, this, &Tfrm_spzl::findSupplier);
     auto *find = new QPushButton(QStringLiteral("查询"));
     find->setObjectName(QStringLiteral("BitBtn1"));
     find->setToolTip(QStringLiteral("开始查询商品"));
@@ -221,4 +235,10 @@ bool Tfrm_spzl::allowed(const QString &right)
     if (HasRight(m_data, loginState().UserOrd, right)) return true;
     prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     return false;
+}
+
+void Tfrm_spzl::findSupplier()
+{
+    if (const auto chosen = masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this))
+        m_supplier->setText(chosen->name);
 }

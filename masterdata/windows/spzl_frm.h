@@ -18,10 +18,10 @@ class Tdata;
 
 // The product list "商品资料管理", which also serves the document windows as the product picker.
 // Controls: TreeView1 (categories), DBGridEh1 (products), Edit1 编码, Edit2 速记码, Edit3 品名, Edit4 供应商,
-// Edit5 条形码, CheckBox1 只显示类别未规类的商品, BitBtn1 search, Label10 记录数, ComboBox1 location (hidden);
-// tool bar SpeedButton1 关闭, SpeedButton2 新增, SpeedButton3 修改, SpeedButton4 删除, SpeedButton5 排序,
-// SpeedButton6 打印, SpeedButton7 导入, SpeedButton8 导出, SpeedButton9 货类; pop-up PopupMenu1 with N1
-// 导入选中行的商品, N2 批量删除选中行, N3 批量修改商品类别.
+// Edit5 条形码 (btnPickSupplier 查找供应商 beside Edit4), CheckBox1 只显示类别未规类的商品, BitBtn1 search, Label10
+// 记录数, ComboBox1 location (hidden); tool bar SpeedButton1 关闭, SpeedButton2 新增, SpeedButton3 修改, SpeedButton4
+// 删除, SpeedButton5 排序, SpeedButton6 打印, SpeedButton7 导入, SpeedButton8 导出, SpeedButton9 货类; pop-up
+// PopupMenu1 with N1 导入选中行的商品, N2 批量删除选中行, N3 批量修改商品类别.
 //
 // As a picker (see pickProducts): setPicking(location) before exec(); however the window closes, the rows
 // selected at that moment are its choice, one line each for the location, in the list's order.
@@ -52,6 +52,7 @@ class Tfrm_spzl : public QDialog {
   private:
     void TreeView1Click();
     void BitBtn1Click();      // search
+    void findSupplier();      // 查找供应商: the supplier picker fills the 供应商 box
     void SpeedButton2Click(); // 新增
     void SpeedButton3Click(); // 修改 and double-click
     void SpeedButton4Click(); // 删除

@@ -52,7 +52,8 @@ void Tfrm_spzl::SpeedButton4Click()
 {
     if (!allowed(productRight())) return;
     const int row = m_grid->currentRow();
-    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) || row < 0)
+    if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) ||
+        row < 0)
         return;
     Result<int> deleted = deleteProducts(m_data, codesOf({row}));
     if (!deleted) return showError(deleted.error());
@@ -65,7 +66,7 @@ void Tfrm_spzl::N2Click()
     // The batch deletion needs the same right as the single one.
     if (!allowed(productRight())) return;
     const QList<int> rows = m_grid->selectedRows();
-    if (!prompts().question(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
+    if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
         rows.isEmpty())
         return;
     Result<int> deleted = deleteProducts(m_data, codesOf(rows));

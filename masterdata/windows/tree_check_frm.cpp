@@ -3,6 +3,7 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
+#include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,7 @@ Tfrm_tree_check::Tfrm_tree_check(Tdata &data, QWidget *parent)
     setWindowTitle(QStringLiteral("类别选择"));
     m_tree->setObjectName(QStringLiteral("TreeView1"));
     m_selection->setObjectName(QStringLiteral("Edit1"));
-    m_selection->setReadOnly(true);
+    showAsReadOnly(m_selection);
     m_code->setObjectName(QStringLiteral("Edit2"));
     m_code->hide();
     auto *choose = new QPushButton(QStringLiteral("选中"));

@@ -117,6 +117,7 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
     child<QAbstractButton>(&form, "RzBitBtn4")->click();
 
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在备份套账:[ 演示账套 ] 数据吗？")});
+    EXPECT_TRUE(f.prompts.questionsDefaultNo.isEmpty());
     EXPECT_TRUE(stayedOpenWithoutPath);
     EXPECT_TRUE(f.prompts.saw(QStringLiteral("请选择正确的备份路径!")));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("数据备份成功!"));
@@ -140,6 +141,7 @@ TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
     f.prompts.answers = {false};
     child<QAbstractButton>(&form, "RzBitBtn3")->click();
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在还原套账:[ 分店 ] 数据吗？")});
+    EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions); // a restore asks with No as the default
 
     f.dialogs.answers = {saved};
     whenCopyWindowShows([&](Tfrm_safekeep *w) {

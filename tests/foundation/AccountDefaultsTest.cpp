@@ -1,4 +1,5 @@
 #include "foundation/logic/settings/AccountDefaults.h"
+#include "foundation/logic/settings/StartupPrompts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +13,7 @@ TEST(AccountDefaults, MissingFileGivesThePageDefaults)
     EXPECT_EQ(v.locations, QStringList(6, QStringLiteral("0")));
     EXPECT_EQ(v.decimals, 2);
     EXPECT_EQ(v.discount, QStringLiteral("0"));
-    EXPECT_TRUE(v.noStartupWindow);
+    EXPECT_FALSE(v.noStartupWindow) << "the main window opens this page when the key is missing";
 }
 
 TEST(AccountDefaults, KeysRoundTrip)
@@ -71,6 +72,32 @@ TEST(AccountDefaults, StartupPromptsAreWrittenAtOnce)
     EXPECT_FALSE(readAccountDefaults(settings).noStartupWindow);
     ASSERT_TRUE(writeStartupPrompt(settings, true).ok());
     EXPECT_TRUE(readAccountDefaults(settings).noStartupWindow);
-    // the tutorial's key is read with "1" by the tutorial window and "0" by the login
-    EXPECT_EQ(settings.read(TAccountSettings::TutorialStartupPrompt, QStringLiteral("0")), QStringLiteral("0"));
+}
+
+TEST(StartupPrompts, OneReaderPerKeyOpensTheWindowUnlessTheKeyIsOne)
+{
+    const struct {
+        const char *stored; // nullptr: no key
+        bool opens;
+    } cases[] = {{nullptr, true}, {"0", true}, {"1", false}, {" 1 ", false}, {"yes", true}};
+    for (const auto &c : cases) {
+        QTemporaryDir dir;
+        TAccountSettings settings(dir.path() + QLatin1Char('/'));
+        if (c.stored) {
+            ASSERT_TRUE(settings.write(TAccountSettings::StartupPrompt, QString::fromLatin1(c.stored)).ok());
+            ASSERT_TRUE(settings.write(TAccountSettings::TutorialStartupPrompt, QString::fromLatin1(c.stored)).ok());
+        }
+        const QString label = QString::fromLatin1(c.stored ? c.stored : "(none)");
+        EXPECT_EQ(opensDefaultsWindowAtStart(settings), c.opens) << label.toStdString();
+        EXPECT_EQ(showsTutorialAtStart(settings), c.opens) << label.toStdString();
+        // the base-settings page's "下次启动时不再显示本窗口" is the opposite of what the main window does
+        EXPECT_EQ(readAccountDefaults(settings).noStartupWindow, !c.opens) << label.toStdString();
+    }
+    QTemporaryDir dir;
+    TAccountSettings settings(dir.path() + QLatin1Char('/'));
+    ASSERT_TRUE(setShowsTutorialAtStart(settings, false).ok());
+    EXPECT_EQ(settings.read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("1"));
+    EXPECT_FALSE(showsTutorialAtStart(settings));
+    ASSERT_TRUE(setOpensDefaultsWindowAtStart(settings, true).ok());
+    EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
 }

@@ -92,7 +92,11 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
     TAccountSettings settings(f.db.folder());
     EXPECT_EQ(settings.read(TAccountSettings::DecimalMask, {}), QStringLiteral("0.000"));
     EXPECT_EQ(settings.read(TAccountSettings::SaleDefaultDiscount, {}), QStringLiteral("0.9"));
-    child<QCheckBox>(window, QStringLiteral("checkNoStartup"))->setChecked(false);
+    auto *noStartup = child<QCheckBox>(window, QStringLiteral("checkNoStartup"));
+    EXPECT_FALSE(noStartup->isChecked()) << "no key yet: the window opens at the next start";
+    noStartup->setChecked(true);
+    EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("1"));
+    noStartup->setChecked(false);
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
 }
 
@@ -127,6 +131,19 @@ TEST(CompanyHeaderWindow, SavesTheHeader)
     EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
 }
 
+TEST(CompanyHeaderWindow, ShowsARealAddressWhole)
+{
+    WindowFixture f;
+    const QString address = QStringLiteral("浙江省杭州市西湖区文三路五百五十三号华星科技大厦十二楼");
+    f.db.exec(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('惠邻百货','0571-1234','',?)"),
+              {address});
+    Tfrm_reprot window(f.db.data());
+    window.show();
+    auto *box = child<QLineEdit>(window, QStringLiteral("Edit4"));
+    EXPECT_EQ(box->text(), address);
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(address));
+}
+
 TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
 {
     WindowFixture f;
@@ -141,6 +158,7 @@ TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
     f.prompts.answers = {true};
     click(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(f.prompts.questions.value(0), QStringLiteral("慎重:请确认是否要初始化系统？？？"));
+    EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions) << "Enter does not initialise";
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("已经成功初始化数据!")));
     EXPECT_EQ(f.db.count(QStringLiteral("商品")), 0);
     EXPECT_EQ(f.db.count(QStringLiteral("客户")), 1);

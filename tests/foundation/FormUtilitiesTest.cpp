@@ -31,6 +31,36 @@ QStringList items(const QComboBox &combo)
 
 } // namespace
 
+TEST(SetFormEditsState, ReadOnlyBoxesKeepTheirLookWhileEditing)
+{
+    QWidget form;
+    QLineEdit *typed = addEdit(&form, QStringLiteral("Edit1"));
+    QLineEdit *shown = addEdit(&form, QStringLiteral("Edit2"));
+    showAsReadOnly(shown);
+    const QColor readOnly = shown->palette().color(QPalette::Window);
+    EXPECT_EQ(shown->palette().color(QPalette::Base), readOnly);
+    for (int mode : {1, 2}) {
+        SetFormEditsState(&form, mode);
+        EXPECT_EQ(typed->palette().color(QPalette::Base), QColor(Qt::white)) << mode;
+        EXPECT_EQ(shown->palette().color(QPalette::Base), readOnly) << mode;
+        EXPECT_TRUE(shown->isReadOnly());
+    }
+}
+
+TEST(FitBoxToText, WidensToTheTextOrTheGivenCharacters)
+{
+    QLineEdit box;
+    fitBoxToText(&box, 10);
+    const int tenCharacters = box.minimumWidth();
+    EXPECT_GE(tenCharacters, box.fontMetrics().horizontalAdvance(QString(10, QChar(0x4E2D))));
+    box.setText(QString(30, QChar(0x4E2D)));
+    fitBoxToText(&box, 10);
+    EXPECT_GT(box.minimumWidth(), box.fontMetrics().horizontalAdvance(box.text()));
+    box.setText(QString(200, QChar(0x4E2D)));
+    fitBoxToText(&box, 10);
+    EXPECT_EQ(box.minimumWidth(), 640) << "a long text scrolls rather than widen the window past the screen";
+}
+
 TEST(SetFormEditsState, NameRuleKeepsCodesWhenANewRecordStarts)
 {
     QWidget form;

@@ -74,7 +74,9 @@ TEST(ExactMoney, ParsesBoxTextToCents)
         SCOPED_TRACE(c.text);
         const std::optional<Money> m = Money::parse(QString::fromUtf8(c.text));
         ASSERT_EQ(m.has_value(), c.cents.has_value());
-        if (m) EXPECT_EQ(m->cents(), *c.cents);
+        if (m) {
+            EXPECT_EQ(m->cents(), *c.cents);
+        }
     }
 }
 

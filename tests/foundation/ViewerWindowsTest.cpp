@@ -66,6 +66,31 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 1);
 }
 
+TEST(OperationLogWindow, OpensTitledOnTheLastThirtyDaysWithWideFilters)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    FixedClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+    db.addOperator(QStringLiteral("1001"), QStringLiteral("甲"));
+    for (const char *date : {"2026-05-15", "2026-03-01"})
+        db.exec(
+            QStringLiteral("insert into 日志(日期,时间,工号,性质,操作内容) values(?,'08:00:00','1001','重要','登录')"),
+            {QString::fromLatin1(date)});
+    Tfrm_option_system_rz window(db.data());
+    auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 1);
+    for (const char *title : {"操作日期", "操作时间", "操作内容", "操作员姓名", "操作员工号", "操作重要性"})
+        EXPECT_TRUE(grid->columnTitles().contains(QString::fromUtf8(title))) << title;
+    EXPECT_TRUE(prompts.shown.isEmpty()) << "opening asks nothing";
+    EXPECT_FALSE(child(window, "TBO19C")->isEnabled());
+    window.show();
+    for (const char *name : {"ComboBox1", "ComboBox2"}) {
+        auto *box = child<QComboBox>(window, name);
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("00000000"))) << name;
+    }
+}
+
 TEST(SalesSitesWindow, AddsAndDeletesASite)
 {
     TestDatabase db;
@@ -131,7 +156,8 @@ TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOn
         EXPECT_TRUE(child(window, "RzButton3")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
         EXPECT_FALSE(child(window, "RzButton5")->isEnabled());
-        EXPECT_FALSE(child<QWidget>(window, "CheckBox1")->property("checked").toBool()) << "the key defaults to 1 here";
+        // no key yet: the login shows the tutorial, and the box says so
+        EXPECT_TRUE(child<QWidget>(window, "CheckBox1")->property("checked").toBool());
 
         click(window, "RzButton4"); // no address configured
         EXPECT_EQ(prompts.shown.size(), 1);
@@ -140,6 +166,8 @@ TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOn
         EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton1")->isEnabled());
 
+        click(window, "CheckBox1");
+        EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("1"));
         click(window, "CheckBox1");
         EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("0"));
     }

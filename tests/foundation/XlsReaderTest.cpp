@@ -113,6 +113,13 @@ TEST(XlsReader, ProtectedAndForeignFilesGiveClearErrors)
     biff::appendRecord(old, biff::kBof, biff::Body().u16(0x0500).u16(5).zeros(4).data());
     ASSERT_TRUE(compound_file::write(biff5, QStringLiteral("Workbook"), old).ok());
 
+    // a valid workbook that libfreexl cannot list: a text spanning more than two records
+    XlsWriter longText;
+    longText.addSheet(QStringLiteral("Sheet1"));
+    ASSERT_TRUE(longText.appendRow({QString(QStringLiteral("长")).repeated(9000)}).ok());
+    const QString longTextFile = dir.filePath(QStringLiteral("long.xls"));
+    ASSERT_TRUE(longText.save(longTextFile).ok());
+
     struct Case {
         const char *name;
         QString file;
@@ -124,6 +131,7 @@ TEST(XlsReader, ProtectedAndForeignFilesGiveClearErrors)
         {"other compound document", otherDocument, QStringLiteral("不是有效的Excel文件")},
         {"not BIFF8", biff5, QStringLiteral("不是有效的Excel文件")},
         {"missing", dir.filePath(QStringLiteral("none.xls")), QStringLiteral("文件不存在")},
+        {"text too long for libfreexl", longTextFile, QStringLiteral("无法读取该Excel文件的工作表")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -80,7 +80,7 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell)
                              i % 5 == 0 ? QVariant() : QVariant(i * 3), QVariant(i * 1.25 - 100.5),
                              i % 4 == 0 ? QVariant(QString()) : QVariant(QStringLiteral("备注 ä %1").arg(i))};
     }
-    rows << QVariantList{QString(QStringLiteral("长")).repeated(9000), QVariant(), QVariant(-0.01), 1e15, QVariant()};
+    rows << QVariantList{QString(QStringLiteral("长")).repeated(4000), QVariant(), QVariant(-0.01), 1e15, QVariant()};
 
     XlsWriter writer;
     QVariantList header;
@@ -104,7 +104,7 @@ TEST(XlsWriter, ChineseTextNumbersAndEmptyCellsReadBackCellForCell)
         EXPECT_EQ(book.cell(0, quint16(c)), titles.at(c));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < 5; ++c) {
-            const QString want = expectedCell(rows.at(r).at(c)).left(XlsWriter::kMaxCellText);
+            const QString want = expectedCell(rows.at(r).at(c));
             const QString got = book.cell(unsigned(r + 1), quint16(c));
             if (got != want) {
                 ADD_FAILURE() << "row " << r << " column " << c << ": " << got.left(40).toStdString()
@@ -149,6 +149,70 @@ TEST(XlsWriter, LongListsGoOnInFurtherSheetsWithTheTitlesAndNeedDifatSectors)
     EXPECT_EQ(next, total);
 }
 
+// The shared strings of a workbook stream as BIFF8 defines them: the SST record and its CONTINUE records, where
+// a string's characters go on after a new flags byte.
+QStringList sharedStringsOf(const QByteArray &stream)
+{
+    QList<QByteArray> bodies;
+    for (qsizetype at = 0; at + 4 <= stream.size();) {
+        const auto *p = reinterpret_cast<const uchar *>(stream.constData() + at);
+        const quint16 type = quint16(p[0] | (p[1] << 8)), length = quint16(p[2] | (p[3] << 8));
+        if (type == 0x00FC || (type == 0x003C && !bodies.isEmpty()))
+            bodies << stream.mid(at + 4, length);
+        else if (!bodies.isEmpty())
+            break;
+        at += 4 + length;
+    }
+    QStringList strings;
+    if (bodies.isEmpty()) return strings;
+    int record = 0;
+    qsizetype at = 8;
+    auto byte = [&]() -> quint8 {
+        if (at >= bodies[record].size()) {
+            ++record;
+            at = 0;
+        }
+        return quint8(bodies[record][at++]);
+    };
+    const quint32 count = quint32(quint8(bodies[0][4]) | (quint8(bodies[0][5]) << 8) | (quint8(bodies[0][6]) << 16));
+    for (quint32 i = 0; i < count; ++i) {
+        const int length = byte() | (byte() << 8);
+        bool wide = byte() & 1;
+        QString text;
+        while (text.size() < length) {
+            if (at >= bodies[record].size()) { // the characters go on in the next record, after a flags byte
+                ++record;
+                at = 0;
+                wide = byte() & 1;
+            }
+            text += wide ? QChar(char16_t(byte() | (byte() << 8))) : QChar(byte());
+        }
+        strings << text;
+    }
+    return strings;
+}
+
+TEST(XlsWriter, LongTextIsWrittenWholeAcrossContinueRecords)
+{
+    const QString wide = QStringLiteral("长文本");
+    const QStringList texts{wide.repeated(2667) + QStringLiteral("尾"), QString(20000, QLatin1Char('x')),
+                            wide.repeated(10922) + QStringLiteral("a"), QStringLiteral("后面的短文本")};
+    XlsWriter writer;
+    writer.addSheet(QStringLiteral("Sheet1"));
+    for (const QString &text : texts)
+        ASSERT_TRUE(writer.appendRow({text}).ok());
+    ASSERT_TRUE(writer.appendRow({QString(40000, QLatin1Char('y'))}).ok());
+    const QStringList stored = sharedStringsOf(writer.workbookStream());
+    ASSERT_EQ(stored.size(), texts.size() + 1);
+    for (int i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(stored.at(i).size(), texts.at(i).size());
+        EXPECT_EQ(stored.at(i), texts.at(i));
+    }
+    EXPECT_EQ(texts.at(2).size(), XlsWriter::kMaxCellText);
+    EXPECT_EQ(stored.last(), QString(XlsWriter::kMaxCellText, QLatin1Char('y'))); // cut at Excel's limit
+}
+
 TEST(XlsWriter, SheetNamesAreMadeValidAndUnique)
 {
     XlsWriter writer;
@@ -177,4 +241,20 @@ TEST(CompoundFile, SmallAndLargeStreamsRoundTrip)
     EXPECT_FALSE(compound_file::parse(compound_file::build(QStringLiteral("Book"), QByteArray(10, 'x')),
                                       QStringLiteral("Workbook"))
                      .ok());
+}
+
+TEST(CompoundFile, ALoopingSectorListIsRefusedWithoutGrowingWithoutEnd)
+{
+    QByteArray image = compound_file::build(QStringLiteral("Workbook"), QByteArray(1024 * 1024, 'x'));
+    // the DIFAT chain starts at sector 0, which names itself as every FAT sector and as the next DIFAT sector
+    const auto put32 = [&image](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            image[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    put32(68, 0);
+    for (int i = 0; i < 128; ++i)
+        put32(512 + 4 * i, 0);
+    Result<QByteArray> read = compound_file::parse(image, QStringLiteral("Workbook"));
+    ASSERT_FALSE(read.ok());
+    EXPECT_EQ(read.error().message, QStringLiteral("文件已损坏或不是有效的Excel文件"));
 }

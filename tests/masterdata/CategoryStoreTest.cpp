@@ -70,5 +70,23 @@ TEST_F(CategoryRules, DeleteRules)
     db.exec(QStringLiteral("delete from 商品"));
     ASSERT_TRUE(deleteCategory(db.data(), QStringLiteral("B3")).ok());
     EXPECT_EQ(db.value(QStringLiteral("select 未级标志 from 类别 where 编码='B1'")).toString(), QStringLiteral("是"));
-    EXPECT_EQ(db.count(QStringLiteral("日志")), 3);
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 0) << "category changes write no log row";
+}
+
+TEST_F(CategoryRules, ChildrenComeInCodeOrderAndChangesWriteNoLog)
+{
+    // rows added out of code order (an import or another program): the tree still lists them by code
+    db.exec(QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values"
+                           "(30,'B5','乙','是','B1','1'),(31,'B4','甲','是','B1','1')"));
+    Result<QList<CategoryNode>> children = categoryChildren(db.data(), QStringLiteral("B1"));
+    ASSERT_TRUE(children.ok());
+    QStringList codes;
+    for (const CategoryNode &n : *children)
+        codes << n.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("B3"), QStringLiteral("B4"), QStringLiteral("B5")}));
+
+    const QString added = *addCategory(db.data(), QStringLiteral("B1"), QStringLiteral("零食"));
+    ASSERT_TRUE(renameCategory(db.data(), added, QStringLiteral("休闲零食")).ok());
+    ASSERT_TRUE(deleteCategory(db.data(), added).ok());
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 0);
 }

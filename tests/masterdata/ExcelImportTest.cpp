@@ -6,6 +6,8 @@
 
 #include "foundation/logic/workbooks/BiffRecords.h"
 #include "foundation/logic/workbooks/CompoundFile.h"
+#include "foundation/logic/workbooks/XlsWriter.h"
+#include "tests/support/XlsxFixture.h"
 
 #include <QFile>
 
@@ -217,4 +219,63 @@ TEST(SampleWorkbooks, CarryTheColumnsOfTheirImport)
                            QStringLiteral("规格"), QStringLiteral("供应商"), QStringLiteral("积分"),
                            QStringLiteral("进价"), QStringLiteral("批价"), QStringLiteral("品名"),
                            QStringLiteral("生产日期"), QStringLiteral("售价"), QStringLiteral("类别")}));
+}
+
+TEST_F(ExcelImport, SheetsAreFoundByTheirExactNameBlanksIncluded)
+{
+    // .xls: the writer trims sheet names, so the stored name is changed afterwards (same length in UTF-16)
+    XlsWriter writer;
+    writer.addSheet(QStringLiteral("x客户x"), {QStringLiteral("公司名")});
+    ASSERT_TRUE(writer.appendRow({QStringLiteral("带空格的表")}).ok());
+    writer.addSheet(QStringLiteral("客户"), {QStringLiteral("公司名")});
+    ASSERT_TRUE(writer.appendRow({QStringLiteral("另一张表")}).ok());
+    const auto utf16 = [](const QString &text) {
+        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    QByteArray stream = writer.workbookStream();
+    stream.replace(utf16(QStringLiteral("x客户x")), utf16(QStringLiteral(" 客户 ")));
+    const QString xls = workbooks.dir.filePath(QStringLiteral("blanks.xls"));
+    ASSERT_TRUE(compound_file::write(xls, QStringLiteral("Workbook"), stream).ok());
+
+    const QString xlsx = workbooks.dir.filePath(QStringLiteral("blanks.xlsx"));
+    ASSERT_TRUE(xlsx_fixture::writeFile(
+        xlsx, xlsx_fixture::zip(xlsx_fixture::workbookParts(
+                  {{QStringLiteral(" 客户 "),
+                    xlsx_fixture::rowsXml({{QStringLiteral("公司名")}, {QStringLiteral("带空格的表")}})},
+                   {QStringLiteral("客户"),
+                    xlsx_fixture::rowsXml({{QStringLiteral("公司名")}, {QStringLiteral("另一张表")}})}}))));
+
+    for (const QString &file : {xls, xlsx}) {
+        SCOPED_TRACE(file.toStdString());
+        ImportWorkbook workbook;
+        ASSERT_TRUE(workbook.open(file).ok());
+        EXPECT_EQ(workbook.sheetNames(), (QStringList{QStringLiteral(" 客户 "), QStringLiteral("客户")}));
+        for (const auto &[name, row] : {std::pair{QStringLiteral(" 客户 "), QStringLiteral("带空格的表")},
+                                        std::pair{QStringLiteral("客户"), QStringLiteral("另一张表")}}) {
+            Result<XlsTable> sheet = workbook.sheet(name);
+            ASSERT_TRUE(sheet.ok()) << name.toStdString();
+            ASSERT_EQ(sheet->rows.size(), 1);
+            EXPECT_EQ(sheet->rows[0].at(0).toString(), row);
+        }
+        EXPECT_FALSE(workbook.sheet(QStringLiteral("客户 ")).ok());
+    }
+}
+
+TEST_F(ExcelImport, XlsxWorkbooksGiveTheSameRowsAsXls)
+{
+    const ImportKindInfo &kind = importKind(ImportKind::Customers);
+    const QList<QVariantList> rows{partyRow(kind, QStringLiteral("华联超市"), QStringLiteral("电话"), 13800138000.0),
+                                   partyRow(kind, QStringLiteral(" Metro "), QStringLiteral("期初应收"), 12.5)};
+    ImportWorkbook xls, xlsx;
+    ASSERT_TRUE(xls.open(workbooks.write(QStringLiteral("客户.xls"), kind.displayNames(), rows)).ok());
+    ASSERT_TRUE(xlsx.open(workbooks.writeXlsx(QStringLiteral("客户.xlsx"), kind.displayNames(), rows)).ok());
+    Result<ImportRows> fromXls = importRowsOf(kind, *xls.sheet(QStringLiteral("Sheet1")));
+    Result<ImportRows> fromXlsx = importRowsOf(kind, *xlsx.sheet(QStringLiteral("Sheet1")));
+    ASSERT_TRUE(fromXls.ok());
+    ASSERT_TRUE(fromXlsx.ok());
+    EXPECT_EQ(fromXlsx->rows, fromXls->rows);
+    EXPECT_EQ(fromXlsx->rows[0].at(kind.indexOf(QStringLiteral("电话"))), QStringLiteral("13800138000"));
+    EXPECT_EQ(fromXlsx->rows[1].at(0), QStringLiteral("Metro"));
+    const ImportSummary summary = importPartyRows(db.data(), kind, *fromXlsx);
+    EXPECT_EQ(summary.inserted, 2);
 }

@@ -8,16 +8,23 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/workbooks/BiffRecords.h"
+#include "foundation/logic/workbooks/CompoundFile.h"
+#include "foundation/logic/workbooks/ContainedWorkbook.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTimer>
 
 using namespace masterdata;
@@ -70,10 +77,10 @@ TEST_F(ImportWizard, CustomersFromAChosenWorkbook)
     child<QAbstractButton>(wizard, "Button6")->click();
     files.answers << good;
     child<QAbstractButton>(wizard, "Button8")->click();
-    EXPECT_EQ(files.filters.last(), QStringLiteral("Excel(*.xls)"));
+    EXPECT_EQ(files.filters.last(), QStringLiteral("Excel(*.xls *.xlsx)"));
     auto *sheets = child<QComboBox>(wizard, "ComboBox1");
     EXPECT_EQ(sheets->count(), 1);
-    EXPECT_EQ(sheets->currentIndex(), -1);
+    EXPECT_EQ(sheets->currentText(), QStringLiteral("Sheet1")); // the list shows the sheet the grid shows
     EXPECT_EQ(wizard.ImportSheetName, QStringLiteral("[Sheet1]"));
     EXPECT_EQ(child<DataGrid>(wizard, "DBGrid1")->rowCount(), 2);
     child<QAbstractButton>(wizard, "Button10")->click();
@@ -154,4 +161,104 @@ TEST_F(ImportWizard, ProductImportNeedsTheProductRight)
     loginAs(QStringLiteral("002"));
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_spzlpump"), nullptr, db.data()));
     EXPECT_EQ(prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+}
+
+TEST_F(ImportWizard, AFailedOpenLeavesNothingOfThePreviousWorkbookToImport)
+{
+    const ImportKindInfo &kind = importKind(ImportKind::Customers);
+    QList<QVariantList> rows;
+    for (int i = 0; i < 50; ++i) {
+        QVariantList row(kind.columns.size());
+        row[0] = QStringLiteral("客户%1").arg(i);
+        rows << row;
+    }
+    const QString good = workbooks.write(QStringLiteral("客户.xls"), kind.displayNames(), rows);
+    QByteArray globals;
+    biff::appendRecord(globals, biff::kBof, biff::bofBody(biff::kGlobalsSubstream));
+    biff::appendRecord(globals, biff::kFilePass, biff::Body().u16(1).u16(1).u16(1).zeros(48));
+    biff::appendRecord(globals, biff::kEof, QByteArray());
+    const QString protectedFile = workbooks.dir.filePath(QStringLiteral("protected.xls"));
+    ASSERT_TRUE(compound_file::write(protectedFile, QStringLiteral("Workbook"), globals).ok());
+    const QString textFile = workbooks.dir.filePath(QStringLiteral("text.xlsx"));
+    QFile text(textFile);
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("公司名\n甲\n");
+    text.close();
+
+    struct Case {
+        const char *name;
+        QString file;
+        bool readerCrashes;
+        QString reason;
+    };
+    const Case cases[] = {
+        {"password", protectedFile, false, QStringLiteral("该Excel文件设有密码保护")},
+        {"no workbook", textFile, false, QStringLiteral("不是有效的Excel文件")},
+        {"the reader crashes on it", good, true, QStringLiteral("读取Excel文件时出错,文件可能已损坏")},
+    };
+    const contained_workbook::ReaderCommand reader = contained_workbook::readerCommand();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Tfrm_khpump wizard(db.data());
+        wizard.show();
+        child<QAbstractButton>(wizard, "Button6")->click();
+        files.answers << good;
+        child<QAbstractButton>(wizard, "Button8")->click();
+        child<QAbstractButton>(wizard, "Button10")->click(); // the preview holds the first workbook's rows
+        ASSERT_EQ(wizard.currentPage(), 2);
+        child<QAbstractButton>(wizard, "Button14")->click();
+
+        if (c.readerCrashes)
+            contained_workbook::setReaderCommand(
+                {QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$"), QStringLiteral("sh")}});
+        files.answers << c.file;
+        child<QAbstractButton>(wizard, "Button8")->click();
+        contained_workbook::setReaderCommand(reader);
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("打开excel 表出错\n\n") + c.reason))
+            << prompts.last().toStdString();
+        EXPECT_EQ(child<QComboBox>(wizard, "ComboBox1")->count(), 0);
+        EXPECT_EQ(child<DataGrid>(wizard, "DBGrid1")->rowCount(), 0);
+        EXPECT_EQ(child<DataGrid>(wizard, "DBGrid2")->rowCount(), 0);
+        EXPECT_TRUE(wizard.ImportSheetName.isEmpty());
+        child<QAbstractButton>(wizard, "Button10")->click();
+        EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导入!"));
+        EXPECT_EQ(wizard.currentPage(), 1);
+        child<QAbstractButton>(wizard, "Button13")->click(); // even reached by other means, nothing is imported
+        EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导入!"));
+        EXPECT_EQ(db.count(QStringLiteral("客户")), 0);
+    }
+}
+
+TEST_F(ImportWizard, BackNextAndCancelStayInTheirPlacesOnEveryPage)
+{
+    const ImportKindInfo &kind = importKind(ImportKind::Customers);
+    QVariantList row(kind.columns.size());
+    row[0] = QStringLiteral("华联超市");
+    files.answers << workbooks.writeXlsx(QStringLiteral("客户.xlsx"), kind.displayNames(), {row});
+    Tfrm_khpump wizard(db.data());
+    wizard.show();
+    const char *buttons[3][3] = {
+        {"Button5", "Button6", "Button7"}, {"Button9", "Button10", "Button11"}, {"Button14", "Button13", "Button12"}};
+    QList<QRect> places[3];
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        ASSERT_EQ(wizard.currentPage(), page);
+        QCoreApplication::processEvents();
+        for (const char *name : buttons[page]) {
+            auto *button = child<QPushButton>(wizard, name);
+            ASSERT_TRUE(button->isVisible());
+            places[page] << QRect(button->mapTo(&wizard, QPoint(0, 0)), button->size());
+        }
+        if (page == 0) child<QAbstractButton>(wizard, "Button6")->click();
+        if (page == 1) {
+            child<QAbstractButton>(wizard, "Button8")->click();
+            EXPECT_EQ(child<QComboBox>(wizard, "ComboBox1")->currentText(), QStringLiteral("Sheet1"));
+            child<QAbstractButton>(wizard, "Button10")->click();
+        }
+    }
+    EXPECT_EQ(places[1], places[0]);
+    EXPECT_EQ(places[2], places[0]);
+    EXPECT_LT(places[0][0].right(), places[0][1].left());
+    EXPECT_LT(places[0][1].right(), places[0][2].left());
 }

@@ -4,6 +4,7 @@
 #include "masterdata/logic/ImportWorkbook.h"
 
 #include "foundation/logic/workbooks/XlsWriter.h"
+#include "tests/support/XlsxFixture.h"
 
 #include <QTemporaryDir>
 
@@ -28,6 +29,17 @@ struct ImportWorkbooks {
         return file;
     }
 
+    // The same as an .xlsx workbook.
+    QString writeXlsx(const QString &name, const QStringList &titles, const QList<QVariantList> &rows)
+    {
+        QVariantList header;
+        for (const QString &t : titles)
+            header << t;
+        const QString file = dir.filePath(name);
+        EXPECT_TRUE(xlsx_fixture::writeRows(file, QStringLiteral("Sheet1"), QList<QVariantList>{header} + rows));
+        return file;
+    }
+
     // The kind's rows as the wizard's page 2 hands them to the import.
     masterdata::ImportRows rowsOf(masterdata::ImportKind kind, const QList<QVariantList> &rows)
     {
@@ -42,8 +54,9 @@ struct ImportWorkbooks {
     }
 };
 
-// A formula cell whose stored result is `result` (the tokens compute 1+1; only the stored result is read).
-inline QVariant formulaCell(const QVariant &result)
+// A formula cell whose stored result is `result` (the tokens compute 1+1; only the stored result is read),
+// shown through a number format.
+inline QVariant formulaCell(const QVariant &result, const QString &numberFormat = {})
 {
-    return QVariant::fromValue(XlsFormula{QByteArray("\x1E\x01\x00\x1E\x01\x00\x03", 7), result});
+    return QVariant::fromValue(XlsFormula{QByteArray("\x1E\x01\x00\x1E\x01\x00\x03", 7), result, numberFormat});
 }

@@ -220,6 +220,7 @@ TEST(MemberWindow, DeletingACardWithValueOrPointsAsksAgainNamingThem)
         QStringList expected{QStringLiteral("删除当前选择的会员资料吗？")};
         if (c.second) expected << QString::fromUtf8(c.second);
         EXPECT_EQ(f.prompts.questions, expected);
+        EXPECT_EQ(f.prompts.questionsDefaultNo, expected) << "Enter keeps the member";
         EXPECT_EQ(f.db.count(QStringLiteral("会员"), QStringLiteral("卡号='88000002'")), c.deleted ? 0 : 1);
     }
 }
@@ -343,4 +344,27 @@ TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
     whenShown<Tfrm_jf_set>([&shown](Tfrm_jf_set &w) { shown << w.windowTitle(); });
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_jf_set"), nullptr, f.db.data()));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("会员信息管理"), QStringLiteral("积分设置")}));
+}
+
+TEST(MemberDialogs, SizeToTheirContentAndShowReadOnlyBoxesAsSuch)
+{
+    MemberShop f;
+    Thycz_frm topUp(f.db.data());
+    topUp.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
+    Tfrm_jf_pay redemption(f.db.data());
+    redemption.setMember(QStringLiteral("周小梅"), 170);
+    Tfrm_jf_tz adjustment(f.db.data());
+    adjustment.setMember(QStringLiteral("周小梅"), 170);
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&topUp, &redemption, &adjustment}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        dialog->show();
+        // room for a name or a card number of a dozen characters beside its caption
+        EXPECT_GE(dialog->width(), 14 * dialog->fontMetrics().horizontalAdvance(QChar(0x4E2D)));
+        for (QLineEdit *box : dialog->findChildren<QLineEdit *>()) {
+            const QPalette p = box->palette();
+            EXPECT_EQ(p.color(QPalette::Base) == p.color(QPalette::Window), box->isReadOnly())
+                << box->objectName().toStdString();
+        }
+        dialog->close();
+    }
 }

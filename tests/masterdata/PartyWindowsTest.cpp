@@ -86,6 +86,7 @@ TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
     window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("批价"));
     click(window, "btnSave");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否保存此客户？"));
+    EXPECT_TRUE(s.prompts.questionsDefaultNo.isEmpty()) << "Enter saves the customer";
     EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("编码='CDBLD' and 性质='批价'")), 1);
     ASSERT_EQ(listOf(window)->rowCount(), 1); // the new customer alone
@@ -290,6 +291,8 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     });
     click(window, "btnDelete");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("确定删除此客户？"));
+    EXPECT_EQ(s.prompts.questionsDefaultNo, QStringList{QStringLiteral("确定删除此客户？")})
+        << "Enter keeps the customer";
     EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
     EXPECT_EQ(s.db.count(QStringLiteral("客户售价")), 0);
@@ -303,6 +306,28 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     click(window, "btnDelete"); // refused before the dialog opens
     EXPECT_EQ(s.prompts.last(), QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
+}
+
+TEST(CustomerWindow, PriceTypeListIsHinted)
+{
+    Session s;
+    Tfrm_khzl window(s.db.data());
+    auto *kinds = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    ASSERT_NE(kinds, nullptr);
+    EXPECT_EQ(kinds->toolTip(), QStringLiteral("销售开单时,默认对应的商品价格"));
+}
+
+TEST(CustomerWindow, DeleteDialogShowsTheWholeNameInAReadOnlyBox)
+{
+    TestDatabase db;
+    const QString name = QStringLiteral("杭州市西湖区文三路惠邻百货连锁有限公司第十二分店");
+    TFrm_delete_cous dialog(db.data(), TFrm_delete_cous::Panel::Delete, QStringLiteral("HL12"), name);
+    dialog.show();
+    auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Window));
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(name));
 }
 
 TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)

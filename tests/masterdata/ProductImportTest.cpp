@@ -1,4 +1,5 @@
 #include "masterdata/logic/ProductImport.h"
+#include "masterdata/logic/ProductImportRow.h"
 
 #include "ImportWorkbookFixture.h"
 #include "MasterdataFixture.h"
@@ -100,7 +101,8 @@ TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
             .toString(),
         QStringLiteral("8/是/0/0"));
     EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名='新品类'")), 1);
-    EXPECT_EQ(product(QStringLiteral("8S42"), QStringLiteral("品名||'/'||条码")), QStringLiteral("可乐1L/KL1L"));
+    EXPECT_EQ(product(QStringLiteral("8S42"), QStringLiteral("品名||'/'||条码||'/'||保质期")),
+              QStringLiteral("可乐1L/KL1L/365")); // no 保质期 in the sheet
     EXPECT_EQ(product(QStringLiteral("8S43"), QStringLiteral("保质期||'/'||生产日期||'/'||积分")),
               QStringLiteral("365/1899-12-30/0.0"));
     EXPECT_EQ(product(QStringLiteral("S44"), QStringLiteral("品名||'/'||类别")), QStringLiteral("无类别/"));
@@ -155,4 +157,46 @@ TEST_F(ProductImport, NeedsTheProductRight)
     ASSERT_TRUE(summary.failure.has_value());
     EXPECT_EQ(summary.failure->message, QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
+}
+
+TEST(ProductImportRow, TheUnitKeepsItsFirstCharacterAndAnEmptyShelfLifeIs365)
+{
+    struct Case {
+        const char *unit, *shelfLife;
+        const char *storedUnit, *storedShelfLife;
+    };
+    const Case cases[] = {
+        {"箱子", "180", "箱", "180"}, {"kg", "", "k", "365"},     {" 瓶 ", "一年", "瓶", "365"},
+        {"PCS", "0", "P", "0"},       {"𠀀个", "30", "𠀀", "30"}, // a character beyond the BMP stays whole
+    };
+    const ImportKindInfo &kind = importKind(ImportKind::Products);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.unit);
+        QStringList cells(kind.columns.size());
+        cells[kind.indexOf(QStringLiteral("品名"))] = QStringLiteral("可乐");
+        cells[kind.indexOf(QStringLiteral("单位"))] = QString::fromUtf8(c.unit);
+        cells[kind.indexOf(QStringLiteral("保质期"))] = QString::fromUtf8(c.shelfLife);
+        Result<ProductImportRow> row = productImportRow(cells);
+        ASSERT_TRUE(row.ok());
+        EXPECT_EQ(row->unit, QString::fromUtf8(c.storedUnit));
+        EXPECT_EQ(row->shelfLife, QString::fromUtf8(c.storedShelfLife));
+    }
+}
+
+TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
+{
+    const ImportRows rows = workbooks.rowsOf(
+        ImportKind::Products, {productRow({{"品名", QStringLiteral("公式日期")},
+                                           {"单位", QStringLiteral("个")},
+                                           {"生产日期", formulaCell(45293.0, QStringLiteral("yyyy-mm-dd"))}}),
+                               productRow({{"品名", QStringLiteral("公式时刻")},
+                                           {"单位", QStringLiteral("个")},
+                                           {"生产日期", formulaCell(45293.75, QStringLiteral("yyyy/m/d h:mm"))}})});
+    EXPECT_EQ(rows.rows[0].at(importKind(ImportKind::Products).indexOf(QStringLiteral("生产日期"))),
+              QStringLiteral("2024-01-02"));
+    const ImportSummary summary = importProductRows(db.data(), rows);
+    ASSERT_FALSE(summary.failure.has_value());
+    EXPECT_EQ(summary.inserted, 2);
+    EXPECT_EQ(db.value(QStringLiteral("select group_concat(生产日期) from 商品 where 品名 like '公式%'")).toString(),
+              QStringLiteral("2024-01-02,2024-01-02"));
 }

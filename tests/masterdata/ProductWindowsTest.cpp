@@ -132,6 +132,7 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     clickRow(list.grid(), 0);
     child<QAbstractButton>(list, "SpeedButton4")->click();
     EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功！")));
+    EXPECT_TRUE(prompts.questionsDefaultNo.contains(QStringLiteral("确实要删除当前选择的商品吗")));
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("一号仓库"), QStringLiteral("编码='B1S2'")), 0);
     EXPECT_EQ(list.grid()->rowCount(), 1);

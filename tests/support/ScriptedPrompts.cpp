@@ -28,3 +28,9 @@ bool ScriptedPrompts::question(const QString &, const QString &text)
     questions << text;
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
+
+bool ScriptedPrompts::questionDefaultNo(const QString &title, const QString &text)
+{
+    questionsDefaultNo << text;
+    return question(title, text);
+}

@@ -15,12 +15,14 @@ class ScriptedPrompts : public Prompts {
     void warning(const QString &title, const QString &text) override;
     void error(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
+    bool questionDefaultNo(const QString &title, const QString &text) override;
 
     // Answers for the next questions, in order; when they run out, `defaultAnswer` is used.
     QList<bool> answers;
     bool defaultAnswer = true;
-    QStringList shown;     // every text, in order
-    QStringList questions; // the questions asked
+    QStringList shown;              // every text, in order
+    QStringList questions;          // the questions asked
+    QStringList questionsDefaultNo; // those of them asked with No as the default button
 
     bool saw(const QString &text) const { return shown.contains(text); }
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }

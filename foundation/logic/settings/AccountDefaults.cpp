@@ -1,5 +1,7 @@
 #include "foundation/logic/settings/AccountDefaults.h"
 
+#include "foundation/logic/settings/StartupPrompts.h"
+
 #include "foundation/logic/text/Money.h"
 
 const QStringList &accountLocationKeys()
@@ -22,7 +24,7 @@ AccountDefaultValues readAccountDefaults(const TAccountSettings &settings)
     const int decimals = settings.read(TAccountSettings::DecimalCount, QStringLiteral("2")).trimmed().toInt(&ok);
     v.decimals = ok ? qBound(0, decimals, 4) : 2;
     v.discount = discountDisplayText(settings.read(TAccountSettings::SaleDefaultDiscount, QStringLiteral("0")));
-    v.noStartupWindow = settings.read(TAccountSettings::StartupPrompt, QStringLiteral("1")) == QLatin1String("1");
+    v.noStartupWindow = !opensDefaultsWindowAtStart(settings);
     return v;
 }
 
@@ -58,5 +60,5 @@ Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefau
 
 Result<void> writeStartupPrompt(TAccountSettings &settings, bool noStartupWindow)
 {
-    return settings.write(TAccountSettings::StartupPrompt, noStartupWindow ? QStringLiteral("1") : QStringLiteral("0"));
+    return setOpensDefaultsWindowAtStart(settings, !noStartupWindow);
 }

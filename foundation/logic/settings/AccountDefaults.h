@@ -9,13 +9,14 @@ struct AccountDefaultValues {
     QStringList locations; // one per key of accountLocationKeys(), in that order
     int decimals = 2;      // 0 to 4
     QString discount;      // the 折 value as shown and typed ("9" for 9折, "0" for none)
-    bool noStartupWindow = true;
+    bool noStartupWindow = false;
 };
 
 // The six default-location keys: 采购入库, 采购退货, 销售出货, 销售退货, 其它入库, 其它出库.
 const QStringList &accountLocationKeys();
 
-// What the page shows: each key with this page's defaults ("0", "2", "0", "1").
+// What the page shows: each key with this page's defaults ("0", "2", "0"; the start-up key as the main window
+// reads it).
 AccountDefaultValues readAccountDefaults(const TAccountSettings &settings);
 // Writes the six locations, the mask, the decimals and the discount factor. The discount is checked first,
 // so a bad one writes nothing.

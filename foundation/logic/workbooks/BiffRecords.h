@@ -18,6 +18,9 @@ constexpr quint16 kString = 0x0207;
 constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kLabelSst = 0x00FD;
 constexpr quint16 kDimensions = 0x0200;
+constexpr quint16 kFormat = 0x041E;
+constexpr quint16 kXf = 0x00E0;
+constexpr quint16 kDateMode = 0x0022;
 // The largest record body; longer data goes on in CONTINUE records.
 constexpr int kMaxRecordBody = 8224;
 constexpr quint16 kBiff8 = 0x0600;

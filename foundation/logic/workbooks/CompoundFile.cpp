@@ -194,6 +194,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
         }
         difat = get32(d, sectorSize - 4);
     }
+    // a file cannot hold more FAT sectors than sectors: a damaged list would make the table grow without end
+    if (qsizetype(fatSectorList.size()) > sectorCount) return damaged;
     std::vector<quint32> fat;
     for (quint32 s : fatSectorList) {
         const QByteArray f = sectorBytes(s);
@@ -205,7 +207,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
         std::vector<quint32> out;
         ok = true;
         for (quint32 s = start; s != kEndOfChain; s = table[s]) {
-            if (s >= table.size() || out.size() > table.size()) {
+            if (s >= table.size() || out.size() > table.size() ||
+                qsizetype(out.size()) > sectorCount * (sectorSize / 64)) {
                 ok = false;
                 break;
             }

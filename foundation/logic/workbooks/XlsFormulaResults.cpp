@@ -1,5 +1,8 @@
 #include "foundation/logic/workbooks/BiffRecords.h"
+#include "foundation/logic/workbooks/NumberFormats.h"
 #include "foundation/logic/workbooks/XlsReader.h"
+
+#include <QList>
 
 #include <cstring>
 
@@ -39,6 +42,28 @@ QString shortStringAt(const QByteArray &b, qsizetype at)
     return text;
 }
 
+// A string with a 16-bit length and a flags byte (FORMAT records).
+QString longStringAt(const QByteArray &b, qsizetype at)
+{
+    if (at + 3 > b.size()) return {};
+    const int length = u16At(b, at);
+    const bool wide = quint8(b[at + 2]) & 1;
+    QString text;
+    for (qsizetype i = at + 3; text.size() < length && i + (wide ? 1 : 0) < b.size(); i += wide ? 2 : 1)
+        text += wide ? QChar(u16At(b, i)) : QChar(quint8(b[i]));
+    return text;
+}
+
+// What the globals say about numbers shown as dates: the date kind of each cell format (XF) and the 1904 system.
+struct DateFormats {
+    QList<number_formats::DateKind> xfKinds;
+    bool date1904 = false;
+    QVariant value(double number, int xf) const
+    {
+        return number_formats::cellValue(number, xfKinds.value(xf, number_formats::DateKind::None), date1904);
+    }
+};
+
 // The text of a STRING record, going on into its CONTINUE records (each starting with a flags byte).
 QString stringRecordText(const QByteArray &stream, const Record &first)
 {
@@ -65,7 +90,8 @@ QString stringRecordText(const QByteArray &stream, const Record &first)
     return text;
 }
 
-QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, qsizetype offset)
+QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, qsizetype offset,
+                                                     const DateFormats &formats)
 {
     QHash<QPair<int, int>, QVariant> results;
     Record r;
@@ -82,7 +108,7 @@ QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, q
             if (u16At(value, 6) != 0xFFFF) {
                 double number = 0;
                 std::memcpy(&number, value.constData(), sizeof number);
-                results.insert(cell, number);
+                results.insert(cell, formats.value(number, u16At(r.body, 4)));
             } else if (value[0] == 0) {
                 pendingString = cell; // the text follows in a STRING record
             } else if (value[0] == 1) {
@@ -102,12 +128,15 @@ QHash<QPair<int, int>, QVariant> sheetFormulaResults(const QByteArray &stream, q
 
 Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStream)
 {
-    const AppError notExcel = makeError(QStringLiteral("不是有效的Excel文件(只支持Excel 97-2003格式的.xls文件)"));
+    const AppError notExcel = makeError(QStringLiteral("不是有效的Excel文件(只支持.xls和.xlsx格式的Excel文件)"));
     Record r;
     if (!readRecord(workbookStream, 0, r) || r.type != biff::kBof || r.body.size() < 4 ||
         u16At(r.body, 0) != biff::kBiff8 || u16At(r.body, 2) != biff::kGlobalsSubstream)
         return notExcel;
     QList<QPair<QString, qsizetype>> sheetOffsets;
+    QHash<int, QString> formatCodes;
+    QList<int> xfFormats;
+    DateFormats formats;
     for (qsizetype at = r.next; readRecord(workbookStream, at, r); at = r.next) {
         if (r.type == biff::kEof) break;
         if (r.type == biff::kFilePass)
@@ -115,9 +144,79 @@ Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStre
         if (r.type == biff::kBoundSheet && r.body.size() >= 8)
             sheetOffsets << qMakePair(shortStringAt(r.body, 6),
                                       qsizetype(quint32(u16At(r.body, 0)) | (quint32(u16At(r.body, 2)) << 16)));
+        if (r.type == biff::kFormat && r.body.size() >= 5)
+            formatCodes.insert(u16At(r.body, 0), longStringAt(r.body, 2));
+        if (r.type == biff::kXf && r.body.size() >= 4) xfFormats << u16At(r.body, 2);
+        if (r.type == biff::kDateMode && r.body.size() >= 2) formats.date1904 = u16At(r.body, 0) == 1;
     }
+    for (int id : std::as_const(xfFormats))
+        formats.xfKinds << (formatCodes.contains(id) ? number_formats::codeKind(formatCodes.value(id))
+                                                     : number_formats::builtinKind(id));
+    // a damaged stream may point several sheets at one place: each place is read once
+    QHash<qsizetype, QHash<QPair<int, int>, QVariant>> byOffset;
     QList<XlsSheetFormulas> sheets;
-    for (const auto &[name, offset] : sheetOffsets)
-        sheets << XlsSheetFormulas{name, sheetFormulaResults(workbookStream, offset)};
+    for (const auto &[name, offset] : sheetOffsets) {
+        if (!byOffset.contains(offset)) byOffset.insert(offset, sheetFormulaResults(workbookStream, offset, formats));
+        sheets << XlsSheetFormulas{name, byOffset.value(offset)};
+    }
     return sheets;
+}
+
+bool xlsHasLongSharedStrings(const QByteArray &workbookStream)
+{
+    QList<QByteArray> bodies; // the SST record and its CONTINUE records
+    Record r;
+    for (qsizetype at = 0; readRecord(workbookStream, at, r); at = r.next) {
+        if (r.type == biff::kSst || (r.type == biff::kContinue && !bodies.isEmpty()))
+            bodies << r.body;
+        else if (!bodies.isEmpty() || r.type == biff::kEof)
+            break;
+    }
+    if (bodies.isEmpty() || bodies.first().size() < 8) return false;
+    int record = 0;
+    qsizetype at = 8;
+    // the next byte, going on into the next record; false past the end
+    const auto next = [&](quint8 &value) {
+        while (at >= bodies.at(record).size()) {
+            if (++record >= bodies.size()) return false;
+            at = 0;
+        }
+        value = quint8(bodies.at(record).at(at++));
+        return true;
+    };
+    const auto skip = [&](qint64 bytes) {
+        quint8 ignored = 0;
+        for (qint64 i = 0; i < bytes; ++i)
+            if (!next(ignored)) return false;
+        return true;
+    };
+    quint8 b0 = 0, b1 = 0, flags = 0;
+    while (next(b0) && next(b1) && next(flags)) {
+        const int first = record;
+        qint64 remaining = b0 | (b1 << 8);
+        quint8 x[4] = {0, 0, 0, 0};
+        int runs = 0;
+        qint64 extra = 0;
+        if ((flags & 0x08) && next(x[0]) && next(x[1])) runs = x[0] | (x[1] << 8);
+        if ((flags & 0x04) && next(x[0]) && next(x[1]) && next(x[2]) && next(x[3]))
+            extra = qint64(x[0]) | (qint64(x[1]) << 8) | (qint64(x[2]) << 16) | (qint64(x[3]) << 24);
+        bool wide = flags & 0x01;
+        while (remaining > 0) {
+            const qsizetype room = (bodies.at(record).size() - at) / (wide ? 2 : 1);
+            if (room == 0) { // the characters go on in the next record, after a flags byte of their own
+                if (++record >= bodies.size()) return false;
+                at = 0;
+                quint8 more = 0;
+                if (!next(more)) return false;
+                wide = more & 0x01;
+                continue;
+            }
+            const qsizetype take = std::min<qsizetype>(room, remaining);
+            at += take * (wide ? 2 : 1);
+            remaining -= take;
+        }
+        if (record - first >= 2) return true;
+        if (!skip(4LL * runs + extra)) return false;
+    }
+    return false;
 }

@@ -19,18 +19,24 @@ void appendFonts(QByteArray &out)
     }
 }
 
-void appendCellFormats(QByteArray &out)
+// Number formats of our own are numbered from 164, after the built-in ones.
+constexpr quint16 kFirstOwnFormat = 164;
+
+void appendCellFormats(QByteArray &out, const QStringList &numberFormats)
 {
-    // Fifteen style XFs and the default cell XF 15, as every BIFF8 workbook has them.
-    for (int i = 0; i < 16; ++i) {
-        const bool cellXf = i == 15;
+    for (int i = 0; i < numberFormats.size(); ++i)
+        appendRecord(out, biff::kFormat, Body().u16(quint16(kFirstOwnFormat + i)).longString(numberFormats.at(i)));
+    // Fifteen style XFs and the default cell XF 15, as every BIFF8 workbook has them, then a cell XF per format.
+    for (int i = 0; i < 16 + numberFormats.size(); ++i) {
+        const bool cellXf = i >= 15;
+        const bool ownFormat = i > 15;
         Body xf;
-        xf.u16(0).u16(0);
+        xf.u16(0).u16(ownFormat ? quint16(kFirstOwnFormat + i - 16) : 0);
         xf.u16(cellXf ? 0x0001 : 0xFFF5); // locked; style XFs have parent 0xFFF
         xf.u8(0x20).u8(0).u8(0);
-        xf.u8(cellXf || i == 0 ? 0x00 : 0xF4);
+        xf.u8(ownFormat ? 0x04 : cellXf || i == 0 ? 0x00 : 0xF4); // 0x04: the number format is the cell's own
         xf.u32(0).u32(0).u16(0x20C0);
-        appendRecord(out, 0x00E0, xf);
+        appendRecord(out, biff::kXf, xf);
     }
     appendRecord(out, 0x0293, Body().u16(0x8000).u8(0).u8(0xFF)); // built-in style "Normal" on XF 0
 }
@@ -65,8 +71,8 @@ void appendSharedStrings(QByteArray &out, const QStringList &strings, quint32 us
         const QString &text = strings.at(i);
         const bool wide = Body::needsWideChars(text);
         const int charBytes = wide ? 2 : 1;
-        // A string that does not fit the current record starts a new one, so strings up to kMaxCellText
-        // characters span at most two records (libfreexl misreads strings split more often).
+        // A string that does not fit the current record starts a new one; a longer one goes on in as many
+        // CONTINUE records as it needs.
         const qsizetype emptyBody = type == biff::kSst ? 8 : 0;
         if (body.size() > emptyBody && body.size() + 3 + text.size() * charBytes > biff::kMaxRecordBody) flush();
         if (i % perBucket == 0) {
@@ -94,7 +100,7 @@ void appendSharedStrings(QByteArray &out, const QStringList &strings, quint32 us
 } // namespace
 
 QByteArray xlsGlobals(const QStringList &sheetNames, const QStringList &strings, quint32 stringUses,
-                      QList<qsizetype> &offsetFields)
+                      const QStringList &numberFormats, QList<qsizetype> &offsetFields)
 {
     QByteArray out;
     appendRecord(out, biff::kBof, biff::bofBody(biff::kGlobalsSubstream));
@@ -125,7 +131,7 @@ QByteArray xlsGlobals(const QStringList &sheetNames, const QStringList &strings,
     appendRecord(out, 0x01B7, Body().u16(0)); // REFRESHALL
     appendRecord(out, 0x00DA, Body().u16(0)); // BOOKBOOL
     appendFonts(out);
-    appendCellFormats(out);
+    appendCellFormats(out, numberFormats);
     appendRecord(out, 0x0160, Body().u16(1)); // USESELFS
     appendBoundSheets(out, sheetNames, offsetFields);
     appendRecord(out, 0x008C, Body().u16(86).u16(86)); // COUNTRY: China

@@ -1,6 +1,7 @@
 #include "foundation/logic/workbooks/XlsReader.h"
 
 #include "foundation/logic/workbooks/CompoundFile.h"
+#include "foundation/logic/workbooks/WorkbookContents.h"
 
 #include <QFile>
 
@@ -59,6 +60,9 @@ Result<void> XlsReader::open(const QString &file)
     if (!stream) return stream.error();
     Result<QList<XlsSheetFormulas>> formulas = xlsFormulaResults(*stream);
     if (!formulas) return formulas.error();
+    const AppError tooLong = makeError(QStringLiteral("无法读取该Excel文件的工作表"),
+                                       QStringLiteral("文件中有超长的文本(约4000字以上),请在Excel中缩短后再导入"));
+    if (xlsHasLongSharedStrings(*stream)) return tooLong;
 
     const QByteArray path = QFile::encodeName(file);
     const void *handle = nullptr;
@@ -74,6 +78,11 @@ Result<void> XlsReader::open(const QString &file)
     }
     unsigned int sheets = 0;
     freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
+    if (sheets == 0 && !formulas->isEmpty()) {
+        // libfreexl gives up on some workbooks it cannot read without saying why
+        freexl_close(handle);
+        return AppError{tooLong.message, QStringLiteral("libfreexl 读不出其中的工作表")};
+    }
     m_handle = handle;
     for (unsigned int i = 0; i < sheets; ++i) {
         const char *name = nullptr;
@@ -100,18 +109,26 @@ Result<QList<QVariantList>> XlsReader::readRows(int sheet) const
     if (code != FREEXL_OK) return freexlError(code, m_sheetNames.value(sheet));
     const QHash<QPair<int, int>, QVariant> formulas = m_formulaResults.value(sheet);
     QList<QVariantList> rows;
-    rows.reserve(rowCount);
+    int emptyRows = 0; // empty rows are added only when a later row holds a cell
     for (unsigned int r = 0; r < rowCount; ++r) {
         QVariantList row;
         row.reserve(columnCount);
+        bool any = false;
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue cell;
             code = freexl_get_cell_value(m_handle, r, c, &cell);
             if (code != FREEXL_OK) return freexlError(code, m_sheetNames.value(sheet));
             QVariant value = cellValue(cell);
             if (!value.isValid() && !formulas.isEmpty()) value = formulas.value(qMakePair(int(r), int(c)));
+            any = any || value.isValid();
             row << value;
         }
+        if (!any) {
+            ++emptyRows;
+            continue;
+        }
+        for (; emptyRows > 0; --emptyRows)
+            rows << QVariantList(columnCount);
         rows << row;
     }
     return rows;
@@ -121,11 +138,5 @@ Result<XlsTable> XlsReader::readTable(int sheet) const
 {
     Result<QList<QVariantList>> rows = readRows(sheet);
     if (!rows) return rows.error();
-    XlsTable table;
-    table.rows = std::move(rows).value();
-    if (!table.rows.isEmpty()) {
-        for (const QVariant &title : table.rows.takeFirst())
-            table.columns << title.toString().trimmed();
-    }
-    return table;
+    return tableOfRows(std::move(rows).value());
 }

@@ -50,3 +50,7 @@ struct XlsSheetFormulas {
 // The formula results of every sheet of a BIFF8 workbook stream, in the order of its sheets.
 // Fails for a protected (FILEPASS) workbook or a stream that is no BIFF8 workbook.
 Result<QList<XlsSheetFormulas>> xlsFormulaResults(const QByteArray &workbookStream);
+
+// Whether a shared string of a BIFF8 workbook stream goes on across two or more CONTINUE records (text of some
+// 4,000 characters and more), which libfreexl misreads.
+bool xlsHasLongSharedStrings(const QByteArray &workbookStream);

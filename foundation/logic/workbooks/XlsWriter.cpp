@@ -44,10 +44,11 @@ QByteArray formulaResult(const QVariant &result)
 }
 
 // NUMBER and LABELSST records, the bulk of a sheet, written in one append each.
-template <typename T> void appendSmallRecord(QByteArray &out, quint16 type, int row, int column, T value)
+template <typename T>
+void appendSmallRecord(QByteArray &out, quint16 type, int row, int column, T value, quint16 xf = kCellXf)
 {
     char record[4 + 6 + sizeof(T)];
-    const quint16 head[5] = {type, quint16(6 + sizeof(T)), quint16(row), quint16(column), kCellXf};
+    const quint16 head[5] = {type, quint16(6 + sizeof(T)), quint16(row), quint16(column), xf};
     for (int i = 0; i < 5; ++i) {
         record[2 * i] = char(head[i] & 0xFF);
         record[2 * i + 1] = char(head[i] >> 8);
@@ -142,13 +143,29 @@ quint32 XlsWriter::sharedString(const QString &text)
     return index;
 }
 
+quint16 XlsWriter::cellFormat(const QString &numberFormat)
+{
+    if (numberFormat.isEmpty()) return kCellXf;
+    qsizetype index = m_numberFormats.indexOf(numberFormat);
+    if (index < 0) {
+        index = m_numberFormats.size();
+        m_numberFormats << numberFormat;
+    }
+    return quint16(kCellXf + 1 + index);
+}
+
 void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &value)
 {
-    if (value.isNull() && value.metaType().id() != qMetaTypeId<XlsFormula>()) return;
-    Body cell;
-    cell.u16(quint16(row)).u16(quint16(column)).u16(kCellXf);
-    if (value.metaType().id() == qMetaTypeId<XlsFormula>()) {
+    const int type = value.metaType().id();
+    if (value.isNull() && type != qMetaTypeId<XlsFormula>() && type != qMetaTypeId<XlsFormattedNumber>()) return;
+    if (type == qMetaTypeId<XlsFormattedNumber>()) {
+        const XlsFormattedNumber number = value.value<XlsFormattedNumber>();
+        if (!std::isfinite(number.value)) return;
+        appendSmallRecord(sheet.cells, biff::kNumber, row, column, number.value, cellFormat(number.numberFormat));
+    } else if (type == qMetaTypeId<XlsFormula>()) {
         const XlsFormula formula = value.value<XlsFormula>();
+        Body cell;
+        cell.u16(quint16(row)).u16(quint16(column)).u16(cellFormat(formula.numberFormat));
         cell.bytes(formulaResult(formula.result))
             .u16(0)
             .u32(0)
@@ -163,7 +180,8 @@ void XlsWriter::writeCell(Sheet &sheet, int row, int column, const QVariant &val
         if (!std::isfinite(number)) return;
         appendSmallRecord(sheet.cells, biff::kNumber, row, column, number);
     } else {
-        const QString text = cellText(value).left(kMaxCellText);
+        QString text = cellText(value).left(kMaxCellText);
+        if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1); // no half character at the cut
         if (text.isEmpty()) return;
         appendSmallRecord(sheet.cells, biff::kLabelSst, row, column, sharedString(text));
     }
@@ -210,7 +228,7 @@ QByteArray XlsWriter::workbookStream() const
     for (const Sheet &s : sheets)
         names << s.name;
     QList<qsizetype> offsetFields;
-    QByteArray stream = xlsGlobals(names, m_strings, m_stringUses, offsetFields);
+    QByteArray stream = xlsGlobals(names, m_strings, m_stringUses, m_numberFormats, offsetFields);
     for (int i = 0; i < sheets.size(); ++i) {
         const quint32 offset = quint32(stream.size());
         for (int b = 0; b < 4; ++b)

@@ -1,0 +1,207 @@
+#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/product_frm.h"
+#include "masterdata/windows/spzl_frm.h"
+
+#include "MasterdataFixture.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include "foundation/windows/DataGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+template <typename T> T *child(QWidget &w, const char *name)
+{
+    T *found = w.findChild<T *>(QString::fromLatin1(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+void click(QWidget &w, const char *name)
+{
+    child<QAbstractButton>(w, name)->click();
+}
+
+} // namespace
+
+class ProductEditor : public MasterdataFixture {
+  protected:
+    void SetUp() override
+    {
+        MasterdataFixture::SetUp();
+        db.addLocation(QStringLiteral("一号仓库"));
+        db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('G1','甲商行'),('G2','乙商行')"));
+        db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"), 2.5, QStringLiteral("1瓶"), QStringLiteral("瓶"));
+        db.exec(QStringLiteral("update 商品 set 类别='B3',条码='KL',单位='瓶*1',大包装='瓶',售价=3.5,"
+                               "生产日期='1899-12-30' where 编码='B3S1'"));
+    }
+    // Opens the product for a change, saves it with Yes, and returns the stored column.
+    QVariant saveUntouched(const QString &column)
+    {
+        TFrm_product editor(db.data());
+        EXPECT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+        editor.show();
+        click(editor, "SpeedButton5");
+        return db.value(QStringLiteral("select %1 from 商品 where 编码='B3S1'").arg(column));
+    }
+    ScriptedPrompts prompts;
+};
+
+TEST_F(ProductEditor, PurchasePriceBoxFollowsTheRightInBothModes)
+{
+    const struct {
+        const char *operatorNumber;
+        bool newProduct;
+        bool shown;
+    } cases[] = {{"001", true, true}, {"001", false, true}, {"002", true, false}, {"002", false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.operatorNumber) + (c.newProduct ? " new" : " change"));
+        loginAs(QString::fromLatin1(c.operatorNumber));
+        TFrm_product editor(db.data());
+        // the mode is set before the editor is shown, as the product list does
+        if (c.newProduct)
+            editor.openNew();
+        else
+            ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+        editor.show();
+        EXPECT_EQ(child<QLineEdit>(editor, "Edit5")->isVisible(), c.shown);
+    }
+
+    loginAs(QStringLiteral("001"));
+    TFrm_product editor(db.data());
+    editor.openNew();
+    editor.show();
+    auto *category = child<QComboBox>(editor, "ComboBox1");
+    category->setCurrentIndex(category->findData(QStringLiteral("B3")));
+    click(editor, "BitBtn10");
+    child<QLineEdit>(editor, "Edit3")->setText(QStringLiteral("雪碧"));
+    child<QLineEdit>(editor, "Edit2")->setText(QStringLiteral("XB"));
+    child<QComboBox>(editor, "ComboBox2")->setCurrentText(QStringLiteral("瓶"));
+    child<QLineEdit>(editor, "Edit5")->setText(QStringLiteral("1.8"));
+    click(editor, "SpeedButton5");
+    ASSERT_TRUE(prompts.saw(QStringLiteral("增加新商品成功！"))) << prompts.last().toStdString();
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 进价 from 商品 where 品名='雪碧'")).toDouble(), 1.8);
+}
+
+TEST_F(ProductEditor, SavingUntouchedKeepsTheStoredSupplier)
+{
+    const struct {
+        const char *code;
+        const char *name;
+    } cases[] = {{"", "老王商行"}, {"G9", "已不在供应商表"}, {"G1", "甲商行"}, {"", ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec(QStringLiteral("update 商品 set 供应商=?,公司名=? where 编码='B3S1'"),
+                {QString::fromUtf8(c.code), QString::fromUtf8(c.name)});
+        EXPECT_EQ(saveUntouched(QStringLiteral("供应商||'/'||公司名")).toString(),
+                  QString::fromUtf8(c.code) + QLatin1Char('/') + QString::fromUtf8(c.name));
+    }
+}
+
+TEST_F(ProductEditor, ChosenSupplierReplacesCodeAndName)
+{
+    db.exec(QStringLiteral("update 商品 set 供应商='',公司名='老王商行' where 编码='B3S1'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    EXPECT_TRUE(child<QLineEdit>(editor, "Edit10")->isReadOnly());
+    bool picked = false;
+    QTimer::singleShot(0, [&picked] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<Tfrm_gyshz_check *>(w); picker && picker->isVisible()) {
+                picker->grid()->selectRow(1); // 乙商行
+                picker->choose();
+                picked = true;
+            }
+    });
+    click(editor, "btnPickSupplier");
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit10")->text(), QStringLiteral("乙商行"));
+    click(editor, "SpeedButton5");
+    EXPECT_EQ(db.value(QStringLiteral("select 供应商||'/'||公司名 from 商品 where 编码='B3S1'")).toString(),
+              QStringLiteral("G2/乙商行"));
+}
+
+TEST_F(ProductEditor, ListSearchTakesItsSupplierFromThePicker)
+{
+    Tfrm_spzl list(db.data());
+    list.show();
+    QTimer::singleShot(0, [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *picker = qobject_cast<Tfrm_gyshz_check *>(w); picker && picker->isVisible()) {
+                picker->grid()->selectRow(0);
+                picker->choose();
+            }
+    });
+    click(list, "btnPickSupplier");
+    EXPECT_EQ(child<QLineEdit>(list, "Edit4")->text(), QStringLiteral("甲商行"));
+}
+
+TEST_F(ProductEditor, EmptyProductionDateShowsEmptyAndIsKeptAsStored)
+{
+    const struct {
+        const char *stored;
+        const char *shown;
+        const char *typed; // nullptr: left as shown
+        const char *saved;
+    } cases[] = {
+        {"1899-12-30", "", nullptr, "1899-12-30"},           {"", "", nullptr, ""},
+        {"2024-05-01", "2024-05-01", nullptr, "2024-05-01"}, {"2024-05-01", "2024-05-01", "", "1899-12-30"},
+        {"1899-12-30", "", "2025-01-02", "2025-01-02"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + (c.typed ? c.typed : "untouched"));
+        db.exec(QStringLiteral("update 商品 set 生产日期=? where 编码='B3S1'"), {QString::fromLatin1(c.stored)});
+        TFrm_product editor(db.data());
+        ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+        editor.show();
+        auto *date = child<QLineEdit>(editor, "Edit12");
+        EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
+        if (c.typed) date->setText(QString::fromLatin1(c.typed));
+        click(editor, "SpeedButton5");
+        EXPECT_EQ(db.value(QStringLiteral("select 生产日期 from 商品 where 编码='B3S1'")).toString(),
+                  QString::fromLatin1(c.saved));
+    }
+}
+
+TEST_F(ProductEditor, PricePageHelpAndPointsHint)
+{
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    auto *pages = child<QTabWidget>(editor, "PageControl1");
+    child<QLineEdit>(editor, "Edit7")->setText(QStringLiteral("3.8"));
+    child<QLineEdit>(editor, "PriceEdit2")->clear();
+    click(editor, "btnMorePrices");
+    EXPECT_EQ(pages->currentIndex(), 1);
+    EXPECT_EQ(child<QLineEdit>(editor, "editPriceCode")->text(), QStringLiteral("B3S1"));
+    EXPECT_EQ(child<QLineEdit>(editor, "editPriceRetail")->text(), QStringLiteral("3.8"));
+    EXPECT_TRUE(child<QLineEdit>(editor, "editPriceRetail")->isReadOnly());
+    auto *second = child<QLineEdit>(editor, "PriceEdit2");
+    EXPECT_EQ(second->text(), QStringLiteral("0"));
+    // 取 消 returns to the first page and keeps what was typed; 确 定 turns empty boxes into 0
+    second->setText(QStringLiteral("5"));
+    click(editor, "btnPriceCancel");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(second->text(), QStringLiteral("5"));
+    pages->setCurrentIndex(1);
+    child<QLineEdit>(editor, "PriceEdit3")->clear();
+    click(editor, "btnPriceConfirm");
+    EXPECT_EQ(pages->currentIndex(), 0);
+    EXPECT_EQ(child<QLineEdit>(editor, "PriceEdit3")->text(), QStringLiteral("0"));
+
+    click(editor, "btnHelp");
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("如何正确建立商品资料：\n")));
+    EXPECT_EQ(prompts.last().count(QLatin1Char('\n')), 3);
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit13")->toolTip(),
+              QStringLiteral("比如，填50 则整该单品整单金额达50元可以获取1积分"));
+    EXPECT_EQ(child<QLabel>(editor, "labelPoints")->text(),
+              QStringLiteral("(整单销售此商品多少钱1积分,若为 0 则按系统默认销售金额来计算)"));
+}
