@@ -131,6 +131,8 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
             return makeError(failed, QStringLiteral("无法删除文件 %1").arg(companion));
         }
     }
+    // the new file keeps the old one's access rights (a till of another user may share the set)
+    QFile::setPermissions(*copy, QFileInfo(databaseOf(setFolder)).permissions());
     if (Result<void> placed = moveIntoPlace(*copy, databaseOf(setFolder)); !placed)
         return failure(failed, placed.error());
     QFile::remove(QDir(setFolder).absoluteFilePath(QStringLiteral("KVLR.LOG")));

@@ -39,6 +39,7 @@ TEST(SetRestore, ReplacesTheDatabaseAndLeavesNoCompanionFiles)
     set.addHandler(QStringLiteral("还原前"));
     for (const char *name : {"KVLR.db-wal", "KVLR.db-shm", "KVLR.db-journal", "KVLR.LOG"})
         writeFile(set.folder + QLatin1String(name), "left from before");
+    const QFile::Permissions rights = QFileInfo(set.database()).permissions();
     int asked = 0;
     Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, [&] {
         ++asked;
@@ -48,6 +49,7 @@ TEST(SetRestore, ReplacesTheDatabaseAndLeavesNoCompanionFiles)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(filesIn(set.folder), (QStringList{QStringLiteral("KVLR.db"), QStringLiteral("KVLR.lock")}));
     EXPECT_EQ(handlersIn(set.database()), kRestored);
+    EXPECT_EQ(QFileInfo(set.database()).permissions(), rights);
     Tdata reopened;
     ASSERT_TRUE(reopened.open(set.database()).ok());
     EXPECT_EQ(*reopened.column(QStringLiteral("select 经手人 from 经手人 order by rowid")), kRestored);
