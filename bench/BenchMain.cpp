@@ -1,5 +1,6 @@
 // The start of every benchmark program: a QApplication on the offscreen platform (unless another is asked
-// for), then Google Benchmark.
+// for), then Google Benchmark; at the end, what the benchmarks made is released before the application ends.
+#include "bench/BenchEnd.h"
 #include "foundation/logic/workbooks/ContainedWorkbook.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@ int main(int argc, char **argv)
     contained_workbook::setReaderCommand(reader);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    runBenchEnd();
     benchmark::Shutdown();
     return 0;
 }

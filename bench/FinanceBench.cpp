@@ -8,6 +8,8 @@
 
 #include "foundation/logic/database/Tdata.h"
 
+#include "bench/BenchEnd.h"
+
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,10 +25,28 @@ struct MoneySet {
     sqlite3 *bare = nullptr;
 };
 
+// Built once per run; the connections close and the folder goes before the application ends.
 MoneySet &moneySet()
 {
-    static QTemporaryDir dir;
-    static MoneySet set;
+    struct Made {
+        QTemporaryDir dir;
+        MoneySet set;
+        ~Made()
+        {
+            sqlite3_close(set.bare);
+            set.data.reset();
+        }
+    };
+    static Made *made = nullptr;
+    if (!made) {
+        made = new Made;
+        atBenchEnd([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    QTemporaryDir &dir = made->dir;
+    MoneySet &set = made->set;
     if (set.data) return set;
     LargeSetSize size;
     size.products = 100;

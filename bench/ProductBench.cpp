@@ -4,14 +4,23 @@
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
 #include "masterdata/logic/ProductStore.h"
+#include "masterdata/windows/CategoryTreeWidget.h"
 #include "masterdata/windows/spzl_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/windows/DataGrid.h"
+
+#include "bench/BenchEnd.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,29 +31,54 @@
 
 namespace {
 
-// Index 0: 100 products, 1: 100,000 products, 2: 1,000 products; all in 20 locations. Built once per run.
+// Index 0: 100 products, 1: 100,000 products, 2: 1,000 products; all in 20 locations. Built once per run, in a
+// temporary folder that goes, with the connections, when the program ends.
 struct AccountSet {
     QString file;
     std::unique_ptr<Tdata> data;
     sqlite3 *bare = nullptr;
 };
 
+int bareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
+}
+
 AccountSet &accountSet(int which)
 {
-    static QTemporaryDir dir;
-    static std::map<int, AccountSet> sets;
-    auto found = sets.find(which);
-    if (found != sets.end()) return found->second;
-    AccountSet &set = sets[which];
+    struct Sets {
+        QTemporaryDir dir;
+        std::map<int, AccountSet> sets;
+        ~Sets()
+        {
+            for (auto &[which, set] : sets) {
+                sqlite3_close(set.bare);
+                set.data.reset();
+            }
+        }
+    };
+    static Sets *made = nullptr;
+    if (!made) {
+        made = new Sets;
+        atBenchEnd([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    auto found = made->sets.find(which);
+    if (found != made->sets.end()) return found->second;
+    AccountSet &set = made->sets[which];
     LargeSetSize size;
     size.products = which == 0 ? 100 : which == 1 ? 100000 : 1000;
-    set.file = dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
+    set.file = made->dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
     QString error;
     if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
     set.data = std::make_unique<Tdata>();
     if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
     sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(set.bare, 5000);
+    // the bare connection orders names as ours does (and can write the tables its indexes cover)
+    sqlite3_create_collation(set.bare, "GBK", SQLITE_UTF8, nullptr, bareGbk);
     loginState().UserOrd = QStringLiteral("001");
     loginState().UserName = QStringLiteral("张经理");
     return set;
@@ -218,8 +252,98 @@ void BM_OpenProductList_BareSql(benchmark::State &state)
     }
 }
 
+// The first screen of a list: 40 rows, every column as shown.
+void showFirstScreen(const QAbstractItemModel &model)
+{
+    for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.data(model.index(r, c)));
+}
+
+// A title click on the product list as opened (100,000 products): the whole list read again in the column's
+// order, the first screen shown. Argument: the column, 0 品名 (text, GBK order), 1 售价 (a number) descending.
+void BM_SortProductListByTitle(benchmark::State &state)
+{
+    AccountSet &set = accountSet(1);
+    const QString column = state.range(0) == 0 ? QStringLiteral("品名") : QStringLiteral("售价");
+    const Qt::SortOrder order = state.range(0) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<ProductListModel>();
+        if (!model->load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
+        auto grid = std::make_unique<DataGrid>();
+        grid->setModel(model.get());
+        state.ResumeTiming();
+        grid->sortByColumn(model->columnIndex(column), order);
+        showFirstScreen(*grid->view()->model());
+        state.PauseTiming();
+        if (model->sortColumn() != column) state.SkipWithError("not sorted in the database");
+        grid.reset();
+        model.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SortProductListByTitle_BareSql(benchmark::State &state)
+{
+    AccountSet &set = accountSet(1);
+    const QString order =
+        state.range(0) == 0 ? QStringLiteral(" order by 品名 collate GBK asc") : QStringLiteral(" order by 售价 desc");
+    for (auto _ : state)
+        bareQuery(set.bare, productListOpenStatement().sql + order, {}, 256);
+}
+
+// The product list's reloads on 100,000 products, each as the window runs it: the rows, the first screen and
+// 记录数. Argument: 0 排序 (every product by name), 1 a click on the category root (the same rows), 2 a click on a
+// category (500 products).
+void BM_ProductListReload(benchmark::State &state)
+{
+    AccountSet &set = accountSet(1);
+    Tfrm_spzl list(*set.data);
+    list.show();
+    QApplication::processEvents();
+    auto *tree = list.findChild<CategoryTreeWidget *>(QStringLiteral("TreeView1"));
+    auto *sortButton = list.findChild<QPushButton *>(QStringLiteral("SpeedButton5"));
+    QTreeWidgetItem *node = tree->topLevelItem(0);
+    if (state.range(0) == 2) {
+        tree->expandEverything();
+        node = node->child(0)->child(0); // a category of the second level, B21…
+    }
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            sortButton->click();
+        } else {
+            tree->setCurrentItem(node);
+            emit tree->itemClicked(node, 0);
+        }
+        showFirstScreen(*list.grid()->view()->model());
+    }
+    state.counters["rows"] = list.findChild<QLabel *>(QStringLiteral("Label10"))->text().toInt();
+}
+
+void BM_ProductListReload_BareSql(benchmark::State &state)
+{
+    AccountSet &set = accountSet(1);
+    Tfrm_spzl list(*set.data);
+    auto *tree = list.findChild<CategoryTreeWidget *>(QStringLiteral("TreeView1"));
+    tree->expandEverything();
+    const QString category =
+        state.range(0) == 2 ? CategoryTreeWidget::codeOf(tree->topLevelItem(0)->child(0)->child(0)) : QString();
+    const SqlStatement rows = productCategoryStatement(category, category.isEmpty());
+    const QString count = category.isEmpty() ? QStringLiteral("select count(*) from 商品")
+                                             : QStringLiteral("select count(*) from 商品 where 类别=?");
+    for (auto _ : state) {
+        bareQuery(set.bare, rows.sql, rows.values, 256);
+        bareQuery(set.bare, count, rows.values);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_SortProductListByTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortProductListByTitle_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListReload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProductListReload_BareSql)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateProduct)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CreateProduct_BareSql)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SearchProducts, code, "B55S1234")->Unit(benchmark::kMillisecond);
@@ -228,8 +352,8 @@ BENCHMARK_CAPTURE(BM_SearchProducts, name, "统一绿茶")->Unit(benchmark::kMil
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, name, "统一绿茶")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProducts, shorthand, "TYLC")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, shorthand, "TYLC")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchProducts, barcode_prefix, "6900000012")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, barcode_prefix, "6900000012")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts, barcode, "6900000012345")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, barcode, "6900000012345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);

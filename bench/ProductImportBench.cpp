@@ -6,7 +6,10 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
+
+#include "bench/BenchEnd.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,8 +28,15 @@ constexpr int kCategories = 20;
 
 QTemporaryDir &folder()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir *dir = nullptr;
+    if (!dir) {
+        dir = new QTemporaryDir;
+        atBenchEnd([] {
+            delete dir;
+            dir = nullptr;
+        });
+    }
+    return *dir;
 }
 
 // 1,000 products in 20 locations, written once; every run imports into a fresh copy.
@@ -120,6 +130,11 @@ void BM_ImportProducts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+int bareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
+}
+
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -149,6 +164,7 @@ void BM_ImportProducts_BareInserts(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+        sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, bareGbk); // the name indexes need it
         state.ResumeTiming();
         QStringList locations;
         sqlite3_stmt *names = prepare(db, QStringLiteral("select 货位名称 from 货位"));

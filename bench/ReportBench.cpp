@@ -2,6 +2,8 @@
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 
+#include "bench/BenchEnd.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -15,16 +17,28 @@ const QString kConnection = QStringLiteral("bench");
 
 QTemporaryDir &folder()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static QTemporaryDir *dir = nullptr;
+    if (!dir) {
+        dir = new QTemporaryDir;
+        atBenchEnd([] {
+            delete dir;
+            dir = nullptr;
+        });
+    }
+    return *dir;
 }
 
-// The rows every benchmark reads, written once per run.
+// The rows every benchmark reads, written once per run; the connection closes at the end of the run.
 void fillDatabase()
 {
     static bool filled = false;
     if (filled) return;
     filled = true;
+    (void)folder();
+    atBenchEnd([] {
+        QSqlDatabase::database(kConnection).close();
+        QSqlDatabase::removeDatabase(kConnection);
+    });
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
     db.setDatabaseName(folder().filePath(QStringLiteral("bench.db")));
     db.open();

@@ -8,6 +8,8 @@
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 
+#include "bench/BenchEnd.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -52,8 +54,15 @@ struct BenchData {
 
 BenchData &benchData()
 {
-    static BenchData data;
-    return data;
+    static BenchData *data = nullptr;
+    if (!data) {
+        data = new BenchData;
+        atBenchEnd([] {
+            delete data;
+            data = nullptr;
+        });
+    }
+    return *data;
 }
 
 class SilentPrompts : public Prompts {

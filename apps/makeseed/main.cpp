@@ -1,10 +1,12 @@
 // makeseed seed <file>                       writes an empty account database with every fixed table
 // makeseed demo <program folder> <sql...>    writes ZT001/KVLR.db from the seed plus the demo scripts,
 //                                            and makes sure myztdb.db lists the demo set
+// makeseed gbk <source> <target>             copies a UTF-8 text file as GBK with CR LF line ends
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -91,6 +93,19 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
     return 0;
 }
 
+int writeGbkText(const QString &source, const QString &target)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + source);
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(gbk::encode(text)) < 0)
+        return fail(QStringLiteral("cannot write ") + target);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -99,5 +114,6 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("seed")) return writeSeed(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("demo")) return writeDemo(args[2], args.mid(3));
+    if (args.size() == 4 && args[1] == QLatin1String("gbk")) return writeGbkText(args[2], args[3]);
     return fail(QStringLiteral("usage: makeseed seed <file> | makeseed demo <program folder> <sql...>"));
 }

@@ -1,5 +1,7 @@
 #include "backup/logic/DatabaseFileCopy.h"
 
+#include "foundation/logic/database/GbkCollation.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,8 @@ class Connection {
     {
         m_rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr);
         if (m_db) sqlite3_busy_timeout(m_db, 10000);
+        // indexes of the account database are ordered by it: quick_check needs it
+        if (m_rc == SQLITE_OK) registerGbkCollation(m_db);
     }
     ~Connection() { close(); }
     Connection(const Connection &) = delete;

@@ -141,5 +141,8 @@ bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString
     Result<void> done = tx.commit();
     if (!done && error) *error = done.error().detail;
     if (done) (void)data.run(QStringLiteral("analyze"));
+    // every page in the database file itself, so that no benchmark pays for moving the generated set out of the
+    // write-ahead log
+    if (done) (void)data.run(QStringLiteral("pragma wal_checkpoint(truncate)"));
     return done.ok();
 }

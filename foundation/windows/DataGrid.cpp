@@ -2,11 +2,15 @@
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/text/Money.h"
+#include "foundation/logic/text/VariantNumbers.h"
 #include "foundation/windows/GridFooter.h"
 #include "foundation/windows/GridSortProxy.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -28,6 +32,10 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
     titles->setSortIndicatorShown(true);
     titles->setSortIndicator(-1, Qt::AscendingOrder);
     connect(titles, &QHeaderView::sectionClicked, this, &DataGrid::toggleSort);
+    connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (!m_fitting && sourceModel()) draggedWidths().insert(widthKey(column), width);
+    });
+    m_view->viewport()->installEventFilter(this);
     m_footer = new GridFooter(m_view, this);
     m_footer->hide();
     auto *layout = new QVBoxLayout(this);
@@ -50,7 +58,9 @@ void DataGrid::setModel(QAbstractItemModel *source)
     m_sourceConnections.clear();
     m_proxy->setSourceModel(source);
     if (source) {
-        m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters);
+        m_sourceConnections << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::applySort)
+                            << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters)
+                            << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
         // a statement's totals do not change when more of its rows are fetched; other models' may
         if (!qobject_cast<SqlListModel *>(source)) {
             m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::refreshFooters)
@@ -58,8 +68,82 @@ void DataGrid::setModel(QAbstractItemModel *source)
                                 << connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooters);
         }
     }
-    if (m_sortColumn >= 0) m_proxy->sort(m_sortColumn, m_sortOrder);
+    if (m_sortColumn >= 0) applySort();
     refreshFooters();
+    m_measuredTitles.clear();
+    fitColumns();
+}
+
+QHash<QString, int> &DataGrid::draggedWidths()
+{
+    static QHash<QString, int> widths; // for the rest of the run
+    return widths;
+}
+
+QString DataGrid::widthKey(int column) const
+{
+    const QWidget *top = window();
+    return (top ? top->objectName() : QString()) + QLatin1Char('/') + objectName() + QLatin1Char('/') +
+           sourceModel()->headerData(column, Qt::Horizontal).toString();
+}
+
+void DataGrid::measureColumns()
+{
+    // titles and the first rows' texts, measured once per set of columns (not at every reload)
+    constexpr int kRowsMeasured = 50;
+    const QAbstractItemModel *source = sourceModel();
+    const QFontMetrics cells(m_view->font());
+    const QFontMetrics titles(m_view->horizontalHeader()->font());
+    const int rows = std::min(source->rowCount(), kRowsMeasured);
+    m_contentWidths.clear();
+    m_textColumns.clear();
+    for (int c = 0; c < source->columnCount(); ++c) {
+        int width = titles.horizontalAdvance(source->headerData(c, Qt::Horizontal).toString()) + 28; // arrow
+        bool text = false;
+        for (int r = 0; r < rows; ++r) {
+            const QModelIndex i = source->index(r, c);
+            width = std::max(width, cells.horizontalAdvance(source->data(i, Qt::DisplayRole).toString()) + 12);
+            const QVariant raw = source->data(i, Qt::EditRole);
+            text = text || (!isNumericVariant(raw) && !raw.toString().isEmpty());
+        }
+        m_contentWidths << width;
+        m_textColumns << text;
+    }
+    m_measuredTitles = columnTitles();
+    m_measuredRows = rows;
+}
+
+void DataGrid::fitColumns()
+{
+    constexpr int kMinWidth = 40, kMaxWidth = 320;
+    // measured once shown, in the font the grid shows its texts in
+    if (!sourceModel() || !m_view->isVisible()) return;
+    if (m_measuredTitles != columnTitles() || m_measuredRows == 0) measureColumns();
+    QHeaderView *header = m_view->horizontalHeader();
+    const QHash<QString, int> &dragged = draggedWidths();
+    m_fitting = true;
+    int total = 0, filler = -1;
+    for (int c = 0; c < int(m_contentWidths.size()) && c < header->count(); ++c) {
+        if (header->isSectionHidden(c)) continue;
+        int width = dragged.value(widthKey(c), -1);
+        if (width < 0) {
+            width = std::clamp(m_contentWidths[c], kMinWidth, kMaxWidth);
+            // the widest text column (a name, an address, a log text) takes what the others leave
+            if (m_textColumns[c] && (filler < 0 || m_contentWidths[c] > m_contentWidths[filler])) filler = c;
+        }
+        header->resizeSection(c, width);
+        total += width;
+    }
+    const int spare = m_view->viewport()->width() - total;
+    if (filler >= 0 && spare > 0) header->resizeSection(filler, header->sectionSize(filler) + spare);
+    m_fitting = false;
+}
+
+bool DataGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // the width left over follows the grid's own width
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 QAbstractItemModel *DataGrid::sourceModel() const
@@ -167,9 +251,25 @@ void DataGrid::sortByColumn(int column, Qt::SortOrder order)
     if (!sourceModel() || column < 0 || column >= sourceModel()->columnCount()) return;
     m_sortColumn = column;
     m_sortOrder = order;
-    m_proxy->sort(column, order);
+    applySort();
     // Qt draws the down arrow for ascending order
     m_view->horizontalHeader()->setSortIndicator(column, order);
+}
+
+void DataGrid::applySort()
+{
+    if (m_sortColumn < 0 || !sourceModel() || m_sortColumn >= sourceModel()->columnCount()) return;
+    // A list still fetching its rows is read again in the chosen order (the whole list, not the rows fetched
+    // so far); a list already whole is sorted here, without a new statement.
+    if (auto *list = qobject_cast<SqlListModel *>(sourceModel())) {
+        const QString column = list->record().fieldName(m_sortColumn);
+        if (list->sortColumn() == column && list->sortOrder() == m_sortOrder) return m_proxy->sort(-1);
+        if (list->canFetchMore()) {
+            if (list->sortBy(column, m_sortOrder)) return m_proxy->sort(-1);
+            fetchAll(); // the statement cannot be re-read in order: sort the whole list here
+        }
+    }
+    m_proxy->sort(m_sortColumn, m_sortOrder);
 }
 
 DataGrid::SortMarker DataGrid::sortMarker(int column) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QMetaObject>
 #include <QRect>
@@ -14,7 +15,9 @@ class GridSortProxy;
 class QTableView;
 
 // The list grid every window uses: rows from a model (usually a SqlListModel), fetched as they scroll;
-// title clicks that sort the rows already fetched; multi-row selection; footers with sums and counts.
+// title clicks that sort the whole list (a list still fetching is read again in that order, a whole one is
+// sorted in the grid); columns sized to their titles and texts, the widest text column taking the rest and
+// widths the user dragged kept for the run; multi-row selection; footers with sums and counts.
 // Rows are addressed by their row in the source model.
 class DataGrid : public QWidget {
     Q_OBJECT
@@ -67,7 +70,18 @@ class DataGrid : public QWidget {
     void currentRowChanged(int sourceRow);
     void rowDoubleClicked(int sourceRow);
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
+    void applySort();
+    // Columns as wide as their title and first rows' texts, within bounds; a width the user dragged is kept for
+    // the rest of the run (per window, grid and title); the widest text column takes the width left over.
+    void fitColumns();
+    void measureColumns();
+    QString widthKey(int column) const;
+    static QHash<QString, int> &draggedWidths();
+
     QTableView *m_view;
     GridSortProxy *m_proxy;
     GridFooter *m_footer;
@@ -78,6 +92,11 @@ class DataGrid : public QWidget {
     };
     QList<Footer> m_footers;
     QList<QMetaObject::Connection> m_sourceConnections;
+    QStringList m_measuredTitles;
+    int m_measuredRows = 0;
+    QList<int> m_contentWidths; // by column, before bounds
+    QList<bool> m_textColumns;
+    bool m_fitting = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -22,13 +22,15 @@ ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidg
         return nullptr;
     }
     auto *preview = new ReportPreview(report, std::move(prepared).value(), parent);
+    preview->setTemplateFile(ProgramFolder() + path);
     preview->show();
     return preview;
 }
 
-ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent)
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title,
+                              const QStringList &summableColumns, QWidget *parent)
 {
-    Result<Report> report = makeListReport(data, list, title);
+    Result<Report> report = makeListReport(data, list, title, summableColumns);
     if (!report) {
         showError(report.error());
         return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QSqlQueryModel;
 class QWidget;
@@ -15,5 +16,7 @@ class ReportPreview;
 // closes with the window whose functions it calls.
 ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent = nullptr);
 
-// Prints a list through the generic list template with the company header; failures are shown as above.
-ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title, QWidget *parent = nullptr);
+// Prints a list through the generic list template with the company header, totals under the summable columns
+// only (quantities, amounts); failures are shown as above.
+ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QString &title,
+                              const QStringList &summableColumns, QWidget *parent = nullptr);

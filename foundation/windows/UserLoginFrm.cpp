@@ -90,6 +90,7 @@ void TFrmUserLogin::loadLists()
 
 void TFrmUserLogin::begin()
 {
+    loadLists();
     if (m_options.startBoxMilliseconds <= 0) return showLogin();
     auto *box = new Tfrm_showpicture;
     box->setAttribute(Qt::WA_DeleteOnClose);

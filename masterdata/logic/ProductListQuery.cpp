@@ -54,6 +54,11 @@ SqlStatement productListSearchStatement(const ProductListCriteria &c)
     return {sql, values};
 }
 
+SqlStatement productsAddedStamp()
+{
+    return {QStringLiteral("select coalesce(max(autoid),0) from 商品"), {}};
+}
+
 SqlStatement countStatementOf(const SqlStatement &s)
 {
     return {QStringLiteral("select count(*) from (") + s.sql + QStringLiteral(")"), s.values};

@@ -21,6 +21,9 @@ struct ProductListCriteria {
 };
 // The search: every box matches literally anywhere in its column; products without a 库存 row are not found.
 SqlStatement productListSearchStatement(const ProductListCriteria &criteria);
+// The highest product number given so far: it grows with every new product, so a list reloads after 新增 only
+// when a product was added.
+SqlStatement productsAddedStamp();
 // The row count of a statement.
 SqlStatement countStatementOf(const SqlStatement &statement);
 // The rows the product print reads: those of the last tree click or search (an empty statement: every product),

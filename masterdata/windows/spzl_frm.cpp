@@ -141,7 +141,7 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
     connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
-    load(productListOpenStatement(), false);
+    load(productListOpenStatement());
     m_grid->setModel(m_model);
     ProductListCondition = {};
     CreateTree(categoryRootCaption(), categoryRootCode());
@@ -185,12 +185,17 @@ void Tfrm_spzl::done(int result)
     QDialog::done(result);
 }
 
-void Tfrm_spzl::load(const SqlStatement &statement, bool showCount)
+void Tfrm_spzl::load(const SqlStatement &statement)
 {
     if (Result<void> loaded = m_model->load(m_data, statement); !loaded) return showError(loaded.error());
-    if (!showCount) return;
-    const SqlStatement count = countStatementOf(statement);
-    m_count->setText(m_data.scalar(count.sql, count.values).valueOr(QVariant(0)).toString());
+    showCount();
+}
+
+void Tfrm_spzl::showCount()
+{
+    // the rows listed, counted without the list's order
+    Result<SqlListModel::Totals> counted = m_model->totals({});
+    m_count->setText(counted ? QString::number(counted->count) : QString());
 }
 
 void Tfrm_spzl::TreeView1Click()
@@ -199,7 +204,7 @@ void Tfrm_spzl::TreeView1Click()
     if (!item) return;
     const bool root = m_tree->isRoot(item) || CategoryTreeWidget::nameOf(item).isEmpty();
     ProductListCondition = productCategoryStatement(CategoryTreeWidget::codeOf(item), root);
-    load(ProductListCondition, true);
+    load(ProductListCondition);
 }
 
 void Tfrm_spzl::BitBtn1Click()
@@ -212,14 +217,14 @@ void Tfrm_spzl::BitBtn1Click()
                                        m_location->currentText(),
                                        m_unclassified->isChecked()};
     ProductListCondition = productListSearchStatement(criteria);
-    load(ProductListCondition, true);
+    load(ProductListCondition);
     for (QLineEdit *e : {m_code, m_shorthand, m_name, m_supplier, m_barcode})
         e->clear();
 }
 
 void Tfrm_spzl::SpeedButton5Click()
 {
-    load(productListSortedStatement(), false);
+    load(productListSortedStatement());
 }
 
 QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const

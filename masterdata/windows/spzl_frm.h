@@ -64,7 +64,9 @@ class Tfrm_spzl : public QDialog {
     void N2Click();           // 批量删除选中行
     void N3Click();           // 批量修改商品类别
     bool allowed(const QString &right);
-    void load(const SqlStatement &statement, bool showCount);
+    // Lists the statement's rows and shows their count (记录数).
+    void load(const SqlStatement &statement);
+    void showCount();
     QStringList codesOf(const QList<int> &rows) const;
 
     Tdata &m_data;

@@ -13,6 +13,7 @@
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
@@ -25,10 +26,16 @@
 void Tfrm_spzl::SpeedButton2Click()
 {
     if (!allowed(productRight())) return;
-    TFrm_product editor(m_data, this);
-    editor.openNew();
-    editor.exec();
-    SpeedButton5Click();
+    const SqlStatement stamp = productsAddedStamp();
+    const QVariant before = m_data.scalar(stamp.sql, stamp.values).valueOr(QVariant());
+    {
+        TFrm_product editor(m_data, this);
+        editor.openNew();
+        editor.exec();
+    }
+    // reload only when a product was added (or the stamp cannot be read)
+    const Result<QVariant> after = m_data.scalar(stamp.sql, stamp.values);
+    if (!after || !before.isValid() || after->toLongLong() != before.toLongLong()) SpeedButton5Click();
 }
 
 void Tfrm_spzl::SpeedButton3Click()
@@ -71,7 +78,7 @@ void Tfrm_spzl::N2Click()
         return;
     Result<int> deleted = deleteProducts(m_data, codesOf(rows));
     if (!deleted) return showError(deleted.error());
-    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition, true);
+    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition);
 }
 
 void Tfrm_spzl::N3Click()
@@ -85,7 +92,8 @@ void Tfrm_spzl::N3Click()
     if (!changed) return showError(changed.error());
     prompts().information(promptTitle(), QStringLiteral("修改成功!"));
     Result<void> reloaded = m_model->reload(m_data);
-    if (!reloaded) showError(reloaded.error());
+    if (!reloaded) return showError(reloaded.error());
+    showCount();
 }
 
 void Tfrm_spzl::SpeedButton6Click()
@@ -98,11 +106,11 @@ void Tfrm_spzl::SpeedButton6Click()
     if (node && m_tree->isRoot(node)) ProductListCondition = {};
     const bool withPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")) &&
                               prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
-    auto *rows = new SqlListModel(this);
-    const SqlStatement print = productPrintStatement(ProductListCondition, withPurchase);
-    if (Result<void> loaded = rows->load(m_data, print.sql, print.values); !loaded) return showError(loaded.error());
+    auto *rows = new ProductListModel(this); // prices in the grid's mask
+    if (Result<void> loaded = rows->load(m_data, productPrintStatement(ProductListCondition, withPurchase)); !loaded)
+        return showError(loaded.error());
     if (rows->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
-    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), this);
+    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), {}, this); // unit prices are not summed
 }
 
 void Tfrm_spzl::SpeedButton8Click()

@@ -49,6 +49,7 @@ QStringList readColumn(const QString &file, const QString &sql)
         db.setDatabaseName(file);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (db.open()) {
+            registerGbkCollation(db); // indexes are ordered by it
             QSqlQuery q(db);
             if (q.exec(sql))
                 while (q.next())

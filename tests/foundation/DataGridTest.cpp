@@ -2,6 +2,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -150,4 +151,81 @@ TEST(DataGridLongList, OpensWithoutFetchingEveryRowYetFootersCoverAll)
     grid.toggleSort(0);
     grid.toggleSort(0);
     EXPECT_EQ(grid.value(grid.rowAtPosition(0), QStringLiteral("序号")).toInt(), 5000);
+}
+
+TEST(DataGridLongList, TitleClicksSortTheWholeListNotTheRowsFetched)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 大列表(序号 INTEGER, 名称 TEXT)"));
+    db.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 5000) "
+                           "insert into 大列表 select i, case when i = 4321 then '阿' else '张' || i end from n"));
+    SqlListModel model;
+    ASSERT_TRUE(
+        model.load(db.data(), QStringLiteral("select 序号,名称 from 大列表 where 序号 > ? order by 序号"), {0}));
+    DataGrid grid;
+    grid.setModel(&model);
+    grid.setFooter(QStringLiteral("序号"), DataGrid::FooterKind::Count);
+    const auto first = [&](const char *column) {
+        return grid.value(grid.rowAtPosition(0), QString::fromUtf8(column)).toString();
+    };
+
+    grid.toggleSort(0);
+    grid.toggleSort(0);
+    EXPECT_EQ(first("序号"), QStringLiteral("5000"));
+    EXPECT_LT(grid.rowCount(), 5000); // read again in order, not fetched whole
+    grid.toggleSort(1);
+    EXPECT_EQ(first("名称"), QStringLiteral("阿")); // GBK order: 阿 before 张
+    EXPECT_EQ(grid.sortMarker(1), DataGrid::SortMarker::Down);
+
+    // a reload keeps the order, and the rows fetched later follow it
+    db.exec(QStringLiteral("insert into 大列表 values(6000, '啊')"));
+    ASSERT_TRUE(model.reload(db.data()));
+    EXPECT_EQ(first("名称"), QStringLiteral("啊"));
+    EXPECT_EQ(grid.value(grid.rowAtPosition(1), QStringLiteral("名称")).toString(), QStringLiteral("阿"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("序号")), QStringLiteral("5001"));
+    grid.fetchAll();
+    EXPECT_EQ(grid.rowCount(), 5001);
+    EXPECT_EQ(grid.value(grid.rowAtPosition(5000), QStringLiteral("名称")).toString(), QStringLiteral("张999"));
+
+    // a sort column comes from the list's own columns only
+    EXPECT_FALSE(model.sortBy(QStringLiteral("序号\" desc, (select 1) --"), Qt::AscendingOrder));
+    EXPECT_EQ(first("名称"), QStringLiteral("啊"));
+}
+
+TEST(DataGridColumns, SizeToContentTheWidestTextTakesTheRestAndDraggedWidthsStay)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 客户表(编码 TEXT, 电话 TEXT, 地址 TEXT, 金额 REAL)"));
+    db.exec(
+        QStringLiteral("insert into 客户表 values ('K1','0571-88886666','浙江省杭州市西湖区文三路一百号东方大厦十二楼',"
+                       "12.5), ('K2','','北京',3)"));
+    SqlListModel model;
+    ASSERT_TRUE(model.load(db.data(), QStringLiteral("select 编码,电话,地址,金额 from 客户表")));
+    QWidget window;
+    window.setObjectName(QStringLiteral("列宽测试窗口"));
+    auto *grid = new DataGrid(&window);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setModel(&model);
+    grid->resize(900, 300);
+    window.show();
+    QHeaderView *header = grid->view()->horizontalHeader();
+    const QFontMetrics metrics(grid->view()->font());
+    // a phone number and an address show whole; the code column stays narrow
+    EXPECT_GE(header->sectionSize(1), metrics.horizontalAdvance(QStringLiteral("0571-88886666")));
+    EXPECT_GE(header->sectionSize(2),
+              metrics.horizontalAdvance(QStringLiteral("浙江省杭州市西湖区文三路一百号东方大厦十二楼")));
+    EXPECT_LT(header->sectionSize(0), header->sectionSize(1));
+    // the address, the widest text, takes the width left over: no empty band at the right
+    EXPECT_EQ(header->length(), grid->view()->viewport()->width());
+    EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
+
+    // a width the user dragged stays through reloads and in the next grid of the same window
+    header->resizeSection(1, 77);
+    ASSERT_TRUE(model.reload(db.data()));
+    EXPECT_EQ(header->sectionSize(1), 77);
+    auto *again = new DataGrid(&window);
+    again->setObjectName(QStringLiteral("grid1"));
+    again->setModel(&model);
+    again->show();
+    EXPECT_EQ(again->view()->horizontalHeader()->sectionSize(1), 77);
 }

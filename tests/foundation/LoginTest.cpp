@@ -64,19 +64,23 @@ TEST(OperatorLogin, PasswordsAreStoredOnlyAsHashes)
     EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2")));
 }
 
-TEST(OperatorLogin, TillRuleAdmitsOnlyPosOperatorsAndTheBuiltInOne)
+TEST(OperatorLogin, AProgramsRuleRunsAfterThePasswordAndNamesItsRefusal)
 {
     LoginFixture f;
-    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("002"), QString(), tillLoginRule()).ok());
-    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("947"), QString(), tillLoginRule()).ok());
+    const LoginRule onlyLi{[](const Tdata &, const OperatorIdentity &who) -> Result<void> {
+        if (who.name == QStringLiteral("李收银")) return {};
+        return makeError(QStringLiteral("只有") + QStringLiteral("李收银") + QStringLiteral("可以登入"));
+    }};
+    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("002"), QString(), onlyLi).ok());
     Result<OperatorIdentity> refused =
-        checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("secret"), tillLoginRule());
+        checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("secret"), onlyLi);
     ASSERT_FALSE(refused.ok());
-    EXPECT_EQ(refused.error().message, tillLoginRule().refusal);
+    EXPECT_EQ(refused.error().message, QStringLiteral("只有李收银可以登入"));
     // the password is checked before the rule: a wrong one says so
-    EXPECT_EQ(
-        checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("no"), tillLoginRule()).error().message,
-        wrongPasswordText());
+    EXPECT_EQ(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("no"), onlyLi).error().message,
+              wrongPasswordText());
+    EXPECT_TRUE(
+        checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("secret"), backOfficeLoginRule()).ok());
 }
 
 TEST(OperatorLogin, ListsNumbersSortedAndTheFirstLocation)

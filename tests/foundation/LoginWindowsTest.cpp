@@ -1,5 +1,6 @@
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/MainController.h"
 #include "foundation/windows/UserAdd_Frm.h"
 #include "foundation/windows/lock_system_frm.h"
@@ -186,7 +187,7 @@ TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt)
                              "select 级别 || POS前台销售 || 经理客户查询 || 审核单据 from 权限密码 where 工号='008'"))
                   .toString(),
               QStringLiteral("财务专员110"));
-    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("008"), QString(), tillLoginRule()).ok());
+    EXPECT_TRUE(HasRight(f.db.data(), QStringLiteral("008"), QStringLiteral("POS前台销售")));
 
     ASSERT_EQ(list->rowCount(), 2);
     window.selectNumber(QStringLiteral("008"));

@@ -248,6 +248,21 @@ TEST(ReportErrors, MissingOrBrokenTemplatesAndUnknownNamesAreNamed)
          "第3行"},
         {"unknown data set", "[band MasterData]\nheight = 5\ndataset = 无此数据集\n", "未知的数据集: 无此数据集",
          "第1行"},
+        {"second master band", "[band MasterData]\nheight = 5\n[band Summary]\nheight = 5\n[band MasterData]\n",
+         "报表模板错误 t.frf 第5行: 区域 MasterData 重复", "第1行"},
+        {"second title band", "[band Title]\nheight = 5\n[band title]\nheight = 5\n",
+         "报表模板错误 t.frf 第3行: 区域 Title 重复", ""},
+        {"second summary band", "[band Summary]\n[band Summary]\n", "报表模板错误 t.frf 第2行: 区域 Summary 重复", ""},
+        {"second page header", "[band PageHeader]\n[band MasterData]\n[band PageHeader]\n",
+         "报表模板错误 t.frf 第3行: 区域 PageHeader 重复", ""},
+        {"footer without header", "[band MasterData]\nheight = 5\n[band GroupFooter]\nheight = 5\n",
+         "报表模板错误 t.frf 第3行: 分组尾", ""},
+        {"more footers than headers",
+         "[band GroupHeader]\ncondition = [单号]\n[band GroupFooter]\n[band GroupFooter]\n",
+         "报表模板错误 t.frf 第4行: 分组尾", ""},
+        {"object below its band",
+         "[band MasterData]\nheight = 6\n[memo]\nrect = 0, 0, 10, 6\n[memo]\nrect = 0, 5, 10, 6\n",
+         "报表模板错误 t.frf 第5行: 对象", "超出"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -391,4 +406,66 @@ TEST(ReportTemplateFormat, FilesSavedInGbkWithWindowsLineEndsLoad)
     const Result<ReportDocument> document = report.prepare();
     ASSERT_TRUE(document);
     EXPECT_EQ(document.value().texts(0), QStringList{QStringLiteral("销售单 2")});
+}
+
+TEST(ReportRendering, WrappingMemosGrowTheirBandAcrossPages)
+{
+    const QString text = QStringLiteral(R"([page]
+paper = A5
+margins = 10, 10, 10, 10
+[band MasterData]
+height = 6
+[memo]
+rect = 0, 0, 40, 6
+text = [品名]
+frame = all
+[memo]
+rect = 40, 0, 20, 6
+text = [金额]
+wrap = no
+[band PageFooter]
+height = 6
+[memo]
+rect = 0, 0, 120, 6
+text = 第[PAGE]页
+)");
+    const QString longName = QStringLiteral("特级有机高山云雾绿茶礼盒装").repeated(4) + QStringLiteral("末尾");
+    QList<QVariantList> rows;
+    for (int i = 0; i < 40; ++i)
+        rows << QVariantList{QStringLiteral("X1"), i % 2 ? longName : QStringLiteral("短名%1").arg(i), 1.0};
+    Report report;
+    ASSERT_TRUE(report.loadFromText(text, QStringLiteral("stretch.frf")));
+    report.addDataSet(lines(rows));
+    const Result<ReportDocument> prepared = report.prepare();
+    ASSERT_TRUE(prepared) << prepared.error().message.toStdString();
+    const ReportDocument &document = prepared.value();
+    const double footerTop = 210 - 10 - 6;
+    double previousBottom = 0;
+    int longRows = 0;
+    for (int p = 0; p < document.pageCount(); ++p) {
+        previousBottom = 0;
+        for (const ReportItem &item : document.pages[size_t(p)].items) {
+            if (item.text.startsWith(QStringLiteral("第"))) continue; // the page footer
+            if (item.rect.left() > 1 + 10) continue;                  // the amounts beside the names
+            SCOPED_TRACE(item.text.toStdString());
+            // every row below the one before it, none under the page footer
+            EXPECT_GE(item.rect.top(), previousBottom - 1e-6);
+            EXPECT_LE(item.rect.bottom(), footerTop + 1e-6);
+            if (item.text == longName) {
+                ++longRows;
+                EXPECT_GT(item.rect.height(), 12); // several lines, whole
+            } else {
+                EXPECT_DOUBLE_EQ(item.rect.height(), 6); // one line keeps its height
+            }
+            previousBottom = item.rect.bottom();
+        }
+    }
+    EXPECT_EQ(longRows, 20);
+    EXPECT_GT(document.pageCount(), 2); // 40 rows of 6 mm would fit on two pages
+    // the amount memo (wrap = no) beside a long name keeps its own height
+    for (const ReportItem &item : document.pages[0].items) {
+        if (item.text == QStringLiteral("1")) {
+            EXPECT_DOUBLE_EQ(item.rect.height(), 6);
+        }
+    }
 }

@@ -174,17 +174,24 @@ TEST_F(ShowReportFileTest, ListsPrintThroughTheGenericTemplateWithTheCompanyHead
     TestDatabase db;
     db.exec(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('西湖商行','0571-1234','','')"));
     db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5);
+    db.addProduct(QStringLiteral("S2"), QStringLiteral("雪碧"), 3);
     SqlListModel list;
-    ASSERT_TRUE(list.load(db.data(), QStringLiteral("select 编码,品名,进价 from 商品")));
+    ASSERT_TRUE(list.load(db.data(), QStringLiteral("select 编码,品名,进价,2 as 数量,进价*2 as 金额 from 商品")));
+    list.setMoneyColumns({QStringLiteral("进价"), QStringLiteral("金额")});
 
     ScriptedPrompts prompts;
-    ReportPreview *preview = ShowListReport(db.data(), list, QStringLiteral("商品资料"));
+    ReportPreview *preview =
+        ShowListReport(db.data(), list, QStringLiteral("商品资料"), {QStringLiteral("数量"), QStringLiteral("金额")});
     ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("商品资料"));
     const QStringList texts = preview->document().texts(0);
-    for (const char *expected : {"西湖商行", "商品资料", "编码", "品名", "进价", "S1", "可乐", "2.5"}) {
+    // money as the grid shows it; totals under the quantities and amounts only, never the unit prices
+    for (const char *expected :
+         {"西湖商行", "商品资料", "编码", "品名", "进价", "S1", "可乐", "2.50", "3.00", "合计", "4", "11.00"}) {
         SCOPED_TRACE(expected);
-        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected)));
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << texts.join(QLatin1Char('|')).toStdString();
     }
+    EXPECT_FALSE(texts.contains(QStringLiteral("5.50")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("5.5")));
     preview->close();
 }

@@ -8,18 +8,22 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -156,6 +160,51 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     child<QAbstractButton>(list, "SpeedButton8")->click();
     EXPECT_EQ(files.proposed.value(0), QStringLiteral("商品信息"));
     EXPECT_TRUE(QFileInfo::exists(db.folder() + QStringLiteral("商品.xls"))) << prompts.last().toStdString();
+}
+
+TEST_F(ProductWindows, RecordCountFollowsTheRowsListedAfterEveryReload)
+{
+    for (int i = 1; i <= 40; ++i)
+        db.addProduct(QStringLiteral("B1S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    db.exec(QStringLiteral("update 商品 set 类别='B1'"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    const auto count = [&] { return child<QLabel>(list, "Label10")->text(); };
+    EXPECT_EQ(count(), QStringLiteral("40"));              // at opening
+    child<QAbstractButton>(list, "SpeedButton5")->click(); // 排序
+    EXPECT_EQ(count(), QStringLiteral("40"));
+    child<QLineEdit>(list, "Edit3")->setText(QStringLiteral("商品1"));
+    child<QAbstractButton>(list, "BitBtn1")->click();
+    EXPECT_EQ(count(), QString::number(list.grid()->rowCount()));
+    EXPECT_EQ(count(), QStringLiteral("11")); // 商品1 and 商品10..19
+    child<QAbstractButton>(list, "SpeedButton5")->click();
+    clickRow(list.grid(), 0);
+    prompts.answers = {true};
+    child<QAbstractButton>(list, "SpeedButton4")->click(); // 删除, then the list reloads
+    EXPECT_EQ(count(), QStringLiteral("39"));
+}
+
+TEST_F(ProductWindows, NewProductWindowReloadsTheListOnlyWhenAProductWasAdded)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    auto *rows = qobject_cast<SqlListModel *>(list.grid()->sourceModel());
+    ASSERT_NE(rows, nullptr);
+    const QString opened = rows->statement();
+    const auto closeEditor = [&](bool addProduct) {
+        QTimer::singleShot(0, [&, addProduct] {
+            if (addProduct) db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧")); // as a save does
+            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget())) editor->reject();
+        });
+        child<QAbstractButton>(list, "SpeedButton2")->click(); // 新增
+    };
+    closeEditor(false);
+    EXPECT_EQ(rows->statement(), opened); // nothing added: the list as it was, no new statement
+    closeEditor(true);
+    EXPECT_NE(rows->statement(), opened); // listed again, by name
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("2"));
 }
 
 TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)

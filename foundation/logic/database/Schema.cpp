@@ -17,7 +17,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 struct ColumnInfo {
     QString name;
@@ -64,6 +64,7 @@ const Reference &reference()
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
             db.setDatabaseName(QStringLiteral(":memory:"));
             db.open();
+            registerGbkCollation(db); // indexes ordered by it
             QSqlQuery q(db);
             for (const QString &s : r.statements)
                 if (!q.exec(s)) qFatal("schema.sql: %s", qPrintable(q.lastError().text() + QStringLiteral(" in ") + s));

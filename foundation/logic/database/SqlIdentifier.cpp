@@ -18,6 +18,11 @@ Result<QString> checkedTableName(const Tdata &data, const QString &name)
     return quoteIdentifier(name);
 }
 
+QString gbkOrderTerm(const QString &quotedExpression)
+{
+    return quotedExpression + QStringLiteral(" collate GBK");
+}
+
 Result<QString> checkedColumnName(const QString &name, const QStringList &allowed)
 {
     if (!allowed.contains(name)) return makeError(QStringLiteral("无效的列名[%1]").arg(name));

@@ -11,6 +11,8 @@ class Tdata;
 QString quoteIdentifier(const QString &name);
 // A table that exists in the database (fixed or a location's stock table), quoted.
 Result<QString> checkedTableName(const Tdata &data, const QString &name);
+// An ORDER BY term that orders text as GBK bytes compare (roughly pinyin), numbers by value, empty values first.
+QString gbkOrderTerm(const QString &quotedExpression);
 // A column from a fixed list, quoted.
 Result<QString> checkedColumnName(const QString &name, const QStringList &allowed);
 // Whether a text can name a location's stock table: not empty, at most 50 GBK bytes, no control

@@ -4,30 +4,119 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/Money.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
 
-Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
+namespace {
+
+// The statement without its own trailing ORDER BY (which a new order replaces), so that the list's index can
+// still serve the new order. Statements with a LIMIT keep theirs: there the order chooses the rows.
+QString withoutOwnOrder(const QString &sql)
 {
-    QSqlQuery query(data.database());
-    if (!query.prepare(sql)) return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), sql);
+    int depth = 0;
+    QChar quote;
+    qsizetype orderAt = -1;
+    const QString lower = sql.toLower();
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql.at(i);
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+            continue;
+        }
+        if (ch == QLatin1Char('\'') || ch == QLatin1Char('"'))
+            quote = ch;
+        else if (ch == QLatin1Char('('))
+            ++depth;
+        else if (ch == QLatin1Char(')'))
+            --depth;
+        else if (depth == 0 && (i == 0 || !lower.at(i - 1).isLetterOrNumber())) {
+            if (lower.mid(i, 5) == QLatin1String("limit")) return sql;
+            static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"));
+            if (lower.at(i) == QLatin1Char('o') && orderBy.match(QStringView(lower).mid(i)).hasMatch()) orderAt = i;
+        }
+    }
+    return orderAt < 0 ? sql : sql.left(orderAt);
+}
+
+QString trimmedStatement(QString sql)
+{
+    sql = sql.trimmed();
+    while (sql.endsWith(QLatin1Char(';')))
+        sql.chop(1);
+    return sql;
+}
+
+} // namespace
+
+Result<void> SqlListModel::run(const QSqlDatabase &database, const QString &sql, const QVariantList &values,
+                               const QString &statement)
+{
+    QSqlQuery query(database);
+    if (!query.prepare(statement))
+        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
-    m_database = data.database();
+    m_database = database;
     m_sql = sql;
     m_values = values;
     setQuery(std::move(query));
-    if (lastError().isValid()) return makeError(QStringLiteral("数据库操作失败: %1").arg(lastError().text()), sql);
+    if (lastError().isValid())
+        return makeError(QStringLiteral("数据库操作失败: %1").arg(lastError().text()), statement);
     return {};
+}
+
+QString SqlListModel::statement() const
+{
+    if (m_sortColumn.isEmpty()) return m_sql;
+    return QStringLiteral("select * from (%1) order by %2 %3")
+        .arg(withoutOwnOrder(trimmedStatement(m_sql)), gbkOrderTerm(quoteIdentifier(m_sortColumn)),
+             m_sortOrder == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"));
+}
+
+Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
+{
+    if (!m_sortColumn.isEmpty()) {
+        const QString previous = m_sql;
+        m_sql = sql;
+        const QString ordered = statement();
+        m_sql = previous;
+        if (run(data.database(), sql, values, ordered)) return {};
+        m_sortColumn.clear(); // the new statement has no such column: its own order
+    }
+    return run(data.database(), sql, values, sql);
 }
 
 Result<void> SqlListModel::reload(const Tdata &data)
 {
     return load(data, m_sql, m_values);
+}
+
+Result<void> SqlListModel::sortBy(const QString &column, Qt::SortOrder order)
+{
+    if (!m_database.isOpen()) return makeError(QStringLiteral("列表尚未读取"));
+    if (!column.isEmpty()) {
+        QStringList columns; // the list's own columns are the fixed list a sort column is taken from
+        const QSqlRecord fields = record();
+        for (int c = 0; c < fields.count(); ++c)
+            columns << fields.fieldName(c);
+        Result<QString> checked = checkedColumnName(column, columns);
+        if (!checked) return checked.error();
+    }
+    const QString previousColumn = m_sortColumn;
+    const Qt::SortOrder previousOrder = m_sortOrder;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    Result<void> done = run(m_database, m_sql, m_values, statement());
+    if (!done) {
+        m_sortColumn = previousColumn;
+        m_sortOrder = previousOrder;
+    }
+    return done;
 }
 
 void SqlListModel::fetchAll()
@@ -55,9 +144,8 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         }
         return totals;
     }
-    QString statement = m_sql.trimmed();
-    while (statement.endsWith(QLatin1Char(';')))
-        statement.chop(1);
+    // counted without any order: the order does not change the count or the sums
+    const QString statement = withoutOwnOrder(trimmedStatement(m_sql));
     QString select = QStringLiteral("select count(*)");
     for (const QString &column : columns)
         select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));

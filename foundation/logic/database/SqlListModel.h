@@ -16,10 +16,18 @@ class SqlListModel : public QSqlQueryModel {
   public:
     explicit SqlListModel(QObject *parent = nullptr);
 
-    // Runs the statement; the previous rows stay when it fails.
+    // Runs the statement; the previous rows stay when it fails. An order chosen with sortBy() stays while the
+    // new statement has that column.
     Result<void> load(const Tdata &data, const QString &sql, const QVariantList &values = {});
-    // Reruns the last statement.
+    // Reruns the last statement, in the same order.
     Result<void> reload(const Tdata &data);
+    // Re-reads the whole list ordered by one of its own columns (text in GBK order, numbers by value, empty
+    // values first), in place of the statement's own order. An empty column: the statement's own order again.
+    Result<void> sortBy(const QString &column, Qt::SortOrder order);
+    QString sortColumn() const { return m_sortColumn; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    // The statement the rows come from, with the order chosen by sortBy().
+    QString statement() const;
     // Fetches every row (lists that need a full export).
     void fetchAll();
     // The row count and the sum of each column over every row of the statement, fetched or not: counted
@@ -48,6 +56,10 @@ class SqlListModel : public QSqlQueryModel {
     QSqlDatabase m_database;
     QString m_sql;
     QVariantList m_values;
+    QString m_sortColumn;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    Result<void> run(const QSqlDatabase &database, const QString &sql, const QVariantList &values,
+                     const QString &statement);
     QStringList m_moneyColumns;
     QString m_mask = QStringLiteral("0.00");
     QStringList m_flagColumns;

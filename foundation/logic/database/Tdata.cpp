@@ -1,5 +1,6 @@
 #include "foundation/logic/database/Tdata.h"
 
+#include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/text/GbkCodec.h"
 
@@ -11,18 +12,11 @@
 
 #include <sqlite3.h>
 
-#include <cstring>
-
 namespace {
 
 int compareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
-    const QByteArray left = gbk::encode(QString::fromUtf8(static_cast<const char *>(a), lengthA));
-    const QByteArray right = gbk::encode(QString::fromUtf8(static_cast<const char *>(b), lengthB));
-    const int common = int(std::min(left.size(), right.size()));
-    const int c = std::memcmp(left.constData(), right.constData(), size_t(common));
-    if (c != 0) return c;
-    return int(left.size() - right.size());
+    return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
 }
 
 } // namespace
@@ -31,8 +25,12 @@ bool registerGbkCollation(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
-    return sqlite && sqlite3_create_collation(sqlite, "GBK", SQLITE_UTF8, nullptr, compareGbk) == SQLITE_OK;
+    return registerGbkCollation(*static_cast<sqlite3 *const *>(handle.data()));
+}
+
+bool registerGbkCollation(sqlite3 *db)
+{
+    return db && sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, compareGbk) == SQLITE_OK;
 }
 
 QVariant bindable(const QVariant &value)

@@ -1,20 +1,11 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/PasswordHash.h"
 
 LoginRule backOfficeLoginRule()
 {
-    return {[](const Tdata &, const QString &) { return true; }, QString()};
-}
-
-LoginRule tillLoginRule()
-{
-    return {[](const Tdata &data, const QString &number) {
-                return number == builtInOperator() || HasRight(data, number, QStringLiteral("POS前台销售"));
-            },
-            QStringLiteral("对不起,你没有前台销售的权限,请您联系-系统管理员")};
+    return {};
 }
 
 Result<QStringList> operatorNumbers(const Tdata &data)
@@ -50,6 +41,7 @@ Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &nu
     if (!query.next()) return makeError(unknownOperatorText());
     const OperatorIdentity who{query.value(0).toString(), query.value(1).toString()};
     if (!verifyPassword(query.value(2).toString(), password.trimmed())) return makeError(wrongPasswordText());
-    if (rule.admits && !rule.admits(data, who.number)) return makeError(rule.refusal);
+    if (rule.admits)
+        if (Result<void> admitted = rule.admits(data, who); !admitted) return admitted.error();
     return who;
 }

@@ -15,14 +15,12 @@ struct OperatorIdentity {
     QString name;
 };
 
-// Which operators a program admits after the password check. The back office admits every operator; the
-// till passes its own rule (the right "POS前台销售", or the built-in operator).
+// Which operators a program admits after the password check: empty admits every operator (the back office);
+// the till passes its shift rule. A refusal's message is shown and the login stays open.
 struct LoginRule {
-    std::function<bool(const Tdata &, const QString &number)> admits;
-    QString refusal;
+    std::function<Result<void>(const Tdata &, const OperatorIdentity &)> admits;
 };
 LoginRule backOfficeLoginRule();
-LoginRule tillLoginRule();
 
 inline QString builtInOperator()
 {

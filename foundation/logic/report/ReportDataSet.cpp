@@ -1,6 +1,10 @@
 #include "foundation/logic/report/ReportDataSet.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/report/ReportEvaluator.h"
+#include "foundation/logic/text/Money.h"
+#include "foundation/logic/text/VariantNumbers.h"
 
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -53,7 +57,39 @@ ReportDataSet ReportDataSet::fromModel(const QString &name, QSqlQueryModel &mode
             row << model.index(r, c).data(Qt::EditRole);
         rows << row;
     }
-    return ReportDataSet(name, columns, rows);
+    ReportDataSet set(name, columns, rows);
+    if (const auto *list = qobject_cast<const SqlListModel *>(&model)) {
+        QStringList money;
+        for (const QString &column : columns)
+            if (list->isMoneyColumn(column)) money << column;
+        set.setNumberMask(money, list->moneyMask());
+    }
+    return set;
+}
+
+void ReportDataSet::setSummableColumns(const QStringList &columns)
+{
+    m_summable = QSet<int>();
+    for (const QString &column : columns)
+        if (const int c = columnIndex(column); c >= 0) m_summable->insert(c);
+}
+
+bool ReportDataSet::isSummable(int column) const
+{
+    return !m_summable || m_summable->contains(column);
+}
+
+void ReportDataSet::setNumberMask(const QStringList &columns, const QString &mask)
+{
+    for (const QString &column : columns)
+        if (const int c = columnIndex(column); c >= 0) m_masks.insert(c, mask);
+}
+
+QString ReportDataSet::text(const QVariant &value, int column) const
+{
+    const auto mask = m_masks.constFind(column);
+    if (mask == m_masks.cend() || value.isNull() || !isNumericVariant(value)) return ReportEvaluator::toText(value);
+    return formatMoney(value.toDouble(), *mask);
 }
 
 int ReportDataSet::columnIndex(const QString &column) const

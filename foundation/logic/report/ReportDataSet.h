@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 class QSqlQuery;
 class QSqlQueryModel;
@@ -23,7 +26,8 @@ class ReportDataSet {
     // Runs a statement with bound values; fails with the statement's error.
     static Result<ReportDataSet> fromStatement(const QString &name, const Tdata &data, const QString &sql,
                                                const QVariantList &values = {});
-    // Every row of a list model (fetching the rest), raw values under the statement's column names.
+    // Every row of a list model (fetching the rest), raw values under the statement's column names; the money
+    // columns of a SqlListModel print in its mask.
     static ReportDataSet fromModel(const QString &name, QSqlQueryModel &model);
 
     QString name() const { return m_name; }
@@ -33,11 +37,21 @@ class ReportDataSet {
     int columnIndex(const QString &column) const;
     QVariant value(int row, int column) const;
 
+    // The columns a sums row totals (quantities, amounts); until this is called, every numeric column.
+    void setSummableColumns(const QStringList &columns);
+    bool isSummable(int column) const;
+    // Numbers of the named columns print in a decimal mask ("0.00"), as a list shows money.
+    void setNumberMask(const QStringList &columns, const QString &mask);
+    // A value of a column as printed: numbers of a masked column in their mask, anything else as it is.
+    QString text(const QVariant &value, int column) const;
+
   private:
     QString m_name;
     QStringList m_columns;
     QHash<QString, int> m_index;
     QList<QVariantList> m_rows;
+    std::optional<QSet<int>> m_summable;
+    QHash<int, QString> m_masks; // by column
 };
 
 // The company header every printout carries: "select 公司名,销售电话,传真,地址 from 报表参数", named

@@ -1,12 +1,23 @@
 #include "foundation/logic/report/ReportLayout.h"
 
+#include "foundation/logic/report/ReportRenderer.h"
+
+#include <algorithm>
+
 namespace {
+
+// A band's height once its wrapping memos have grown to show their whole text, and each object's height.
+struct Stretch {
+    double height = 0;
+    std::vector<double> objects; // empty: every object as the template gives it
+};
 
 struct PlacedBand {
     const ReportBand *band = nullptr;
     double top = 0;    // mm from the paper's top edge
     ReportScope scope; // page bands get theirs when the page is complete
     bool pageBand = false;
+    Stretch stretch;
 };
 
 struct PagePlan {
@@ -26,6 +37,9 @@ class Layout {
         m_pageFooter = t.firstBand(ReportBandKind::PageFooter);
         m_masterBand = m_master ? t.firstBand(ReportBandKind::MasterData) : nullptr;
         m_bottom = m_paper.height() - page.margins.bottom() - (m_pageFooter ? m_pageFooter->height : 0);
+        // what a page holds below its repeated headers: no band grows taller
+        m_capacity = m_bottom - page.margins.top() - (m_pageHeader ? m_pageHeader->height : 0) -
+                     (m_columnHeader && m_masterBand ? m_columnHeader->height : 0);
     }
 
     Result<ReportDocument> run()
@@ -64,16 +78,88 @@ class Layout {
 
     void put(const ReportBand *band, const ReportScope &scope, bool pageBand = false)
     {
+        Stretch stretch = pageBand ? Stretch{band->height, {}} : stretchOf(*band, scope);
         // A band taller than an empty page still goes on that page rather than breaking forever.
-        if (!pageBand && m_pages.back().hasContent && m_y + band->height > m_bottom) startPage(false);
+        if (!pageBand && m_pages.back().hasContent && m_y + stretch.height > m_bottom) startPage(false);
         PagePlan &page = m_pages.back();
-        page.bands.push_back({band, m_y, scope, pageBand});
+        const double height = stretch.height;
+        page.bands.push_back({band, m_y, scope, pageBand, std::move(stretch)});
         if (!pageBand) page.hasContent = true;
         if (band == m_masterBand) {
             if (page.firstRow < 0) page.firstRow = scope.row;
             page.endRow = scope.row + 1;
         }
-        m_y += band->height;
+        m_y += height;
+    }
+
+    static bool wraps(const ReportObject &o)
+    {
+        return o.wordWrap && (o.kind == ReportObject::Kind::Memo ||
+                              (o.kind == ReportObject::Kind::Fields && o.show == ReportObject::Show::Values));
+    }
+
+    // A memo (or a row of fields) whose text wraps onto more lines than its height shows grows, and its band
+    // with it, keeping the space below it; a text of one line never changes a height. Texts are measured with
+    // the band's values; one that fails to evaluate keeps its height (the fill reports it).
+    Stretch stretchOf(const ReportBand &band, const ReportScope &scope)
+    {
+        Stretch stretch{band.height, {}};
+        if (std::none_of(band.objects.begin(), band.objects.end(), wraps)) return stretch;
+        ReportScope measured = scope;
+        measured.page = int(m_pages.size());
+        m_evaluator.setScope(measured);
+        double bottom = band.height;
+        bool grown = false;
+        for (const ReportObject &o : band.objects) {
+            double height = o.rect.height();
+            if (wraps(o)) {
+                const double needed = neededHeight(o, scope);
+                const double oneLine = reportTextHeight(QStringLiteral("x"), o.font, o.rect.width(), false);
+                if (needed > height && needed > oneLine * 1.5) {
+                    height = needed;
+                    grown = true;
+                }
+            }
+            stretch.objects.push_back(height);
+            bottom = std::max(bottom, o.rect.top() + height + std::max(0.0, band.height - o.rect.bottom()));
+        }
+        if (!grown) return Stretch{band.height, {}};
+        stretch.height = std::min(bottom, std::max(band.height, m_capacity));
+        for (size_t i = 0; i < band.objects.size(); ++i) // taller than a page: cut at the page's foot
+            stretch.objects[i] = std::min(stretch.objects[i], stretch.height - band.objects[i].rect.top());
+        return stretch;
+    }
+
+    double neededHeight(const ReportObject &o, const ReportScope &scope)
+    {
+        if (o.kind == ReportObject::Kind::Memo) {
+            Result<QString> text = m_evaluator.text(o.parts);
+            return text ? reportTextHeight(text.value(), o.font, o.rect.width(), true) : 0;
+        }
+        const ReportDataSet *set = o.dataset.isEmpty() ? m_master : m_evaluator.dataSet(o.dataset);
+        if (!set) return 0;
+        const std::vector<double> widths = fieldWidths(o, *set);
+        const int row = set == m_master ? scope.row : 0;
+        double needed = 0;
+        for (int c = 0; c < int(widths.size()); ++c)
+            needed =
+                std::max(needed, reportTextHeight(set->text(set->value(row, c), c), o.font, widths[size_t(c)], true));
+        return needed;
+    }
+
+    // Columns without a width of their own share what the given widths leave of the object's width.
+    static std::vector<double> fieldWidths(const ReportObject &o, const ReportDataSet &set)
+    {
+        const int columns = int(set.columns().size());
+        double given = 0;
+        for (int c = 0; c < columns && c < o.widths.size(); ++c)
+            given += o.widths[c];
+        const int unsized = std::max(1, columns - int(o.widths.size()));
+        const double shared = std::max(0.0, o.rect.width() - given) / unsized;
+        std::vector<double> widths;
+        for (int c = 0; c < columns; ++c)
+            widths.push_back(c < o.widths.size() ? o.widths[c] : shared);
+        return widths;
     }
 
     // Group keys per level, evaluated once per row.
@@ -140,7 +226,7 @@ class Layout {
             rowsBefore = plan.endRow;
             if (m_pageFooter)
                 plan.bands.push_back(
-                    {m_pageFooter, m_paper.height() - m_page.margins.bottom() - m_pageFooter->height, {}, true});
+                    {m_pageFooter, m_paper.height() - m_page.margins.bottom() - m_pageFooter->height, {}, true, {}});
             ReportPage page;
             for (PlacedBand &placed : plan.bands) {
                 ReportScope scope = placed.scope;
@@ -151,7 +237,7 @@ class Layout {
                 scope.page = p + 1;
                 scope.totalPages = total;
                 m_evaluator.setScope(scope);
-                Result<void> done = fillBand(*placed.band, placed.top, page);
+                Result<void> done = fillBand(*placed.band, placed.top, placed.stretch, page);
                 if (!done) return done.error();
             }
             document.pages.push_back(std::move(page));
@@ -165,12 +251,14 @@ class Layout {
                          e.detail);
     }
 
-    Result<void> fillBand(const ReportBand &band, double top, ReportPage &page)
+    Result<void> fillBand(const ReportBand &band, double top, const Stretch &stretch, ReportPage &page)
     {
         const QPointF origin(m_page.margins.left(), top);
-        for (const ReportObject &o : band.objects) {
+        for (size_t i = 0; i < band.objects.size(); ++i) {
+            const ReportObject &o = band.objects[i];
             ReportItem item;
             item.rect = o.rect.translated(origin);
+            if (!stretch.objects.empty()) item.rect.setHeight(stretch.objects[i]);
             item.font = o.font;
             item.alignment = o.alignment;
             item.frame = o.frame;
@@ -200,15 +288,10 @@ class Layout {
         const ReportDataSet *set = o.dataset.isEmpty() ? m_master : m_evaluator.dataSet(o.dataset);
         if (!set) return makeError(QStringLiteral("未知的数据集: %1").arg(o.dataset));
         const int columns = int(set->columns().size());
-        // Columns without a width of their own share what the given widths leave of the object's width.
-        double given = 0;
-        for (int c = 0; c < columns && c < o.widths.size(); ++c)
-            given += o.widths[c];
-        const int unsized = std::max(1, columns - int(o.widths.size()));
-        const double shared = std::max(0.0, cell.rect.width() - given) / unsized;
+        const std::vector<double> widths = fieldWidths(o, *set);
         double x = cell.rect.left();
         for (int c = 0; c < columns; ++c) {
-            const double width = c < o.widths.size() ? o.widths[c] : shared;
+            const double width = widths[size_t(c)];
             ReportItem item = cell;
             item.rect = QRectF(x, cell.rect.top(), width, cell.rect.height());
             x += width;
@@ -218,13 +301,15 @@ class Layout {
                 item.text = set->columns()[c];
             } else if (o.show == ReportObject::Show::Values) {
                 const QVariant value = set->value(row, c);
-                item.text = ReportEvaluator::toText(value);
+                item.text = set->text(value, c);
                 const int type = value.typeId();
                 if (leftAligned && (type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong))
                     item.alignment = Qt::AlignRight | (cell.alignment & Qt::AlignVertical_Mask); // numbers line up
             } else {
                 const bool master = set == m_master;
-                item.text = columnSum(*set, c, master ? scope.first : 0, master ? scope.last : set->rowCount());
+                item.text = set->isSummable(c)
+                                ? columnSum(*set, c, master ? scope.first : 0, master ? scope.last : set->rowCount())
+                                : QString();
                 if (c == 0 && item.text.isEmpty())
                     item.text = QStringLiteral("合计");
                 else if (leftAligned)
@@ -247,7 +332,7 @@ class Layout {
             total += v.toDouble();
             any = true;
         }
-        return any ? ReportEvaluator::toText(total) : QString();
+        return any ? set.text(total, column) : QString();
     }
 
     const ReportTemplate &m_template;
@@ -259,7 +344,7 @@ class Layout {
     const ReportBand *m_masterBand = nullptr;
     std::vector<const ReportBand *> m_groupHeaders, m_groupFooters;
     std::vector<PagePlan> m_pages;
-    double m_bottom = 0, m_y = 0;
+    double m_bottom = 0, m_y = 0, m_capacity = 0;
 };
 
 } // namespace

@@ -1,10 +1,14 @@
 #include "foundation/logic/report/ReportRenderer.h"
 
 #include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+
+#include <memory>
 
 namespace {
 
@@ -99,6 +103,35 @@ Result<void> writeReportPdf(const ReportDocument &document, const QString &file,
     Result<void> painted = paintReportPages(document, writer);
     if (!painted) return makeError(QStringLiteral("报表导出失败: %1").arg(file), painted.error().message);
     return {};
+}
+
+double reportTextHeight(const QString &text, const ReportFontSpec &font, double widthMm, bool wrap)
+{
+    constexpr double kDpi = 600; // as the PDF writer paints
+    constexpr double dotsPerMm = kDpi / kMmPerInch;
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(kDpi / 0.0254));
+        image.setDotsPerMeterY(qRound(kDpi / 0.0254));
+        return image;
+    }();
+    static QHash<QString, std::shared_ptr<QFontMetricsF>> metrics; // by font
+    const QString key = QStringLiteral("%1|%2|%3%4%5")
+                            .arg(font.family)
+                            .arg(font.size)
+                            .arg(int(font.bold))
+                            .arg(int(font.italic))
+                            .arg(int(font.underline));
+    std::shared_ptr<QFontMetricsF> &m = metrics[key];
+    if (!m) m = std::make_shared<QFontMetricsF>(fontOf(font), &device);
+    const double width = std::max(1.0, (widthMm - 2 * kTextPadding) * dotsPerMm);
+    const int lines = int(text.count(QLatin1Char('\n'))) + 1;
+    // a text narrower than its cell takes its lines and no more
+    // with the padding above and below that keeps the text off the cell's frame
+    if (!wrap || (lines == 1 && m->horizontalAdvance(text) <= width))
+        return lines * m->lineSpacing() / dotsPerMm + 2 * kTextPadding;
+    const QRectF needed = m->boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text);
+    return needed.height() / dotsPerMm + 2 * kTextPadding;
 }
 
 QImage renderReportPage(const ReportDocument &document, int pageIndex, double dpi)

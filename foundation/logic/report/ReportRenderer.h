@@ -16,5 +16,9 @@ Result<void> paintReportPages(const ReportDocument &document, QPagedPaintDevice 
                               int toPage = 0);
 // Writes the report as a PDF file; fails with "报表导出失败: <file>" when the file cannot be written.
 Result<void> writeReportPdf(const ReportDocument &document, const QString &file, const QString &title = {});
+// The height in millimetres a text cell needs to show all of its text in the given width (the painter's padding
+// taken off), wrapped at words as painted, with a little space above and below; the lines of a text that does
+// not wrap. Needs a GUI application.
+double reportTextHeight(const QString &text, const ReportFontSpec &font, double widthMm, bool wrap);
 // One page as a picture at the given resolution (white paper).
 QImage renderReportPage(const ReportDocument &document, int pageIndex, double dpi);

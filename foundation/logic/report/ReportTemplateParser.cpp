@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,17 +62,60 @@ class TemplateParser {
         for (int i = 0; i < lines.size(); ++i) {
             m_line = i + 1;
             const QString line = lines[i].trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) continue;
+            if (line.isEmpty()) continue;
+            if (line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) {
+                m_comments << line; // kept with the next section, so a saved template keeps its notes
+                continue;
+            }
             const QString fault = line.startsWith(QLatin1Char('[')) ? section(line) : keyValue(line);
             if (!fault.isEmpty()) return error(fault);
         }
-        for (const ReportBand &band : m_result.bands)
-            if (band.kind == ReportBandKind::GroupHeader && !band.group)
-                return lineError(band.line, QStringLiteral("分组头缺少 condition"));
+        m_result.endComments = std::exchange(m_comments, {});
+        if (const QString fault = structureFault(); !fault.isEmpty()) return error(fault);
         return m_result;
     }
 
   private:
+    // A template whose bands the layout would partly ignore: a second band of a kind that prints once,
+    // a group footer with no group header to close, an object below the bottom of its band. Sets m_line.
+    QString structureFault()
+    {
+        constexpr ReportBandKind single[] = {ReportBandKind::Title,        ReportBandKind::PageHeader,
+                                             ReportBandKind::ColumnHeader, ReportBandKind::MasterData,
+                                             ReportBandKind::Summary,      ReportBandKind::PageFooter};
+        int headers = 0, footers = 0;
+        for (size_t i = 0; i < m_result.bands.size(); ++i) {
+            const ReportBand &band = m_result.bands[i];
+            m_line = band.line;
+            for (ReportBandKind kind : single)
+                for (size_t j = 0; j < i && band.kind == kind; ++j)
+                    if (m_result.bands[j].kind == kind)
+                        return QStringLiteral("区域 %1 重复 (第%2行已有一个)")
+                            .arg(bandName(kind))
+                            .arg(m_result.bands[j].line);
+            if (band.kind == ReportBandKind::GroupHeader && !band.group) return QStringLiteral("分组头缺少 condition");
+            if (band.kind == ReportBandKind::GroupHeader) ++headers;
+            if (band.kind == ReportBandKind::GroupFooter && ++footers > headers)
+                return QStringLiteral("分组尾 GroupFooter 前没有对应的分组头 GroupHeader");
+            for (const ReportObject &o : band.objects) {
+                m_line = o.line;
+                if (o.rect.bottom() > band.height + 1e-6)
+                    return QStringLiteral("对象 (y %1, 高 %2) 超出所在区域的高度 %3")
+                        .arg(o.rect.top())
+                        .arg(o.rect.height())
+                        .arg(band.height);
+            }
+        }
+        return {};
+    }
+
+    static QString bandName(ReportBandKind kind)
+    {
+        for (const BandName &b : kBandNames)
+            if (b.kind == kind) return QLatin1String(b.name);
+        return {};
+    }
+
     AppError error(const QString &what) const { return lineError(m_line, what); }
     AppError lineError(int line, const QString &what) const
     {
@@ -87,6 +131,7 @@ class TemplateParser {
         m_inPage = false;
         if (head == QLatin1String("page") && words.size() == 1) {
             m_inPage = true;
+            m_result.comments << std::exchange(m_comments, {});
             return {};
         }
         if (head == QLatin1String("band") && words.size() == 2) {
@@ -95,6 +140,7 @@ class TemplateParser {
                 ReportBand band;
                 band.kind = b.kind;
                 band.line = m_line;
+                band.comments = std::exchange(m_comments, {});
                 m_result.bands.push_back(band);
                 return {};
             }
@@ -109,6 +155,7 @@ class TemplateParser {
         object.kind = static_cast<ReportObject::Kind>(kind);
         object.font = m_result.defaultFont;
         object.line = m_line;
+        object.comments = std::exchange(m_comments, {});
         m_result.bands.back().objects.push_back(object);
         m_object = &m_result.bands.back().objects.back();
         return {};
@@ -298,6 +345,7 @@ class TemplateParser {
     ReportObject *m_object = nullptr;
     bool m_inPage = false;
     int m_line = 0;
+    QStringList m_comments; // comment lines not yet given to a section
 };
 
 } // namespace

@@ -19,9 +19,15 @@
 //                                 font = Noto Serif CJK SC   fontsize = 12   style = bold italic underline
 //                                 align = left | center | right, with top | middle | bottom
 //                                 frame = none | all | left top right bottom    linewidth = 0.2   wrap = yes | no
+//                                 (a memo or row of values that wraps onto more lines than it shows grows, and
+//                                 its band with it, outside page headers and footers)
 //                                 [fields] only: dataset = NAME, show = names | values | sums, widths = 30, 20
 //                                 (columns without a width share the rest; numbers of a left-aligned row
 //                                 align right; a sums row shows 合计 in a first column that has no sum)
+//
+// A template is refused when a band that prints once (Title, PageHeader, ColumnHeader, MasterData, Summary,
+// PageFooter) appears twice, a GroupFooter has no GroupHeader before it to close, or an object reaches below
+// its band's height.
 //
 // Bands print in this order: Title (first page), PageHeader and ColumnHeader (every page), per master row the
 // GroupHeaders (outermost first), MasterData and the GroupFooters (the first footer closes the first group),

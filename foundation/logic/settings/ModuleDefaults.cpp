@@ -28,6 +28,7 @@ Result<TModuleDefaults> readModuleDefaults(const Tdata &data)
             d.posLocation = location;
             d.posAccount = account;
             d.posPrintReceipt = query.value(3).toInt() != 0;
+            d.posRowFound = true;
         }
     }
     return d;

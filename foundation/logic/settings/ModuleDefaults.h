@@ -14,6 +14,7 @@ struct TModuleDefaults {
     QString posLocation; // where the till sells from
     QString posAccount;  // where the till's takings go
     bool posPrintReceipt = false;
+    bool posRowFound = false; // the till tells a missing "商场POS" row from an empty one
 };
 
 // Reads the rows by their 指针; a missing row leaves its fields empty.

@@ -3,6 +3,10 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
 namespace gbk {
 
 QByteArray encode(const QString &text)
@@ -40,6 +44,115 @@ QString leftBytes(const QString &text, int bytes)
 bool available()
 {
     return QStringEncoder("GBK").isValid();
+}
+
+namespace {
+
+// The GBK bytes of one code point of the Basic Multilingual Plane; size 0 where the encoder is asked each time.
+struct CodeBytes {
+    std::uint8_t size = 0;
+    std::array<std::uint8_t, 2> bytes{};
+};
+
+QByteArray encodeCodePoint(char32_t codePoint)
+{
+    return encode(QString::fromUcs4(&codePoint, 1));
+}
+
+const std::array<CodeBytes, 0x10000> &codeTable()
+{
+    static const std::unique_ptr<std::array<CodeBytes, 0x10000>> table = [] {
+        auto t = std::make_unique<std::array<CodeBytes, 0x10000>>();
+        QStringEncoder encoder("GBK");
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c < 0xE000) continue; // surrogates: never a code point of valid text
+            const QChar ch(static_cast<char16_t>(c));
+            const QByteArray b =
+                encoder.isValid() ? QByteArray(encoder.encode(QStringView(&ch, 1))) : QString(ch).toLocal8Bit();
+            if (b.isEmpty() || b.size() > 2) continue;
+            (*t)[c].size = std::uint8_t(b.size());
+            for (int i = 0; i < b.size(); ++i)
+                (*t)[c].bytes[size_t(i)] = std::uint8_t(b[i]);
+        }
+        return t;
+    }();
+    return *table;
+}
+
+// The GBK bytes of a UTF-8 text, one at a time.
+class GbkBytes {
+  public:
+    GbkBytes(const char *text, qsizetype length, const std::array<CodeBytes, 0x10000> &table)
+        : m_at(reinterpret_cast<const std::uint8_t *>(text)), m_end(m_at + length), m_table(table)
+    {}
+
+    bool next(std::uint8_t &out)
+    {
+        if (m_pending < m_count) {
+            out = m_rest[size_t(m_pending++)];
+            return true;
+        }
+        if (m_at == m_end) return false;
+        if (*m_at < 0x80) { // ASCII is itself in GBK
+            out = *m_at++;
+            return true;
+        }
+        const char32_t c = codePoint();
+        m_pending = m_count = 0;
+        if (c < 0x10000 && m_table[c].size > 0) {
+            out = m_table[c].bytes[0];
+            if (m_table[c].size > 1) m_rest[size_t(m_count++)] = m_table[c].bytes[1];
+            return true;
+        }
+        const QByteArray bytes = encodeCodePoint(c); // rare: outside the table
+        if (bytes.isEmpty()) return next(out);
+        out = std::uint8_t(bytes[0]);
+        for (qsizetype i = 1; i < bytes.size() && m_count < int(m_rest.size()); ++i)
+            m_rest[size_t(m_count++)] = std::uint8_t(bytes[i]);
+        return true;
+    }
+
+  private:
+    // The next code point of a lead byte >= 0x80; a malformed sequence reads as U+FFFD, one byte at a time.
+    char32_t codePoint()
+    {
+        const std::uint8_t lead = *m_at;
+        const int extra = lead >= 0xF0 && lead < 0xF5 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+        if (extra < 0 || m_end - m_at <= extra || lead >= 0xF5) {
+            ++m_at;
+            return 0xFFFD;
+        }
+        char32_t c = lead & (0x3F >> extra);
+        for (int i = 1; i <= extra; ++i) {
+            if ((m_at[i] & 0xC0) != 0x80) {
+                ++m_at;
+                return 0xFFFD;
+            }
+            c = (c << 6) | (m_at[i] & 0x3F);
+        }
+        m_at += extra + 1;
+        return c;
+    }
+
+    const std::uint8_t *m_at;
+    const std::uint8_t *m_end;
+    const std::array<CodeBytes, 0x10000> &m_table;
+    std::array<std::uint8_t, 8> m_rest{}; // the rest of the current character's bytes
+    int m_count = 0, m_pending = 0;
+};
+
+} // namespace
+
+int compareUtf8(const char *left, qsizetype leftLength, const char *right, qsizetype rightLength)
+{
+    const auto &table = codeTable();
+    GbkBytes a(left, leftLength, table), b(right, rightLength, table);
+    for (;;) {
+        std::uint8_t x = 0, y = 0;
+        const bool moreLeft = a.next(x), moreRight = b.next(y);
+        if (!moreLeft || !moreRight) return int(moreLeft) - int(moreRight);
+        if (x != y) return x < y ? -1 : 1;
+    }
 }
 
 } // namespace gbk

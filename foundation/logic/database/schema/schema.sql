@@ -219,6 +219,9 @@ CREATE INDEX IF NOT EXISTS ix_商品_品名 ON 商品 (品名);
 CREATE INDEX IF NOT EXISTS ix_商品_条码 ON 商品 (条码);
 CREATE INDEX IF NOT EXISTS ix_商品_备注 ON 商品 (备注);
 CREATE INDEX IF NOT EXISTS ix_商品_类别 ON 商品 (类别);
+-- the product lists' GBK name order (the whole list and one category), read from the index, not sorted per run
+CREATE INDEX IF NOT EXISTS ix_商品_品名_GBK ON 商品 (品名 COLLATE GBK);
+CREATE INDEX IF NOT EXISTS ix_商品_类别_品名_GBK ON 商品 (类别, 品名 COLLATE GBK);
 
 -- Customers (电话一 holds address and phone, 所处街区 the opening receivable)
 CREATE TABLE IF NOT EXISTS 客户 (

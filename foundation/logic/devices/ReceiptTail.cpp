@@ -1,0 +1,27 @@
+#include "foundation/logic/devices/ReceiptTail.h"
+
+#include "foundation/logic/devices/TillSettings.h"
+#include "foundation/logic/text/GbkCodec.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+QString receiptTailText(const QString &received, const QString &change, const QString &footer)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = QStringLiteral("收款： ") + received.trimmed() + QStringLiteral(" 找零：") + change.trimmed() + crlf;
+    text += QStringLiteral(" ") + crlf + footer + crlf;
+    for (int i = 0; i < 4; ++i)
+        text += QStringLiteral(" ") + crlf;
+    return text;
+}
+
+Result<void> writeReceiptTail(const QString &folder, const QString &received, const QString &change)
+{
+    const QString footer = TTillSettings(folder).SaleFooter1();
+    QSaveFile file(QDir(folder).filePath(QStringLiteral("output1.txt")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(receiptTailText(received, change, footer))) < 0 ||
+        !file.commit())
+        return makeError(QStringLiteral("无法写入小票文件 %1").arg(file.fileName()), file.errorString());
+    return {};
+}

@@ -1,0 +1,34 @@
+#include "till/windows/TillProgram.h"
+
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/ztao_frm.h"
+#include "till/windows/sell_pos_frm.h"
+
+#include <QApplication>
+
+TillProgram::TillProgram(Tdata &data, AccountSetRegistry &registry, QObject *parent)
+    : QObject(parent), m_data(data),
+      // the till may change the demo set's record and saves a set without a name or company
+      m_chooser(std::make_unique<Tztao_frm>(registry, data, Tadd_frm::Options{false, false}))
+{
+    connect(m_chooser.get(), &Tztao_frm::accountSetOpened, this, &TillProgram::openScreen);
+}
+
+TillProgram::~TillProgram() = default;
+
+void TillProgram::start()
+{
+    m_chooser->show();
+}
+
+void TillProgram::openScreen()
+{
+    // From here on the till screen decides when the program ends, not the last window closed.
+    QApplication::setQuitOnLastWindowClosed(false);
+    m_screen = std::make_unique<Tfrm_sell_pos>(m_data, openAccountSet().AccountSetFolder);
+    connect(m_screen.get(), &Tfrm_sell_pos::tillEnded, this, &TillProgram::finished, Qt::QueuedConnection);
+    if (fullScreen)
+        m_screen->showFullScreen();
+    else
+        m_screen->show();
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class AccountSetRegistry;
+class Tdata;
+class Tfrm_sell_pos;
+class Tztao_frm;
+
+// The till from start to end: the account-set chooser with the till's editor options, then, once a set's
+// database is open, the till screen. A set that cannot be opened leaves the chooser up and opens no screen.
+class TillProgram : public QObject {
+    Q_OBJECT
+  public:
+    TillProgram(Tdata &data, AccountSetRegistry &registry, QObject *parent = nullptr);
+    ~TillProgram() override;
+
+    void start();
+    Tztao_frm &chooser() const { return *m_chooser; }
+    Tfrm_sell_pos *screen() const { return m_screen.get(); }
+    bool fullScreen = true; // tests show the screen at its normal size
+
+  signals:
+    // The till screen closed: the program ends.
+    void finished();
+
+  private:
+    void openScreen();
+
+    Tdata &m_data;
+    std::unique_ptr<Tztao_frm> m_chooser;
+    std::unique_ptr<Tfrm_sell_pos> m_screen;
+};
