@@ -1,5 +1,6 @@
 #include "foundation/logic/database/Tdata.h"
 
+#include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/text/GbkCodec.h"
 
@@ -24,8 +25,12 @@ bool registerGbkCollation(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
-    return sqlite && sqlite3_create_collation(sqlite, "GBK", SQLITE_UTF8, nullptr, compareGbk) == SQLITE_OK;
+    return registerGbkCollation(*static_cast<sqlite3 *const *>(handle.data()));
+}
+
+bool registerGbkCollation(sqlite3 *db)
+{
+    return db && sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, compareGbk) == SQLITE_OK;
 }
 
 QVariant bindable(const QVariant &value)
@@ -65,6 +70,8 @@ Result<void> Tdata::open(const QString &databaseFile)
     const QFileInfo info(databaseFile);
     if (databaseFile.isEmpty() || !info.isFile())
         return makeError(failed, QStringLiteral("数据库文件不存在: %1").arg(databaseFile));
+    if (Result<void> locked = m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared); !locked)
+        return makeError(failed, locked.error().message + QStringLiteral(" ") + locked.error().detail);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
         // mode=rw: a missing file is an error, never a new empty database.
@@ -75,6 +82,7 @@ Result<void> Tdata::open(const QString &databaseFile)
             const QString detail = db.lastError().text();
             db = QSqlDatabase();
             QSqlDatabase::removeDatabase(m_connectionName);
+            m_lock.release();
             return makeError(failed, detail);
         }
     }
@@ -95,13 +103,15 @@ Result<void> Tdata::open(const QString &databaseFile)
 
 void Tdata::close()
 {
-    if (!QSqlDatabase::contains(m_connectionName)) return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close(); // an open transaction is rolled back here
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_file.clear();
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
-    m_file.clear();
+    m_lock.release(); // only once the file is closed
 }
 
 bool Tdata::isOpen() const

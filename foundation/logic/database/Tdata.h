@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/SetLock.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -19,7 +20,8 @@ class Tdata {
 
     // Opens an existing database file read-write (never creates one), switches it to WAL with a busy
     // timeout, registers the GBK collation and brings the schema up to date.
-    // Fails with "数据库出错!" when the file is missing, locked or not a database.
+    // Holds a shared lock on the set's KVLR.lock while open, so a restore cannot replace the file meanwhile.
+    // Fails with "数据库出错!" when the file is missing, locked, being restored or not a database.
     Result<void> open(const QString &databaseFile);
     void close();
     bool isOpen() const;
@@ -36,6 +38,7 @@ class Tdata {
   private:
     QString m_connectionName;
     QString m_file;
+    SetLock m_lock;
 };
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
