@@ -49,6 +49,9 @@ class AccountSetRegistry {
     Result<TAccountSet> find(const QString &code) const;
     // Adds a set: name unique, code "ZT00"+(max autoid+1), folder made, seed database copied in.
     Result<TAccountSet> add(const AccountSetFields &fields);
+    // Lists the demo set ZT001 (its database written into ProgramFolder + "ZT001/" by the build) unless it
+    // is listed already.
+    Result<void> listDemoSet(const AccountSetFields &fields);
     // Changes name and company data; the folder stays. The back office cannot change the demo set.
     Result<void> change(const QString &code, const AccountSetFields &fields, bool demoProtected = true);
     // Renames the set's folder to code+yyyymmddhhmmss and removes the row. The demo set cannot be deleted.

@@ -39,11 +39,21 @@ QVariant bindable(const QVariant &value)
     return value;
 }
 
+// The driver's reason in words for the user; the statement kept apart, never shown.
+AppError statementError(const QString &sql, const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const bool busy = code == QLatin1String("5") || code == QLatin1String("6"); // SQLITE_BUSY, SQLITE_LOCKED
+    AppError e = makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), error.text(),
+                           busy ? ErrorKind::Busy : ErrorKind::Driver);
+    e.statement = sql;
+    return e;
+}
+
 Result<void> execChecked(QSqlQuery &query)
 {
     if (query.exec()) return {};
-    return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()),
-                     query.lastQuery() + QStringLiteral("\n") + query.lastError().text());
+    return statementError(query.lastQuery(), query.lastError());
 }
 
 Tdata::Tdata() : m_connectionName(QStringLiteral("Tdata-") + QUuid::createUuid().toString(QUuid::Id128)) {}
@@ -118,9 +128,7 @@ Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) con
 {
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()),
-                         sql + QStringLiteral("\n") + query.lastError().text());
+    if (!query.prepare(sql)) return statementError(sql, query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     Result<void> done = execChecked(query);

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SetLock.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
@@ -42,7 +43,8 @@ class Tdata {
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
 QVariant bindable(const QVariant &value);
-// Turns a failed exec() into an AppError naming the statement.
+// Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown).
 Result<void> execChecked(QSqlQuery &query);
+AppError statementError(const QString &sql, const QSqlError &error);
 // Registers the "GBK" collation (the order of the GBK code, roughly pinyin) on an open SQLite connection.
 bool registerGbkCollation(const QSqlDatabase &db);

@@ -49,7 +49,7 @@ TransactionScope::~TransactionScope()
 
 Result<void> TransactionScope::commit()
 {
-    if (!m_started) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_beginError);
+    if (!m_started) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_beginError, ErrorKind::Busy);
     QString error;
     const bool ok = execRaw(
         m_data, m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
