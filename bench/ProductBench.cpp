@@ -10,6 +10,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
 
@@ -79,8 +80,6 @@ AccountSet &accountSet(int which)
     sqlite3_busy_timeout(set.bare, 5000);
     // the bare connection orders names as ours does (and can write the tables its indexes cover)
     sqlite3_create_collation(set.bare, "GBK", SQLITE_UTF8, nullptr, bareGbk);
-    loginState().UserOrd = QStringLiteral("001");
-    loginState().UserName = QStringLiteral("张经理");
     return set;
 }
 
@@ -129,7 +128,9 @@ void BM_CreateProduct(benchmark::State &state)
     AccountSet &set = accountSet(1);
     const ProductRecord product = sampleProduct();
     for (auto _ : state)
-        if (Result<QString> code = createProduct(*set.data, product); !code)
+        if (Result<QString> code =
+                createProduct(*set.data, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")}, product);
+            !code)
             state.SkipWithError(qPrintable(code.error().detail));
 }
 

@@ -6,6 +6,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 
@@ -121,10 +122,9 @@ void BM_ImportProducts(benchmark::State &state)
         state.PauseTiming();
         Tdata data;
         if (!data.open(freshCopy())) qFatal("cannot open the copy");
-        loginState().UserOrd = QStringLiteral("001");
         state.ResumeTiming();
         const ImportRows rows = fromWorkbook ? readRows() : prepared;
-        const ImportSummary summary = importProductRows(data, rows);
+        const ImportSummary summary = importProductRows(data, OperatorContext{QStringLiteral("001")}, rows);
         if (summary.failure || summary.inserted != kRows) qFatal("import: %d rows", summary.inserted);
     }
     state.SetItemsProcessed(state.iterations() * kRows);

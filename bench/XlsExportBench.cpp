@@ -6,6 +6,7 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
 #include "foundation/windows/GridExport.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include "bench/BenchEnd.h"

@@ -1,8 +1,9 @@
 // makeseed seed <file>                       writes an empty account database with every fixed table
 // makeseed demo <program folder> <sql...>    writes ZT001/KVLR.db from the seed plus the demo scripts,
-//                                            and makes sure myztdb.db lists the demo set
+//                                            and lists the demo set in myztdb.db
 // makeseed gbk <source> <target>             copies a UTF-8 text file as GBK with CR LF line ends
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
+#include "foundation/logic/accountsets/SeedDatabase.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <cstdio>
 
@@ -25,26 +24,10 @@ int fail(const QString &text)
     return 1;
 }
 
-bool createEmptyFile(const QString &file)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile::remove(file);
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly);
-}
-
 int writeSeed(const QString &file)
 {
-    const QString temp = file + QStringLiteral(".new");
-    if (!createEmptyFile(temp)) return fail(QStringLiteral("cannot write ") + temp);
-    {
-        Tdata data;
-        if (Result<void> made = data.create(DataSource::sqliteFile(temp)); !made) return fail(made.error().detail);
-        if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
-            return fail(q.error().detail);
-    }
-    QFile::remove(file);
-    return QFile::rename(temp, file) ? 0 : fail(QStringLiteral("cannot write ") + file);
+    Result<void> written = writeSeedDatabase(file);
+    return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
 }
 
 int writeDemo(const QString &programFolder, const QStringList &scripts)
@@ -80,16 +63,10 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
     if (Result<void> made = AccountSetRegistry::create(registryFile); !made) return fail(made.error().detail);
     AccountSetRegistry registry(folder);
     if (Result<void> opened = registry.open(); !opened) return fail(opened.error().detail);
-    if (!registry.find(QStringLiteral("ZT001"))) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("makeseed-registry"));
-        db.setDatabaseName(registryFile);
-        if (!db.open()) return fail(QStringLiteral("cannot open ") + registryFile);
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
-                                 "values('ZT001','演示账套',?,'演示商贸有限公司','','','')"));
-        q.addBindValue(folder + QStringLiteral("ZT001/"));
-        if (!q.exec()) return fail(QStringLiteral("cannot list the demo set"));
-    }
+    if (Result<void> listed = registry.listDemoSet(
+            {QStringLiteral("演示账套"), QStringLiteral("演示商贸有限公司"), QString(), QString(), QString()});
+        !listed)
+        return fail(listed.error().message + QLatin1Char(' ') + listed.error().detail);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/desktop/TerminationSignal.h"
 #include "foundation/windows/ApplicationStart.h"
 #include "foundation/windows/BaseSettingsWindows.h"
 #include "foundation/windows/FoundationWindows.h"
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    quitOnTerminationSignal(app); // the backup program asks a running back office to end with SIGTERM
     SingleInstance instance(QStringLiteral("Storeledger"));
     if (!instance.tryAcquire()) {
         prompts().warning(warningTitle(), QStringLiteral("警告！！！Windows系统检测到Qorvel已经运行!"));

@@ -35,7 +35,9 @@ Result<void> logAction(const Tdata &data, const ActingOperator &by, QStringView 
 
 Result<void> requireRight(const Tdata &data, const ActingOperator &by, const QString &right)
 {
-    if (HasRight(data, by.number, right)) return {};
+    Result<bool> allowed = by.hasRight(data, right);
+    if (!allowed) return allowed.error();
+    if (*allowed) return {};
     return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QComboBox>
@@ -192,7 +193,7 @@ void FinanceRegisterForm::deleteClick()
         return;
     }
     if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), QStringLiteral("确实要删除当前选择的记录吗"))) return;
-    const Result<void> done = deleteFinanceRecord(m_data, m_kind, loggedInOperator(), number);
+    const Result<void> done = deleteFinanceRecord(m_data, m_kind, signedInOperator(), number);
     if (done)
         prompts().information(promptTitle(), QStringLiteral("删除成功!"));
     else
@@ -208,8 +209,8 @@ void FinanceRegisterForm::approveClick(bool forward)
             prompts().information(promptTitle(),
                                   forward ? QStringLiteral("当前无记录可审核") : QStringLiteral("当前无记录可反审"));
         } else {
-            const Result<void> done = forward ? approveFinanceRecord(m_data, m_kind, loggedInOperator(), number)
-                                              : reverseVoucher(m_data, m_kind, loggedInOperator(), number);
+            const Result<void> done = forward ? approveFinanceRecord(m_data, m_kind, signedInOperator(), number)
+                                              : reverseVoucher(m_data, m_kind, signedInOperator(), number);
             if (!done) showError(done.error());
         }
     }

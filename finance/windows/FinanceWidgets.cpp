@@ -1,7 +1,6 @@
 #include "finance/windows/FinanceWidgets.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportDataSet.h"
@@ -9,6 +8,7 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/MainEntries.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/jczlsz_frm.h"
@@ -42,9 +42,7 @@ QDateEdit *dateBox(const char *objectName)
 
 bool checkRight(Tdata &data, const QString &right)
 {
-    if (HasRight(data, loginState().UserOrd, right)) return true;
-    prompts().warning(promptTitle(), refusalText());
-    return false;
+    return ::checkRight(data, right, refusalText());
 }
 
 void printList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString &templateFile, const QString &title)

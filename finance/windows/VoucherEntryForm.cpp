@@ -6,6 +6,7 @@
 
 #include "masterdata/windows/Pickers.h"
 
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QComboBox>
@@ -149,7 +150,7 @@ void VoucherEntryForm::saveClick()
         {m_date->date(), m_amount->text(), m_item->currentText(), m_method->currentText(), m_account->currentText(),
          m_handler->currentText(), m_remark->text(), m_reference->text(), m_customer->text()});
     if (!checked) return prompts().warning(promptTitle(), checked.error().message);
-    const ActingOperator by = loggedInOperator();
+    const ActingOperator by = signedInOperator();
     if (m_number.isEmpty()) {
         Result<QString> saved = saveNewVoucher(m_data, m_kind, by, *checked);
         if (!saved) return showError(saved.error());

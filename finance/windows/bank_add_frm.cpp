@@ -6,6 +6,7 @@
 #include "finance/windows/FinanceWidgets.h"
 
 #include "foundation/logic/text/Money.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QComboBox>
@@ -107,7 +108,7 @@ void Tfrm_bank_add::saveClick()
         checkTransfer({m_date->date(), m_amount->text(), m_from->currentText(), m_to->currentText(),
                        m_handler->currentText(), m_remark->text(), m_reference->text()});
     if (!checked) return prompts().warning(promptTitle(), checked.error().message);
-    const ActingOperator by = loggedInOperator();
+    const ActingOperator by = signedInOperator();
     if (m_number.isEmpty()) {
         Result<QString> saved = saveNewTransfer(m_data, by, *checked);
         if (!saved) return showError(saved.error());

@@ -6,10 +6,23 @@
 #include <utility>
 #include <variant>
 
-// What the user sees (message) and what the driver said (detail).
+// What a caller may branch on; most errors are only shown and stay General.
+enum class ErrorKind {
+    General,
+    Busy,     // another program holds the database; trying again later may work
+    NotFound, // the row or file the action names is not there (any more)
+    Refused,  // a rule refused the action (a duplicate, a wrong password, a missing right)
+    Invalid,  // the input is incomplete or malformed
+    Driver,   // the database driver failed
+};
+
+// What the user sees (message, in words) and why (detail: the driver's reason, never SQL text). The failed
+// statement is kept apart for developers and tests, and is never shown.
 struct AppError {
     QString message;
     QString detail;
+    ErrorKind kind = ErrorKind::General;
+    QString statement = {};
 };
 
 // Either a value or an AppError; logic reports expected failures through it instead of throwing.
@@ -45,7 +58,14 @@ template <> class [[nodiscard]] Result<void> {
     std::optional<AppError> m_error;
 };
 
-inline AppError makeError(const QString &message, const QString &detail = {})
+inline AppError makeError(const QString &message, const QString &detail = {}, ErrorKind kind = ErrorKind::General)
 {
-    return AppError{message, detail};
+    return AppError{message, detail, kind};
+}
+
+// The same error with a kind a caller can branch on.
+inline AppError withKind(AppError error, ErrorKind kind)
+{
+    error.kind = kind;
+    return error;
 }

@@ -5,6 +5,7 @@
 #include "foundation/logic/workbooks/XlsWriter.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/popup_frm.h"
 
@@ -51,10 +52,7 @@ bool gridHasRowsToExport(DataGrid *grid)
 
 void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *grid)
 {
-    if (!HasRight(data, loginState().UserOrd, QStringLiteral("导出数据到excel"))) {
-        prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
-        return;
-    }
+    if (!checkRight(data, QStringLiteral("导出数据到excel"))) return;
     if (!grid || !grid->sourceModel()) return;
     grid->fetchAll();
     grid->selectAll();

@@ -5,6 +5,8 @@
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/settings/StartupPrompts.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/main_frm.h"
 

@@ -55,6 +55,6 @@ void setPrompts(Prompts *replacement)
 void showError(const AppError &error, const QString &title)
 {
     QString text = error.message;
-    if (!error.detail.isEmpty() && error.detail != error.message) text += QStringLiteral("\n\n") + error.detail;
+    if (!error.detail.isEmpty() && !error.message.contains(error.detail)) text += QStringLiteral("\n\n") + error.detail;
     prompts().warning(title, text);
 }

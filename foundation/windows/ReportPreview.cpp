@@ -1,8 +1,11 @@
 #include "foundation/windows/ReportPreview.h"
 
 #include "foundation/logic/report/ReportRenderer.h"
+#include "foundation/logic/report/designer/ReportDesignBinding.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ReportDialogs.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/designer/ReportDesigner.h"
 
 #include <QAction>
 #include <QLabel>
@@ -69,6 +72,10 @@ ReportPreview::ReportPreview(const Report &report, ReportDocument document, QWid
             this, &ReportPreview::printReport);
     connect(addButton(bar, QStringLiteral("exportPdf"), QStringLiteral("导出PDF")), &QAction::triggered, this,
             &ReportPreview::exportPdf);
+    m_design = addButton(bar, QStringLiteral("designReport"), QStringLiteral("设计报表"));
+    m_design->setToolTip(QStringLiteral("修改这张报表的格式 (用现在预览的数据)"));
+    m_design->setVisible(false);
+    connect(m_design, &QAction::triggered, this, &ReportPreview::designReport);
     connect(addButton(bar, QStringLiteral("closePreview"), QStringLiteral("关闭")), &QAction::triggered, this,
             &QWidget::close);
 
@@ -190,4 +197,27 @@ void ReportPreview::exportPdf()
         return;
     }
     prompts().information(promptTitle(), QStringLiteral("导出成功"));
+}
+
+void ReportPreview::setTemplateFile(const QString &file)
+{
+    m_templateFile = file;
+    m_design->setVisible(!file.isEmpty());
+}
+
+void ReportPreview::designReport()
+{
+    const ReportDesignBinding binding = bindingOf(m_report);
+    ReportDesigner *designer = openReportDesigner(this, m_templateFile, binding.dataSets, binding.functions);
+    if (!designer) return;
+    // Once the designer closes, the preview shows what the template file now holds.
+    connect(designer, &QObject::destroyed, this, [this] {
+        Report reloaded = m_report;
+        if (!reloaded.loadFromFile(m_templateFile)) return;
+        Result<ReportDocument> prepared = reloaded.prepare();
+        if (!prepared) return;
+        m_report = reloaded;
+        m_document = std::move(prepared).value();
+        showPage(0);
+    });
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+class QAction;
 class QLabel;
 class QPrinter;
 class QScrollArea;
@@ -22,6 +23,8 @@ class ReportPreview : public QWidget {
     const ReportDocument &document() const { return m_document; }
     int currentPage() const { return m_page; } // 0-based
     double zoom() const { return m_zoom; }     // 1.0 = the paper's real size on screen
+    // The template file the report came from; shows "设计报表", which opens it in the designer on these rows.
+    void setTemplateFile(const QString &file);
 
   public slots:
     void showPage(int page);
@@ -31,6 +34,7 @@ class ReportPreview : public QWidget {
     void setupPage();
     void printReport();
     void exportPdf();
+    void designReport();
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -46,6 +50,8 @@ class ReportPreview : public QWidget {
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageView = nullptr;
     QLabel *m_pageLabel = nullptr;
+    QAction *m_design = nullptr;
+    QString m_templateFile;
     int m_page = 0;
     double m_zoom = 1.0;
     bool m_fitWidth = true;

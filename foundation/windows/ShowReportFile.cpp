@@ -22,6 +22,7 @@ ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidg
         return nullptr;
     }
     auto *preview = new ReportPreview(report, std::move(prepared).value(), parent);
+    preview->setTemplateFile(ProgramFolder() + path);
     preview->show();
     return preview;
 }

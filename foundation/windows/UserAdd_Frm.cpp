@@ -2,6 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -265,7 +266,7 @@ void TFrm_UserAdd::saveClick()
     if (Result<void> ok = checkOperatorSave(m_data, op, m_oldNumber, loginState().UserOrd); !ok)
         return showError(ok.error(), operatorTitle());
     if (!prompts().question(QStringLiteral("资料修改"), QStringLiteral("确定修改资料吗？"))) return;
-    Result<void> saved = saveOperator(m_data, op, m_oldNumber, loginState().UserOrd);
+    Result<void> saved = saveOperator(m_data, op, m_oldNumber, signedInOperator());
     if (!saved) return showError(saved.error(), operatorTitle());
     setEditing(false);
     reload(op.number.trimmed());
@@ -275,7 +276,8 @@ void TFrm_UserAdd::saveClick()
 
 void TFrm_UserAdd::cancelEditClick()
 {
-    if (Result<void> logged = logOperatorEditDropped(m_data); !logged) showError(logged.error(), operatorTitle());
+    if (Result<void> logged = logOperatorEditDropped(m_data, signedInOperator()); !logged)
+        showError(logged.error(), operatorTitle());
     setEditing(false);
     showCurrentRow();
 }
@@ -285,7 +287,7 @@ void TFrm_UserAdd::deleteClick()
     const TOperator *op = currentOperator();
     if (!op || !prompts().questionDefaultNo(QStringLiteral("用户删除"), QStringLiteral("确定删除当前选择用户吗？")))
         return;
-    Result<void> removed = deleteOperator(m_data, op->number, op->name, loginState().UserOrd);
+    Result<void> removed = deleteOperator(m_data, op->number, op->name, signedInOperator());
     if (!removed) return showError(removed.error(), operatorTitle());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     reload();

@@ -158,10 +158,10 @@ void TFrmUserLogin::SpeedButton1Click()
     Result<OperatorIdentity> who =
         checkOperatorLogin(m_data, m_number->currentText(), m_password->text(), m_options.rule);
     if (!who) {
-        const QString message = who.error().message;
-        if (message == noOperatorChosenText() || message == unknownOperatorText()) m_number->setFocus();
-        if (message == unknownOperatorText()) m_name->clear();
-        if (message == wrongPasswordText()) m_password->setFocus();
+        const ErrorKind kind = who.error().kind;
+        if (kind == ErrorKind::Invalid || kind == ErrorKind::NotFound) m_number->setFocus();
+        if (kind == ErrorKind::NotFound) m_name->clear();
+        if (kind == ErrorKind::Refused) m_password->setFocus();
         return showError(who.error());
     }
     m_name->setText(who->name);

@@ -145,6 +145,6 @@ void Tadd_frm::RzBitBtn4Click()
         return;
     }
     showError(added.error());
-    if (added.error().message.startsWith(QStringLiteral("已有此套账名称"))) m_name->setFocus();
-    if (added.error().message.startsWith(QStringLiteral("原数据库文件不存在"))) reject();
+    if (added.error().kind == ErrorKind::Refused) m_name->setFocus(); // the name is taken
+    if (added.error().kind == ErrorKind::NotFound) reject();          // no seed database: nothing to retry
 }

@@ -1,4 +1,5 @@
 #include "foundation/windows/lock_system_frm.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "foundation/logic/operators/SystemLock.h"
 #include "foundation/windows/Prompts.h"
@@ -70,13 +71,14 @@ void Tfrm_lock_system::CheckBox1Click()
 
 void Tfrm_lock_system::SpeedButton1Click()
 {
-    Result<void> done =
-        unlockSystem(m_data, m_number->currentText(), m_name->text(), m_password->text(), m_administrator->isChecked());
+    Result<void> done = unlockSystem(m_data, signedInOperator(), m_number->currentText(), m_name->text(),
+                                     m_password->text(), m_administrator->isChecked());
     if (!done) {
         m_password->clear();
         m_password->setFocus();
         return showError(done.error(), unlockTitle());
     }
+    loginState().LockState = QStringLiteral("OK");
     m_unlocked = true;
     hide();
     emit unlocked();

@@ -12,6 +12,8 @@
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/MainEntries.h"
 #include "foundation/windows/MainNavigation.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/lock_system_frm.h"
@@ -116,7 +118,7 @@ void Tfrm_main::closeEvent(QCloseEvent *event)
     if (!prompts().question(kProgramTitle, QStringLiteral("是否退出管理系统？"))) return;
     prompts().information(promptTitle(), QStringLiteral("请您养成良好的数据备份习惯!每天请及时备份您的数据库!"));
     // The program ends either way; a failed exit row is shown, never passed over.
-    if (Result<void> logged = writeExitLog(m_data); !logged) showError(logged.error());
+    if (Result<void> logged = writeExitLog(m_data, signedInOperator()); !logged) showError(logged.error());
     m_ending = true;
     event->accept();
     emit programEnded();
@@ -163,9 +165,7 @@ void Tfrm_main::runEntry(const QString &control)
 
 bool Tfrm_main::granted(const MainEntry &entry)
 {
-    if (entry.right.isEmpty() || HasRight(m_data, loginState().UserOrd, entry.right.toString())) return true;
-    prompts().warning(promptTitle(), refusalText());
-    return false;
+    return entry.right.isEmpty() || checkRight(m_data, entry.right.toString(), refusalText());
 }
 
 void Tfrm_main::openEntryWindow(const MainEntry &entry)
@@ -173,7 +173,8 @@ void Tfrm_main::openEntryWindow(const MainEntry &entry)
     const QString windowClass = entry.windowClass.toString();
     if (!hasRegisteredWindow(windowClass) || !granted(entry)) return; // not built yet: inert
     if (!entry.logBefore.isEmpty()) {
-        Result<void> logged = writeLoginOperatorLog(m_data, entry.logBefore.toString(), entry.logNature.toString());
+        Result<void> logged =
+            writeOperatorLog(m_data, signedInOperator(), entry.logBefore.toString(), entry.logNature.toString());
         if (!logged) return showError(logged.error());
     }
     const QString argument =
@@ -281,7 +282,8 @@ void Tfrm_main::SpeedButton69Click()
 void Tfrm_main::N31Click()
 {
     if (!prompts().question(kProgramTitle, QStringLiteral("确定锁定系统吗"))) return;
-    Result<void> locked = lockSystem(m_data);
+    loginState().LockState = QStringLiteral("NO");
+    Result<void> locked = lockSystem(m_data, signedInOperator());
     FirstShow = false;
     auto *lock = new Tfrm_lock_system(m_data);
     lock->setLockingOperator(loginState().UserOrd, loginState().UserName);

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/PasswordChange.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -71,9 +72,9 @@ void Tfrm_modify_password::BitBtn1Click()
 {
     const PasswordChangeRequest request{m_number->text(), m_old->text(), m_new->text(), m_confirm->text(),
                                         m_empty->isChecked()};
-    Result<void> done = changeOwnPassword(m_data, request);
+    Result<void> done = changeOwnPassword(m_data, signedInOperator(), request);
     if (!done) {
-        if (done.error().message == wrongOldPasswordText()) {
+        if (done.error().kind == ErrorKind::Refused) { // the old password is wrong
             m_old->clear();
             m_old->setFocus();
         } else {
@@ -89,6 +90,7 @@ void Tfrm_modify_password::BitBtn1Click()
 
 void Tfrm_modify_password::reject()
 {
-    if (Result<void> logged = logPasswordChangeCancelled(m_data, m_number->text()); !logged) showError(logged.error());
+    if (Result<void> logged = logPasswordChangeCancelled(m_data, signedInOperator(), m_number->text()); !logged)
+        showError(logged.error());
     QDialog::reject();
 }

@@ -1,4 +1,5 @@
 #include "foundation/windows/reprot_frm.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "foundation/logic/settings/CompanyInfo.h"
 #include "foundation/windows/FormUtilities.h"
@@ -62,8 +63,8 @@ Tfrm_reprot::Tfrm_reprot(Tdata &data, QWidget *parent) : QDialog(parent), m_data
 
 void Tfrm_reprot::okClick()
 {
-    const Result<bool> saved =
-        saveCompanyInfo(m_data, TCompanyInfo{m_name->text(), m_phone->text(), m_fax->text(), m_address->text()});
+    const Result<bool> saved = saveCompanyInfo(
+        m_data, signedInOperator(), TCompanyInfo{m_name->text(), m_phone->text(), m_fax->text(), m_address->text()});
     if (!saved) return showError(saved.error()); // the old header stays; the window stays open to retry
     accept();
 }

@@ -1,4 +1,5 @@
 #include "foundation/windows/syscsh_frm.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "foundation/windows/Prompts.h"
 
@@ -85,7 +86,7 @@ void Tfrm_syscsh::runClick()
                                             "建议您在执行此操作前将数据备份后再使用！"));
     if (prompts().questionDefaultNo(QStringLiteral("进销存软件"),
                                     QStringLiteral("慎重:请确认是否要初始化系统？？？"))) {
-        if (Result<void> done = runSystemInitialisation(m_data, options()); !done)
+        if (Result<void> done = runSystemInitialisation(m_data, signedInOperator(), options()); !done)
             return showError(done.error(), title);
         prompts().warning(
             title, QStringLiteral("已经成功初始化数据!如果你还想要得到以前的数据,请你将原先备份的数据恢复就可以了!"));

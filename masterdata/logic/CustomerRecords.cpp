@@ -7,11 +7,12 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace masterdata {
 
-Result<void> deleteCustomer(const Tdata &data, const QString &code, const QString &name, bool deleteRecord,
-                            bool deletePrices)
+Result<void> deleteCustomer(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name,
+                            bool deleteRecord, bool deletePrices)
 {
     if (!deleteRecord && !deletePrices) return makeError(QStringLiteral("请选择要删除的项目!"));
     TransactionScope tx(data);
@@ -20,16 +21,18 @@ Result<void> deleteCustomer(const Tdata &data, const QString &code, const QStrin
         Result<QString> refusal = partyDeleteRefusal(data, customerTable(), code, name);
         if (!refusal) return refusal.error();
         if (!refusal->isEmpty()) return makeError(*refusal);
-        step = writeLoginOperatorLog(data, customerTable().deleteLog + name);
+        step = writeOperatorLog(data, by, customerTable().deleteLog + name);
         if (step) {
-            Result<QSqlQuery> done =
-                data.run(QStringLiteral("delete from 客户 where 编码=? and 公司名=?"), {code, name});
-            if (!done) step = done.error();
+            // The code identifies the row; success only when a row really went.
+            Result<QSqlQuery> done = data.run(QStringLiteral("delete from 客户 where 编码=?"), {code});
+            if (!done)
+                step = done.error();
+            else if (done->numRowsAffected() < 1)
+                step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
         }
     }
     if (step && deletePrices) {
-        step =
-            writeLoginOperatorLog(data, QStringLiteral("删除客户最近所有销售商品的历史售价,删除的客户名为: ") + name);
+        step = writeOperatorLog(data, by, QStringLiteral("删除客户最近所有销售商品的历史售价,删除的客户名为: ") + name);
         if (step) {
             Result<QSqlQuery> done = data.run(QStringLiteral("delete from 客户售价 where 客户编码=?"), {code});
             if (!done) step = done.error();

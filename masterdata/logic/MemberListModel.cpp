@@ -47,9 +47,21 @@ Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms
 {
     QStringList conditions;
     QVariantList values;
+    static const QStringList numberColumns{QStringLiteral("邮编"), QStringLiteral("购物目的")};
     for (int i = 0; i < 11; ++i) {
-        conditions << columns().at(i) + QStringLiteral(" like ? escape '\\'");
-        values << containsPattern(terms.value(i).trimmed());
+        const QString column = columns().at(i);
+        const QString term = terms.value(i).trimmed();
+        bool isNumber = false;
+        const double number = term.toDouble(&isNumber);
+        // Numbers compare as numbers: the box shows "560.00" where the column holds 560.
+        if (isNumber && numberColumns.contains(column)) {
+            conditions << QStringLiteral("(%1=? or cast(%1 as text) like ? escape '\\')").arg(column);
+            values << number << containsPattern(term);
+            continue;
+        }
+        const QString text = numberColumns.contains(column) ? QStringLiteral("cast(%1 as text)").arg(column) : column;
+        conditions << text + QStringLiteral(" like ? escape '\\'");
+        values << containsPattern(term);
     }
     return load(data,
                 selectMembers() + QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")) +

@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QStringList>
 
@@ -27,7 +28,7 @@ Result<bool> exists(const Tdata &data, const QString &sql, const QVariantList &v
 Result<MemberSaveKind> checkTrimmed(const Tdata &data, const TMember &m, const QString &editedCard)
 {
     for (const QString *required : {&m.code, &m.name, &m.phone, &m.sex, &m.idNumber, &m.cardNumber, &m.discountType})
-        if (required->isEmpty()) return makeError(memberMissingDataMessage());
+        if (required->isEmpty()) return makeError(memberMissingDataMessage(), {}, ErrorKind::Invalid);
     if (m.discountType != QStringLiteral("普通会员折扣") && m.discountType != QStringLiteral("黄金会员折扣"))
         return makeError(QStringLiteral("会员打折类型只能是\"普通会员折扣\"或\"黄金会员折扣\"!"));
     if (m.sex != QStringLiteral("男") && m.sex != QStringLiteral("女"))
@@ -80,13 +81,13 @@ Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member,
     return checkTrimmed(data, trimmed(member), editedCard.trimmed());
 }
 
-Result<void> insertMember(const Tdata &data, const TMember &member)
+Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TMember &member)
 {
     const TMember m = trimmed(member);
     TransactionScope tx(data);
     Result<MemberSaveKind> kind = checkTrimmed(data, m, QString());
     if (!kind) return kind.error();
-    Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("新增加会员信息资料,新增加的会员名是:") + m.name);
+    Result<void> logged = writeOperatorLog(data, by, QStringLiteral("新增加会员信息资料,新增加的会员名是:") + m.name);
     if (!logged) return failed(QStringLiteral("保存失败！"), logged.error());
     Result<QSqlQuery> inserted = data.run(
         QStringLiteral("insert into 会员(快捷码,持卡人姓名,身份证号,电话,手提电话,卡号,持卡人通信地址,邮编,会员等级,"
@@ -98,14 +99,15 @@ Result<void> insertMember(const Tdata &data, const TMember &member)
     return {};
 }
 
-Result<void> updateMember(const Tdata &data, const TMember &member, const QString &editedCard)
+Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TMember &member,
+                          const QString &editedCard)
 {
     const TMember m = trimmed(member);
     const QString card = editedCard.trimmed();
     TransactionScope tx(data);
     Result<MemberSaveKind> kind = checkTrimmed(data, m, card);
     if (!kind) return kind.error();
-    Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("修改会员信息资料,修改后的会员名是:") + m.name);
+    Result<void> logged = writeOperatorLog(data, by, QStringLiteral("修改会员信息资料,修改后的会员名是:") + m.name);
     if (!logged) return failed(QStringLiteral("修改失败！"), logged.error());
     Result<QSqlQuery> updated = data.run(
         QStringLiteral("update 会员 set 快捷码=?,持卡人姓名=?,性别=?,身份证号=?,电话=?,手提电话=?,持卡人通信地址=?,"

@@ -12,8 +12,8 @@ namespace masterdata {
 QString topUpQuestion(const QString &cardNumber, const QString &amountText);
 // The typed top-up amount: above 0, at most two decimals.
 Result<double> checkTopUpAmount(const QString &amountText);
-// Adds the amount to the member's stored value (a relative update, so a till payment in between is kept) and
-// writes a log row naming card and amount, in one transaction. Fails on a bad amount or an unknown card.
+// Adds the amount to the member's stored value (a relative update, so a till payment in between is kept) in
+// one transaction; no 日志 row is written. Fails on a bad amount or an unknown card.
 Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText);
 
 } // namespace masterdata

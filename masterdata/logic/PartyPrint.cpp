@@ -1,9 +1,9 @@
 #include "masterdata/logic/PartyPrint.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorRights.h"
 
 namespace masterdata {
@@ -36,12 +36,15 @@ SqlStatement partyPrintStatement(const PartyPrint &p, const PartyTable &t,
             {}};
 }
 
-Result<void> startPartyPrint(const Tdata &data, const PartyPrint &p)
+Result<void> startPartyPrint(const Tdata &data, const OperatorContext &by, const PartyPrint &p)
 {
-    if (!p.right.isEmpty() && !HasRight(data, loginState().UserOrd, p.right))
-        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    if (!p.right.isEmpty()) {
+        Result<bool> allowed = by.hasRight(data, p.right);
+        if (!allowed) return allowed.error();
+        if (!*allowed) return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    }
     TransactionScope tx(data);
-    Result<void> logged = writeLoginOperatorLog(data, p.logText, QStringLiteral("一般"));
+    Result<void> logged = writeOperatorLog(data, by, p.logText, QStringLiteral("一般"));
     if (!logged) return logged;
     return tx.commit();
 }

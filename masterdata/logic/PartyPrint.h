@@ -10,6 +10,7 @@
 #include <optional>
 
 class Tdata;
+struct OperatorContext;
 
 namespace masterdata {
 
@@ -27,7 +28,7 @@ const PartyPrint &supplierPrint();
 // The printed rows: those of the last search, or every row by name descending before any search.
 SqlStatement partyPrintStatement(const PartyPrint &p, const PartyTable &t,
                                  const std::optional<SqlStatement> &lastSearch);
-// Checks the print right of the logged-in operator and writes the print's 日志 row (one transaction).
-Result<void> startPartyPrint(const Tdata &data, const PartyPrint &p);
+// Checks the operator's print right and writes the print's 日志 row (one transaction).
+Result<void> startPartyPrint(const Tdata &data, const OperatorContext &by, const PartyPrint &p);
 
 } // namespace masterdata

@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace masterdata {
 
@@ -16,10 +17,10 @@ QString rowCondition(const PartyTable &t, QVariantList &values, const QString &c
     return t.codeColumn() + QStringLiteral("=? and ") + t.nameColumn() + QStringLiteral("=?");
 }
 
-Result<void> writeLog(const Tdata &data, const QString &text, const QString &name)
+Result<void> writeLog(const Tdata &data, const OperatorContext &by, const QString &text, const QString &name)
 {
     if (text.isEmpty()) return {};
-    return writeLoginOperatorLog(data, text + name, QStringLiteral("重要"));
+    return writeOperatorLog(data, by, text + name, QStringLiteral("重要"));
 }
 
 AppError failed(const QString &message, const AppError &cause)
@@ -48,11 +49,12 @@ Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const
     return found->toInt() > 0 ? PartySave::Update : PartySave::Insert;
 }
 
-Result<void> insertPartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values)
+Result<void> insertPartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t,
+                               const QStringList &values)
 {
     const QString name = values.at(t.nameField);
     TransactionScope tx(data);
-    Result<void> step = writeLog(data, t.insertLog, name);
+    Result<void> step = writeLog(data, by, t.insertLog, name);
     // The location's stock table is made before its row, so a failing insert takes the table back with it.
     if (step && t.beforeInsert) step = t.beforeInsert(data, name);
     if (step) {
@@ -70,7 +72,8 @@ Result<void> insertPartyRecord(const Tdata &data, const PartyTable &t, const QSt
     return {};
 }
 
-Result<void> updatePartyRecord(const Tdata &data, const PartyTable &t, const QStringList &values)
+Result<void> updatePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t,
+                               const QStringList &values)
 {
     const QString name = values.at(t.nameField);
     QStringList sets;
@@ -81,7 +84,7 @@ Result<void> updatePartyRecord(const Tdata &data, const PartyTable &t, const QSt
     }
     const QString where = rowCondition(t, bound, values.at(0), name);
     TransactionScope tx(data);
-    Result<void> step = writeLog(data, t.updateLog, name);
+    Result<void> step = writeLog(data, by, t.updateLog, name);
     if (step) {
         Result<QSqlQuery> done = data.run(
             QStringLiteral("update %1 set %2 where %3").arg(t.table, sets.join(QLatin1Char(',')), where), bound);
@@ -101,13 +104,14 @@ Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const
     return t.deleteRefusal(data, code, name);
 }
 
-Result<void> deletePartyRecord(const Tdata &data, const PartyTable &t, const QString &code, const QString &name)
+Result<void> deletePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t, const QString &code,
+                               const QString &name)
 {
     TransactionScope tx(data);
     Result<QString> refusal = partyDeleteRefusal(data, t, code, name);
     if (!refusal) return refusal.error();
     if (!refusal->isEmpty()) return makeError(*refusal);
-    Result<void> step = writeLog(data, t.deleteLog, name);
+    Result<void> step = writeLog(data, by, t.deleteLog, name);
     if (step && t.beforeDelete) step = t.beforeDelete(data, name);
     if (step) {
         QVariantList bound;

@@ -1,5 +1,7 @@
 #include "masterdata/logic/PartyTable.h"
 
+#include "foundation/logic/documents/ProductSearch.h"
+
 namespace masterdata {
 
 QStringList PartyTable::fieldColumns() const

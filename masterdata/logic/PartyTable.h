@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/database/SqlStatement.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,8 @@
 #include "masterdata/logic/PartyTables.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/WarehouseStock.h"
 
 namespace masterdata {
@@ -59,7 +61,9 @@ PartyTable makeCustomers()
     t.saveFailedText = QStringLiteral("保存失败！");
     t.exportName = QStringLiteral("客户信息");
     t.deleteRefusal = [](const Tdata &data, const QString &code, const QString &name) {
-        return refuseWhenFound(data, QStringLiteral("select count(*) from 销售主 where 客户编码=? and 客户名称=?"),
+        return refuseWhenFound(data,
+                               QStringLiteral("select count(*) from %1 where 客户编码=? and 客户名称=?")
+                                   .arg(headerTableOf(TDocumentKind::dkSale)),
                                code, name, QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     };
     return t;
@@ -101,8 +105,10 @@ PartyTable makeSuppliers()
     t.saveFailedText = QStringLiteral("保存失败！");
     t.exportName = QStringLiteral("供商信息");
     t.deleteRefusal = [](const Tdata &data, const QString &code, const QString &name) {
-        return refuseWhenFound(data, QStringLiteral("select count(*) from 进货主 where 供应商=? and 公司名=?"), code,
-                               name, QStringLiteral("已经从该供应商处进过货，不能删除!"));
+        return refuseWhenFound(data,
+                               QStringLiteral("select count(*) from %1 where 供应商=? and 公司名=?")
+                                   .arg(headerTableOf(TDocumentKind::dkPurchaseReceipt)),
+                               code, name, QStringLiteral("已经从该供应商处进过货，不能删除!"));
     };
     return t;
 }
@@ -143,6 +149,19 @@ PartyTable makeLocations()
         Result<void> made = MaintainWarehouseStockTable(data, StockTableMode::Create, name);
         if (!made) return made;
         return MaintainWarehouseStockTable(data, StockTableMode::Fill, name);
+    };
+    // Stock would be lost with the table while 库存 kept its total: refused while any quantity is not zero.
+    t.deleteRefusal = [](const Tdata &data, const QString &, const QString &name) -> Result<QString> {
+        Result<bool> exists = tableExists(data, name);
+        if (!exists) return exists.error();
+        if (!*exists) return QString();
+        Result<QVariant> held =
+            data.scalar(QStringLiteral("select count(*) from %1 where 数量<>0").arg(quoteIdentifier(name)));
+        if (!held) return held.error();
+        if (held->toInt() == 0) return QString();
+        return QStringLiteral("仓库[%1]中还有 %2 种商品有库存(数量不为零)，不能删除此仓库!")
+            .arg(name)
+            .arg(held->toInt());
     };
     // A row whose stock table is already missing can still be deleted.
     t.beforeDelete = [](const Tdata &data, const QString &name) -> Result<void> {

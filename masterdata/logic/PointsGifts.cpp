@@ -26,7 +26,7 @@ Result<void> writeGift(const Tdata &data, const QString &duplicateSql, const QVa
     TransactionScope tx(data);
     Result<QVariant> duplicate = data.scalar(duplicateSql, duplicateValues);
     if (!duplicate) return makeError(QStringLiteral("保存失败!"), duplicate.error().message);
-    if (duplicate->isValid()) return makeError(duplicateGiftMessage());
+    if (duplicate->isValid()) return makeError(duplicateGiftMessage(), {}, ErrorKind::Refused);
     Result<QSqlQuery> written = data.run(sql, values);
     if (!written) return makeError(QStringLiteral("保存失败!"), written.error().message);
     Result<void> done = tx.commit();

@@ -1,10 +1,12 @@
 #include "masterdata/logic/ProductImport.h"
 
 #include "masterdata/logic/ImportBatch.h"
+#include "masterdata/logic/ProductCreation.h"
 #include "masterdata/logic/ProductImportRow.h"
 #include "masterdata/logic/ProductStore.h"
 
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -19,36 +21,7 @@ namespace masterdata {
 
 namespace {
 
-// A statement prepared once and run for every row.
-class Statement {
-  public:
-    Statement(const Tdata &data, const QString &sql) : m_query(data.database()), m_sql(sql) {}
-    Result<void> prepare()
-    {
-        if (m_query.prepare(m_sql)) return {};
-        return execChecked(m_query);
-    }
-    Result<QSqlQuery *> run(const QVariantList &values)
-    {
-        for (int i = 0; i < values.size(); ++i)
-            m_query.bindValue(i, bindable(values.at(i)));
-        if (Result<void> done = execChecked(m_query); !done) return done.error();
-        return &m_query;
-    }
-    // The first column of the first row, or an invalid value.
-    Result<QVariant> value(const QVariantList &values)
-    {
-        Result<QSqlQuery *> q = run(values);
-        if (!q) return q.error();
-        QVariant v = (*q)->next() ? (*q)->value(0) : QVariant();
-        (*q)->finish();
-        return v;
-    }
-
-  private:
-    QSqlQuery m_query;
-    QString m_sql;
-};
+using Statement = PreparedStatement;
 
 class ProductImporter {
   public:
@@ -59,13 +32,12 @@ class ProductImporter {
           m_categoryTaken(data, QStringLiteral("select 1 from 类别 where 编码=?")),
           m_addCategory(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
                                              "values(?,?,?,'是','0','0')")),
-          m_productNumber(data, data.dialect().highestNumberEver(QStringLiteral("商品"))),
-          m_productTaken(data, QStringLiteral("select 1 from 商品 where 编码=?")),
-          m_addProduct(data, QStringLiteral("insert into 商品(autoid,条码,编码,大包装,换算数,柜组,小包装,淘汰否,供应商,"
-                                            "品名,单位,公司名,备注,类别,进价,批价,售价,保质期,生产日期,积分) "
-                                            "values(?,?,?,?,?,?,1,'否',?,?,?,?,?,?,?,?,?,?,?,?)")),
-          m_addTotal(data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
-                                          "values('库存',?,0,0,?,0,'0')"))
+          m_creation(data, {QStringLiteral("条码"), QStringLiteral("大包装"), QStringLiteral("换算数"),
+                            QStringLiteral("柜组"), QStringLiteral("小包装"), QStringLiteral("淘汰否"),
+                            QStringLiteral("供应商"), QStringLiteral("品名"), QStringLiteral("单位"),
+                            QStringLiteral("公司名"), QStringLiteral("备注"), QStringLiteral("类别"),
+                            QStringLiteral("进价"), QStringLiteral("批价"), QStringLiteral("售价"),
+                            QStringLiteral("保质期"), QStringLiteral("生产日期"), QStringLiteral("积分")})
     {}
 
     Result<void> prepare();
@@ -77,32 +49,15 @@ class ProductImporter {
     Result<qint64> nextNumber(Statement &highest, Statement &taken, const QString &prefix);
 
     const Tdata &m_data;
-    Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory, m_productNumber, m_productTaken,
-        m_addProduct, m_addTotal;
-    QStringList m_locations;
-    std::vector<std::unique_ptr<Statement>> m_addLocationRow;
-    QString m_today = todayText();
+    Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory;
+    ProductCreation m_creation;
 };
 
 Result<void> ProductImporter::prepare()
 {
-    for (Statement *s : {&m_exists, &m_category, &m_categoryNumber, &m_categoryTaken, &m_addCategory, &m_productNumber,
-                         &m_productTaken, &m_addProduct, &m_addTotal})
+    for (Statement *s : {&m_exists, &m_category, &m_categoryNumber, &m_categoryTaken, &m_addCategory})
         if (Result<void> ready = s->prepare(); !ready) return ready;
-    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位"));
-    if (!locations) return locations.error();
-    m_locations = *locations;
-    for (const QString &location : m_locations) {
-        Result<QString> table = checkedTableName(m_data, location);
-        if (!table)
-            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
-                             table.error().detail);
-        m_addLocationRow.push_back(std::make_unique<Statement>(
-            m_data, QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
-                        .arg(*table)));
-        if (Result<void> ready = m_addLocationRow.back()->prepare(); !ready) return ready;
-    }
-    return {};
+    return m_creation.prepare(false);
 }
 
 Result<qint64> ProductImporter::nextNumber(Statement &highest, Statement &taken, const QString &prefix)
@@ -138,20 +93,25 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
     TransactionScope product(m_data); // a savepoint: the product, its category and stock rows, or nothing
     Result<QString> category = categoryCode(row.categoryName);
     if (!category) return category.error();
-    Result<qint64> number = nextNumber(m_productNumber, m_productTaken, *category + QStringLiteral("S"));
-    if (!number) return number.error();
-    const QString code = *category + QStringLiteral("S") + QString::number(*number);
-    const QVariantList values = {*number,           row.shorthand,      code,
-                                 row.unit,          row.unit,           QStringLiteral("1") + row.unit,
-                                 row.supplierCode,  row.name,           row.unit + QStringLiteral("*1"),
-                                 row.supplierName,  row.barcode,        *category,
-                                 row.purchasePrice, row.wholesalePrice, row.retailPrice,
-                                 row.shelfLife,     row.productionDate, row.points};
-    if (Result<QSqlQuery *> added = m_addProduct.run(values); !added) return added.error();
-    if (Result<QSqlQuery *> added = m_addTotal.run({code, m_today}); !added) return added.error();
-    for (size_t i = 0; i < m_addLocationRow.size(); ++i)
-        if (Result<QSqlQuery *> added = m_addLocationRow[i]->run({m_locations.at(int(i)), code, m_today}); !added)
-            return added.error();
+    const QVariantList values = {row.shorthand,
+                                 row.unit,
+                                 row.unit,
+                                 QStringLiteral("1") + row.unit,
+                                 1,
+                                 QStringLiteral("否"),
+                                 row.supplierCode,
+                                 row.name,
+                                 row.unit + QStringLiteral("*1"),
+                                 row.supplierName,
+                                 row.barcode,
+                                 *category,
+                                 row.purchasePrice,
+                                 row.wholesalePrice,
+                                 row.retailPrice,
+                                 row.shelfLife,
+                                 row.productionDate,
+                                 row.points};
+    if (Result<QString> created = m_creation.create(*category, values); !created) return created.error();
     if (Result<void> done = product.commit(); !done) return done.error();
     return true;
 }
@@ -185,10 +145,11 @@ Result<void> tidyProducts(const Tdata &data)
 
 } // namespace
 
-ImportSummary importProductRows(const Tdata &data, const ImportRows &rows, const ImportProgress &progress)
+ImportSummary importProductRows(const Tdata &data, const OperatorContext &by, const ImportRows &rows,
+                                const ImportProgress &progress)
 {
     ImportSummary summary;
-    if (Result<void> allowed = requireRight(data, productRight()); !allowed) {
+    if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) {
         summary.failure = allowed.error();
         return summary;
     }

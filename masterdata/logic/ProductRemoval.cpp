@@ -6,16 +6,18 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace {
 
-Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList &locationTables)
+Result<void> deleteOne(const Tdata &data, const OperatorContext &by, const QString &code,
+                       const QStringList &locationTables)
 {
     Result<QVariant> name = data.scalar(QStringLiteral("select 品名 from 商品 where 编码=?"), {code});
     if (!name) return name.error();
     if (!name->isValid()) return makeError(QStringLiteral("商品[%1]已不存在,不能删除!").arg(code));
     if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("删除商品资料,商品名为:") + name->toString().trimmed());
+            writeOperatorLog(data, by, QStringLiteral("删除商品资料,商品名为:") + name->toString().trimmed());
         !logged)
         return logged;
     QStringList tables = {QStringLiteral("商品"), QStringLiteral("库存"), QStringLiteral("期初库存表")};
@@ -30,9 +32,9 @@ Result<void> deleteOne(const Tdata &data, const QString &code, const QStringList
 
 } // namespace
 
-Result<int> deleteProducts(const Tdata &data, const QStringList &codes)
+Result<int> deleteProducts(const Tdata &data, const OperatorContext &by, const QStringList &codes)
 {
-    if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
+    if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();
     TransactionScope tx(data);
     Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
     if (!locations) return locations.error();
@@ -42,14 +44,15 @@ Result<int> deleteProducts(const Tdata &data, const QStringList &codes)
         if (table) tables << *table; // a location without its table holds no rows to remove
     }
     for (const QString &code : codes)
-        if (Result<void> done = deleteOne(data, code, tables); !done) return done.error();
+        if (Result<void> done = deleteOne(data, by, code, tables); !done) return done.error();
     if (Result<void> done = tx.commit(); !done) return done.error();
     return static_cast<int>(codes.size());
 }
 
-Result<int> changeProductsCategory(const Tdata &data, const QStringList &codes, const QString &categoryCode)
+Result<int> changeProductsCategory(const Tdata &data, const OperatorContext &by, const QStringList &codes,
+                                   const QString &categoryCode)
 {
-    if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
+    if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();
     const QString category = categoryCode.trimmed();
     TransactionScope tx(data);
     Result<QVariant> name = data.scalar(QStringLiteral("select 类名 from 类别 where 编码=?"), {category});
@@ -63,7 +66,7 @@ Result<int> changeProductsCategory(const Tdata &data, const QStringList &codes, 
     }
     if (!codes.isEmpty()) {
         const QString text = QStringLiteral("批量修改商品类别,%1个商品改为类别:%2").arg(changed).arg(name->toString());
-        if (Result<void> logged = writeLoginOperatorLog(data, text); !logged) return logged.error();
+        if (Result<void> logged = writeOperatorLog(data, by, text); !logged) return logged.error();
     }
     if (Result<void> done = tx.commit(); !done) return done.error();
     return changed;

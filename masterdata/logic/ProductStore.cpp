@@ -1,11 +1,14 @@
 #include "masterdata/logic/ProductStore.h"
 
+#include "masterdata/logic/ProductCreation.h"
+
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorRights.h"
 
 #include <QSqlRecord>
@@ -48,108 +51,60 @@ QVariantList numberValues(const ProductRecord &p)
     return v;
 }
 
-// The first number after the highest ever given (sqlite_sequence keeps it across deletes) whose code is free.
-Result<qint64> nextProductNumber(const Tdata &data, const QString &category)
-{
-    Result<QVariant> highest = data.scalar(data.dialect().highestNumberEver(QStringLiteral("商品")));
-    if (!highest) return highest.error();
-    for (qint64 n = highest->toLongLong() + 1;; ++n) {
-        Result<QVariant> taken = data.scalar(QStringLiteral("select 1 from 商品 where 编码=?"),
-                                             {category + QStringLiteral("S") + QString::number(n)});
-        if (!taken) return taken.error();
-        if (!taken->isValid()) return n;
-    }
-}
-
 Result<QStringList> locationNames(const Tdata &data)
 {
     return data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
 }
 
-// Every location's stock table, checked and quoted: one statement finds the tables that exist.
-Result<QStringList> locationTables(const Tdata &data, QStringList *names)
+Result<QString> insertProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select h.货位名称, h.货位名称 in (%1) from 货位 h").arg(data.dialect().userTables()));
-    if (!q) return q.error();
-    QStringList tables;
-    while (q.value().next()) {
-        const QString location = q->value(0).toString();
-        Result<void> valid = validateStockTableName(location);
-        if (!q->value(1).toBool() || !valid)
-            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location));
-        names->append(location);
-        tables.append(quoteIdentifier(location));
-    }
-    return tables;
-}
-
-Result<QString> insertProduct(const Tdata &data, ProductRecord product)
-{
-    QStringList names;
-    Result<QStringList> locations = locationTables(data, &names);
-    if (!locations) return locations.error();
-    if (locations->isEmpty()) return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
-    Result<qint64> number = nextProductNumber(data, product.category);
-    if (!number) return number.error();
-    product.code = product.category + QStringLiteral("S") + QString::number(*number);
-    product.retired = QStringLiteral("否");
-
-    const QStringList columns = QStringList{QStringLiteral("autoid")} + textColumns() + numberColumns();
-    const QVariantList values = QVariantList{*number} + textValues(product) + numberValues(product);
-    const QString sql = QStringLiteral("insert into 商品(%1) values(%2)")
-                            .arg(columns.join(QLatin1Char(',')),
-                                 QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')));
-    if (Result<QSqlQuery> done = data.run(sql, values); !done) return done.error();
-
-    const QString today = todayText();
-    if (Result<QSqlQuery> done = data.run(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
-                                                         "values('库存',?,0,0,?,0,'0')"),
-                                          {product.code, today});
-        !done)
-        return done.error();
-    for (int i = 0; i < locations->size(); ++i) {
-        const QString insert =
-            QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
-                .arg(locations->at(i));
-        if (Result<QSqlQuery> done = data.run(insert, {names.at(i), product.code, today}); !done) return done.error();
-    }
-    if (Result<void> logged =
-            writeLoginOperatorLog(data, QStringLiteral("新增商品资料,新增的商品名为:") + product.name);
+    QStringList columns = textColumns() + numberColumns();
+    QVariantList values = textValues(product) + numberValues(product);
+    const qsizetype code = columns.indexOf(QStringLiteral("编码")); // made by the creation
+    columns.removeAt(code);
+    values.removeAt(code);
+    values[columns.indexOf(QStringLiteral("淘汰否"))] = QStringLiteral("否");
+    masterdata::ProductCreation creation(data, columns);
+    if (Result<void> ready = creation.prepare(true); !ready) return ready.error();
+    Result<QString> created = creation.create(product.category, values);
+    if (!created) return created;
+    if (Result<void> logged = writeOperatorLog(data, by, QStringLiteral("新增商品资料,新增的商品名为:") + product.name);
         !logged)
         return logged.error();
-    return product.code;
+    return created;
 }
 
 } // namespace
 
-Result<void> requireRight(const Tdata &data, const QString &right)
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
 {
-    if (HasRight(data, loginState().UserOrd, right)) return {};
+    Result<bool> allowed = by.hasRight(data, right);
+    if (!allowed) return allowed.error();
+    if (*allowed) return {};
     return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
 }
 
-Result<QString> createProduct(const Tdata &data, const ProductRecord &product)
+Result<QString> createProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
-    if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed.error();
+    if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();
     if (product.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
     TransactionScope tx(data);
-    Result<QString> code = insertProduct(data, product);
+    Result<QString> code = insertProduct(data, by, product);
     if (!code) return code;
     if (Result<void> done = tx.commit(); !done) return done.error();
     return code;
 }
 
-Result<QString> copyProduct(const Tdata &data, const QString &code)
+Result<QString> copyProduct(const Tdata &data, const OperatorContext &by, const QString &code)
 {
     Result<ProductRecord> source = loadProduct(data, code);
     if (!source) return source.error();
-    return createProduct(data, *source);
+    return createProduct(data, by, *source);
 }
 
-Result<void> updateProduct(const Tdata &data, const ProductRecord &product)
+Result<void> updateProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
-    if (Result<void> allowed = requireRight(data, productRight()); !allowed) return allowed;
+    if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed;
     TransactionScope tx(data);
     QStringList columns = textColumns() + numberColumns();
     QVariantList values = textValues(product) + numberValues(product);
@@ -169,12 +124,13 @@ Result<void> updateProduct(const Tdata &data, const ProductRecord &product)
     if (done->numRowsAffected() != 1) return makeError(QStringLiteral("当前无资料可修改!"));
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
-    if (locations->isEmpty()) return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
+    if (locations->isEmpty())
+        return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
     if (Result<QSqlQuery> moved =
             data.run(QStringLiteral("update 库存 set 货位=? where 编码=?"), {locations->first(), product.code});
         !moved)
         return moved.error();
-    if (Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("修改商品资料,商品名修改为:") + product.name);
+    if (Result<void> logged = writeOperatorLog(data, by, QStringLiteral("修改商品资料,商品名修改为:") + product.name);
         !logged)
         return logged;
     return tx.commit();
@@ -219,10 +175,8 @@ Result<ProductRecord> loadProduct(const Tdata &data, const QString &code)
 
 Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code)
 {
-    static const char *const tables[] = {"销售子",     "采购订单子", "销售退货子", "退货子",    "进货子",
-                                         "其它入库子", "其它出库子", "盘点子",     "库存调拨子"};
-    for (const char *t : tables) {
-        Result<QString> table = checkedTableName(data, QString::fromUtf8(t));
+    for (const QString &t : unitFreezingLineTables()) {
+        Result<QString> table = checkedTableName(data, t);
         if (!table) continue; // a kind whose table this set lacks has no lines
         Result<QVariant> found =
             data.scalar(QStringLiteral("select 1 from %1 where 编码=? limit 1").arg(*table), {code});
@@ -246,7 +200,7 @@ Result<QStringList> unitNames(const Tdata &data)
     return data.column(QStringLiteral("select 单位名 from 单位"));
 }
 
-Result<void> logProductPrint(const Tdata &data)
+Result<void> logProductPrint(const Tdata &data, const OperatorContext &by)
 {
-    return writeLoginOperatorLog(data, QStringLiteral("打印商品资料"), QStringLiteral("一般"));
+    return writeOperatorLog(data, by, QStringLiteral("打印商品资料"), QStringLiteral("一般"));
 }

@@ -8,17 +8,18 @@
 #include <QStringList>
 
 class Tdata;
+struct OperatorContext;
 
 // Writing products. Every action is one transaction with its 日志 row, behind the right "增加管理商品" of the
 // logged-in operator; on failure nothing of it stays.
 
 // Creates the product with a new code (category code + "S" + a number never used before, taken inside the
 // transaction), its 库存 row and a zero row in every location's stock table. Returns the code.
-Result<QString> createProduct(const Tdata &data, const ProductRecord &product);
+Result<QString> createProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product);
 // Writes a changed product (its code and category stay) and sets its 库存.货位 to the first location.
-Result<void> updateProduct(const Tdata &data, const ProductRecord &product);
+Result<void> updateProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product);
 // Creates a new product (new code, same category) from the data of an existing one. Returns the new code.
-Result<QString> copyProduct(const Tdata &data, const QString &code);
+Result<QString> copyProduct(const Tdata &data, const OperatorContext &by, const QString &code);
 
 // Reading.
 Result<ProductRecord> loadProduct(const Tdata &data, const QString &code);
@@ -29,11 +30,11 @@ Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, con
 // The unit names of 单位, in stored order.
 Result<QStringList> unitNames(const Tdata &data);
 // The log row of a product print.
-Result<void> logProductPrint(const Tdata &data);
+Result<void> logProductPrint(const Tdata &data, const OperatorContext &by);
 // The right every product change needs.
 inline QString productRight()
 {
     return QStringLiteral("增加管理商品");
 }
 // The refusal of a right.
-Result<void> requireRight(const Tdata &data, const QString &right);
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);

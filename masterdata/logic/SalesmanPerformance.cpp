@@ -2,19 +2,22 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentKinds.h"
 
 namespace masterdata {
 
 namespace {
-const QString kHead = QStringLiteral(
-    "select 销售子.编码,销售主.客户名称,销售子.品名,商品.单位 as 小单位,sum(销售子.数量) as \"销售数量[最小单位统计]\","
-    "sum(销售子.金额) as 销售金额 "
-    "from 销售主 join 销售子 on 销售主.单号=销售子.单号 join 商品 on 商品.编码=销售子.编码 "
-    "join 客户 on 销售主.客户编码=客户.编码 "
-    "where 销售主.审核标志=1 and 销售主.日期>=? and 销售主.日期<=?");
-const QString kTail = QStringLiteral(" and 销售主.客户名称 like ? escape '\\' and 销售主.业务员 like ? escape '\\' "
-                                     "group by 销售主.客户名称,销售子.品名,销售子.编码,商品.单位 "
-                                     "order by 销售主.客户名称 collate GBK,销售子.品名 collate GBK");
+// The sales tables come from the document kinds' table.
+const QString kHead =
+    QStringLiteral("select L.编码,H.客户名称,L.品名,商品.单位 as 小单位,sum(L.数量) as \"销售数量[最小单位统计]\","
+                   "sum(L.金额) as 销售金额 "
+                   "from %1 H join %2 L on H.单号=L.单号 join 商品 on 商品.编码=L.编码 "
+                   "join 客户 on H.客户编码=客户.编码 "
+                   "where H.审核标志=1 and H.日期>=? and H.日期<=?")
+        .arg(headerTableOf(TDocumentKind::dkSale), lineTableOf(TDocumentKind::dkSale));
+const QString kTail = QStringLiteral(" and H.客户名称 like ? escape '\\' and H.业务员 like ? escape '\\' "
+                                     "group by H.客户名称,L.品名,L.编码,商品.单位 "
+                                     "order by H.客户名称 collate GBK,L.品名 collate GBK");
 const QString kLike = QStringLiteral(" like ? escape '\\'");
 } // namespace
 

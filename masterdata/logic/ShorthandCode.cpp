@@ -30,20 +30,26 @@ char letterOf(int code)
 
 } // namespace
 
+// Character by character, so a one-byte GBK character above 0x7F ("€" is 0x80) is never read as the lead
+// byte of the character after it.
 QString MakeShorthandCode(const QString &text)
 {
-    const QByteArray bytes = gbk::encode(text.trimmed());
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (int i = 0; i < bytes.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(bytes.at(i));
-        if (lead < 0x80 || i + 1 >= bytes.size()) {
-            out.append(static_cast<char>(lead));
-            continue;
+    const QString trimmed = text.trimmed();
+    QString out;
+    out.reserve(trimmed.size());
+    for (qsizetype i = 0; i < trimmed.size(); ++i) {
+        const qsizetype length = trimmed.at(i).isHighSurrogate() && i + 1 < trimmed.size() ? 2 : 1;
+        const QString character = trimmed.mid(i, length);
+        i += length - 1;
+        const QByteArray bytes = gbk::encode(character);
+        if (bytes.size() == 2) {
+            out += QLatin1Char(
+                letterOf(static_cast<unsigned char>(bytes.at(0)) << 8 | static_cast<unsigned char>(bytes.at(1))));
+        } else if (bytes.size() == 1 && static_cast<unsigned char>(bytes.at(0)) < 0x80) {
+            out += QLatin1Char(bytes.at(0)); // ASCII, or the "?" of a character GBK lacks
+        } else {
+            out += character;
         }
-        const auto trail = static_cast<unsigned char>(bytes.at(i + 1));
-        out.append(letterOf(lead << 8 | trail));
-        ++i;
     }
-    return QString::fromLatin1(out);
+    return out;
 }

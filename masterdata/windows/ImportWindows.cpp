@@ -1,4 +1,5 @@
 #include "masterdata/windows/ImportWindows.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/windows/gyspum.h"
@@ -28,7 +29,8 @@ void registerMasterdataImportWindows()
     registerWizard<Tfrm_ywypup>(QStringLiteral("Tfrm_ywypup"));
     registerWindow(QStringLiteral("Tfrm_spzlpump"), [](QWidget *parent, Tdata &data, const QString &) {
         // Importing writes products, so it needs the product right.
-        if (Result<void> allowed = requireRight(data, productRight()); !allowed) return showError(allowed.error());
+        if (Result<void> allowed = requireRight(data, signedInOperator(), productRight()); !allowed)
+            return showError(allowed.error());
         Tfrm_spzlpump wizard(data, parent);
         wizard.exec();
     });

@@ -1,4 +1,5 @@
 #include "masterdata/windows/PartyMasterForm.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "masterdata/logic/PartyPrint.h"
 #include "masterdata/logic/PartyRecords.h"
@@ -203,8 +204,8 @@ void PartyMasterForm::saveEntry()
     const QString question = inserting ? m_table.insertQuestion : m_table.updateQuestion;
     if (!question.isEmpty() && !prompts().question(inserting ? systemTitle() : QStringLiteral("进销存软件"), question))
         return;
-    Result<void> saved =
-        inserting ? insertPartyRecord(m_data, m_table, *values) : updatePartyRecord(m_data, m_table, *values);
+    Result<void> saved = inserting ? insertPartyRecord(m_data, signedInOperator(), m_table, *values)
+                                   : updatePartyRecord(m_data, signedInOperator(), m_table, *values);
     if (!saved) return showError(saved.error());
     const QString done = inserting ? m_table.insertedText : m_table.updatedText;
     if (!done.isEmpty()) prompts().information(promptTitle(), done);
@@ -241,8 +242,8 @@ void PartyMasterForm::deleteEntry()
     const int row = m_grid->currentRow();
     if (asksBeforeDelete() && !prompts().questionDefaultNo(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
     if (row < 0) return;
-    Result<void> deleted =
-        deletePartyRecord(m_data, m_table, currentValue(m_table.codeColumn()), currentValue(m_table.nameColumn()));
+    Result<void> deleted = deletePartyRecord(m_data, signedInOperator(), m_table, currentValue(m_table.codeColumn()),
+                                             currentValue(m_table.nameColumn()));
     if (!deleted)
         showError(deleted.error());
     else
@@ -259,7 +260,7 @@ void PartyMasterForm::sortList()
 void PartyMasterForm::printList()
 {
     if (!m_print) return;
-    Result<void> started = startPartyPrint(m_data, *m_print);
+    Result<void> started = startPartyPrint(m_data, signedInOperator(), *m_print);
     if (!started) {
         prompts().warning(promptTitle(), started.error().message);
         return;

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QGroupBox>
@@ -107,10 +108,7 @@ void PartyPickerForm::search(int option)
 
 void PartyPickerForm::addNew()
 {
-    if (!HasRight(m_data, loginState().UserOrd, m_picker.newRight)) {
-        prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
-        return;
-    }
+    if (!checkRight(m_data, m_picker.newRight)) return;
     openNewWindow();
     load(m_statement);
 }

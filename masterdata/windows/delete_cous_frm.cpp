@@ -1,4 +1,5 @@
 #include "masterdata/windows/delete_cous_frm.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "masterdata/logic/CustomerRecords.h"
 
@@ -98,8 +99,8 @@ void TFrm_delete_cous::deleteChosen()
         return;
     }
     if (!prompts().questionDefaultNo(systemTitle(), QStringLiteral("确定删除此客户？"))) return;
-    Result<void> done =
-        masterdata::deleteCustomer(m_data, m_code, m_name, m_deleteRecord->isChecked(), m_deletePrices->isChecked());
+    Result<void> done = masterdata::deleteCustomer(m_data, signedInOperator(), m_code, m_name,
+                                                   m_deleteRecord->isChecked(), m_deletePrices->isChecked());
     if (!done) {
         showError(done.error());
         return;

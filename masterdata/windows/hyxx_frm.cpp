@@ -8,6 +8,7 @@
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/MemberDiscounts.h"
 #include "masterdata/logic/MemberListModel.h"
@@ -254,7 +255,7 @@ void Tfrm_hyxx::SpeedButton5Click()
     const Result<MemberSaveKind> kind = checkMemberSave(m_data, member, m_editedCard);
     if (!kind) {
         prompts().warning(promptTitle(), kind.error().message);
-        if (kind.error().message == memberMissingDataMessage()) {
+        if (kind.error().kind == ErrorKind::Invalid) { // required data missing
             if (!m_boxOrder.first()->isEnabled()) SpeedButton7Click();
             m_typeBox->setFocus();
         }
@@ -262,13 +263,15 @@ void Tfrm_hyxx::SpeedButton5Click()
     }
     if (*kind == MemberSaveKind::Insert) {
         if (!prompts().question(systemTitle(), QStringLiteral("是否保存此会员？"))) return;
-        if (const Result<void> saved = insertMember(m_data, member); !saved) return showError(saved.error());
+        if (const Result<void> saved = insertMember(m_data, signedInOperator(), member); !saved)
+            return showError(saved.error());
         prompts().information(promptTitle(), QStringLiteral("保存成功！"));
         SetFormEditsState(0);
         showListResult(m_list->loadByName(m_data, member.name));
         return;
     }
-    if (const Result<void> saved = updateMember(m_data, member, m_editedCard); !saved) return showError(saved.error());
+    if (const Result<void> saved = updateMember(m_data, signedInOperator(), member, m_editedCard); !saved)
+        return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("修改成功！"));
     SetFormEditsState(0);
     SpeedButton7Click();
@@ -304,8 +307,7 @@ void Tfrm_hyxx::SpeedButton6Click()
 
 void Tfrm_hyxx::Button2Click()
 {
-    if (!HasRight(m_data, loginState().UserOrd, kPointsRight))
-        return prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    if (!checkRight(m_data, kPointsRight)) return;
     const Result<MemberDiscountTexts> discounts = loadMemberDiscounts(m_data);
     if (!discounts) return showError(discounts.error());
     m_goldBox->setText(discounts->gold);
@@ -323,9 +325,7 @@ void Tfrm_hyxx::Button3Click()
 
 bool Tfrm_hyxx::mayChangePoints(const QString &refusal)
 {
-    if (HasRight(m_data, loginState().UserOrd, kPointsRight)) return true;
-    prompts().warning(promptTitle(), refusal);
-    return false;
+    return checkRight(m_data, kPointsRight, refusal);
 }
 
 void Tfrm_hyxx::ToolButton1Click()

@@ -49,7 +49,7 @@ void Tfrm_jf_add::RzBitBtn4Click()
         adding ? addPointsGift(m_data, entry) : changePointsGift(m_data, GiftEditAutoId.toLongLong(), entry);
     if (!done) {
         prompts().warning(promptTitle(), done.error().message);
-        if (done.error().message == duplicateGiftMessage()) m_name->setFocus();
+        if (done.error().kind == ErrorKind::Refused) m_name->setFocus(); // the name is taken
         return;
     }
     prompts().information(promptTitle(), adding ? QStringLiteral("增加成功!") : QStringLiteral("修改成功!"));

@@ -4,6 +4,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/FormUtilities.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsRedemption.h"
 

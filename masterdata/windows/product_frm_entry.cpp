@@ -8,6 +8,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"
 
@@ -59,7 +60,7 @@ bool TFrm_product::openChange(const QString &code)
 void TFrm_product::showPurchasePrice()
 {
     // Decided by the right alone: the label's own visibility means nothing before the editor is shown.
-    const bool seesPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价"));
+    const bool seesPurchase = holdsRight(m_data, QStringLiteral("可查看商品进价"));
     m_purchaseLabel->setVisible(seesPurchase);
     m_purchase->setVisible(seesPurchase);
 }
@@ -123,7 +124,7 @@ void TFrm_product::BitBtn9Click()
 
 void TFrm_product::SpeedButton7Click()
 {
-    if (!HasRight(m_data, loginState().UserOrd, productRight())) return prompts().warning(promptTitle(), refusalText());
+    if (!checkRight(m_data, productRight(), refusalText())) return;
     Tfrm_splebei_new editor(m_data, this);
     editor.exec();
     fillCategories();
@@ -131,8 +132,7 @@ void TFrm_product::SpeedButton7Click()
 
 void TFrm_product::SpeedButton8Click()
 {
-    if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("计量单位增加")))
-        return prompts().warning(promptTitle(), refusalText());
+    if (!checkRight(m_data, QStringLiteral("计量单位增加"), refusalText())) return;
     if (!openRegisteredWindow(QStringLiteral("Tfrm_jczlsz"), this, m_data, QStringLiteral("0")))
         prompts().information(promptTitle(), QStringLiteral("基础资料设置窗口尚未安装!"));
     fillUnits();
@@ -163,8 +163,7 @@ void TFrm_product::unitsChanged()
 
 void TFrm_product::openLocationWindow()
 {
-    if (!HasRight(m_data, loginState().UserOrd, QStringLiteral("仓库货位增加")))
-        return prompts().warning(promptTitle(), refusalText());
+    if (!checkRight(m_data, QStringLiteral("仓库货位增加"), refusalText())) return;
     openRegisteredWindow(QStringLiteral("Tfrm_hwxx_info"), this, m_data);
 }
 
@@ -270,11 +269,10 @@ void TFrm_product::SpeedButton5Click()
     if (!product) return prompts().information(promptTitle(), product.error().message);
     if (ProductEditMode == 2) {
         if (!prompts().question(QStringLiteral("商品增加"), QStringLiteral("增加商品吗？"))) return;
-        Result<QString> code = createProduct(m_data, *product);
+        Result<QString> code = createProduct(m_data, signedInOperator(), *product);
         if (!code) {
             showError(code.error());
-            if (code.error().message == QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"))
-                openLocationWindow();
+            if (code.error().kind == ErrorKind::NotFound) openLocationWindow(); // no location yet
             return;
         }
         NewProductCode = *code;
@@ -288,7 +286,7 @@ void TFrm_product::SpeedButton5Click()
         return;
     }
     if (!prompts().question(QStringLiteral("记录修改"), QStringLiteral("确实要修改吗？"))) return;
-    Result<void> saved = updateProduct(m_data, *product);
+    Result<void> saved = updateProduct(m_data, signedInOperator(), *product);
     if (!saved) return showError(saved.error());
     accept();
 }

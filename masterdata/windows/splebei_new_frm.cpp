@@ -1,4 +1,5 @@
 #include "masterdata/windows/splebei_new_frm.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"

@@ -11,6 +11,7 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/ComboLists.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -165,8 +166,7 @@ void Tfrm_spzl::showEvent(QShowEvent *event)
 {
     m_importSelected->setVisible(picking());
     const int purchase = m_model->columnIndex(QStringLiteral("进价"));
-    m_grid->view()->setColumnHidden(purchase,
-                                    !HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")));
+    m_grid->view()->setColumnHidden(purchase, !holdsRight(m_data, QStringLiteral("可查看商品进价")));
     QDialog::showEvent(event);
 }
 
@@ -237,9 +237,7 @@ QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const
 
 bool Tfrm_spzl::allowed(const QString &right)
 {
-    if (HasRight(m_data, loginState().UserOrd, right)) return true;
-    prompts().warning(promptTitle(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
-    return false;
+    return checkRight(m_data, right);
 }
 
 void Tfrm_spzl::findSupplier()

@@ -17,6 +17,7 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
@@ -62,7 +63,7 @@ void Tfrm_spzl::SpeedButton4Click()
     if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("确实要删除当前选择的商品吗")) ||
         row < 0)
         return;
-    Result<int> deleted = deleteProducts(m_data, codesOf({row}));
+    Result<int> deleted = deleteProducts(m_data, signedInOperator(), codesOf({row}));
     if (!deleted) return showError(deleted.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     SpeedButton5Click();
@@ -76,7 +77,7 @@ void Tfrm_spzl::N2Click()
     if (!prompts().questionDefaultNo(QStringLiteral("商品删除"), QStringLiteral("请确认是否要删除当前选择的商品?")) ||
         rows.isEmpty())
         return;
-    Result<int> deleted = deleteProducts(m_data, codesOf(rows));
+    Result<int> deleted = deleteProducts(m_data, signedInOperator(), codesOf(rows));
     if (!deleted) return showError(deleted.error());
     load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition);
 }
@@ -88,7 +89,7 @@ void Tfrm_spzl::N3Click()
     BatchCategoryCode.clear();
     if (const auto chosen = masterdata::pickCategory(m_data, this)) BatchCategoryCode = chosen->code;
     if (BatchCategoryCode.isEmpty()) return;
-    Result<int> changed = changeProductsCategory(m_data, codes, BatchCategoryCode);
+    Result<int> changed = changeProductsCategory(m_data, signedInOperator(), codes, BatchCategoryCode);
     if (!changed) return showError(changed.error());
     prompts().information(promptTitle(), QStringLiteral("修改成功!"));
     Result<void> reloaded = m_model->reload(m_data);
@@ -99,12 +100,12 @@ void Tfrm_spzl::N3Click()
 void Tfrm_spzl::SpeedButton6Click()
 {
     if (!allowed(QStringLiteral("打印商品资料"))) return;
-    if (Result<void> logged = logProductPrint(m_data); !logged) return showError(logged.error());
+    if (Result<void> logged = logProductPrint(m_data, signedInOperator()); !logged) return showError(logged.error());
     QTreeWidgetItem *node = m_tree->currentItem();
     if (!node && ProductListCondition.sql.isEmpty())
         return prompts().information(promptTitle(), QStringLiteral("请先过滤商品资料!"));
     if (node && m_tree->isRoot(node)) ProductListCondition = {};
-    const bool withPurchase = HasRight(m_data, loginState().UserOrd, QStringLiteral("可查看商品进价")) &&
+    const bool withPurchase = holdsRight(m_data, QStringLiteral("可查看商品进价")) &&
                               prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
     auto *rows = new ProductListModel(this); // prices in the grid's mask
     if (Result<void> loaded = rows->load(m_data, productPrintStatement(ProductListCondition, withPurchase)); !loaded)

@@ -1,8 +1,10 @@
 #include "masterdata/windows/spzlpump.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include "masterdata/logic/ProductImport.h"
 
 #include "foundation/logic/operators/MainSession.h"
+#include "foundation/windows/MainWindowFlags.h"
 
 Tfrm_spzlpump::Tfrm_spzlpump(Tdata &data, QWidget *parent)
     : ExcelImportWizard(data, masterdata::ImportKind::Products, parent)
@@ -18,5 +20,5 @@ Tfrm_spzlpump::~Tfrm_spzlpump()
 masterdata::ImportSummary Tfrm_spzlpump::importRows(const masterdata::ImportRows &rows,
                                                     const masterdata::ImportProgress &progress)
 {
-    return masterdata::importProductRows(m_data, rows, progress);
+    return masterdata::importProductRows(m_data, signedInOperator(), rows, progress);
 }

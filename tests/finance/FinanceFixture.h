@@ -6,6 +6,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,11 @@
 #include "foundation/logic/accountsets/AccountSetOpening.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/accountsets/SeedDatabase.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/BuiltInOperator.h"
+#include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TestDatabase.h"
@@ -142,4 +146,40 @@ TEST(AccountSetRegistry, OpeningASetWithoutDatabaseFails)
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
     EXPECT_FALSE(QFile::exists(p.folder + QStringLiteral("ZT001/KVLR.db")));
+}
+
+TEST(AccountSetRegistry, NewSetFromTheSeedLogsInAs947WithEveryRight)
+{
+    ProgramFolderFixture p;
+    ASSERT_TRUE(writeSeedDatabase(p.folder + QStringLiteral("sourcedata/KVLR.db")).ok());
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    Result<TAccountSet> added = registry.add(p.fields(QStringLiteral("新店")));
+    ASSERT_TRUE(added.ok());
+
+    Tdata data;
+    ASSERT_TRUE(data.open(added->ztadpath + QStringLiteral("KVLR.db")).ok());
+    Result<OperatorIdentity> login = checkOperatorLogin(data, QStringLiteral("947"), QString());
+    ASSERT_TRUE(login.ok()) << login.error().message.toStdString();
+    EXPECT_EQ(login->name, QStringLiteral("系统管理员"));
+    for (const QString &right : OperatorRights()) {
+        SCOPED_TRACE(right.toStdString());
+        EXPECT_TRUE(*HasRight(data, QStringLiteral("947"), right));
+    }
+    // Writing the seed again keeps one 947.
+    ASSERT_TRUE(addBuiltInOperator(data).ok());
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 权限密码"))->toInt(), 1);
+}
+
+TEST(AccountSetRegistry, DemoSetIsListedOnce)
+{
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const AccountSetFields demo{QStringLiteral("演示账套"), QStringLiteral("演示商贸有限公司")};
+    ASSERT_TRUE(registry.listDemoSet(demo).ok());
+    ASSERT_TRUE(registry.listDemoSet(demo).ok());
+    ASSERT_EQ(registry.list()->size(), 1);
+    EXPECT_EQ(registry.find(QStringLiteral("ZT001"))->ztadpath, p.folder + QStringLiteral("ZT001/"));
+    EXPECT_TRUE(registry.find(QStringLiteral("ZT001"))->isDemo());
 }

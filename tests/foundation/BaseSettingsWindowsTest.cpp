@@ -3,6 +3,7 @@
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/About_frm.h"
 #include "foundation/windows/Default_frm.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/jczlsz_frm.h"
 #include "foundation/windows/reprot_frm.h"

@@ -6,6 +6,7 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperatorAdmin.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -135,14 +136,15 @@ TEST(TransactionScope, BusyDatabaseStopsAnActionBeforeItWritesAnything)
     holdWriteLock(other, QStringLiteral("权限密码"));
     ASSERT_TRUE(db.data().setLockTimeout(1).ok());
     TOperator op{QStringLiteral("006"), QStringLiteral("钱"), QStringLiteral("经理"), QString(), {}};
-    Result<void> saved = saveOperator(db.data(), op, QString(), QStringLiteral("947"));
+    const OperatorContext by{QStringLiteral("947"), QStringLiteral("系统管理员")};
+    Result<void> saved = saveOperator(db.data(), op, QString(), by);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().message, QStringLiteral("数据库正忙，请稍后再试!"))
         << saved.error().message.toStdString() << saved.error().detail.toStdString();
     ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
     EXPECT_EQ(db.count(QStringLiteral("权限密码"), QStringLiteral("工号='006'")), 0);
     EXPECT_EQ(db.count(QStringLiteral("日志")), logRows);
-    EXPECT_TRUE(saveOperator(db.data(), op, QString(), QStringLiteral("947")).ok()); // and works once free
+    EXPECT_TRUE(saveOperator(db.data(), op, QString(), by).ok()); // and works once free
 }
 
 TEST(GbkOrder, SameOnBothEngines)

@@ -124,7 +124,8 @@ TEST(ComboFillers, SitesHandlersAndLocations)
 
     db.exec(QStringLiteral("insert into 经手人(经手人) values ('张三'), ('阿强'), (''), ('王五')"));
     ASSERT_TRUE(FillComboByKind(db.data(), 0, &combo).ok());
-    EXPECT_EQ(items(combo), QStringList{}) << "the empty handler sorts first and ends the list";
+    EXPECT_EQ(items(combo), (QStringList{QStringLiteral("阿强"), QStringLiteral("王五"), QStringLiteral("张三")}))
+        << "the empty handler is skipped, the rest listed";
     db.exec(QStringLiteral("delete from 经手人 where 经手人=''"));
     ASSERT_TRUE(FillComboByKind(db.data(), 0, &combo).ok());
     EXPECT_EQ(items(combo), (QStringList{QStringLiteral("阿强"), QStringLiteral("王五"), QStringLiteral("张三")}));

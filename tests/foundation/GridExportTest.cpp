@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/workbooks/XlsReader.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"

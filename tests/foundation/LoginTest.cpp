@@ -2,6 +2,7 @@
 #include "foundation/logic/operators/OperatorAdmin.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/PasswordChange.h"
+#include "foundation/windows/OperatorSession.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ struct LoginFixture {
         loginState().UserOrd = QStringLiteral("947");
         loginState().UserName = QStringLiteral("系统管理员");
     }
+    OperatorContext by{QStringLiteral("947"), QStringLiteral("系统管理员")};
 };
 
 } // namespace
@@ -100,7 +102,7 @@ TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword)
     op.name = QStringLiteral("王会计");
     op.level = QStringLiteral("财务专员");
     op.rights = {QStringLiteral("银行现金流查询"), QStringLiteral("采购付款管理")};
-    Result<void> saved = saveOperator(f.db.data(), op, QString(), QStringLiteral("947"));
+    Result<void> saved = saveOperator(f.db.data(), op, QString(), f.by);
     ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
 
     EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='0000'")), 0);
@@ -112,7 +114,7 @@ TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword)
     ASSERT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("005"), QString()).ok());
 
     PasswordChangeRequest change{QStringLiteral("005"), QString(), QStringLiteral("abc"), QStringLiteral("abc"), false};
-    ASSERT_TRUE(changeOwnPassword(f.db.data(), change).ok());
+    ASSERT_TRUE(changeOwnPassword(f.db.data(), f.by, change).ok());
     EXPECT_FALSE(checkOperatorLogin(f.db.data(), QStringLiteral("005"), QString()).ok());
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("005"), QStringLiteral("abc")).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '%abc%'")), 0);
@@ -160,7 +162,7 @@ TEST(OperatorAdmin, SaveRefusesBadInputAndLeavesNothing)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Result<void> saved = saveOperator(f.db.data(), c.op, c.oldNumber, QStringLiteral("947"));
+        Result<void> saved = saveOperator(f.db.data(), c.op, c.oldNumber, f.by);
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.error().message, c.error);
     }
@@ -174,7 +176,7 @@ TEST(OperatorAdmin, FailedLogRowUndoesTheNewOperator)
     f.db.exec(
         QStringLiteral("create temp trigger fail_log before insert on 日志 begin select raise(abort,'injected'); end"));
     TOperator op{QStringLiteral("006"), QStringLiteral("钱"), QStringLiteral("经理"), QString(), {}};
-    EXPECT_FALSE(saveOperator(f.db.data(), op, QString(), QStringLiteral("947")).ok());
+    EXPECT_FALSE(saveOperator(f.db.data(), op, QString(), f.by).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='006'")), 0);
 }
 
@@ -186,7 +188,7 @@ TEST(OperatorAdmin, ChangesRenamesAndDeletesButNeverTheBuiltInOrSelf)
                  QStringLiteral("经理"),
                  QStringLiteral("未设站点"),
                  {QStringLiteral("审核单据")}};
-    ASSERT_TRUE(saveOperator(f.db.data(), op, QStringLiteral("001"), QStringLiteral("947")).ok());
+    ASSERT_TRUE(saveOperator(f.db.data(), op, QStringLiteral("001"), f.by).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='012' and 审核单据='1' and 反审单据='0'")),
               1);
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("012"), QStringLiteral("secret")).ok());
@@ -196,14 +198,14 @@ TEST(OperatorAdmin, ChangesRenamesAndDeletesButNeverTheBuiltInOrSelf)
     EXPECT_EQ(listed[0].number, QStringLiteral("012"));
     EXPECT_TRUE(listed[0].rights.contains(QStringLiteral("审核单据")));
 
-    EXPECT_FALSE(
-        deleteOperator(f.db.data(), QStringLiteral("947"), QStringLiteral("系统管理员"), QStringLiteral("002")).ok());
-    EXPECT_FALSE(
-        deleteOperator(f.db.data(), QStringLiteral("002"), QStringLiteral("李收银"), QStringLiteral("002")).ok());
-    EXPECT_FALSE(
-        deleteOperator(f.db.data(), QStringLiteral("012"), QStringLiteral("别人"), QStringLiteral("947")).ok());
-    ASSERT_TRUE(
-        deleteOperator(f.db.data(), QStringLiteral("012"), QStringLiteral("张经理"), QStringLiteral("947")).ok());
+    EXPECT_FALSE(deleteOperator(f.db.data(), QStringLiteral("947"), QStringLiteral("系统管理员"),
+                                OperatorContext{QStringLiteral("002")})
+                     .ok());
+    EXPECT_FALSE(deleteOperator(f.db.data(), QStringLiteral("002"), QStringLiteral("李收银"),
+                                OperatorContext{QStringLiteral("002")})
+                     .ok());
+    EXPECT_FALSE(deleteOperator(f.db.data(), QStringLiteral("012"), QStringLiteral("别人"), f.by).ok());
+    ASSERT_TRUE(deleteOperator(f.db.data(), QStringLiteral("012"), QStringLiteral("张经理"), f.by).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("权限密码")), 2);
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='成功删除操作员工号,删除的工号为:012'")), 1);
 }
@@ -228,19 +230,20 @@ TEST(PasswordChange, ChecksOldAndNewPasswords)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Result<void> done = changeOwnPassword(f.db.data(), c.request);
+        Result<void> done = changeOwnPassword(f.db.data(), f.by, c.request);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error().message, c.error);
         EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("secret")).ok());
     }
     // an empty stored password needs no old password; the empty-password path writes no log row
-    ASSERT_TRUE(changeOwnPassword(f.db.data(), {QStringLiteral("947"), QString(), QStringLiteral("root"),
-                                                QStringLiteral("root"), false})
-                    .ok());
-    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='工号为：947 成功修改密码!'")), 1);
     ASSERT_TRUE(
-        changeOwnPassword(f.db.data(), {QStringLiteral("947"), QStringLiteral("root"), QString(), QString(), true})
+        changeOwnPassword(f.db.data(), f.by,
+                          {QStringLiteral("947"), QString(), QStringLiteral("root"), QStringLiteral("root"), false})
             .ok());
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='工号为：947 成功修改密码!'")), 1);
+    ASSERT_TRUE(changeOwnPassword(f.db.data(), f.by,
+                                  {QStringLiteral("947"), QStringLiteral("root"), QString(), QString(), true})
+                    .ok());
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("947"), QString()).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), 1);
 }

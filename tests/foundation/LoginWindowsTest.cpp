@@ -2,6 +2,8 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/MainController.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/UserAdd_Frm.h"
 #include "foundation/windows/lock_system_frm.h"
 #include "foundation/windows/main_frm.h"
@@ -116,6 +118,28 @@ TEST(LoginWindow, BuiltInOperatorWithEmptyPasswordAndCancel)
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(controller.login()->isVisible());
     EXPECT_EQ(controller.mainWindow(), nullptr);
+}
+
+TEST(LoginWindow, ListsTheNumbersAndTakesTheFirstLocation)
+{
+    MainWindowFixture f;
+    f.db.addLocation(QStringLiteral("一号仓库"));
+    f.db.addLocation(QStringLiteral("门店仓库"));
+    MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+    controller.showMaximized = false;
+    controller.start();
+    QComboBox *numbers = child<QComboBox>(controller.login(), "ComboBox1");
+    QStringList listed;
+    for (int i = 0; i < numbers->count(); ++i)
+        listed << numbers->itemText(i);
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("001"), QStringLiteral("947")}));
+    EXPECT_EQ(numbers->currentText(), QString());
+    EXPECT_EQ(controller.login()->LoginLocation(), QStringLiteral("一号仓库"));
+
+    logIn(controller.login(), QStringLiteral("947"), QString());
+    ASSERT_NE(controller.mainWindow(), nullptr);
+    EXPECT_EQ(loginState().LoginLocation, QStringLiteral("一号仓库"));
+    controller.mainWindow()->hide();
 }
 
 TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword)

@@ -3,6 +3,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ExternalPrograms.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"

@@ -2,6 +2,8 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/MainEntries.h"
 #include "foundation/windows/MainNavigation.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/main_frm.h"
 #include "tests/foundation/MainWindowFixture.h"
 

@@ -1,6 +1,7 @@
 #include "foundation/logic/settings/ModuleDefaults.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/settings/CompanyInfo.h"
+#include "foundation/windows/OperatorSession.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,14 @@ TEST(CompanyInfo, SavesWithALogRowAndKeepsTheOldHeaderOnFailure)
 
     const TCompanyInfo header{QStringLiteral(" 惠邻百货 "), QStringLiteral("123"), QStringLiteral("456"),
                               QStringLiteral("幸福路")};
-    ASSERT_TRUE(*saveCompanyInfo(db.data(), header));
+    ASSERT_TRUE(*saveCompanyInfo(db.data(), OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")}, header));
     EXPECT_EQ((*readCompanyInfo(db.data()))->companyName, QStringLiteral("惠邻百货"));
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("操作内容='修改了公司的基础资料信息' and 性质='重要'")),
               1);
 
     // an empty phone saves nothing
-    Result<bool> skipped = saveCompanyInfo(db.data(), {QStringLiteral("新名"), QStringLiteral(" "), {}, {}});
+    Result<bool> skipped = saveCompanyInfo(db.data(), OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")},
+                                           {QStringLiteral("新名"), QStringLiteral(" "), {}, {}});
     ASSERT_TRUE(skipped.ok());
     EXPECT_FALSE(*skipped);
     EXPECT_EQ((*readCompanyInfo(db.data()))->companyName, QStringLiteral("惠邻百货"));
@@ -61,7 +63,9 @@ TEST(CompanyInfo, SavesWithALogRowAndKeepsTheOldHeaderOnFailure)
     // a failure after the delete (here: the log row) keeps the old header
     db.exec(
         QStringLiteral("create temp trigger fail_log before insert on 日志 begin select raise(abort,'injected'); end"));
-    EXPECT_FALSE(saveCompanyInfo(db.data(), {QStringLiteral("新名"), QStringLiteral("999"), {}, {}}).ok());
+    EXPECT_FALSE(saveCompanyInfo(db.data(), OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")},
+                                 {QStringLiteral("新名"), QStringLiteral("999"), {}, {}})
+                     .ok());
     EXPECT_EQ(db.count(QStringLiteral("报表参数")), 1);
     EXPECT_EQ((*readCompanyInfo(db.data()))->companyName, QStringLiteral("惠邻百货"));
     loginState() = LoginState();

@@ -17,11 +17,11 @@ TEST(HasRight, OnlyTheTextOneGrants)
     db.addOperator(QStringLiteral("001"), QStringLiteral("张"), {QStringLiteral("审核单据")});
     db.addOperator(QStringLiteral("002"), QStringLiteral("李"));
     db.exec(QStringLiteral("update 权限密码 set 反审单据='' where 工号='002'"));
-    EXPECT_TRUE(HasRight(db.data(), QStringLiteral("001"), QStringLiteral("审核单据")));
-    EXPECT_FALSE(HasRight(db.data(), QStringLiteral("001"), QStringLiteral("反审单据")));
-    EXPECT_FALSE(HasRight(db.data(), QStringLiteral("002"), QStringLiteral("审核单据")));
-    EXPECT_FALSE(HasRight(db.data(), QStringLiteral("002"), QStringLiteral("反审单据")));
-    EXPECT_FALSE(HasRight(db.data(), QStringLiteral("001' or '1'='1"), QStringLiteral("审核单据")));
+    EXPECT_TRUE(*HasRight(db.data(), QStringLiteral("001"), QStringLiteral("审核单据")));
+    EXPECT_FALSE(*HasRight(db.data(), QStringLiteral("001"), QStringLiteral("反审单据")));
+    EXPECT_FALSE(*HasRight(db.data(), QStringLiteral("002"), QStringLiteral("审核单据")));
+    EXPECT_FALSE(*HasRight(db.data(), QStringLiteral("002"), QStringLiteral("反审单据")));
+    EXPECT_FALSE(*HasRight(db.data(), QStringLiteral("001' or '1'='1"), QStringLiteral("审核单据")));
     EXPECT_EQ(OperatorRights().size(), 72);
     for (const QString &right : OperatorRights())
         EXPECT_TRUE(db.data().run(QStringLiteral("select \"%1\" from 权限密码").arg(right)).ok())
@@ -68,6 +68,25 @@ TEST(MakeDocumentNumber, PrefixDateTimeAndNextFreeSecond)
     }
 }
 
+TEST(DocumentKinds, LineTablesAndLocationColumnsExist)
+{
+    TestDatabase db;
+    for (const DocumentKindInfo &k : DocumentNumberPrefixes()) {
+        SCOPED_TRACE(k.prefix.toString().toStdString());
+        if (k.lineTable.isEmpty()) continue;
+        const QString column =
+            k.lineLocationColumn.isEmpty() ? QStringLiteral("编码") : k.lineLocationColumn.toString();
+        EXPECT_TRUE(db.data()
+                        .run(QStringLiteral("select %1 from %2")
+                                 .arg(quoteIdentifier(column), quoteIdentifier(k.lineTable.toString())))
+                        .ok());
+    }
+    EXPECT_EQ(unitFreezingLineTables(),
+              (QStringList{QStringLiteral("销售子"), QStringLiteral("销售退货子"), QStringLiteral("采购订单子"),
+                           QStringLiteral("进货子"), QStringLiteral("退货子"), QStringLiteral("其它出库子"),
+                           QStringLiteral("其它入库子"), QStringLiteral("盘点子"), QStringLiteral("库存调拨子")}));
+}
+
 TEST(SearchProducts, FindsActiveProductsByAnyKeyLiterally)
 {
     TestDatabase db;
@@ -105,4 +124,11 @@ TEST(ComboLists, FillFromTheSmallLists)
     db.exec(QStringLiteral("insert into 货位(货位名称) values('一号仓库'),('门店仓库')"));
     EXPECT_EQ(*addComboItems(db.data(), 0), (QStringList{QStringLiteral("门店仓库"), QStringLiteral("一号仓库")}));
     EXPECT_FALSE(fillComboItems(db.data(), 5).ok());
+}
+
+TEST(ComboLists, BlankRowIsSkippedAndTheRestListed)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 经手人(编号,经手人) values('01','王'),('02',''),('03',' '),('04','安')"));
+    EXPECT_EQ(*fillComboItems(db.data(), 0), (QStringList{QStringLiteral("安"), QStringLiteral("王")}));
 }

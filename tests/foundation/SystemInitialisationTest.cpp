@@ -1,5 +1,6 @@
 #include "foundation/logic/accountsets/SystemInitialisation.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/OperatorSession.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
@@ -86,7 +87,8 @@ TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables)
         InitFixture f;
         SystemInitOptions options;
         c.untick(options);
-        Result<void> done = runSystemInitialisation(f.db.data(), options);
+        Result<void> done = runSystemInitialisation(
+            f.db.data(), OperatorContext{QStringLiteral("947"), QStringLiteral("系统管理员")}, options);
         ASSERT_TRUE(done.ok()) << done.error().message.toStdString() << done.error().detail.toStdString();
         const Outcome &e = c.expected;
         EXPECT_EQ(f.n("客户"), e.customers);
@@ -125,7 +127,8 @@ TEST(SystemInitialisation, FailureMidwayLeavesEverything)
         "create temp trigger fail_bank before update on 银行帐户表 begin select raise(abort,'injected'); end"));
     SystemInitOptions none{false, false, false, false, false, false, false, false, false, false};
     const int logRows = f.n("日志");
-    Result<void> done = runSystemInitialisation(f.db.data(), none);
+    Result<void> done = runSystemInitialisation(
+        f.db.data(), OperatorContext{QStringLiteral("947"), QStringLiteral("系统管理员")}, none);
     ASSERT_FALSE(done.ok());
     for (const QString &t : SystemInitTableList())
         EXPECT_EQ(f.db.count(t), t == QStringLiteral("日志") ? logRows : 1) << t.toStdString();

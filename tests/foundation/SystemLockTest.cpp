@@ -1,6 +1,6 @@
 #include "foundation/logic/operators/SystemLock.h"
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/MainSession.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -10,12 +10,10 @@ TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt)
     TestDatabase db;
     db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), {}, QStringLiteral("admin"));
     db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("mine"));
-    loginState() = LoginState{};
-    loginState().UserOrd = QStringLiteral("001");
-    loginState().UserName = QStringLiteral("张经理");
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
 
-    ASSERT_TRUE(lockSystem(db.data()).ok());
-    EXPECT_EQ(loginState().LockState, QStringLiteral("NO"));
+    // The lock state itself is the main window's (see the lock screen's window test).
+    ASSERT_TRUE(lockSystem(db.data(), by).ok());
     const QString number = QStringLiteral("001"), name = QStringLiteral("张经理");
     const struct {
         const char *name;
@@ -38,13 +36,11 @@ TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt)
     int rows = db.count(QStringLiteral("日志"));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        loginState().LockState = QStringLiteral("NO");
-        Result<void> done = unlockSystem(db.data(), number, name, c.password, c.administrator);
+        Result<void> done = unlockSystem(db.data(), by, number, name, c.password, c.administrator);
         EXPECT_EQ(done.ok(), c.error.isEmpty());
         if (!done) {
             EXPECT_EQ(done.error().message, c.error);
         }
-        EXPECT_EQ(loginState().LockState, c.error.isEmpty() ? QStringLiteral("OK") : QStringLiteral("NO"));
         EXPECT_EQ(db.count(QStringLiteral("日志")), ++rows);
         EXPECT_EQ(db.value(QStringLiteral("select 操作内容 from 日志 order by %1 desc limit 1")
                                .arg(db.data().dialect().insertionOrder()))
@@ -56,10 +52,7 @@ TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt)
 TEST(MainSession, ExitRowNamesSiteOperatorAndNumber)
 {
     TestDatabase db;
-    loginState() = LoginState{};
-    loginState().UserOrd = QStringLiteral("947");
-    loginState().UserName = QStringLiteral("系统管理员");
-    ASSERT_TRUE(writeExitLog(db.data()).ok());
+    ASSERT_TRUE(writeExitLog(db.data(), OperatorContext{QStringLiteral("947"), QStringLiteral("系统管理员")}).ok());
     EXPECT_EQ(
         db.count(QStringLiteral("日志"),
                  QStringLiteral("操作内容='销售站点为： 姓名为：系统管理员 工号为：947 成功退出进销存管理软件' and "

@@ -2,6 +2,7 @@
 #include "foundation/logic/settings/IniFile.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -54,6 +55,61 @@ TEST(IniFile, MissingFileGivesDefaultsAndUnwritableFails)
     IniFile missing(dir.filePath(QStringLiteral("file/x.ini"))); // its folder is a file
     EXPECT_EQ(missing.readString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")), QStringLiteral("d"));
     EXPECT_FALSE(missing.writeString(QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")).ok());
+}
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+} // namespace
+
+TEST(IniFile, RefusesToRewriteAFileThatIsNotGbk)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 Chinese", QStringLiteral("[currensys]\r\n采购入库=一号仓库\r\n").toUtf8()},
+        {"UTF-8 with a byte-order mark", QByteArray("\xEF\xBB\xBF[currensys]\r\nA=1\r\n")},
+        {"an invalid GBK sequence", QByteArray("[currensys]\r\nA=\x81\x20\r\n")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bdchange.ini"));
+        writeAll(path, c.bytes);
+        Result<void> written =
+            IniFile(path).writeString(QStringLiteral("currensys"), QStringLiteral("B"), QStringLiteral("2"));
+        ASSERT_FALSE(written.ok());
+        EXPECT_TRUE(written.error().message.contains(path));
+        EXPECT_TRUE(written.error().message.contains(QStringLiteral("GBK")));
+        EXPECT_EQ(readAll(path), c.bytes);
+    }
+}
+
+TEST(IniFile, WriteKeepsCommentsAndTheOrderOfOtherLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bdchange.ini"));
+    writeAll(path, gbk::encode(QStringLiteral("; 本文件由程序维护\r\n[currensys]\r\n销售出货=门店\r\n"
+                                              "; 小数\r\n小数点位数=0.00\r\n\r\n[other]\r\nX=1\r\n")));
+    IniFile ini(path);
+    ASSERT_TRUE(ini.writeString(QStringLiteral("CURRENSYS"), QStringLiteral("销售出货"), QStringLiteral("仓库")).ok());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("currensys"), QStringLiteral("新键"), QStringLiteral("1")).ok());
+    ASSERT_TRUE(ini.writeString(QStringLiteral("新节"), QStringLiteral("Y"), QStringLiteral("2")).ok());
+    EXPECT_EQ(readAll(path), gbk::encode(QStringLiteral("; 本文件由程序维护\r\n[currensys]\r\n销售出货=仓库\r\n"
+                                                        "; 小数\r\n小数点位数=0.00\r\n新键=1\r\n\r\n[other]\r\n"
+                                                        "X=1\r\n\r\n[新节]\r\nY=2\r\n\r\n")));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("bdchange.ini")});
 }
 
 TEST(AccountSettings, KeysRoundTripWithReaderDefaults)

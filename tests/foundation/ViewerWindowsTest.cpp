@@ -2,6 +2,7 @@
 #include "foundation/logic/desktop/TutorialFiles.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/frm_login.h"
 #include "foundation/windows/jjb_frm.h"
 #include "foundation/windows/option_system_rz_frm.h"

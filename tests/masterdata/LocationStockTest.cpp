@@ -4,6 +4,8 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
+#include "foundation/logic/operators/OperatorContext.h"
+
 #include <gtest/gtest.h>
 
 using namespace masterdata;
@@ -23,6 +25,7 @@ bool tableExists(TestDatabase &db, const QString &name)
 struct Stock {
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2025, 3, 8), QTime(9, 0))};
+    OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
     Stock()
     {
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
@@ -32,7 +35,7 @@ struct Stock {
     }
     Result<void> create(const QString &code, const QString &name, const QString &keeper = {})
     {
-        return insertPartyRecord(db.data(), locationTable(), location(code, name, keeper));
+        return insertPartyRecord(db.data(), by, locationTable(), location(code, name, keeper));
     }
 };
 
@@ -54,7 +57,7 @@ TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero)
     s.db.exec(QStringLiteral("update 二号仓库 set 数量=5 where 编码='P1'"));
     const QStringList changed = location(QStringLiteral("01"), QStringLiteral("二号仓库"), QStringLiteral("老王"));
     ASSERT_EQ(*plannedPartySave(s.db.data(), locationTable(), changed), PartySave::Update);
-    ASSERT_TRUE(updatePartyRecord(s.db.data(), locationTable(), changed).ok());
+    ASSERT_TRUE(updatePartyRecord(s.db.data(), s.by, locationTable(), changed).ok());
     EXPECT_EQ(s.db.value(QStringLiteral("select 管理人员 from 货位")).toString(), QStringLiteral("老王"));
     EXPECT_EQ(s.db.value(QStringLiteral("select 数量 from 二号仓库 where 编码='P1'")).toDouble(), 5.0);
 
@@ -66,8 +69,10 @@ TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero)
     EXPECT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
     EXPECT_EQ(s.db.count(QStringLiteral("三号仓库")), 3);
 
-    // Deleting drops the table with its stock.
-    ASSERT_TRUE(deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    // Deleting drops the table once it holds no stock.
+    s.db.exec(QStringLiteral("update 二号仓库 set 数量=0"));
+    ASSERT_TRUE(
+        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
     EXPECT_FALSE(tableExists(s.db, QStringLiteral("二号仓库")));
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
 }
@@ -102,24 +107,75 @@ TEST(LocationStockTable, FailureMidwayLeavesNeither)
 
     // A retry under the same name works, as nothing was left behind.
     ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
-    s.db.exec(QStringLiteral("update 二号仓库 set 数量=7"));
+    s.db.exec(QStringLiteral("update 二号仓库 set 金额=7"));
 
     // The table is dropped before the row goes: a failing row delete brings the table and its stock back.
     s.db.exec(QStringLiteral(
         "create temp trigger fail_delete before delete on 货位 begin select raise(abort,'injected'); end"));
     Result<void> failed =
-        deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"));
+        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"));
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message, QStringLiteral("删除失败！"));
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
     ASSERT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
-    EXPECT_EQ(s.db.count(QStringLiteral("二号仓库"), QStringLiteral("数量=7")), 3);
+    EXPECT_EQ(s.db.count(QStringLiteral("二号仓库"), QStringLiteral("金额=7")), 3);
 }
 
 TEST(LocationStockTable, RowWithoutItsTableCanStillBeDeleted)
 {
     Stock s;
     s.db.exec(QStringLiteral("insert into 货位(货位编码,货位名称) values('05','旧仓库')"));
-    ASSERT_TRUE(deletePartyRecord(s.db.data(), locationTable(), QStringLiteral("05"), QStringLiteral("旧仓库")).ok());
+    ASSERT_TRUE(
+        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("05"), QStringLiteral("旧仓库")).ok());
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
+}
+
+TEST(LocationStockTable, DeleteRefusedWhileAnyQuantityIsNotZero)
+{
+    Stock s;
+    ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    s.db.exec(QStringLiteral("update 二号仓库 set 数量=5 where 编码='P1'"));
+    s.db.exec(QStringLiteral("update 二号仓库 set 数量=-2 where 编码='P3'"));
+    Result<void> refused =
+        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().message.contains(QStringLiteral("二号仓库")));
+    EXPECT_TRUE(refused.error().message.contains(QStringLiteral(" 2 种商品")));
+    EXPECT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
+    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+
+    s.db.exec(QStringLiteral("update 二号仓库 set 数量=0"));
+    EXPECT_TRUE(
+        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+    EXPECT_FALSE(tableExists(s.db, QStringLiteral("二号仓库")));
+}
+
+TEST(LocationStockTable, IndexNamesCannotCollideAndTakenNamesAreRefusedInWords)
+{
+    const struct {
+        const char *name;
+        bool accepted;
+    } cases[] = {
+        {"二号仓库_编码", true}, // once the index name of 二号仓库
+        {"ux_二号仓库_编码", true},
+        {"ux_商品_编码", false}, // a fixed index
+        {"旧仓库_编码", false},  // the index of a set made before
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock s;
+        ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+        s.db.exec(QStringLiteral("create table 旧仓库(编码 TEXT)"));
+        s.db.exec(QStringLiteral("create unique index \"旧仓库_编码\" on 旧仓库(编码)"));
+        Result<void> made = s.create(QStringLiteral("02"), QString::fromUtf8(c.name));
+        EXPECT_EQ(made.ok(), c.accepted);
+        if (made.ok()) {
+            EXPECT_EQ(s.db.count(QString::fromUtf8(c.name)), 3);
+            continue;
+        }
+        EXPECT_EQ(made.error().message, QStringLiteral("保存失败！系统不允许你用此货位名称,请用其它的货位名称试试。"));
+        EXPECT_TRUE(made.error().detail.contains(QString::fromUtf8(c.name)));
+        EXPECT_FALSE(made.error().detail.contains(QStringLiteral("create"), Qt::CaseInsensitive));
+        EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+    }
 }

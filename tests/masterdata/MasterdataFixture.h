@@ -4,6 +4,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/OperatorSession.h"
 
 #include <gtest/gtest.h>
 
@@ -30,9 +31,11 @@ class MasterdataFixture : public ::testing::Test {
     {
         loginState().UserOrd = number;
         loginState().UserName = number == QStringLiteral("001") ? QStringLiteral("张经理") : QStringLiteral("李收银");
+        by = OperatorContext{number, loginState().UserName};
     }
     int logRows() { return db.count(QStringLiteral("日志")); }
 
+    OperatorContext by; // the operator the logic is called as (loginAs sets both)
     FixedClock clock{QDateTime(QDate(2026, 3, 15), QTime(9, 30, 0))};
     TestDatabase db;
 };

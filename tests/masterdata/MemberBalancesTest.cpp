@@ -1,3 +1,4 @@
+#include "foundation/windows/OperatorSession.h"
 #include "masterdata/logic/MemberTopUp.h"
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/logic/PointsHistoryModel.h"

@@ -34,7 +34,7 @@ TEST(MemberSave, NewMemberStartsWithZeroBalancesAndALogRow)
     MemberFile f;
     const TMember entry = memberEntry(QStringLiteral(" LXH "), QStringLiteral("李小花"), QStringLiteral("88000003"));
     ASSERT_EQ(*checkMemberSave(f.db.data(), entry, QString()), MemberSaveKind::Insert);
-    ASSERT_TRUE(insertMember(f.db.data(), entry).ok());
+    ASSERT_TRUE(insertMember(f.db.data(), f.login.by, entry).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("会员"),
                          QStringLiteral("快捷码='LXH' and 邮编=0 and 购物目的=0 and 会员售价='黄金会员折扣'")),
               1);
@@ -83,8 +83,9 @@ TEST(MemberSave, RefusedSavesChangeNothing)
         const Result<MemberSaveKind> checked = checkMemberSave(f.db.data(), c.entry, c.editedCard);
         ASSERT_FALSE(checked.ok());
         EXPECT_EQ(checked.error().message, c.message);
-        const Result<void> saved = c.editedCard.isEmpty() ? insertMember(f.db.data(), c.entry)
-                                                          : updateMember(f.db.data(), c.entry, c.editedCard);
+        const Result<void> saved = c.editedCard.isEmpty()
+                                       ? insertMember(f.db.data(), f.login.by, c.entry)
+                                       : updateMember(f.db.data(), f.login.by, c.entry, c.editedCard);
         ASSERT_FALSE(saved.ok());
         EXPECT_EQ(saved.error().message, c.message);
         EXPECT_EQ(f.snapshot(), before);
@@ -99,7 +100,7 @@ TEST(MemberSave, ChangeKeepsCardAndBalancesAndMayKeepItsOwnCode)
     ASSERT_EQ(*checkMemberSave(f.db.data(), entry, QStringLiteral("88000001")), MemberSaveKind::Update);
     // the till earns points while the window shows the member; the change must not undo them
     f.db.exec(QStringLiteral("update 会员 set 邮编=邮编+30, 购物目的=购物目的-20 where 卡号='88000001'"));
-    ASSERT_TRUE(updateMember(f.db.data(), entry, QStringLiteral("88000001")).ok());
+    ASSERT_TRUE(updateMember(f.db.data(), f.login.by, entry, QStringLiteral("88000001")).ok());
     EXPECT_EQ(f.db.value(QStringLiteral("select 持卡人姓名 from 会员 where 卡号='88000001'")).toString(),
               QStringLiteral("周晓梅"));
     EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000001")), 150);
@@ -108,7 +109,7 @@ TEST(MemberSave, ChangeKeepsCardAndBalancesAndMayKeepItsOwnCode)
               QStringLiteral("吴大伟"));
 
     entry.cardNumber = QStringLiteral("88000005");
-    const Result<void> recarded = updateMember(f.db.data(), entry, QStringLiteral("88000001"));
+    const Result<void> recarded = updateMember(f.db.data(), f.login.by, entry, QStringLiteral("88000001"));
     ASSERT_FALSE(recarded.ok());
     EXPECT_EQ(recarded.error().message, QStringLiteral("会员卡号不能修改!"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/OperatorSession.h"
 #include "masterdata/logic/MemberSave.h"
 #include "tests/support/TestDatabase.h"
 
@@ -48,6 +49,7 @@ struct LoggedInOperator {
         loginState().UserName = QStringLiteral("张经理");
     }
     ~LoggedInOperator() { loginState() = LoginState{}; }
+    OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
 };
 
 // Readable QString values in failure output.

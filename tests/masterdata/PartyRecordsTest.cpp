@@ -4,6 +4,7 @@
 #include "masterdata/logic/PartyTables.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QSqlQuery>
@@ -60,10 +61,9 @@ struct Fixture {
     Fixture()
     {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张三"), {QStringLiteral("客户资料打印")});
-        loginState().UserOrd = QStringLiteral("001");
-        loginState().UserName = QStringLiteral("张三");
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
     }
+    OperatorContext by{QStringLiteral("001"), QStringLiteral("张三")};
 };
 
 } // namespace
@@ -85,7 +85,7 @@ TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable)
         Result<QStringList> values = checkedPartyValues(t, boxes(t, QStringLiteral(" K1 "), QStringLiteral("甲 ")));
         ASSERT_TRUE(values.ok());
         ASSERT_EQ(*plannedPartySave(f.db.data(), t, *values), PartySave::Insert);
-        ASSERT_TRUE(insertPartyRecord(f.db.data(), t, *values).ok());
+        ASSERT_TRUE(insertPartyRecord(f.db.data(), f.by, t, *values).ok());
         EXPECT_EQ(f.db.count(t.table,
                              t.codeColumn() + QStringLiteral("='K1' and ") + t.nameColumn() + QStringLiteral("='甲'")),
                   1);
@@ -95,7 +95,7 @@ TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable)
         const QStringList changed = *checkedPartyValues(
             t, boxes(t, QStringLiteral("K1"), QStringLiteral("甲"), {{edited, QStringLiteral("新值")}}));
         ASSERT_EQ(*plannedPartySave(f.db.data(), t, changed), PartySave::Update);
-        ASSERT_TRUE(updatePartyRecord(f.db.data(), t, changed).ok());
+        ASSERT_TRUE(updatePartyRecord(f.db.data(), f.by, t, changed).ok());
         EXPECT_EQ(f.db.value(QStringLiteral("select %1 from %2 where %3='K1'").arg(edited, t.table, t.codeColumn()))
                       .toString(),
                   QStringLiteral("新值"));
@@ -105,7 +105,7 @@ TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable)
         // Undeletable while a document names it: nothing deleted, nothing logged.
         if (c.refusingDocument) {
             f.db.exec(QString::fromUtf8(c.refusingDocument), {QStringLiteral("K1"), QStringLiteral("甲")});
-            Result<void> refused = deletePartyRecord(f.db.data(), t, QStringLiteral("K1"), QStringLiteral("甲"));
+            Result<void> refused = deletePartyRecord(f.db.data(), f.by, t, QStringLiteral("K1"), QStringLiteral("甲"));
             ASSERT_FALSE(refused.ok());
             EXPECT_FALSE(refused.error().message.isEmpty());
             EXPECT_EQ(f.db.count(t.table), 1);
@@ -113,7 +113,7 @@ TEST(PartyRecords, InsertUpdateRefuseAndDeletePerTable)
             f.db.exec(QStringLiteral("delete from 销售主"));
             f.db.exec(QStringLiteral("delete from 进货主"));
         }
-        ASSERT_TRUE(deletePartyRecord(f.db.data(), t, QStringLiteral("K1"), QStringLiteral("甲")).ok());
+        ASSERT_TRUE(deletePartyRecord(f.db.data(), f.by, t, QStringLiteral("K1"), QStringLiteral("甲")).ok());
         EXPECT_EQ(f.db.count(t.table), 0);
         EXPECT_EQ(logRows(f.db), c.logs ? 3 : 0);
     }
@@ -129,7 +129,7 @@ TEST(PartyRecords, SearchTermsMatchQuotesAndPercentLiterally)
         const int field = t.fieldColumns().indexOf(column);
         for (const auto &[code, text] : {std::pair{"A1", "O'Neil 商行"}, std::pair{"A2", "百分%商店"},
                                          std::pair{"A3", "ONeil 商行"}, std::pair{"A4", "百分百商店"}})
-            ASSERT_TRUE(insertPartyRecord(f.db.data(), t,
+            ASSERT_TRUE(insertPartyRecord(f.db.data(), f.by, t,
                                           *checkedPartyValues(t, boxes(t, code, QStringLiteral("名") + code,
                                                                        {{column, QString::fromUtf8(text)}})))
                             .ok());
@@ -158,8 +158,8 @@ TEST(PartyRecords, FailedWriteLeavesNeitherRowNorLog)
     const PartyTable &t = supplierTable();
     f.db.exec(QStringLiteral(
         "create temp trigger fail_insert before insert on 供应商 begin select raise(abort,'injected'); end"));
-    Result<void> failed =
-        insertPartyRecord(f.db.data(), t, *checkedPartyValues(t, boxes(t, QStringLiteral("S1"), QStringLiteral("乙"))));
+    Result<void> failed = insertPartyRecord(
+        f.db.data(), f.by, t, *checkedPartyValues(t, boxes(t, QStringLiteral("S1"), QStringLiteral("乙"))));
     ASSERT_FALSE(failed.ok());
     EXPECT_EQ(failed.error().message, QStringLiteral("保存失败！"));
     EXPECT_EQ(f.db.count(QStringLiteral("供应商")), 0);
@@ -183,12 +183,13 @@ TEST(CustomerRecords, DeleteDialogChoices)
         SCOPED_TRACE(c.name);
         Fixture f;
         const PartyTable &t = customerTable();
-        ASSERT_TRUE(insertPartyRecord(f.db.data(), t,
+        ASSERT_TRUE(insertPartyRecord(f.db.data(), f.by, t,
                                       *checkedPartyValues(t, boxes(t, QStringLiteral("C1"), QStringLiteral("丙"))))
                         .ok());
         f.db.exec(QStringLiteral("delete from 日志"));
         f.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','C1',2.5)"));
-        Result<void> done = deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), c.record, c.prices);
+        Result<void> done =
+            deleteCustomer(f.db.data(), f.by, QStringLiteral("C1"), QStringLiteral("丙"), c.record, c.prices);
         EXPECT_EQ(done.ok(), c.error == nullptr);
         if (c.error) {
             EXPECT_EQ(done.error().message, QString::fromUtf8(c.error));
@@ -203,18 +204,34 @@ TEST(CustomerRecords, SoldToCustomerKeepsRowButPricesCanGo)
 {
     Fixture f;
     const PartyTable &t = customerTable();
-    ASSERT_TRUE(
-        insertPartyRecord(f.db.data(), t, *checkedPartyValues(t, boxes(t, QStringLiteral("C1"), QStringLiteral("丙"))))
-            .ok());
+    ASSERT_TRUE(insertPartyRecord(f.db.data(), f.by, t,
+                                  *checkedPartyValues(t, boxes(t, QStringLiteral("C1"), QStringLiteral("丙"))))
+                    .ok());
     f.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','C1','丙')"));
     f.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','C1',2.5)"));
-    Result<void> both = deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), true, true);
+    Result<void> both = deleteCustomer(f.db.data(), f.by, QStringLiteral("C1"), QStringLiteral("丙"), true, true);
     ASSERT_FALSE(both.ok());
     EXPECT_EQ(both.error().message, QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     EXPECT_EQ(f.db.count(QStringLiteral("客户售价")), 1);
     // Sales under the same code but another name do not protect the row.
     f.db.exec(QStringLiteral("update 销售主 set 客户名称='旧名'"));
-    EXPECT_TRUE(deleteCustomer(f.db.data(), QStringLiteral("C1"), QStringLiteral("丙"), true, false).ok());
+    EXPECT_TRUE(deleteCustomer(f.db.data(), f.by, QStringLiteral("C1"), QStringLiteral("丙"), true, false).ok());
+}
+
+TEST(CustomerRecords, DeleteFindsTheRowByCodeAndReportsSuccessOnlyWhenItWent)
+{
+    Fixture f;
+    // A name stored with a trailing blank: the code still finds the row.
+    f.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('C1','丙 ')"));
+    ASSERT_TRUE(deleteCustomer(f.db.data(), f.by, QStringLiteral("C1"), QStringLiteral("丙"), true, false).ok());
+    EXPECT_EQ(f.db.count(QStringLiteral("客户")), 0);
+
+    // The row another program deleted: no success, nothing logged.
+    f.db.exec(QStringLiteral("delete from 日志"));
+    Result<void> gone = deleteCustomer(f.db.data(), f.by, QStringLiteral("C1"), QStringLiteral("丙"), true, false);
+    ASSERT_FALSE(gone.ok());
+    EXPECT_EQ(gone.error().message, QStringLiteral("删除失败！"));
+    EXPECT_EQ(logRows(f.db), 0);
 }
 
 TEST(CustomerRecords, SortAndPrintStatements)
@@ -226,11 +243,11 @@ TEST(CustomerRecords, SortAndPrintStatements)
     EXPECT_TRUE(f.db.data().run(byDay->sql).ok());
 
     // Printing needs the right and writes a 一般 log row; the rows follow the last search.
-    ASSERT_TRUE(startPartyPrint(f.db.data(), customerPrint()).ok());
+    ASSERT_TRUE(startPartyPrint(f.db.data(), f.by, customerPrint()).ok());
     EXPECT_EQ(f.db.value(QStringLiteral("select 性质 from 日志")).toString(), QStringLiteral("一般"));
-    loginState().UserOrd = QStringLiteral("999");
-    EXPECT_FALSE(startPartyPrint(f.db.data(), customerPrint()).ok());
-    EXPECT_TRUE(startPartyPrint(f.db.data(), supplierPrint()).ok());
+    f.by.number = QStringLiteral("999");
+    EXPECT_FALSE(startPartyPrint(f.db.data(), f.by, customerPrint()).ok());
+    EXPECT_TRUE(startPartyPrint(f.db.data(), f.by, supplierPrint()).ok());
     const SqlStatement search = partySearchCondition(customerTable(), {QStringLiteral("x")});
     for (const SqlStatement &s : {partyPrintStatement(customerPrint(), customerTable(), std::nullopt),
                                   partyPrintStatement(customerPrint(), customerTable(), search)})

@@ -8,6 +8,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "tests/support/FixedClock.h"

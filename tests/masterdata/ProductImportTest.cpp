@@ -92,7 +92,7 @@ class ProductImport : public MasterdataFixture {
 
 TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
 {
-    const ImportSummary summary = importProductRows(db.data(), sheet());
+    const ImportSummary summary = importProductRows(db.data(), by, sheet());
     ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
     EXPECT_EQ(summary.inserted, 4);
     EXPECT_EQ(summary.existing, 1);    // the same name, size and shorthand
@@ -136,7 +136,7 @@ TEST_F(ProductImport, AFailingStockRowLeavesNoHalfProductAndKeepsTheRowsBefore)
 {
     db.exec(QStringLiteral("create temp trigger injected before insert on 二号仓库 when new.编码='8S42' "
                            "begin select raise(abort,'injected'); end"));
-    const ImportSummary summary = importProductRows(db.data(), sheet());
+    const ImportSummary summary = importProductRows(db.data(), by, sheet());
     ASSERT_TRUE(summary.failure.has_value());
     EXPECT_TRUE(summary.failure->message.startsWith(QStringLiteral("第4行"))) << summary.failure->message.toStdString();
     EXPECT_EQ(summary.inserted, 1);
@@ -149,7 +149,7 @@ TEST_F(ProductImport, AFailingStockRowLeavesNoHalfProductAndKeepsTheRowsBefore)
 TEST_F(ProductImport, CancelKeepsWholeProductsOnly)
 {
     int shown = 0;
-    const ImportSummary summary = importProductRows(db.data(), sheet(), [&shown](int done, int) {
+    const ImportSummary summary = importProductRows(db.data(), by, sheet(), [&shown](int done, int) {
         shown = done;
         return done < 3;
     });
@@ -165,7 +165,7 @@ TEST_F(ProductImport, CancelKeepsWholeProductsOnly)
 TEST_F(ProductImport, NeedsTheProductRight)
 {
     loginAs(QStringLiteral("002"));
-    const ImportSummary summary = importProductRows(db.data(), sheet());
+    const ImportSummary summary = importProductRows(db.data(), by, sheet());
     ASSERT_TRUE(summary.failure.has_value());
     EXPECT_EQ(summary.failure->message, QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
@@ -206,7 +206,7 @@ TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
                                            {"生产日期", formulaCell(45293.75, QStringLiteral("yyyy/m/d h:mm"))}})});
     EXPECT_EQ(rows.rows[0].at(importKind(ImportKind::Products).indexOf(QStringLiteral("生产日期"))),
               QStringLiteral("2024-01-02"));
-    const ImportSummary summary = importProductRows(db.data(), rows);
+    const ImportSummary summary = importProductRows(db.data(), by, rows);
     ASSERT_FALSE(summary.failure.has_value());
     EXPECT_EQ(summary.inserted, 2);
     EXPECT_EQ(db.data()

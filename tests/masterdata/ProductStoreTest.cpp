@@ -67,7 +67,7 @@ class ProductStore : public MasterdataFixture {
     {
         Result<ProductRecord> record = productFromForm(formFor(units), nullptr);
         EXPECT_TRUE(record.ok()) << (record ? "" : record.error().message.toStdString());
-        Result<QString> code = createProduct(db.data(), *record);
+        Result<QString> code = createProduct(db.data(), by, *record);
         EXPECT_TRUE(code.ok()) << (code ? "" : code.error().message.toStdString());
         return code.valueOr(QString());
     }
@@ -111,7 +111,7 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
         change.retailPrice = QStringLiteral("3.5");
         Result<ProductRecord> changed = productFromForm(change, &*stored);
         ASSERT_TRUE(changed.ok());
-        ASSERT_TRUE(updateProduct(db.data(), *changed).ok());
+        ASSERT_TRUE(updateProduct(db.data(), by, *changed).ok());
         Result<ProductRecord> after = loadProduct(db.data(), code);
         EXPECT_EQ(after->name, QStringLiteral("可乐600ml"));
         EXPECT_DOUBLE_EQ(after->retailPrice, 3.5);
@@ -121,14 +121,14 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
                   QStringLiteral("二号仓库"));
 
         // A copy is a new product with its own code and stock rows.
-        Result<QString> copy = copyProduct(db.data(), code);
+        Result<QString> copy = copyProduct(db.data(), by, code);
         ASSERT_TRUE(copy.ok());
         EXPECT_NE(*copy, code);
         EXPECT_EQ(loadProduct(db.data(), *copy)->spec.toStdString(), c.spec);
         EXPECT_EQ(stockRows(*copy), 4);
 
         db.exec(QStringLiteral("insert into 期初库存表(编码,期初库存) values(?,5)"), {code});
-        Result<int> deleted = deleteProducts(db.data(), {code, *copy});
+        Result<int> deleted = deleteProducts(db.data(), by, {code, *copy});
         ASSERT_TRUE(deleted.ok());
         EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
         EXPECT_EQ(stockRows(code) + stockRows(*copy), 0);
@@ -143,7 +143,7 @@ TEST_F(ProductStore, CodeIsCategoryPlusNumberNeverReused)
     EXPECT_EQ(create(units), QStringLiteral("B3S1"));
     db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(41,'B1S41','旧商品')"));
     EXPECT_EQ(create(units), QStringLiteral("B3S42"));
-    ASSERT_TRUE(deleteProducts(db.data(), {QStringLiteral("B3S42")}).ok());
+    ASSERT_TRUE(deleteProducts(db.data(), by, {QStringLiteral("B3S42")}).ok());
     EXPECT_EQ(create(units), QStringLiteral("B3S43"));
     // A code that an import already gave away is skipped.
     db.exec(QStringLiteral("insert into 商品(编码,品名) values('B3S45','导入商品')"));
@@ -160,7 +160,7 @@ TEST_F(ProductStore, AFailureLeavesNothing)
     db.exec(QStringLiteral(
         "create temp trigger fail_last after insert on \"二号仓库\" begin select raise(abort,'injected'); end"));
     Result<ProductRecord> record = productFromForm(formFor(kUnitCases[1].panel), nullptr);
-    EXPECT_FALSE(createProduct(db.data(), *record).ok());
+    EXPECT_FALSE(createProduct(db.data(), by, *record).ok());
     EXPECT_EQ(db.count(QStringLiteral("商品")), 0);
     EXPECT_EQ(db.count(QStringLiteral("库存")), 0);
     EXPECT_EQ(db.count(QStringLiteral("门店仓库")), 0);
@@ -171,7 +171,7 @@ TEST_F(ProductStore, AFailureLeavesNothing)
     db.exec(QStringLiteral(
         "create temp trigger fail_delete before delete on 期初库存表 begin select raise(abort,'injected'); end"));
     db.exec(QStringLiteral("insert into 期初库存表(编码) values(?)"), {code});
-    EXPECT_FALSE(deleteProducts(db.data(), {code}).ok());
+    EXPECT_FALSE(deleteProducts(db.data(), by, {code}).ok());
     EXPECT_EQ(stockRows(code), 4);
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
 }
@@ -182,17 +182,17 @@ TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable)
     loginAs(QStringLiteral("002"));
     const QString refusal = QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
     Result<ProductRecord> record = productFromForm(formFor(kUnitCases[0].panel), nullptr);
-    EXPECT_EQ(createProduct(db.data(), *record).error().message, refusal);
-    EXPECT_EQ(deleteProducts(db.data(), {code}).error().message, refusal);
-    EXPECT_EQ(changeProductsCategory(db.data(), {code}, QStringLiteral("B1")).error().message, refusal);
+    EXPECT_EQ(createProduct(db.data(), by, *record).error().message, refusal);
+    EXPECT_EQ(deleteProducts(db.data(), by, {code}).error().message, refusal);
+    EXPECT_EQ(changeProductsCategory(db.data(), by, {code}, QStringLiteral("B1")).error().message, refusal);
     loginAs(QStringLiteral("001"));
 
     // A location whose stock table is missing stops the creation instead of leaving the product without rows.
     db.exec(QStringLiteral("insert into 货位(货位名称) values('三号仓库')"));
-    EXPECT_FALSE(createProduct(db.data(), *record).ok());
+    EXPECT_FALSE(createProduct(db.data(), by, *record).ok());
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
     db.exec(QStringLiteral("delete from 货位"));
-    EXPECT_EQ(createProduct(db.data(), *record).error().message,
+    EXPECT_EQ(createProduct(db.data(), by, *record).error().message,
               QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"));
 }
 
@@ -234,12 +234,12 @@ TEST_F(ProductStore, BatchCategoryChangeAndBarcodeCheck)
     EXPECT_TRUE(*barcodeUsedElsewhere(db.data(), QStringLiteral("6900000000017"), a));
     EXPECT_FALSE(*barcodeUsedElsewhere(db.data(), QStringLiteral("6900000000099"), a));
     const int logsBefore = logRows();
-    Result<int> changed = changeProductsCategory(db.data(), {a, b}, QStringLiteral("B1"));
+    Result<int> changed = changeProductsCategory(db.data(), by, {a, b}, QStringLiteral("B1"));
     ASSERT_TRUE(changed.ok());
     EXPECT_EQ(*changed, 2);
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B1'")), 2);
     EXPECT_EQ(logRows(), logsBefore + 1);
-    EXPECT_FALSE(changeProductsCategory(db.data(), {a}, QStringLiteral("B99")).ok());
+    EXPECT_FALSE(changeProductsCategory(db.data(), by, {a}, QStringLiteral("B99")).ok());
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B1'")), 2);
 }
 

@@ -20,6 +20,8 @@ TEST(ShorthandCode, GivesOneInitialPerChineseCharacterAndKeepsSingleBytes)
         {"亍", "M"},          // D8A1: past the last range
         {"丂", "M"},          // 8140: GBK extension
         {"可乐，", "KLM"},    // full-width punctuation
+        {"€可乐", "€KL"},     // 80: one GBK byte, not the lead of the next character
+        {"可€乐", "K€L"},
         {"", ""},
     };
     for (const auto &c : cases) {

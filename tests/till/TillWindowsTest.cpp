@@ -1,6 +1,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/UserLoginFrm.h"
 #include "foundation/windows/ztao_frm.h"
 #include "tests/support/ProgramFolderFixture.h"

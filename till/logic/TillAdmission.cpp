@@ -19,8 +19,11 @@ Admission refused(AdmissionRefusal kind, const QString &message)
 
 Result<Admission> admitCashier(const Tdata &data, const QString &cashierNo)
 {
-    if (cashierNo != builtInOperator() && !HasRight(data, cashierNo, QStringLiteral("POS前台销售")))
-        return refused(AdmissionRefusal::NoRight, QStringLiteral("此工号没有权限进入前台收银操作!"));
+    if (cashierNo != builtInOperator()) {
+        Result<bool> allowed = HasRight(data, cashierNo, QStringLiteral("POS前台销售"));
+        if (!allowed) return allowed.error();
+        if (!*allowed) return refused(AdmissionRefusal::NoRight, QStringLiteral("此工号没有权限进入前台收银操作!"));
+    }
     Result<TModuleDefaults> defaults = readModuleDefaults(data);
     if (!defaults) return defaults.error();
     const TillDefaults till{defaults->posLocation, defaults->posAccount};

@@ -5,6 +5,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/UserLoginFrm.h"
 #include "till/logic/ShiftRule.h"

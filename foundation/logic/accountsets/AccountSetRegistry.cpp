@@ -141,7 +141,8 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
     q.addBindValue(f.name.trimmed());
     if (!q.exec() || !q.next()) return makeError(failed, q.lastError().text());
-    if (q.value(0).toInt() > 0) return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"));
+    if (q.value(0).toInt() > 0)
+        return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"), {}, ErrorKind::Refused);
 
     if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc")))
         return makeError(failed, q.lastError().text());
@@ -161,7 +162,8 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
             return makeError(failed, named.error().message);
     } else {
         const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
-        if (!QFileInfo(seed).isFile()) return makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed);
+        if (!QFileInfo(seed).isFile())
+            return makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound);
         if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return makeError(failed, target);
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
@@ -180,6 +182,20 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     }
     set.autoid = q.lastInsertId().toLongLong();
     return set;
+}
+
+Result<void> AccountSetRegistry::listDemoSet(const AccountSetFields &f)
+{
+    if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
+    if (find(kDemoCode)) return {};
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
+                             "values(?,?,?,?,?,?,?)"));
+    for (const QString &v : {kDemoCode, f.name.trimmed(), m_programFolder + kDemoCode + QLatin1Char('/'),
+                             f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed()})
+        q.addBindValue(bindable(v));
+    if (!q.exec()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text());
+    return {};
 }
 
 Result<void> checkAccountSetFields(const AccountSetFields &f)

@@ -57,6 +57,9 @@ class AccountSetRegistry {
     // on a server, the server's empty database given the schema and operator 947, and the folder's
     // "dbserver.ini" naming it).
     Result<TAccountSet> add(const AccountSetFields &fields);
+    // Lists the demo set ZT001 (its database written into ProgramFolder + "ZT001/" by the build) unless it
+    // is listed already.
+    Result<void> listDemoSet(const AccountSetFields &fields);
     // Changes name and company data; the folder stays. The back office cannot change the demo set.
     Result<void> change(const QString &code, const AccountSetFields &fields, bool demoProtected = true);
     // Renames the set's folder to code+yyyymmddhhmmss and removes the row. The demo set cannot be deleted.

@@ -27,9 +27,3 @@ void setProgramFolder(const QString &folder)
     programFolderOverride() =
         folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
-
-LoginState &loginState()
-{
-    static LoginState state;
-    return state;
-}

@@ -13,14 +13,3 @@ OpenAccountSet &openAccountSet();
 // The folder of the running program, ending with "/". Tests may point it elsewhere.
 QString ProgramFolder();
 void setProgramFolder(const QString &folder);
-
-// The logged-in operator as the main window (or the till) keeps it.
-struct LoginState {
-    QString UserOrd;
-    QString UserName;
-    QString getcptn = QStringLiteral("本地计算机");
-    QString LoginSite;
-    QString LoginLocation;
-    QString LockState = QStringLiteral("OK");
-};
-LoginState &loginState();

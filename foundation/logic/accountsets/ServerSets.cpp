@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/BuiltInOperator.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +14,6 @@
 #include <QUuid>
 
 namespace {
-
-const QStringList kOwnColumns{QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("密码"),
-                              QStringLiteral("级别"), QStringLiteral("登陆站点")};
 
 // A field of a password-file line: ':' and '\' are escaped with '\'.
 QString passField(const QString &value)
@@ -59,27 +57,6 @@ Result<QString> testConnection(const DataSource &server, const QString &password
     }
     QSqlDatabase::removeDatabase(name);
     return result;
-}
-
-Result<void> addBuiltInOperator(const Tdata &data)
-{
-    Result<QStringList> columns = data.column(data.dialect().tableColumns(), {QStringLiteral("权限密码")});
-    if (!columns) return columns.error();
-    QStringList names{QStringLiteral("工号"), QStringLiteral("姓名"), QStringLiteral("密码"), QStringLiteral("级别")};
-    QVariantList values{QStringLiteral("947"), QStringLiteral("系统管理员"), QString(), QStringLiteral("系统管理员")};
-    for (const QString &c : *columns) {
-        if (kOwnColumns.contains(c)) continue;
-        names << quoteIdentifier(c);
-        values << QStringLiteral("1");
-    }
-    QStringList marks;
-    for (int i = 0; i < values.size(); ++i)
-        marks << QStringLiteral("?");
-    Result<QSqlQuery> added = data.run(QStringLiteral("insert into 权限密码(%1) values(%2)")
-                                           .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                                       values);
-    if (!added) return added.error();
-    return {};
 }
 
 Result<void> createSetDatabase(const DataSource &server)

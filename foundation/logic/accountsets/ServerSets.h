@@ -14,8 +14,6 @@ Result<QString> testConnection(const DataSource &server, const QString &password
 // Gives an empty server database every fixed table and operator 947 (empty password, every right).
 // A database that holds any table is refused.
 Result<void> createSetDatabase(const DataSource &server);
-// Operator 947, "系统管理员", empty password, every right.
-Result<void> addBuiltInOperator(const Tdata &data);
 // libpq's password file: PGPASSFILE, else ~/.pgpass.
 QString passwordFilePath();
 // Adds or replaces the line of this server, database and user in the password file, which is kept at mode 0600.

@@ -1,4 +1,5 @@
 #include "foundation/logic/accountsets/SystemInitialisation.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
@@ -123,7 +124,7 @@ const QStringList &SystemInitTableList()
     return tables;
 }
 
-Result<void> runSystemInitialisation(const Tdata &data, const SystemInitOptions &options)
+Result<void> runSystemInitialisation(const Tdata &data, const OperatorContext &by, const SystemInitOptions &options)
 {
     SystemInitOptions o = options;
     // the window's links: without categories there are no products, without products no stock or prices
@@ -132,6 +133,6 @@ Result<void> runSystemInitialisation(const Tdata &data, const SystemInitOptions 
 
     TransactionScope tx(data);
     if (Result<void> r = emptyAll(data, o); !r) return r;
-    if (Result<void> r = writeLoginOperatorLog(data, QStringLiteral("成功操作初始化系统工作!")); !r) return r;
+    if (Result<void> r = writeOperatorLog(data, by, QStringLiteral("成功操作初始化系统工作!")); !r) return r;
     return tx.commit();
 }

@@ -44,6 +44,14 @@ QString SqlDialect::tableColumns() const
                       : QStringLiteral("select name from pragma_table_info(?)");
 }
 
+QString SqlDialect::relationsNamed() const
+{
+    // The server keeps tables, indexes and views in one catalogue, per schema.
+    return isServer() ? QStringLiteral("select count(*) from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                       "where n.nspname = current_schema() and lower(c.relname) = lower(?)")
+                      : QStringLiteral("select count(*) from sqlite_master where lower(name) = lower(?)");
+}
+
 QString SqlDialect::userTables() const
 {
     return isServer() ? QStringLiteral("select table_name from information_schema.tables "

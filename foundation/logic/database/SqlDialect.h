@@ -25,6 +25,8 @@ class SqlDialect {
     QString tableExists() const;
     // One parameter, the table: its column names in order.
     QString tableColumns() const;
+    // One parameter, a name: how many tables, indexes or views have it, ignoring case.
+    QString relationsNamed() const;
     // Names of every table and view of the set's database.
     QString userTables() const;
     // The column that gives a table's rows in the order they were stored.

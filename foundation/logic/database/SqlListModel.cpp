@@ -56,8 +56,7 @@ Result<void> SqlListModel::run(const QSqlDatabase &database, const QString &sql,
                                const QString &statement)
 {
     QSqlQuery query(database);
-    if (!query.prepare(m_dialect.translate(statement)))
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
+    if (!query.prepare(m_dialect.translate(statement))) return statementError(statement, query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
@@ -65,8 +64,7 @@ Result<void> SqlListModel::run(const QSqlDatabase &database, const QString &sql,
     m_sql = sql;
     m_values = values;
     setQuery(std::move(query));
-    if (lastError().isValid())
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(lastError().text()), statement);
+    if (lastError().isValid()) return statementError(statement, lastError());
     return {};
 }
 
@@ -152,7 +150,7 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
     if (!query.prepare(m_dialect.translate(select + QStringLiteral(" from (%1) as listed").arg(statement))))
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(query.lastError().text()), statement);
+        return statementError(statement, query.lastError());
     for (const QVariant &v : m_values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done.error();

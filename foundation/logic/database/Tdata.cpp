@@ -1,11 +1,13 @@
 #include "foundation/logic/database/Tdata.h"
 
+#include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -60,8 +62,12 @@ bool registerGbkCollation(const QSqlDatabase &db)
 {
     const QVariant handle = db.driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
-    return sqlite && sqlite3_create_collation(sqlite, "GBK", SQLITE_UTF8, nullptr, compareGbk) == SQLITE_OK;
+    return registerGbkCollation(*static_cast<sqlite3 *const *>(handle.data()));
+}
+
+bool registerGbkCollation(sqlite3 *db)
+{
+    return db && sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, compareGbk) == SQLITE_OK;
 }
 
 QVariant bindable(const QVariant &value)
@@ -70,15 +76,34 @@ QVariant bindable(const QVariant &value)
     return value;
 }
 
+// The driver's reason without the statement: the server quotes it from a "LINE n:" line on.
+QString driverReason(const QSqlError &error)
+{
+    QStringList lines;
+    for (const QString &line : error.text().split(QLatin1Char('\n'))) {
+        static const QRegularExpression quoted(QStringLiteral(R"(^(LINE \d+:|QUERY:|CONTEXT:|\s*\^\s*$))"));
+        if (!quoted.match(line).hasMatch()) lines << line;
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
+// The driver's reason in words for the user; the statement kept apart, never shown.
+AppError statementError(const QString &sql, const QSqlError &error)
+{
+    const QString reason = driverReason(error);
+    AppError e =
+        isBusy(error) ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
+        : error.type() == QSqlError::ConnectionError
+            ? makeError(QStringLiteral("与数据库的连接已断开，操作未完成: %1").arg(reason), reason, ErrorKind::Driver)
+            : makeError(QStringLiteral("数据库操作失败: %1").arg(reason), reason, ErrorKind::Driver);
+    e.statement = sql;
+    return e;
+}
+
 Result<void> execChecked(QSqlQuery &query)
 {
     if (query.exec()) return {};
-    const QSqlError error = query.lastError();
-    const QString detail = query.lastQuery() + QStringLiteral("\n") + error.text();
-    if (isBusy(error)) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), detail);
-    if (error.type() == QSqlError::ConnectionError)
-        return makeError(QStringLiteral("与数据库的连接已断开，操作未完成: %1").arg(error.text()), detail);
-    return makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), detail);
+    return statementError(query.lastQuery(), query.lastError());
 }
 
 Tdata::Tdata() : m_connectionName(QStringLiteral("Tdata-") + QUuid::createUuid().toString(QUuid::Id128)) {}
@@ -94,9 +119,9 @@ Result<void> Tdata::failOpen(const QString &detail)
     return makeError(failedMessage(), detail);
 }
 
+// Callers close first; a lock taken for this opening stays held.
 Result<void> Tdata::connect(const DataSource &source)
 {
-    close();
     m_dialect = SqlDialect(source.engine);
     QString detail;
     {
@@ -149,8 +174,13 @@ Result<void> Tdata::open(const DataSource &source)
             return makeError(failedMessage(), QStringLiteral("数据库文件不存在: %1").arg(source.file));
         if (const QString readOnly = readOnlyReason(info); !readOnly.isEmpty())
             return makeError(failedMessage(), readOnly);
+        if (Result<void> locked = m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared); !locked)
+            return makeError(failedMessage(), locked.error().message + QStringLiteral(" ") + locked.error().detail);
     }
-    if (Result<void> connected = connect(source); !connected) return connected;
+    if (Result<void> connected = connect(source); !connected) {
+        m_lock.release();
+        return connected;
+    }
     Result<int> version = schema::storedVersion(*this);
     if (!version) return failOpen(version.error().detail);
     if (*version <= 0)
@@ -193,16 +223,18 @@ Result<void> Tdata::create(const DataSource &source)
 
 void Tdata::close()
 {
-    if (!QSqlDatabase::contains(m_connectionName)) return;
-    {
-        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-        db.close();
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close(); // an open transaction is rolled back here
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+        m_source = DataSource();
+        m_refusal.clear();
+        m_transactionDepth = 0;
+        m_failedDepth = 0;
     }
-    QSqlDatabase::removeDatabase(m_connectionName);
-    m_source = DataSource();
-    m_refusal.clear();
-    m_transactionDepth = 0;
-    m_failedDepth = 0;
+    m_lock.release(); // only once the file is closed
 }
 
 bool Tdata::isOpen() const
@@ -215,36 +247,39 @@ QSqlDatabase Tdata::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+Result<void> Tdata::admit() const
+{
+    if (!m_refusal.isEmpty()) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_refusal, ErrorKind::Busy);
+    return {};
+}
+
+void Tdata::noteFailure() const
+{
+    if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
+}
+
 Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) const
 {
-    if (!m_refusal.isEmpty()) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_refusal);
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
     QSqlQuery query(database());
     query.setForwardOnly(true);
     const QString statement = m_dialect.translate(sql);
     if (values.isEmpty() && m_dialect.isServer()) {
         // The server prepares only queries and row changes; a statement without values goes as it is.
         if (query.exec(statement)) return query;
-        if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
-        const QSqlError error = query.lastError();
-        const QString detail = statement + QStringLiteral("\n") + error.text();
-        if (isBusy(error)) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), detail);
-        if (error.type() == QSqlError::ConnectionError)
-            return makeError(QStringLiteral("与数据库的连接已断开，操作未完成: %1").arg(error.text()), detail);
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), detail);
+        noteFailure();
+        return statementError(statement, query.lastError());
     }
     if (!query.prepare(statement)) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
-        if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
-        const QSqlError error = query.lastError();
-        const QString detail = statement + QStringLiteral("\n") + error.text();
-        if (isBusy(error)) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), detail);
-        return makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), detail);
+        noteFailure();
+        return statementError(statement, query.lastError());
     }
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     Result<void> done = execChecked(query);
     if (!done) {
-        if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
+        noteFailure();
         return done.error();
     }
     return query;

@@ -2,14 +2,17 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/DataSource.h"
+#include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+class PreparedStatement;
 class TransactionScope;
 
 // The data module: owns the one connection of a program to the open account set's database, the set
@@ -24,7 +27,8 @@ class Tdata {
     // Opens an existing account database read-write (never creates one) and brings an older schema up to
     // date. A SQLite file is switched to WAL with a busy timeout and gets the GBK collation.
     // Fails with "数据库出错!" and the reason when the file is missing, read-only, locked, not a database or
-    // not one of ours, or when the server refuses.
+    // not one of ours, or when the server refuses. A SQLite set holds a shared lock on its folder's KVLR.lock
+    // while open, so a restore cannot replace the file meanwhile.
     Result<void> open(const DataSource &source);
     Result<void> open(const QString &databaseFile) { return open(DataSource::sqliteFile(databaseFile)); }
     // Gives a database the program made (an empty new file, or an empty server database) every fixed table.
@@ -49,7 +53,12 @@ class Tdata {
     Result<QString> serverDate() const;
 
   private:
+    friend class PreparedStatement;
     friend class TransactionScope;
+    // Refuses every statement while a transaction that failed to begin is in scope.
+    Result<void> admit() const;
+    // Notes a failed statement inside the open transaction (the server then refuses its commit).
+    void noteFailure() const;
     Result<void> connect(const DataSource &source);
     Result<void> failOpen(const QString &detail);
 
@@ -61,12 +70,14 @@ class Tdata {
     mutable int m_transactionDepth = 0;
     // The depth at which a statement failed inside the open transaction (0: none).
     mutable int m_failedDepth = 0;
+    SetLock m_lock;
 };
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
 QVariant bindable(const QVariant &value);
-// Turns a failed exec() into an AppError naming the statement; a lock that did not come in time reads
-// "数据库正忙，请稍后再试!".
+// Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
+// a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
 Result<void> execChecked(QSqlQuery &query);
+AppError statementError(const QString &sql, const QSqlError &error);
 // Registers the "GBK" collation (the order of the GBK code, roughly pinyin) on an open SQLite connection.
 bool registerGbkCollation(const QSqlDatabase &db);

@@ -62,7 +62,7 @@ TransactionScope::~TransactionScope()
 
 Result<void> TransactionScope::commit()
 {
-    if (!m_started) return makeError(busyMessage(), m_beginError);
+    if (!m_started) return makeError(busyMessage(), m_beginError, ErrorKind::Busy);
     if (m_done) return {};
     const QString failed = QStringLiteral("保存失败，数据未写入!");
     // PostgreSQL ends a transaction in which a statement failed with a rollback, even when asked to commit.

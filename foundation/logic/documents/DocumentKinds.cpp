@@ -4,21 +4,22 @@
 
 namespace {
 using K = TDocumentKind;
+// Transfers post two locations; their line names the receiving one here (出货仓库 is the other).
 constexpr DocumentKindInfo kKinds[] = {
-    {K::dkSale, u"X", u"销售主", u"单号"},
-    {K::dkSalesReturn, u"XT", u"销售退货主", u"单号"},
-    {K::dkCustomerOrderMenu, u"DD", u"客户订单主", u"单号"},
-    {K::dkCustomerOrder, u"GX", u"客户订单主", u"单号"},
-    {K::dkPurchaseOrder, u"GJ", u"采购订单主", u"单号"},
-    {K::dkPurchaseOrderMenu, u"G", u"采购订单主", u"单号"},
-    {K::dkPurchaseReceipt, u"J", u"进货主", u"单号"},
-    {K::dkPurchaseReturn, u"CH", u"退货主", u"单号"},
-    {K::dkOtherOut, u"QT", u"其它出库主", u"单号"},
-    {K::dkOtherIn, u"OJ", u"其它入库主", u"单号"},
-    {K::dkStocktake, u"PD", u"盘点主", u"单号"},
-    {K::dkTransfer, u"DBd", u"库存调拨主", u"单号"},
-    {K::dkLendReturn, u"JC", u"归还主", u"单号"},
-    {K::dkTillSale, u"POS", u"销售主", u"单号"},
+    {K::dkSale, u"X", u"销售主", u"单号", u"销售子", u"出货仓库", true},
+    {K::dkSalesReturn, u"XT", u"销售退货主", u"单号", u"销售退货子", u"出货仓库", true},
+    {K::dkCustomerOrderMenu, u"DD", u"客户订单主", u"单号", u"客户订单子", u"出货仓库"},
+    {K::dkCustomerOrder, u"GX", u"客户订单主", u"单号", u"客户订单子", u"出货仓库"},
+    {K::dkPurchaseOrder, u"GJ", u"采购订单主", u"单号", u"采购订单子", u"入库仓库", true},
+    {K::dkPurchaseOrderMenu, u"G", u"采购订单主", u"单号", u"采购订单子", u"入库仓库", true},
+    {K::dkPurchaseReceipt, u"J", u"进货主", u"单号", u"进货子", u"入库仓库", true},
+    {K::dkPurchaseReturn, u"CH", u"退货主", u"单号", u"退货子", u"退货仓库", true},
+    {K::dkOtherOut, u"QT", u"其它出库主", u"单号", u"其它出库子", u"出货仓库", true},
+    {K::dkOtherIn, u"OJ", u"其它入库主", u"单号", u"其它入库子", u"入库仓库", true},
+    {K::dkStocktake, u"PD", u"盘点主", u"单号", u"盘点子", u"", true},
+    {K::dkTransfer, u"DBd", u"库存调拨主", u"单号", u"库存调拨子", u"入库仓库", true},
+    {K::dkLendReturn, u"JC", u"归还主", u"单号", u"归还子", u"出货仓库"},
+    {K::dkTillSale, u"POS", u"销售主", u"单号", u"销售子", u"出货仓库", true},
     {K::dkReceivable, u"YS", u"销售应收款表", u"应收款编码"},
     {K::dkReceivableEntry, u"ysk", u"销售应收款表", u"处理单据"},
     {K::dkPayable, u"YF", u"采购应付款表", u"应付款编码"},
@@ -49,4 +50,12 @@ const DocumentKindInfo *documentKindByPrefix(const QString &prefix)
 QList<DocumentKindInfo> DocumentNumberPrefixes()
 {
     return QList<DocumentKindInfo>(std::begin(kKinds), std::end(kKinds));
+}
+
+QStringList unitFreezingLineTables()
+{
+    QStringList tables;
+    for (const DocumentKindInfo &k : kKinds)
+        if (k.linesFreezeUnits && !tables.contains(k.lineTable.toString())) tables << k.lineTable.toString();
+    return tables;
 }

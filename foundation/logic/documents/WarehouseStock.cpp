@@ -4,10 +4,31 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
+QString stockTableIndexName(const QString &name)
+{
+    return name + QStringLiteral("[编码]");
+}
+
+namespace {
+// Whether any table, index or view (fixed ones included) already has this name.
+Result<bool> nameTaken(const Tdata &data, const QString &name)
+{
+    Result<QVariant> found = data.scalar(data.dialect().relationsNamed(), {name});
+    if (!found) return found.error();
+    return found->toInt() > 0;
+}
+} // namespace
+
 Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode, const QString &name)
 {
     Result<void> valid = validateStockTableName(name);
     if (!valid) return valid;
+    if (mode == StockTableMode::Create) {
+        Result<bool> taken = nameTaken(data, name);
+        if (!taken) return taken.error();
+        if (*taken)
+            return makeError(QStringLiteral("货位名称[%1]已被数据库中的其它表或索引使用，请换一个名称!").arg(name));
+    }
     const QString table = quoteIdentifier(name);
     QStringList statements;
     QVariantList values;
@@ -19,7 +40,7 @@ Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode,
                           "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
                           .arg(table)
                    << QStringLiteral("create unique index %1 on %2(编码)")
-                          .arg(quoteIdentifier(name + QStringLiteral("_编码")), table);
+                          .arg(quoteIdentifier(stockTableIndexName(name)), table);
         break;
     case StockTableMode::Drop:
         statements << QStringLiteral("drop table %1").arg(table);
@@ -33,7 +54,9 @@ Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode,
     }
     for (const QString &sql : statements) {
         Result<QSqlQuery> done = data.run(sql, values);
-        if (!done) return done.error();
+        if (!done)
+            return makeError(QStringLiteral("仓库[%1]的库存表操作失败").arg(name),
+                             done.error().detail.isEmpty() ? done.error().message : done.error().detail);
     }
     return {};
 }

@@ -12,4 +12,9 @@ enum class StockTableMode { Create = 1, Drop = 2, Fill = 3 };
 // Creates, drops or fills (every product of 库存 at 0, today's date) the stock table `name`. The name is
 // checked first: a fixed table's name or one that cannot name a table is refused. Runs inside the caller's
 // transaction, so a location's row and its table are made or removed together.
+// A name already used by another table, index or view is refused in words (not the driver's statement).
 Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode, const QString &name);
+
+// The name of a stock table's index on 编码: "<name>[编码]". Brackets are refused in location names, so no
+// location's table can ever take the name of another location's index.
+QString stockTableIndexName(const QString &name);

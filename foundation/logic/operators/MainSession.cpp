@@ -1,16 +1,10 @@
 #include "foundation/logic/operators/MainSession.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
-
-MainWindowFlags &mainWindowFlags()
-{
-    static MainWindowFlags flags;
-    return flags;
-}
+#include "foundation/logic/operators/OperatorContext.h"
 
 QString greetingText(const QDate &day)
 {
@@ -23,14 +17,12 @@ QString accountSetStatusText(const QString &code, const QString &name)
     return QStringLiteral("当前账套编码：【") + code + QStringLiteral("】 账套名称：【") + name + QStringLiteral("】");
 }
 
-Result<void> writeExitLog(const Tdata &data)
+Result<void> writeExitLog(const Tdata &data, const OperatorContext &by)
 {
-    const LoginState &login = loginState();
-    const QString content = QStringLiteral("销售站点为：") + login.LoginSite + QStringLiteral(" 姓名为：") +
-                            login.UserName + QStringLiteral(" 工号为：") + login.UserOrd +
-                            QStringLiteral(" 成功退出进销存管理软件");
+    const QString content = QStringLiteral("销售站点为：") + by.site + QStringLiteral(" 姓名为：") + by.name +
+                            QStringLiteral(" 工号为：") + by.number + QStringLiteral(" 成功退出进销存管理软件");
     TransactionScope tx(data);
-    Result<void> logged = writeLoginOperatorLog(data, content);
+    Result<void> logged = writeOperatorLog(data, by, content);
     return logged ? tx.commit() : logged;
 }
 

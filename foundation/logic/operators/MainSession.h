@@ -3,30 +3,19 @@
 #include "foundation/logic/Result.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class Tdata;
-
-// Flags the main window keeps for single-instance windows; other windows read and write them.
-struct MainWindowFlags {
-    QString PurchaseOrderFormOpen = QStringLiteral("0");
-    QString CustomerOrderFormOpen = QStringLiteral("0");
-    QString ProductImportOpen;
-    QHash<QString, QString> FormOpenFlags; // one per kind of child window, by window class
-    QString LoginDate;
-    QString LoginTime;
-};
-MainWindowFlags &mainWindowFlags();
+struct OperatorContext;
 
 // "当前工作日期:" + date + "日   祝您使用愉快!"
 QString greetingText(const QDate &day);
 // The status bar's account-set panel.
 QString accountSetStatusText(const QString &code, const QString &name);
-// The exit row of 日志 for the logged-in operator, in its own transaction.
-Result<void> writeExitLog(const Tdata &data);
+// The exit row of 日志 for the operator, in its own transaction.
+Result<void> writeExitLog(const Tdata &data, const OperatorContext &by);
 
 // The eleven master-data tables the 资料 page counts, in the order of its labels.
 const QStringList &masterDataCountTables();

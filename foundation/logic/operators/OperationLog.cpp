@@ -1,8 +1,8 @@
 #include "foundation/logic/operators/OperationLog.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 Result<void> WriteOperationLog(const Tdata &data, const QString &computerName, const QString &operatorName,
                                const QString &operatorId, const QString &content, const QString &nature)
@@ -14,8 +14,8 @@ Result<void> WriteOperationLog(const Tdata &data, const QString &computerName, c
     return {};
 }
 
-Result<void> writeLoginOperatorLog(const Tdata &data, const QString &content, const QString &nature)
+Result<void> writeOperatorLog(const Tdata &data, const OperatorContext &by, const QString &content,
+                              const QString &nature)
 {
-    const LoginState &login = loginState();
-    return WriteOperationLog(data, login.getcptn, login.UserName, login.UserOrd, content, nature);
+    return WriteOperationLog(data, by.computerName, by.name, by.number, content, nature);
 }

@@ -22,5 +22,6 @@ struct OperationLogFilter {
 QString operationLogStatement(const OperationLogFilter &filter, QVariantList &values);
 // The operator numbers the viewer's boxes offer, followed by "全部".
 Result<QStringList> operationLogOperators(const Tdata &data);
-// Deletes the rows the filter matches and logs the deletion, in one transaction; the number deleted.
+// Deletes the rows the filter matches in one transaction (the deletion itself writes no 日志 row); the number
+// deleted.
 Result<int> deleteOperationLog(const Tdata &data, const OperationLogFilter &filter);

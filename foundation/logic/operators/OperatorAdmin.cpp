@@ -144,11 +144,11 @@ Result<QStringList> operatorSites(const Tdata &data)
 }
 
 Result<void> saveOperator(const Tdata &data, const TOperator &given, const QString &oldNumber,
-                          const QString &loggedInNumber)
+                          const OperatorContext &by)
 {
     const TOperator op = trimmed(given);
     const QString old = oldNumber.trimmed();
-    if (Result<void> ok = checkOperator(data, op, old, loggedInNumber); !ok) return ok;
+    if (Result<void> ok = checkOperator(data, op, old, by.number); !ok) return ok;
     TransactionScope tx(data);
     // A new operator is inserted whole with its number and rights: no placeholder row can stay behind.
     Result<void> step = old.isEmpty() ? insertOperator(data, op) : updateOperator(data, op, old);
@@ -156,7 +156,7 @@ Result<void> saveOperator(const Tdata &data, const TOperator &given, const QStri
         // A new operator is logged as the renaming of its placeholder number.
         const QString content = QStringLiteral("成功增加/修改一条操作员记录,将工号：") +
                                 (old.isEmpty() ? newOperatorNumber() : old) + QStringLiteral(" 修改为：") + op.number;
-        step = writeLoginOperatorLog(data, content);
+        step = writeOperatorLog(data, by, content);
     }
     return step ? tx.commit() : step;
 }
@@ -167,15 +167,14 @@ Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QSt
     return checkOperator(data, trimmed(op), oldNumber.trimmed(), loggedInNumber);
 }
 
-Result<void> logOperatorEditDropped(const Tdata &data)
+Result<void> logOperatorEditDropped(const Tdata &data, const OperatorContext &by)
 {
-    return writeLoginOperatorLog(data, QStringLiteral("放弃新增的工号,放弃的工号为:") + newOperatorNumber());
+    return writeOperatorLog(data, by, QStringLiteral("放弃新增的工号,放弃的工号为:") + newOperatorNumber());
 }
 
-Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name,
-                            const QString &loggedInNumber)
+Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name, const OperatorContext &by)
 {
-    if (isProtected(number.trimmed(), loggedInNumber))
+    if (isProtected(number.trimmed(), by.number))
         return makeError(QStringLiteral("不能删除系统管理员或当前登入的操作员!"));
     TransactionScope tx(data);
     Result<QSqlQuery> done =
@@ -183,6 +182,6 @@ Result<void> deleteOperator(const Tdata &data, const QString &number, const QStr
     if (!done) return done.error();
     if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该操作员已经不存在!"));
     Result<void> logged =
-        writeLoginOperatorLog(data, QStringLiteral("成功删除操作员工号,删除的工号为:") + number.trimmed());
+        writeOperatorLog(data, by, QStringLiteral("成功删除操作员工号,删除的工号为:") + number.trimmed());
     return logged ? tx.commit() : logged;
 }

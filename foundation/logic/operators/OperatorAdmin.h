@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QList>
 #include <QSet>
@@ -51,13 +52,11 @@ Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QSt
 // an empty password, an existing one is updated (number, name, level, site and every right column).
 // Refuses the placeholder level, a number that is empty, not digits or already used, an empty name, and the
 // built-in or logged-in operator.
-Result<void> saveOperator(const Tdata &data, const TOperator &op, const QString &oldNumber,
-                          const QString &loggedInNumber);
+Result<void> saveOperator(const Tdata &data, const TOperator &op, const QString &oldNumber, const OperatorContext &by);
 // The log row of 放弃: the edit of an operator was dropped.
-Result<void> logOperatorEditDropped(const Tdata &data);
+Result<void> logOperatorEditDropped(const Tdata &data, const OperatorContext &by);
 // Deletes one operator with its log row in one transaction; refuses the built-in and the logged-in operator.
-Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name,
-                            const QString &loggedInNumber);
+Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name, const OperatorContext &by);
 
 inline QString operatorTitle()
 {

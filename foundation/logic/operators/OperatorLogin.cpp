@@ -33,15 +33,16 @@ Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &nu
                                             const LoginRule &rule)
 {
     const QString trimmedNumber = number.trimmed();
-    if (trimmedNumber.isEmpty()) return makeError(noOperatorChosenText());
+    if (trimmedNumber.isEmpty()) return makeError(noOperatorChosenText(), {}, ErrorKind::Invalid);
     // The number on screen when 登 入 is pressed is the one checked, never an earlier lookup.
     Result<QSqlQuery> found =
         data.run(QStringLiteral("select 工号,姓名,密码 from 权限密码 where 工号=?"), {trimmedNumber});
     if (!found) return found.error();
     QSqlQuery &query = found.value();
-    if (!query.next()) return makeError(unknownOperatorText());
+    if (!query.next()) return makeError(unknownOperatorText(), {}, ErrorKind::NotFound);
     const OperatorIdentity who{query.value(0).toString(), query.value(1).toString()};
-    if (!verifyPassword(query.value(2).toString(), password.trimmed())) return makeError(wrongPasswordText());
+    if (!verifyPassword(query.value(2).toString(), password.trimmed()))
+        return makeError(wrongPasswordText(), {}, ErrorKind::Refused);
     if (rule.admits)
         if (Result<void> admitted = rule.admits(data, who); !admitted) return admitted.error();
     return who;

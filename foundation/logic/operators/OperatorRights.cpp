@@ -26,12 +26,15 @@ const QStringList &OperatorRights()
     return rights;
 }
 
-bool HasRight(const Tdata &data, const QString &operatorId, const QString &rightName)
+Result<bool> HasRight(const Tdata &data, const QString &operatorId, const QString &rightName)
 {
     Result<QString> column = checkedColumnName(rightName, OperatorRights());
     Q_ASSERT_X(column.ok(), "HasRight", qPrintable(rightName));
     if (!column) return false;
     Result<QVariant> found =
         data.scalar(QStringLiteral("select 1 from 权限密码 where 工号=? and %1='1'").arg(*column), {operatorId});
-    return found.ok() && found->isValid();
+    if (!found)
+        return makeError(QStringLiteral("无法读取操作员的权限"),
+                         found.error().detail.isEmpty() ? found.error().message : found.error().detail);
+    return found->isValid();
 }

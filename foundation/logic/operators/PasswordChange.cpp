@@ -15,12 +15,12 @@ Result<void> storePassword(const Tdata &data, const QString &number, const QStri
 }
 } // namespace
 
-Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &request)
+Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request)
 {
     const QString number = request.number.trimmed();
     const QString newPassword = request.newPassword.trimmed();
     if (!request.useEmptyPassword && (newPassword.isEmpty() || newPassword != request.confirmPassword.trimmed()))
-        return makeError(badNewPasswordText());
+        return makeError(badNewPasswordText(), {}, ErrorKind::Invalid);
     Result<QString> hash = request.useEmptyPassword ? Result<QString>(QString()) : hashPassword(newPassword);
     if (!hash) return hash.error();
 
@@ -30,15 +30,14 @@ Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &r
     if (!stored->isValid()) return makeError(QStringLiteral("对不起，此工号不存在!"));
     const QString storedHash = stored->toString();
     if (!storedHash.isEmpty() && !verifyPassword(storedHash, request.oldPassword.trimmed()))
-        return makeError(wrongOldPasswordText());
+        return makeError(wrongOldPasswordText(), {}, ErrorKind::Refused);
     Result<void> step = storePassword(data, number, *hash);
     if (step && !request.useEmptyPassword)
-        step = writeLoginOperatorLog(data, QStringLiteral("工号为：") + number + QStringLiteral(" 成功修改密码!"));
+        step = writeOperatorLog(data, by, QStringLiteral("工号为：") + number + QStringLiteral(" 成功修改密码!"));
     return step ? tx.commit() : step;
 }
 
-Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number)
+Result<void> logPasswordChangeCancelled(const Tdata &data, const OperatorContext &by, const QString &number)
 {
-    return writeLoginOperatorLog(data,
-                                 QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
+    return writeOperatorLog(data, by, QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QString>
 
@@ -18,9 +19,9 @@ struct PasswordChangeRequest {
 // Changes an operator's own password (stored as a hash) in one transaction. The old password is tested only
 // when one is stored. A change to a new password writes its log row; a change to an empty one writes none.
 // Fails with wrongOldPasswordText(), badNewPasswordText() or a database error; nothing is changed then.
-Result<void> changeOwnPassword(const Tdata &data, const PasswordChangeRequest &request);
+Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request);
 // The log row of a cancelled change.
-Result<void> logPasswordChangeCancelled(const Tdata &data, const QString &number);
+Result<void> logPasswordChangeCancelled(const Tdata &data, const OperatorContext &by, const QString &number);
 
 inline QString wrongOldPasswordText()
 {

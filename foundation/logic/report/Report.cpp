@@ -21,6 +21,34 @@ Result<void> Report::loadFromText(const QString &text, const QString &sourceName
     return {};
 }
 
+void Report::setTemplate(const ReportTemplate &reportTemplate)
+{
+    m_template = reportTemplate;
+    m_loaded = true;
+}
+
+QString Report::masterDataSetName() const
+{
+    if (!m_masterName.isEmpty() || m_dataSets.isEmpty()) return m_masterName;
+    return m_dataSets.first().name();
+}
+
+QHash<QString, ReportFunction> Report::functions() const
+{
+    QHash<QString, ReportFunction> out;
+    for (auto it = m_functions.cbegin(); it != m_functions.cend(); ++it)
+        out.insert(m_givenNames.value(it.key(), it.key()), it.value());
+    return out;
+}
+
+QHash<QString, QVariant> Report::variables() const
+{
+    QHash<QString, QVariant> out;
+    for (auto it = m_variables.cbegin(); it != m_variables.cend(); ++it)
+        out.insert(m_givenNames.value(it.key(), it.key()), it.value());
+    return out;
+}
+
 void Report::addDataSet(const ReportDataSet &set)
 {
     for (ReportDataSet &existing : m_dataSets) {
@@ -35,11 +63,13 @@ void Report::addDataSet(const ReportDataSet &set)
 void Report::addFunction(const QString &name, const ReportFunction &function)
 {
     m_functions.insert(name.toLower(), function);
+    m_givenNames.insert(name.toLower(), name);
 }
 
 void Report::setVariable(const QString &name, const QVariant &value)
 {
     m_variables.insert(name.toLower(), value);
+    m_givenNames.insert(name.toLower(), name);
 }
 
 void Report::setTitle(const QString &title)

@@ -18,6 +18,8 @@ class Report {
     // Reads a template file; fails with "报表模板文件不存在: …" or "报表模板错误 … 第N行: …".
     Result<void> loadFromFile(const QString &file);
     Result<void> loadFromText(const QString &text, const QString &sourceName);
+    // Uses a template already in memory (the designer's unsaved one).
+    void setTemplate(const ReportTemplate &reportTemplate);
     bool hasTemplate() const { return m_loaded; }
     const ReportTemplate &reportTemplate() const { return m_template; }
 
@@ -25,9 +27,15 @@ class Report {
     void addDataSet(const ReportDataSet &set);
     // The set a MasterData band without its own "dataset" repeats; by default the first set added.
     void setMasterDataSet(const QString &name) { m_masterName = name; }
+    const QList<ReportDataSet> &dataSets() const { return m_dataSets; }
+    // The set named by setMasterDataSet, else the first set added.
+    QString masterDataSetName() const;
     // Registers a report function; names are matched without regard to case.
     void addFunction(const QString &name, const ReportFunction &function);
     void setVariable(const QString &name, const QVariant &value);
+    // The registered functions and variables under the names they were given.
+    QHash<QString, ReportFunction> functions() const;
+    QHash<QString, QVariant> variables() const;
     // The report's title: the preview's caption and the variable ReportTitle of the templates.
     void setTitle(const QString &title);
     QString title() const { return m_title; }
@@ -47,6 +55,7 @@ class Report {
     QString m_masterName;
     QHash<QString, ReportFunction> m_functions;
     QHash<QString, QVariant> m_variables;
+    QHash<QString, QString> m_givenNames; // lower-case name -> the name as registered
     QString m_title;
     std::optional<ReportPageSettings> m_pageOverride;
 };

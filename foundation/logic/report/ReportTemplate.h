@@ -7,6 +7,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -48,7 +49,8 @@ struct ReportObject {
     QString dataset;
     Show show = Show::Values;
     QList<double> widths;
-    int line = 0; // line of the template file, for messages
+    int line = 0;         // line of the template file, for messages
+    QStringList comments; // comment lines written above the object's section
 };
 
 struct ReportBand {
@@ -59,6 +61,7 @@ struct ReportBand {
     ReportExprPtr group; // the same, parsed
     std::vector<ReportObject> objects;
     int line = 0;
+    QStringList comments; // comment lines written above the band's section
 };
 
 struct ReportPageSettings {
@@ -75,6 +78,8 @@ struct ReportTemplate {
     ReportPageSettings page;
     ReportFontSpec defaultFont;
     std::vector<ReportBand> bands;
+    QStringList comments;    // comment lines at the head of the file, above [page]
+    QStringList endComments; // comment lines after the last section
 
     const ReportBand *firstBand(ReportBandKind kind) const
     {

@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,10 +62,15 @@ class TemplateParser {
         for (int i = 0; i < lines.size(); ++i) {
             m_line = i + 1;
             const QString line = lines[i].trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) continue;
+            if (line.isEmpty()) continue;
+            if (line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) {
+                m_comments << line; // kept with the next section, so a saved template keeps its notes
+                continue;
+            }
             const QString fault = line.startsWith(QLatin1Char('[')) ? section(line) : keyValue(line);
             if (!fault.isEmpty()) return error(fault);
         }
+        m_result.endComments = std::exchange(m_comments, {});
         if (const QString fault = structureFault(); !fault.isEmpty()) return error(fault);
         return m_result;
     }
@@ -125,6 +131,7 @@ class TemplateParser {
         m_inPage = false;
         if (head == QLatin1String("page") && words.size() == 1) {
             m_inPage = true;
+            m_result.comments << std::exchange(m_comments, {});
             return {};
         }
         if (head == QLatin1String("band") && words.size() == 2) {
@@ -133,6 +140,7 @@ class TemplateParser {
                 ReportBand band;
                 band.kind = b.kind;
                 band.line = m_line;
+                band.comments = std::exchange(m_comments, {});
                 m_result.bands.push_back(band);
                 return {};
             }
@@ -147,6 +155,7 @@ class TemplateParser {
         object.kind = static_cast<ReportObject::Kind>(kind);
         object.font = m_result.defaultFont;
         object.line = m_line;
+        object.comments = std::exchange(m_comments, {});
         m_result.bands.back().objects.push_back(object);
         m_object = &m_result.bands.back().objects.back();
         return {};
@@ -336,6 +345,7 @@ class TemplateParser {
     ReportObject *m_object = nullptr;
     bool m_inPage = false;
     int m_line = 0;
+    QStringList m_comments; // comment lines not yet given to a section
 };
 
 } // namespace

@@ -58,6 +58,7 @@ QString frameText(int frame)
 void writeObject(QStringList &out, const ReportObject &o, const ReportFontSpec &defaultFont)
 {
     static const char *const kinds[] = {"memo", "line", "rect", "fields"};
+    out << o.comments;
     out << QStringLiteral("[%1]").arg(QLatin1String(kinds[int(o.kind)]));
     out << QStringLiteral("rect = %1, %2, %3, %4")
                .arg(number(o.rect.x()), number(o.rect.y()), number(o.rect.width()), number(o.rect.height()));
@@ -86,10 +87,8 @@ void writeObject(QStringList &out, const ReportObject &o, const ReportFontSpec &
     if (o.font.underline) style << QStringLiteral("underline");
     if (!style.isEmpty()) out << QStringLiteral("style = ") + style.join(QLatin1Char(' '));
     out << QStringLiteral("align = ") + alignmentText(o.alignment);
-    if (o.frame != 0) {
-        out << QStringLiteral("frame = ") + frameText(o.frame);
-        out << QStringLiteral("linewidth = ") + number(o.lineWidth);
-    }
+    if (o.frame != 0) out << QStringLiteral("frame = ") + frameText(o.frame);
+    if (o.lineWidth != ReportObject().lineWidth) out << QStringLiteral("linewidth = ") + number(o.lineWidth);
     if (!o.wordWrap) out << QStringLiteral("wrap = no");
 }
 
@@ -97,7 +96,7 @@ void writeObject(QStringList &out, const ReportObject &o, const ReportFontSpec &
 
 QString writeReportTemplate(const ReportTemplate &t)
 {
-    QStringList out;
+    QStringList out = t.comments;
     const ReportPageSettings &p = t.page;
     out << QStringLiteral("[page]");
     out << QStringLiteral("paper = ") + p.paper;
@@ -108,12 +107,13 @@ QString writeReportTemplate(const ReportTemplate &t)
     out << QStringLiteral("font = ") + t.defaultFont.family;
     out << QStringLiteral("fontsize = ") + number(t.defaultFont.size);
     for (const ReportBand &band : t.bands) {
-        out << QString() << QStringLiteral("[band %1]").arg(bandName(band.kind));
+        out << QString() << band.comments << QStringLiteral("[band %1]").arg(bandName(band.kind));
         out << QStringLiteral("height = ") + number(band.height);
         if (!band.dataset.isEmpty()) out << QStringLiteral("dataset = ") + band.dataset;
         if (!band.condition.isEmpty()) out << QStringLiteral("condition = ") + band.condition;
         for (const ReportObject &o : band.objects)
             writeObject(out, o, t.defaultFont);
     }
+    if (!t.endComments.isEmpty()) out << QString() << t.endComments;
     return out.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

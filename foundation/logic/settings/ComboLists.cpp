@@ -17,7 +17,7 @@ Result<QStringList> fillComboItems(const Tdata &data, int kind)
     QSqlQuery query = std::move(q).value();
     QStringList items;
     while (query.next()) {
-        if (query.value(0).toString().isEmpty()) break; // NULL or empty: a row without a value
+        if (query.value(0).toString().trimmed().isEmpty()) continue; // a blank row names nothing to pick
         items << query.value(0).toString();
     }
     return items;

@@ -1,4 +1,5 @@
 #include "foundation/logic/settings/CompanyInfo.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -14,7 +15,7 @@ Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data)
                                                     query.value(2).toString(), query.value(3).toString()});
 }
 
-Result<bool> saveCompanyInfo(const Tdata &data, const TCompanyInfo &info)
+Result<bool> saveCompanyInfo(const Tdata &data, const OperatorContext &by, const TCompanyInfo &info)
 {
     const TCompanyInfo t{info.companyName.trimmed(), info.salesPhone.trimmed(), info.fax.trimmed(),
                          info.address.trimmed()};
@@ -26,7 +27,7 @@ Result<bool> saveCompanyInfo(const Tdata &data, const TCompanyInfo &info)
                      {t.companyName, t.salesPhone, t.fax, t.address});
         !done)
         return done.error();
-    if (Result<void> logged = writeLoginOperatorLog(data, QStringLiteral("修改了公司的基础资料信息")); !logged)
+    if (Result<void> logged = writeOperatorLog(data, by, QStringLiteral("修改了公司的基础资料信息")); !logged)
         return logged.error();
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return true;

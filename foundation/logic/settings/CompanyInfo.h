@@ -7,6 +7,7 @@
 #include <optional>
 
 class Tdata;
+struct OperatorContext;
 
 // The one row of 报表参数: the header every printed document carries.
 struct TCompanyInfo {
@@ -20,4 +21,4 @@ struct TCompanyInfo {
 Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data);
 // Replaces the header and logs "修改了公司的基础资料信息" in one transaction; false (nothing written) when the
 // trimmed name or phone is empty. A failure keeps the old header.
-Result<bool> saveCompanyInfo(const Tdata &data, const TCompanyInfo &info);
+Result<bool> saveCompanyInfo(const Tdata &data, const OperatorContext &by, const TCompanyInfo &info);

@@ -56,34 +56,84 @@ QStringList IniFile::readKeys(const QString &section) const
     return keys;
 }
 
+namespace {
+QString sectionNameOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) return t.mid(1, t.size() - 2).trimmed();
+    return {};
+}
+
+bool isSectionLine(const QString &line)
+{
+    const QString t = line.trimmed();
+    return t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'));
+}
+
+QString keyOf(const QString &line)
+{
+    const QString t = line.trimmed();
+    if (t.startsWith(QLatin1Char(';'))) return {};
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    return eq > 0 ? t.left(eq).trimmed() : QString();
+}
+
+// Sets key=value in the lines: the first such key of a matching section is replaced; otherwise the key
+// goes after the last entry of the first matching section, or into a new section at the end.
+void setValue(QStringList &lines, const QString &section, const QString &key, const QString &value)
+{
+    const QString entry = key + QLatin1Char('=') + value;
+    bool inSection = false;
+    qsizetype insertAt = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isSectionLine(lines.at(i))) {
+            if (inSection && insertAt >= 0) break;
+            inSection = sectionNameOf(lines.at(i)).compare(section, Qt::CaseInsensitive) == 0;
+            if (inSection) insertAt = i + 1;
+            continue;
+        }
+        if (!inSection) continue;
+        if (keyOf(lines.at(i)).compare(key, Qt::CaseInsensitive) == 0 && !keyOf(lines.at(i)).isEmpty()) {
+            lines[i] = entry;
+            return;
+        }
+        if (!lines.at(i).trimmed().isEmpty()) insertAt = i + 1;
+    }
+    if (insertAt >= 0) {
+        lines.insert(insertAt, entry);
+        return;
+    }
+    // A new section ends with a blank line, as the desktop programs write them.
+    if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines << QString();
+    lines << QLatin1Char('[') + section + QLatin1Char(']') << entry << QString();
+}
+} // namespace
+
 Result<void> IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
-    QList<Section> sections = load();
-    Section *target = nullptr;
-    for (Section &s : sections)
-        if (s.name.compare(section, Qt::CaseInsensitive) == 0) target = &s;
-    if (!target) {
-        sections.append(Section{section, {}});
-        target = &sections.last();
+    QByteArray old;
+    QFile existing(m_path);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            return makeError(QStringLiteral("无法读取配置文件 %1").arg(m_path), existing.errorString());
+        old = existing.readAll();
+        existing.close();
+        if (!gbk::isCleanGbk(old))
+            return makeError(QStringLiteral("配置文件 %1 不是 GBK 编码，为免丢失其中的文字，不能改写它!").arg(m_path));
     }
-    bool found = false;
-    for (Entry &e : target->entries)
-        if (e.key.compare(key, Qt::CaseInsensitive) == 0) {
-            e.value = value;
-            found = true;
-        }
-    if (!found) target->entries.append(Entry{key, value});
+    QStringList lines;
+    if (!old.isEmpty()) {
+        lines = gbk::decode(old).split(QLatin1Char('\n'));
+        for (QString &line : lines)
+            if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        if (lines.last().isEmpty()) lines.removeLast();
+    }
+    setValue(lines, section, key, value);
 
-    QString text;
-    for (const Section &s : sections) {
-        text += QLatin1Char('[') + s.name + QStringLiteral("]\r\n");
-        for (const Entry &e : s.entries)
-            text += e.key + QLatin1Char('=') + e.value + QStringLiteral("\r\n");
-        text += QStringLiteral("\r\n");
-    }
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(text)) < 0 || !file.commit())
+    const QByteArray text = gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
         return makeError(QStringLiteral("无法写入配置文件 %1").arg(m_path), file.errorString());
     return {};
 }

@@ -16,7 +16,9 @@ class IniFile {
     QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
     QStringList readKeys(const QString &section) const;
-    // Writes one value (creating the file and section when missing); fails when the file cannot be written.
+    // Writes one value (creating the file and section when missing), keeping comments and every other line
+    // as it stands, through a temporary file renamed over the old one. Refuses a file that is not clean GBK
+    // (it would lose its text) and fails when the file cannot be written.
     Result<void> writeString(const QString &section, const QString &key, const QString &value);
 
   private:

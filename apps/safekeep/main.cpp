@@ -1,0 +1,17 @@
+#include "backup/windows/safekepmain.h"
+#include "foundation/logic/accountsets/AccountSetRegistry.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/ApplicationStart.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    installChineseQtTexts();
+    QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存数据备份"));
+    AccountSetRegistry registry(ProgramFolder());
+    TForm1 window(registry);
+    window.show();
+    return app.exec();
+}

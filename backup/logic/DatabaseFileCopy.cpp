@@ -1,0 +1,175 @@
+#include "backup/logic/DatabaseFileCopy.h"
+
+#include "foundation/logic/database/GbkCollation.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace backup {
+namespace {
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// One sqlite3 connection, closed when it goes.
+class Connection {
+  public:
+    Connection(const QString &file, int flags)
+    {
+        m_rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr);
+        if (m_db) sqlite3_busy_timeout(m_db, 10000);
+        // indexes of the account database are ordered by it: quick_check needs it
+        if (m_rc == SQLITE_OK) registerGbkCollation(m_db);
+    }
+    ~Connection() { close(); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool opened() const { return m_rc == SQLITE_OK; }
+    sqlite3 *handle() const { return m_db; }
+    QString error() const { return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("out of memory"); }
+    bool close()
+    {
+        const int rc = m_db ? sqlite3_close(m_db) : SQLITE_OK;
+        m_db = nullptr;
+        return rc == SQLITE_OK;
+    }
+    // The rows of a statement's first column, or an error text.
+    Result<QStringList> column(const char *sql, const QStringList &values = {}) const
+    {
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) return makeError(error());
+        for (int i = 0; i < values.size(); ++i) {
+            const QByteArray text = values[i].toUtf8();
+            sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+        QStringList rows;
+        int rc;
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        if (rc != SQLITE_DONE) return makeError(error());
+        return rows;
+    }
+
+  private:
+    sqlite3 *m_db = nullptr;
+    int m_rc = SQLITE_ERROR;
+};
+
+Result<void> copyPages(const Connection &from, const Connection &into)
+{
+    sqlite3_backup *copy = sqlite3_backup_init(into.handle(), "main", from.handle(), "main");
+    if (!copy) return makeError(into.error());
+    int rc;
+    int busyRounds = 0;
+    // One step over all pages: the source is read in one read transaction, so the copy is one snapshot.
+    while ((rc = sqlite3_backup_step(copy, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        if (++busyRounds > 100) break;
+        sqlite3_sleep(100);
+    }
+    const int finished = sqlite3_backup_finish(copy);
+    if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+        const QString reason = from.error() == QLatin1String("not an error") ? into.error() : from.error();
+        return makeError(QString::fromUtf8(sqlite3_errstr(rc == SQLITE_DONE ? finished : rc)) + QStringLiteral(": ") +
+                         reason);
+    }
+    return {};
+}
+
+Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables)
+{
+    // A single file: the copy must not depend on a -wal beside it.
+    Result<QStringList> mode = copy.column("pragma journal_mode=delete");
+    if (!mode) return mode.error();
+    Result<QStringList> check = copy.column("pragma quick_check");
+    if (!check) return check.error();
+    if (*check != QStringList{QStringLiteral("ok")})
+        return makeError(QStringLiteral("数据库文件已损坏"), check->mid(0, 5).join(QLatin1Char('\n')));
+    for (const QString &table : requiredTables) {
+        Result<QStringList> found =
+            copy.column("select name from sqlite_master where type='table' and name=?", {table});
+        if (!found) return found.error();
+        if (found->isEmpty()) return makeError(QStringLiteral("不是账套数据库：缺少数据表 %1").arg(table));
+    }
+    return {};
+}
+
+Result<QString> newTemporaryFile(const QString &folder)
+{
+    QTemporaryFile file(QDir(folder).absoluteFilePath(QStringLiteral(".KVLR-copy-XXXXXX.tmp")));
+    file.setAutoRemove(false);
+    if (!file.open()) return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), file.errorString());
+    return file.fileName();
+}
+
+bool syncPath(const QString &path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && synced;
+}
+
+} // namespace
+
+Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables)
+{
+    Connection from(source, SQLITE_OPEN_READWRITE);
+    if (!from.opened()) return makeError(QStringLiteral("无法打开数据库文件"), from.error());
+    Result<QString> temporary = newTemporaryFile(folder);
+    if (!temporary) return temporary.error();
+    Connection into(*temporary, SQLITE_OPEN_READWRITE);
+    auto fail = [&](const AppError &error) -> Result<QString> {
+        into.close();
+        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+            QFile::remove(*temporary + QLatin1String(suffix));
+        return error;
+    };
+    if (!into.opened()) return fail(makeError(QStringLiteral("无法写入备份文件"), into.error()));
+    if (Result<void> copied = copyPages(from, into); !copied)
+        return fail(makeError(QStringLiteral("不是完好的数据库文件"), copied.error().message));
+    from.close();
+    if (Result<void> checked = checkCopy(into, requiredTables); !checked) return fail(checked.error());
+    if (!into.close()) return fail(makeError(QStringLiteral("无法写入备份文件"), *temporary));
+    return *temporary;
+}
+
+Result<void> moveIntoPlace(const QString &temporary, const QString &target)
+{
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(QFileInfo(target).absoluteFilePath());
+    auto fail = [&](const QString &what, int error) -> Result<void> {
+        QFile::remove(temporary);
+        return makeError(what, QStringLiteral("%1: %2").arg(target, systemError(error)));
+    };
+    if (!syncPath(temporary, O_RDONLY)) return fail(QStringLiteral("无法写入文件"), errno);
+    if (::rename(from.constData(), to.constData()) != 0) return fail(QStringLiteral("无法替换文件"), errno);
+    syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return {};
+}
+
+bool checkpointDatabase(const QString &file)
+{
+    Connection db(file, SQLITE_OPEN_READWRITE);
+    if (!db.opened()) return false;
+    // Reading the schema rolls back a transaction a crashed writer left in a -journal.
+    if (!db.column("select count(*) from sqlite_master")) return false;
+    // The first column is 1 when a reader kept the checkpoint from finishing.
+    Result<QStringList> checkpoint = db.column("pragma wal_checkpoint(TRUNCATE)");
+    if (!checkpoint || checkpoint->value(0) != QLatin1String("0")) return false;
+    return db.close();
+}
+
+} // namespace backup

@@ -1,0 +1,148 @@
+#include "backup/logic/SetCopy.h"
+
+#include "backup/logic/DatabaseFileCopy.h"
+#include "foundation/logic/database/SetLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace backup {
+namespace {
+
+const QString kDatabase = QStringLiteral("KVLR.db");
+const QStringList kCompanions = {QStringLiteral("KVLR.db-wal"), QStringLiteral("KVLR.db-shm"),
+                                 QStringLiteral("KVLR.db-journal")};
+const QStringList kAccountTables = {QStringLiteral("商品"), QStringLiteral("销售主"), QStringLiteral("权限密码")};
+
+QString databaseOf(const QString &setFolder)
+{
+    return QDir(setFolder).absoluteFilePath(kDatabase);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first, second;
+    if (::stat(QFile::encodeName(a).constData(), &first) == 0 && ::stat(QFile::encodeName(b).constData(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    const QFileInfo left(a), right(b);
+    const QString leftFolder = QDir(left.absolutePath()).canonicalPath();
+    return !leftFolder.isEmpty() && leftFolder == QDir(right.absolutePath()).canonicalPath() &&
+           left.fileName() == right.fileName();
+}
+
+// The set's database, its companions and its lock file: replacing or reading one of them as a backup
+// file would destroy the set.
+bool isSetFile(const QString &setFolder, const QString &path)
+{
+    QStringList own = kCompanions;
+    own << kDatabase << QStringLiteral("KVLR.lock");
+    for (const QString &name : own)
+        if (sameFile(path, QDir(setFolder).absoluteFilePath(name))) return true;
+    return false;
+}
+
+AppError failure(const QString &message, const AppError &reason)
+{
+    QString detail = reason.message;
+    if (!reason.detail.isEmpty()) detail += QStringLiteral("\n") + reason.detail;
+    return makeError(message, detail);
+}
+
+QString notEndedText(const TerminationReport &report)
+{
+    if (report.notEnded.isEmpty()) return {};
+    QStringList pids;
+    for (qint64 pid : report.notEnded)
+        pids << QString::number(pid);
+    return QStringLiteral("\n未能结束的后台程序（进程号）：%1").arg(pids.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+Result<void> checkBackupSource(const QString &setFolder)
+{
+    if (!QFileInfo(databaseOf(setFolder)).isFile())
+        return makeError(QStringLiteral("原数据库文件不存在！文件备份失败!"), databaseOf(setFolder));
+    return {};
+}
+
+Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices)
+{
+    const QString failed = QStringLiteral("数据备份失败!");
+    if (Result<void> found = checkBackupSource(setFolder); !found) return found.error();
+    const QString path = target.trimmed();
+    if (path.isEmpty()) return makeError(QStringLiteral("请选择正确的备份路径!"));
+    if (isSetFile(setFolder, path))
+        return makeError(failed, QStringLiteral("不能把账套自己的数据库文件作为备份文件，请另选文件名。"));
+
+    SetCopyReport report;
+    if (endBackOffices) report.backOffices = endBackOffices();
+    // Shared: the till may go on writing, but no restore can swap the file while it is read.
+    SetLock lock;
+    if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Shared); !locked)
+        return failure(failed, locked.error());
+    Result<QString> copy = copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath());
+    if (!copy) return failure(failed, copy.error());
+    if (Result<void> placed = moveIntoPlace(*copy, path); !placed) return failure(failed, placed.error());
+    return report;
+}
+
+Result<void> checkRestoreFiles(const QString &setFolder, const QString &source)
+{
+    const QString path = source.trimmed();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return makeError(QStringLiteral("数据库文件不存在！文件恢复失败!"), path);
+    if (!QFileInfo(databaseOf(setFolder)).isFile())
+        return makeError(QStringLiteral("请确保本程序目录下面有数据库文件！文件恢复失败!"), databaseOf(setFolder));
+    return {};
+}
+
+Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices)
+{
+    const QString failed = QStringLiteral("数据还原失败!");
+    if (Result<void> found = checkRestoreFiles(setFolder, source); !found) return found.error();
+    const QString path = source.trimmed();
+    if (isSetFile(setFolder, path))
+        return makeError(failed, QStringLiteral("所选文件是账套正在使用的数据库文件，不能用它还原。"));
+
+    SetCopyReport report;
+    if (endBackOffices) report.backOffices = endBackOffices();
+    // Exclusive and without waiting: a till or a back office that still has the set open keeps its file.
+    SetLock lock;
+    if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Exclusive); !locked) {
+        AppError reason = locked.error();
+        reason.detail = notEndedText(report.backOffices).trimmed();
+        return failure(failed, reason);
+    }
+    Result<QString> copy = copyDatabaseInto(path, setFolder, kAccountTables);
+    if (!copy)
+        return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"), copy.error().message));
+
+    // The old file's WAL goes back into it first, so removing the companions below loses nothing while
+    // the old file is still the set's database; a leftover -wal must never meet the new file.
+    checkpointDatabase(databaseOf(setFolder));
+    for (const QString &name : kCompanions) {
+        const QString companion = QDir(setFolder).absoluteFilePath(name);
+        if (QFileInfo::exists(companion) && !QFile::remove(companion)) {
+            QFile::remove(*copy);
+            return makeError(failed, QStringLiteral("无法删除文件 %1").arg(companion));
+        }
+    }
+    // the new file keeps the old one's access rights (a till of another user may share the set)
+    QFile::setPermissions(*copy, QFileInfo(databaseOf(setFolder)).permissions());
+    if (Result<void> placed = moveIntoPlace(*copy, databaseOf(setFolder)); !placed)
+        return failure(failed, placed.error());
+    QFile::remove(QDir(setFolder).absoluteFilePath(QStringLiteral("KVLR.LOG")));
+    return report;
+}
+
+QString withDatabaseSuffix(const QString &fileName)
+{
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
+    return fileName + QStringLiteral(".db");
+}
+
+} // namespace backup

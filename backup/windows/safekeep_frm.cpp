@@ -1,0 +1,125 @@
+#include "backup/windows/safekeep_frm.h"
+
+#include "backup/logic/SetCopy.h"
+#include "foundation/logic/Clock.h"
+#include "foundation/windows/FileDialogs.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kFilter = QStringLiteral("*.db (*.db)");
+
+QPushButton *button(const QString &caption, const char *name)
+{
+    auto *b = new QPushButton(caption);
+    b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+QLabel *label(const QString &text, const char *name)
+{
+    auto *l = new QLabel(text);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+} // namespace
+
+Tfrm_safekeep::Tfrm_safekeep(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices, QWidget *parent)
+    : QDialog(parent), BackupSetFolder(std::move(setFolder)), m_mode(mode), m_endBackOffices(std::move(endBackOffices)),
+      m_clock(label(QString(), "Label_time")), m_path(new QLineEdit), m_clockTimer(new QTimer(this))
+{
+    const bool backup = mode == Mode::Backup;
+    setObjectName(QStringLiteral("frm_safekeep"));
+    setWindowTitle(backup ? QStringLiteral("数据库备份") : QStringLiteral("数据库还原"));
+    auto *notice = label(backup ? QStringLiteral("注意：在备份数据库之前请关闭所有的程序窗口")
+                                : QStringLiteral("注意：在还原数据库之前请关闭所有的程序窗口"),
+                         "Label_notice");
+    notice->setStyleSheet(QStringLiteral("color: #b00000;"));
+    auto *caption = label(backup ? QStringLiteral("数据备份目的路径") : QStringLiteral("数据还原路径"), "Label_path");
+    m_path->setObjectName(QStringLiteral("Edit_path"));
+    m_path->setReadOnly(true);
+    m_path->setMinimumWidth(360);
+    auto *browse = button(QStringLiteral("浏览..."), "RzBitBtn2");
+    auto *action = backup ? button(QStringLiteral("备份"), "BackData") : button(QStringLiteral("还原"), "bakresort");
+    auto *close = button(QStringLiteral("关闭"), "RzBitBtn1");
+
+    auto *pathRow = new QHBoxLayout;
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(browse);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(action);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_clock);
+    layout->addWidget(notice);
+    layout->addSpacing(8);
+    layout->addWidget(caption);
+    layout->addLayout(pathRow);
+    layout->addSpacing(8);
+    layout->addLayout(buttons);
+
+    connect(browse, &QPushButton::clicked, this, &Tfrm_safekeep::RzBitBtn2Click);
+    connect(action, &QPushButton::clicked, this,
+            backup ? &Tfrm_safekeep::BackDataClick : &Tfrm_safekeep::bakresort1Click);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_clockTimer, &QTimer::timeout, this, &Tfrm_safekeep::showClock);
+    m_clockTimer->start(500);
+    showClock();
+}
+
+void Tfrm_safekeep::showClock()
+{
+    const QDateTime now = clock_seam::now();
+    m_clock->setText(QStringLiteral("操作时间：") + QLocale::system().toString(now.date(), QLocale::ShortFormat) +
+                     QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss")));
+}
+
+void Tfrm_safekeep::RzBitBtn2Click()
+{
+    const QString chosen = m_mode == Mode::Backup
+                               ? backup::withDatabaseSuffix(fileDialogs().getSaveFileName(
+                                     this, QStringLiteral("数据库备份"), m_path->text(), kFilter))
+                               : fileDialogs().getOpenFileName(this, QString(), m_path->text(), kFilter);
+    if (!chosen.isEmpty()) m_path->setText(chosen);
+}
+
+void Tfrm_safekeep::showFailure(const AppError &error)
+{
+    QString text = error.message;
+    if (!error.detail.isEmpty()) text += QStringLiteral("\n\n") + error.detail;
+    prompts().error(promptTitle(), text);
+}
+
+void Tfrm_safekeep::BackDataClick()
+{
+    if (Result<void> found = backup::checkBackupSource(BackupSetFolder); !found) {
+        prompts().warning(promptTitle(), found.error().message);
+        return reject();
+    }
+    const Result<backup::SetCopyReport> done = backup::backupSet(BackupSetFolder, m_path->text(), m_endBackOffices);
+    if (!done) return showFailure(done.error());
+    prompts().information(promptTitle(), QStringLiteral("数据备份成功!"));
+    accept();
+}
+
+void Tfrm_safekeep::bakresort1Click()
+{
+    if (Result<void> found = backup::checkRestoreFiles(BackupSetFolder, m_path->text()); !found) {
+        prompts().warning(promptTitle(), found.error().message);
+        return reject();
+    }
+    const Result<backup::SetCopyReport> done = backup::restoreSet(BackupSetFolder, m_path->text(), m_endBackOffices);
+    if (!done) return showFailure(done.error());
+    prompts().information(promptTitle(), QStringLiteral("数据还原成功!"));
+    accept();
+}

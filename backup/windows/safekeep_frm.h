@@ -1,0 +1,34 @@
+#pragma once
+
+#include "backup/logic/ProcessTermination.h"
+#include "foundation/logic/Result.h"
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The backup window (caption "数据库备份") or restore window ("数据库还原") of one account set.
+class Tfrm_safekeep : public QDialog {
+    Q_OBJECT
+  public:
+    enum class Mode { Backup, Restore };
+    Tfrm_safekeep(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices, QWidget *parent = nullptr);
+
+    const QString BackupSetFolder; // the set's folder while the window is open
+
+  private:
+    void RzBitBtn2Click();  // 浏览...
+    void BackDataClick();   // 备份
+    void bakresort1Click(); // 还原
+    void showClock();
+    void showFailure(const AppError &error);
+
+    Mode m_mode;
+    backup::BackOfficeEnder m_endBackOffices;
+    QLabel *m_clock;
+    QLineEdit *m_path;
+    QTimer *m_clockTimer;
+};

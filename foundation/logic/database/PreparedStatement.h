@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+class Tdata;
+
+// A statement prepared once and run many times (for every row of an import, every product created): values
+// bound by position, every failure an AppError. Runs inside the caller's transaction, written once for
+// both engines like every statement.
+class PreparedStatement {
+  public:
+    PreparedStatement(const Tdata &data, QString sql);
+    // Fails with the driver's reason when the statement cannot be prepared.
+    Result<void> prepare();
+    Result<QSqlQuery *> run(const QVariantList &values);
+    // The first column of the first row, or an invalid value when there is no row.
+    Result<QVariant> value(const QVariantList &values);
+
+  private:
+    const Tdata &m_data;
+    QSqlQuery m_query;
+    QString m_sql;
+};

@@ -1,0 +1,77 @@
+#include "masterdata/logic/ProductCreation.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+
+namespace masterdata {
+
+namespace {
+QString insertProductSql(const QStringList &columns)
+{
+    const QStringList all = QStringList{QStringLiteral("autoid"), QStringLiteral("编码")} + columns;
+    return QStringLiteral("insert into 商品(%1) values(%2)")
+        .arg(all.join(QLatin1Char(',')), QStringList(all.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+}
+} // namespace
+
+ProductCreation::ProductCreation(const Tdata &data, QStringList columns)
+    : m_data(data), m_columns(std::move(columns)),
+      // The number after the highest ever given (kept across deletes).
+      m_highest(data, data.dialect().highestNumberEver(QStringLiteral("商品"))),
+      m_taken(data, QStringLiteral("select 1 from 商品 where 编码=?")), m_addProduct(data, insertProductSql(m_columns)),
+      m_addTotal(
+          data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')"))
+{}
+
+Result<void> ProductCreation::prepare(bool requireLocation)
+{
+    for (PreparedStatement *s : {&m_highest, &m_taken, &m_addProduct, &m_addTotal})
+        if (Result<void> ready = s->prepare(); !ready) return ready;
+    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    if (requireLocation && locations->isEmpty())
+        return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
+    m_locations = *locations;
+    m_addLocationRow.clear();
+    for (const QString &location : m_locations) {
+        Result<void> valid = validateStockTableName(location);
+        Result<QString> table = valid ? checkedTableName(m_data, location) : Result<QString>(valid.error());
+        if (!table)
+            return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
+                             table.error().detail);
+        m_addLocationRow.push_back(std::make_unique<PreparedStatement>(
+            m_data, QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
+                        .arg(*table)));
+        if (Result<void> ready = m_addLocationRow.back()->prepare(); !ready) return ready;
+    }
+    return {};
+}
+
+Result<qint64> ProductCreation::nextNumber(const QString &category)
+{
+    Result<QVariant> top = m_highest.value({});
+    if (!top) return top.error();
+    for (qint64 n = top->toLongLong() + 1;; ++n) {
+        Result<QVariant> used = m_taken.value({category + QStringLiteral("S") + QString::number(n)});
+        if (!used) return used.error();
+        if (!used->isValid()) return n;
+    }
+}
+
+Result<QString> ProductCreation::create(const QString &category, const QVariantList &values)
+{
+    Result<qint64> number = nextNumber(category);
+    if (!number) return number.error();
+    const QString code = category + QStringLiteral("S") + QString::number(*number);
+    const QString today = todayText();
+    if (Result<QSqlQuery *> added = m_addProduct.run(QVariantList{*number, code} + values); !added)
+        return added.error();
+    if (Result<QSqlQuery *> added = m_addTotal.run({code, today}); !added) return added.error();
+    for (size_t i = 0; i < m_addLocationRow.size(); ++i)
+        if (Result<QSqlQuery *> added = m_addLocationRow[i]->run({m_locations.at(int(i)), code, today}); !added)
+            return added.error();
+    return code;
+}
+
+} // namespace masterdata

@@ -1,0 +1,110 @@
+#include "tests/backup/BackupFixture.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+SetFolder::SetFolder() : folder(dir.path() + QLatin1Char('/'))
+{
+    EXPECT_TRUE(createSchemaDatabase(database()));
+    addHandler(QStringLiteral("原有"));
+}
+
+void SetFolder::addHandler(const QString &name) const
+{
+    Tdata data;
+    ASSERT_TRUE(data.open(database()).ok());
+    ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+}
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &file, const QByteArray &bytes)
+{
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+namespace {
+
+// The first column of every row of one statement on a database file opened read-only.
+QStringList readColumn(const QString &file, const QString &sql)
+{
+    const QString name = QStringLiteral("peek-") + QUuid::createUuid().toString(QUuid::Id128);
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            registerGbkCollation(db); // indexes are ordered by it
+            QSqlQuery q(db);
+            if (q.exec(sql))
+                while (q.next())
+                    rows << q.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
+} // namespace
+
+QStringList handlersIn(const QString &file)
+{
+    return readColumn(file, QStringLiteral("select 经手人 from 经手人 order by rowid"));
+}
+
+QString quickCheckOf(const QString &file)
+{
+    return readColumn(file, QStringLiteral("pragma quick_check")).join(QLatin1Char('\n'));
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+backup::TerminationReport noBackOffices()
+{
+    return {};
+}
+
+ChildProgram::ChildProgram(const QString &folder, const QString &name, const QStringList &arguments)
+{
+    QDir().mkpath(folder);
+    const QString program = QDir(folder).absoluteFilePath(name);
+    EXPECT_TRUE(QFile::copy(QStringLiteral(BACKUP_CHILD_PROGRAM), program));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, arguments);
+}
+
+ChildProgram::~ChildProgram()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+}
+
+bool ChildProgram::waitUntilReady()
+{
+    if (!m_process.waitForStarted(-1)) return false;
+    while (!m_process.canReadLine())
+        if (!m_process.waitForReadyRead(-1)) return false;
+    return m_process.readLine().trimmed() == "ready";
+}

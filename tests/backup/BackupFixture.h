@@ -1,0 +1,43 @@
+#pragma once
+
+#include "backup/logic/ProcessTermination.h"
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// An account-set folder in a temporary place with a database built from the schema, holding one handler.
+struct SetFolder {
+    SetFolder();
+    QString database() const { return folder + QStringLiteral("KVLR.db"); }
+    // Adds a 经手人 row through the data module, which is closed again.
+    void addHandler(const QString &name) const;
+
+    QTemporaryDir dir;
+    QString folder; // ends with "/"
+};
+
+QByteArray fileBytes(const QString &file);
+void writeFile(const QString &file, const QByteArray &bytes);
+// The 经手人 rows of a database file, read through a connection of its own; empty when it cannot be read.
+QStringList handlersIn(const QString &file);
+QString quickCheckOf(const QString &file);
+QStringList filesIn(const QString &folder); // hidden files included
+
+// The ender the logic tests pass: no program is asked to end.
+backup::TerminationReport noBackOffices();
+
+// The stand-in program copied into `folder` under `name` and started with `arguments`; killed if still
+// running when this goes.
+class ChildProgram {
+  public:
+    ChildProgram(const QString &folder, const QString &name, const QStringList &arguments);
+    ~ChildProgram();
+    bool waitUntilReady(); // false when it ended before printing "ready"
+    qint64 pid() const { return m_process.processId(); }
+    bool running() const { return m_process.state() == QProcess::Running; }
+    QProcess &process() { return m_process; }
+
+  private:
+    QProcess m_process;
+};

@@ -1,0 +1,168 @@
+#include "backup/logic/SetCopy.h"
+#include "backup/windows/safekeep_frm.h"
+#include "backup/windows/safekepmain.h"
+#include "foundation/logic/database/Tdata.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ProgramFolderFixture.h"
+#include "tests/support/ScriptedFileDialogs.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with the demo set ZT001 and a second set ZT002, each holding one handler of its own.
+struct SafekeepFixture : ProgramFolderFixture {
+    SafekeepFixture()
+    {
+        AccountSetRegistry adder(folder);
+        EXPECT_TRUE(adder.open().ok());
+        EXPECT_TRUE(adder.add(fields(QStringLiteral("演示账套"))).ok());
+        EXPECT_TRUE(adder.add(fields(QStringLiteral("分店"))).ok());
+        addHandler(QStringLiteral("ZT001"), QStringLiteral("演示的"));
+        addHandler(QStringLiteral("ZT002"), QStringLiteral("分店的"));
+    }
+    void addHandler(const QString &code, const QString &name) const
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(folder + code + QStringLiteral("/KVLR.db")).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+    }
+    // The registry row of the demo set names another folder; its files still come from the program folder.
+    void pointDemoRowAt(const QString &path) const
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("edit-registry"));
+            db.setDatabaseName(folder + QStringLiteral("myztdb.db"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("update zhangtao set ztadpath=? where ztcode='ZT001'"));
+            q.addBindValue(path);
+            ASSERT_TRUE(q.exec());
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("edit-registry"));
+    }
+
+    ScriptedPrompts prompts;
+    ScriptedFileDialogs dialogs;
+    int endRequests = 0;
+    backup::BackOfficeEnder ender = [this] {
+        ++endRequests;
+        return backup::TerminationReport{};
+    };
+};
+
+template <typename T> T *child(QWidget *w, const char *name)
+{
+    return w->findChild<T *>(QString::fromLatin1(name));
+}
+
+// Runs `steps` on the backup window once it shows modally.
+void whenCopyWindowShows(std::function<void(Tfrm_safekeep *)> steps)
+{
+    QTimer::singleShot(0, [steps] {
+        auto *window = qobject_cast<Tfrm_safekeep *>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        steps(window);
+        if (window->isVisible()) window->reject();
+    });
+}
+
+} // namespace
+
+TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
+{
+    SafekeepFixture f;
+    f.pointDemoRowAt(f.folder + QStringLiteral("ZT002/"));
+    FixedClock clock(QDateTime(QDate(2024, 3, 8), QTime(9, 7, 3)));
+    const QString chosen = f.folder + QStringLiteral("周末备份");
+    f.dialogs.answers = {chosen};
+    AccountSetRegistry registry(f.folder);
+    TForm1 form(registry, f.ender);
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Qorvel进销存数据备份"));
+    ASSERT_EQ(form.sets().size(), 2);
+
+    bool stayedOpenWithoutPath = false;
+    whenCopyWindowShows([&](Tfrm_safekeep *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("数据库备份"));
+        EXPECT_EQ(child<QLabel>(w, "Label_notice")->text(),
+                  QStringLiteral("注意：在备份数据库之前请关闭所有的程序窗口"));
+        EXPECT_EQ(child<QLabel>(w, "Label_path")->text(), QStringLiteral("数据备份目的路径"));
+        EXPECT_EQ(child<QLabel>(w, "Label_time")->text(),
+                  QStringLiteral("操作时间：") + QLocale::system().toString(QDate(2024, 3, 8), QLocale::ShortFormat) +
+                      QStringLiteral(" 09:07:03"));
+        EXPECT_EQ(child<QAbstractButton>(w, "bakresort"), nullptr);
+        EXPECT_TRUE(child<QLineEdit>(w, "Edit_path")->isReadOnly());
+        child<QAbstractButton>(w, "BackData")->click();
+        stayedOpenWithoutPath = w->isVisible();
+        child<QAbstractButton>(w, "RzBitBtn2")->click();
+        EXPECT_EQ(child<QLineEdit>(w, "Edit_path")->text(), chosen + QStringLiteral(".db"));
+        child<QAbstractButton>(w, "BackData")->click();
+        EXPECT_FALSE(w->isVisible());
+    });
+    child<QAbstractButton>(&form, "RzBitBtn4")->click();
+
+    EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在备份套账:[ 演示账套 ] 数据吗？")});
+    EXPECT_TRUE(f.prompts.questionsDefaultNo.isEmpty());
+    EXPECT_TRUE(stayedOpenWithoutPath);
+    EXPECT_TRUE(f.prompts.saw(QStringLiteral("请选择正确的备份路径!")));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("数据备份成功!"));
+    EXPECT_EQ(f.dialogs.filters, QStringList{QStringLiteral("*.db (*.db)")});
+    EXPECT_EQ(f.endRequests, 1);
+    Tdata saved;
+    ASSERT_TRUE(saved.open(chosen + QStringLiteral(".db")).ok());
+    EXPECT_EQ(*saved.column(QStringLiteral("select 经手人 from 经手人")), QStringList{QStringLiteral("演示的")});
+}
+
+TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
+{
+    SafekeepFixture f;
+    const QString saved = f.folder + QStringLiteral("演示.db");
+    ASSERT_TRUE(backup::backupSet(f.folder + QStringLiteral("ZT001/"), saved, noBackOffices).ok());
+    AccountSetRegistry registry(f.folder);
+    TForm1 form(registry, f.ender);
+    child<QTableWidget>(&form, "DBGridEh1")->selectRow(1);
+
+    // No: nothing opens
+    f.prompts.answers = {false};
+    child<QAbstractButton>(&form, "RzBitBtn3")->click();
+    EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在还原套账:[ 分店 ] 数据吗？")});
+    EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions); // a restore asks with No as the default
+
+    f.dialogs.answers = {saved};
+    whenCopyWindowShows([&](Tfrm_safekeep *w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("数据库还原"));
+        EXPECT_EQ(w->BackupSetFolder, f.folder + QStringLiteral("ZT002/"));
+        EXPECT_EQ(child<QLabel>(w, "Label_path")->text(), QStringLiteral("数据还原路径"));
+        EXPECT_EQ(child<QAbstractButton>(w, "BackData"), nullptr);
+        child<QAbstractButton>(w, "RzBitBtn2")->click();
+        child<QAbstractButton>(w, "bakresort")->click();
+    });
+    child<QAbstractButton>(&form, "RzBitBtn3")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("数据还原成功!"));
+    EXPECT_EQ(handlersIn(f.folder + QStringLiteral("ZT002/KVLR.db")), QStringList{QStringLiteral("演示的")});
+}
+
+TEST(SafekeepWindow, AMissingRegistryIsReported)
+{
+    QTemporaryDir empty;
+    ScriptedPrompts prompts;
+    AccountSetRegistry registry(empty.path() + QLatin1Char('/'));
+    TForm1 form(registry, noBackOffices);
+    EXPECT_EQ(prompts.last(), QStringLiteral("打开套账数据库失败，请检查!"));
+    EXPECT_TRUE(form.sets().isEmpty());
+}

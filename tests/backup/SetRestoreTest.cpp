@@ -1,0 +1,171 @@
+#include "backup/logic/SetCopy.h"
+#include "foundation/logic/database/SetLock.h"
+#include "foundation/logic/database/Tdata.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using backup::restoreSet;
+
+namespace {
+
+// A backup of a set holding the handler "备份里的".
+struct BackupFile {
+    BackupFile()
+    {
+        set.addHandler(QStringLiteral("备份里的"));
+        EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    }
+    SetFolder set;
+    QTemporaryDir dir;
+    QString file = dir.path() + QStringLiteral("/备份.db");
+};
+
+const QStringList kRestored = {QStringLiteral("原有"), QStringLiteral("备份里的")};
+
+} // namespace
+
+TEST(SetRestore, ReplacesTheDatabaseAndLeavesNoCompanionFiles)
+{
+    BackupFile saved;
+    SetFolder set;
+    set.addHandler(QStringLiteral("还原前"));
+    for (const char *name : {"KVLR.db-wal", "KVLR.db-shm", "KVLR.db-journal", "KVLR.LOG"})
+        writeFile(set.folder + QLatin1String(name), "left from before");
+    const QFile::Permissions rights = QFileInfo(set.database()).permissions();
+    int asked = 0;
+    Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, [&] {
+        ++asked;
+        return backup::TerminationReport{};
+    });
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(filesIn(set.folder), (QStringList{QStringLiteral("KVLR.db"), QStringLiteral("KVLR.lock")}));
+    EXPECT_EQ(handlersIn(set.database()), kRestored);
+    EXPECT_EQ(QFileInfo(set.database()).permissions(), rights);
+    Tdata reopened;
+    ASSERT_TRUE(reopened.open(set.database()).ok());
+    EXPECT_EQ(*reopened.column(QStringLiteral("select 经手人 from 经手人 order by rowid")), kRestored);
+}
+
+TEST(SetRestore, RefusesAMissingSourceOrASetWithoutDatabase)
+{
+    BackupFile saved;
+    SetFolder set;
+    for (const QString &source : {QString(), QStringLiteral(" "), set.folder + QStringLiteral("none.db")}) {
+        Result<backup::SetCopyReport> done = restoreSet(set.folder, source, noBackOffices);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QStringLiteral("数据库文件不存在！文件恢复失败!"));
+    }
+    QTemporaryDir emptySet;
+    Result<backup::SetCopyReport> done = restoreSet(emptySet.path(), saved.file, noBackOffices);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().message, QStringLiteral("请确保本程序目录下面有数据库文件！文件恢复失败!"));
+    EXPECT_FALSE(QFileInfo::exists(emptySet.path() + QStringLiteral("/KVLR.db")));
+}
+
+TEST(SetRestore, OnlyASoundAccountDatabaseIsRestored)
+{
+    QTemporaryDir sources;
+    const QString text = sources.path() + QStringLiteral("/note.db");
+    writeFile(text, QByteArray("这不是数据库\n").repeated(400));
+
+    // a database whose pages beyond the first were overwritten
+    BackupFile damagedCopy;
+    const QString damaged = sources.path() + QStringLiteral("/damaged.db");
+    QByteArray bytes = fileBytes(damagedCopy.file);
+    ASSERT_GT(bytes.size(), 3 * 4096);
+    for (qsizetype i = 4096; i < bytes.size(); i += 7)
+        bytes[i] = char(0xA5);
+    writeFile(damaged, bytes);
+
+    const QString foreign = sources.path() + QStringLiteral("/other.db");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("create table 商品(编码 text)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("create table 销售主(单号 text)"))); // 权限密码 missing
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+
+    const struct {
+        const char *name;
+        QString source;
+    } cases[] = {{"a text file", text}, {"a damaged database", damaged}, {"a database without 权限密码", foreign}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFolder set;
+        const QStringList filesBefore = filesIn(set.folder);
+        const QByteArray before = fileBytes(set.database());
+        Result<backup::SetCopyReport> done = restoreSet(set.folder, c.source, noBackOffices);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_EQ(fileBytes(set.database()), before);
+        EXPECT_EQ(filesIn(set.folder), filesBefore); // no temporary file left
+    }
+}
+
+TEST(SetRestore, TheSetsOwnDatabaseIsNeverASource)
+{
+    SetFolder set;
+    const QByteArray before = fileBytes(set.database());
+    Result<backup::SetCopyReport> done =
+        restoreSet(set.folder, set.folder + QStringLiteral("./KVLR.db"), noBackOffices);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
+    EXPECT_EQ(fileBytes(set.database()), before);
+}
+
+TEST(SetRestore, ASetOpenInAnotherProgramIsNotTouchedUntilItEnds)
+{
+    BackupFile saved;
+    SetFolder set;
+    QTemporaryDir programs;
+    ChildProgram till(programs.path(), QStringLiteral("tillfront"), {QStringLiteral("hold"), set.folder});
+    ASSERT_TRUE(till.waitUntilReady());
+    const QStringList filesBefore = filesIn(set.folder);
+    const QByteArray before = fileBytes(set.database());
+    const QByteArray walBefore = fileBytes(set.database() + QStringLiteral("-wal"));
+
+    Result<backup::SetCopyReport> refused = restoreSet(set.folder, saved.file, noBackOffices);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+    EXPECT_EQ(filesIn(set.folder), filesBefore);
+    EXPECT_EQ(fileBytes(set.database()), before);
+    EXPECT_EQ(fileBytes(set.database() + QStringLiteral("-wal")), walBefore);
+
+    till.process().terminate();
+    ASSERT_TRUE(till.process().waitForFinished(-1));
+    EXPECT_EQ(till.process().exitStatus(), QProcess::NormalExit);
+    Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()), kRestored);
+}
+
+TEST(SetLock, ARestoreKeepsTheSetFromBeingOpened)
+{
+    SetFolder set;
+    SetLock restoring;
+    ASSERT_TRUE(restoring.acquire(set.folder, SetLock::Mode::Exclusive).ok());
+    Tdata data;
+    Result<void> opened = data.open(set.database());
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    restoring.release();
+    ASSERT_TRUE(data.open(set.database()).ok());
+    // and an open set keeps a restore out
+    SetLock another;
+    EXPECT_FALSE(another.acquire(set.folder, SetLock::Mode::Exclusive).ok());
+    data.close();
+    EXPECT_TRUE(another.acquire(set.folder, SetLock::Mode::Exclusive).ok());
+}
