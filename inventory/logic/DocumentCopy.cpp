@@ -78,13 +78,7 @@ Result<QString> DocumentEngine::copy(const DocumentKindInfo &source, const QStri
     if (Result<void> k = rows::checkEngineKind(target); !k) return k.error();
     if (source.kind != target.kind && source.wholeReturn != target.kind)
         return makeError(QStringLiteral("此类单据不能这样复制"), {}, ErrorKind::Refused);
-    if (!target.entryRight.isEmpty()) {
-        Result<bool> allowed = by.hasRight(m_data, target.entryRight.toString());
-        if (!allowed) return allowed.error();
-        if (!*allowed)
-            return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {},
-                             ErrorKind::Refused);
-    }
+    if (Result<void> r = rows::requireRight(m_data, by, target.entryRight.toString()); !r) return r.error();
     TransactionScope tx(m_data);
     const QString newNumber = MakeDocumentNumber(m_data, target.kind);
     QList<std::pair<QString, QVariant>> head = {{QStringLiteral("单号"), newNumber},
