@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,8 +15,8 @@
 
 ListEditorButton listButton(ListAction action, const QString &objectName)
 {
-    static const char *const captions[] = {"关闭", "新增", "保存", "删除", "查询", "排序",
-                                           "打印", "导入", "导出", "修改", "刷新", ""};
+    static const char *const captions[] = {"关闭", "新增", "保存", "删除", "查询", "排序", "打印",
+                                           "导入", "导出", "修改", "刷新", "取消", ""};
     return {objectName, QString::fromUtf8(captions[static_cast<int>(action)]), action};
 }
 
@@ -26,12 +27,22 @@ ListEditor::ListEditor(Tdata &data, const ListEditorSpec &spec, SqlListModel *li
     if (!list->parent()) list->setParent(this);
     setObjectName(spec.objectName);
     setWindowTitle(spec.caption);
-    buildToolbar(spec);
+    for (const ListEditorButton &b : spec.buttons)
+        m_toolbar->addWidget(makeButton(b));
+    m_toolbar->addStretch();
     m_layout->addLayout(m_toolbar);
-    if (!spec.boxes.isEmpty()) m_layout->addWidget(buildEntryPanel(spec));
     m_grid->setObjectName(spec.gridName);
     m_grid->setModel(list);
-    m_layout->addWidget(m_grid, 1);
+    if (!spec.boxes.isEmpty()) buildEntryPanel(spec);
+    if (spec.entryBeside) {
+        auto *body = new QHBoxLayout;
+        body->addWidget(m_grid, 1);
+        if (m_entryPanel) body->addWidget(m_entryPanel);
+        m_layout->addLayout(body, 1);
+    } else {
+        if (m_entryPanel) m_layout->addWidget(m_entryPanel);
+        m_layout->addWidget(m_grid, 1);
+    }
     connect(m_grid, &DataGrid::currentRowChanged, this, [this](int row) {
         if (row >= 0) rowChosen(row);
     });
@@ -43,27 +54,25 @@ ListEditor::ListEditor(Tdata &data, const ListEditorSpec &spec, SqlListModel *li
         connect(m_grid, &DataGrid::rowDoubleClicked, this, [this, a = spec.doubleClick] { run(a); });
 }
 
-void ListEditor::buildToolbar(const ListEditorSpec &spec)
+QAbstractButton *ListEditor::makeButton(const ListEditorButton &spec)
 {
-    for (const ListEditorButton &b : spec.buttons) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(b.objectName);
-        button->setText(b.caption);
-        button->setToolTip(b.hint);
-        m_toolbar->addWidget(button);
-        if (b.action == ListAction::Custom) continue;
-        if (!m_actions.contains(b.action)) m_actions.insert(b.action, button);
-        connect(button, &QToolButton::clicked, this, [this, a = b.action] { run(a); });
-    }
-    m_toolbar->addStretch();
+    auto *button = new QToolButton(this);
+    button->setObjectName(spec.objectName);
+    button->setText(spec.caption);
+    button->setToolTip(spec.hint);
+    if (spec.action == ListAction::Custom) return button;
+    if (!m_actions.contains(spec.action)) m_actions.insert(spec.action, button);
+    connect(button, &QToolButton::clicked, this, [this, a = spec.action] { run(a); });
+    return button;
 }
 
-QWidget *ListEditor::buildEntryPanel(const ListEditorSpec &spec)
+void ListEditor::buildEntryPanel(const ListEditorSpec &spec)
 {
-    auto *panel = new QWidget(this);
+    QWidget *panel = spec.entryBeside ? new QGroupBox(this) : new QWidget(this);
+    m_entryPanel = panel;
     panel->setObjectName(spec.panelName);
     m_entryLayout = new QGridLayout(panel);
-    m_entryLayout->setContentsMargins(0, 0, 0, 0);
+    if (!spec.entryBeside) m_entryLayout->setContentsMargins(0, 0, 0, 0);
     int cell = 0;
     for (const ListEditorBox &b : spec.boxes) {
         QWidget *box = makeBox(b, spec.enterMovesOn);
@@ -79,7 +88,16 @@ QWidget *ListEditor::buildEntryPanel(const ListEditorSpec &spec)
         m_entryLayout->addWidget(box, row, column + 1);
         ++cell;
     }
-    return panel;
+    if (!spec.entryButtons.isEmpty()) {
+        auto *buttons = new QHBoxLayout;
+        for (const ListEditorButton &b : spec.entryButtons) {
+            QAbstractButton *button = makeButton(b);
+            button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+            buttons->addWidget(button);
+        }
+        m_entryLayout->addLayout(buttons, m_entryLayout->rowCount(), 0, 1, 2 * spec.boxesPerRow);
+    }
+    if (spec.entryBeside) m_entryLayout->setRowStretch(m_entryLayout->rowCount(), 1); // boxes at the top
 }
 
 QWidget *ListEditor::makeBox(const ListEditorBox &spec, bool enterMovesOn)
@@ -135,6 +153,8 @@ void ListEditor::run(ListAction action)
         return changeEntry();
     case ListAction::Refresh:
         return refreshList();
+    case ListAction::Cancel:
+        return cancelEntry();
     case ListAction::Custom:
         return;
     }

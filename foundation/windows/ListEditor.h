@@ -44,6 +44,7 @@ class ListEditor : public QDialog {
     virtual void exportList() {}
     virtual void changeEntry() {}
     virtual void refreshList() {}
+    virtual void cancelEntry() {}
     // A row was chosen (clicked or made current): by default its columns are copied into the boxes.
     virtual void rowChosen(int row) { fillBoxes(row); }
     // The user changed a box (not the editor filling or emptying it).
@@ -65,13 +66,14 @@ class ListEditor : public QDialog {
     // Adds a panel between the entry boxes and the list.
     void addAboveList(QWidget *panel);
     QGridLayout *entryLayout() const { return m_entryLayout; }
+    QWidget *entryPanel() const { return m_entryPanel; }
 
     Tdata &m_data;
     SqlListModel *m_list;
 
   private:
-    void buildToolbar(const ListEditorSpec &spec);
-    QWidget *buildEntryPanel(const ListEditorSpec &spec);
+    QAbstractButton *makeButton(const ListEditorButton &spec);
+    void buildEntryPanel(const ListEditorSpec &spec);
     QWidget *makeBox(const ListEditorBox &spec, bool enterMovesOn);
     void run(ListAction action);
 
@@ -79,6 +81,7 @@ class ListEditor : public QDialog {
     QVBoxLayout *m_layout;
     QHBoxLayout *m_toolbar;
     QGridLayout *m_entryLayout = nullptr;
+    QWidget *m_entryPanel = nullptr;
     QHash<QString, QWidget *> m_boxes; // by list column
     QList<QWidget *> m_order;          // in the spec's order
     QHash<ListAction, QAbstractButton *> m_actions;

@@ -5,7 +5,21 @@
 #include <QStringList>
 
 // What a toolbar button of a list editor does; Custom buttons are wired by the window itself.
-enum class ListAction { Close, New, Save, Delete, Search, Sort, Print, Import, Export, Change, Refresh, Custom };
+enum class ListAction {
+    Close,
+    New,
+    Save,
+    Delete,
+    Search,
+    Sort,
+    Print,
+    Import,
+    Export,
+    Change,
+    Refresh,
+    Cancel,
+    Custom
+};
 
 struct ListEditorButton {
     QString objectName;
@@ -34,6 +48,8 @@ struct ListEditorSpec {
     QList<ListEditorBox> boxes;      // the entry panel, in order
     QString panelName = {};          // the entry panel's objectName
     int boxesPerRow = 3;
+    bool entryBeside = false;                    // the entry panel stands framed right of the list, else above it
+    QList<ListEditorButton> entryButtons = {};   // buttons under the boxes, inside the entry panel
     bool enterMovesOn = false;                   // Enter in a box moves the focus to the next one
     ListAction doubleClick = ListAction::Custom; // what a double click on a row does (Custom: nothing)
 };

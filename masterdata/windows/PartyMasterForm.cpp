@@ -31,8 +31,9 @@ ListEditorSpec partySpec(const PartyTable &table, const QList<ListEditorButton> 
 
 QList<ListEditorButton> partyButtons(const QList<ListAction> &actions)
 {
-    static const char *const names[] = {"btnClose", "btnNew",    "btnSave",   "btnDelete", "btnSearch",  "btnSort",
-                                        "btnPrint", "btnImport", "btnExport", "btnChange", "btnRefresh", ""};
+    static const char *const names[] = {"btnClose",   "btnNew",    "btnSave",   "btnDelete", "btnSearch",
+                                        "btnSort",    "btnPrint",  "btnImport", "btnExport", "btnChange",
+                                        "btnRefresh", "btnCancel", ""};
     QList<ListEditorButton> buttons;
     for (ListAction a : actions)
         buttons << listButton(a, QString::fromLatin1(names[static_cast<int>(a)]));
