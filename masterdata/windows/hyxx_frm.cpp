@@ -296,32 +296,28 @@ void Tfrm_hyxx::ToolButton1Click()
     showListResult(memberList()->loadAll(m_data));
 }
 
-void Tfrm_hyxx::ToolButton2Click()
+// The points dialogs, for the current member, after the right; the list is searched again afterwards.
+template <typename Dialog> void Tfrm_hyxx::openPointsDialog(QString Dialog::*card)
 {
     if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
     const int row = currentMemberRow();
     if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
-    Tfrm_jf_pay redemption(m_data, this);
-    redemption.setMember(rowText(row, QStringLiteral("持卡人姓名")),
-                         m_list->valueAt(row, QStringLiteral("邮编")).toDouble());
-    redemption.RedeemCardNo = rowText(row, QStringLiteral("卡号"));
-    redemption.exec();
+    Dialog dialog(m_data, this);
+    dialog.setMember(rowText(row, QStringLiteral("持卡人姓名")), m_list->valueAt(row, kPoints).toDouble());
+    dialog.*card = rowText(row, kCard);
+    dialog.exec();
     newEntry();
     searchList();
 }
 
+void Tfrm_hyxx::ToolButton2Click()
+{
+    openPointsDialog(&Tfrm_jf_pay::RedeemCardNo);
+}
+
 void Tfrm_hyxx::ToolButton3Click()
 {
-    if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
-    const int row = currentMemberRow();
-    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
-    Tfrm_jf_tz adjustment(m_data, this);
-    adjustment.setMember(rowText(row, QStringLiteral("持卡人姓名")),
-                         m_list->valueAt(row, QStringLiteral("邮编")).toDouble());
-    adjustment.AdjustCardNo = rowText(row, QStringLiteral("卡号"));
-    adjustment.exec();
-    newEntry();
-    searchList();
+    openPointsDialog(&Tfrm_jf_tz::AdjustCardNo);
 }
 
 void Tfrm_hyxx::ToolButton4Click()

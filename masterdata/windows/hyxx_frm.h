@@ -36,6 +36,7 @@ class Tfrm_hyxx : public ListEditor {
     void ToolButton2Click(); // 积分兑换
     void ToolButton3Click(); // 积分调整
     void ToolButton4Click(); // 会员积分明细
+    template <typename Dialog> void openPointsDialog(QString Dialog::*card);
     void SetFormEditsState(int mode);
     TMember enteredMember() const;
     bool mayChangePoints(const QString &refusal);
