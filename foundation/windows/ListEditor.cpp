@@ -50,6 +50,11 @@ ListEditor::ListEditor(Tdata &data, const ListEditorSpec &spec, SqlListModel *li
     connect(m_grid->view(), &QTableView::clicked, this, [this] {
         if (currentRow() >= 0) rowChosen(currentRow());
     });
+    if (!spec.countFooter.isEmpty()) m_grid->setFooter(spec.countFooter, DataGrid::FooterKind::Count);
+    connect(list, &QAbstractItemModel::modelReset, this, [this, hidden = spec.hiddenColumns] {
+        for (const QString &column : hidden)
+            m_grid->view()->setColumnHidden(m_list->columnIndex(column), true);
+    });
     if (spec.doubleClick != ListAction::Custom)
         connect(m_grid, &DataGrid::rowDoubleClicked, this, [this, a = spec.doubleClick] { run(a); });
 }

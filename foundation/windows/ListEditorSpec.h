@@ -52,6 +52,8 @@ struct ListEditorSpec {
     QList<ListEditorButton> entryButtons = {};   // buttons under the boxes, inside the entry panel
     bool enterMovesOn = false;                   // Enter in a box moves the focus to the next one
     ListAction doubleClick = ListAction::Custom; // what a double click on a row does (Custom: nothing)
+    QStringList hiddenColumns = {};              // list columns kept out of sight
+    QString countFooter = {};                    // the list title whose footer counts the rows
 };
 
 // A toolbar button with the editor's usual caption for its action (关闭, 新增, 保存, …).

@@ -68,6 +68,7 @@ ListEditorSpec memberSpec()
     }
     spec.panelName = QStringLiteral("Panel1");
     spec.enterMovesOn = true;
+    spec.hiddenColumns = {QStringLiteral("性别")};
     return spec;
 }
 } // namespace
@@ -85,8 +86,6 @@ Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : ListEditor(data, memberSpec
         connect(button(QString::fromLatin1(t.name)), &QAbstractButton::clicked, this, t.slot);
     button(ListAction::Save)->setEnabled(false);
     grid()->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_list, &QAbstractItemModel::modelReset, this,
-            [this] { grid()->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("性别")), true); });
     addEntryChoices();
     addAboveList(buildDiscountPanel());
     // Enter walks the boxes: no push button may take it as the default button.

@@ -6,8 +6,6 @@
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/windows/jf_add_frm.h"
 
-#include <QTableView>
-
 namespace masterdata {
 
 namespace {
@@ -20,6 +18,8 @@ ListEditorSpec giftListSpec()
         listButton(A::Change, QStringLiteral("ToolButton3")), listButton(A::Delete, QStringLiteral("ToolButton4")),
         listButton(A::Refresh, QStringLiteral("ToolButton5"))};
     spec.doubleClick = A::Change;
+    spec.hiddenColumns = {QStringLiteral("autoid")};
+    spec.countFooter = QStringLiteral("兑现商品");
     return spec;
 }
 } // namespace
@@ -27,9 +27,6 @@ ListEditorSpec giftListSpec()
 Tfrm_jf_set::Tfrm_jf_set(Tdata &data, QWidget *parent)
     : ListEditor(data, giftListSpec(), new PointsGiftListModel, parent)
 {
-    grid()->setFooter(QStringLiteral("兑现商品"), DataGrid::FooterKind::Count);
-    connect(m_list, &QAbstractItemModel::modelReset, this,
-            [this] { grid()->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("autoid")), true); });
     resize(600, 400);
     refreshList();
 }
