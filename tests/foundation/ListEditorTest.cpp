@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -61,6 +62,8 @@ ListEditorSpec aboveSpec()
                   {QStringLiteral("Edit1"), QStringLiteral("编号："), QStringLiteral("编号"), {}, {}, true}};
     spec.boxes[1].enterSaves = true;
     spec.doubleClick = A::Change;
+    spec.hiddenColumns = {QStringLiteral("类别")};
+    spec.countFooter = QStringLiteral("名称");
     return spec;
 }
 
@@ -114,6 +117,11 @@ TEST(ListEditor, BuildsButtonsAndBoxesFromTheDescriptor)
             if (QComboBox *choice = editor.choice(b.column)) {
                 EXPECT_EQ(choice->currentIndex(), -1);
             }
+        }
+        for (const QString &column : spec.hiddenColumns)
+            EXPECT_TRUE(editor.grid()->view()->isColumnHidden(editor.grid()->columnOf(column)));
+        if (!spec.countFooter.isEmpty()) {
+            EXPECT_EQ(editor.grid()->footerText(spec.countFooter), QStringLiteral("2"));
         }
         const QList<QLabel *> labels = editor.findChildren<QLabel *>();
         for (const ListEditorBox &b : spec.boxes)
