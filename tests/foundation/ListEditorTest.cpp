@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using A = ListAction;
@@ -88,15 +90,23 @@ const struct {
     ListEditorSpec (*spec)();
 } kSpecs[] = {{"boxes above the list", aboveSpec}, {"panel beside the list", besideSpec}};
 
-} // namespace
-
-TEST(ListEditor, BuildsButtonsAndBoxesFromTheDescriptor)
+// Runs `check` on a fresh editor of each descriptor, over a list of two rows.
+void forEachEditor(const std::function<void(RecordingEditor &, const ListEditorSpec &)> &check)
 {
     for (const auto &c : kSpecs) {
         SCOPED_TRACE(c.name);
         Fixture f;
         const ListEditorSpec spec = c.spec();
         RecordingEditor editor(f.db.data(), spec);
+        check(editor, spec);
+    }
+}
+
+} // namespace
+
+TEST(ListEditor, BuildsButtonsAndBoxesFromTheDescriptor)
+{
+    forEachEditor([](RecordingEditor &editor, const ListEditorSpec &spec) {
         EXPECT_EQ(editor.objectName(), spec.objectName);
         EXPECT_EQ(editor.windowTitle(), spec.caption);
         EXPECT_EQ(editor.grid()->objectName(), spec.gridName);
@@ -127,16 +137,12 @@ TEST(ListEditor, BuildsButtonsAndBoxesFromTheDescriptor)
         for (const ListEditorBox &b : spec.boxes)
             EXPECT_EQ(std::count_if(labels.begin(), labels.end(), [&](QLabel *l) { return l->text() == b.caption; }),
                       b.caption.isEmpty() ? 0 : 1);
-    }
+    });
 }
 
 TEST(ListEditor, ButtonsRunTheirActionsAndARowFillsTheBoxesByColumnName)
 {
-    for (const auto &c : kSpecs) {
-        SCOPED_TRACE(c.name);
-        Fixture f;
-        const ListEditorSpec spec = c.spec();
-        RecordingEditor editor(f.db.data(), spec);
+    forEachEditor([](RecordingEditor &editor, const ListEditorSpec &spec) {
         QStringList expected;
         for (const ListEditorButton &b : spec.buttons + spec.entryButtons) {
             editor.button(b.objectName)->click();
@@ -161,7 +167,7 @@ TEST(ListEditor, ButtonsRunTheirActionsAndARowFillsTheBoxesByColumnName)
         EXPECT_TRUE(editor.edited.isEmpty()) << "emptying is not an edit";
         editor.edit(QStringLiteral("名称"))->setText(QStringLiteral("梨"));
         EXPECT_EQ(editor.edited, QStringList{QStringLiteral("名称")});
-    }
+    });
 }
 
 TEST(ListEditor, EnterSavesOrMovesOnAndADoubleClickRunsItsAction)
