@@ -1,39 +1,26 @@
 #include "masterdata/windows/hyxx_frm.h"
 
-#include "masterdata/windows/MemberDialogParts.h"
-
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/documents/CombinedStock.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
-#include "masterdata/logic/MemberDiscounts.h"
 #include "masterdata/logic/MemberListModel.h"
-#include "masterdata/windows/frm_hycz.h"
-#include "masterdata/windows/jf_mx_loc_frm.h"
-#include "masterdata/windows/jf_pay_frm.h"
-#include "masterdata/windows/jf_tz_frm.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
 namespace {
-const QString kPointsRight = QStringLiteral("会员折扣设置");
-const QString kPoints = QStringLiteral("邮编");      // the column that holds the points
 const QString kBalance = QStringLiteral("购物目的"); // the column that holds the stored value
-const QString kCard = QStringLiteral("卡号");
 const QString kDiscountType = QStringLiteral("会员售价");
 
 ListEditorSpec memberSpec()
@@ -64,7 +51,7 @@ ListEditorSpec memberSpec()
     for (const auto &b : boxes) {
         const QString column = QString::fromUtf8(b[2]);
         spec.boxes.append({QString::fromLatin1(b[0]), QString::fromUtf8(b[1]), column});
-        spec.boxes.last().readOnly = column == kPoints || column == kBalance;
+        spec.boxes.last().readOnly = column == Tfrm_hyxx::kPoints || column == kBalance;
     }
     spec.panelName = QStringLiteral("Panel1");
     spec.enterMovesOn = true;
@@ -123,37 +110,6 @@ void Tfrm_hyxx::addEntryChoices()
     grid->addWidget(new QLabel(QStringLiteral("会员打折类型*："), panel), 3, 4);
     grid->addWidget(m_typeBox, 3, 5);
     grid->addWidget(discountButton, 4, 5);
-}
-
-QWidget *Tfrm_hyxx::buildDiscountPanel()
-{
-    m_discountPanel = new QWidget(this);
-    m_discountPanel->setObjectName(QStringLiteral("Panel2"));
-    auto *row = new QHBoxLayout(m_discountPanel);
-    QValidator *numbers = masterdata::plainNumberValidator(this);
-    m_goldBox = new QLineEdit(m_discountPanel);
-    m_goldBox->setObjectName(QStringLiteral("Edit12"));
-    m_normalBox = new QLineEdit(m_discountPanel);
-    m_normalBox->setObjectName(QStringLiteral("Edit13"));
-    auto *ok = new QPushButton(QStringLiteral("确定"), m_discountPanel);
-    ok->setObjectName(QStringLiteral("Button3"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), m_discountPanel);
-    cancel->setObjectName(QStringLiteral("Button4"));
-    for (QLineEdit *box : {m_goldBox, m_normalBox})
-        box->setValidator(numbers);
-    row->addWidget(new QLabel(QStringLiteral("黄金会员折扣："), m_discountPanel));
-    row->addWidget(m_goldBox);
-    row->addWidget(new QLabel(QStringLiteral("折"), m_discountPanel));
-    row->addWidget(new QLabel(QStringLiteral("普通会员折扣："), m_discountPanel));
-    row->addWidget(m_normalBox);
-    row->addWidget(new QLabel(QStringLiteral("折"), m_discountPanel));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    connect(ok, &QPushButton::clicked, this, &Tfrm_hyxx::Button3Click);
-    connect(cancel, &QPushButton::clicked, m_discountPanel, &QWidget::hide);
-    m_discountPanel->hide();
-    return m_discountPanel;
 }
 
 void Tfrm_hyxx::SetFormEditsState(int mode)
@@ -258,71 +214,6 @@ void Tfrm_hyxx::deleteEntry()
     if (const Result<void> saved = deleteMember(m_data, rowText(row, kCard)); !saved) return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     showListResult(memberList()->reload(m_data));
-}
-
-void Tfrm_hyxx::Button2Click()
-{
-    if (!checkRight(m_data, kPointsRight)) return;
-    const Result<MemberDiscountTexts> discounts = loadMemberDiscounts(m_data);
-    if (!discounts) return showError(discounts.error());
-    m_goldBox->setText(discounts->gold);
-    m_normalBox->setText(discounts->normal);
-    m_discountPanel->show();
-}
-
-void Tfrm_hyxx::Button3Click()
-{
-    if (const Result<void> saved = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !saved)
-        return showError(saved.error());
-    prompts().information(promptTitle(), QStringLiteral("设置成功!"));
-    m_discountPanel->hide();
-}
-
-bool Tfrm_hyxx::mayChangePoints(const QString &refusal)
-{
-    return checkRight(m_data, kPointsRight, refusal);
-}
-
-void Tfrm_hyxx::ToolButton1Click()
-{
-    const int row = currentMemberRow();
-    if (row < 0) return;
-    Thycz_frm topUp(m_data, this);
-    topUp.setMember(rowText(row, QStringLiteral("持卡人姓名")), rowText(row, QStringLiteral("卡号")),
-                    m_list->valueAt(row, QStringLiteral("邮编")).toDouble(),
-                    m_list->valueAt(row, QStringLiteral("购物目的")).toDouble());
-    topUp.exec();
-    showListResult(memberList()->loadAll(m_data));
-}
-
-// The points dialogs, for the current member, after the right; the list is searched again afterwards.
-template <typename Dialog> void Tfrm_hyxx::openPointsDialog(QString Dialog::*card)
-{
-    if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
-    const int row = currentMemberRow();
-    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
-    Dialog dialog(m_data, this);
-    dialog.setMember(rowText(row, QStringLiteral("持卡人姓名")), m_list->valueAt(row, kPoints).toDouble());
-    dialog.*card = rowText(row, kCard);
-    dialog.exec();
-    newEntry();
-    searchList();
-}
-
-void Tfrm_hyxx::ToolButton2Click()
-{
-    openPointsDialog(&Tfrm_jf_pay::RedeemCardNo);
-}
-
-void Tfrm_hyxx::ToolButton3Click()
-{
-    openPointsDialog(&Tfrm_jf_tz::AdjustCardNo);
-}
-
-void Tfrm_hyxx::ToolButton4Click()
-{
-    Tfrm_jf_mx_loc history(m_data, this);
-    history.exec();
 }
 
 int Tfrm_hyxx::currentMemberRow() const

@@ -18,6 +18,9 @@ class Tfrm_hyxx : public ListEditor {
     explicit Tfrm_hyxx(Tdata &data, QWidget *parent = nullptr);
 
     MemberListModel *memberList() const;
+    // The list columns that hold the points and the card number.
+    static inline const QString kPoints = QStringLiteral("邮编");
+    static inline const QString kCard = QStringLiteral("卡号");
     void done(int result) override; // closes the lists, as every window does on closing
 
   protected:
