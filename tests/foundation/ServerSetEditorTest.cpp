@@ -68,7 +68,8 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     testserver::dropDatabase(*empty);
 }
 
-// 演示账套 on a server: the new database holds the same demo shop as the shipped file set.
+// 演示账套 on a server: the new database holds the demo shop's master data as the shipped file set does (the
+// file set's demo receipts are approved by makeseed, which the editor leaves to the user).
 TEST(ServerSetEditor, DemoSetOnAServerHoldsTheShippedDemoData)
 {
     SERVER_ONLY();
@@ -100,7 +101,6 @@ TEST(ServerSetEditor, DemoSetOnAServerHoldsTheShippedDemoData)
     ASSERT_TRUE(inFile.open(shipped + QStringLiteral("/ZT001/KVLR.db")).ok());
     EXPECT_TRUE(checkOperatorLogin(onServer, QStringLiteral("947"), QString()).ok());
     for (const char *sql : {"select 品名 from 商品 order by 品名 collate GBK, 编码",
-                            "select 编码 || ':' || cast(数量 as integer) from \"一号仓库\" order by 编码",
                             "select 工号 from 权限密码 order by 工号", "select 货位名称 from 货位 order by 货位名称"}) {
         SCOPED_TRACE(sql);
         Result<QStringList> server = onServer.column(QString::fromUtf8(sql));
