@@ -2,6 +2,7 @@
 
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/ReturnOrderWindows.h"
 
 #include "inventory/logic/DocumentEngine.h"
 
@@ -25,4 +26,5 @@ void registerPurchasingWindows()
         lookup.BitBtn1Click();
         lookup.exec();
     });
+    registerReturnAndOrderWindows();
 }
