@@ -94,7 +94,6 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
     EXPECT_EQ(number, QStringLiteral("J20260520093000"));
 
     whenOpen([](QDialog &picker) {
-        picker.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("丰收"));
         selectRows(picker, "DBGrid1", {0});
         picker.findChild<QAbstractButton *>(QStringLiteral("btnChoose"))->click();
     });
