@@ -1,6 +1,7 @@
 #include "inventory/logic/DocumentRows.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QVariant>
 
@@ -149,6 +150,16 @@ QString insertStatement(QStringView table, const QStringList &columns)
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number)
 {
     return verb + kind.logNoun.toString() + QStringLiteral(",单据号为:") + number;
+}
+
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
+{
+    if (right.isEmpty()) return {};
+    Result<bool> allowed = by.hasRight(data, right);
+    if (!allowed) return allowed.error();
+    if (!*allowed)
+        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
+    return {};
 }
 
 Result<void> checkEngineKind(const DocumentKindInfo &kind)

@@ -5,6 +5,9 @@
 #include "foundation/logic/documents/DocumentRecord.h"
 
 #include <QSqlQuery>
+
+class Tdata;
+struct OperatorContext;
 #include <QStringList>
 #include <QVariantList>
 
@@ -22,6 +25,8 @@ DocumentLine lineFrom(const QSqlQuery &query);
 QString insertStatement(QStringView table, const QStringList &columns);
 // The 日志 text: "新增进货单据,单据号为:J…".
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
+// Refused, with the standard words, unless the operator holds the right (an empty right needs none).
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);
 // Whether a kind can be handled by the engine; refused in words otherwise.
 Result<void> checkEngineKind(const DocumentKindInfo &kind);
 

@@ -123,6 +123,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
                                      const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
+    if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r.error();
     DocumentHead head = draft.head;
     head.partyCode = head.partyCode.trimmed();
     head.partyName = head.partyName.trimmed();
@@ -172,6 +173,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
 Result<void> DocumentEngine::remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
+    if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r;
     TransactionScope tx(m_data);
     if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("删除")); !gone) return gone;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(QStringLiteral("删除"), kind, number)); !log)
