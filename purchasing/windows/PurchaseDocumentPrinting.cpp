@@ -1,7 +1,7 @@
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
-#include "purchasing/logic/ReceiptPrint.h"
+#include "purchasing/logic/ReceiptWindowSupport.h"
 
 #include "foundation/logic/report/Report.h"
 #include "foundation/windows/Prompts.h"
@@ -21,7 +21,7 @@ void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QStr
     report.addDataSet(*rows);
     report.addDataSet(*header);
     report.setMasterDataSet(QStringLiteral("report_ado"));
-    const ReportFunctions functions = purchasing::receiptReportFunctions(data, partyName);
+    const ReportFunctions functions = purchasing::receiptReportFunctions(data, partyName, QString());
     for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
         report.addFunction(it.key(), it.value());
     ShowReportFile(report, templatePath, parent);
@@ -38,7 +38,8 @@ void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QSt
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(data);
     if (!header) return showError(header.error());
-    openReportDesigner(parent, templatePath, {*rows, *header}, purchasing::receiptReportFunctions(data, partyName));
+    openReportDesigner(parent, templatePath, {*rows, *header},
+                       purchasing::receiptReportFunctions(data, partyName, QString()));
 }
 
 void printPurchaseStatement(Tdata &data, DocumentActions &actions, const DocumentKindInfo &kind,
