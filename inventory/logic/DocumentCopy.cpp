@@ -12,15 +12,6 @@
 namespace inventory {
 namespace {
 
-QStringList columnsOf(const Tdata &data, QStringView table)
-{
-    const QSqlRecord record = data.database().record(table.toString());
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    return names;
-}
-
 // The source column that fills a target column: the same name, or the kind's own name for a renamed column.
 QString sourceColumnFor(const QString &target, const DocumentKindInfo &from, const DocumentKindInfo &to,
                         const QStringList &sourceColumns)
@@ -41,10 +32,10 @@ Result<int> copyRows(const Tdata &data, QStringView sourceTable, QStringView tar
                      const DocumentKindInfo &to, const QList<std::pair<QString, QVariant>> &fixed,
                      const QString &sourceNumber)
 {
-    const QStringList sourceColumns = columnsOf(data, sourceTable);
+    const QStringList sourceColumns = rows::tableColumns(data, sourceTable);
     QStringList targets, sources;
     QVariantList values;
-    for (const QString &column : columnsOf(data, targetTable)) {
+    for (const QString &column : rows::tableColumns(data, targetTable)) {
         if (column.compare(QStringLiteral("autoid"), Qt::CaseInsensitive) == 0) continue;
         auto f = std::find_if(fixed.begin(), fixed.end(), [&](const auto &p) { return p.first == column; });
         if (f != fixed.end()) {
