@@ -1,6 +1,9 @@
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 
+#include "purchasing/logic/ReceiptWindowSupport.h"
+
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
 
 namespace purchasing {
 
@@ -20,6 +23,28 @@ Result<ReportDataSet> purchaseDocumentPrintRows(const Tdata &data, const Documen
             "where h.单号 = ? order by l.序号")
             .arg(delivery, quoteIdentifier(kind.lineLocationColumn.toString()), head, lines);
     return ReportDataSet::fromStatement(QStringLiteral("report_ado"), data, sql, {number.trimmed()});
+}
+
+Result<Report> purchaseDocumentReport(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                                      const QString &title)
+{
+    Result<ReportDataSet> rows = purchaseDocumentPrintRows(data, kind, number);
+    if (!rows) return rows.error();
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return header.error();
+    Result<QVariant> party = data.scalar(
+        QStringLiteral("select 公司名 from %1 where 单号=?").arg(quoteIdentifier(kind.numberTable.toString())),
+        {number.trimmed()});
+    if (!party) return party.error();
+    Report report;
+    report.setTitle(title);
+    report.addDataSet(*rows);
+    report.addDataSet(*header);
+    report.setMasterDataSet(QStringLiteral("report_ado"));
+    const ReportFunctions functions = receiptReportFunctions(data, party->toString().trimmed(), QString());
+    for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
+        report.addFunction(it.key(), it.value());
+    return report;
 }
 
 } // namespace purchasing

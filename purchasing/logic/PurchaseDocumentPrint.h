@@ -2,6 +2,8 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/documents/DocumentKinds.h"
+#include "foundation/logic/report/Report.h"
+#include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportDataSet.h"
 
 #include <QString>
@@ -28,5 +30,9 @@ inline QString returnStatementTemplate()
 // 序号 order with its location as 仓库. A document whose supplier is no longer in 供应商 still prints, under
 // the name it was saved with.
 Result<ReportDataSet> purchaseDocumentPrintRows(const Tdata &data, const DocumentKindInfo &kind, const QString &number);
+// The detail print ready for its template: the rows above (master), the company header, the report functions
+// (getchm() starting from the supplier name the document was saved with) and the title.
+Result<Report> purchaseDocumentReport(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                                      const QString &title);
 
 } // namespace purchasing

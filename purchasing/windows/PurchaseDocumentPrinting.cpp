@@ -8,23 +8,13 @@
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
 
-void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,
-                           const QString &title, const QString &templatePath, QWidget *parent)
+void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &title,
+                           const QString &templatePath, QWidget *parent)
 {
     if (number.trimmed().isEmpty()) return;
-    Result<ReportDataSet> rows = purchasing::purchaseDocumentPrintRows(data, kind, number);
-    if (!rows) return showError(rows.error());
-    Result<ReportDataSet> header = companyHeaderDataSet(data);
-    if (!header) return showError(header.error());
-    Report report;
-    report.setTitle(title);
-    report.addDataSet(*rows);
-    report.addDataSet(*header);
-    report.setMasterDataSet(QStringLiteral("report_ado"));
-    const ReportFunctions functions = purchasing::receiptReportFunctions(data, partyName, QString());
-    for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
-        report.addFunction(it.key(), it.value());
-    ShowReportFile(report, templatePath, parent);
+    Result<Report> report = purchasing::purchaseDocumentReport(data, kind, number, title);
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), templatePath, parent);
 }
 
 void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,

@@ -1,8 +1,8 @@
 #include "purchasing/windows/PurchasingWindows.h"
 
+#include "purchasing/windows/ReturnOrderWindows.h"
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
-#include "purchasing/windows/ReturnOrderWindows.h"
 
 #include "inventory/logic/DocumentEngine.h"
 

@@ -84,6 +84,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     m_barcodeBox->hide();
+    button(QStringLiteral("SBO1BC9"))->hide();
+    button(QStringLiteral("SBO1BC10"))->hide();
     for (QLabel *label : findChildren<QLabel *>())
         if (label->text() == QStringLiteral("条码扫描处")) label->hide();
     for (const auto &hint : kHints)
@@ -112,7 +114,12 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     });
     // the date picker is no line or list box: it follows the editing state after every toolbar action
     for (QToolButton *b : findChildren<QToolButton *>())
-        connect(b, &QToolButton::clicked, this, [this] { m_delivery->setEnabled(isEditing()); });
+        connect(b, &QToolButton::clicked, this, [this] {
+            m_delivery->setEnabled(isEditing());
+            // this window has no 增行/删行: Enter on the last row adds one, a cleared code drops one
+            button(QStringLiteral("SBO1BC9"))->hide();
+            button(QStringLiteral("SBO1BC10"))->hide();
+        });
 }
 
 void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)
@@ -140,8 +147,8 @@ void Tfrm_cggl_modi::openLookup()
 
 void Tfrm_cggl_modi::printDocument()
 {
-    printPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(),
-                          QStringLiteral("采购订单信息报表"), purchasing::orderTemplate(), this);
+    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购订单信息报表"),
+                          purchasing::orderTemplate(), this);
 }
 
 void Tfrm_cggl_modi::designReport()

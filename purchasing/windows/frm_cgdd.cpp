@@ -129,6 +129,6 @@ void Tcgdd_frm::openLookup()
 
 void Tcgdd_frm::printDocument()
 {
-    printPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(),
-                          QStringLiteral("商品进货信息报表"), purchasing::orderTemplate(), this);
+    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("商品进货信息报表"),
+                          purchasing::orderTemplate(), this);
 }

@@ -44,8 +44,7 @@ void Tloc_cgdd_frm::printDetail(const QString &number)
 {
     const QString title = m_kind.kind == TDocumentKind::dkPurchaseOrderMenu ? QStringLiteral("采购订单信息报表")
                                                                             : QStringLiteral("商品进货信息报表");
-    printPurchaseDocument(m_data, m_kind, number, m_partyName->text().trimmed(), title, purchasing::orderTemplate(),
-                          this);
+    printPurchaseDocument(m_data, m_kind, number, title, purchasing::orderTemplate(), this);
 }
 
 void Tloc_cgdd_frm::pickParty()

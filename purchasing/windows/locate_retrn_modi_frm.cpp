@@ -32,8 +32,8 @@ Tfrm_locate_retrn_modi::Tfrm_locate_retrn_modi(Tdata &data, DocumentActions &act
 
 void Tfrm_locate_retrn_modi::printDetail(const QString &number)
 {
-    printPurchaseDocument(m_data, m_kind, number, m_partyName->text().trimmed(), QStringLiteral("采购退货信息报表"),
-                          purchasing::returnTemplate(), this);
+    printPurchaseDocument(m_data, m_kind, number, QStringLiteral("采购退货信息报表"), purchasing::returnTemplate(),
+                          this);
 }
 
 void Tfrm_locate_retrn_modi::printStatement(const LookupFilter &filter)

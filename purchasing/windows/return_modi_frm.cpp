@@ -147,8 +147,8 @@ void Tfrm_return_modi::openCopyLookup()
 
 void Tfrm_return_modi::printDocument()
 {
-    printPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(),
-                          QStringLiteral("采购退货信息报表"), purchasing::returnTemplate(), this);
+    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购退货信息报表"),
+                          purchasing::returnTemplate(), this);
 }
 
 void Tfrm_return_modi::designReport()

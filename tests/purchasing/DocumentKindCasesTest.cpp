@@ -193,3 +193,30 @@ TEST_F(DocumentKindCases, OrdersSavedFromEitherWindowKeepWhatTheOtherReads)
     EXPECT_EQ(db.count("采购订单子", "单号=? and 保质期='加急' and 完成数量=-1", {number}), 1);
     EXPECT_EQ(db.count("采购订单主", "单号=? and 交货日期='2026-03-01'", {number}), 1);
 }
+
+TEST_F(DocumentKindCases, AnOrderSaveThatFailsPartwayLeavesNothingBehind)
+{
+    const DocumentKindInfo &menu = documentKind(TDocumentKind::dkPurchaseOrderMenu);
+    const int logRows = db.count("日志");
+    struct Step {
+        const char *name;
+        const char *trigger;
+    };
+    const Step steps[] = {
+        {"order columns of the head", "before update on 采购订单主"},
+        {"progress of the lines", "before update on 采购订单子"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.name);
+        db.exec(QStringLiteral("create temp trigger fail_step %1 begin select raise(abort,'injected'); end")
+                    .arg(QString::fromUtf8(s.trigger)));
+        DocumentRecord r = draft({line("S1", "个", 5, 2)});
+        r.head.number = actions.newNumber(menu);
+        Result<QString> saved = actions.save(menu, r, SaveMode::New, buyer);
+        db.exec("drop trigger fail_step");
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(db.count("采购订单主"), 0);
+        EXPECT_EQ(db.count("采购订单子"), 0);
+        EXPECT_EQ(db.count("日志"), logRows);
+    }
+}
