@@ -1,6 +1,7 @@
 #include "purchasing/windows/cggl_modi_frm.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/HiddenHeadBoxes.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/cggl_locate_modi_frm.h"
@@ -52,6 +53,7 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
                          menuOrderTexts(), parent)
 {
     setObjectName(QStringLiteral("frm_cggl_modi"));
+    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     auto *panel = m_partyName->parentWidget();
     m_summaryBox = new QComboBox(panel);

@@ -1,6 +1,7 @@
 #include "purchasing/windows/frm_cgdd.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/HiddenHeadBoxes.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/frm_loc_cgdd.h"
@@ -43,6 +44,8 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
                          orderTexts(), parent)
 {
     setObjectName(QStringLiteral("cgdd_frm"));
+    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
     m_summaryBox = new QComboBox(m_partyName->parentWidget());
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->setEditable(true);

@@ -1,6 +1,7 @@
 #include "purchasing/windows/return_modi_frm.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/HiddenHeadBoxes.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
@@ -51,6 +52,7 @@ Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidge
                          returnTexts(), parent)
 {
     setObjectName(QStringLiteral("frm_return_modi"));
+    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
     m_natureBox = new QComboBox(m_partyName->parentWidget());
     m_natureBox->setObjectName(QStringLiteral("ComboBox4"));
     m_natureBox->setEditable(true);

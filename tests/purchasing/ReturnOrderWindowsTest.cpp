@@ -154,6 +154,7 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
     returns.BitBtn1Click();
     ASSERT_EQ(returns.currentNumber(), window.currentNumber());
     EXPECT_EQ(returns.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
+    grab(returns, "locate_retrn_modi.png");
     click(returns, "BitBtn4");
     prompts.answers = {true};
     click(window, "TBO88C");
@@ -180,6 +181,7 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     whenOpen([](QDialog &lookup) {
         auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
         ASSERT_EQ(heads->rowCount(), 1);
+        grab(lookup, "loc_cgdd_import.png");
         lookup.findChild<QAbstractButton *>(QStringLiteral("RzButton5"))->click();
     });
     receipt.importOrder();
@@ -225,6 +227,7 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
         Tfrm_cggl_locate_modi lookup(db.data(), orders, &window);
         lookup.BitBtn1Click();
         ASSERT_EQ(lookup.currentNumber(), number);
+        grab(lookup, "cggl_locate_modi.png");
         click(lookup, "BitBtn5");
         EXPECT_FALSE(window.isEditing());
         EXPECT_EQ(window.currentNumber(), number);
