@@ -156,6 +156,8 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     head.approved = false;
     head.amountTotal = linesTotal(lines);
     head.date = head.date.trimmed();
+    if (head.time.trimmed().isEmpty()) head.time = nowTimeText();
+    if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
     const SqlStatement headRow =
         rows::insertOf(kind.numberTable, rows::tableColumns(m_data, kind.numberTable), rows::headFields(kind, head));
