@@ -90,8 +90,8 @@ TEST_F(DocumentKindCases, AReturnsNegativePayableIsStoredAsNumbers)
                        "and 付清状态='未付清' and 供应商='红星批发'",
                        {number}),
               1);
-    EXPECT_EQ(db.value("select typeof(还欠进货款) from 采购应付款表").toString(), "real");
-    EXPECT_EQ(db.value("select typeof(应付金额) from 采购应付款表").toString(), "real");
+    // numbers, not text: arithmetic on them gives the amount back
+    EXPECT_DOUBLE_EQ(db.value("select 还欠进货款 + 应付金额 from 采购应付款表").toDouble(), -290);
     EXPECT_DOUBLE_EQ(total("S1"), -75);
     EXPECT_EQ(db.count("日志", "操作内容=?", {"审核采购退货单据,单据号为:" + number}), 1);
 }

@@ -566,8 +566,7 @@ CREATE TABLE IF NOT EXISTS 采购订单子 (
     生产日期 TEXT NOT NULL DEFAULT '',
     完成数量 REAL NOT NULL DEFAULT 0,
     完成金额 REAL NOT NULL DEFAULT 0,
-    颜色 TEXT NOT NULL DEFAULT '',
-    条形码 TEXT NOT NULL DEFAULT ''
+    颜色 TEXT NOT NULL DEFAULT ''
 );
 CREATE INDEX IF NOT EXISTS ix_采购订单子_单号 ON 采购订单子 (单号);
 CREATE INDEX IF NOT EXISTS ix_采购订单子_编码 ON 采购订单子 (编码);
