@@ -194,9 +194,10 @@ void TDocumentEntryForm::buildHead()
     m_remarkBox = combo("ComboBox5", panel);
     m_remarkBox->setEditable(true);
     m_lineLocations = combo("Panel10", panel);
+    // kept for the head's columns; a kind whose window shows one places it
     for (QWidget *hidden : {static_cast<QWidget *>(m_roundingBox), static_cast<QWidget *>(m_quantityBox),
                             static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_lineLocations),
-                            static_cast<QWidget *>(m_accountBox)})
+                            static_cast<QWidget *>(m_accountBox), static_cast<QWidget *>(m_remarkBox)})
         hidden->hide();
     auto *find = new QPushButton(QStringLiteral("..."), panel);
     find->setObjectName(QStringLiteral("BitBtn1"));
