@@ -187,7 +187,7 @@ TEST_F(ReceiptWindowTools, PrintsAndTheDesignMenuUseTheShippedTemplate)
 
 namespace {
 
-class ReceiptPaging : public DocumentFixture {
+class ReceiptWindowPaging : public DocumentFixture {
   protected:
     void SetUp() override
     {
@@ -206,7 +206,7 @@ void press(QWidget &w, const char *name)
     b->click();
 }
 
-TEST_F(ReceiptPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
+TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
 {
     const QString first = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 1, 2)});
     clock.advance(1);
@@ -230,7 +230,7 @@ TEST_F(ReceiptPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
     EXPECT_EQ(window.currentNumber(), first);
 }
 
-TEST_F(ReceiptPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
+TEST_F(ReceiptWindowPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
 {
     const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
     Tfrm_input_modi one(db.data(), engine);
