@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -73,6 +74,9 @@ TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("0.50"));
     EXPECT_EQ(grid->cell(0, G::Discount), QStringLiteral("1.00"));
 
+    grid->setCurrentCell(0, G::Unit);
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Panel6"))->text(),
+              QStringLiteral("单位转换:按1为 箱/  按2为 盒/  按3为 个"));
     type(0, G::Unit, QStringLiteral("1")); // the first unit of 换算数: 箱 = 120 个
     EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("箱"));
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("60.00"));
