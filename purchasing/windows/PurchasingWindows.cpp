@@ -1,5 +1,6 @@
 #include "purchasing/windows/PurchasingWindows.h"
 
+#include "purchasing/windows/ReturnOrderWindows.h"
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
@@ -25,4 +26,5 @@ void registerPurchasingWindows()
         lookup.BitBtn1Click();
         lookup.exec();
     });
+    registerReturnAndOrderWindows();
 }

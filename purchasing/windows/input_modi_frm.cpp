@@ -1,12 +1,16 @@
 #include "purchasing/windows/input_modi_frm.h"
 
+#include "purchasing/logic/ApprovedOrderImport.h"
 #include "purchasing/logic/OrderImport.h"
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/frm_input_pdj.h"
+#include "purchasing/windows/frm_loc_cgdd.h"
 #include "purchasing/windows/khddexcel_input_excel.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
+
+#include "inventory/logic/OrderDocumentActions.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
@@ -185,10 +189,12 @@ void Tfrm_input_modi::importOrder()
         prompts().information(promptTitle(), m_texts.importBusy);
         return;
     }
-    Tfrm_khddexcel_input_excel orders(m_data, this);
-    orders.BitBtn1Click();
+    // the approved orders not yet finished, through the purchase-order lookup's import
+    inventory::OrderDocumentActions orderActions(m_data, m_actions);
+    Tloc_cgdd_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    orders.RzButton4Click();
     if (orders.exec() != QDialog::Accepted) return;
-    const Result<DocumentRecord> draft = purchasing::receiptFromOrder(m_data, orders.chosenOrder());
+    const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, m_actions, orders.chosenOrder());
     if (!draft) return showError(draft.error());
     startFrom(*draft);
 }

@@ -137,14 +137,18 @@ TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)
     window.importOrder();
     EXPECT_EQ(prompts.last(), QStringLiteral("当前正在编辑进货单，请保存或取消后再使用导入功能!"));
     window.findChild<QAbstractButton *>(QStringLiteral("SBO2BC"))->click();
-    db.exec(QStringLiteral("insert into 采购订单主(单号,供应商,公司名,审核标志,完成标志,交货日期) "
-                           "values('GJ1','G01','红星批发',0,'未完成','2026-03-04')"));
+    // the purchase-order lookup offers the approved orders not yet finished
+    db.exec(QStringLiteral("insert into 采购订单主(单号,供应商,公司名,审核标志,完成标志,交货日期,日期) "
+                           "values('GJ1','G01','红星批发',1,'未完成','2026-03-04','2026-03-04')"));
     db.exec(QStringLiteral("insert into 采购订单子(序号,单号,编码,大单位,件数量,入库仓库,进率,件进价,品名) "
                            "values(1,'GJ1','S3','箱',2,'一号库',1,60,'铅笔')"));
     QTimer::singleShot(0, [] {
         auto *orders = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         ASSERT_NE(orders, nullptr);
-        orders->findChild<QAbstractButton *>(QStringLiteral("BitBtn5"))->click();
+        auto *importButton = orders->findChild<QAbstractButton *>(QStringLiteral("RzButton5"));
+        if (!importButton) orders->reject();
+        ASSERT_NE(importButton, nullptr);
+        importButton->click();
     });
     window.importOrder();
     EXPECT_TRUE(window.isEditing());

@@ -128,9 +128,10 @@ void TDocumentEntryForm::ApproveDocument()
         prompts().information(promptTitle(), QStringLiteral("没有记录可审核!"));
         return;
     }
-    if (!prompts().question(QStringLiteral("单据审核"),
-                            QStringLiteral("单据审核后将不能修改数据,您确实要审核单据吗？")))
-        return;
+    const QString approveQuestion = m_kind.approveQuestion.isEmpty()
+                                        ? QStringLiteral("单据审核后将不能修改数据,您确实要审核单据吗？")
+                                        : m_kind.approveQuestion.toString();
+    if (!prompts().question(QStringLiteral("单据审核"), approveQuestion)) return;
     const Result<ApprovalOutcome> done = m_actions.approve(m_kind, number, signedInOperator());
     if (!done) return showError(done.error());
     prompts().information(promptTitle(), approvedMessage(m_kind, *done));
@@ -145,9 +146,10 @@ void TDocumentEntryForm::ReverseDocument()
     if (!checkRight(m_data, QStringLiteral("反审单据"))) return;
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    if (!prompts().question(QStringLiteral("单据反审"),
-                            QStringLiteral("真的要反审单据吗？(如果存在相应的应付款也会被同时删除)")))
-        return;
+    const QString reverseQuestion = m_kind.reverseQuestion.isEmpty()
+                                        ? QStringLiteral("真的要反审单据吗？(如果存在相应的应付款也会被同时删除)")
+                                        : m_kind.reverseQuestion.toString();
+    if (!prompts().question(QStringLiteral("单据反审"), reverseQuestion)) return;
     if (Result<void> done = m_actions.reverse(m_kind, number, signedInOperator()); !done)
         return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("反审核成功!"));
