@@ -112,9 +112,11 @@ void Tfrm_sell_pos::buildLayout()
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     for (int c : {0, 2, 3, 4})
-        m_grid->setColumnWidth(c, 56);
-    m_grid->setColumnWidth(1, 140);
-    m_grid->setColumnWidth(7, 260);
+        m_grid->setColumnWidth(c, 48);
+    m_grid->setColumnWidth(1, 110);
+    m_grid->setColumnWidth(5, 70);
+    m_grid->setColumnWidth(6, 80);
+    m_grid->setColumnWidth(7, 170);
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (m_lineChanged) RecalcTotals();
