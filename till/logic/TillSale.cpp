@@ -70,22 +70,33 @@ std::optional<QString> lineAmount(const TillLine &line)
     return formatMoney(roundMoney(*q * *p * *d));
 }
 
-Money RecalcTotals(QList<TillLine> &lines, bool editing)
+void normaliseLine(TillLine &line, bool editing)
+{
+    if (emptyOrZero(line.price)) line.price = QStringLiteral("0.00");
+    if (emptyOrZero(line.discount)) line.discount = QStringLiteral("0.00");
+    const auto p = number(line.price), d = number(line.discount);
+    if (!p || !d) return;
+    line.price = formatMoney(*p);
+    line.discount = formatMoney(*d);
+    if (emptyOrZero(line.quantity)) line.quantity = QStringLiteral("0");
+    if (!line.isBulk() && editing && !line.quantity.trimmed().isEmpty())
+        if (const auto amount = lineAmount(line)) line.amount = *amount;
+}
+
+Money sumOfAmounts(const QList<TillLine> &lines)
 {
     Money total;
-    for (TillLine &line : lines) {
-        if (emptyOrZero(line.price)) line.price = QStringLiteral("0.00");
-        if (emptyOrZero(line.discount)) line.discount = QStringLiteral("0.00");
-        const auto p = number(line.price), d = number(line.discount);
-        if (!p || !d) continue;
-        line.price = formatMoney(*p);
-        line.discount = formatMoney(*d);
-        if (emptyOrZero(line.quantity)) line.quantity = QStringLiteral("0");
-        if (!line.isBulk() && editing && !line.quantity.trimmed().isEmpty())
-            if (const auto amount = lineAmount(line)) line.amount = *amount;
-        if (const auto a = Money::parse(line.amount)) total += *a;
-    }
+    for (const TillLine &line : lines)
+        if (Money::parse(line.price) && Money::parse(line.discount)) // both as normaliseLine wrote them
+            if (const auto a = Money::parse(line.amount)) total += *a;
     return total;
+}
+
+Money RecalcTotals(QList<TillLine> &lines, bool editing)
+{
+    for (TillLine &line : lines)
+        normaliseLine(line, editing);
+    return sumOfAmounts(lines);
 }
 
 QString totalText(Money total)

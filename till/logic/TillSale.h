@@ -39,6 +39,11 @@ std::optional<QString> lineAmount(const TillLine &line);
 // Normalises every line's cells, recomputes the amounts (while editing, never on a scale line) and returns the
 // total of the amounts; a line whose cells are not numbers adds nothing.
 Money RecalcTotals(QList<TillLine> &lines, bool editing);
+// RecalcTotals for one line: empty or "0" price and discount become "0.00", both are written with "0.00", an
+// empty quantity becomes "0", and the amount is recomputed (while editing, never on a scale line).
+void normaliseLine(TillLine &line, bool editing);
+// The sum of the amounts of the lines whose price and discount are numbers.
+Money sumOfAmounts(const QList<TillLine> &lines);
 // The total as the big label shows it: a plain number, no fixed decimals ("12.5").
 QString totalText(Money total);
 // The line that a scanned product merges into: the first line with the product's code in its base unit that is

@@ -56,15 +56,16 @@ int TillSaleEditor::addScanned(const TillProduct &product, const QString &quanti
     const int target = mergeTarget(m_lines, product.code, product.baseUnit(), returnMode);
     if (target >= 0) {
         if (const auto sum = addQuantities(m_lines[target].quantity, quantity)) m_lines[target].quantity = *sum;
-        recalc(true);
+        normaliseLine(m_lines[target], true); // the other lines are as the last recalculation left them
+        m_total = sumOfAmounts(m_lines);
         return target;
     }
     const int row = m_row;
     m_lines[row] = TillLine{};
     m_lines[row].quantity = returnMode ? QStringLiteral("-") + quantity.trimmed() : quantity.trimmed();
     fillLine(product, memberDiscount);
-    if (const auto amount = lineAmount(m_lines[row])) m_lines[row].amount = *amount;
-    recalc(true);
+    normaliseLine(m_lines[row], true);
+    m_total = sumOfAmounts(m_lines);
     advance();
     return row;
 }
@@ -80,7 +81,8 @@ int TillSaleEditor::addScale(const TillProduct &product, const ScaleReading &rea
     line.price = reading.price;
     line.remark = bulkRemark();
     fillLine(product, memberDiscount);
-    recalc(true);
+    normaliseLine(line, true);
+    m_total = sumOfAmounts(m_lines);
     advance();
     return row;
 }

@@ -62,6 +62,7 @@ void Tfrm_sell_pos::scanBarcode(const QString &code)
 {
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
+    if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
     if (m_member->isChecked() && m_memberName->text().trimmed().isEmpty()) {
         prompts().warning(promptTitle(), QStringLiteral("请输入会员的卡号!"));
         return m_card->setFocus();
