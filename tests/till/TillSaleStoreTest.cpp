@@ -9,8 +9,10 @@
 #include "till/logic/TillMember.h"
 #include "till/logic/TillReceiptBody.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -334,4 +336,25 @@ TEST(TillHandover, PaidSalesSinceTheNewestHandoverAndTheDifferenceAtSave)
         rowsText(db, QStringLiteral("select jb_xianjin,jb_shoukuan,byje,jb_byje,jb_hbyje,jab_option,jeb_option,jb_memo "
                                     "from jiaoban_tab where jb_datetime='2026-12-13 10:00:00'")),
         QStringLiteral("0/20/-220/100/200/李收银/赵接班/备注"));
+}
+
+TEST(DemoSet, HoldsADiscountedMemberSaleForTheCashier)
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/program/ZT001/");
+    if (!QFile::exists(folder + QStringLiteral("KVLR.db"))) GTEST_SKIP() << "no program folder here";
+    QTemporaryDir copy; // the shipped file stays as built
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("KVLR.db"), copy.filePath(QStringLiteral("KVLR.db"))));
+    Tdata data;
+    ASSERT_TRUE(data.open(copy.filePath(QStringLiteral("KVLR.db"))).ok());
+    Result<QList<HeldBill>> bills = heldBills(data, QStringLiteral("李收银"));
+    ASSERT_TRUE(bills.ok());
+    ASSERT_EQ(bills->size(), 1);
+    Result<LoadedTillSale> sale = loadTillSale(data, bills->first().number);
+    ASSERT_TRUE(sale.ok());
+    EXPECT_EQ(sale->cardNumber, QStringLiteral("88000004"));
+    QList<TillLine> lines = sale->lines;
+    EXPECT_EQ(totalText(RecalcTotals(lines, true)), QStringLiteral("74.1")); // 72 × 0.95 + 3 × 2 × 0.95
+    Result<std::optional<TillMember>> member = LookUpMember(data, sale->cardNumber);
+    ASSERT_TRUE(member.ok() && member->has_value());
+    EXPECT_EQ((*member)->discount, QStringLiteral("0.95"));
 }
