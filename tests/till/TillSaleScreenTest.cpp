@@ -212,3 +212,42 @@ TEST(TillSaleScreen, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumber)
     EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("0"));
     EXPECT_EQ(f.total(), QStringLiteral("0"));
 }
+
+TEST(TillSaleScreen, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
+{
+    SaleScreenFixture f;
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return); // the code is confirmed: the line is filled
+    EXPECT_EQ(f.cell(0, 7), QStringLiteral("啤酒"));
+    EXPECT_EQ(f.cell(0, 2), QStringLiteral("个"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("4.00"));
+    EXPECT_EQ(child<QLabel>(f.screen.get(), "unitHint")->text(), QStringLiteral("单位转换:按1为 件/  按2为 个"));
+    QTest::keyClick(grid, Qt::Key_1); // 件: 12 个 at 4.00
+    EXPECT_EQ(f.cell(0, 2), QStringLiteral("件"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("48.00"));
+    QTest::keyClick(grid, Qt::Key_2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("96.00"));
+    QTest::keyClick(grid, Qt::Key_5); // the discount column needs the right 业务员销售明细
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("1.00"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return); // on to a new line
+    EXPECT_EQ(f.total(), QStringLiteral("96"));
+    EXPECT_EQ(f.screen->sale().row(), 1);
+
+    QTest::keyClicks(grid, QStringLiteral("P")); // more than one product: the panel opens on the text
+    QTest::keyClick(grid, Qt::Key_Return);
+    QWidget *panel = child<QWidget>(f.screen.get(), "productPanel");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(child<QLineEdit>(panel, "panelSearch")->text(), QStringLiteral("P"));
+    QTableWidget *products = child<QTableWidget>(panel, "panelGrid");
+    ASSERT_EQ(products->rowCount(), 2);
+    products->setCurrentCell(0, 0);
+    QTest::keyClick(products, Qt::Key_Return); // the first product onto the line
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(f.cell(1, 1), QStringLiteral("P1"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("可乐"));
+}

@@ -59,18 +59,23 @@ Result<std::optional<TillProduct>> productForLine(const Tdata &data, const QStri
     return std::optional<TillProduct>(found->first());
 }
 
-Result<QList<TillProduct>> FindProductByCode(const Tdata &data, const QString &code)
+Result<QList<TillProduct>> searchTillProducts(const Tdata &data, const QString &text, int limit)
 {
-    Result<QList<TillProduct>> exact = byExactCode(data, code.trimmed());
-    if (!exact || !exact->isEmpty()) return exact;
     // the product search's rule: 条码, 品名 or 编码 contains the text, or 备注 equals it
-    const QString pattern = containsPattern(code.trimmed());
+    const QString pattern = containsPattern(text.trimmed());
     return readProducts(
         data,
         QStringLiteral("select %1 from 商品 where 淘汰否='否' and (条码 like ? escape '\\' or 品名 like ? "
-                       "escape '\\' or 编码 like ? escape '\\' or 备注=?) order by 条码||'' limit 2")
-            .arg(kColumns),
-        {pattern, pattern, pattern, code});
+                       "escape '\\' or 编码 like ? escape '\\' or 备注=?) order by 条码||''%2")
+            .arg(kColumns, limit > 0 ? QStringLiteral(" limit %1").arg(limit) : QString()),
+        {pattern, pattern, pattern, text});
+}
+
+Result<QList<TillProduct>> FindProductByCode(const Tdata &data, const QString &code, int limit)
+{
+    Result<QList<TillProduct>> exact = byExactCode(data, code.trimmed());
+    if (!exact || !exact->isEmpty()) return exact;
+    return searchTillProducts(data, code, limit);
 }
 
 Result<QList<TillProduct>> activeProducts(const Tdata &data)

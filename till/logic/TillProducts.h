@@ -31,8 +31,12 @@ Result<QList<TillProduct>> productsByBarcode(const Tdata &data, const QString &b
 // The product a typed line text names: the active product whose 编码 is exactly the text when there is one,
 // otherwise the first (by 条码) whose 条码 or 品名 contains the text or whose 备注 contains it.
 Result<std::optional<TillProduct>> productForLine(const Tdata &data, const QString &text);
-// The products a code confirmed in the grid finds: the exact 编码 among active products, else the product search.
-Result<QList<TillProduct>> FindProductByCode(const Tdata &data, const QString &code);
+// The products a code confirmed in the grid finds: the exact 编码 among active products, else the product search,
+// at most `limit` rows when it is above 0 (two tell "exactly one" apart).
+Result<QList<TillProduct>> FindProductByCode(const Tdata &data, const QString &code, int limit = 2);
+// The product search (条码, 品名 or 编码 containing the text, 备注 equal to it) among active products, by 条码;
+// at most `limit` rows when it is above 0.
+Result<QList<TillProduct>> searchTillProducts(const Tdata &data, const QString &text, int limit = 0);
 // Every active product, for the product panel.
 Result<QList<TillProduct>> activeProducts(const Tdata &data);
 

@@ -66,7 +66,7 @@ void TillProductPanel::search()
 {
     const QString text = m_search->text().trimmed();
     Result<QList<till::TillProduct>> found =
-        text.isEmpty() ? till::activeProducts(m_data) : till::FindProductByCode(m_data, text);
+        text.isEmpty() ? till::activeProducts(m_data) : till::FindProductByCode(m_data, text, 0);
     if (!found) return showError(found.error());
     m_products = *found;
     m_grid->clearContents();

@@ -126,6 +126,12 @@ void Tfrm_sell_pos::buildLayout()
     m_unitHint->setObjectName(QStringLiteral("unitHint"));
     m_unitHint->setStyleSheet(QStringLiteral("background: #ffffe0; color: black;"));
     m_unitHint->hide();
+    m_find = new QToolButton(m_grid->viewport());
+    m_find->setObjectName(QStringLiteral("findButton"));
+    m_find->setText(QStringLiteral("..."));
+    m_find->setToolTip(QStringLiteral("查找商品"));
+    m_find->setFocusPolicy(Qt::NoFocus);
+    connect(m_find, &QToolButton::clicked, this, [this] { openPanel(QString()); });
     m_panel = new TillProductPanel(m_data, this);
     connect(m_panel, &TillProductPanel::chosen, this, [this](const till::TillProduct &p) {
         m_sale.fillLine(p, memberDiscount());

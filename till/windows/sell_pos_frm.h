@@ -124,6 +124,7 @@ class Tfrm_sell_pos : public QWidget {
     void typeInCell(QKeyEvent *key);
     void importPicks(const QStringList &entries);
     void openPanel(const QString &search);
+    void placeFindButton();
 
     Tdata &m_data;
     QString m_folder;
@@ -151,5 +152,6 @@ class Tfrm_sell_pos : public QWidget {
     QCheckBox *m_member;
     QTableWidget *m_grid;
     TillProductPanel *m_panel;
+    QToolButton *m_find; // beside the selected row while column 1 is selected
     QTimer *m_clock;
 };

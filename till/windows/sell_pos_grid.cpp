@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace {
 bool isEnter(const QKeyEvent *key)
@@ -144,6 +145,17 @@ void Tfrm_sell_pos::moveTo(int row, int column)
     m_freshCell = true;
     if (m_toolbar.editing()) enterColumn(m_column);
     m_grid->setCurrentCell(row, m_column);
+    placeFindButton();
+}
+
+void Tfrm_sell_pos::placeFindButton()
+{
+    QTableWidgetItem *item = m_grid->item(m_sale.row(), 1);
+    const bool show = m_column == 1 && item && m_toolbar.editing();
+    m_find->setVisible(show);
+    if (!show) return;
+    const QRect cell = m_grid->visualItemRect(item);
+    m_find->setGeometry(cell.right() - cell.height() + 1, cell.top(), cell.height(), cell.height());
 }
 
 void Tfrm_sell_pos::enterColumn(int column)

@@ -82,6 +82,7 @@ void Tfrm_sell_pos::showSale()
         showLine(r);
     m_total->setText(till::totalText(m_sale.total()));
     m_grid->setCurrentCell(m_sale.row(), m_column);
+    placeFindButton();
 }
 
 void Tfrm_sell_pos::showLine(int row)
