@@ -1,111 +1,130 @@
 #include "inventory/logic/StockPosting.h"
 
+#include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 
 #include <QSqlQuery>
 
-#include <optional>
-
-namespace inventory {
-
 namespace {
 
-struct ProductCost {
-    double purchasePrice = 0;
+struct PackData {
     double packSize = 0;
-    QString ratios; // 柜组
-    QString units;  // 换算数
+    QString ratios, units;
 };
 
-Result<std::optional<ProductCost>> productCost(const Tdata &data, const QString &code)
+QString combinedText(const PackData &p, double quantity)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 进价,小包装,柜组,换算数 from 商品 where 编码=?"), {code});
+    return combinedStockOfSmallest(quantity, p.packSize, p.ratios, p.units);
+}
+
+// Adds the signed quantity and amount to the product's row of `table` (already quoted).
+Result<void> moveRow(const Tdata &data, const QString &table, const QString &where, const PackData &pack,
+                     const StockLineMove &move, double quantity, double amount)
+{
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(table), {move.productCode});
     if (!q) return q.error();
-    QSqlQuery query = std::move(q).value();
-    if (!query.next()) return std::optional<ProductCost>();
-    return std::optional<ProductCost>(ProductCost{query.value(0).toDouble(), query.value(1).toDouble(),
-                                                  query.value(2).toString(), query.value(3).toString()});
+    QSqlQuery row = std::move(q).value();
+    if (!row.next())
+        return makeError(QStringLiteral("%1中没有商品[%2]的库存记录,不能记账!").arg(where, move.productCode), {},
+                         ErrorKind::NotFound);
+    const double newQuantity = row.value(0).toDouble() + quantity;
+    Result<QSqlQuery> done =
+        data.run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(table),
+                 {quantity, amount, combinedText(pack, newQuantity), move.productCode});
+    if (!done) return done.error();
+    return {};
 }
 
-// The back office's rule: the unit combination of the quantity in largest units.
-QString combinedStockText(const ProductCost &product, double quantity)
+// 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there.
+Result<void> moveSecondTotal(const Tdata &data, const QString &code, double quantity, double amount)
 {
-    return combinedStockOfSmallest(quantity, product.packSize, product.ratios, product.units);
-}
-
-// A number in the shortest form the statements write, so 3 × 10.1 is stored as 30.3.
-double shortest(double value)
-{
-    return numberText(value).toDouble();
-}
-
-// Moves one stock row (table already quoted) and sets its combined text; empty when the row is not there.
-Result<std::optional<QString>> moveRow(const Tdata &data, const QString &table, const QString &code, double change,
-                                       double value, const ProductCost &product)
-{
-    Result<QSqlQuery> moved = data.run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+? where 编码=?").arg(table),
-                                       {change, value, code});
-    if (!moved) return moved.error();
-    if (moved->numRowsAffected() < 1) return std::optional<QString>();
-    Result<QVariant> quantity = data.scalar(QStringLiteral("select 数量 from %1 where 编码=?").arg(table), {code});
-    if (!quantity) return quantity.error();
-    const QString text = combinedStockText(product, quantity->toDouble());
-    Result<QSqlQuery> combined =
-        data.run(QStringLiteral("update %1 set 组合库存=? where 编码=?").arg(table), {text, code});
-    if (!combined) return combined.error();
-    return std::optional<QString>(text);
-}
-
-// The location's own table, or nothing when the location names none (a missing table is left out).
-Result<std::optional<QString>> locationTable(const Tdata &data, const QString &location)
-{
-    if (!validateStockTableName(location)) return std::optional<QString>();
-    Result<QString> table = checkedTableName(data, location);
-    if (!table) {
-        if (table.error().statement.isEmpty() && table.error().detail.isEmpty()) return std::optional<QString>();
-        return table.error();
-    }
-    return std::optional<QString>(*table);
+    Result<QSqlQuery> done = data.run(
+        QStringLiteral("update 库存2 set 数量=数量+?,金额=金额+?,组合库存=(select 组合库存 from 库存 where 编码=?) "
+                       "where 编码=?"),
+        {quantity, amount, code, code});
+    if (!done) return done.error();
+    return {};
 }
 
 } // namespace
 
-Result<StockPosted> PostStockLine(const Tdata &data, const StockLine &line, StockTotals totals)
+Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction)
 {
-    StockPosted posted;
-    const QString location = line.location.trimmed();
-    const QString code = line.code.trimmed();
-    if (location.isEmpty() || location == QLatin1String("0") || code.isEmpty()) return posted;
-    Result<std::optional<ProductCost>> product = productCost(data, code);
-    if (!product) return product.error();
-    if (!product->has_value()) return posted;
-    const ProductCost &cost = **product;
-    const double change = shortest(line.change);
-    const double value = shortest(line.change * cost.purchasePrice);
+    const QString missingLocation = QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(move.location);
+    Result<QString> table = validateStockTableName(move.location) ? checkedTableName(data, move.location)
+                                                                  : Result<QString>(makeError(missingLocation));
+    if (!table && !move.missingLocationLeftOut) return makeError(missingLocation, {}, ErrorKind::NotFound);
 
-    Result<std::optional<QString>> table = locationTable(data, location);
-    if (!table) return table.error();
-    posted.locationMissing = !table->has_value();
-    if (table->has_value())
-        if (auto moved = moveRow(data, **table, code, change, value, cost); !moved) return moved.error();
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {move.productCode});
+    if (!q) return q.error();
+    QSqlQuery product = std::move(q).value();
+    if (!product.next())
+        return makeError(QStringLiteral("商品[%1]不存在,不能记账!").arg(move.productCode), {}, ErrorKind::NotFound);
+    const PackData pack{product.value(0).toDouble(), product.value(1).toString(), product.value(2).toString()};
 
-    Result<std::optional<QString>> total = moveRow(data, QStringLiteral("库存"), code, change, value, cost);
-    if (!total) return total.error();
-    if (totals == StockTotals::MainAndSecond && total->has_value()) {
-        Result<QSqlQuery> second =
-            data.run(QStringLiteral("update 库存2 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
-                     {change, value, **total, code});
-        if (!second) return second.error();
-    }
-
-    Result<QSqlQuery> move =
-        data.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码) values(?,?,?,0,?,?)"),
-                 {location, value, line.date, change, code});
-    if (!move) return move.error();
-    posted.posted = true;
-    return posted;
+    const double quantity = direction * move.quantity;
+    const double amount = (direction > 0 ? move.amount : -move.amount).toDouble();
+    if (table)
+        if (Result<void> r =
+                moveRow(data, *table, QStringLiteral("仓库[%1]").arg(move.location), pack, move, quantity, amount);
+            !r)
+            return r;
+    if (Result<void> r = moveRow(data, QStringLiteral("库存"), QStringLiteral("总库存"), pack, move, quantity, amount);
+        !r)
+        return r;
+    if (move.secondTotal)
+        if (Result<void> r = moveSecondTotal(data, move.productCode, quantity, amount); !r) return r;
+    Result<QSqlQuery> row =
+        data.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
+                 {move.location, amount, move.moveDate, quantity, move.productCode});
+    if (!row) return row.error();
+    return {};
 }
 
-} // namespace inventory
+Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                               const QString &moveDate, bool approve)
+{
+    int direction = 0;
+    if (kind.stock == StockEffect::In)
+        direction = approve ? +1 : -1;
+    else if (kind.stock == StockEffect::Out)
+        direction = approve ? -1 : +1;
+    else if (kind.stock == StockEffect::None)
+        return {};
+    else
+        return makeError(QStringLiteral("此类单据的库存记账尚未提供"));
+
+    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,金额 from %2 where 单号=? order by 序号")
+                                       .arg(kind.lineLocationColumn.toString(), kind.lineTable.toString()),
+                                   {number});
+    if (!q) return q.error();
+    QSqlQuery lines = std::move(q).value();
+    QList<StockLineMove> moves;
+    while (lines.next()) {
+        const QString location = lines.value(0).toString().trimmed();
+        if (location.isEmpty() || location == QStringLiteral("0")) continue;
+        moves << StockLineMove{location, lines.value(1).toString().trimmed(), lines.value(2).toDouble(),
+                               Money::fromDouble(lines.value(3).toDouble()), moveDate};
+    }
+    for (const StockLineMove &move : moves)
+        if (Result<void> r = PostStockLine(data, move, direction); !r) return r;
+    return {};
+}
+
+Result<void> CompleteLinkedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber,
+                                 bool approve)
+{
+    const QString order = orderNumber.trimmed();
+    if (order.isEmpty() || !kind.completes) return {};
+    const QString table = documentKind(*kind.completes).numberTable.toString();
+    Result<QSqlQuery> done =
+        approve
+            ? data.run(QStringLiteral("update %1 set 审核标志=1,完成标志='已完成',日期=? where 单号=?").arg(table),
+                       {todayText(), order})
+            : data.run(QStringLiteral("update %1 set 审核标志=0,完成标志='未完成' where 单号=?").arg(table), {order});
+    if (!done) return done.error();
+    return {};
+}

@@ -17,6 +17,7 @@ struct SavedLine {
     double pieces = 1;
     double quantity = 1;
     double amount = 0;
+    QString location = QStringLiteral("门店"); // 出货仓库
 };
 
 // A set with the till's location 门店, the account 现金 (balance 100), product P1 (进价 2.5, units 箱/盒/个,
@@ -53,8 +54,8 @@ struct TillSaleFixture {
         int row = 1;
         for (const SavedLine &l : lines) {
             db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,数量,金额,大单位,件数量,出货仓库) "
-                                   "values(?,?,?,'',?,?,?,?,?,'门店')"),
-                    {row++, number, l.code, l.unit, l.quantity, l.amount, l.unit, l.pieces});
+                                   "values(?,?,?,'',?,?,?,?,?,?)"),
+                    {row++, number, l.code, l.unit, l.quantity, l.amount, l.unit, l.pieces, l.location});
             total += l.amount;
         }
         db.exec(

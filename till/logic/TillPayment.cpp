@@ -68,25 +68,27 @@ Result<void> chargeCard(const Tdata &data, const QString &card, Money due, doubl
     return {};
 }
 
+// Every saved line leaves stock at its quantity and the product's current 进价, by the till's rules.
 Result<void> postSaleStock(const Tdata &data, const QString &number, const QString &date)
 {
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,数量,出货仓库 from 销售子 where 单号=? order by 序号"), {number});
+    Result<QSqlQuery> q = data.run(QStringLiteral("select s.出货仓库,s.编码,s.数量,p.进价 from 销售子 s "
+                                                  "left join 商品 p on p.编码=s.编码 where s.单号=? order by s.序号"),
+                                   {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();
-    struct Line {
-        QString code;
-        double quantity;
-        QString location;
-    };
-    QList<Line> all; // read first: the postings run statements of their own on the connection
-    while (lines.next())
-        all.append({lines.value(0).toString(), lines.value(1).toDouble(), lines.value(2).toString()});
-    for (const Line &l : all) {
-        Result<inventory::StockPosted> posted = inventory::PostStockLine(data, {l.location, l.code, -l.quantity, date},
-                                                                         inventory::StockTotals::MainAndSecond);
-        if (!posted) return posted.error();
+    QList<StockLineMove> moves; // read first: the postings run statements of their own on the connection
+    while (lines.next()) {
+        const QString location = lines.value(0).toString().trimmed();
+        if (location.isEmpty() || location == QLatin1String("0")) continue;
+        const double quantity = lines.value(2).toDouble();
+        StockLineMove move{location, lines.value(1).toString().trimmed(), quantity,
+                           Money::fromDouble(quantity * lines.value(3).toDouble()), date};
+        move.secondTotal = true;
+        move.missingLocationLeftOut = true;
+        moves << move;
     }
+    for (const StockLineMove &move : moves)
+        if (Result<void> posted = PostStockLine(data, move, -1); !posted) return posted;
     return {};
 }
 
@@ -192,10 +194,10 @@ Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, 
 
     Result<QString> member = memberName(data, head->memberCard);
     if (!member) return member.error();
-    Result<QString> receivable =
-        finance::BookReceivable(data, {head->memberCard, number, *member, today, paid.due, Money(), true, QString()});
-    if (!receivable) return receivable.error();
-    if (Result<void> receipt = finance::BookCashReceipt(
+    LedgerEntry receivable{number, head->memberCard, *member, paid.due, Money(), QString(), today};
+    receivable.paid = true;
+    if (Result<bool> booked = BookReceivable(data, receivable); !booked) return booked.error();
+    if (Result<void> receipt = BookCashReceipt(
             data, {*member, paid.receiptNumber, today, paid.due, QString(), cashier.name, account, number});
         !receipt)
         return receipt.error();
