@@ -224,7 +224,7 @@ TEST(TillPayment, AFailureAtAnyTableLeavesNothing)
         SCOPED_TRACE(s.table);
         PaymentFixture f;
         const QString before = f.snapshot();
-        f.db.exec(QStringLiteral("create temp trigger fail_step %1 on \"%2\" begin select raise(abort,'injected'); end")
+        f.db.exec(QStringLiteral("create temp trigger fail_step %1 on %2 begin select raise(abort,'injected'); end")
                       .arg(QString::fromUtf8(s.when), QString::fromUtf8(s.table)));
         Result<till::TillPaid> paid = f.pay(QStringLiteral("0"), true, QStringLiteral("8801"));
         ASSERT_FALSE(paid.ok());

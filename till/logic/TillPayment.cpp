@@ -1,7 +1,6 @@
 #include "till/logic/TillPayment.h"
 
-#include "finance/logic/CashLedger.h"
-#include "finance/logic/LedgerPosting.h"
+#include "finance/logic/CashSaleBooking.h"
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -178,11 +177,6 @@ Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, 
                   *received,
                   *received - head->total,
                   0};
-    const finance::CashLedger ledger(data);
-    Result<Money> posted = ledger.PostCashJournal(
-        finance::journalEntryFor(finance::CashEvent::TillSale, account, paid.due, paid.receiptNumber, today, {}));
-    if (!posted) return posted.error();
-
     if (payment.byCard) {
         Result<double> points = salePoints(data, number);
         if (!points) return points.error();
@@ -194,13 +188,11 @@ Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, 
 
     Result<QString> member = memberName(data, head->memberCard);
     if (!member) return member.error();
-    LedgerEntry receivable{number, head->memberCard, *member, paid.due, Money(), QString(), today};
-    receivable.paid = true;
-    if (Result<bool> booked = BookReceivable(data, receivable); !booked) return booked.error();
-    if (Result<void> receipt = BookCashReceipt(
-            data, {*member, paid.receiptNumber, today, paid.due, QString(), cashier.name, account, number});
-        !receipt)
-        return receipt.error();
+    if (Result<void> booked =
+            finance::bookPaidSale(data, {finance::CashEvent::TillSale, number, head->memberCard, *member, account,
+                                         cashier.name, today, paid.due, paid.receiptNumber});
+        !booked)
+        return booked.error();
 
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return paid;
