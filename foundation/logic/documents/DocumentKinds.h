@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <optional>
+
 // Every kind of numbered document or record.
 enum class TDocumentKind {
     dkSale,
@@ -32,6 +34,22 @@ enum class TDocumentKind {
     dkOtherExpense,
 };
 
+// What approving a document does to stock: In adds its lines to their locations, Out takes them away.
+enum class StockEffect { None, In, Out, Transfer, Stocktake };
+// The money row an approval books: a payable to the supplier or a receivable from the customer.
+enum class LedgerEffect { None, Payable, Receivable };
+
+// The columns whose names differ between the kinds that share the document shape.
+struct DocumentColumns {
+    QStringView partyCode = u"供应商";     // head: the supplier's or customer's code
+    QStringView partyName = u"公司名";     // head: their name
+    QStringView account = u"账户";         // head: the bank or cash account
+    QStringView rounding = u"本次付款";    // head: the amount taken off the total (去零头)
+    QStringView price = u"进价";           // line: price per smallest unit
+    QStringView enteredPrice = u"件进价";  // line: price per entered unit
+    QStringView previousPrice = u"原进价"; // line: the product's price before the save
+};
+
 // One row per kind: the only place that names a kind's tables. A new kind is one row here.
 struct DocumentKindInfo {
     TDocumentKind kind;
@@ -41,6 +59,23 @@ struct DocumentKindInfo {
     QStringView lineTable = {};          // a document's lines ("" for records without lines)
     QStringView lineLocationColumn = {}; // the location of a line ("" when the head's 货位 names it)
     bool linesFreezeUnits = false;       // a product on such a line keeps its units as they are
+
+    // Document kinds the engine saves, approves and reverses (stock != None or ledger != None):
+    QStringView entryRight = {}; // checked before the entry window opens
+    StockEffect stock = StockEffect::None;
+    LedgerEffect ledger = LedgerEffect::None;
+    int ledgerSign = +1;                                     // -1 for returns: the money row carries negative amounts
+    std::optional<TDocumentKind> completes = std::nullopt;   // the order that approving this kind finishes
+    std::optional<TDocumentKind> wholeReturn = std::nullopt; // the kind a whole return of this kind makes
+    QStringView logNoun = {};        // "进货单据": the log rows read "新增进货单据,单据号为:J…"
+    QStringView copySummary = {};    // 摘要 of a copy or a whole return made from this kind
+    QStringView partyMissing = {};   // the message when a document is saved without its supplier or customer
+    bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
+    bool setsProductionDate = false; // a saved line sets 商品.生产日期
+    DocumentColumns columns = {};
+
+    // Whether the document engine handles this kind (it has lines and an approval).
+    constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }
 };
 
 const DocumentKindInfo &documentKind(TDocumentKind kind);

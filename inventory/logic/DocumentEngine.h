@@ -1,0 +1,35 @@
+#pragma once
+
+#include "foundation/logic/documents/DocumentActions.h"
+
+class Tdata;
+
+namespace inventory {
+
+// The one engine behind every document kind: saves, approves, reverses, copies and lists any kind from its
+// DocumentKindInfo row. Stock goes through StockPosting, money through LedgerPosting.
+class DocumentEngine final : public DocumentActions {
+  public:
+    explicit DocumentEngine(const Tdata &data) : m_data(data) {}
+
+    QString newNumber(const DocumentKindInfo &kind) override;
+    Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
+                         const OperatorContext &by) override;
+    Result<DocumentRecord> load(const DocumentKindInfo &kind, const QString &number) override;
+    Result<void> remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
+                                    const OperatorContext &by) override;
+    Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
+                         const OperatorContext &by) override;
+
+    Result<QStringList> unapprovedNumbers(const DocumentKindInfo &kind) override;
+    QStringList lookupSortColumns(const DocumentKindInfo &kind) const override;
+    Result<SqlStatement> lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const override;
+    SqlStatement linesStatement(const DocumentKindInfo &kind, const QString &number) const override;
+
+  private:
+    const Tdata &m_data;
+};
+
+} // namespace inventory

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlStatement.h"
+#include "foundation/logic/documents/DocumentRecord.h"
+#include "inventory/logic/LineFill.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Tdata;
+
+namespace purchasing {
+
+// How a collector's text file is laid out: the separator and the 1-based columns of bar code and quantity.
+struct CollectorFileLayout {
+    QString separator = QStringLiteral(","); // ",", ";", "\t", " ", ":" or "\r\n"
+    int barcodeColumn = 1;                   // 1 to 5
+    int quantityColumn = 2;                  // 1 to 5, not the bar code's
+};
+// Refuses equal columns ("条码和数量不能在同一列!") and columns outside 1 to 5.
+Result<void> checkCollectorLayout(const CollectorFileLayout &layout);
+
+struct CollectorReadOutcome {
+    int rowsStored = 0;       // rows now in input_pdj_tab
+    QStringList refusedLines; // "第3行: …" for each line whose quantity is not a number
+};
+// Replaces the rows of input_pdj_tab with the file's lines (GBK text), in one transaction. A line with an
+// empty bar code or quantity is skipped; a line whose quantity is not a number is named in refusedLines.
+// An unreadable file: "打开文件出错!请检查文件格式", the table unchanged.
+Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
+                                               const CollectorFileLayout &layout);
+
+struct CollectorImportOutcome {
+    QStringList imported; // bar codes whose line was added or changed
+    QStringList refused;  // "bar code: reason" for rows left in the work table with that note
+};
+// Feeds up to `batch` rows of input_pdj_tab (autoid order) into the lines as the bar-code box would. A row is
+// deleted from the work table only when its line was added or changed; a row without exactly one product not
+// retired stays with its note. The lines change only when the work table's changes were committed.
+Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
+                                                   const QString &location, int batch = 100);
+// The work table's rows as the import window lists them (条形码, 数量, 错误信息), and their count.
+SqlStatement collectorRowsStatement();
+Result<int> collectorRowCount(const Tdata &data);
+
+} // namespace purchasing
