@@ -30,15 +30,6 @@
 namespace {
 constexpr int kDisplayBaud = 2400;
 
-QPushButton *tillButton(const QString &caption, const QString &name)
-{
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumHeight(44);
-    return button;
-}
-
 QLineEdit *hiddenBox(QWidget *parent, const char *name)
 {
     auto *box = new QLineEdit(parent);
@@ -219,58 +210,6 @@ QWidget *Tfrm_sell_pos::buildHeader()
     });
     connect(m_quantity, &QLineEdit::editingFinished, this, &Tfrm_sell_pos::quantityLeft);
     return box;
-}
-
-QWidget *Tfrm_sell_pos::buildButtons()
-{
-    struct Button {
-        const char *caption, *name;
-        void (Tfrm_sell_pos::*action)();
-        Qt::Key key;
-    };
-    const Button buttons[] = {
-        {"清 屏[F2]", "clearButton", &Tfrm_sell_pos::ClearClick, Qt::Key_F2},
-        {"废 单[F3]", "voidButton", &Tfrm_sell_pos::VoidClick, Qt::Key_F3},
-        {"商 品[F4]", "productsButton", &Tfrm_sell_pos::ProductsClick, Qt::Key_F4},
-        {"设 置[F5]", "settingsButton", &Tfrm_sell_pos::SettingsClick, Qt::Key_F5},
-        {"交班[F6]", "handoverButton", &Tfrm_sell_pos::HandoverClick, Qt::Key_F6},
-        {"收 银[F8]", "settleButton", nullptr, Qt::Key_F8},
-        {"取 单[F9]", "takeButton", &Tfrm_sell_pos::TakeClick, Qt::Key_F9},
-        {"挂 单[F10]", "holdButton", &Tfrm_sell_pos::HoldClick, Qt::Key_F10},
-        {"上 单[F11]", "previousButton", &Tfrm_sell_pos::PreviousClick, Qt::Key_F11},
-        {"下 单[F12]", "nextButton", &Tfrm_sell_pos::NextClick, Qt::Key_F12},
-        {"开钱箱[-]", "drawerButton", &Tfrm_sell_pos::DrawerClick, Qt::Key_unknown},
-        {"切换退货状态[/-]", "returnButton", &Tfrm_sell_pos::ToggleReturn, Qt::Key_unknown},
-        {"退出收银", "exitButton", nullptr, Qt::Key_unknown},
-    };
-    auto *row = new QWidget;
-    auto *layout = new QGridLayout(row);
-    int i = 0;
-    for (const Button &b : buttons) {
-        QPushButton *button = tillButton(QString::fromUtf8(b.caption), QString::fromLatin1(b.name));
-        layout->addWidget(button, i / 7, i % 7);
-        ++i;
-        auto run = [this, b] {
-            if (LoginPassed != 1) return;
-            if (b.action)
-                (this->*b.action)();
-            else if (QString::fromLatin1(b.name) == QLatin1String("exitButton"))
-                close();
-        };
-        if (QString::fromLatin1(b.name) == QLatin1String("settleButton")) {
-            connect(button, &QPushButton::clicked, this, [this] {
-                if (LoginPassed == 1) SettleClick(true);
-            });
-            connect(new QShortcut(QKeySequence(b.key), this), &QShortcut::activated, this, [this] {
-                if (LoginPassed == 1) SettleClick(false);
-            });
-            continue;
-        }
-        connect(button, &QPushButton::clicked, this, run);
-        if (b.key != Qt::Key_unknown)
-            connect(new QShortcut(QKeySequence(b.key), this), &QShortcut::activated, this, run);
-    }
-    return row;
 }
 
 void Tfrm_sell_pos::showEvent(QShowEvent *event)

@@ -1,15 +1,11 @@
 // The till screen's sale: starting, showing, saving, holding, voiding, settling and reopening sales.
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/windows/Prompts.h"
 #include "till/logic/TillSaleStore.h"
 #include "till/windows/TillProductPanel.h"
-#include "till/windows/change_option_frm.h"
-#include "till/windows/get_dang_frm.h"
-#include "till/windows/pos_frm.h"
 #include "till/windows/sell_pos_frm.h"
 
 #include <QCheckBox>
@@ -275,90 +271,4 @@ void Tfrm_sell_pos::SettleClick(bool byButton)
     NewDocument();
     if (byButton && m_returnMode) ToggleReturn();
     afterAction();
-}
-
-void Tfrm_sell_pos::VoidClick()
-{
-    if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
-    if (Result<void> done = till::voidTillSale(m_data, saleNumber()); !done) return showError(done.error());
-    RefreshDocumentList();
-    NewDocument();
-    afterAction();
-}
-
-void Tfrm_sell_pos::TakeClick()
-{
-    ClearClick();
-    Tfrm_get_dang held(m_data, CashierName, this);
-    held.exec();
-    if (!held.chosenNumber().isEmpty()) {
-        HeldBillNo = held.chosenNumber();
-        LoadDocument(6);
-        RefreshDocumentList();
-        if (m_toolbar.TBO18C) TBO18CClick();
-    }
-    afterAction();
-}
-
-void Tfrm_sell_pos::PreviousClick()
-{
-    LoadDocument(2);
-    if (m_unapproved.isEmpty())
-        NewDocument();
-    else if (m_toolbar.TBO18C)
-        TBO18CClick();
-    afterAction();
-}
-
-void Tfrm_sell_pos::NextClick()
-{
-    LoadDocument(3);
-    if (m_unapproved.isEmpty())
-        NewDocument();
-    else if (m_toolbar.TBO18C)
-        TBO18CClick();
-    afterAction();
-}
-
-void Tfrm_sell_pos::ClearClick()
-{
-    NewDocument();
-    afterAction();
-}
-
-void Tfrm_sell_pos::HandoverClick()
-{
-    Tchange_option_frm handover(m_data, CashierName, this);
-    handover.exec();
-    m_entry->setFocus();
-    if (handover.handedOver()) close();
-}
-
-void Tfrm_sell_pos::SettingsClick()
-{
-    Tfrm_printer_set settings(m_folder, this);
-    if (settings.exec() != QDialog::Accepted) return m_entry->setFocus();
-    // The new settings take effect at the next start: the sale in progress is held and the till ends.
-    Result<void> held = holdSale();
-    if (!held) return;
-    close();
-}
-
-void Tfrm_sell_pos::DrawerClick()
-{
-    // The till opens the drawer quietly: a missing or busy port never stops a sale.
-    (void)OpenCashDrawer(m_folder);
-}
-
-void Tfrm_sell_pos::ToggleReturn()
-{
-    m_returnMode = !m_returnMode;
-    m_returnLabel->setVisible(m_returnMode);
-    afterAction();
-}
-
-void Tfrm_sell_pos::afterAction()
-{
-    m_entry->clear();
-    m_entry->setFocus();
 }
