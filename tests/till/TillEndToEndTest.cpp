@@ -70,7 +70,7 @@ QByteArray frames(const QList<QPair<QString, char>> &shown)
 
 } // namespace
 
-TEST(TillEndToEnd, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
+TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
 {
     struct Fixture : DeviceMapFixture, TillSaleFixture {
         ScriptedPrompts prompts;

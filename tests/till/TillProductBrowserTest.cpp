@@ -28,7 +28,7 @@ int shownColumn(Tfrm_spzl &list, const QString &title)
 }
 } // namespace
 
-TEST(TillProductBrowser, ReadOnlyWithThePurchasePriceByRightAndCategoriesByCodePrefix)
+TEST(TillProductBrowserWindow, ReadOnlyWithThePurchasePriceByRightAndCategoriesByCodePrefix)
 {
     ScriptedPrompts prompts;
     TestDatabase db;

@@ -114,7 +114,7 @@ struct SaleScreenFixture : DeviceMapFixture {
 
 } // namespace
 
-TEST(TillSaleScreen, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
+TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
 {
     SaleScreenFixture f;
     ASSERT_EQ(f.screen->LoginPassed, 1);
@@ -172,7 +172,7 @@ TEST(TillSaleScreen, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     EXPECT_NE(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
 }
 
-TEST(TillSaleScreen, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumber)
+TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumber)
 {
     SaleScreenFixture f;
     f.enter(QStringLiteral("6901"));
@@ -213,7 +213,7 @@ TEST(TillSaleScreen, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumber)
     EXPECT_EQ(f.total(), QStringLiteral("0"));
 }
 
-TEST(TillSaleScreen, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
+TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
 {
     SaleScreenFixture f;
     QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
