@@ -239,7 +239,7 @@ TEST(TillPayment, ARetryOrASecondTillPostsNothingTwice)
 {
     PaymentFixture f;
     Tdata other;
-    ASSERT_TRUE(other.open(f.db.file()).ok());
+    ASSERT_TRUE(other.open(f.db.source()).ok());
     ASSERT_TRUE(
         till::PayTillSale(other, f.cashier, {kSale, QStringLiteral("现金"), QStringLiteral("50"), false, {}}).ok());
     const QString after = f.snapshot();

@@ -158,7 +158,7 @@ TEST(TillSave, TwoConnectionsOnOneSaleOneWins)
 {
     SaleFixture f;
     Tdata other;
-    ASSERT_TRUE(other.open(f.db.file()).ok());
+    ASSERT_TRUE(other.open(f.db.source()).ok());
 
     // both tills made the same number: the second sale takes the next free second
     const QList<TillLine> lines{line("P1", "个", "1", "3.00", "3.00", "可乐")};
