@@ -1,5 +1,7 @@
 #include "bench/support/LargeAccountSet.h"
+
 #include "bench/support/LargeCashJournal.h"
+#include "bench/support/LargePurchases.h"
 
 #include "masterdata/logic/ShorthandCode.h"
 
@@ -40,8 +42,8 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                                    QStringLiteral("打印商品资料")};
     if (!run(data,
              QStringLiteral(
-                 "insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料,审核单据,反审单据) "
-                 "values('001','张经理','经理','1','1','1','1','1')"),
+                 "insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料,审核单据,反审单据,"
+                 "采购进货开票) values('001','张经理','经理','1','1','1','1','1','1')"),
              {}, error))
         return false;
     for (const char *unit : {"件", "箱", "袋", "包", "瓶"})
@@ -109,7 +111,7 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                 return false;
             }
     }
-    return fillCashJournal(data, size, error);
+    return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error);
 }
 
 } // namespace

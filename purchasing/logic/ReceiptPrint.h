@@ -1,0 +1,25 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlStatement.h"
+#include "foundation/logic/documents/DocumentActions.h"
+#include "foundation/logic/report/ReportDataSet.h"
+
+#include <QString>
+
+class Tdata;
+
+namespace purchasing {
+
+// The rows of one receipt's print (data set "report_ado"): supplier, phone, number, the lines in 序号 order.
+Result<ReportDataSet> receiptPrintDataSet(const Tdata &data, const QString &number);
+// The receipt's lines as 导出表格数据 writes them.
+SqlStatement receiptExportStatement(const QString &number);
+// The lookup's statement print: the listed receipts (data set "ADOQuery1") in the filter's sort order.
+Result<ReportDataSet> receiptStatementDataSet(const Tdata &data, const LookupFilter &filter);
+// Report function gettxm: the trimmed bar code (备注) of the product with that name, "" when there is none.
+QString productBarcodeByName(const Tdata &data, const QString &name);
+// Report function getchm: the customer's name when a customer has it, else the name as given.
+QString customerNameOrTyped(const Tdata &data, const QString &name);
+
+} // namespace purchasing
