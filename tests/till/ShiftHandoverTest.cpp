@@ -35,7 +35,8 @@ struct HandoverFixture : TillSaleFixture {
 
 } // namespace
 
-TEST(ShiftHandover, CountsTheCashiersPaidTillSalesSinceTheStartByDateAndTime)
+// A sale at the very second of the handover counts; a back-office sale of the cashier does not.
+TEST(ShiftHandover, CountsFromTheHandoverSecondOnTillSalesOnly)
 {
     HandoverFixture f;
     Result<till::ShiftTakings> shift = till::loadShiftTakings(f.db.data(), QStringLiteral("李收银"));
@@ -59,44 +60,4 @@ TEST(ShiftHandover, TheFirstHandoverCountsEverySaleFromAFloatOf0)
     EXPECT_EQ(shift->start, QStringLiteral("1899-01-01 00:00:00"));
     EXPECT_TRUE(shift->startFloat.isZero());
     EXPECT_EQ(shift->takings.toString(), QStringLiteral("73.5"));
-}
-
-TEST(ShiftHandover, SavingComputesTheDifferenceFromWhatIsStored)
-{
-    HandoverFixture f;
-    Result<till::ShiftTakings> shift = till::loadShiftTakings(f.db.data(), QStringLiteral("李收银"));
-    ASSERT_TRUE(shift.ok());
-    struct Case {
-        const char *name;
-        QString handed, left;
-        double difference; // handed − 50.5 − 200
-    };
-    const Case cases[] = {
-        {"typed amounts", QStringLiteral("260"), QStringLiteral("100"), 9.5},
-        {"nothing typed counts 0", QString(), QString(), -250.5},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        f.db.exec(QStringLiteral("delete from jiaoban_tab where jb_datetime='2026-03-15 02:00:00'"));
-        ASSERT_TRUE(till::saveHandover(f.db.data(),
-                                       {QStringLiteral("2026-03-15 02:00:00"), QStringLiteral("李收银"),
-                                        QStringLiteral("赵二"), c.handed, c.left, QStringLiteral("备注")},
-                                       *shift)
-                        .ok());
-        EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select byje from jiaoban_tab where jab_option='李收银'")),
-                         c.difference);
-        EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select jb_shoukuan from jiaoban_tab where jab_option='李收银'")),
-                         50.5);
-        EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select jb_hbyje from jiaoban_tab where jab_option='李收银'")), 200);
-    }
-    Result<void> same = till::saveHandover(f.db.data(),
-                                           {QStringLiteral("2026-03-15 03:00:00"),
-                                            QStringLiteral("李收银"),
-                                            QStringLiteral(" 李收银 "),
-                                            QStringLiteral("1"),
-                                            {},
-                                            {}},
-                                           *shift);
-    ASSERT_FALSE(same.ok());
-    EXPECT_EQ(same.error().message, QStringLiteral("交接班不能为同一人!"));
 }

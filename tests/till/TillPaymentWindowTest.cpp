@@ -1,4 +1,6 @@
+#include "foundation/logic/devices/CustomerDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
 #include "till/logic/ReceiptPrinting.h"
@@ -238,4 +240,29 @@ TEST(TillPaymentWindow, LooksRightOnScreen)
     const QString png = QDir::temp().filePath(QStringLiteral("xjshouk_frm.png"));
     EXPECT_TRUE(dialog.grab().save(png));
     EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("12.5"));
+}
+
+TEST(TillPaymentWindow, DrivesTheCustomerDisplayOnlyWhileTheSwitchIsOn)
+{
+    for (const char *switchValue : {"0", "1"}) {
+        SCOPED_TRACE(switchValue);
+        CheckoutFixture f;
+        PseudoTerminal pty;
+        f.map(QStringLiteral("COM1"), pty.slavePath());
+        ASSERT_TRUE(com_init(1, 2400));
+        {
+            Tfrm_xjshouk dialog(f.db.data(), f.db.folder(), QString::fromLatin1(switchValue));
+            dialog.setSale(kSale, QStringLiteral("33"), QStringLiteral("现金"));
+            dialog.show();                      // amount due, lamp 2
+            type(&dialog, QStringLiteral("5")); // received, lamp 3
+            type(&dialog, QStringLiteral("50"));
+            confirm(&dialog); // change, lamp 4
+        }
+        const QByteArray sent =
+            QByteArray("\x1bQA33\r\x1bs2") + "\x1bQA5\r\x1bs3" + "\x1bQA50\r\x1bs3" + "\x1bQA17\r\x1bs4";
+        const QByteArray expected = (switchValue[0] == '1' ? sent : QByteArray()) + "Z";
+        ASSERT_TRUE(com_send("Z", 1)); // the marker comes last: with the switch off it is all that arrives
+        EXPECT_EQ(pty.read(int(expected.size())), expected);
+        com_rest();
+    }
 }

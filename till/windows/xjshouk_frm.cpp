@@ -116,7 +116,7 @@ void Tfrm_xjshouk::setSale(const QString &saleNumber, const QString &due, const 
     m_saleNumber = saleNumber.trimmed();
     m_due->setText(due.trimmed());
     m_account->setText(account);
-    Edit2Change();
+    m_change->setText(till::changeText(m_received->text(), m_due->text())); // nothing sent before it shows
 }
 
 void Tfrm_xjshouk::setCardNumber(const QString &cardNumber)
