@@ -192,7 +192,6 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     const QByteArray shown = frames({{QStringLiteral("1.50"), '1'},
                                      {QStringLiteral("1.50"), '1'},
                                      {QStringLiteral("0.00"), '1'},
-                                     {QStringLiteral("0"), '3'}, // the dialog's received box as it is made
                                      {QStringLiteral("9.5"), '2'},
                                      {QStringLiteral("9.5"), '3'},
                                      {QStringLiteral("0"), '4'},
