@@ -76,6 +76,15 @@ struct DocumentKindInfo {
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
 
+    // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
+    QStringView completionColumn = {};     // "完成标志"; a finished order is never changed by a save
+    QStringView deliveryDateColumn = {};   // "交货日期"; kept when a save brings none
+    bool refusesReverseOfFinished = false; // reversing a finished order is refused
+    bool linesMarkProgress = false;        // saved lines carry 完成数量 and 完成金额 -1
+    bool storesPreviousPrice = true;       // false: saved lines carry 原进价 0
+    QStringView approveQuestion = {};      // the approval's question when it differs from the shared one
+    QStringView reverseQuestion = {};      // the reversal's question when it differs from the shared one
+
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }
 };

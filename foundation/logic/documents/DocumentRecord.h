@@ -25,6 +25,7 @@ struct DocumentHead {
     QString time;             // 时间 "hh:mm:ss"
     QString operatorName;     // 操作员
     Money advance;            // 预发生款
+    QString deliveryDate;     // 交货日期 "yyyy-mm-dd" of an order, "" for none
 };
 
 // One line of a document. The window fills the entered fields; the engine derives the rest on save.

@@ -1,0 +1,177 @@
+#include "inventory/logic/OrderDocumentActions.h"
+
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/documents/ProductSearch.h"
+
+#include <QSqlQuery>
+
+namespace inventory {
+namespace {
+
+const QString kFinished = QStringLiteral("已完成");
+const QString kOpen = QStringLiteral("未完成");
+
+bool isOrder(const DocumentKindInfo &kind)
+{
+    return !kind.completionColumn.isEmpty();
+}
+
+QString table(const DocumentKindInfo &kind)
+{
+    return quoteIdentifier(kind.numberTable.toString());
+}
+
+struct StoredOrder {
+    bool found = false;
+    bool approved = false;
+    bool finished = false;
+    QString deliveryDate;
+};
+
+Result<StoredOrder> storedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    const QString delivery =
+        kind.deliveryDateColumn.isEmpty() ? QStringLiteral("''") : quoteIdentifier(kind.deliveryDateColumn.toString());
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 审核标志, %1, %2 from %3 where 单号=?")
+                                       .arg(quoteIdentifier(kind.completionColumn.toString()), delivery, table(kind)),
+                                   {number.trimmed()});
+    if (!q) return q.error();
+    QSqlQuery &row = q.value();
+    StoredOrder o;
+    if (!row.next()) return o;
+    o.found = true;
+    o.approved = row.value(0).toInt() != 0;
+    o.finished = row.value(1).toString().trimmed() == kFinished;
+    o.deliveryDate = row.value(2).toString().trimmed();
+    return o;
+}
+
+// What an order carries beyond the shared shape, written after the inner save inside the same transaction.
+Result<void> writeOrderColumns(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                               const QString &deliveryDate)
+{
+    QString sql =
+        QStringLiteral("update %1 set %2=?").arg(table(kind), quoteIdentifier(kind.completionColumn.toString()));
+    QVariantList values{kOpen};
+    if (!kind.deliveryDateColumn.isEmpty()) {
+        sql += QStringLiteral(", %1=?").arg(quoteIdentifier(kind.deliveryDateColumn.toString()));
+        values << deliveryDate;
+    }
+    values << number;
+    if (Result<QSqlQuery> done = data.run(sql + QStringLiteral(" where 单号=?"), values); !done) return done.error();
+    const QString lines = quoteIdentifier(kind.lineTable.toString());
+    if (kind.linesMarkProgress) {
+        Result<QSqlQuery> done =
+            data.run(QStringLiteral("update %1 set 完成数量=-1, 完成金额=-1 where 单号=?").arg(lines), {number});
+        if (!done) return done.error();
+    }
+    if (!kind.storesPreviousPrice) {
+        Result<QSqlQuery> done = data.run(QStringLiteral("update %1 set %2=0 where 单号=?")
+                                              .arg(lines, quoteIdentifier(kind.columns.previousPrice.toString())),
+                                          {number});
+        if (!done) return done.error();
+    }
+    return {};
+}
+
+} // namespace
+
+Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    if (!isOrder(kind)) return false;
+    Result<StoredOrder> o = storedOrder(data, kind, number);
+    if (!o) return o.error();
+    return o->finished;
+}
+
+Result<QString> OrderDocumentActions::save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
+                                           const OperatorContext &by)
+{
+    if (!isOrder(kind)) return m_inner.save(kind, draft, mode, by);
+    TransactionScope tx(m_data); // BEGIN IMMEDIATE: nobody approves or finishes the order between check and save
+    QString delivery = draft.head.deliveryDate.trimmed();
+    if (mode == SaveMode::Change) {
+        Result<StoredOrder> stored = storedOrder(m_data, kind, draft.head.number);
+        if (!stored) return stored.error();
+        if (stored->found && (stored->approved || stored->finished))
+            return makeError(
+                QStringLiteral("此订单已经被审核或已经完成业务,不能保存修改!\n请关闭修改后重新打开该订单。"), {},
+                ErrorKind::Refused);
+        if (delivery.isEmpty()) delivery = stored->deliveryDate;
+    }
+    Result<QString> saved = m_inner.save(kind, draft, mode, by);
+    if (!saved) return saved;
+    if (Result<void> extra = writeOrderColumns(m_data, kind, *saved, delivery); !extra) return extra.error();
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    return saved;
+}
+
+Result<DocumentRecord> OrderDocumentActions::load(const DocumentKindInfo &kind, const QString &number)
+{
+    Result<DocumentRecord> record = m_inner.load(kind, number);
+    if (!record || !isOrder(kind)) return record;
+    Result<StoredOrder> stored = storedOrder(m_data, kind, number);
+    if (!stored) return stored.error();
+    record.value().head.deliveryDate = stored->deliveryDate;
+    return record;
+}
+
+Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const QString &number,
+                                           const OperatorContext &by)
+{
+    if (!isOrder(kind) || !kind.refusesReverseOfFinished) return m_inner.reverse(kind, number, by);
+    TransactionScope tx(m_data);
+    Result<bool> finished = orderFinished(m_data, kind, number);
+    if (!finished) return finished.error();
+    if (*finished)
+        return makeError(QStringLiteral("对不起,此采购订单已经完成业务导入数据,不能反审核!"), {}, ErrorKind::Refused);
+    if (Result<void> done = m_inner.reverse(kind, number, by); !done) return done;
+    return tx.commit();
+}
+
+QStringList OrderDocumentActions::lookupSortColumns(const DocumentKindInfo &kind) const
+{
+    if (!isOrder(kind)) return m_inner.lookupSortColumns(kind);
+    return {QStringLiteral("单号"),   QStringLiteral("备注"),     QStringLiteral("供应商"),
+            QStringLiteral("公司名"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
+            QStringLiteral("日期"),   QStringLiteral("时间"),     QStringLiteral("操作员")};
+}
+
+Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInfo &kind,
+                                                           const LookupFilter &filter) const
+{
+    if (!isOrder(kind)) return m_inner.lookupStatement(kind, filter);
+    const QString sortName =
+        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("日期") : filter.sortColumn.trimmed();
+    Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
+    if (!sort) return sort.error();
+    const DocumentColumns &c = kind.columns;
+    QString sql = QStringLiteral("select 单号, 发票号, 备注, 货位, %1 as 供应商, %2 as 公司名, 数量合计, 金额合计, "
+                                 "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %4 as 账户, %5 as 本次付款, 预发生款, "
+                                 "发票号码, 附加说明, 摘要, %6 as 完成标志 from %7 "
+                                 "where 日期>=? and 日期<=? and %1 like ? escape '\\' and %2 like ? escape '\\' "
+                                 "and 备注 like ? escape '\\' and 单号 like ? escape '\\'")
+                      .arg(quoteIdentifier(c.partyCode.toString()), quoteIdentifier(c.partyName.toString()),
+                           kind.deliveryDateColumn.isEmpty() ? QStringLiteral("''")
+                                                             : quoteIdentifier(kind.deliveryDateColumn.toString()),
+                           quoteIdentifier(c.account.toString()), quoteIdentifier(c.rounding.toString()),
+                           quoteIdentifier(kind.completionColumn.toString()), table(kind));
+    QVariantList values{filter.dateFrom,
+                        filter.dateTo,
+                        containsPattern(filter.partyCode.trimmed()),
+                        containsPattern(filter.partyName.trimmed()),
+                        containsPattern(filter.remark.trimmed()),
+                        containsPattern(filter.number.trimmed())};
+    if (filter.approvedOnly) {
+        // the orders a receipt can still be made from
+        sql += QStringLiteral(" and 审核标志=1 and %1<>?").arg(quoteIdentifier(kind.completionColumn.toString()));
+        values << kFinished;
+    }
+    const bool text = sortName != QStringLiteral("金额合计") && sortName != QStringLiteral("审核标志");
+    sql += QStringLiteral(" order by ") + (text ? gbkOrderTerm(*sort) : *sort) + QStringLiteral(", 单号");
+    return SqlStatement{sql, values};
+}
+
+} // namespace inventory

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundation/logic/documents/DocumentActions.h"
+
+class Tdata;
+
+namespace inventory {
+
+// The document actions of order kinds (a descriptor row with a completionColumn): each action runs the inner
+// actions (the document engine) inside one transaction of its own and adds what orders carry beyond the
+// shared document shape: 完成标志 and 交货日期 on the head, 完成数量/完成金额 on the lines of kinds that mark
+// progress. Every other kind is passed through unchanged.
+class OrderDocumentActions final : public DocumentActions {
+  public:
+    OrderDocumentActions(const Tdata &data, DocumentActions &inner) : m_data(data), m_inner(inner) {}
+
+    QString newNumber(const DocumentKindInfo &kind) override { return m_inner.newNumber(kind); }
+    // A Change of an order that was approved or finished since the window loaded it is refused with words:
+    // a stale edit never overwrites it. A draft without a delivery date keeps the stored one.
+    Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
+                         const OperatorContext &by) override;
+    // The stored order with its 交货日期.
+    Result<DocumentRecord> load(const DocumentKindInfo &kind, const QString &number) override;
+    Result<void> remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
+    {
+        return m_inner.remove(kind, number, by);
+    }
+    Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
+                                    const OperatorContext &by) override
+    {
+        return m_inner.approve(kind, number, by);
+    }
+    // Refused for a finished order when the kind says so; otherwise the inner reversal (完成标志 unchanged).
+    Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
+                         const OperatorContext &by) override
+    {
+        return m_inner.copy(source, number, target, by);
+    }
+    Result<QStringList> unapprovedNumbers(const DocumentKindInfo &kind) override
+    {
+        return m_inner.unapprovedNumbers(kind);
+    }
+    QStringList lookupSortColumns(const DocumentKindInfo &kind) const override;
+    // Orders: the list shows 交货日期 and 完成标志; approved-only lists the orders a receipt can still be made
+    // from (approved and not finished).
+    Result<SqlStatement> lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const override;
+    SqlStatement linesStatement(const DocumentKindInfo &kind, const QString &number) const override
+    {
+        return m_inner.linesStatement(kind, number);
+    }
+
+  private:
+    const Tdata &m_data;
+    DocumentActions &m_inner;
+};
+
+// Whether an order is finished (its completionColumn reads "已完成"); false for kinds without one.
+Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number);
+
+} // namespace inventory

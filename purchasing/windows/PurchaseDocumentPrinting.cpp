@@ -1,0 +1,54 @@
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
+
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/logic/ReceiptWindowSupport.h"
+
+#include "foundation/logic/report/Report.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+
+void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &title,
+                           const QString &templatePath, QWidget *parent)
+{
+    if (number.trimmed().isEmpty()) return;
+    Result<Report> report = purchasing::purchaseDocumentReport(data, kind, number, title);
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), templatePath, parent);
+}
+
+void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,
+                            const QString &templatePath, QWidget *parent)
+{
+    prompts().information(
+        promptTitle(),
+        QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-qmfrf文件夹下面扩展名为[.frf]"
+                       "文件 复制一份起来即可!"));
+    Result<ReportDataSet> rows = purchasing::purchaseDocumentPrintRows(data, kind, number);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    openReportDesigner(parent, templatePath, {*rows, *header},
+                       purchasing::receiptReportFunctions(data, partyName, QString()));
+}
+
+void printPurchaseStatement(Tdata &data, DocumentActions &actions, const DocumentKindInfo &kind,
+                            const LookupFilter &filter, const QString &title, const QString &templatePath,
+                            QWidget *parent)
+{
+    const Result<SqlStatement> statement = actions.lookupStatement(kind, filter);
+    if (!statement) return showError(statement.error());
+    Result<ReportDataSet> rows =
+        ReportDataSet::fromStatement(QStringLiteral("ADOQuery1"), data, statement->sql, statement->values);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(title);
+    report.addDataSet(*rows);
+    report.addDataSet(*header);
+    report.setMasterDataSet(QStringLiteral("ADOQuery1"));
+    report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
+    report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
+    ShowReportFile(report, templatePath, parent);
+}

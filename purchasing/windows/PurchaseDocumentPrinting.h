@@ -1,0 +1,20 @@
+#pragma once
+
+#include "foundation/logic/documents/DocumentActions.h"
+
+#include <QString>
+
+class QWidget;
+class Tdata;
+
+// The detail print of a return or an order, as its entry window and its lookup print it: the document's rows
+// and the company header through `templatePath` (relative to the program folder), titled `title`.
+void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &title,
+                           const QString &templatePath, QWidget *parent);
+// ▲ 设计打印报表: the backup advice, then the report designer on the template with the document's rows.
+void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,
+                            const QString &templatePath, QWidget *parent);
+// A statement of the lookup's list (打印对账单) through `templatePath`, with getqsrq/getzzrq.
+void printPurchaseStatement(Tdata &data, DocumentActions &actions, const DocumentKindInfo &kind,
+                            const LookupFilter &filter, const QString &title, const QString &templatePath,
+                            QWidget *parent);

@@ -1,0 +1,160 @@
+#include "purchasing/windows/cggl_modi_frm.h"
+
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/HiddenHeadBoxes.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/ReceiptServices.h"
+#include "purchasing/windows/cggl_locate_modi_frm.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+EntryTexts menuOrderTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("采购订单管理");
+    t.lookupCaption = QStringLiteral("进货订单查询");
+    t.approveCaption = QStringLiteral("审核单据");
+    t.closeQuestion = QStringLiteral("您现正在录入采购订单,要退出吗？");
+    t.partyPrompt = QStringLiteral("请先正确输入供应商名称!");
+    t.partyNameCaption = QStringLiteral("供应商名称");
+    t.partyCodeCaption = QStringLiteral("供商编号");
+    t.orderCaption = QStringLiteral("订 单 号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("件数"),
+                    QStringLiteral("存放仓库"), QStringLiteral("折扣"),     QStringLiteral("件进价"),
+                    QStringLiteral("实进金额"), QStringLiteral("品名规格"), QStringLiteral("备注"),
+                    QStringLiteral("备注二")};
+    t.dateColumn = DocumentLineGrid::Free10;
+    return t;
+}
+
+const char *const kHints[][2] = {
+    {"TBO6B", "退出管理"},       {"TBO5B", "新增单据"},       {"TBO18C", "修改单据"},        {"SBO1BC", "保存单据"},
+    {"SBO2BC", "放弃此单据"},    {"TBO19C", "删除当前单据"},  {"TBO16C", "打印预览单据"},    {"TBO1B", "首张未审核单"},
+    {"TBO2B", "上一张未审核单"}, {"TBO3B", "下一张未审核单"}, {"TBO4B", "最后一张未审核单"}, {"TBO7B", "进货订单查询"},
+    {"TBO17C", "审核单据"},      {"TBO88C", "反审核单据"},
+};
+} // namespace
+
+Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrderMenu), actions, purchaseLineServices(data),
+                         menuOrderTexts(), parent)
+{
+    setObjectName(QStringLiteral("frm_cggl_modi"));
+    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    auto *panel = m_partyName->parentWidget();
+    m_summaryBox = new QComboBox(panel);
+    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_summaryBox->setEditable(true);
+    m_summaryBox->addItems({QStringLiteral("急单"), QStringLiteral("普通"), QStringLiteral("一般")});
+    m_noteBox = new QLineEdit(panel);
+    m_noteBox->setObjectName(QStringLiteral("Edit14"));
+    m_delivery = new QDateEdit(today(), panel);
+    m_delivery->setObjectName(QStringLiteral("dt1"));
+    m_delivery->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_delivery->setCalendarPopup(true);
+    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
+    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
+    placeHeadBox(QStringLiteral("交货日期"), m_delivery, 3, 0);
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_summaryBox), static_cast<QWidget *>(m_noteBox), static_cast<QWidget *>(m_delivery)})
+        w->setEnabled(false);
+    m_partyName->setToolTip(QStringLiteral("输入供商速记码 或 输入供商名称或 [回车键] 选择客户"));
+    auto *title = new QLabel(QStringLiteral("采购订单开票"), panel);
+    title->setObjectName(QStringLiteral("Label1"));
+    auto *notes =
+        new QLabel(QStringLiteral("说明:增加行[将光标移至最后一行一直按回车键就可]\n"
+                                  "   删除行[将(速记码)框的编码删除后点击保存就可,促销产品->直接将售价改零即可]"),
+                   panel);
+    notes->setObjectName(QStringLiteral("Label2"));
+    placeHeadBox(QString(), title, 3, 1);
+    placeHeadBox(QString(), notes, 3, 2, 2);
+    // the smaller grid: the two free columns stay hidden, so a changed order keeps what the other window wrote
+    lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
+    lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    m_barcodeBox->hide();
+    button(QStringLiteral("SBO1BC9"))->hide();
+    button(QStringLiteral("SBO1BC10"))->hide();
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
+    for (const auto &hint : kHints)
+        if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
+    // the location box holds only the login's location
+    m_lineLocations->clear();
+    m_lineLocations->addItem(loginState().LoginLocation);
+    m_lineLocations->setCurrentIndex(0);
+    lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
+    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+
+    auto *design = new QToolButton(button(QStringLiteral("TBO16C"))->parentWidget());
+    design->setObjectName(QStringLiteral("Label33"));
+    design->setText(QStringLiteral("▲|编辑报表格式"));
+    design->setToolTip(QStringLiteral("设计报表"));
+    design->setPopupMode(QToolButton::InstantPopup);
+    auto *designMenu = new QMenu(design);
+    designMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    designMenu->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);
+    design->setMenu(designMenu);
+    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO16C"))->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO16C"))) + 1, design);
+    // a reversal here ends the window's work on that order
+    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
+        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
+    });
+    // the date picker is no line or list box: it follows the editing state after every toolbar action
+    for (QToolButton *b : findChildren<QToolButton *>())
+        connect(b, &QToolButton::clicked, this, [this] {
+            m_delivery->setEnabled(isEditing());
+            // this window has no 增行/删行: Enter on the last row adds one, a cleared code drops one
+            button(QStringLiteral("SBO1BC9"))->hide();
+            button(QStringLiteral("SBO1BC10"))->hide();
+        });
+}
+
+void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)
+{
+    m_summaryBox->setCurrentText(head.summary);
+    m_noteBox->setText(head.note);
+    // an order from the other window may have no delivery date: the picker then keeps its value
+    const QDate delivery = QDate::fromString(head.deliveryDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    if (delivery.isValid()) m_delivery->setDate(delivery);
+}
+
+void Tfrm_cggl_modi::readHeadExtras(DocumentHead &head) const
+{
+    head.summary = m_summaryBox->currentText().trimmed();
+    head.note = m_noteBox->text().trimmed();
+    head.deliveryDate = m_delivery->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void Tfrm_cggl_modi::openLookup()
+{
+    Tfrm_cggl_locate_modi lookup(m_data, m_actions, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tfrm_cggl_modi::printDocument()
+{
+    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购订单信息报表"),
+                          purchasing::orderTemplate(), this);
+}
+
+void Tfrm_cggl_modi::designReport()
+{
+    designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::orderTemplate(),
+                           this);
+}

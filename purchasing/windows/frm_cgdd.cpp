@@ -1,0 +1,137 @@
+#include "purchasing/windows/frm_cgdd.h"
+
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/HiddenHeadBoxes.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/ReceiptServices.h"
+#include "purchasing/windows/frm_loc_cgdd.h"
+
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+EntryTexts orderTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("采购订单管理");
+    t.lookupCaption = QStringLiteral("查询采购订单");
+    t.approveCaption = QStringLiteral("审核采购订单");
+    t.copyCaption = QString();
+    t.closeQuestion = QStringLiteral("您现正在录入商品采购订单,要退出吗？");
+    t.partyPrompt = QStringLiteral("请先正确输入供应商名称!");
+    t.partyNameCaption = QStringLiteral("供商名称");
+    t.partyCodeCaption = QStringLiteral("供商编号");
+    t.orderCaption = QStringLiteral("订 单 号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("件数"),
+                    QStringLiteral("存放仓库"), QStringLiteral("折扣"),     QStringLiteral("进价"),
+                    QStringLiteral("实进金额"), QStringLiteral("品名规格"), QStringLiteral("备注"),
+                    QStringLiteral("备注二")};
+    t.dateColumn = DocumentLineGrid::Free10;
+    return t;
+}
+} // namespace
+
+Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrder), actions, purchaseLineServices(data),
+                         orderTexts(), parent)
+{
+    setObjectName(QStringLiteral("cgdd_frm"));
+    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
+    m_summaryBox = new QComboBox(m_partyName->parentWidget());
+    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_summaryBox->setEditable(true);
+    m_summaryBox->addItems({QStringLiteral("急单"), QStringLiteral("普通")});
+    m_noteBox = new QLineEdit(m_partyName->parentWidget());
+    m_noteBox->setObjectName(QStringLiteral("Edit14"));
+    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
+    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
+    m_summaryBox->setEnabled(false);
+    m_noteBox->setEnabled(false);
+    // 导入订单>: present as designed, hidden and disabled (no receipt window to write into from here)
+    auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
+    importButton->setObjectName(QStringLiteral("SBO3BC"));
+    importButton->hide();
+    importButton->setEnabled(false);
+    auto *help = new QPushButton(QStringLiteral("?"), m_partyName->parentWidget());
+    help->setObjectName(QStringLiteral("BitBtn3"));
+    help->setToolTip(QStringLiteral("功能操作键说明"));
+    help->setFixedWidth(28);
+    placeHeadBox(QString(), help, 2, 3 + 1);
+    connect(help, &QPushButton::clicked, this, [] {
+        prompts().information(promptTitle(),
+                              QStringLiteral("新增单据：点击［新增］按钮开始输入销售单.\n"
+                                             "删除行：清空表格中的［速记码］内容,点［保存］按钮后即可完成删除.\n"
+                                             "增加行：键盘一直按回车(Enter)换行.\n"
+                                             "查找单据：点［查找］按钮可以打开查询窗口.\n"));
+    });
+    button(QStringLiteral("TBO17C"))
+        ->setToolTip(QStringLiteral("审核采购订单后,进货管理可以将审核的订单直接导入为进货单"));
+    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("如果已经导入进货单完成的采购订单将不能反审"));
+    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询以往的采购订单明细"));
+    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    fillLists();
+    QMenu *menu = functionMenu();
+    QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘直接按[Enter]回车键也可以增行"), this,
+                                      &TDocumentEntryForm::AddLine);
+    QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
+    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow] {
+        addRow->setVisible(isEditing());
+        clearRow->setVisible(isEditing());
+    });
+}
+
+void Tcgdd_frm::fillLists()
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    QStringList locations;
+    for (int i = 0; i < m_lineLocations->count(); ++i)
+        locations << m_lineLocations->itemText(i);
+    lineGrid()->setProperty("locations", locations);
+    const QString wanted =
+        TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation, QStringLiteral("0"));
+    const int at = m_lineLocations->findText(wanted);
+    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void Tcgdd_frm::showHeadExtras(const DocumentHead &head)
+{
+    m_summaryBox->setCurrentText(head.summary);
+    m_noteBox->setText(head.note);
+    m_deliveryDate = head.deliveryDate;
+}
+
+void Tcgdd_frm::readHeadExtras(DocumentHead &head) const
+{
+    head.summary = m_summaryBox->currentText().trimmed();
+    head.note = m_noteBox->text().trimmed();
+    head.deliveryDate = m_deliveryDate;
+}
+
+void Tcgdd_frm::clearHeadExtras()
+{
+    m_noteBox->clear();
+    m_deliveryDate.clear();
+}
+
+void Tcgdd_frm::openLookup()
+{
+    Tloc_cgdd_frm lookup(m_data, m_actions, Tloc_cgdd_frm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tcgdd_frm::printDocument()
+{
+    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("商品进货信息报表"),
+                          purchasing::orderTemplate(), this);
+}

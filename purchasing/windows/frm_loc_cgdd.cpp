@@ -1,0 +1,55 @@
+#include "purchasing/windows/frm_loc_cgdd.h"
+
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
+
+#include "masterdata/windows/Pickers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+LookupTexts orderLookupTexts(TDocumentKind kind)
+{
+    LookupTexts t;
+    t.caption = kind == TDocumentKind::dkPurchaseOrderMenu ? QStringLiteral("采购订单单据查询")
+                                                           : QStringLiteral("采购订单查询");
+    t.partyCodeCaption = QStringLiteral("供商编码");
+    t.partyNameCaption = QStringLiteral("供商名称");
+    t.dateCaption =
+        kind == TDocumentKind::dkPurchaseOrderMenu ? QStringLiteral("采购日期") : QStringLiteral("进货日期");
+    t.copyButton = QStringLiteral("RzButton5");
+    t.copyCaption = QStringLiteral("导入>>");
+    t.returnButton = QStringLiteral("RzButton1");
+    return t;
+}
+} // namespace
+
+Tloc_cgdd_frm::Tloc_cgdd_frm(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                             QWidget *parent, TDocumentKind kind)
+    : TDocumentLookupForm(data, documentKind(kind), actions, orderLookupTexts(kind), mode, entry, parent)
+{
+    setObjectName(QStringLiteral("loc_cgdd_frm"));
+    // 导入>> chooses the order instead of copying it: the receipt window makes the new receipt from it
+    auto *importButton = findChild<QPushButton *>(QStringLiteral("RzButton5"));
+    importButton->setToolTip(QStringLiteral("导入进货单编辑"));
+    importButton->disconnect(this);
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        m_chosen = currentNumber();
+        if (!m_chosen.isEmpty()) accept();
+    });
+}
+
+void Tloc_cgdd_frm::printDetail(const QString &number)
+{
+    const QString title = m_kind.kind == TDocumentKind::dkPurchaseOrderMenu ? QStringLiteral("采购订单信息报表")
+                                                                            : QStringLiteral("商品进货信息报表");
+    printPurchaseDocument(m_data, m_kind, number, title, purchasing::orderTemplate(), this);
+}
+
+void Tloc_cgdd_frm::pickParty()
+{
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+    if (chosen) m_partyName->setText(chosen->name.trimmed());
+}

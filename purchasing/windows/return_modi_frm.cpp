@@ -1,0 +1,189 @@
+#include "purchasing/windows/return_modi_frm.h"
+
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/HiddenHeadBoxes.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/ReceiptServices.h"
+#include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/locate_retrn_modi_frm.h"
+
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+namespace {
+EntryTexts returnTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("采购退货管理");
+    t.lookupCaption = QStringLiteral("查询退货单");
+    t.approveCaption = QStringLiteral("审核单据");
+    t.copyCaption = QStringLiteral("整单退货");
+    t.closeQuestion = QStringLiteral("您现正在录入采购退货单,要退出吗？");
+    t.abandonCopyQuestion = QStringLiteral("当前放弃的采购退货单是复制采购进货审核单产生的，需要删除吗？");
+    t.closeCopyQuestion = t.abandonCopyQuestion;
+    t.importBusy = QStringLiteral("当前正在编辑退货单，请保存或取消后再使用导入功能!");
+    t.partyPrompt = QStringLiteral("请先正确输入供应商名称!");
+    t.partyNameCaption = QStringLiteral("供商名称");
+    t.partyCodeCaption = QStringLiteral("供商编号");
+    t.orderCaption = QStringLiteral("订 单 号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("件数"),
+                    QStringLiteral("存放仓库"), QStringLiteral("折扣"),     QStringLiteral("进价"),
+                    QStringLiteral("实退金额"), QStringLiteral("品名规格"), QStringLiteral("备注"),
+                    QStringLiteral("生产日期")};
+    t.dateColumn = DocumentLineGrid::Free10;
+    return t;
+}
+} // namespace
+
+Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReturn), actions, purchaseLineServices(data),
+                         returnTexts(), parent)
+{
+    setObjectName(QStringLiteral("frm_return_modi"));
+    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    m_natureBox = new QComboBox(m_partyName->parentWidget());
+    m_natureBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_natureBox->setEditable(true);
+    m_natureBox->addItems({QStringLiteral("过期退货"), QStringLiteral("质量问题退货"), QStringLiteral("运输破损"),
+                           QStringLiteral("其它")});
+    m_noteBox = new QLineEdit(m_partyName->parentWidget());
+    m_noteBox->setObjectName(QStringLiteral("Edit14"));
+    placeHeadBox(QStringLiteral("退货性质"), m_natureBox, 2, 1);
+    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
+    m_natureBox->setEnabled(false);
+    m_noteBox->setEnabled(false);
+    // a return's lines keep no remark and no production date
+    lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
+    lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核退货单后，库存将减少数量"));
+    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("返审退货单后库存将增加数量"));
+    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史退货单"));
+    auto *design = new QToolButton(button(QStringLiteral("TBO16C"))->parentWidget());
+    design->setObjectName(QStringLiteral("Label33"));
+    design->setText(QStringLiteral("▲"));
+    design->setToolTip(QStringLiteral("设计打印报表"));
+    design->setPopupMode(QToolButton::InstantPopup);
+    auto *designMenu = new QMenu(design);
+    designMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    designMenu->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_return_modi::designReport);
+    design->setMenu(designMenu);
+    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO16C"))->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO16C"))) + 1, design);
+    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    fillLists();
+    buildMenu();
+}
+
+void Tfrm_return_modi::fillLists()
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    QStringList locations;
+    for (int i = 0; i < m_lineLocations->count(); ++i)
+        locations << m_lineLocations->itemText(i);
+    lineGrid()->setProperty("locations", locations);
+    const QString wanted =
+        TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReturnLocation, QStringLiteral("0"));
+    const int at = m_lineLocations->findText(wanted);
+    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void Tfrm_return_modi::buildMenu()
+{
+    QMenu *menu = functionMenu();
+    QAction *addRow = menu->addAction(QStringLiteral("新增一行"), this, &TDocumentEntryForm::AddLine);
+    QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("导出表格数据"), this, &Tfrm_return_modi::exportDocument);
+    QAction *whole = menu->addAction(QStringLiteral("整单退货"), this, &Tfrm_return_modi::wholeReturn);
+    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, whole] {
+        addRow->setVisible(isEditing());
+        clearRow->setVisible(isEditing());
+        whole->setEnabled(!isEditing());
+    });
+}
+
+void Tfrm_return_modi::showHeadExtras(const DocumentHead &head)
+{
+    m_natureBox->setCurrentText(head.summary);
+    m_noteBox->setText(head.note);
+}
+
+void Tfrm_return_modi::readHeadExtras(DocumentHead &head) const
+{
+    head.summary = m_natureBox->currentText().trimmed();
+    head.note = m_noteBox->text().trimmed();
+}
+
+void Tfrm_return_modi::clearHeadExtras()
+{
+    m_noteBox->clear();
+}
+
+void Tfrm_return_modi::openLookup()
+{
+    Tfrm_locate_retrn_modi lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tfrm_return_modi::openCopyLookup()
+{
+    if (isEditing()) return;
+    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
+    lookup.RzButton2Click();
+    lookup.exec();
+}
+
+void Tfrm_return_modi::printDocument()
+{
+    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购退货信息报表"),
+                          purchasing::returnTemplate(), this);
+}
+
+void Tfrm_return_modi::designReport()
+{
+    designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::returnTemplate(),
+                           this);
+}
+
+void Tfrm_return_modi::exportDocument()
+{
+    const std::optional<QList<DocumentLine>> lines = gridLines();
+    if (!lines) return;
+    if (lines->isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
+        return;
+    }
+    QStandardItemModel model;
+    model.setHorizontalHeaderLabels({QStringLiteral("公司名"), QStringLiteral("单号"), QStringLiteral("序号"),
+                                     QStringLiteral("编码"), QStringLiteral("大单位"), QStringLiteral("件数量"),
+                                     QStringLiteral("退货仓库"), QStringLiteral("折扣"), QStringLiteral("进价"),
+                                     QStringLiteral("金额"), QStringLiteral("品名")});
+    for (const DocumentLine &l : *lines) {
+        QList<QStandardItem *> row;
+        for (const QVariant &v :
+             QVariantList{m_partyName->text(), currentNumber(), l.sequence, l.productCode, l.enteredUnit,
+                          l.enteredQuantity, l.location, l.discount, l.enteredPrice, l.amount.toDouble(), l.name}) {
+            auto *item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            row << item;
+        }
+        model.appendRow(row);
+    }
+    DataGrid grid;
+    grid.setModel(&model);
+    ExportGridToExcel(m_data, QStringLiteral("进货退货明细"), &grid);
+}

@@ -1,0 +1,86 @@
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+
+#include "tests/support/DocumentFixture.h"
+
+#include "inventory/logic/OrderDocumentActions.h"
+
+#include "foundation/logic/report/ReportRenderer.h"
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+QString shippedTemplate(const QString &relative)
+{
+    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/") + relative;
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+} // namespace
+
+using PurchaseDocumentPrint = DocumentFixture;
+
+TEST_F(PurchaseDocumentPrint, ReturnsAndOrdersPrintTheirLinesUnderTheCompanyHeader)
+{
+    db.addOperator(QStringLiteral("003"), QStringLiteral("王采购"),
+                   {QStringLiteral("采购退货开票"), QStringLiteral("进货订单开票")});
+    const OperatorContext buyer{QStringLiteral("003"), QStringLiteral("王采购")};
+    db.exec(
+        QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('东方贸易有限公司','0571-8888','','')"));
+    inventory::OrderDocumentActions actions(db.data(), engine);
+    struct Case {
+        const char *name;
+        TDocumentKind kind;
+        QString templatePath;
+        const char *heading;
+        const char *location;
+    };
+    const Case cases[] = {
+        {"return", TDocumentKind::dkPurchaseReturn, purchasing::returnTemplate(), "采购退货单", "二号库"},
+        {"order", TDocumentKind::dkPurchaseOrderMenu, purchasing::orderTemplate(), "采购订单", "二号库"},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        DocumentRecord r = draft({line("S3", "箱", 2, 120, "二号库"), line("S1", "个", 5, 3, "二号库")});
+        r.head.number = actions.newNumber(kind);
+        r.head.deliveryDate = QStringLiteral("2026-03-20");
+        Result<QString> number = actions.save(kind, r, SaveMode::New, buyer);
+        ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+
+        Result<Report> report = purchasing::purchaseDocumentReport(db.data(), kind, *number, QStringLiteral("报表"));
+        ASSERT_TRUE(report.ok()) << report.error().message.toStdString();
+        ASSERT_TRUE(report.value().loadFromFile(shippedTemplate(c.templatePath)).ok());
+        Result<ReportDocument> document = report->prepare();
+        ASSERT_TRUE(document.ok()) << document.error().message.toStdString();
+        const QString pdf = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        ASSERT_TRUE(writeReportPdf(document.value(), pdf).ok());
+        const QString text = pdfText(pdf);
+        // pdftotext maps some digits of the embedded font back poorly: the number is checked in the rows
+        for (const QString &expected :
+             {QStringLiteral("东方贸易有限公司"), QString::fromUtf8(c.heading), QStringLiteral("红星批发"),
+              QStringLiteral("255.00"), QString::fromUtf8(c.location)}) {
+            SCOPED_TRACE(expected.toStdString());
+            EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+        }
+        const ReportDataSet *rows = nullptr;
+        for (const ReportDataSet &set : report->dataSets())
+            if (set.name() == QStringLiteral("report_ado")) rows = &set;
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->rowCount(), 2);
+        EXPECT_EQ(rows->value(0, rows->columnIndex("单号")).toString(), *number);
+        EXPECT_EQ(rows->value(1, rows->columnIndex("仓库")).toString(), "二号库");
+        const QString grabs = qEnvironmentVariable("STORELEDGER_GRABS");
+        if (!grabs.isEmpty())
+            renderReportPage(document.value(), 0, 100)
+                .save(grabs + QLatin1Char('/') + QString::fromLatin1(c.name) + QStringLiteral("_print.png"));
+    }
+}

@@ -1,0 +1,256 @@
+#include "purchasing/windows/cggl_locate_modi_frm.h"
+#include "purchasing/windows/cggl_modi_frm.h"
+#include "purchasing/windows/frm_cgdd.h"
+#include "purchasing/windows/frm_loc_cgdd.h"
+#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/locate_retrn_modi_frm.h"
+#include "purchasing/windows/return_modi_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/OrderDocumentActions.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/SingleModelessWindow.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// A supplier, product S1 in 个 at 2.50 and one location; the operator holds the purchasing rights.
+class ReturnOrderWindows : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("采购进货开票"),
+                        QStringLiteral("采购退货开票"), QStringLiteral("进货订单开票")});
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张经理");
+        loginState().LoginLocation = QStringLiteral("一号仓库");
+        db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS1','丰收粮油')"));
+        db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5, QStringLiteral("1个"), QStringLiteral("个"));
+        db.exec(QStringLiteral("update 商品 set 单位='个'"));
+        db.addLocation(QStringLiteral("一号仓库"));
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    void fillDocument(TDocumentEntryForm &window, double quantity)
+    {
+        window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
+        window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("GYS1"));
+        G *grid = window.lineGrid();
+        grid->setCell(0, G::Code, QStringLiteral("S1"));
+        grid->setCell(0, G::Unit, QStringLiteral("个"));
+        grid->setCell(0, G::Quantity, QString::number(quantity));
+        grid->setCell(0, G::Location, QStringLiteral("一号仓库"));
+        grid->setCell(0, G::Discount, QStringLiteral("1"));
+        grid->setCell(0, G::Price, QStringLiteral("2.5"));
+        grid->setCell(0, G::Name, QStringLiteral("可乐"));
+    }
+    double stock() { return db.value(QStringLiteral("select 数量 from 库存 where 编码='S1'")).toDouble(); }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+    inventory::OrderDocumentActions orders{db.data(), engine};
+};
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled()) << name;
+    b->click();
+}
+
+void whenOpen(std::function<void(QDialog &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+void grab(QWidget &w, const char *file)
+{
+    const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
+    if (folder.isEmpty()) return;
+    w.resize(1180, 620);
+    w.show();
+    w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+}
+
+TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegativePayable)
+{
+    Tfrm_return_modi window(db.data(), engine);
+    click(window, "TBO5B");
+    EXPECT_EQ(window.currentNumber(), QStringLiteral("CH20260520093000"));
+    fillDocument(window, 4);
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("退货子"), QStringLiteral("单号='CH20260520093000' and 数量=4")), 1);
+    grab(window, "return_modi.png");
+
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("应付款已生成!审核成功."))) << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.saw(QStringLiteral("审核单据后不能再修改数据,您确实要审核单据吗？")));
+    EXPECT_DOUBLE_EQ(stock(), -4); // more than the stock on hand: approved all the same
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 还欠进货款 from 采购应付款表")).toDouble(), -10);
+}
+
+TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWindow)
+{
+    Tfrm_input_modi receipts(db.data(), engine);
+    click(receipts, "TBO5B");
+    fillDocument(receipts, 6);
+    click(receipts, "SBO1BC");
+    const QString receipt = receipts.currentNumber();
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkPurchaseReceipt), receipt, signedInOperator()).ok());
+    clock.advance(1);
+
+    Tfrm_return_modi window(db.data(), engine);
+    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::WholeReturn, &window);
+    lookup.RzButton2Click();
+    ASSERT_EQ(lookup.currentNumber(), receipt);
+    click(lookup, "RzButton3");
+    ASSERT_TRUE(window.isEditing());
+    EXPECT_TRUE(window.currentNumber().startsWith(QStringLiteral("CH")));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
+    click(window, "SBO1BC");
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_DOUBLE_EQ(stock(), 0);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select sum(应付金额) from 采购应付款表")).toDouble(), 0);
+
+    // the return lookup lists it approved and hands it back for reversal
+    Tfrm_locate_retrn_modi returns(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    returns.BitBtn1Click();
+    ASSERT_EQ(returns.currentNumber(), window.currentNumber());
+    EXPECT_EQ(returns.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
+    grab(returns, "locate_retrn_modi.png");
+    click(returns, "BitBtn4");
+    prompts.answers = {true};
+    click(window, "TBO88C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("反审核成功!")));
+    EXPECT_DOUBLE_EQ(stock(), 6);
+}
+
+TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
+{
+    Tcgdd_frm window(db.data(), orders);
+    click(window, "TBO5B");
+    EXPECT_EQ(window.currentNumber(), QStringLiteral("GJ20260520093000"));
+    fillDocument(window, 8);
+    window.lineGrid()->setCell(0, G::Free9, QStringLiteral("加急"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    grab(window, "cgdd.png");
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='未完成'")), 1);
+    EXPECT_DOUBLE_EQ(stock(), 0);
+
+    Tfrm_input_modi receipt(db.data(), engine);
+    whenOpen([](QDialog &lookup) {
+        auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+        ASSERT_EQ(heads->rowCount(), 1);
+        grab(lookup, "loc_cgdd_import.png");
+        lookup.findChild<QAbstractButton *>(QStringLiteral("RzButton5"))->click();
+    });
+    receipt.importOrder();
+    ASSERT_TRUE(receipt.isEditing());
+    EXPECT_EQ(receipt.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("GJ20260520093000"));
+    EXPECT_EQ(receipt.lineGrid()->cell(0, G::Free9), QStringLiteral("加急"));
+    click(receipt, "SBO1BC");
+    prompts.answers = {true};
+    click(receipt, "TBO17C");
+    EXPECT_DOUBLE_EQ(stock(), 8);
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='已完成'")), 1);
+}
+
+TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefusesAStaleSave)
+{
+    QString flag = QStringLiteral("0");
+    int made = 0;
+    const auto make = [&]() -> QWidget * {
+        ++made;
+        return new Tfrm_cggl_modi(db.data(), orders);
+    };
+    QPointer<QWidget> first = showSingleModelessWindow(QStringLiteral("Tfrm_cggl_modi"), flag, make);
+    QWidget *second = showSingleModelessWindow(QStringLiteral("Tfrm_cggl_modi"), flag, make);
+    EXPECT_EQ(first.data(), second);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(flag, QStringLiteral("1"));
+    auto &window = *static_cast<Tfrm_cggl_modi *>(first.data());
+    EXPECT_FALSE(window.isModal());
+
+    click(window, "TBO5B");
+    EXPECT_EQ(window.currentNumber(), QStringLiteral("G20260520093000"));
+    window.deliveryDateBox()->setDate(QDate(2026, 6, 1));
+    fillDocument(window, 3);
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Location), QStringLiteral("一号仓库"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 交货日期='2026-06-01'"), {number}), 1);
+    grab(window, "cggl_modi.png");
+
+    // the menu lookup shows the order in the window without starting a change
+    {
+        Tfrm_cggl_locate_modi lookup(db.data(), orders, &window);
+        lookup.BitBtn1Click();
+        ASSERT_EQ(lookup.currentNumber(), number);
+        grab(lookup, "cggl_locate_modi.png");
+        click(lookup, "BitBtn5");
+        EXPECT_FALSE(window.isEditing());
+        EXPECT_EQ(window.currentNumber(), number);
+    }
+
+    // a change started, the order approved elsewhere meanwhile: the save is refused in words
+    click(window, "TBO18C");
+    ASSERT_TRUE(window.isEditing());
+    ASSERT_TRUE(orders.approve(documentKind(TDocumentKind::dkPurchaseOrder), number, signedInOperator()).ok());
+    window.lineGrid()->setCell(0, G::Quantity, QStringLiteral("9"));
+    click(window, "SBO1BC");
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("此订单已经被审核或已经完成业务,不能保存修改!")))
+        << prompts.last().toStdString();
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 件数量 from 采购订单子 where 单号=?"), {number}).toDouble(), 3);
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 审核标志=1"), {number}), 1);
+
+    click(window, "SBO2BC");
+    window.close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(flag, QStringLiteral("0"));
+    EXPECT_EQ(singleModelessWindow(QStringLiteral("Tfrm_cggl_modi")), nullptr);
+}
+
+} // namespace
