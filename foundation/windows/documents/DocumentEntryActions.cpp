@@ -1,0 +1,206 @@
+// The toolbar actions of TDocumentEntryForm: each reads the window, calls one action and shows the result.
+#include "foundation/windows/documents/TDocumentEntryForm.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+const QString kSoftware = QStringLiteral("进销存软件");
+
+QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &outcome)
+{
+    if (kind.ledger == LedgerEffect::None) return QStringLiteral("审核成功!");
+    if (!outcome.ledgerBooked) return QStringLiteral("金额为零,无付收款生成!审核成功.");
+    return kind.ledger == LedgerEffect::Payable ? QStringLiteral("应付款已生成!审核成功.")
+                                                : QStringLiteral("应收款已生成!审核成功.");
+}
+} // namespace
+
+void TDocumentEntryForm::NewDocument()
+{
+    m_copied = false;
+    m_saveMode = SaveMode::New;
+    m_openMode = OpenMode::Normal;
+    for (QLineEdit *b : {m_orderBox, m_invoiceBox, m_partyCode, m_partyName})
+        b->clear();
+    m_quantityBox->setText(QStringLiteral("0"));
+    m_totalBox->setText(QStringLiteral("0"));
+    m_operatorBox->setText(loginState().UserName);
+    m_numberLabel->setText(m_actions.newNumber(m_kind));
+    m_dateBox->setText(todayText());
+    m_timeBox->setText(nowTimeText());
+    m_roundingBox->setText(QStringLiteral("0"));
+    m_stateBox->setText(QStringLiteral("未审核"));
+    clearHeadExtras();
+    setApproveShown(true);
+    SetToolbarState(QLatin1Char('T'), 1, false);
+    setInputsEnabled(true);
+    m_grid->clearLines();
+    m_lineProducts.clear();
+    setEditing(true);
+    refreshNumbers();
+    m_partyName->setFocus();
+}
+
+void TDocumentEntryForm::EditDocument()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    if (!showDocument(number)) return;
+    m_saveMode = SaveMode::Change;
+    SetToolbarState(QLatin1Char('S'), 1, true);
+    setInputsEnabled(true);
+    setEditing(true);
+    appendSpareLine();
+    m_dateBox->setText(todayText());
+    m_timeBox->setText(nowTimeText());
+}
+
+void TDocumentEntryForm::SaveDocument()
+{
+    if (m_roundingBox->text().trimmed().isEmpty()) m_roundingBox->setText(QStringLiteral("0"));
+    if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), m_kind.partyMissing.toString());
+        m_partyName->setFocus();
+        return;
+    }
+    recomputeTotals();
+    const std::optional<DocumentRecord> record = readRecord();
+    if (!record) return;
+    const Result<QString> saved = m_actions.save(m_kind, *record, m_saveMode, signedInOperator());
+    if (!saved) return showError(saved.error());
+    m_copied = false;
+    m_openMode = OpenMode::Normal;
+    refreshNumbers();
+    m_position = int(m_numbers.indexOf(*saved));
+    showDocument(*saved);
+    leaveEditing();
+    SetToolbarState(QLatin1Char('S'), 1, false);
+}
+
+void TDocumentEntryForm::leaveEditing()
+{
+    setEditing(false);
+    setInputsEnabled(false);
+    m_lineProducts.clear();
+}
+
+void TDocumentEntryForm::AbandonDocument()
+{
+    leaveEditing();
+    SetToolbarState(QLatin1Char('C'), 2, false);
+    if (m_copied && prompts().question(kSoftware, m_texts.abandonCopyQuestion)) {
+        if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
+            showError(gone.error());
+    }
+    m_copied = false;
+    m_numberLabel->clear();
+    m_openMode = OpenMode::Normal;
+    refreshNumbers();
+}
+
+void TDocumentEntryForm::DeleteDocument()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    if (!prompts().questionDefaultNo(promptTitle(), QStringLiteral("确定要删除本单据吗？"))) return;
+    if (Result<void> gone = m_actions.remove(m_kind, number, signedInOperator()); !gone) return showError(gone.error());
+    m_numberLabel->clear();
+    m_grid->clearLines();
+    m_totalBox->setText(QStringLiteral("0"));
+    SetToolbarState(QLatin1Char('C'), 2, false);
+    refreshNumbers();
+}
+
+void TDocumentEntryForm::ApproveDocument()
+{
+    if (!checkRight(m_data, QStringLiteral("审核单据"))) return;
+    const QString number = currentNumber();
+    if (number.isEmpty() || m_grid->cell(0, DocumentLineGrid::Code).trimmed().isEmpty() ||
+        m_grid->cell(0, DocumentLineGrid::Code).trimmed() == QStringLiteral("0")) {
+        prompts().information(promptTitle(), QStringLiteral("没有记录可审核!"));
+        return;
+    }
+    if (!prompts().question(QStringLiteral("单据审核"),
+                            QStringLiteral("单据审核后将不能修改数据,您确实要审核单据吗？")))
+        return;
+    const Result<ApprovalOutcome> done = m_actions.approve(m_kind, number, signedInOperator());
+    if (!done) return showError(done.error());
+    prompts().information(promptTitle(), approvedMessage(m_kind, *done));
+    showDocument(number);
+    SetToolbarState(QLatin1Char('C'), 2, false);
+    m_openMode = OpenMode::Normal;
+    refreshNumbers();
+}
+
+void TDocumentEntryForm::ReverseDocument()
+{
+    if (!checkRight(m_data, QStringLiteral("反审单据"))) return;
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    if (!prompts().question(QStringLiteral("单据反审"),
+                            QStringLiteral("真的要反审单据吗？(如果存在相应的应付款也会被同时删除)")))
+        return;
+    if (Result<void> done = m_actions.reverse(m_kind, number, signedInOperator()); !done)
+        return showError(done.error());
+    prompts().information(promptTitle(), QStringLiteral("反审核成功!"));
+    showDocument(number);
+    setApproveShown(true);
+    SetToolbarState(QLatin1Char('C'), 2, false);
+    m_openMode = OpenMode::Normal;
+    refreshNumbers();
+}
+
+void TDocumentEntryForm::refreshNumbers()
+{
+    const Result<QStringList> numbers = m_actions.unapprovedNumbers(m_kind);
+    if (!numbers) return showError(numbers.error());
+    m_numbers = *numbers;
+    m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);
+}
+
+void TDocumentEntryForm::LoadDocument(int way)
+{
+    if (m_numbers.isEmpty()) {
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        button(QStringLiteral("TBO16C"))->setEnabled(false);
+        return;
+    }
+    const int last = int(m_numbers.size()) - 1;
+    if (way == 1) m_position = 0;
+    if (way == 2) m_position = qMax(0, m_position - 1);
+    if (way == 3) m_position = qMin(last, m_position + 1);
+    if (way == 4) m_position = last;
+    m_position = qBound(0, m_position, last);
+    SetToolbarState(QLatin1Char('T'), 1, true);
+    setApproveShown(true);
+    showDocument(m_numbers.at(m_position));
+}
+
+bool TDocumentEntryForm::openBill(const QString &number, OpenMode mode)
+{
+    OpenBillNo = number.trimmed();
+    m_openMode = mode;
+    if (!showDocument(OpenBillNo)) {
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        return false;
+    }
+    SetToolbarState(QLatin1Char('T'), 1, true);
+    // the stored state, not the lookup's caption, decides: an approved document can only be reversed
+    const bool approved = m_stateBox->text() == QStringLiteral("已审核");
+    setApproveShown(!approved);
+    if (approved) {
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        button(QStringLiteral("TBO88C"))->setEnabled(true);
+        button(QStringLiteral("TBO16C"))->setEnabled(true);
+    }
+    if (mode == OpenMode::Reverse) button(QStringLiteral("TBO18C"))->setEnabled(false);
+    return true;
+}

@@ -1,0 +1,254 @@
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QStyledItemDelegate>
+
+// Editors per column: checked number boxes, a digit for the unit, a location list, a calendar for the date.
+class LineCellDelegate : public QStyledItemDelegate {
+  public:
+    explicit LineCellDelegate(DocumentLineGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const int column = index.column();
+        if (!m_grid->m_editing || !m_grid->typingAllowed(column)) return nullptr;
+        m_index = index;
+        if (column == DocumentLineGrid::Location) {
+            auto *box = new QComboBox(parent);
+            box->addItems(m_grid->property("locations").toStringList());
+            return box;
+        }
+        if (column == m_grid->m_dateColumn) {
+            auto *date = new QDateEdit(parent);
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+            return date;
+        }
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor)) {
+            static const QRegularExpression quantity(QStringLiteral("\\d{0,12}(\\.\\d{0,6})?"));
+            static const QRegularExpression price(QStringLiteral("-?\\d{0,12}(\\.\\d{0,6})?"));
+            static const QRegularExpression unit(QStringLiteral("[1-9]"));
+            if (column == DocumentLineGrid::Quantity || column == DocumentLineGrid::Discount)
+                line->setValidator(new QRegularExpressionValidator(quantity, line));
+            else if (column == DocumentLineGrid::Price)
+                line->setValidator(new QRegularExpressionValidator(price, line));
+            else if (column == DocumentLineGrid::Unit)
+                line->setValidator(new QRegularExpressionValidator(unit, line));
+        }
+        return editor;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        const QString text = index.data().toString();
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            box->setCurrentIndex(qMax(0, box->findText(text)));
+        } else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+            const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+            date->setDate(d.isValid() ? d : QDate::currentDate());
+        } else if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.column() == DocumentLineGrid::Unit) {
+            line->clear(); // a unit is chosen by its digit
+        } else {
+            QStyledItemDelegate::setEditorData(editor, index);
+        }
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        const int row = index.row();
+        if (auto *box = qobject_cast<QComboBox *>(editor)) {
+            model->setData(index, box->currentText());
+            return;
+        }
+        if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+            model->setData(index, date->date().toString(QStringLiteral("yyyy-MM-dd")));
+            return;
+        }
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        if (index.column() == DocumentLineGrid::Unit) {
+            // read before storing: storing refreshes the open editor, which empties it
+            const QString typed = line ? line->text() : QString();
+            if (typed.isEmpty()) return; // nothing typed: the unit stays
+            model->setData(index, typed);
+            emit m_grid->unitKeyTyped(row, typed.toInt());
+            return;
+        }
+        const QString before = index.data().toString();
+        QStyledItemDelegate::setModelData(editor, model, index);
+        const int column = index.column();
+        const bool amountColumn = column == DocumentLineGrid::Quantity || column == DocumentLineGrid::Discount ||
+                                  column == DocumentLineGrid::Price;
+        if (amountColumn && index.data().toString() != before) emit m_grid->amountsEdited(row);
+    }
+
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                auto *editor = qobject_cast<QWidget *>(object);
+                const QPersistentModelIndex index = m_index;
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (index.isValid()) m_grid->enterPressed(index.row(), index.column());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+  private:
+    DocumentLineGrid *m_grid;
+    mutable QPersistentModelIndex m_index;
+};
+
+DocumentLineGrid::DocumentLineGrid(const QStringList &titles, int dateColumn, QWidget *parent)
+    : QTableWidget(1, kColumns, parent), m_dateColumn(dateColumn)
+{
+    setObjectName(QStringLiteral("grid1"));
+    setToolTip(QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!"));
+    QStringList headers{QString()};
+    headers << titles;
+    setHorizontalHeaderLabels(headers);
+    verticalHeader()->hide();
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new LineCellDelegate(this));
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    const int widths[kColumns] = {32, 120, 44, 60, 100, 60, 80, 90, 220, 110, 100};
+    for (int c = 0; c < kColumns; ++c)
+        setColumnWidth(c, widths[c]);
+    horizontalHeader()->setStretchLastSection(true);
+    setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #FEEDDE; }"));
+    setAlternatingRowColors(true);
+    clearLines();
+    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previousColumn) {
+        if (m_editing && column == Location && previousColumn != Location) emit locationEntered(row);
+    });
+}
+
+void DocumentLineGrid::setEditing(bool editing)
+{
+    m_editing = editing;
+}
+
+QString DocumentLineGrid::cell(int row, int column) const
+{
+    const QTableWidgetItem *it = item(row, column);
+    return it ? it->text() : QString();
+}
+
+void DocumentLineGrid::setCell(int row, int column, const QString &text)
+{
+    QTableWidgetItem *it = item(row, column);
+    if (!it) {
+        it = new QTableWidgetItem;
+        if (column == 0) it->setFlags(Qt::ItemIsEnabled);
+        if (column == Quantity) it->setForeground(Qt::blue);
+        if (column >= Quantity && column <= Amount) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        setItem(row, column, it);
+    }
+    it->setText(text);
+}
+
+void DocumentLineGrid::clearLines()
+{
+    setRowCount(0);
+    setRowCount(1);
+    renumber();
+}
+
+void DocumentLineGrid::appendLine()
+{
+    setRowCount(rowCount() + 1);
+    renumber();
+    moveTo(rowCount() - 1, Code);
+}
+
+void DocumentLineGrid::clearLine(int row)
+{
+    if (row < 0 || row >= rowCount()) return;
+    for (int c : {Quantity, Discount, Price, Amount})
+        setCell(row, c, QStringLiteral("0.00"));
+    for (int c : {Code, Unit, Location, Name, Free9, Free10})
+        setCell(row, c, QString());
+    emit amountsEdited(row);
+}
+
+void DocumentLineGrid::renumber()
+{
+    for (int r = 0; r < rowCount(); ++r)
+        setCell(r, 0, QString::number(r + 1));
+}
+
+bool DocumentLineGrid::typingAllowed(int column) const
+{
+    if (column == Amount || column == Name || column == 0) return false;
+    if (column == Price) return m_priceEditable;
+    return true;
+}
+
+void DocumentLineGrid::moveTo(int row, int column)
+{
+    setCurrentCell(row, qBound(int(Code), column, int(Free10)));
+}
+
+void DocumentLineGrid::enterPressed(int row, int column)
+{
+    if (!m_editing) return;
+    if (column == Code && !cell(row, Code).trimmed().isEmpty()) emit codeEntered(row, cell(row, Code).trimmed());
+    if (column == Price || column == Free10 || (column == Amount)) {
+        if (row == rowCount() - 1)
+            appendLine();
+        else
+            moveTo(row + 1, Code);
+        return;
+    }
+    moveTo(row, column + 1);
+}
+
+void DocumentLineGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (row >= 0) enterPressed(row, column);
+        return;
+    case Qt::Key_Home:
+        moveTo(row, Code);
+        return;
+    case Qt::Key_End:
+        moveTo(row, Free10);
+        return;
+    case Qt::Key_Left:
+        moveTo(row, column - 1);
+        return;
+    case Qt::Key_Right:
+        moveTo(row, column + 1);
+        return;
+    case Qt::Key_Delete:
+        if (m_editing && column == Code) clearLine(row);
+        return;
+    case Qt::Key_Space:
+        if (m_editing && column == Code && row > 0) {
+            setCell(row, Code, cell(row - 1, Code));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (!m_editing || !typingAllowed(column)) {
+        if (!event->text().isEmpty()) return; // typed keys are dropped outside the editable cells
+    }
+    QTableWidget::keyPressEvent(event);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+
+// The line grid `grid1` of the entry windows: column 0 numbers the rows, columns 1 to 10 hold a line (code,
+// unit, quantity, location, discount, price, amount, name and two free columns). Typing is checked per column
+// (numbers only where numbers belong); Enter walks the columns and appends a row after the last one.
+class DocumentLineGrid : public QTableWidget {
+    Q_OBJECT
+  public:
+    enum Column { Code = 1, Unit, Quantity, Location, Discount, Price, Amount, Name, Free9, Free10 };
+    static constexpr int kColumns = 11;
+
+    // `titles`: the ten titles of columns 1 to 10; `dateColumn`: the free column that holds a date (9 or 10).
+    DocumentLineGrid(const QStringList &titles, int dateColumn, QWidget *parent = nullptr);
+
+    void setEditing(bool editing);
+    bool editing() const { return m_editing; }
+    void setPriceEditable(bool editable) { m_priceEditable = editable; }
+
+    QString cell(int row, int column) const; // row counted from 0 (the first data row)
+    void setCell(int row, int column, const QString &text);
+    int lineCount() const { return rowCount(); }
+    int currentLine() const { return qMax(0, currentRow()); }
+    // One empty numbered row.
+    void clearLines();
+    // Appends a numbered row and moves to its code column.
+    void appendLine();
+    // Empties a row (quantity, discount, price and amount "0.00"); the save drops it, having no code.
+    void clearLine(int row);
+    // Renumbers column 0.
+    void renumber();
+
+  signals:
+    // Enter in the code column with text in it.
+    void codeEntered(int row, const QString &text);
+    // A digit 1 to 9 typed in the unit column.
+    void unitKeyTyped(int row, int digit);
+    // A quantity, discount or price was changed by typing.
+    void amountsEdited(int row);
+    // A date column cell asks for its calendar (double click).
+    void dateRequested(int row);
+    // The location column was entered.
+    void locationEntered(int row);
+
+  protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    friend class LineCellDelegate;
+    void enterPressed(int row, int column);
+    void moveTo(int row, int column);
+    bool typingAllowed(int column) const;
+
+    int m_dateColumn;
+    bool m_editing = false;
+    bool m_priceEditable = true;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+// A product as a document line takes it: code, name, base unit and price per smallest unit.
+struct GridProduct {
+    QString code;
+    QString name;
+    QString baseUnit;       // the smallest unit, the first character of 单位
+    QStringList unitNames;  // the units the digits 1 to 3 choose, from 换算数
+    double basePrice = 0;   // per smallest unit
+    QString productionDate; // "yyyy-mm-dd", "" for none
+};
+
+// A supplier or customer chosen for a document head.
+struct GridParty {
+    QString code;
+    QString name;
+};
+
+// What an entry window needs from the floors above the foundation: product and party look-ups and pickers,
+// and the unit rule. The window of a kind fills these in.
+struct DocumentLineServices {
+    // The active product with exactly this code or bar code; nullopt when none or several match.
+    std::function<Result<std::optional<GridProduct>>(const QString &text)> findProduct;
+    // The product picker: the codes chosen for lines of `location`, empty when none.
+    std::function<QStringList(QWidget *parent, const QString &location)> pickProducts;
+    // The price per unit `unit` of a product whose price per smallest unit is `basePrice`; refused (with the
+    // words to show) when the product does not define the unit or its factor is 0.
+    std::function<Result<double>(const QString &productCode, const QString &unit, double basePrice)> unitPrice;
+    // The party whose code or name matches `text` exactly once; nullopt when none or several.
+    std::function<Result<std::optional<GridParty>>(const QString &text)> findParty;
+    // The party picker; nullopt when closed without a choice.
+    std::function<std::optional<GridParty>(QWidget *parent)> pickParty;
+};

@@ -1,0 +1,309 @@
+#include "foundation/windows/documents/TDocumentEntryForm.h"
+
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/documents/DocumentToolbar.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+struct ToolSpec {
+    const char *name;
+    const char *caption;
+};
+// Toolbar order; captions of the kind's own buttons come from its texts.
+const ToolSpec kTools[] = {
+    {"TBO6B", "关闭"},   {"TBO5B", "新增"},      {"TBO18C", "修改"},      {"SBO1BC", "保存"}, {"SBO2BC", "放弃"},
+    {"SBO1BC9", "增行"}, {"SBO1BC10", "删行"},   {"TBO19C", "删除"},      {"TBO16C", "打印"}, {"TBO7B", ""},
+    {"TBO17C", ""},      {"TBO88C", "反审单据"}, {"TBO1B", "首页"},       {"TBO2B", "上页"},  {"TBO3B", "下页"},
+    {"TBO4B", "尾页"},   {"ToolButton1", ""},    {"ToolButton2", "功能"},
+};
+
+QLineEdit *box(const char *name, QWidget *parent, bool readOnly = false)
+{
+    auto *b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(readOnly);
+    return b;
+}
+QComboBox *combo(const char *name, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    return c;
+}
+} // namespace
+
+TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
+                                       DocumentLineServices services, EntryTexts texts, QWidget *parent)
+    : QDialog(parent), m_data(data), m_kind(kind), m_actions(actions), m_services(std::move(services)),
+      m_texts(std::move(texts))
+{
+    setWindowTitle(m_texts.caption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    resize(1180, 720);
+    auto *layout = new QVBoxLayout(this);
+    buildToolbar();
+    layout->addWidget(findChild<QFrame *>(QStringLiteral("ToolBar")));
+    buildHead();
+    layout->addWidget(findChild<QGroupBox *>(QStringLiteral("Panel1")));
+
+    m_grid = new DocumentLineGrid(m_texts.lineTitles, m_texts.dateColumn, this);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });
+    layout->addWidget(m_grid, 1);
+
+    auto *rowBar = new QHBoxLayout;
+    auto *scanLabel = new QLabel(QStringLiteral("条码扫描处"), this);
+    m_barcodeBox = box("Txminput", this);
+    m_barcodeBox->setMaxLength(13);
+    m_barcodeBox->setToolTip(QStringLiteral("光标位于输入框时开始扫描"));
+    m_barcodeBox->setMaximumWidth(180);
+    rowBar->addWidget(scanLabel);
+    rowBar->addWidget(m_barcodeBox);
+    for (auto [name, caption, tip] :
+         {std::tuple{"BitBtn2", "查找产品", "查找产品"}, std::tuple{"BitBtn4", "删除本行", "删除本行(删除后保存即可)"},
+          std::tuple{"BitBtn5", "+", "新增一行 (键盘按回车(Enter)键也可以直接增行)"}}) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setEnabled(false);
+        rowBar->addWidget(b);
+    }
+    auto *unitKeys = new QLabel(this); // the unit digits of the current line's product
+    unitKeys->setObjectName(QStringLiteral("Panel6"));
+    rowBar->addSpacing(16);
+    rowBar->addWidget(unitKeys);
+    rowBar->addStretch(1);
+    layout->addLayout(rowBar);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this, unitKeys](int row, int column) {
+        const auto product = m_lineProducts.constFind(row);
+        if (!m_grid->editing() || column != DocumentLineGrid::Unit || product == m_lineProducts.constEnd() ||
+            product->unitNames.isEmpty())
+            return unitKeys->clear();
+        QStringList keys;
+        for (int i = 0; i < product->unitNames.size() && i < 3; ++i)
+            keys << QStringLiteral("按%1为 %2").arg(i + 1).arg(product->unitNames.at(i));
+        unitKeys->setText(QStringLiteral("单位转换:") + keys.join(QStringLiteral("/  ")));
+    });
+    connect(findChild<QPushButton *>(QStringLiteral("BitBtn2")), &QPushButton::clicked, this,
+            &TDocumentEntryForm::pickProducts);
+    connect(findChild<QPushButton *>(QStringLiteral("BitBtn4")), &QPushButton::clicked, this,
+            &TDocumentEntryForm::ClearLine);
+    connect(findChild<QPushButton *>(QStringLiteral("BitBtn5")), &QPushButton::clicked, this,
+            &TDocumentEntryForm::AddLine);
+    connect(m_barcodeBox, &QLineEdit::returnPressed, this, &TDocumentEntryForm::onBarcode);
+    connect(m_grid, &DocumentLineGrid::codeEntered, this, &TDocumentEntryForm::onCodeEntered);
+    connect(m_grid, &DocumentLineGrid::unitKeyTyped, this, &TDocumentEntryForm::onUnitTyped);
+    connect(m_grid, &DocumentLineGrid::amountsEdited, this, [this] { recomputeTotals(); });
+    connect(m_grid, &DocumentLineGrid::locationEntered, this, [this](int row) {
+        const QString cell = m_grid->cell(row, DocumentLineGrid::Location).trimmed();
+        if (cell.isEmpty() || cell == QStringLiteral("0"))
+            m_grid->setCell(row, DocumentLineGrid::Location, defaultLocation());
+    });
+
+    // Enter belongs to the grid and the boxes: no button of the window is pressed by it
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    refreshNumbers();
+    setInputsEnabled(false);
+    setEditing(false);
+    // as designed: browsing buttons on, the editing and approved-only ones off
+    for (QToolButton *b : std::as_const(m_buttons)) {
+        const QString n = b->objectName();
+        b->setEnabled(n.startsWith(QLatin1Char('T')) && !n.endsWith(QLatin1Char('C')));
+    }
+    button(QStringLiteral("ToolButton2"))->setEnabled(true);
+    button(QStringLiteral("ToolButton1"))->setEnabled(true);
+    button(QStringLiteral("ToolButton1"))->hide();
+    setApproveShown(true);
+}
+
+void TDocumentEntryForm::buildToolbar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("ToolBar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_menu = new QMenu(this);
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    for (const ToolSpec &t : kTools) {
+        auto *b = new QToolButton(bar);
+        const QString name = QString::fromLatin1(t.name);
+        b->setObjectName(name);
+        QString caption = QString::fromUtf8(t.caption);
+        if (name == QStringLiteral("TBO7B")) caption = m_texts.lookupCaption;
+        if (name == QStringLiteral("TBO17C")) caption = m_texts.approveCaption;
+        if (name == QStringLiteral("ToolButton1")) caption = m_texts.copyCaption;
+        b->setText(caption);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        b->setMinimumWidth(52);
+        row->addWidget(b);
+        m_buttons.insert(name, b);
+    }
+    row->addStretch(1);
+    QToolButton *more = button(QStringLiteral("ToolButton2"));
+    more->setMenu(m_menu);
+    more->setPopupMode(QToolButton::InstantPopup);
+    const auto on = [this](const char *name, auto slot) {
+        connect(button(QString::fromLatin1(name)), &QToolButton::clicked, this, slot);
+    };
+    on("TBO6B", &QDialog::close);
+    on("TBO5B", &TDocumentEntryForm::NewDocument);
+    on("TBO18C", &TDocumentEntryForm::EditDocument);
+    on("SBO1BC", &TDocumentEntryForm::SaveDocument);
+    on("SBO2BC", &TDocumentEntryForm::AbandonDocument);
+    on("SBO1BC9", &TDocumentEntryForm::AddLine);
+    on("SBO1BC10", &TDocumentEntryForm::ClearLine);
+    on("TBO19C", &TDocumentEntryForm::DeleteDocument);
+    on("TBO16C", [this] { printDocument(); });
+    on("TBO7B", [this] { openLookup(); });
+    on("TBO17C", &TDocumentEntryForm::ApproveDocument);
+    on("TBO88C", &TDocumentEntryForm::ReverseDocument);
+    on("TBO1B", [this] { LoadDocument(1); });
+    on("TBO2B", [this] { LoadDocument(2); });
+    on("TBO3B", [this] { LoadDocument(3); });
+    on("TBO4B", [this] { LoadDocument(4); });
+    on("ToolButton1", [this] { openCopyLookup(); });
+}
+
+void TDocumentEntryForm::buildHead()
+{
+    auto *panel = new QGroupBox(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    m_head = new QGridLayout(panel);
+    m_head->setHorizontalSpacing(8);
+    m_numberLabel = new QLabel(panel);
+    m_numberLabel->setObjectName(QStringLiteral("Label20"));
+    m_numberLabel->setMinimumWidth(170);
+    m_orderBox = box("Edit1", panel, true);
+    m_partyName = box("Edit3", panel);
+    m_partyCode = box("Edit4", panel, true);
+    m_invoiceBox = box("Edit5", panel);
+    m_roundingBox = box("Edit2", panel);
+    m_roundingBox->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,12}(\\.\\d{0,2})?")), m_roundingBox));
+    m_quantityBox = box("Edit6", panel, true);
+    m_totalBox = box("Edit7", panel, true);
+    m_stateBox = box("Edit8", panel, true);
+    m_dateBox = box("Edit9", panel, true);
+    m_timeBox = box("Edit10", panel, true);
+    m_operatorBox = box("Edit11", panel, true);
+    m_locationBox = combo("ComboBox3", panel);
+    m_accountBox = combo("ComboBox2", panel);
+    m_remarkBox = combo("ComboBox5", panel);
+    m_remarkBox->setEditable(true);
+    m_lineLocations = combo("Panel10", panel);
+    // kept for the head's columns; a kind whose window shows one places it
+    for (QWidget *hidden : {static_cast<QWidget *>(m_roundingBox), static_cast<QWidget *>(m_quantityBox),
+                            static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_lineLocations),
+                            static_cast<QWidget *>(m_accountBox), static_cast<QWidget *>(m_remarkBox)})
+        hidden->hide();
+    auto *find = new QPushButton(QStringLiteral("..."), panel);
+    find->setObjectName(QStringLiteral("BitBtn1"));
+    find->setToolTip(QStringLiteral("查找供应商"));
+    find->setFixedWidth(28);
+    find->hide();
+    connect(find, &QPushButton::clicked, this, &TDocumentEntryForm::pickParty);
+    connect(m_partyName, &QLineEdit::returnPressed, this, &TDocumentEntryForm::onPartyEntered);
+
+    placeHeadBox(QStringLiteral("NO："), m_numberLabel, 0, 0);
+    placeHeadBox(m_texts.orderCaption, m_orderBox, 0, 1);
+    placeHeadBox(QStringLiteral("日期"), m_dateBox, 0, 2);
+    placeHeadBox(QStringLiteral("时间"), m_timeBox, 0, 3);
+    auto *party = new QWidget(panel);
+    auto *partyRow = new QHBoxLayout(party);
+    partyRow->setContentsMargins(0, 0, 0, 0);
+    partyRow->addWidget(m_partyName, 1);
+    partyRow->addWidget(find);
+    placeHeadBox(m_texts.partyNameCaption, party, 1, 0);
+    placeHeadBox(m_texts.partyCodeCaption, m_partyCode, 1, 1);
+    placeHeadBox(QStringLiteral("操作"), m_operatorBox, 1, 2);
+    placeHeadBox(QStringLiteral("审核"), m_stateBox, 1, 3);
+    placeHeadBox(QStringLiteral("发票号码"), m_invoiceBox, 2, 0);
+    placeHeadBox(QStringLiteral("总额"), m_totalBox, 2, 3);
+}
+
+void TDocumentEntryForm::placeHeadBox(const QString &caption, QWidget *widget, int row, int column, int span)
+{
+    auto *label = new QLabel(caption, widget->parentWidget());
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_head->addWidget(label, row, column * 2);
+    m_head->addWidget(widget, row, column * 2 + 1, 1, span * 2 - 1);
+    m_head->setColumnStretch(column * 2 + 1, 1);
+}
+
+void TDocumentEntryForm::SetToolbarState(QChar code, int mode, bool state)
+{
+    for (QToolButton *b : std::as_const(m_buttons))
+        b->setEnabled(toolbarButtonEnabled(b->objectName(), code, mode, state));
+    for (QRadioButton *r : findChildren<QRadioButton *>())
+        r->setEnabled(toolbarRadiosEnabled(code, state));
+    button(QStringLiteral("ToolButton2"))->setEnabled(true);
+}
+
+bool TDocumentEntryForm::isEditing() const
+{
+    return button(QStringLiteral("SBO1BC"))->isEnabled();
+}
+
+QString TDocumentEntryForm::currentNumber() const
+{
+    return m_numberLabel->text().trimmed();
+}
+
+void TDocumentEntryForm::setInputsEnabled(bool enabled)
+{
+    for (QLineEdit *b : findChild<QGroupBox *>(QStringLiteral("Panel1"))->findChildren<QLineEdit *>())
+        b->setEnabled(enabled);
+    for (QComboBox *c : findChild<QGroupBox *>(QStringLiteral("Panel1"))->findChildren<QComboBox *>())
+        c->setEnabled(enabled);
+    m_partyCode->setEnabled(false);
+    m_barcodeBox->setEnabled(enabled);
+}
+
+void TDocumentEntryForm::setEditing(bool editing)
+{
+    m_grid->setEditing(editing);
+    for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn4", "BitBtn5"})
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) {
+            b->setEnabled(editing);
+            if (QString::fromLatin1(name) == QStringLiteral("BitBtn1")) b->setVisible(editing);
+        }
+    button(QStringLiteral("SBO1BC9"))->setVisible(editing);
+    button(QStringLiteral("SBO1BC10"))->setVisible(editing);
+}
+
+void TDocumentEntryForm::setApproveShown(bool approveShown)
+{
+    button(QStringLiteral("TBO17C"))->setVisible(approveShown);
+    button(QStringLiteral("TBO88C"))->setVisible(!approveShown);
+}
+
+void TDocumentEntryForm::reject()
+{
+    if (isEditing()) {
+        if (!prompts().question(QStringLiteral("进销存软件"), m_texts.closeQuestion)) return;
+        if (m_copied && prompts().question(QStringLiteral("进销存软件"), m_texts.closeCopyQuestion)) {
+            if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
+                showError(gone.error());
+        }
+        leaveEditing();
+        SetToolbarState(QLatin1Char('C'), 2, false);
+    }
+    QDialog::reject();
+}

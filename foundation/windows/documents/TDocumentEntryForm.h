@@ -1,0 +1,162 @@
+#pragma once
+
+#include "foundation/logic/documents/DocumentActions.h"
+#include "foundation/windows/documents/DocumentLineServices.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QStringList>
+
+class DocumentLineGrid;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+class Tdata;
+
+// What differs in words between the entry windows of the kinds.
+struct EntryTexts {
+    QString caption;             // "商品进货管理"
+    QString lookupCaption;       // TBO7B: "查询入库单"
+    QString approveCaption;      // TBO17C: "审核入库"
+    QString copyCaption;         // ToolButton1 and the menu entry: "复制进货单"
+    QString closeQuestion;       // "您现正在录入商品进货单,要退出吗？"
+    QString abandonCopyQuestion; // "当前放弃的进货单是复制旧单产生的，需要删除吗？"
+    QString closeCopyQuestion;   // "当前编辑的进货单是复制旧单产生的，需要删除吗？"
+    QString importBusy;          // "当前正在编辑进货单，请保存或取消后再使用导入功能!"
+    QString partyPrompt;         // "请先正确输入供应商名称!" (the collector import)
+    QString partyNameCaption;    // "供商名称"
+    QString partyCodeCaption;    // "供商编号"
+    QString orderCaption;        // "订 单 号"
+    QStringList lineTitles;      // titles of grid columns 1 to 10
+    int dateColumn = 10;         // the grid column that holds a date
+};
+
+// The entry window every document kind follows: toolbar whose button names carry their state, a head, the line
+// grid, paging through the unapproved documents, and new, change, save, abandon, delete, approve, reverse and
+// print. The work is done by a DocumentActions; the window reads its boxes into a DocumentRecord and shows what
+// the database holds afterwards.
+class TDocumentEntryForm : public QDialog {
+    Q_OBJECT
+  public:
+    enum class OpenMode { Normal, Approve, Reverse }; // "审核1", "审核", "反审核"
+
+    TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
+                       DocumentLineServices services, EntryTexts texts, QWidget *parent = nullptr);
+
+    // The hand-over of a lookup: loads `number` alone, for approval or reversal (OpenBillNo and the open mode).
+    QString OpenBillNo;
+    bool openBill(const QString &number, OpenMode mode);
+    // The lookup's copy: the copy is opened for changing and offered for deletion when abandoned.
+    void markCopied() { m_copied = true; }
+
+    // A new unsaved document from a record made elsewhere (an imported order): its head and lines.
+    void startFrom(const DocumentRecord &record);
+    // The lines as the grid holds them; nullopt (after a message) when a number cell is not a number.
+    std::optional<QList<DocumentLine>> gridLines() const;
+    void showLines(const QList<DocumentLine> &lines);
+
+    void SetToolbarState(QChar code, int mode, bool state);
+    bool isEditing() const;
+    QString currentNumber() const;
+    DocumentLineGrid *lineGrid() const { return m_grid; }
+    const DocumentKindInfo &kind() const { return m_kind; }
+
+  public slots:
+    void NewDocument();
+    void EditDocument();
+    void SaveDocument();
+    void AbandonDocument();
+    void DeleteDocument();
+    void ApproveDocument();
+    void ReverseDocument();
+    void AddLine();
+    void ClearLine();
+    // Paging: 1 first, 2 previous, 3 next, 4 last.
+    void LoadDocument(int way);
+
+  protected:
+    // The kind's own head boxes (beyond the shared ones).
+    virtual void showHeadExtras(const DocumentHead &) {}
+    virtual void readHeadExtras(DocumentHead &) const {}
+    virtual void clearHeadExtras() {}
+    // The kind's own buttons.
+    virtual void openLookup() {}
+    virtual void openCopyLookup() {}
+    virtual void printDocument() {}
+    virtual void exportDocument() {}
+
+    // Closing, Esc and the close box all end here: while editing the user is asked first.
+    void reject() override;
+
+    // Places a shared or own head box under its caption.
+    void placeHeadBox(const QString &caption, QWidget *box, int row, int column, int span = 1);
+    QMenu *functionMenu() const { return m_menu; }
+    QToolButton *button(const QString &name) const { return m_buttons.value(name); }
+    // Shows the stored document `number` (head and lines); false when it cannot be read (the error is shown).
+    bool showDocument(const QString &number);
+    void showHead(const DocumentHead &head);
+    // Reads the head and the lines into a record; an unreadable number in a cell is shown and gives nullopt.
+    std::optional<DocumentRecord> readRecord() const;
+    void recomputeTotals();
+    void refreshNumbers();
+    // Puts a product into a line (name, base unit, price, discount "1.00" unless already above 0, date).
+    void fillLine(int row, const GridProduct &product);
+    // Adds each picked product as a new line of `location`.
+    void addPickedLines(const QStringList &codes);
+    QString defaultLocation() const;
+
+    Tdata &m_data;
+    const DocumentKindInfo &m_kind;
+    DocumentActions &m_actions;
+    DocumentLineServices m_services;
+    EntryTexts m_texts;
+
+    // shared head boxes
+    QLabel *m_numberLabel;                        // Label20
+    QLineEdit *m_orderBox;                        // Edit1
+    QLineEdit *m_partyName;                       // Edit3
+    QLineEdit *m_partyCode;                       // Edit4
+    QLineEdit *m_invoiceBox;                      // Edit5
+    QLineEdit *m_roundingBox;                     // Edit2 (hidden)
+    QLineEdit *m_quantityBox;                     // Edit6 (hidden)
+    QLineEdit *m_totalBox;                        // Edit7
+    QLineEdit *m_stateBox;                        // Edit8
+    QLineEdit *m_dateBox;                         // Edit9
+    QLineEdit *m_timeBox;                         // Edit10
+    QLineEdit *m_operatorBox;                     // Edit11
+    QComboBox *m_locationBox;                     // ComboBox3 (hidden)
+    QComboBox *m_accountBox;                      // ComboBox2
+    QComboBox *m_remarkBox;                       // ComboBox5
+    QComboBox *m_lineLocations;                   // Panel10: the locations offered to the lines
+    QLineEdit *m_barcodeBox;                      // Txminput
+    QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
+
+  private:
+    void buildToolbar();
+    void buildHead();
+    void setInputsEnabled(bool enabled);
+    void setEditing(bool editing);
+    void setApproveShown(bool approveShown);
+    void leaveEditing();
+    void onCodeEntered(int row, const QString &text);
+    void onUnitTyped(int row, int digit);
+    void onPartyEntered();
+    void pickParty();
+    void pickProducts();
+    void onBarcode();
+    void appendSpareLine();
+
+    QHash<QString, QToolButton *> m_buttons;
+    QMenu *m_menu;
+    DocumentLineGrid *m_grid;
+    QGridLayout *m_head;
+    QHash<int, GridProduct> m_lineProducts; // by row, while editing
+    SaveMode m_saveMode = SaveMode::New;
+    bool m_copied = false;
+    OpenMode m_openMode = OpenMode::Normal;
+    QStringList m_numbers; // the unapproved documents, in paging order
+    int m_position = -1;
+};

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "foundation/logic/documents/DocumentActions.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class DataGrid;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class SqlListModel;
+class Tdata;
+class TDocumentEntryForm;
+
+// What differs in words between the lookup windows of the kinds.
+struct LookupTexts {
+    QString caption;          // "进货单据查询"
+    QString partyCodeCaption; // "供商编码"
+    QString partyNameCaption; // "供商名称"
+    QString dateCaption;      // "进货日期"
+    QString copyButton;       // objectName of 复制新单: "RzButton1"
+    QString copyCaption;      // "复制新单"
+    QString returnButton;     // objectName of 整单退货: "RzButton3"
+};
+
+// The lookup window every document kind follows: headers of a date range under text filters and a sort column
+// chosen from a fixed list, the lines of the current header, and the hand-over of the current document to the
+// entry window (修改, 审核/反审核), the copy and the whole return, the detail and statement prints.
+class TDocumentLookupForm : public QDialog {
+    Q_OBJECT
+  public:
+    // Browse: opened from the main window (审核 and 修改 hidden); Full: from the entry window; Copy and
+    // WholeReturn: approved documents only, to make a new document from.
+    enum class Mode { Browse, Full, Copy, WholeReturn };
+
+    // `entry` receives the hand-over (nullptr in Browse mode); for WholeReturn it is the return's window.
+    TDocumentLookupForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions, LookupTexts texts,
+                        Mode mode, TDocumentEntryForm *entry, QWidget *parent = nullptr);
+
+    // 执行查询 (BitBtn1): every document of the filters; RzButton2: approved ones only.
+    void BitBtn1Click();
+    void RzButton2Click();
+    // The number of the current header row, "" when none.
+    QString currentNumber() const;
+    bool currentApproved() const;
+
+  protected:
+    virtual void printDetail(const QString &) {}
+    virtual void printStatement(const LookupFilter &) {}
+    virtual void pickParty() {}
+    LookupFilter filter(bool approvedOnly) const;
+    // A column of the current header row (invalid when there is none).
+    QVariant currentValue(const QString &column) const;
+
+    Tdata &m_data;
+    const DocumentKindInfo &m_kind;
+    DocumentActions &m_actions;
+    QLineEdit *m_partyName; // Edit4
+    QLineEdit *m_partyCode; // Edit3
+
+  private:
+    void runQuery(bool approvedOnly);
+    void showCurrent();
+    void editCurrent();    // 修改 (BitBtn5)
+    void approveCurrent(); // 审核 / 反审核 (BitBtn4)
+    void handOver(bool forApproval);
+    void copyCurrent();   // 复制新单
+    void returnCurrent(); // 整单退货
+
+    LookupTexts m_texts;
+    Mode m_mode;
+    QPointer<TDocumentEntryForm> m_entry;
+    QLineEdit *m_numberBox;
+    QLineEdit *m_remarkBox;
+    QDateEdit *m_from;
+    QDateEdit *m_to;
+    QComboBox *m_sortBox;
+    QPushButton *m_approveButton;
+    QPushButton *m_editButton;
+    DataGrid *m_heads;
+    DataGrid *m_lines;
+    SqlListModel *m_headModel;
+    SqlListModel *m_lineModel;
+};
