@@ -1,18 +1,89 @@
 #include "finance/logic/LedgerPosting.h"
 
-Result<bool> BookPayable(const Tdata &, const LedgerEntry &)
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentNumber.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The money tables of a ledger effect: the row an approval books, and the settlements that name it.
+struct LedgerTables {
+    QString table, documentColumn, settlementTable, settlementColumn;
+};
+
+LedgerTables tablesOf(LedgerEffect effect)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    if (effect == LedgerEffect::Receivable)
+        return {QStringLiteral("销售应收款表"), QStringLiteral("处理单据"), QStringLiteral("销售收款表"),
+                QStringLiteral("处理单号")};
+    return {QStringLiteral("采购应付款表"), QStringLiteral("处理单据"), QStringLiteral("采购付款表"),
+            QStringLiteral("处理单据")};
 }
-Result<bool> bookDocumentLedger(const Tdata &, const DocumentKindInfo &, const LedgerEntry &)
+
+Result<bool> hasRow(const Tdata &data, const QString &table, const QString &column, const QString &number)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    Result<QVariant> found =
+        data.scalar(QStringLiteral("select 1 from %1 where %2=? limit 1").arg(table, column), {number});
+    if (!found) return found.error();
+    return found->isValid();
 }
-Result<void> removeDocumentLedger(const Tdata &, const DocumentKindInfo &, const QString &)
+
+Result<bool> BookReceivable(const Tdata &data, const LedgerEntry &e)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    Result<bool> exists = hasRow(data, QStringLiteral("销售应收款表"), QStringLiteral("处理单据"), e.documentNumber);
+    if (!exists) return exists;
+    if (*exists) return false;
+    Result<QSqlQuery> done = data.run(
+        QStringLiteral("insert into 销售应收款表(订单号,处理单据,客户名称,应收款编码,发生日期,收款日期,应收款,去零头,"
+                       "已收款,欠款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,0,?,?,'未付清',?)"),
+        {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkReceivable), e.today,
+         e.today, e.total.toDouble(), e.rounding.toDouble(), (e.total - e.rounding).toDouble(), e.today,
+         e.invoiceNumber});
+    if (!done) return done.error();
+    return true;
 }
-Result<bool> documentHasSettlements(const Tdata &, const DocumentKindInfo &, const QString &)
+
+} // namespace
+
+Result<bool> BookPayable(const Tdata &data, const LedgerEntry &e)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    Result<bool> exists = hasRow(data, QStringLiteral("采购应付款表"), QStringLiteral("处理单据"), e.documentNumber);
+    if (!exists) return exists;
+    if (*exists) return false;
+    Result<QSqlQuery> done = data.run(
+        QStringLiteral("insert into 采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,去零头,"
+                       "已付金额,还欠进货款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,0,?,?,'未付清',?)"),
+        {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkPayable), e.today, e.today,
+         e.total.toDouble(), e.rounding.toDouble(), (e.total - e.rounding).toDouble(), e.today, e.invoiceNumber});
+    if (!done) return done.error();
+    return true;
+}
+
+Result<bool> bookDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry)
+{
+    if (kind.ledger == LedgerEffect::None || !entry.total.isPositive()) return false;
+    LedgerEntry signedEntry = entry;
+    if (kind.ledgerSign < 0) {
+        signedEntry.total = -entry.total;
+        signedEntry.rounding = -entry.rounding;
+    }
+    return kind.ledger == LedgerEffect::Payable ? BookPayable(data, signedEntry) : BookReceivable(data, signedEntry);
+}
+
+Result<void> removeDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber)
+{
+    if (kind.ledger == LedgerEffect::None) return {};
+    const LedgerTables t = tablesOf(kind.ledger);
+    Result<QSqlQuery> done =
+        data.run(QStringLiteral("delete from %1 where %2=?").arg(t.table, t.documentColumn), {documentNumber});
+    if (!done) return done.error();
+    return {};
+}
+
+Result<bool> documentHasSettlements(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber)
+{
+    if (kind.ledger == LedgerEffect::None) return false;
+    const LedgerTables t = tablesOf(kind.ledger);
+    return hasRow(data, t.settlementTable, t.settlementColumn, documentNumber);
 }

@@ -13,7 +13,7 @@ struct LedgerEntry {
     QString documentNumber; // 处理单据
     QString orderNumber;    // 订单号
     QString party;          // the supplier's or customer's name
-    Money total;            // 应付金额: the document's total (negative for a return)
+    Money total;            // the document's stored total (bookDocumentLedger applies the kind's sign)
     Money rounding;         // 去零头
     QString invoiceNumber;  // 发票号
     QString today;          // 发生日期, 付款日期, 录入日期
@@ -22,8 +22,8 @@ struct LedgerEntry {
 // Inserts one payable row (code MakeDocumentNumber "YF", 已付金额 0, 还欠进货款 = total − rounding,
 // "未付清") unless the document already has one. True when a row was written. Expects an open transaction.
 Result<bool> BookPayable(const Tdata &data, const LedgerEntry &entry);
-// The approval's money step for the kind's LedgerEffect and sign: nothing when the signed total is 0 or its
-// sign is not the kind's; otherwise BookPayable (or the receivable twin when it lands). True when booked.
+// The approval's money step for the kind's LedgerEffect: nothing when the document's total is not above 0;
+// otherwise the payable or receivable row with the kind's sign on its amounts. True when booked.
 Result<bool> bookDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry);
 // The reversal's money step: deletes the document's payable or receivable rows.
 Result<void> removeDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);

@@ -1,59 +1,93 @@
 #include "inventory/logic/DocumentEngine.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentNumber.h"
+#include "inventory/logic/DocumentRows.h"
+
+#include <QSqlQuery>
 
 namespace inventory {
 namespace {
-AppError notYet()
+
+QString likeTerm(const QString &text)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
 }
+
 } // namespace
 
 QString DocumentEngine::newNumber(const DocumentKindInfo &kind)
 {
     return MakeDocumentNumber(m_data, kind.kind);
 }
-Result<QString> DocumentEngine::save(const DocumentKindInfo &, const DocumentRecord &, SaveMode,
-                                     const OperatorContext &)
+
+Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const QString &number)
 {
-    return notYet();
+    if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
+    Result<QSqlQuery> h = m_data.run(QStringLiteral("select %1 from %2 where 单号=?")
+                                         .arg(rows::headColumns(kind).join(QLatin1Char(',')), kind.numberTable),
+                                     {number.trimmed()});
+    if (!h) return h.error();
+    QSqlQuery head = std::move(h).value();
+    if (!head.next())
+        return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
+    DocumentRecord record{rows::headFrom(head), {}};
+    Result<QSqlQuery> l = m_data.run(QStringLiteral("select %1 from %2 where 单号=? order by 序号")
+                                         .arg(rows::lineColumns(kind).join(QLatin1Char(',')), kind.lineTable),
+                                     {number.trimmed()});
+    if (!l) return l.error();
+    QSqlQuery lines = std::move(l).value();
+    while (lines.next())
+        record.lines << rows::lineFrom(lines);
+    return record;
 }
-Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &, const QString &)
+
+Result<QStringList> DocumentEngine::unapprovedNumbers(const DocumentKindInfo &kind)
 {
-    return notYet();
+    return m_data.column(
+        QStringLiteral("select 单号 from %1 where 审核标志=0 order by 日期,时间,单号").arg(kind.numberTable));
 }
-Result<void> DocumentEngine::remove(const DocumentKindInfo &, const QString &, const OperatorContext &)
+
+QStringList DocumentEngine::lookupSortColumns(const DocumentKindInfo &kind) const
 {
-    return notYet();
+    return {QStringLiteral("单号"),
+            QStringLiteral("备注"),
+            kind.columns.partyCode.toString(),
+            kind.columns.partyName.toString(),
+            QStringLiteral("金额合计"),
+            QStringLiteral("审核标志"),
+            QStringLiteral("日期"),
+            QStringLiteral("时间"),
+            QStringLiteral("操作员")};
 }
-Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &, const QString &, const OperatorContext &)
+
+Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const
 {
-    return notYet();
+    const QString sortName =
+        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("日期") : filter.sortColumn.trimmed();
+    Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
+    if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
+    const QString party = kind.columns.partyCode.toString(), partyName = kind.columns.partyName.toString();
+    const QString sql =
+        QStringLiteral("select 单号,发票号,备注,货位,%1,%2,数量合计,金额合计,审核标志,日期,时间,操作员,%3,%4,预发生款,"
+                       "发票号码,附加说明,摘要 from %5 where 日期>=? and 日期<=? and %1 like ? and %2 like ? and "
+                       "备注 like ?%6 and 单号 like ? order by %7,单号")
+            .arg(party, partyName, kind.columns.account.toString(), kind.columns.rounding.toString(),
+                 kind.numberTable.toString(), filter.approvedOnly ? QStringLiteral(" and 审核标志=1") : QString(),
+                 *sort);
+    return SqlStatement{sql,
+                        {filter.dateFrom.trimmed(), filter.dateTo.trimmed(), likeTerm(filter.partyCode),
+                         likeTerm(filter.partyName), likeTerm(filter.remark), likeTerm(filter.number)}};
 }
-Result<void> DocumentEngine::reverse(const DocumentKindInfo &, const QString &, const OperatorContext &)
+
+SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &kind, const QString &number) const
 {
-    return notYet();
+    return {QStringLiteral("select 序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2,%3 from %4 where 单号=? "
+                           "order by 序号")
+                .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
+                     kind.lineLocationColumn.toString(), kind.lineTable.toString()),
+            {number.trimmed()}};
 }
-Result<QString> DocumentEngine::copy(const DocumentKindInfo &, const QString &, const DocumentKindInfo &,
-                                     const OperatorContext &)
-{
-    return notYet();
-}
-Result<QStringList> DocumentEngine::unapprovedNumbers(const DocumentKindInfo &)
-{
-    return notYet();
-}
-QStringList DocumentEngine::lookupSortColumns(const DocumentKindInfo &) const
-{
-    return {};
-}
-Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &, const LookupFilter &) const
-{
-    return notYet();
-}
-SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &, const QString &) const
-{
-    return {};
-}
+
 } // namespace inventory

@@ -1,14 +1,117 @@
 #include "inventory/logic/StockPosting.h"
 
-Result<void> PostStockLine(const Tdata &, const StockLineMove &, int)
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/CombinedStock.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+struct PackData {
+    double packSize = 0;
+    QString ratios, units;
+};
+
+QString combinedText(const PackData &p, double quantity)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    if (p.packSize == 0) return {};
+    return FormatCombinedStock(numberText(quantity / p.packSize), p.ratios, p.units);
 }
-Result<void> postDocumentStock(const Tdata &, const DocumentKindInfo &, const QString &, const QString &, bool)
+
+// Adds the signed quantity and amount to the product's row of `table` (already quoted).
+Result<void> moveRow(const Tdata &data, const QString &table, const QString &where, const PackData &pack,
+                     const StockLineMove &move, double quantity, double amount)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(table), {move.productCode});
+    if (!q) return q.error();
+    QSqlQuery row = std::move(q).value();
+    if (!row.next())
+        return makeError(QStringLiteral("%1中没有商品[%2]的库存记录,不能记账!").arg(where, move.productCode), {},
+                         ErrorKind::NotFound);
+    const double newQuantity = row.value(0).toDouble() + quantity;
+    Result<QSqlQuery> done =
+        data.run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(table),
+                 {quantity, amount, combinedText(pack, newQuantity), move.productCode});
+    if (!done) return done.error();
+    return {};
 }
-Result<void> CompleteLinkedOrder(const Tdata &, const DocumentKindInfo &, const QString &, bool)
+
+} // namespace
+
+Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    const QString missingLocation = QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(move.location);
+    if (!validateStockTableName(move.location)) return makeError(missingLocation, {}, ErrorKind::NotFound);
+    Result<QString> table = checkedTableName(data, move.location);
+    if (!table) return makeError(missingLocation, {}, ErrorKind::NotFound);
+
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {move.productCode});
+    if (!q) return q.error();
+    QSqlQuery product = std::move(q).value();
+    if (!product.next())
+        return makeError(QStringLiteral("商品[%1]不存在,不能记账!").arg(move.productCode), {}, ErrorKind::NotFound);
+    const PackData pack{product.value(0).toDouble(), product.value(1).toString(), product.value(2).toString()};
+
+    const double quantity = direction * move.quantity;
+    const double amount = (direction > 0 ? move.amount : -move.amount).toDouble();
+    if (Result<void> r =
+            moveRow(data, *table, QStringLiteral("仓库[%1]").arg(move.location), pack, move, quantity, amount);
+        !r)
+        return r;
+    if (Result<void> r = moveRow(data, QStringLiteral("库存"), QStringLiteral("总库存"), pack, move, quantity, amount);
+        !r)
+        return r;
+    Result<QSqlQuery> row =
+        data.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
+                 {move.location, amount, move.moveDate, quantity, move.productCode});
+    if (!row) return row.error();
+    return {};
+}
+
+Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                               const QString &moveDate, bool approve)
+{
+    int direction = 0;
+    if (kind.stock == StockEffect::In)
+        direction = approve ? +1 : -1;
+    else if (kind.stock == StockEffect::Out)
+        direction = approve ? -1 : +1;
+    else if (kind.stock == StockEffect::None)
+        return {};
+    else
+        return makeError(QStringLiteral("此类单据的库存记账尚未提供"));
+
+    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,金额 from %2 where 单号=? order by 序号")
+                                       .arg(kind.lineLocationColumn.toString(), kind.lineTable.toString()),
+                                   {number});
+    if (!q) return q.error();
+    QSqlQuery lines = std::move(q).value();
+    QList<StockLineMove> moves;
+    while (lines.next()) {
+        const QString location = lines.value(0).toString().trimmed();
+        if (location.isEmpty() || location == QStringLiteral("0")) continue;
+        moves << StockLineMove{location, lines.value(1).toString().trimmed(), lines.value(2).toDouble(),
+                               Money::fromDouble(lines.value(3).toDouble()), moveDate};
+    }
+    for (const StockLineMove &move : moves)
+        if (Result<void> r = PostStockLine(data, move, direction); !r) return r;
+    return {};
+}
+
+Result<void> CompleteLinkedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber,
+                                 bool approve)
+{
+    const QString order = orderNumber.trimmed();
+    if (order.isEmpty() || !kind.completes) return {};
+    const QString table = documentKind(*kind.completes).numberTable.toString();
+    Result<QSqlQuery> done =
+        approve
+            ? data.run(QStringLiteral("update %1 set 审核标志=1,完成标志='已完成',日期=? where 单号=?").arg(table),
+                       {todayText(), order})
+            : data.run(QStringLiteral("update %1 set 审核标志=0,完成标志='未完成' where 单号=?").arg(table), {order});
+    if (!done) return done.error();
+    return {};
 }

@@ -26,7 +26,7 @@ Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int dir
 Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
                                const QString &moveDate, bool approve);
 // Marks the order the document was made from approved and finished (approve) or back to unapproved and
-// unfinished; nothing for an empty order number or a kind that completes no order. A named order that does
-// not exist is an error.
+// unfinished; nothing for an empty order number or a kind that completes no order (nor for an order deleted
+// since: the document still posts).
 Result<void> CompleteLinkedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber,
                                  bool approve);

@@ -1,0 +1,120 @@
+#include "finance/logic/LedgerPosting.h"
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/DocumentRows.h"
+#include "inventory/logic/StockPosting.h"
+
+#include <QSqlQuery>
+
+namespace inventory {
+namespace {
+
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
+{
+    Result<bool> allowed = by.hasRight(data, right);
+    if (!allowed) return allowed.error();
+    if (!*allowed)
+        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
+    return {};
+}
+
+struct StoredHead {
+    QString date, orderNumber, party, invoiceNumber;
+    Money total, rounding;
+    int lineCount = 0;
+};
+
+Result<StoredHead> storedHead(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    Result<QSqlQuery> q = data.run(
+        QStringLiteral("select 日期,发票号,%1,发票号码,金额合计,%2 from %3 where 单号=?")
+            .arg(kind.columns.partyName.toString(), kind.columns.rounding.toString(), kind.numberTable.toString()),
+        {number});
+    if (!q) return q.error();
+    QSqlQuery head = std::move(q).value();
+    if (!head.next())
+        return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
+    StoredHead h{head.value(0).toString().trimmed(),          head.value(1).toString().trimmed(),
+                 head.value(2).toString().trimmed(),          head.value(3).toString().trimmed(),
+                 Money::fromDouble(head.value(4).toDouble()), Money::fromDouble(head.value(5).toDouble())};
+    Result<QVariant> lines =
+        data.scalar(QStringLiteral("select count(*) from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
+    if (!lines) return lines.error();
+    h.lineCount = lines->toInt();
+    return h;
+}
+
+// where 审核标志 still holds `from`: a second program's approval or reversal changes nothing and is refused.
+Result<void> switchFlag(const Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
+{
+    Result<QSqlQuery> done =
+        approve ? data.run(QStringLiteral("update %1 set 审核标志=1,日期=? where 单号=? and 审核标志=0")
+                               .arg(kind.numberTable.toString()),
+                           {todayText(), number})
+                : data.run(QStringLiteral("update %1 set 审核标志=0 where 单号=? and 审核标志=1")
+                               .arg(kind.numberTable.toString()),
+                           {number});
+    if (!done) return done.error();
+    if (done->numRowsAffected() != 1)
+        return makeError(approve ? QStringLiteral("该单据已经审核,不能重复审核!")
+                                 : QStringLiteral("该单据尚未审核或已经反审,不能反审!"),
+                         {}, ErrorKind::Refused);
+    return {};
+}
+
+QString settlementRefusal(const DocumentKindInfo &kind)
+{
+    const QString what = kind.ledger == LedgerEffect::Receivable ? QStringLiteral("收款") : QStringLiteral("付款");
+    return QStringLiteral("对不起,此单据已经有对应的%1业务发生,不能反审单据,如果你一定要反审,\n"
+                          " 请您先将此单据对应的%1单据删除后再反审!")
+        .arg(what);
+}
+
+} // namespace
+
+Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, const QString &number,
+                                                const OperatorContext &by)
+{
+    if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
+    if (Result<void> r = requireRight(m_data, by, QStringLiteral("审核单据")); !r) return r.error();
+    TransactionScope tx(m_data);
+    Result<StoredHead> head = storedHead(m_data, kind, number);
+    if (!head) return head.error();
+    if (head->lineCount == 0) return makeError(QStringLiteral("没有记录可审核!"), {}, ErrorKind::Invalid);
+    if (Result<void> r = switchFlag(m_data, kind, number, true); !r) return r.error();
+    if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, true); !r) return r.error();
+    if (Result<void> r = postDocumentStock(m_data, kind, number, head->date, true); !r) return r.error();
+    const LedgerEntry entry{number,         head->orderNumber,   head->party, head->total,
+                            head->rounding, head->invoiceNumber, todayText()};
+    Result<bool> booked = bookDocumentLedger(m_data, kind, entry);
+    if (!booked) return booked.error();
+    if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(QStringLiteral("审核"), kind, number)); !log)
+        return log.error();
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    return ApprovalOutcome{*booked, *booked ? Money::fromCents(kind.ledgerSign * head->total.cents()) : Money()};
+}
+
+Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
+{
+    if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
+    if (Result<void> r = requireRight(m_data, by, QStringLiteral("反审单据")); !r) return r;
+    TransactionScope tx(m_data);
+    Result<StoredHead> head = storedHead(m_data, kind, number);
+    if (!head) return head.error();
+    Result<bool> settled = documentHasSettlements(m_data, kind, number);
+    if (!settled) return settled.error();
+    if (*settled) return makeError(settlementRefusal(kind), {}, ErrorKind::Refused);
+    if (Result<void> r = switchFlag(m_data, kind, number, false); !r) return r;
+    if (Result<void> r = removeDocumentLedger(m_data, kind, number); !r) return r;
+    if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, false); !r) return r;
+    if (Result<void> r = postDocumentStock(m_data, kind, number, head->date, false); !r) return r;
+    if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(QStringLiteral("反审核"), kind, number)); !log)
+        return log;
+    return tx.commit();
+}
+
+} // namespace inventory

@@ -1,0 +1,177 @@
+#include "tests/support/DocumentFixture.h"
+
+using DocumentSave = DocumentFixture;
+
+TEST_F(DocumentSave, StoresOneHeadWithConvertedLinesAndSetsProductPrice)
+{
+    const QString number = saved({line("S3", "箱", 2, 120), line("S1", "个", 5, 3, "二号库", 0.9)});
+    ASSERT_TRUE(number.startsWith("J20260305"));
+    EXPECT_EQ(db.count("进货主", "单号=?", {number}), 1);
+    EXPECT_EQ(flag(number), 0);
+    EXPECT_DOUBLE_EQ(db.value("select 金额合计 from 进货主 where 单号=?", {number}).toDouble(), 253.5);
+
+    Result<DocumentRecord> loaded = engine.load(receipt, number);
+    ASSERT_TRUE(loaded.ok());
+    ASSERT_EQ(loaded->lines.size(), 2);
+    const DocumentLine &box = loaded->lines[0];
+    EXPECT_EQ(box.sequence, 1);
+    EXPECT_DOUBLE_EQ(box.quantity, 240); // 2 箱 × 120 个
+    EXPECT_DOUBLE_EQ(box.price, 1);      // 120 per 箱 ÷ 120
+    EXPECT_DOUBLE_EQ(box.enteredQuantity, 2);
+    EXPECT_DOUBLE_EQ(box.enteredPrice, 120);
+    EXPECT_DOUBLE_EQ(box.previousPrice, 0.5);
+    EXPECT_EQ(box.amount, Money::fromCents(24000));
+    EXPECT_EQ(loaded->lines[1].amount, Money::fromCents(1350)); // 5 × 3 × 0.9
+    EXPECT_EQ(loaded->lines[1].location, "二号库");
+
+    EXPECT_DOUBLE_EQ(db.value("select 进价 from 商品 where 编码='S3'").toDouble(), 1);
+    EXPECT_EQ(db.value("select 生产日期 from 商品 where 编码='S3'").toString(), "1899-12-30");
+    EXPECT_EQ(db.count("日志", "操作内容=?", {"新增进货单据,单据号为:" + number}), 1);
+}
+
+TEST_F(DocumentSave, ChangeReplacesLinesUnderTheSameNumber)
+{
+    const QString number = saved({line("S1", "个", 5, 2), line("S3", "个", 10, 0.5)});
+    DocumentRecord changed = draft({line("S1", "个", 7, 2)});
+    changed.head.number = number;
+    Result<QString> again = engine.save(receipt, changed, SaveMode::Change, by);
+    ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
+    EXPECT_EQ(*again, number);
+    EXPECT_EQ(db.count("进货主", "单号=?", {number}), 1);
+    EXPECT_EQ(db.count("进货子", "单号=?", {number}), 1);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 进货子 where 单号=?", {number}).toDouble(), 7);
+    EXPECT_EQ(db.count("日志", "操作内容=?", {"修改进货单据,单据号为:" + number}), 1);
+}
+
+TEST_F(DocumentSave, FreeLineKeepsThePurchasePrice)
+{
+    saved({line("S1", "个", 5, 0)});
+    EXPECT_DOUBLE_EQ(db.value("select 进价 from 商品 where 编码='S1'").toDouble(), 2);
+}
+
+TEST_F(DocumentSave, RefusalsLeaveTheStoredDocumentAlone)
+{
+    const QString number = saved({line("S1", "个", 5, 2)});
+    addProduct("S9", "旧货", 1, "个", "个", "1个", "个", 1, "69009", "是");
+
+    struct Case {
+        const char *name;
+        DocumentRecord draft;
+        const char *message;
+    };
+    DocumentRecord noParty = draft({line("S1", "个", 1, 2)});
+    noParty.head.partyName.clear();
+    DocumentRecord onlyInvalid = draft({line("S9", "个", 1, 1), line("NONE", "个", 1, 1), line("", "", 0, 0)});
+    DocumentRecord badUnit = draft({line("S1", "箱", 1, 2)});
+    DocumentRecord badDate = draft({line("S1", "个", 1, 2)});
+    badDate.head.date = "2026-13-40";
+    const Case cases[] = {
+        {"no supplier", noParty, "请正确输入供应商名称!"},
+        {"every line retired, unknown or empty", onlyInvalid, "单据中没有有效的商品,不能保存!"},
+        {"a unit the product does not have", badUnit, "第1行[S1]: 此产品没有定义此单位！"},
+        {"a date that is no date", badDate, "单据日期[2026-13-40]不是有效的日期!"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.name);
+        c.draft.head.number = number;
+        Result<QString> done = engine.save(receipt, c.draft, SaveMode::Change, by);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(db.count("进货子", "单号=?", {number}), 1);
+        EXPECT_DOUBLE_EQ(db.value("select 数量 from 进货子 where 单号=?", {number}).toDouble(), 5);
+    }
+}
+
+TEST_F(DocumentSave, RetiredAndUnknownLinesAreDroppedFromAMixedDocument)
+{
+    addProduct("S9", "旧货", 1, "个", "个", "1个", "个", 1, "69009", "是");
+    const QString number = saved({line("S9", "个", 1, 1), line("S1", "个", 2, 2), line("XX", "个", 1, 1)});
+    EXPECT_EQ(db.count("进货子", "单号=?", {number}), 1);
+    EXPECT_EQ(db.value("select 序号 from 进货子 where 单号=?", {number}).toInt(), 1);
+}
+
+TEST_F(DocumentSave, ApprovedDocumentCannotBeChangedOrDeleted)
+{
+    const QString number = saved({line("S1", "个", 5, 2)});
+    ASSERT_TRUE(engine.approve(receipt, number, by).ok());
+    DocumentRecord changed = draft({line("S1", "个", 9, 2)});
+    changed.head.number = number;
+    Result<QString> change = engine.save(receipt, changed, SaveMode::Change, by);
+    ASSERT_FALSE(change.ok());
+    EXPECT_EQ(change.error().message, "审核单据，不能修改！");
+    Result<void> removed = engine.remove(receipt, number, by);
+    ASSERT_FALSE(removed.ok());
+    EXPECT_EQ(removed.error().message, "审核单据，不能删除！");
+    EXPECT_EQ(db.count("进货子", "单号=?", {number}), 1);
+}
+
+TEST_F(DocumentSave, DeleteRemovesHeadAndLinesWithALogRow)
+{
+    const QString number = saved({line("S1", "个", 5, 2)});
+    ASSERT_TRUE(engine.remove(receipt, number, by).ok());
+    EXPECT_EQ(db.count("进货主"), 0);
+    EXPECT_EQ(db.count("进货子"), 0);
+    EXPECT_EQ(db.count("日志", "操作内容=?", {"删除进货单据,单据号为:" + number}), 1);
+}
+
+TEST_F(DocumentSave, NewDocumentWhoseNumberWasTakenGetsTheNextFree)
+{
+    DocumentRecord first = draft({line("S1", "个", 1, 2)});
+    DocumentRecord second = first;
+    Result<QString> a = engine.save(receipt, first, SaveMode::New, by);
+    Result<QString> b = engine.save(receipt, second, SaveMode::New, by);
+    ASSERT_TRUE(a.ok() && b.ok());
+    EXPECT_NE(*a, *b);
+    EXPECT_EQ(db.count("进货主"), 2);
+}
+
+TEST_F(DocumentSave, CopyAndWholeReturnMakeUnapprovedDocuments)
+{
+    const QString number = saved({line("S1", "个", 5, 2), line("S3", "盒", 1, 5, "二号库")});
+    ASSERT_TRUE(engine.approve(receipt, number, by).ok());
+    clock.advance(60);
+
+    Result<QString> copy = engine.copy(receipt, number, receipt, by);
+    ASSERT_TRUE(copy.ok()) << copy.error().message.toStdString();
+    EXPECT_TRUE(copy->startsWith("J"));
+    EXPECT_EQ(flag(*copy), 0);
+    EXPECT_EQ(db.value("select 摘要 from 进货主 where 单号=?", {*copy}).toString(), "复制入库单");
+    EXPECT_EQ(db.count("进货子", "单号=? and 生产日期='2026-03-05'", {*copy}), 2);
+
+    const DocumentKindInfo &returns = documentKind(TDocumentKind::dkPurchaseReturn);
+    Result<QString> back = engine.copy(receipt, number, returns, by);
+    ASSERT_TRUE(back.ok()) << back.error().message.toStdString();
+    EXPECT_TRUE(back->startsWith("CH"));
+    EXPECT_EQ(db.value("select 审核标志 from 退货主 where 单号=?", {*back}).toInt(), 0);
+    EXPECT_EQ(db.value("select 退货仓库 from 退货子 where 单号=? and 序号=2", {*back}).toString(), "二号库");
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 退货子 where 单号=? and 序号=2", {*back}).toDouble(), 10);
+
+    Result<QString> refused = engine.copy(receipt, number, receipt, clerk);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Refused);
+}
+
+TEST_F(DocumentSave, LookupListsTheRangeAndRefusesAnUnknownSortColumn)
+{
+    const QString a = saved({line("S1", "个", 1, 2)});
+    clock.advance(1);
+    const QString b = saved({line("S1", "个", 1, 2)});
+    ASSERT_TRUE(engine.approve(receipt, b, by).ok());
+
+    Result<QStringList> unapproved = engine.unapprovedNumbers(receipt);
+    ASSERT_TRUE(unapproved.ok());
+    EXPECT_EQ(*unapproved, QStringList{a});
+
+    LookupFilter filter{"2026-03-01", "2026-03-31", "", "", "", "红星", false, "单号"};
+    Result<SqlStatement> all = engine.lookupStatement(receipt, filter);
+    ASSERT_TRUE(all.ok());
+    Result<QStringList> numbers = db.data().column(all->sql, all->values);
+    ASSERT_TRUE(numbers.ok());
+    EXPECT_EQ(*numbers, (QStringList{a, b}));
+    filter.approvedOnly = true;
+    Result<SqlStatement> approved = engine.lookupStatement(receipt, filter);
+    EXPECT_EQ(*db.data().column(approved->sql, approved->values), QStringList{b});
+
+    filter.sortColumn = "单号;drop table 商品";
+    EXPECT_FALSE(engine.lookupStatement(receipt, filter).ok());
+}
