@@ -14,6 +14,7 @@
 #include "masterdata/windows/MemberWindows.h"
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
+#include "purchasing/windows/PurchasingWindows.h"
 
 #include <QApplication>
 
@@ -36,6 +37,7 @@ int main(int argc, char **argv)
     registerMasterdataImportWindows();
     registerMasterdataMemberWindows();
     registerFinanceWindows();
+    registerPurchasingWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

@@ -40,7 +40,15 @@ bool TDocumentEntryForm::showDocument(const QString &number)
         showError(loaded.error());
         return false;
     }
-    const DocumentHead &h = loaded->head;
+    showHead(loaded->head);
+    showLines(loaded->lines);
+    m_position = qMax(m_position, 0);
+    if (const int at = int(m_numbers.indexOf(loaded->head.number)); at >= 0) m_position = at;
+    return true;
+}
+
+void TDocumentEntryForm::showHead(const DocumentHead &h)
+{
     m_numberLabel->setText(h.number);
     m_orderBox->setText(h.orderNumber);
     m_locationBox->setCurrentText(h.location);
@@ -56,13 +64,18 @@ bool TDocumentEntryForm::showDocument(const QString &number)
     m_timeBox->setText(h.time.left(8));
     m_operatorBox->setText(h.operatorName);
     showHeadExtras(h);
-    m_grid->setRowCount(qMax(1, int(loaded->lines.size())));
+}
+
+void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
+{
+    m_grid->setRowCount(qMax(1, int(lines.size())));
     m_grid->clearContents();
     m_grid->renumber();
     const int dateColumn = m_texts.dateColumn;
     const int remarkColumn = dateColumn == G::Free10 ? G::Free9 : G::Free10;
-    for (int r = 0; r < loaded->lines.size(); ++r) {
-        const DocumentLine &l = loaded->lines.at(r);
+    Money total;
+    for (int r = 0; r < lines.size(); ++r) {
+        const DocumentLine &l = lines.at(r);
         m_grid->setCell(r, G::Code, l.productCode);
         m_grid->setCell(r, G::Unit, l.enteredUnit);
         m_grid->setCell(r, G::Quantity, generalNumber(l.enteredQuantity));
@@ -73,14 +86,25 @@ bool TDocumentEntryForm::showDocument(const QString &number)
         m_grid->setCell(r, G::Name, l.name);
         m_grid->setCell(r, remarkColumn, l.remark);
         m_grid->setCell(r, dateColumn, l.productionDate);
-    }
-    Money total;
-    for (const DocumentLine &l : loaded->lines)
         total += l.amount;
+    }
+    m_lineProducts.clear();
     m_totalBox->setText(total.toString());
-    m_position = qMax(m_position, 0);
-    if (const int at = int(m_numbers.indexOf(h.number)); at >= 0) m_position = at;
-    return true;
+}
+
+void TDocumentEntryForm::startFrom(const DocumentRecord &record)
+{
+    NewDocument();
+    DocumentHead head = record.head;
+    head.number = currentNumber();
+    head.date = m_dateBox->text();
+    head.time = m_timeBox->text();
+    head.operatorName = m_operatorBox->text();
+    head.approved = false;
+    showHead(head);
+    showLines(record.lines);
+    recomputeTotals();
+    appendSpareLine();
 }
 
 std::optional<DocumentRecord> TDocumentEntryForm::readRecord() const
@@ -132,6 +156,7 @@ std::optional<DocumentRecord> TDocumentEntryForm::readRecord() const
         l.name = m_grid->cell(r, G::Name).trimmed();
         l.remark = m_grid->cell(r, remarkColumn);
         l.productionDate = m_grid->cell(r, dateColumn).trimmed();
+        l.amount = Money::parse(m_grid->cell(r, G::Amount)).value_or(Money());
         l.sequence = r + 1;
         record.lines << l;
     }
@@ -297,4 +322,11 @@ void TDocumentEntryForm::onBarcode()
         }
     }
     addPickedLines({(*found)->code});
+}
+
+std::optional<QList<DocumentLine>> TDocumentEntryForm::gridLines() const
+{
+    const std::optional<DocumentRecord> record = readRecord();
+    if (!record) return std::nullopt;
+    return record->lines;
 }

@@ -52,6 +52,12 @@ class TDocumentEntryForm : public QDialog {
     // The lookup's copy: the copy is opened for changing and offered for deletion when abandoned.
     void markCopied() { m_copied = true; }
 
+    // A new unsaved document from a record made elsewhere (an imported order): its head and lines.
+    void startFrom(const DocumentRecord &record);
+    // The lines as the grid holds them; nullopt (after a message) when a number cell is not a number.
+    std::optional<QList<DocumentLine>> gridLines() const;
+    void showLines(const QList<DocumentLine> &lines);
+
     void SetToolbarState(QChar code, int mode, bool state);
     bool isEditing() const;
     QString currentNumber() const;
@@ -90,6 +96,7 @@ class TDocumentEntryForm : public QDialog {
     QToolButton *button(const QString &name) const { return m_buttons.value(name); }
     // Shows the stored document `number` (head and lines); false when it cannot be read (the error is shown).
     bool showDocument(const QString &number);
+    void showHead(const DocumentHead &head);
     // Reads the head and the lines into a record; an unreadable number in a cell is shown and gives nullopt.
     std::optional<DocumentRecord> readRecord() const;
     void recomputeTotals();

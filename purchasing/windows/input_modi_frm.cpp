@@ -1,0 +1,231 @@
+#include "purchasing/windows/input_modi_frm.h"
+
+#include "purchasing/logic/OrderImport.h"
+#include "purchasing/logic/ReceiptPrint.h"
+#include "purchasing/windows/ReceiptServices.h"
+#include "purchasing/windows/frm_input_pdj.h"
+#include "purchasing/windows/khddexcel_input_excel.h"
+#include "purchasing/windows/locate_modi_input_frm.h"
+
+#include "foundation/logic/report/Report.h"
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QToolButton>
+
+namespace {
+EntryTexts receiptTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("商品进货管理");
+    t.lookupCaption = QStringLiteral("查询入库单");
+    t.approveCaption = QStringLiteral("审核入库");
+    t.copyCaption = QStringLiteral("复制进货单");
+    t.closeQuestion = QStringLiteral("您现正在录入商品进货单,要退出吗？");
+    t.abandonCopyQuestion = QStringLiteral("当前放弃的进货单是复制旧单产生的，需要删除吗？");
+    t.closeCopyQuestion = QStringLiteral("当前编辑的进货单是复制旧单产生的，需要删除吗？");
+    t.importBusy = QStringLiteral("当前正在编辑进货单，请保存或取消后再使用导入功能!");
+    t.partyPrompt = QStringLiteral("请先正确输入供应商名称!");
+    t.partyNameCaption = QStringLiteral("供商名称");
+    t.partyCodeCaption = QStringLiteral("供商编号");
+    t.orderCaption = QStringLiteral("订 单 号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("件数"),
+                    QStringLiteral("存放仓库"), QStringLiteral("折扣"),     QStringLiteral("进价"),
+                    QStringLiteral("实进金额"), QStringLiteral("品名规格"), QStringLiteral("备注"),
+                    QStringLiteral("生产日期")};
+    t.dateColumn = DocumentLineGrid::Free10;
+    return t;
+}
+} // namespace
+
+Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, purchaseLineServices(data),
+                         receiptTexts(), parent)
+{
+    setObjectName(QStringLiteral("frm_input_modi"));
+    m_summaryBox = new QComboBox(m_partyName->parentWidget());
+    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_summaryBox->setEditable(true);
+    m_summaryBox->addItem(QStringLiteral("入库单"));
+    m_noteBox = new QLineEdit(m_partyName->parentWidget());
+    m_noteBox->setObjectName(QStringLiteral("Edit14"));
+    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
+    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
+    m_summaryBox->setEnabled(false);
+    m_noteBox->setEnabled(false);
+    auto *priceChange = new QCheckBox(QStringLiteral("进价更改"), this);
+    priceChange->setObjectName(QStringLiteral("CheckBox2"));
+    priceChange->setChecked(true);
+    priceChange->hide();
+    // ▲: the design menu beside 打印
+    auto *design = new QToolButton(button(QStringLiteral("TBO16C"))->parentWidget());
+    design->setObjectName(QStringLiteral("Label33"));
+    design->setText(QStringLiteral("▲"));
+    design->setToolTip(QStringLiteral("设计打印报表"));
+    design->setPopupMode(QToolButton::InstantPopup);
+    auto *designMenu = new QMenu(design);
+    designMenu->setObjectName(QStringLiteral("PopupMenu2"));
+    designMenu->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_input_modi::designReport);
+    design->setMenu(designMenu);
+    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO16C"))->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO16C"))) + 1, design);
+    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    fillLists();
+    buildMenu();
+}
+
+void Tfrm_input_modi::fillLists()
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    QStringList locations;
+    for (int i = 0; i < m_lineLocations->count(); ++i)
+        locations << m_lineLocations->itemText(i);
+    lineGrid()->setProperty("locations", locations);
+    const QString wanted =
+        TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation, QStringLiteral("0"));
+    const int at = m_lineLocations->findText(wanted);
+    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void Tfrm_input_modi::buildMenu()
+{
+    QMenu *menu = functionMenu();
+    QAction *addRow = menu->addAction(QStringLiteral("新增一行"), this, &TDocumentEntryForm::AddLine);
+    QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("导出表格数据"), this, &Tfrm_input_modi::exportDocument);
+    menu->addAction(QStringLiteral("从盘点机/PAD导入进货数据"), this, &Tfrm_input_modi::importCollector);
+    QAction *copy = menu->addAction(QStringLiteral("复制进货单"), this, &Tfrm_input_modi::openCopyLookup);
+    QAction *order = menu->addAction(QStringLiteral("导入采购订单"), this, &Tfrm_input_modi::importOrder);
+    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy, order] {
+        addRow->setVisible(isEditing());
+        clearRow->setVisible(isEditing());
+        copy->setEnabled(!isEditing());
+        order->setEnabled(!isEditing());
+    });
+}
+
+void Tfrm_input_modi::showHeadExtras(const DocumentHead &head)
+{
+    m_summaryBox->setCurrentText(head.summary);
+    m_noteBox->setText(head.note);
+}
+
+void Tfrm_input_modi::readHeadExtras(DocumentHead &head) const
+{
+    head.summary = m_summaryBox->currentText().trimmed();
+    head.note = m_noteBox->text().trimmed();
+}
+
+void Tfrm_input_modi::clearHeadExtras()
+{
+    m_noteBox->clear();
+}
+
+void Tfrm_input_modi::openLookup()
+{
+    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tfrm_input_modi::openCopyLookup()
+{
+    if (isEditing()) return;
+    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    lookup.RzButton2Click();
+    lookup.exec();
+}
+
+void Tfrm_input_modi::printDocument()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    Tfrm_locate_modi_input::printReceipt(m_data, number, m_partyName->text().trimmed(), this);
+}
+
+void Tfrm_input_modi::designReport()
+{
+    const QString number = currentNumber();
+    Result<ReportDataSet> rows = purchasing::receiptPrintRows(m_data, number);
+    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    if (!rows) return showError(rows.error());
+    if (!header) return showError(header.error());
+    openReportDesigner(this, purchasing::receiptTemplate(), {*rows, *header},
+                       purchasing::receiptReportFunctions(m_data, m_partyName->text().trimmed()));
+}
+
+void Tfrm_input_modi::exportDocument()
+{
+    const std::optional<QList<DocumentLine>> lines = gridLines();
+    if (!lines) return;
+    if (lines->isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
+        return;
+    }
+    QStandardItemModel model;
+    model.setHorizontalHeaderLabels({QStringLiteral("公司名"), QStringLiteral("单号"), QStringLiteral("序号"),
+                                     QStringLiteral("编码"), QStringLiteral("大单位"), QStringLiteral("件数量"),
+                                     QStringLiteral("入库仓库"), QStringLiteral("折扣"), QStringLiteral("进价"),
+                                     QStringLiteral("金额"), QStringLiteral("品名"), QStringLiteral("保质期"),
+                                     QStringLiteral("生产日期")});
+    for (const DocumentLine &l : *lines) {
+        QList<QStandardItem *> row;
+        for (const QVariant &v : QVariantList{m_partyName->text(), currentNumber(), l.sequence, l.productCode,
+                                              l.enteredUnit, l.enteredQuantity, l.location, l.discount, l.enteredPrice,
+                                              l.amount.toDouble(), l.name, l.remark, l.productionDate}) {
+            auto *item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            row << item;
+        }
+        model.appendRow(row);
+    }
+    DataGrid grid;
+    grid.setModel(&model);
+    ExportGridToExcel(m_data, QStringLiteral("进货明细"), &grid);
+}
+
+void Tfrm_input_modi::importOrder()
+{
+    if (isEditing()) {
+        prompts().information(promptTitle(), m_texts.importBusy);
+        return;
+    }
+    Tfrm_khddexcel_input_excel orders(m_data, this);
+    orders.BitBtn1Click();
+    if (orders.exec() != QDialog::Accepted) return;
+    const Result<DocumentRecord> draft = purchasing::receiptFromOrder(m_data, orders.chosenOrder());
+    if (!draft) return showError(draft.error());
+    startFrom(*draft);
+}
+
+void Tfrm_input_modi::importCollector()
+{
+    if (!isEditing()) NewDocument();
+    if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), m_texts.partyPrompt);
+        m_partyName->setFocus();
+        return;
+    }
+    Tinput_pdj_frm collector(m_data, *this);
+    collector.exec();
+}
+
+void Tfrm_input_modi::takeCollectedLines(const QList<DocumentLine> &lines)
+{
+    showLines(lines);
+    recomputeTotals();
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "foundation/windows/documents/TDocumentEntryForm.h"
+
+class QComboBox;
+class QLineEdit;
+
+// The purchase receipt window (进货入库): the shared entry window with the receipt's 摘要 and 附加说明, its
+// print and design menu, the order import and the data-collector import.
+class Tfrm_input_modi : public TDocumentEntryForm {
+    Q_OBJECT
+  public:
+    Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+
+    // 导入采购订单: refused while editing; otherwise the open orders are offered and the chosen one becomes a new
+    // unsaved receipt.
+    void importOrder();
+    // 从盘点机/PAD导入进货数据: a receipt with a supplier first, then the collector window.
+    void importCollector();
+    // The lines after the collector window fed rows into them.
+    void takeCollectedLines(const QList<DocumentLine> &lines);
+    // ▲ 设计打印报表: the report designer on the receipt's template and rows.
+    void designReport();
+
+  protected:
+    void showHeadExtras(const DocumentHead &head) override;
+    void readHeadExtras(DocumentHead &head) const override;
+    void clearHeadExtras() override;
+    void openLookup() override;
+    void openCopyLookup() override;
+    void printDocument() override;
+    void exportDocument() override;
+
+  private:
+    void buildMenu();
+    void fillLists();
+
+    QComboBox *m_summaryBox; // ComboBox4
+    QLineEdit *m_noteBox;    // Edit14
+};

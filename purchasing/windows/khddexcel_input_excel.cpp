@@ -1,0 +1,133 @@
+#include "purchasing/windows/khddexcel_input_excel.h"
+
+#include "purchasing/logic/OrderImport.h"
+
+#include "inventory/logic/DocumentEngine.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
+    setWindowTitle(QStringLiteral("导入进货订单"));
+    resize(1000, 620);
+    auto *layout = new QVBoxLayout(this);
+    auto *filters = new QGridLayout;
+    const auto edit = [this](const char *name) {
+        auto *e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+    m_number = edit("Edit1");
+    m_note = edit("Edit2");
+    m_partyName = edit("Edit3");
+    m_partyCode = edit("Edit4");
+    m_from = new QDateEdit(today().addDays(-30), this);
+    m_from->setObjectName(QStringLiteral("dt1"));
+    m_to = new QDateEdit(today(), this);
+    m_to->setObjectName(QStringLiteral("dt2"));
+    for (QDateEdit *d : {m_from, m_to}) {
+        d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        d->setCalendarPopup(true);
+    }
+    m_sort = new QComboBox(this);
+    m_sort->setObjectName(QStringLiteral("ComboBox1"));
+    m_sort->addItem(QString());
+    m_sort->addItems(purchasing::openOrderSortColumns());
+    int column = 0;
+    for (auto [caption, w] : {std::pair<const char *, QWidget *>{"单据号", m_number},
+                              {"附加说明", m_note},
+                              {"供商名称", m_partyName},
+                              {"供商编码", m_partyCode},
+                              {"交货日期", m_from},
+                              {"至", m_to},
+                              {"排序", m_sort}}) {
+        auto *label = new QLabel(QString::fromUtf8(caption), this);
+        label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        filters->addWidget(label, column / 4, (column % 4) * 2);
+        filters->addWidget(w, column / 4, (column % 4) * 2 + 1);
+        ++column;
+    }
+    layout->addLayout(filters);
+    auto *buttons = new QHBoxLayout;
+    auto *query = new QPushButton(QStringLiteral("执行查询"), this);
+    query->setObjectName(QStringLiteral("BitBtn1"));
+    auto *import = new QPushButton(QStringLiteral("<导入进货"), this);
+    import->setObjectName(QStringLiteral("BitBtn5"));
+    import->setToolTip(QStringLiteral("导入进货入库"));
+    auto *quit = new QPushButton(QStringLiteral("退出"), this);
+    quit->setObjectName(QStringLiteral("BitBtn6"));
+    for (QPushButton *b : {query, import, quit})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    auto *split = new QSplitter(Qt::Vertical, this);
+    m_orders = new DataGrid(split);
+    m_orders->setObjectName(QStringLiteral("DBGrid1"));
+    m_lines = new DataGrid(split);
+    m_lines->setObjectName(QStringLiteral("DBGrid2"));
+    m_orderModel = new SqlListModel(this);
+    m_orderModel->setMoneyColumns({QStringLiteral("金额合计")});
+    m_orderModel->setFlagColumns({QStringLiteral("审核标志")});
+    m_lineModel = new SqlListModel(this);
+    m_lineModel->setMoneyColumns({QStringLiteral("金额"), QStringLiteral("件进价")});
+    m_orders->setModel(m_orderModel);
+    m_lines->setModel(m_lineModel);
+    layout->addWidget(split, 1);
+    connect(query, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::BitBtn1Click);
+    connect(import, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_orders, &DataGrid::currentRowChanged, this, &Tfrm_khddexcel_input_excel::showLines);
+    connect(m_orders, &DataGrid::rowDoubleClicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
+}
+
+void Tfrm_khddexcel_input_excel::BitBtn1Click()
+{
+    LookupFilter f;
+    f.dateFrom = dateText(m_from->date());
+    f.dateTo = dateText(m_to->date());
+    f.number = m_number->text().trimmed();
+    f.remark = m_note->text().trimmed();
+    f.partyCode = m_partyCode->text().trimmed();
+    f.partyName = m_partyName->text().trimmed();
+    f.sortColumn = m_sort->currentText();
+    const Result<SqlStatement> statement = purchasing::openOrdersStatement(f);
+    if (!statement) return showError(statement.error());
+    if (Result<void> loaded = m_orderModel->load(m_data, statement->sql, statement->values); !loaded)
+        return showError(loaded.error());
+    if (m_orders->rowCount() > 0) m_orders->selectRow(0);
+    showLines();
+}
+
+void Tfrm_khddexcel_input_excel::showLines()
+{
+    const int row = m_orders->currentRow();
+    if (row < 0) return m_lineModel->clear();
+    const QString number = m_orderModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
+    inventory::DocumentEngine engine(m_data);
+    const SqlStatement lines = engine.linesStatement(documentKind(TDocumentKind::dkPurchaseOrder), number);
+    if (Result<void> loaded = m_lineModel->load(m_data, lines.sql, lines.values); !loaded) showError(loaded.error());
+}
+
+void Tfrm_khddexcel_input_excel::importCurrent()
+{
+    const int row = m_orders->currentRow();
+    if (row < 0) {
+        prompts().information(promptTitle(), QStringLiteral("当前无订单可导入!"));
+        return;
+    }
+    m_chosen = m_orderModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
+    accept();
+}

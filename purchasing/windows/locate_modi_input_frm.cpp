@@ -1,0 +1,82 @@
+#include "purchasing/windows/locate_modi_input_frm.h"
+
+#include "purchasing/logic/ReceiptPrint.h"
+
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/report/Report.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "masterdata/windows/Pickers.h"
+
+#include <QLineEdit>
+
+namespace {
+LookupTexts receiptLookupTexts()
+{
+    LookupTexts t;
+    t.caption = QStringLiteral("进货单据查询");
+    t.partyCodeCaption = QStringLiteral("供商编码");
+    t.partyNameCaption = QStringLiteral("供商名称");
+    t.dateCaption = QStringLiteral("进货日期");
+    t.copyButton = QStringLiteral("RzButton1");
+    t.copyCaption = QStringLiteral("复制新单");
+    t.returnButton = QStringLiteral("RzButton3");
+    return t;
+}
+} // namespace
+
+Tfrm_locate_modi_input::Tfrm_locate_modi_input(Tdata &data, DocumentActions &actions, Mode mode,
+                                               TDocumentEntryForm *entry, QWidget *parent)
+    : TDocumentLookupForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, receiptLookupTexts(), mode,
+                          entry, parent)
+{
+    setObjectName(QStringLiteral("frm_locate_modi_input"));
+}
+
+void Tfrm_locate_modi_input::printReceipt(Tdata &data, const QString &number, const QString &partyName, QWidget *parent)
+{
+    Result<ReportDataSet> rows = purchasing::receiptPrintRows(data, number);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(QStringLiteral("商品进货信息报表"));
+    report.addDataSet(*rows);
+    report.addDataSet(*header);
+    report.setMasterDataSet(QStringLiteral("report_ado"));
+    const ReportFunctions functions = purchasing::receiptReportFunctions(data, partyName);
+    for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
+        report.addFunction(it.key(), it.value());
+    ShowReportFile(report, purchasing::receiptTemplate(), parent);
+}
+
+void Tfrm_locate_modi_input::printDetail(const QString &number)
+{
+    printReceipt(m_data, number, m_partyName->text().trimmed(), this);
+}
+
+void Tfrm_locate_modi_input::printStatement(const LookupFilter &filter)
+{
+    const Result<SqlStatement> statement = m_actions.lookupStatement(m_kind, filter);
+    if (!statement) return showError(statement.error());
+    Result<ReportDataSet> rows =
+        ReportDataSet::fromStatement(QStringLiteral("ADOQuery1"), m_data, statement->sql, statement->values);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(QStringLiteral("商品进货信息报表"));
+    report.addDataSet(*rows);
+    report.addDataSet(*header);
+    report.setMasterDataSet(QStringLiteral("ADOQuery1"));
+    report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
+    report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
+    ShowReportFile(report, purchasing::receiptStatementTemplate(), this);
+}
+
+void Tfrm_locate_modi_input::pickParty()
+{
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+    if (chosen) m_partyName->setText(chosen->name.trimmed());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/windows/documents/TDocumentLookupForm.h"
+
+// The purchase receipt lookup (进货单据查询).
+class Tfrm_locate_modi_input : public TDocumentLookupForm {
+    Q_OBJECT
+  public:
+    Tfrm_locate_modi_input(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                           QWidget *parent = nullptr);
+
+    // The detail print of one receipt with the company header, as the receipt window prints it.
+    static void printReceipt(Tdata &data, const QString &number, const QString &partyName, QWidget *parent);
+
+  protected:
+    void printDetail(const QString &number) override;
+    void printStatement(const LookupFilter &filter) override;
+    void pickParty() override;
+};
