@@ -10,6 +10,15 @@ QString s(QStringView v)
 {
     return v.toString();
 }
+// A column the kind's line table lacks reads as a constant and is not written.
+QString optional(QStringView name, QLatin1StringView constant)
+{
+    return name.isEmpty() ? QString(constant) : name.toString();
+}
+bool isConstant(const QString &column)
+{
+    return column == QLatin1String("''") || column == QLatin1String("0");
+}
 } // namespace
 
 QStringList headColumns(const DocumentKindInfo &kind)
@@ -41,22 +50,22 @@ QStringList lineColumns(const DocumentKindInfo &kind)
     return {QStringLiteral("序号"),
             QStringLiteral("单号"),
             QStringLiteral("编码"),
-            QStringLiteral("条码"),
+            optional(c.lineBarcode, QLatin1StringView("''")),
             QStringLiteral("品名"),
             QStringLiteral("单位"),
             s(c.price),
             s(kind.lineLocationColumn),
             QStringLiteral("数量"),
             QStringLiteral("金额"),
-            QStringLiteral("新进"),
+            optional(c.lineIsNew, QLatin1StringView("0")),
             QStringLiteral("大单位"),
             QStringLiteral("件数量"),
             QStringLiteral("进率"),
             s(c.enteredPrice),
             s(c.previousPrice),
-            QStringLiteral("保质期"),
-            QStringLiteral("条形码"),
-            QStringLiteral("生产日期")};
+            s(c.lineRemark),
+            optional(c.lineBarcodeText, QLatin1StringView("''")),
+            s(c.lineProductionDate)};
 }
 
 QVariantList headValues(const DocumentHead &h)
@@ -135,6 +144,20 @@ DocumentLine lineFrom(const QSqlQuery &q)
     l.barcodeText = q.value(17).toString();
     l.productionDate = q.value(18).toString();
     return l;
+}
+
+SqlStatement lineInsert(const DocumentKindInfo &kind, const QString &number, const DocumentLine &line)
+{
+    const QStringList all = lineColumns(kind);
+    const QVariantList values = lineValues(number, line);
+    QStringList columns;
+    QVariantList kept;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (isConstant(all.at(i))) continue;
+        columns << all.at(i);
+        kept << values.at(i);
+    }
+    return {insertStatement(kind.lineTable, columns), kept};
 }
 
 QString insertStatement(QStringView table, const QStringList &columns)

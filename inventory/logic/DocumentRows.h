@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/DocumentRecord.h"
 
@@ -18,6 +19,8 @@ QVariantList lineValues(const QString &number, const DocumentLine &line);
 // A row selected with headColumns() / lineColumns(), in that order.
 DocumentHead headFrom(const QSqlQuery &query);
 DocumentLine lineFrom(const QSqlQuery &query);
+// The insert of one line, without the columns the kind's line table lacks.
+SqlStatement lineInsert(const DocumentKindInfo &kind, const QString &number, const DocumentLine &line);
 // "insert into t(a,b)values(?,?)"
 QString insertStatement(QStringView table, const QStringList &columns);
 // The 日志 text: "新增进货单据,单据号为:J…".

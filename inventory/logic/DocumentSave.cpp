@@ -159,9 +159,9 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     Result<QSqlQuery> inserted =
         m_data.run(rows::insertStatement(kind.numberTable, rows::headColumns(kind)), rows::headValues(head));
     if (!inserted) return inserted.error();
-    const QString lineSql = rows::insertStatement(kind.lineTable, rows::lineColumns(kind));
     for (const DocumentLine &line : lines) {
-        Result<QSqlQuery> done = m_data.run(lineSql, rows::lineValues(number, line));
+        const SqlStatement insert = rows::lineInsert(kind, number, line);
+        Result<QSqlQuery> done = m_data.run(insert.sql, insert.values);
         if (!done) return done.error();
         if (Result<void> p = updateProduct(m_data, kind, line); !p) return p.error();
     }

@@ -48,6 +48,12 @@ struct DocumentColumns {
     QStringView price = u"进价";           // line: price per smallest unit
     QStringView enteredPrice = u"件进价";  // line: price per entered unit
     QStringView previousPrice = u"原进价"; // line: the product's price before the save
+    // Line columns that not every line table has ("" when the table lacks it).
+    QStringView lineBarcode = u"条码";
+    QStringView lineIsNew = u"新进";
+    QStringView lineBarcodeText = u"条形码";
+    QStringView lineRemark = u"保质期";           // the grid's 备注 column
+    QStringView lineProductionDate = u"生产日期"; // the grid's date column
 };
 
 // One row per kind: the only place that names a kind's tables. A new kind is one row here.
@@ -73,6 +79,10 @@ struct DocumentKindInfo {
     bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
+    bool stockAtPurchasePrice = false; // stock moves at quantity × the product's current 进价, not the line amount
+    QStringView hiddenParty = {};      // a party whose documents the entry window never pages through
+    QStringView locationKey = {};      // bdchange.ini key of the default line location
+    QStringView discountKey = {};      // bdchange.ini key of the default discount ("" for 1)
 
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }
