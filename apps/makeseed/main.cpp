@@ -2,12 +2,15 @@
 // makeseed demo <program folder> <sql...>    writes ZT001/KVLR.db from the seed plus the demo scripts,
 //                                            and lists the demo set in myztdb.db
 // makeseed gbk <source> <target>             copies a UTF-8 text file as GBK with CR LF line ends
+#include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/SeedDatabase.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "inventory/logic/DocumentEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +31,29 @@ int writeSeed(const QString &file)
 {
     Result<void> written = writeSeedDatabase(file);
     return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
+}
+
+// The demo receipts dated before the demo's first December week are approved through the engine, each on
+// its own date, so their stock, movements and payables are what an approval writes.
+Result<void> approveDemoReceipts(const Tdata &data)
+{
+    const DocumentKindInfo &receipt = documentKind(TDocumentKind::dkPurchaseReceipt);
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select 单号,日期 from 进货主 where 审核标志=0 and 日期<'2026-12-05' order by 单号"));
+    if (!q) return q.error();
+    QList<std::pair<QString, QString>> due;
+    for (QSqlQuery rows = std::move(q).value(); rows.next();)
+        due.append({rows.value(0).toString(), rows.value(1).toString()});
+    inventory::DocumentEngine engine(data);
+    for (const auto &[number, date] : due) {
+        const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
+        clock_seam::setNowProvider([at] { return at; });
+        Result<ApprovalOutcome> done =
+            engine.approve(receipt, number, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")});
+        clock_seam::setNowProvider({});
+        if (!done) return done.error();
+    }
+    return {};
 }
 
 int writeDemo(const QString &programFolder, const QStringList &scripts)
@@ -52,6 +78,8 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
                     return fail(script + QStringLiteral(": ") + q.error().detail);
         }
         if (Result<void> done = tx.commit(); !done) return fail(done.error().detail);
+        if (Result<void> approved = approveDemoReceipts(data); !approved)
+            return fail(approved.error().message + QLatin1Char(' ') + approved.error().detail);
         if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
             return fail(q.error().detail);
     }

@@ -1,5 +1,7 @@
 #include "bench/support/LargeAccountSet.h"
+
 #include "bench/support/LargeCashJournal.h"
+#include "bench/support/LargePurchases.h"
 
 #include "masterdata/logic/ShorthandCode.h"
 
@@ -109,7 +111,7 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                 return false;
             }
     }
-    return fillCashJournal(data, size, error);
+    return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error);
 }
 
 } // namespace

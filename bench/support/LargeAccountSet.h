@@ -11,6 +11,8 @@ struct LargeSetSize {
     int suppliers = 500;
     int journalRows = 0;        // cash-journal rows with their approved vouchers (see fillCashJournal)
     int openIncomeVouchers = 0; // unapproved other-income vouchers left for approval
+    int receiptLines = 0;       // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
+    int openReceipts = 0;       // of those receipts, the last ones stay unapproved
 };
 
 // The accounts the money part of a generated set posts to.

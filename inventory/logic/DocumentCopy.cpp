@@ -49,7 +49,9 @@ Result<int> copyRows(const Tdata &data, QStringView sourceTable, QStringView tar
         auto f = std::find_if(fixed.begin(), fixed.end(), [&](const auto &p) { return p.first == column; });
         if (f != fixed.end()) {
             targets << column;
-            sources << QStringLiteral("?");
+            // typed, so that a server reads the bound value in a select list without guessing
+            sources << (f->second.typeId() == QMetaType::Int ? QStringLiteral("cast(? as integer)")
+                                                             : QStringLiteral("cast(? as text)"));
             values << f->second;
             continue;
         }

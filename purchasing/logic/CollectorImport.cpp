@@ -1,32 +1,135 @@
 #include "purchasing/logic/CollectorImport.h"
 
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/GbkCodec.h"
+
+#include <QFile>
+#include <QSqlQuery>
+
 namespace purchasing {
 namespace {
-AppError notYet()
+
+const QString kUnknownBarcode = QStringLiteral("没有找到该商品条码,不能导入");
+
+// Field n (1-based) of a line: before the first separator for n = 1 (nothing when there is none); for n ≥ 2
+// the text up to and including a separator is dropped n − 1 times, then the text before the next one.
+QString fieldOf(const QString &line, const QString &separator, int n)
 {
-    return makeError(QStringLiteral("此功能尚未完成"));
+    if (n == 1) {
+        const qsizetype at = line.indexOf(separator);
+        return at < 0 ? QString() : line.left(at);
+    }
+    QString rest = line;
+    for (int i = 1; i < n; ++i) {
+        const qsizetype at = rest.indexOf(separator);
+        if (at >= 0) rest = rest.mid(at + separator.size());
+    }
+    const qsizetype at = rest.indexOf(separator);
+    return at < 0 ? rest : rest.left(at);
 }
+
 } // namespace
-Result<void> checkCollectorLayout(const CollectorFileLayout &)
+
+Result<void> checkCollectorLayout(const CollectorFileLayout &layout)
 {
-    return notYet();
+    if (layout.barcodeColumn < 1 || layout.barcodeColumn > 5 || layout.quantityColumn < 1 || layout.quantityColumn > 5)
+        return makeError(QStringLiteral("条码和数量的列只能是第1到第5列!"), {}, ErrorKind::Invalid);
+    if (layout.barcodeColumn == layout.quantityColumn)
+        return makeError(QStringLiteral("条码和数量不能在同一列!"), {}, ErrorKind::Invalid);
+    if (layout.separator.isEmpty()) return makeError(QStringLiteral("请选择分隔符!"), {}, ErrorKind::Invalid);
+    return {};
 }
-Result<CollectorReadOutcome> readCollectorFile(const Tdata &, const QString &, const CollectorFileLayout &)
+
+Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
+                                               const CollectorFileLayout &layout)
 {
-    return notYet();
+    if (Result<void> ok = checkCollectorLayout(layout); !ok) return ok.error();
+    const QString unreadable = QStringLiteral("打开文件出错!请检查文件格式");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return makeError(unreadable, file.errorString(), ErrorKind::NotFound);
+    const QByteArray bytes = file.readAll();
+    if (!gbk::isCleanGbk(bytes)) return makeError(unreadable, QStringLiteral("文件不是GBK文本"), ErrorKind::Invalid);
+    const QStringList lines = gbk::decode(bytes).split(QLatin1Char('\n'));
+
+    CollectorReadOutcome outcome;
+    TransactionScope tx(data);
+    if (Result<QSqlQuery> cleared = data.run(QStringLiteral("delete from input_pdj_tab")); !cleared)
+        return cleared.error();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+        const QString barcode = fieldOf(line, layout.separator, layout.barcodeColumn);
+        const QString quantityText = fieldOf(line, layout.separator, layout.quantityColumn).trimmed();
+        if (barcode.trimmed().isEmpty() || quantityText.isEmpty()) continue;
+        Result<double> quantity = parseNumberText(quantityText, QStringLiteral("数量"));
+        if (!quantity) {
+            outcome.refusedLines << QStringLiteral("第%1行: %2").arg(i + 1).arg(quantity.error().message);
+            continue;
+        }
+        Result<QSqlQuery> row =
+            data.run(QStringLiteral("insert into input_pdj_tab(txm,pdsl,drsm)values(?,?,'')"), {barcode, *quantity});
+        if (!row) return row.error();
+        ++outcome.rowsStored;
+    }
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    return outcome;
 }
-Result<CollectorImportOutcome> importCollectorRows(const Tdata &, QList<DocumentLine> &, ScanMode, const QString &, int)
+
+Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
+                                                   const QString &location, int batch)
 {
-    return notYet();
+    TransactionScope tx(data);
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select autoid,txm,pdsl from input_pdj_tab order by autoid limit ?"), {batch});
+    if (!q) return q.error();
+    QSqlQuery rows = std::move(q).value();
+    struct Row {
+        qint64 id;
+        QString barcode;
+        double quantity;
+    };
+    QList<Row> batchRows;
+    while (rows.next())
+        batchRows << Row{rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toDouble()};
+    if (batchRows.isEmpty()) return makeError(QStringLiteral("没有可用的数据导入"), {}, ErrorKind::NotFound);
+
+    QList<DocumentLine> working = lines;
+    CollectorImportOutcome outcome;
+    for (const Row &row : batchRows) {
+        Result<LineProduct> product = findProductByBarcode(data, row.barcode);
+        if (!product) {
+            if (product.error().kind == ErrorKind::Driver || product.error().kind == ErrorKind::Busy)
+                return product.error();
+            const QString note = product.error().kind == ErrorKind::Refused ? product.error().message : kUnknownBarcode;
+            Result<QSqlQuery> noted =
+                data.run(QStringLiteral("update input_pdj_tab set drsm=? where autoid=?"), {note, row.id});
+            if (!noted) return noted.error();
+            outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + note;
+            continue;
+        }
+        applyScan(working, *product, row.quantity, mode, location);
+        Result<QSqlQuery> gone = data.run(QStringLiteral("delete from input_pdj_tab where autoid=?"), {row.id});
+        if (!gone) return gone.error();
+        outcome.imported << row.barcode.trimmed();
+    }
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    lines = working;
+    return outcome;
 }
+
 SqlStatement collectorRowsStatement()
 {
     return {
         QStringLiteral("select txm as 条形码,pdsl as 数量,drsm as 错误信息,autoid from input_pdj_tab order by autoid"),
         {}};
 }
-Result<int> collectorRowCount(const Tdata &)
+
+Result<int> collectorRowCount(const Tdata &data)
 {
-    return notYet();
+    Result<QVariant> n = data.scalar(QStringLiteral("select count(*) from input_pdj_tab"));
+    if (!n) return n.error();
+    return n->toInt();
 }
+
 } // namespace purchasing

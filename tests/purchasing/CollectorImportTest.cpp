@@ -1,0 +1,111 @@
+#include "purchasing/logic/CollectorImport.h"
+
+#include "foundation/logic/text/GbkCodec.h"
+
+#include "tests/support/DocumentFixture.h"
+
+#include <QFile>
+
+using CollectorImport = DocumentFixture;
+using namespace purchasing;
+
+namespace {
+QString writeFile(const QString &path, const QString &text)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(gbk::encode(text));
+    return path;
+}
+} // namespace
+
+TEST_F(CollectorImport, GoodLinesBecomeReceiptLinesAndRefusedRowsStayNamed)
+{
+    addProduct("S9", "旧货", 1, "个", "个", "1个", "个", 1, "6900000000099", "是");
+    const QString file = writeFile(db.folder() + "pdj.txt", "6900000000011,12\r\n"   // good
+                                                            "6900000000035,3\r\n"    // good
+                                                            "6900000000011,2\r\n"    // good again: adds
+                                                            "1234567890123,5\r\n"    // unknown
+                                                            "6900000000099,1\r\n"    // retired
+                                                            "6900000000035,十二\r\n" // malformed quantity
+                                                            "6900000000035,-4\r\n"   // negative is a number
+                                                            ",7\r\n"                 // no bar code: skipped
+                                                            "\r\n");
+    Result<CollectorReadOutcome> read = readCollectorFile(db.data(), file, {});
+    ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+    EXPECT_EQ(read->rowsStored, 6);
+    ASSERT_EQ(read->refusedLines.size(), 1);
+    EXPECT_TRUE(read->refusedLines[0].startsWith("第6行"));
+
+    QList<DocumentLine> lines;
+    Result<CollectorImportOutcome> done = importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库");
+    ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+    EXPECT_EQ(done->imported.size(), 4);
+    EXPECT_EQ(done->refused.size(), 2);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0].productCode, "S1");
+    EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 14);
+    EXPECT_EQ(lines[1].productCode, "S3");
+    EXPECT_DOUBLE_EQ(lines[1].enteredQuantity, -1);
+    EXPECT_EQ(db.count("input_pdj_tab"), 2);
+    EXPECT_EQ(db.count("input_pdj_tab", "drsm='没有找到该商品条码,不能导入'"), 2);
+
+    Result<QString> number = engine.save(
+        receipt,
+        [&] {
+            DocumentRecord r = draft(lines);
+            return r;
+        }(),
+        SaveMode::New, by);
+    EXPECT_TRUE(number.ok());
+}
+
+TEST_F(CollectorImport, LayoutAndFileChecks)
+{
+    EXPECT_EQ(checkCollectorLayout({",", 2, 2}).error().message, "条码和数量不能在同一列!");
+    EXPECT_FALSE(checkCollectorLayout({",", 0, 6}).ok());
+
+    const QString tabs = writeFile(db.folder() + "tab.txt", "x\t5\t6900000000011\n");
+    Result<CollectorReadOutcome> read = readCollectorFile(db.data(), tabs, {"\t", 3, 2});
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(db.value("select txm from input_pdj_tab").toString(), "6900000000011");
+    EXPECT_DOUBLE_EQ(db.value("select pdsl from input_pdj_tab").toDouble(), 5);
+
+    // a line never holds a line break: nothing is read with that separator
+    Result<CollectorReadOutcome> crlf = readCollectorFile(db.data(), tabs, {"\r\n", 1, 2});
+    ASSERT_TRUE(crlf.ok());
+    EXPECT_EQ(crlf->rowsStored, 0);
+
+    Result<CollectorReadOutcome> missing = readCollectorFile(db.data(), db.folder() + "none.txt", {});
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().message, "打开文件出错!请检查文件格式");
+
+    QList<DocumentLine> lines;
+    Result<CollectorImportOutcome> empty = importCollectorRows(db.data(), lines, ScanMode::SetQuantity, "一号库");
+    ASSERT_FALSE(empty.ok());
+    EXPECT_EQ(empty.error().message, "没有可用的数据导入");
+}
+
+TEST_F(CollectorImport, ImportsAtMostOneBatchInAutoidOrder)
+{
+    QString text;
+    for (int i = 0; i < 101; ++i)
+        text += QStringLiteral("6900000000011,1\n");
+    const QString file = writeFile(db.folder() + "many.txt", text);
+    ASSERT_TRUE(readCollectorFile(db.data(), file, {}).ok());
+    QList<DocumentLine> lines;
+    ASSERT_TRUE(importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库").ok());
+    EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 100);
+    EXPECT_EQ(db.count("input_pdj_tab"), 1);
+}
+
+TEST_F(CollectorImport, FailedImportLeavesLinesAndWorkTableAsTheyWere)
+{
+    const QString file = writeFile(db.folder() + "one.txt", "6900000000011,3\n");
+    ASSERT_TRUE(readCollectorFile(db.data(), file, {}).ok());
+    db.exec("create temp trigger fail_delete before delete on input_pdj_tab begin select raise(abort,'injected'); end");
+    QList<DocumentLine> lines;
+    EXPECT_FALSE(importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库").ok());
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_EQ(db.count("input_pdj_tab"), 1);
+}
