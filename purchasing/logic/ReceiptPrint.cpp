@@ -1,60 +1,68 @@
 #include "purchasing/logic/ReceiptPrint.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
-#include "foundation/logic/text/Money.h"
 
 namespace purchasing {
+namespace {
+QString likeTerm(const QString &text)
+{
+    return QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
+}
+} // namespace
 
-Result<ReportDataSet> receiptPrintRows(const Tdata &data, const QString &number)
+Result<ReportDataSet> receiptPrintDataSet(const Tdata &data, const QString &number)
 {
     return ReportDataSet::fromStatement(
         QStringLiteral("report_ado"), data,
         QStringLiteral(
-            "select coalesce(供应商.公司名, 进货主.公司名) as 公司名, 供应商.电话一, 进货主.单号, 进货主.日期, "
-            "进货子.编码, 进货子.品名, 进货子.大单位, 进货子.件数量, 进货子.件进价, 进货子.金额, "
-            "进货主.金额合计, 进货主.操作员, 进货子.序号, 进货子.进率, 进货子.入库仓库 "
-            "from 进货主 join 进货子 on 进货主.单号 = 进货子.单号 "
-            "left join 供应商 on 进货主.供应商 = 供应商.编码 "
-            "where 进货主.单号 = ? order by 进货子.序号"),
+            "select distinct 供应商.公司名,供应商.电话一,进货主.单号,进货子.品名,进货子.大单位,进货子.件数量,"
+            "进货子.件进价,进货子.金额,进货主.金额合计,进货主.操作员,进货子.序号,进货子.进率 "
+            "from 进货主 join 进货子 on 进货主.单号=进货子.单号 join 供应商 on 进货主.供应商=供应商.编码 "
+            "where 进货主.单号=? order by 进货子.序号"),
         {number.trimmed()});
 }
 
-ReportFunctions receiptReportFunctions(const Tdata &data, const QString &partyName)
+SqlStatement receiptExportStatement(const QString &number)
 {
-    ReportFunctions f;
-    const Tdata *db = &data;
-    f.functions.insert(QStringLiteral("gettxm"), [db](const QVariantList &args) -> QVariant {
-        if (args.isEmpty()) return QString();
-        const Result<QVariant> found = db->scalar(QStringLiteral("select 备注 from 商品 where 品名 = ? limit 1"),
-                                                  {args.first().toString().trimmed()});
-        return found ? found->toString().trimmed() : QString();
-    });
-    f.functions.insert(QStringLiteral("getchm"), [db, partyName](const QVariantList &) -> QVariant {
-        const Result<QVariant> found =
-            db->scalar(QStringLiteral("select 公司名 from 客户 where 公司名 = ? limit 1"), {partyName});
-        return found && found->isValid() ? found->toString() : partyName;
-    });
-    f.functions.insert(QStringLiteral("NtoC"), [](const QVariantList &args) -> QVariant {
-        return args.isEmpty() ? QString() : AmountToChineseCapitals(args.first().toDouble());
-    });
-    return f;
+    return {QStringLiteral(
+                "select 进货主.公司名,进货子.单号,序号,编码,大单位,数量,入库仓库,进率 as 折扣,件进价 as 进价,金额,"
+                "品名,保质期,生产日期 from 进货主 join 进货子 on 进货主.单号=进货子.单号 "
+                "where 进货子.单号=? order by 序号"),
+            {number.trimmed()}};
 }
 
-Result<std::optional<SupplierRow>> findSupplier(const Tdata &data, const QString &text)
+Result<ReportDataSet> receiptStatementDataSet(const Tdata &data, const LookupFilter &filter)
 {
-    const QString pattern = containsPattern(text.trimmed());
-    Result<QSqlQuery> rows =
-        data.run(QStringLiteral("select 编码, 公司名 from 供应商 where 编码 like ? escape '\\' or 公司名 like ? "
-                                "escape '\\' order by 编码 limit 2"),
-                 {pattern, pattern});
-    if (!rows) return rows.error();
-    QList<SupplierRow> found;
-    QSqlQuery &query = rows.value();
-    while (query.next())
-        found << SupplierRow{query.value(0).toString(), query.value(1).toString()};
-    if (found.size() != 1) return std::optional<SupplierRow>();
-    return std::optional<SupplierRow>(found.first());
+    const QStringList sortable = {QStringLiteral("单号"),   QStringLiteral("备注"),     QStringLiteral("供应商"),
+                                  QStringLiteral("公司名"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
+                                  QStringLiteral("日期"),   QStringLiteral("时间"),     QStringLiteral("操作员")};
+    const QString sortName =
+        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("单号") : filter.sortColumn.trimmed();
+    Result<QString> sort = checkedColumnName(sortName, sortable);
+    if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
+    return ReportDataSet::fromStatement(
+        QStringLiteral("ADOQuery1"), data,
+        QStringLiteral(
+            "select 单号,备注,公司名,数量合计,金额合计 from 进货主 where 日期>=? and 日期<=? and 供应商 like ? "
+            "and 公司名 like ? and 备注 like ? and 单号 like ? order by %1,单号")
+            .arg(*sort),
+        {filter.dateFrom.trimmed(), filter.dateTo.trimmed(), likeTerm(filter.partyCode), likeTerm(filter.partyName),
+         likeTerm(filter.remark), likeTerm(filter.number)});
+}
+
+QString productBarcodeByName(const Tdata &data, const QString &name)
+{
+    Result<QVariant> v =
+        data.scalar(QStringLiteral("select 备注 from 商品 where 品名=? order by 编码 limit 1"), {name.trimmed()});
+    return v && v->isValid() ? v->toString().trimmed() : QString();
+}
+
+QString customerNameOrTyped(const Tdata &data, const QString &name)
+{
+    Result<QVariant> v =
+        data.scalar(QStringLiteral("select 公司名 from 客户 where 公司名=? limit 1"), {name.trimmed()});
+    return v && v->isValid() ? v->toString() : name;
 }
 
 } // namespace purchasing

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlStatement.h"
+#include "foundation/logic/documents/DocumentActions.h"
 #include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/logic/report/designer/ReportDesignBinding.h"
 
 #include <QString>
 
@@ -10,28 +11,15 @@ class Tdata;
 
 namespace purchasing {
 
-// The template of a receipt's detail print, relative to the program folder.
-inline QString receiptTemplate()
-{
-    return QStringLiteral("qmfrf/printreport_input_modi_new_1.frf");
-}
-// The template of the lookup's statement print.
-inline QString receiptStatementTemplate()
-{
-    return QStringLiteral("qmfrf/printreport_sub_input.frf");
-}
-// The rows of one receipt's detail print (report_ado): supplier, number and every line in 序号 order. A receipt
-// whose supplier is no longer in 供应商 still prints, under the name it was saved with.
-Result<ReportDataSet> receiptPrintRows(const Tdata &data, const QString &number);
-// The functions the document prints offer: gettxm(品名) the trimmed 备注 (bar code) of the product of that name,
-// getchm() the customer of `partyName` in 客户 or the name itself, NtoC(amount) the amount in capital words.
-ReportFunctions receiptReportFunctions(const Tdata &data, const QString &partyName);
-
-// A supplier found from a typed text: the one whose code or name contains it, when exactly one does.
-struct SupplierRow {
-    QString code;
-    QString name;
-};
-Result<std::optional<SupplierRow>> findSupplier(const Tdata &data, const QString &text);
+// The rows of one receipt's print (data set "report_ado"): supplier, phone, number, the lines in 序号 order.
+Result<ReportDataSet> receiptPrintDataSet(const Tdata &data, const QString &number);
+// The receipt's lines as 导出表格数据 writes them.
+SqlStatement receiptExportStatement(const QString &number);
+// The lookup's statement print: the listed receipts (data set "ADOQuery1") in the filter's sort order.
+Result<ReportDataSet> receiptStatementDataSet(const Tdata &data, const LookupFilter &filter);
+// Report function gettxm: the trimmed bar code (备注) of the product with that name, "" when there is none.
+QString productBarcodeByName(const Tdata &data, const QString &name);
+// Report function getchm: the customer's name when a customer has it, else the name as given.
+QString customerNameOrTyped(const Tdata &data, const QString &name);
 
 } // namespace purchasing

@@ -1,6 +1,6 @@
 #include "purchasing/windows/ReceiptServices.h"
 
-#include "purchasing/logic/ReceiptPrint.h"
+#include "purchasing/logic/ReceiptWindowSupport.h"
 
 #include "inventory/logic/LineFill.h"
 #include "masterdata/windows/Pickers.h"

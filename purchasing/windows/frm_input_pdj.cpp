@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -164,6 +165,8 @@ void Tinput_pdj_frm::reloadRows()
 {
     const SqlStatement rows = purchasing::collectorRowsStatement();
     if (Result<void> loaded = m_rowModel->load(m_data, rows.sql, rows.values); !loaded) showError(loaded.error());
+    if (const int autoid = m_rowModel->columnIndex(QStringLiteral("autoid")); autoid >= 0)
+        m_rows->view()->setColumnHidden(autoid, true);
     const Result<int> count = purchasing::collectorRowCount(m_data);
     m_count->setText(QStringLiteral("共计：%1 条记录").arg(count ? *count : 0));
 }

@@ -2,11 +2,13 @@
 
 #include "purchasing/logic/OrderImport.h"
 #include "purchasing/logic/ReceiptPrint.h"
+#include "purchasing/logic/ReceiptWindowSupport.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/frm_input_pdj.h"
 #include "purchasing/windows/khddexcel_input_excel.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ComboFillers.h"
@@ -22,7 +24,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QToolButton>
 
 namespace {
@@ -154,48 +155,28 @@ void Tfrm_input_modi::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Tfrm_locate_modi_input::printReceipt(m_data, number, m_partyName->text().trimmed(), this);
+    Tfrm_locate_modi_input::printReceipt(m_data, number, m_partyName->text().trimmed(), m_dateBox->text(), this);
 }
 
 void Tfrm_input_modi::designReport()
 {
     const QString number = currentNumber();
-    Result<ReportDataSet> rows = purchasing::receiptPrintRows(m_data, number);
+    Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(m_data, number);
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);
     if (!rows) return showError(rows.error());
     if (!header) return showError(header.error());
     openReportDesigner(this, purchasing::receiptTemplate(), {*rows, *header},
-                       purchasing::receiptReportFunctions(m_data, m_partyName->text().trimmed()));
+                       purchasing::receiptReportFunctions(m_data, m_partyName->text().trimmed(), m_dateBox->text()));
 }
 
 void Tfrm_input_modi::exportDocument()
 {
-    const std::optional<QList<DocumentLine>> lines = gridLines();
-    if (!lines) return;
-    if (lines->isEmpty()) {
-        prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
-        return;
-    }
-    QStandardItemModel model;
-    model.setHorizontalHeaderLabels({QStringLiteral("公司名"), QStringLiteral("单号"), QStringLiteral("序号"),
-                                     QStringLiteral("编码"), QStringLiteral("大单位"), QStringLiteral("件数量"),
-                                     QStringLiteral("入库仓库"), QStringLiteral("折扣"), QStringLiteral("进价"),
-                                     QStringLiteral("金额"), QStringLiteral("品名"), QStringLiteral("保质期"),
-                                     QStringLiteral("生产日期")});
-    for (const DocumentLine &l : *lines) {
-        QList<QStandardItem *> row;
-        for (const QVariant &v : QVariantList{m_partyName->text(), currentNumber(), l.sequence, l.productCode,
-                                              l.enteredUnit, l.enteredQuantity, l.location, l.discount, l.enteredPrice,
-                                              l.amount.toDouble(), l.name, l.remark, l.productionDate}) {
-            auto *item = new QStandardItem;
-            item->setData(v, Qt::DisplayRole);
-            row << item;
-        }
-        model.appendRow(row);
-    }
+    const SqlStatement rows = purchasing::receiptExportStatement(currentNumber());
+    SqlListModel model;
+    if (Result<void> loaded = model.load(m_data, rows.sql, rows.values); !loaded) return showError(loaded.error());
     DataGrid grid;
     grid.setModel(&model);
-    ExportGridToExcel(m_data, QStringLiteral("进货明细"), &grid);
+    if (gridHasRowsToExport(&grid)) ExportGridToExcel(m_data, QStringLiteral("进货明细"), &grid);
 }
 
 void Tfrm_input_modi::importOrder()

@@ -1,6 +1,7 @@
 #include "purchasing/windows/locate_modi_input_frm.h"
 
 #include "purchasing/logic/ReceiptPrint.h"
+#include "purchasing/logic/ReceiptWindowSupport.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
@@ -33,9 +34,10 @@ Tfrm_locate_modi_input::Tfrm_locate_modi_input(Tdata &data, DocumentActions &act
     setObjectName(QStringLiteral("frm_locate_modi_input"));
 }
 
-void Tfrm_locate_modi_input::printReceipt(Tdata &data, const QString &number, const QString &partyName, QWidget *parent)
+void Tfrm_locate_modi_input::printReceipt(Tdata &data, const QString &number, const QString &partyName,
+                                          const QString &date, QWidget *parent)
 {
-    Result<ReportDataSet> rows = purchasing::receiptPrintRows(data, number);
+    Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(data, number);
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(data);
     if (!header) return showError(header.error());
@@ -44,23 +46,23 @@ void Tfrm_locate_modi_input::printReceipt(Tdata &data, const QString &number, co
     report.addDataSet(*rows);
     report.addDataSet(*header);
     report.setMasterDataSet(QStringLiteral("report_ado"));
-    const ReportFunctions functions = purchasing::receiptReportFunctions(data, partyName);
+    const ReportFunctions functions = purchasing::receiptReportFunctions(data, partyName, date);
     for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
         report.addFunction(it.key(), it.value());
+    for (auto it = functions.variables.cbegin(); it != functions.variables.cend(); ++it)
+        report.setVariable(it.key(), it.value());
     ShowReportFile(report, purchasing::receiptTemplate(), parent);
 }
 
 void Tfrm_locate_modi_input::printDetail(const QString &number)
 {
-    printReceipt(m_data, number, m_partyName->text().trimmed(), this);
+    printReceipt(m_data, number, currentValue(QStringLiteral("公司名")).toString().trimmed(),
+                 currentValue(QStringLiteral("日期")).toString(), this);
 }
 
 void Tfrm_locate_modi_input::printStatement(const LookupFilter &filter)
 {
-    const Result<SqlStatement> statement = m_actions.lookupStatement(m_kind, filter);
-    if (!statement) return showError(statement.error());
-    Result<ReportDataSet> rows =
-        ReportDataSet::fromStatement(QStringLiteral("ADOQuery1"), m_data, statement->sql, statement->values);
+    Result<ReportDataSet> rows = purchasing::receiptStatementDataSet(m_data, filter);
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);
     if (!header) return showError(header.error());

@@ -10,7 +10,8 @@ class Tfrm_locate_modi_input : public TDocumentLookupForm {
                            QWidget *parent = nullptr);
 
     // The detail print of one receipt with the company header, as the receipt window prints it.
-    static void printReceipt(Tdata &data, const QString &number, const QString &partyName, QWidget *parent);
+    static void printReceipt(Tdata &data, const QString &number, const QString &partyName, const QString &date,
+                             QWidget *parent);
 
   protected:
     void printDetail(const QString &number) override;

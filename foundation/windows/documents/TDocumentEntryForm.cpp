@@ -193,7 +193,8 @@ void TDocumentEntryForm::buildHead()
     m_remarkBox->setEditable(true);
     m_lineLocations = combo("Panel10", panel);
     for (QWidget *hidden : {static_cast<QWidget *>(m_roundingBox), static_cast<QWidget *>(m_quantityBox),
-                            static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_lineLocations)})
+                            static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_lineLocations),
+                            static_cast<QWidget *>(m_accountBox)})
         hidden->hide();
     auto *find = new QPushButton(QStringLiteral("..."), panel);
     find->setObjectName(QStringLiteral("BitBtn1"));

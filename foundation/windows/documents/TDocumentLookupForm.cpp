@@ -183,6 +183,12 @@ QString TDocumentLookupForm::currentNumber() const
     return m_headModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
 }
 
+QVariant TDocumentLookupForm::currentValue(const QString &column) const
+{
+    const int row = m_heads->currentRow();
+    return row < 0 ? QVariant() : m_headModel->valueAt(row, column);
+}
+
 bool TDocumentLookupForm::currentApproved() const
 {
     const int row = m_heads->currentRow();

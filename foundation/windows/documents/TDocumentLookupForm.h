@@ -51,6 +51,8 @@ class TDocumentLookupForm : public QDialog {
     virtual void printStatement(const LookupFilter &) {}
     virtual void pickParty() {}
     LookupFilter filter(bool approvedOnly) const;
+    // A column of the current header row (invalid when there is none).
+    QVariant currentValue(const QString &column) const;
 
     Tdata &m_data;
     const DocumentKindInfo &m_kind;

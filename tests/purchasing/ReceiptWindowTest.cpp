@@ -1,0 +1,249 @@
+#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/locate_modi_input_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// A shop with one supplier, two products in 个 and one location; the operator may approve and reverse.
+class ReceiptWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("采购进货开票")});
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张经理");
+        db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS1','丰收粮油')"));
+        db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5, QStringLiteral("1个"), QStringLiteral("个"));
+        db.addProduct(QStringLiteral("S2"), QStringLiteral("雪碧"), 3.0, QStringLiteral("1个"), QStringLiteral("个"));
+        db.exec(QStringLiteral("update 商品 set 单位='个'"));
+        db.addLocation(QStringLiteral("一号仓库"));
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+};
+
+// Runs `act` on the modal window that opens next (a picker), then closes it if it is still open.
+void whenOpen(std::function<void(QDialog &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled()) << name;
+    b->click();
+}
+
+void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
+{
+    auto *g = w.findChild<DataGrid *>(QString::fromLatin1(grid));
+    for (int i = 0; i < rows.size(); ++i) {
+        if (i == 0)
+            g->selectRow(rows[i]);
+        else
+            g->view()->selectionModel()->select(g->view()->model()->index(rows[i], 0),
+                                                QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+}
+
+TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
+{
+    Tfrm_input_modi window(db.data(), engine);
+    click(window, "TBO5B");
+    ASSERT_TRUE(window.isEditing());
+    const QString number = window.currentNumber();
+    EXPECT_EQ(number, QStringLiteral("J20260520093000"));
+
+    whenOpen([](QDialog &picker) {
+        selectRows(picker, "DBGrid1", {0});
+        picker.findChild<QAbstractButton *>(QStringLiteral("btnChoose"))->click();
+    });
+    click(window, "BitBtn1");
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("GYS1"));
+
+    whenOpen([](QDialog &picker) {
+        selectRows(picker, "DBGridEh1", {0, 1});
+        picker.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
+    });
+    click(window, "BitBtn2");
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("可乐"));
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号仓库"));
+    EXPECT_EQ(grid->cell(1, G::Code), QStringLiteral("S2"));
+    grid->setCell(0, G::Quantity, QStringLiteral("4"));  // 4 × 2.50
+    grid->setCell(1, G::Quantity, QStringLiteral("10")); // 10 × 3.00
+
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=? and 审核标志=0"), {number}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {number}), 2);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 金额合计 from 进货主 where 单号=?"), {number}).toDouble(), 40.0);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("40"));
+
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("应付款已生成!审核成功."))) << prompts.last().toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("select 审核标志 from 进货主 where 单号=?"), {number}).toInt(), 1);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 库存 where 编码='S1'")).toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 一号仓库 where 编码='S2'")).toDouble(), 10.0);
+    EXPECT_EQ(db.count(QStringLiteral("库存3"), QStringLiteral("编码 in ('S1','S2')")), 2);
+    EXPECT_DOUBLE_EQ(
+        db.value(QStringLiteral("select 应付金额 from 采购应付款表 where 处理单据=?"), {number}).toDouble(), 40.0);
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit8"))->text(), QStringLiteral("已审核"));
+    EXPECT_FALSE(window.findChild<QToolButton *>(QStringLiteral("TBO17C"))->isEnabled());
+    EXPECT_FALSE(window.findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
+}
+
+TEST_F(ReceiptWindowTest, ANumberCellThatIsNotANumberStopsTheSaveAndNamesTheRow)
+{
+    Tfrm_input_modi window(db.data(), engine);
+    click(window, "TBO5B");
+    window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
+    window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("GYS1"));
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, QStringLiteral("S1"));
+    grid->setCell(0, G::Quantity, QStringLiteral("3个"));
+    click(window, "SBO1BC");
+    EXPECT_EQ(prompts.last(), QStringLiteral("第1行的件数不是数字，请改正后再保存!"));
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
+}
+
+// A receipt of `quantity` S1 at 2.50, saved (and approved when asked) through the engine.
+QString savedReceipt(inventory::DocumentEngine &engine, double quantity, bool approved)
+{
+    const DocumentKindInfo &kind = documentKind(TDocumentKind::dkPurchaseReceipt);
+    DocumentRecord r;
+    r.head.number = engine.newNumber(kind);
+    r.head.partyCode = QStringLiteral("GYS1");
+    r.head.partyName = QStringLiteral("丰收粮油");
+    r.head.date = todayText();
+    r.head.time = nowTimeText();
+    r.head.operatorName = QStringLiteral("张经理");
+    DocumentLine l;
+    l.productCode = QStringLiteral("S1");
+    l.enteredUnit = QStringLiteral("个");
+    l.enteredQuantity = quantity;
+    l.location = QStringLiteral("一号仓库");
+    l.enteredPrice = 2.5;
+    l.name = QStringLiteral("可乐");
+    r.lines << l;
+    const Result<QString> saved = engine.save(kind, r, SaveMode::New, signedInOperator());
+    EXPECT_TRUE(saved.ok()) << (saved ? "" : saved.error().message.toStdString());
+    if (!saved) return {};
+    if (approved) {
+        EXPECT_TRUE(engine.approve(kind, *saved, signedInOperator()).ok());
+    }
+    return *saved;
+}
+
+TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
+{
+    const QString open = savedReceipt(engine, 2, false);
+    clock.advance(1);
+    const QString approved = savedReceipt(engine, 3, true);
+    Tfrm_input_modi window(db.data(), engine);
+    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
+    lookup.BitBtn1Click();
+    auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(heads->rowCount(), 2);
+    auto *toggle = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
+    auto *edit = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn5"));
+    EXPECT_EQ(lookup.currentNumber(), open);
+    EXPECT_EQ(toggle->text(), QStringLiteral("审核"));
+    EXPECT_TRUE(edit->isEnabled());
+
+    // the keyboard moves to the approved receipt: the toggle follows
+    heads->view()->setFocus();
+    QTest::keyClick(heads->view(), Qt::Key_Down);
+    ASSERT_EQ(lookup.currentNumber(), approved);
+    EXPECT_EQ(toggle->text(), QStringLiteral("反审核"));
+    EXPECT_FALSE(edit->isEnabled());
+    toggle->click();
+    EXPECT_EQ(window.OpenBillNo, approved);
+    EXPECT_EQ(window.currentNumber(), approved);
+    EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO17C"))->isHidden());
+    EXPECT_FALSE(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->isHidden());
+    EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->isEnabled());
+    EXPECT_FALSE(window.findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
+
+    // reversing it there takes the stock back out
+    prompts.answers = {true};
+    click(window, "TBO88C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("反审核成功!"))) << prompts.last().toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("select 审核标志 from 进货主 where 单号=?"), {approved}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 库存 where 编码='S1'")).toDouble(), 0.0);
+
+    // 修改 on the unapproved one opens it for changing
+    Tfrm_locate_modi_input again(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    again.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(open);
+    again.BitBtn1Click();
+    click(again, "BitBtn5");
+    EXPECT_EQ(window.currentNumber(), open);
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("2"));
+}
+
+TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
+{
+    const QString source = savedReceipt(engine, 5, true);
+    clock.advance(60);
+    Tfrm_input_modi window(db.data(), engine);
+    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Copy, &window);
+    lookup.RzButton2Click();
+    ASSERT_EQ(lookup.currentNumber(), source);
+    click(lookup, "RzButton1");
+    const QString copy = window.currentNumber();
+    EXPECT_NE(copy, source);
+    EXPECT_TRUE(copy.startsWith(QLatin1Char('J')));
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
+    prompts.answers = {true};
+    click(window, "SBO2BC");
+    EXPECT_TRUE(prompts.questions.contains(QStringLiteral("当前放弃的进货单是复制旧单产生的，需要删除吗？")));
+    EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {copy}), 0);
+    EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {source}), 1);
+}
+
+} // namespace
