@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/ProductSearch.h"
 
 #include <QSqlQuery>
 
@@ -26,8 +27,8 @@ AppError noCustomer()
 
 SqlStatement customerSearchStatement(const QString &text)
 {
-    const QString like = QLatin1Char('%') + text.trimmed() + QLatin1Char('%');
-    return {QStringLiteral("select %1 from 客户 where 编码 like ? or 公司名 like ? order by %2")
+    const QString like = containsPattern(text.trimmed());
+    return {QStringLiteral("select %1 from 客户 where 编码 like ? escape '\\' or 公司名 like ? escape '\\' order by %2")
                 .arg(kColumns, gbkOrderTerm(QStringLiteral("公司名"))),
             {like, like}};
 }

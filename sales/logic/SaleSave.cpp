@@ -75,3 +75,12 @@ Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, co
 }
 
 } // namespace sales
+
+namespace sales {
+Result<QString> storedSalesman(const Tdata &data, const QString &number)
+{
+    Result<QVariant> v = data.scalar(QStringLiteral("select 业务员 from 销售主 where 单号=?"), {number});
+    if (!v) return v.error();
+    return v->toString().trimmed();
+}
+} // namespace sales

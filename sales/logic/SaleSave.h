@@ -37,3 +37,8 @@ Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, co
 Result<void> recordCustomerPrices(const Tdata &data, const QString &number, const QString &customerCode);
 
 } // namespace sales
+
+namespace sales {
+// The 业务员 stored on a sale ("" for none or a missing sale).
+Result<QString> storedSalesman(const Tdata &data, const QString &number);
+} // namespace sales
