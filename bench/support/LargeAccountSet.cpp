@@ -42,8 +42,8 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                                    QStringLiteral("打印商品资料")};
     if (!run(data,
              QStringLiteral(
-                 "insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料,审核单据,反审单据) "
-                 "values('001','张经理','经理','1','1','1','1','1')"),
+                 "insert into 权限密码(工号,姓名,级别,增加管理商品,可查看商品进价,打印商品资料,审核单据,反审单据,"
+                 "采购进货开票) values('001','张经理','经理','1','1','1','1','1','1')"),
              {}, error))
         return false;
     for (const char *unit : {"件", "箱", "袋", "包", "瓶"})

@@ -69,7 +69,7 @@ bool fillPurchaseReceipts(const Tdata &data, const LargeSetSize &size, QString *
             if (!line.exec()) return fail(line, error);
         }
         for (const QVariant &v :
-             QVariantList{number, supplierCode, supplierName, total, day.toString(Qt::ISODate), time, approved ? 1 : 0})
+             QVariantList{number, supplierCode, supplierName, total, approved ? 1 : 0, day.toString(Qt::ISODate), time})
             head.addBindValue(v);
         if (!head.exec()) return fail(head, error);
         if (!approved) continue;

@@ -13,15 +13,6 @@
 namespace inventory {
 namespace {
 
-Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
-{
-    Result<bool> allowed = by.hasRight(data, right);
-    if (!allowed) return allowed.error();
-    if (!*allowed)
-        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
-    return {};
-}
-
 struct StoredHead {
     QString date, orderNumber, party, invoiceNumber;
     Money total, rounding;
@@ -80,7 +71,7 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
                                                 const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
-    if (Result<void> r = requireRight(m_data, by, QStringLiteral("审核单据")); !r) return r.error();
+    if (Result<void> r = rows::requireRight(m_data, by, QStringLiteral("审核单据")); !r) return r.error();
     TransactionScope tx(m_data);
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();
@@ -101,7 +92,7 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
 Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
-    if (Result<void> r = requireRight(m_data, by, QStringLiteral("反审单据")); !r) return r;
+    if (Result<void> r = rows::requireRight(m_data, by, QStringLiteral("反审单据")); !r) return r;
     TransactionScope tx(m_data);
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();

@@ -12,15 +12,6 @@
 namespace inventory {
 namespace {
 
-QStringList columnsOf(const Tdata &data, QStringView table)
-{
-    const QSqlRecord record = data.database().record(table.toString());
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i)
-        names << record.fieldName(i);
-    return names;
-}
-
 // The source column that fills a target column: the same name, or the kind's own name for a renamed column.
 QString sourceColumnFor(const QString &target, const DocumentKindInfo &from, const DocumentKindInfo &to,
                         const QStringList &sourceColumns)
@@ -41,10 +32,10 @@ Result<int> copyRows(const Tdata &data, QStringView sourceTable, QStringView tar
                      const DocumentKindInfo &to, const QList<std::pair<QString, QVariant>> &fixed,
                      const QString &sourceNumber)
 {
-    const QStringList sourceColumns = columnsOf(data, sourceTable);
+    const QStringList sourceColumns = rows::tableColumns(data, sourceTable);
     QStringList targets, sources;
     QVariantList values;
-    for (const QString &column : columnsOf(data, targetTable)) {
+    for (const QString &column : rows::tableColumns(data, targetTable)) {
         if (column.compare(QStringLiteral("autoid"), Qt::CaseInsensitive) == 0) continue;
         auto f = std::find_if(fixed.begin(), fixed.end(), [&](const auto &p) { return p.first == column; });
         if (f != fixed.end()) {
@@ -78,13 +69,7 @@ Result<QString> DocumentEngine::copy(const DocumentKindInfo &source, const QStri
     if (Result<void> k = rows::checkEngineKind(target); !k) return k.error();
     if (source.kind != target.kind && source.wholeReturn != target.kind)
         return makeError(QStringLiteral("此类单据不能这样复制"), {}, ErrorKind::Refused);
-    if (!target.entryRight.isEmpty()) {
-        Result<bool> allowed = by.hasRight(m_data, target.entryRight.toString());
-        if (!allowed) return allowed.error();
-        if (!*allowed)
-            return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {},
-                             ErrorKind::Refused);
-    }
+    if (Result<void> r = rows::requireRight(m_data, by, target.entryRight.toString()); !r) return r.error();
     TransactionScope tx(m_data);
     const QString newNumber = MakeDocumentNumber(m_data, target.kind);
     QList<std::pair<QString, QVariant>> head = {{QStringLiteral("单号"), newNumber},

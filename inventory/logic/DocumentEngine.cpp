@@ -6,6 +6,7 @@
 #include "inventory/logic/DocumentRows.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace inventory {
 namespace {
@@ -25,21 +26,19 @@ QString DocumentEngine::newNumber(const DocumentKindInfo &kind)
 Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const QString &number)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
-    Result<QSqlQuery> h = m_data.run(QStringLiteral("select %1 from %2 where 单号=?")
-                                         .arg(rows::headColumns(kind).join(QLatin1Char(',')), kind.numberTable),
-                                     {number.trimmed()});
+    Result<QSqlQuery> h =
+        m_data.run(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
     if (!h) return h.error();
     QSqlQuery head = std::move(h).value();
     if (!head.next())
         return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
-    DocumentRecord record{rows::headFrom(head), {}};
-    Result<QSqlQuery> l = m_data.run(QStringLiteral("select %1 from %2 where 单号=? order by 序号")
-                                         .arg(rows::lineColumns(kind).join(QLatin1Char(',')), kind.lineTable),
+    DocumentRecord record{rows::headFrom(kind, head.record()), {}};
+    Result<QSqlQuery> l = m_data.run(QStringLiteral("select * from %1 where 单号=? order by 序号").arg(kind.lineTable),
                                      {number.trimmed()});
     if (!l) return l.error();
     QSqlQuery lines = std::move(l).value();
     while (lines.next())
-        record.lines << rows::lineFrom(lines);
+        record.lines << rows::lineFrom(kind, lines.record());
     return record;
 }
 

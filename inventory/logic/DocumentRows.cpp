@@ -1,177 +1,160 @@
 #include "inventory/logic/DocumentRows.h"
 
 #include "foundation/logic/database/Tdata.h"
-
-#include <QVariant>
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace inventory::rows {
 namespace {
+
 QString s(QStringView v)
 {
     return v.toString();
 }
-// A column the kind's line table lacks reads as a constant and is not written.
-QString optional(QStringView name, QLatin1StringView constant)
+
+QVariant valueOf(const QSqlRecord &row, const QString &column)
 {
-    return name.isEmpty() ? QString(constant) : name.toString();
+    const int i = row.indexOf(column);
+    return i < 0 ? QVariant() : row.value(i);
 }
-bool isConstant(const QString &column)
-{
-    return column == QLatin1String("''") || column == QLatin1String("0");
-}
+
 } // namespace
 
-QStringList headColumns(const DocumentKindInfo &kind)
+Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
 {
     const DocumentColumns &c = kind.columns;
-    return {QStringLiteral("单号"),
-            QStringLiteral("发票号"),
-            QStringLiteral("货位"),
-            QStringLiteral("备注"),
-            s(c.partyCode),
-            s(c.partyName),
-            QStringLiteral("摘要"),
-            s(c.account),
-            s(c.rounding),
-            QStringLiteral("发票号码"),
-            QStringLiteral("附加说明"),
-            QStringLiteral("数量合计"),
-            QStringLiteral("金额合计"),
-            QStringLiteral("审核标志"),
-            QStringLiteral("日期"),
-            QStringLiteral("时间"),
-            QStringLiteral("操作员"),
-            QStringLiteral("预发生款")};
+    return {{QStringLiteral("单号"), h.number},
+            {QStringLiteral("发票号"), h.orderNumber},
+            {QStringLiteral("货位"), h.location},
+            {QStringLiteral("备注"), h.remark},
+            {s(c.partyCode), h.partyCode},
+            {s(c.partyName), h.partyName},
+            {QStringLiteral("摘要"), h.summary},
+            {s(c.account), h.account},
+            {s(c.rounding), h.rounding.toDouble()},
+            {QStringLiteral("发票号码"), h.invoiceNumber},
+            {QStringLiteral("附加说明"), h.note},
+            {QStringLiteral("数量合计"), h.quantityTotal},
+            {QStringLiteral("金额合计"), h.amountTotal.toDouble()},
+            {QStringLiteral("审核标志"), h.approved ? 1 : 0},
+            {QStringLiteral("日期"), h.date},
+            {QStringLiteral("时间"), h.time},
+            {QStringLiteral("操作员"), h.operatorName},
+            {QStringLiteral("预发生款"), h.advance.toDouble()}};
 }
 
-QStringList lineColumns(const DocumentKindInfo &kind)
+Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &l)
 {
     const DocumentColumns &c = kind.columns;
-    return {QStringLiteral("序号"),
-            QStringLiteral("单号"),
-            QStringLiteral("编码"),
-            optional(c.lineBarcode, QLatin1StringView("''")),
-            QStringLiteral("品名"),
-            QStringLiteral("单位"),
-            s(c.price),
-            s(kind.lineLocationColumn),
-            QStringLiteral("数量"),
-            QStringLiteral("金额"),
-            optional(c.lineIsNew, QLatin1StringView("0")),
-            QStringLiteral("大单位"),
-            QStringLiteral("件数量"),
-            QStringLiteral("进率"),
-            s(c.enteredPrice),
-            s(c.previousPrice),
-            s(c.lineRemark),
-            optional(c.lineBarcodeText, QLatin1StringView("''")),
-            s(c.lineProductionDate)};
+    return {{QStringLiteral("序号"), l.sequence},
+            {QStringLiteral("单号"), number},
+            {QStringLiteral("编码"), l.productCode},
+            {QStringLiteral("条码"), l.barcode},
+            {QStringLiteral("品名"), l.name},
+            {QStringLiteral("单位"), l.unit},
+            {s(c.price), l.price},
+            {s(kind.lineLocationColumn), l.location},
+            {QStringLiteral("数量"), l.quantity},
+            {QStringLiteral("金额"), l.amount.toDouble()},
+            {QStringLiteral("新进"), l.isNew},
+            {QStringLiteral("大单位"), l.enteredUnit},
+            {QStringLiteral("件数量"), l.enteredQuantity},
+            {QStringLiteral("进率"), l.discount},
+            {s(c.enteredPrice), l.enteredPrice},
+            {s(c.previousPrice), l.previousPrice},
+            {QStringLiteral("颜色"), l.colour},
+            {s(c.lineRemark), l.remark},
+            {QStringLiteral("条形码"), l.barcodeText},
+            {s(c.productionDate), l.productionDate}};
 }
 
-QVariantList headValues(const DocumentHead &h)
+QStringList tableColumns(const Tdata &data, QStringView table)
 {
-    return {h.number,
-            h.orderNumber,
-            h.location,
-            h.remark,
-            h.partyCode,
-            h.partyName,
-            h.summary,
-            h.account,
-            h.rounding.toDouble(),
-            h.invoiceNumber,
-            h.note,
-            h.quantityTotal,
-            h.amountTotal.toDouble(),
-            h.approved ? 1 : 0,
-            h.date,
-            h.time,
-            h.operatorName,
-            h.advance.toDouble()};
+    const QSqlRecord record = data.database().record(table.toString());
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i)
+        names << record.fieldName(i);
+    return names;
 }
 
-QVariantList lineValues(const QString &number, const DocumentLine &l)
+SqlStatement insertOf(QStringView table, const QStringList &present, const Fields &fields)
 {
-    return {l.sequence,      number,        l.productCode,     l.barcode,       l.name,
-            l.unit,          l.price,       l.location,        l.quantity,      l.amount.toDouble(),
-            l.isNew,         l.enteredUnit, l.enteredQuantity, l.discount,      l.enteredPrice,
-            l.previousPrice, l.remark,      l.barcodeText,     l.productionDate};
+    QStringList columns, marks;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        if (!present.contains(column)) continue;
+        columns << column;
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    return {QStringLiteral("insert into %1(%2)values(%3)")
+                .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+            values};
 }
 
-DocumentHead headFrom(const QSqlQuery &q)
+DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
 {
+    const DocumentColumns &c = kind.columns;
     DocumentHead h;
-    h.number = q.value(0).toString();
-    h.orderNumber = q.value(1).toString();
-    h.location = q.value(2).toString();
-    h.remark = q.value(3).toString();
-    h.partyCode = q.value(4).toString();
-    h.partyName = q.value(5).toString();
-    h.summary = q.value(6).toString();
-    h.account = q.value(7).toString();
-    h.rounding = Money::fromDouble(q.value(8).toDouble());
-    h.invoiceNumber = q.value(9).toString();
-    h.note = q.value(10).toString();
-    h.quantityTotal = q.value(11).toDouble();
-    h.amountTotal = Money::fromDouble(q.value(12).toDouble());
-    h.approved = q.value(13).toInt() != 0;
-    h.date = q.value(14).toString();
-    h.time = q.value(15).toString();
-    h.operatorName = q.value(16).toString();
-    h.advance = Money::fromDouble(q.value(17).toDouble());
+    h.number = valueOf(r, QStringLiteral("单号")).toString();
+    h.orderNumber = valueOf(r, QStringLiteral("发票号")).toString();
+    h.location = valueOf(r, QStringLiteral("货位")).toString();
+    h.remark = valueOf(r, QStringLiteral("备注")).toString();
+    h.partyCode = valueOf(r, s(c.partyCode)).toString();
+    h.partyName = valueOf(r, s(c.partyName)).toString();
+    h.summary = valueOf(r, QStringLiteral("摘要")).toString();
+    h.account = valueOf(r, s(c.account)).toString();
+    h.rounding = Money::fromDouble(valueOf(r, s(c.rounding)).toDouble());
+    h.invoiceNumber = valueOf(r, QStringLiteral("发票号码")).toString();
+    h.note = valueOf(r, QStringLiteral("附加说明")).toString();
+    h.quantityTotal = valueOf(r, QStringLiteral("数量合计")).toDouble();
+    h.amountTotal = Money::fromDouble(valueOf(r, QStringLiteral("金额合计")).toDouble());
+    h.approved = valueOf(r, QStringLiteral("审核标志")).toInt() != 0;
+    h.date = valueOf(r, QStringLiteral("日期")).toString();
+    h.time = valueOf(r, QStringLiteral("时间")).toString();
+    h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
+    h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
     return h;
 }
 
-DocumentLine lineFrom(const QSqlQuery &q)
+DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
 {
+    const DocumentColumns &c = kind.columns;
     DocumentLine l;
-    l.sequence = q.value(0).toInt();
-    l.productCode = q.value(2).toString();
-    l.barcode = q.value(3).toString();
-    l.name = q.value(4).toString();
-    l.unit = q.value(5).toString();
-    l.price = q.value(6).toDouble();
-    l.location = q.value(7).toString();
-    l.quantity = q.value(8).toDouble();
-    l.amount = Money::fromDouble(q.value(9).toDouble());
-    l.isNew = q.value(10).toDouble();
-    l.enteredUnit = q.value(11).toString();
-    l.enteredQuantity = q.value(12).toDouble();
-    l.discount = q.value(13).toDouble();
-    l.enteredPrice = q.value(14).toDouble();
-    l.previousPrice = q.value(15).toDouble();
-    l.remark = q.value(16).toString();
-    l.barcodeText = q.value(17).toString();
-    l.productionDate = q.value(18).toString();
+    l.sequence = valueOf(r, QStringLiteral("序号")).toInt();
+    l.productCode = valueOf(r, QStringLiteral("编码")).toString();
+    l.barcode = valueOf(r, QStringLiteral("条码")).toString();
+    l.name = valueOf(r, QStringLiteral("品名")).toString();
+    l.unit = valueOf(r, QStringLiteral("单位")).toString();
+    l.price = valueOf(r, s(c.price)).toDouble();
+    l.location = valueOf(r, s(kind.lineLocationColumn)).toString();
+    l.quantity = valueOf(r, QStringLiteral("数量")).toDouble();
+    l.amount = Money::fromDouble(valueOf(r, QStringLiteral("金额")).toDouble());
+    l.isNew = valueOf(r, QStringLiteral("新进")).toDouble();
+    l.enteredUnit = valueOf(r, QStringLiteral("大单位")).toString();
+    l.enteredQuantity = valueOf(r, QStringLiteral("件数量")).toDouble();
+    l.discount = valueOf(r, QStringLiteral("进率")).toDouble();
+    l.enteredPrice = valueOf(r, s(c.enteredPrice)).toDouble();
+    l.previousPrice = valueOf(r, s(c.previousPrice)).toDouble();
+    l.colour = valueOf(r, QStringLiteral("颜色")).toString();
+    l.remark = valueOf(r, s(c.lineRemark)).toString();
+    l.barcodeText = valueOf(r, QStringLiteral("条形码")).toString();
+    l.productionDate = valueOf(r, s(c.productionDate)).toString();
     return l;
-}
-
-SqlStatement lineInsert(const DocumentKindInfo &kind, const QString &number, const DocumentLine &line)
-{
-    const QStringList all = lineColumns(kind);
-    const QVariantList values = lineValues(number, line);
-    QStringList columns;
-    QVariantList kept;
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (isConstant(all.at(i))) continue;
-        columns << all.at(i);
-        kept << values.at(i);
-    }
-    return {insertStatement(kind.lineTable, columns), kept};
-}
-
-QString insertStatement(QStringView table, const QStringList &columns)
-{
-    QStringList marks;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        marks << QStringLiteral("?");
-    return QStringLiteral("insert into %1(%2)values(%3)")
-        .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
 }
 
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number)
 {
     return verb + kind.logNoun.toString() + QStringLiteral(",单据号为:") + number;
+}
+
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
+{
+    if (right.isEmpty()) return {};
+    Result<bool> allowed = by.hasRight(data, right);
+    if (!allowed) return allowed.error();
+    if (!*allowed)
+        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
+    return {};
 }
 
 Result<void> checkEngineKind(const DocumentKindInfo &kind)

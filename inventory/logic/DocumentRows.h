@@ -5,26 +5,34 @@
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/DocumentRecord.h"
 
-#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
-#include <QVariantList>
+#include <QVariant>
 
-// How the engine's value types map onto a kind's head and line columns (names from the descriptor).
+#include <utility>
+
+class Tdata;
+struct OperatorContext;
+
+// How the engine's value types map onto a kind's head and line columns (names from the descriptor). Only the
+// columns a table has are written and read, so kinds whose tables lack a column share the same code.
 namespace inventory::rows {
 
-QStringList headColumns(const DocumentKindInfo &kind);
-QStringList lineColumns(const DocumentKindInfo &kind);
-QVariantList headValues(const DocumentHead &head);
-QVariantList lineValues(const QString &number, const DocumentLine &line);
-// A row selected with headColumns() / lineColumns(), in that order.
-DocumentHead headFrom(const QSqlQuery &query);
-DocumentLine lineFrom(const QSqlQuery &query);
-// The insert of one line, without the columns the kind's line table lacks.
-SqlStatement lineInsert(const DocumentKindInfo &kind, const QString &number, const DocumentLine &line);
-// "insert into t(a,b)values(?,?)"
-QString insertStatement(QStringView table, const QStringList &columns);
+using Fields = QList<std::pair<QString, QVariant>>;
+
+Fields headFields(const DocumentKindInfo &kind, const DocumentHead &head);
+Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &line);
+// The columns the table has (read from the driver's catalogue).
+QStringList tableColumns(const Tdata &data, QStringView table);
+// "insert into t(a,b)values(?,?)" for the fields whose column is in `present`.
+SqlStatement insertOf(QStringView table, const QStringList &present, const Fields &fields);
+// A row read with "select *": missing columns keep their defaults.
+DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
+DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 // The 日志 text: "新增进货单据,单据号为:J…".
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
+// Refused, with the standard words, unless the operator holds the right (an empty right needs none).
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);
 // Whether a kind can be handled by the engine; refused in words otherwise.
 Result<void> checkEngineKind(const DocumentKindInfo &kind);
 

@@ -123,6 +123,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
                                      const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
+    if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r.error();
     DocumentHead head = draft.head;
     head.partyCode = head.partyCode.trimmed();
     head.partyName = head.partyName.trimmed();
@@ -155,14 +156,16 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     head.approved = false;
     head.amountTotal = linesTotal(lines);
     head.date = head.date.trimmed();
+    if (head.time.trimmed().isEmpty()) head.time = nowTimeText();
+    if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
-    Result<QSqlQuery> inserted =
-        m_data.run(rows::insertStatement(kind.numberTable, rows::headColumns(kind)), rows::headValues(head));
-    if (!inserted) return inserted.error();
+    const SqlStatement headRow =
+        rows::insertOf(kind.numberTable, rows::tableColumns(m_data, kind.numberTable), rows::headFields(kind, head));
+    if (Result<QSqlQuery> inserted = m_data.run(headRow.sql, headRow.values); !inserted) return inserted.error();
+    const QStringList lineColumns = rows::tableColumns(m_data, kind.lineTable);
     for (const DocumentLine &line : lines) {
-        const SqlStatement insert = rows::lineInsert(kind, number, line);
-        Result<QSqlQuery> done = m_data.run(insert.sql, insert.values);
-        if (!done) return done.error();
+        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, rows::lineFields(kind, number, line));
+        if (Result<QSqlQuery> done = m_data.run(lineRow.sql, lineRow.values); !done) return done.error();
         if (Result<void> p = updateProduct(m_data, kind, line); !p) return p.error();
     }
     if (Result<void> c = tx.commit(); !c) return c.error();
@@ -172,6 +175,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
 Result<void> DocumentEngine::remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
+    if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r;
     TransactionScope tx(m_data);
     if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("删除")); !gone) return gone;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(QStringLiteral("删除"), kind, number)); !log)

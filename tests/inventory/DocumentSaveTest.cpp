@@ -175,3 +175,13 @@ TEST_F(DocumentSave, LookupListsTheRangeAndRefusesAnUnknownSortColumn)
     filter.sortColumn = "单号;drop table 商品";
     EXPECT_FALSE(engine.lookupStatement(receipt, filter).ok());
 }
+
+TEST_F(DocumentSave, SaveAndDeleteNeedTheEntryRight)
+{
+    const QString number = saved({line("S1", "个", 5, 2)});
+    Result<QString> save = engine.save(receipt, draft({line("S1", "个", 1, 2)}), SaveMode::New, clerk);
+    ASSERT_FALSE(save.ok());
+    EXPECT_EQ(save.error().kind, ErrorKind::Refused);
+    EXPECT_FALSE(engine.remove(receipt, number, clerk).ok());
+    EXPECT_EQ(db.count("进货主"), 1);
+}

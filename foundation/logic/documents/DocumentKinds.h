@@ -41,19 +41,15 @@ enum class LedgerEffect { None, Payable, Receivable };
 
 // The columns whose names differ between the kinds that share the document shape.
 struct DocumentColumns {
-    QStringView partyCode = u"供应商";     // head: the supplier's or customer's code
-    QStringView partyName = u"公司名";     // head: their name
-    QStringView account = u"账户";         // head: the bank or cash account
-    QStringView rounding = u"本次付款";    // head: the amount taken off the total (去零头)
-    QStringView price = u"进价";           // line: price per smallest unit
-    QStringView enteredPrice = u"件进价";  // line: price per entered unit
-    QStringView previousPrice = u"原进价"; // line: the product's price before the save
-    // Line columns that not every line table has ("" when the table lacks it).
-    QStringView lineBarcode = u"条码";
-    QStringView lineIsNew = u"新进";
-    QStringView lineBarcodeText = u"条形码";
-    QStringView lineRemark = u"保质期";           // the grid's 备注 column
-    QStringView lineProductionDate = u"生产日期"; // the grid's date column
+    QStringView partyCode = u"供应商";        // head: the supplier's or customer's code
+    QStringView partyName = u"公司名";        // head: their name
+    QStringView account = u"账户";            // head: the bank or cash account
+    QStringView rounding = u"本次付款";       // head: the amount taken off the total (去零头)
+    QStringView price = u"进价";              // line: price per smallest unit
+    QStringView enteredPrice = u"件进价";     // line: price per entered unit
+    QStringView previousPrice = u"原进价";    // line: the product's price before the save
+    QStringView lineRemark = u"保质期";       // line: the remark the grid's 备注 column holds
+    QStringView productionDate = u"生产日期"; // line: the production date
 };
 
 // One row per kind: the only place that names a kind's tables. A new kind is one row here.
