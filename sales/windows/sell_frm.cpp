@@ -4,6 +4,7 @@
 #include "sales/windows/SalePrinting.h"
 #include "sales/windows/history_khsj_frm.h"
 #include "sales/windows/locate_sell_frm.h"
+#include "sales/windows/report_check_frm.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ComboFillers.h"
@@ -77,6 +78,34 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
         if (isEditing()) takeCustomer(code);
     });
     connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
+    button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
+    buildDesignMenu();
+}
+
+void Tfrm_sell::buildDesignMenu()
+{
+    QToolButton *print = button(QStringLiteral("TBO16C"));
+    auto *design = new QToolButton(print->parentWidget());
+    design->setObjectName(QStringLiteral("Label33"));
+    design->setText(QStringLiteral("▲"));
+    design->setToolTip(QStringLiteral("设计报表"));
+    design->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(design);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction *designSale = menu->addAction(QStringLiteral("设计销售报表"));
+    designSale->setObjectName(QStringLiteral("N1"));
+    designSale->setEnabled(false);
+    menu->addAction(QStringLiteral("选择报表格式"), this, [this] {
+            Treport_check_frm chooser(this);
+            chooser.exec();
+        })->setObjectName(QStringLiteral("N18"));
+    menu->addAction(QStringLiteral("设计报表标题"), this, [this] {
+            if (checkRight(m_data, QStringLiteral("更改公司信息")))
+                openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
+        })->setObjectName(QStringLiteral("N3"));
+    design->setMenu(menu);
+    auto *bar = static_cast<QBoxLayout *>(print->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(print) + 1, design);
 }
 
 void Tfrm_sell::buildBoxes()

@@ -37,6 +37,7 @@ class Tfrm_sell : public TDocumentEntryForm {
               std::shared_ptr<SaleLineContext> context, QWidget *parent);
     void buildBoxes();
     void buildMenu();
+    void buildDesignMenu();
     void fillLists();
     void takeCustomer(const QString &code);
     void refreshDebt(const QString &customerName = QString());
