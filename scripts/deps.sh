@@ -3,10 +3,10 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config ccache
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsodium-dev libfreexl-dev libarchive-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxkbcommon-dev sqlite3 poppler-utils fonts-noto-cjk qt6-translations-l10n
+  libxkbcommon-dev sqlite3 postgresql poppler-utils fonts-noto-cjk qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

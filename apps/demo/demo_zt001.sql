@@ -43,9 +43,9 @@ INSERT INTO 货位 (货位编码,货位名称,货位性质,管理人员,备注) 
 INSERT INTO 货位 (货位编码,货位名称,货位性质,管理人员,备注) VALUES ('02','门店仓库','门店','李收银','门店货架及小仓');
 
 -- Module defaults and company header
-INSERT INTO 默认资料表 (指针,POS仓库,收款去向,POS打印小票) VALUES ('销售管理','一号仓库','现金',0);
-INSERT INTO 默认资料表 (指针,POS仓库,收款去向,POS打印小票) VALUES ('进货管理','一号仓库','',0);
-INSERT INTO 默认资料表 (指针,POS仓库,收款去向,POS打印小票) VALUES ('商场POS','一号仓库','现金',1);
+INSERT INTO 默认资料表 (指针,"POS仓库",收款去向,"POS打印小票") VALUES ('销售管理','一号仓库','现金',0);
+INSERT INTO 默认资料表 (指针,"POS仓库",收款去向,"POS打印小票") VALUES ('进货管理','一号仓库','',0);
+INSERT INTO 默认资料表 (指针,"POS仓库",收款去向,"POS打印小票") VALUES ('商场POS','一号仓库','现金',1);
 INSERT INTO 报表参数 (公司名,销售电话,传真,地址) VALUES ('惠邻便民百货（演示）','0000-88886666','0000-88886667','示例市幸福路88号');
 
 -- Sales sites
@@ -174,5 +174,5 @@ INSERT INTO 会员 (快捷码,持卡人姓名,身份证号,电话,手提电话,�
 INSERT INTO 会员 (快捷码,持卡人姓名,身份证号,电话,手提电话,卡号,持卡人通信地址,邮编,会员等级,购物目的,会员售价,性别) VALUES ('HY002','吴大伟','演示-0002','13600000402','08-08','88000002','示例市城东路22号',560,'黄金',100,'黄金会员折扣','男');
 INSERT INTO 会员活动 (会员类型,折扣) VALUES ('黄金会员折扣',0.9);
 INSERT INTO 会员活动 (会员类型,折扣) VALUES ('普通会员折扣',0.95);
-INSERT INTO 积分兑换表 (spname,jf_cou,C_memo) VALUES ('环保购物袋',50,'');
-INSERT INTO 积分兑换表 (spname,jf_cou,C_memo) VALUES ('原木抽纸一提',200,'每次限兑一提');
+INSERT INTO 积分兑换表 (spname,jf_cou,"C_memo") VALUES ('环保购物袋',50,'');
+INSERT INTO 积分兑换表 (spname,jf_cou,"C_memo") VALUES ('原木抽纸一提',200,'每次限兑一提');

@@ -4,7 +4,10 @@
 
 #include <QDialog>
 
+class QComboBox;
+class QGroupBox;
 class QLineEdit;
+class QSpinBox;
 
 // The account-set editor (caption "增加账套"): mode "1" adds a set, mode "2" changes the set `editCode`.
 class Tadd_frm : public QDialog {
@@ -21,7 +24,11 @@ class Tadd_frm : public QDialog {
     AccountSetFields fields() const;
 
   private:
-    void RzBitBtn4Click(); // 保存
+    void RzBitBtn4Click();      // 保存
+    void testConnectionClick(); // 测试连接
+    void engineChanged();
+    // The server the boxes name (add mode, server chosen), else nothing.
+    std::optional<DataSource> server() const;
 
     AccountSetRegistry &m_registry;
     QString m_mode;
@@ -32,4 +39,12 @@ class Tadd_frm : public QDialog {
     QLineEdit *m_phone;
     QLineEdit *m_fax;
     QLineEdit *m_address;
+    // Where a new set's data lives: 本机数据库文件 or PostgreSQL 服务器.
+    QComboBox *m_engine;
+    QGroupBox *m_serverBox;
+    QLineEdit *m_host;
+    QSpinBox *m_port;
+    QLineEdit *m_database;
+    QLineEdit *m_user;
+    QLineEdit *m_password; // used for 测试连接 and, when given, kept in libpq's password file only
 };

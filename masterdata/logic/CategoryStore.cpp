@@ -25,9 +25,7 @@ Result<void> checkName(const QString &name)
 // The number after the highest ever given, whose code is still free.
 Result<QString> nextCategoryCode(const Tdata &data)
 {
-    Result<QVariant> highest =
-        data.scalar(QStringLiteral("select max(coalesce((select seq from sqlite_sequence where "
-                                   "name='类别'),0),coalesce((select max(autoid) from 类别),0))"));
+    Result<QVariant> highest = data.scalar(data.dialect().highestNumberEver(QStringLiteral("类别")));
     if (!highest) return highest.error();
     for (qint64 n = highest->toLongLong() + 1;; ++n) {
         const QString code = QStringLiteral("B") + QString::number(n);

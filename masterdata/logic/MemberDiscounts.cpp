@@ -26,7 +26,8 @@ std::optional<double> discountFactor(const QString &text)
 
 Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data)
 {
-    Result<QSqlQuery> rows = data.run(QStringLiteral("select 会员类型,折扣 from 会员活动 order by rowid"));
+    Result<QSqlQuery> rows =
+        data.run(QStringLiteral("select 会员类型,折扣 from 会员活动 order by %1").arg(data.dialect().insertionOrder()));
     if (!rows) return rows.error();
     MemberDiscountTexts texts{QStringLiteral("0.0"), QStringLiteral("0.0")};
     QSqlQuery &q = rows.value();

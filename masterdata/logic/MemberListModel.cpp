@@ -33,12 +33,14 @@ const QStringList &MemberListModel::columns()
 
 Result<void> MemberListModel::loadAll(const Tdata &data)
 {
-    return load(data, selectMembers() + QStringLiteral(" order by rowid"));
+    return load(data, selectMembers() + QStringLiteral(" order by ") + data.dialect().insertionOrder());
 }
 
 Result<void> MemberListModel::loadByName(const Tdata &data, const QString &name)
 {
-    return load(data, selectMembers() + QStringLiteral(" where 持卡人姓名=? order by rowid"), {name.trimmed()});
+    return load(data,
+                selectMembers() + QStringLiteral(" where 持卡人姓名=? order by ") + data.dialect().insertionOrder(),
+                {name.trimmed()});
 }
 
 Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms)
@@ -53,16 +55,17 @@ Result<void> MemberListModel::search(const Tdata &data, const QStringList &terms
         const double number = term.toDouble(&isNumber);
         // Numbers compare as numbers: the box shows "560.00" where the column holds 560.
         if (isNumber && numberColumns.contains(column)) {
-            conditions << QStringLiteral("(%1=? or %1 like ? escape '\\')").arg(column);
+            conditions << QStringLiteral("(%1=? or cast(%1 as text) like ? escape '\\')").arg(column);
             values << number << containsPattern(term);
             continue;
         }
-        conditions << column + QStringLiteral(" like ? escape '\\'");
+        const QString text = numberColumns.contains(column) ? QStringLiteral("cast(%1 as text)").arg(column) : column;
+        conditions << text + QStringLiteral(" like ? escape '\\'");
         values << containsPattern(term);
     }
     return load(data,
                 selectMembers() + QStringLiteral(" where ") + conditions.join(QStringLiteral(" and ")) +
-                    QStringLiteral(" order by rowid"),
+                    QStringLiteral(" order by ") + data.dialect().insertionOrder(),
                 values);
 }
 

@@ -115,10 +115,9 @@ PartyTable makeSuppliers()
 
 Result<bool> tableExists(const Tdata &data, const QString &name)
 {
-    Result<QVariant> found =
-        data.scalar(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name});
+    Result<QVariant> found = data.scalar(data.dialect().tableExists(), {name});
     if (!found) return found.error();
-    return found->toInt() > 0;
+    return found->isValid();
 }
 
 PartyTable makeLocations()

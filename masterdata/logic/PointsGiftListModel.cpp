@@ -13,7 +13,7 @@ PointsGiftListModel::PointsGiftListModel(QObject *parent) : MemberTitledListMode
 
 Result<void> PointsGiftListModel::loadAll(const Tdata &data)
 {
-    return load(data, QStringLiteral("select spname,jf_cou,C_memo,autoid from 积分兑换表 order by autoid"));
+    return load(data, QStringLiteral("select spname,jf_cou,\"C_memo\",autoid from 积分兑换表 order by autoid"));
 }
 
 } // namespace masterdata

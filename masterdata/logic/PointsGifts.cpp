@@ -48,8 +48,8 @@ Result<QStringList> pointsGiftNames(const Tdata &data)
 
 Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name)
 {
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select autoid,spname,jf_cou,C_memo from 积分兑换表 where spname=?"), {name.trimmed()});
+    Result<QSqlQuery> q = data.run(
+        QStringLiteral("select autoid,spname,jf_cou,\"C_memo\" from 积分兑换表 where spname=?"), {name.trimmed()});
     if (!q) return q.error();
     QSqlQuery &row = q.value();
     if (!row.next()) return makeError(QStringLiteral("没有此兑现商品!"));
@@ -63,7 +63,7 @@ Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry)
     if (!points) return points.error();
     const QString name = entry.name.trimmed();
     return writeGift(data, QStringLiteral("select 1 from 积分兑换表 where spname=?"), {name},
-                     QStringLiteral("insert into 积分兑换表(spname,jf_cou,C_memo) values(?,?,?)"),
+                     QStringLiteral("insert into 积分兑换表(spname,jf_cou,\"C_memo\") values(?,?,?)"),
                      {name, *points, entry.memo.trimmed()});
 }
 
@@ -73,7 +73,7 @@ Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGift
     if (!points) return points.error();
     const QString name = entry.name.trimmed();
     return writeGift(data, QStringLiteral("select 1 from 积分兑换表 where spname=? and autoid<>?"), {name, autoid},
-                     QStringLiteral("update 积分兑换表 set spname=?,jf_cou=?,C_memo=? where autoid=?"),
+                     QStringLiteral("update 积分兑换表 set spname=?,jf_cou=?,\"C_memo\"=? where autoid=?"),
                      {name, *points, entry.memo.trimmed(), autoid});
 }
 

@@ -17,9 +17,8 @@ QString insertProductSql(const QStringList &columns)
 
 ProductCreation::ProductCreation(const Tdata &data, QStringList columns)
     : m_data(data), m_columns(std::move(columns)),
-      // The number after the highest ever given (sqlite_sequence keeps it across deletes).
-      m_highest(data, QStringLiteral("select max(coalesce((select seq from sqlite_sequence where name='商品'),0),"
-                                     "coalesce((select max(autoid) from 商品),0))")),
+      // The number after the highest ever given (kept across deletes).
+      m_highest(data, data.dialect().highestNumberEver(QStringLiteral("商品"))),
       m_taken(data, QStringLiteral("select 1 from 商品 where 编码=?")), m_addProduct(data, insertProductSql(m_columns)),
       m_addTotal(
           data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')"))

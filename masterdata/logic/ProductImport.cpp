@@ -23,20 +23,12 @@ namespace {
 
 using Statement = PreparedStatement;
 
-// The number after the highest ever given in a table with autoid (sqlite_sequence keeps it across deletes).
-QString highestNumberSql(const char *table)
-{
-    return QStringLiteral("select max(coalesce((select seq from sqlite_sequence where name='%1'),0),"
-                          "coalesce((select max(autoid) from %1),0))")
-        .arg(QString::fromUtf8(table));
-}
-
 class ProductImporter {
   public:
     explicit ProductImporter(const Tdata &data)
         : m_data(data), m_exists(data, QStringLiteral("select 1 from 商品 where 条码=? and 品名=? limit 1")),
           m_category(data, QStringLiteral("select 编码 from 类别 where 类名=? order by autoid desc limit 1")),
-          m_categoryNumber(data, highestNumberSql("类别")),
+          m_categoryNumber(data, data.dialect().highestNumberEver(QStringLiteral("类别"))),
           m_categoryTaken(data, QStringLiteral("select 1 from 类别 where 编码=?")),
           m_addCategory(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
                                              "values(?,?,?,'是','0','0')")),
@@ -127,8 +119,8 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
 // Every product ends with a date in 生产日期, a number in 保质期 and in 积分.
 Result<void> tidyProducts(const Tdata &data)
 {
-    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 "
-                                                         "where typeof(积分) not in ('integer','real')"));
+    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 where %1 not in ('integer','real')")
+                                              .arg(data.dialect().valueKind(QStringLiteral("积分"))));
         !done)
         return done.error();
     Result<QSqlQuery> products = data.run(QStringLiteral("select autoid,生产日期,保质期 from 商品"));

@@ -61,7 +61,7 @@ SqlStatement productsAddedStamp()
 
 SqlStatement countStatementOf(const SqlStatement &s)
 {
-    return {QStringLiteral("select count(*) from (") + s.sql + QStringLiteral(")"), s.values};
+    return {QStringLiteral("select count(*) from (") + s.sql + QStringLiteral(") as listed"), s.values};
 }
 
 SqlStatement productPrintStatement(const SqlStatement &list, bool withPurchasePrice)
@@ -69,6 +69,6 @@ SqlStatement productPrintStatement(const SqlStatement &list, bool withPurchasePr
     const QString columns = withPurchasePrice ? QStringLiteral("备注 as 条形码,品名,单位,批价,售价,进价,公司名")
                                               : QStringLiteral("备注 as 条形码,品名,单位,批价,售价,公司名");
     const SqlStatement from = list.sql.isEmpty() ? productListSortedStatement() : list;
-    return {QStringLiteral("select ") + columns + QStringLiteral(" from (") + from.sql + QStringLiteral(")"),
+    return {QStringLiteral("select ") + columns + QStringLiteral(" from (") + from.sql + QStringLiteral(") as listed"),
             from.values};
 }

@@ -49,13 +49,13 @@ Result<QStringList> performanceSalesmen(const Tdata &data)
 Result<QStringList> performanceDistricts(const Tdata &data)
 {
     return data.column(
-        QStringLiteral("select distinct 所处片区 from 客户 where 所处片区<>'' order by 所处片区 collate GBK"));
+        QStringLiteral("select 所处片区 from 客户 where 所处片区<>'' group by 所处片区 order by 所处片区 collate GBK"));
 }
 
 Result<QStringList> performanceStreets(const Tdata &data)
 {
     return data.column(
-        QStringLiteral("select distinct 所处街区 from 客户 where 所处街区<>'' order by 所处街区 collate GBK"));
+        QStringLiteral("select 所处街区 from 客户 where 所处街区<>'' group by 所处街区 order by 所处街区 collate GBK"));
 }
 
 Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)

@@ -185,7 +185,7 @@ TEST_F(BankTransferTest, SecondApprovalFromAnotherConnectionMovesNothing)
 {
     const QString number = saveTransfer(QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("100"));
     Tdata other;
-    ASSERT_TRUE(other.open(db.file()).ok());
+    ASSERT_TRUE(other.open(db.source()).ok());
     ASSERT_TRUE(approveTransfer(other, by, number).ok());
     EXPECT_EQ(approveTransfer(db.data(), by, number).error().message, QStringLiteral("该单据已经审核，不能重复审核!"));
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 200);

@@ -57,7 +57,9 @@ TEST_F(VoucherTest, IncomeCyclesLeaveOnePairOfRowsPerCycle)
     EXPECT_EQ(journal(number), (QStringList{QStringLiteral("房租 80/0 =380 2026-05-20 HT-5"),
                                             QStringLiteral("房租反冲现金流 0/80 =300 2026-05-20 HT-5"),
                                             QStringLiteral("房租 80/0 =380 2026-05-20 HT-5")}));
-    EXPECT_EQ(db.value(QStringLiteral("select 操作内容 from 日志 order by rowid desc limit 1")).toString(),
+    EXPECT_EQ(db.value(QStringLiteral("select 操作内容 from 日志 order by %1 desc limit 1")
+                           .arg(db.data().dialect().insertionOrder()))
+                  .toString(),
               QStringLiteral("审核其它费用收入记录,编码为:") + number);
 
     // after 反审 the voucher can be deleted; its rows stay
@@ -166,7 +168,7 @@ TEST_F(VoucherTest, SecondApprovalFromAnotherConnectionPostsNothing)
 {
     const QString number = save(income, QStringLiteral("80"));
     Tdata other;
-    ASSERT_TRUE(other.open(db.file()).ok());
+    ASSERT_TRUE(other.open(db.source()).ok());
     ASSERT_TRUE(approveVoucher(db.data(), income, by, number).ok());
     Result<void> second = approveVoucher(other, income, by, number);
     ASSERT_FALSE(second.ok());

@@ -106,7 +106,7 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
     WindowFixture f;
     f.db.addLocation(QStringLiteral("门店"));
     f.db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称) values('01','现金')"));
-    f.db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('销售管理','门店','现金')"));
+    f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','门店','现金')"));
     Tfrm_Default window(f.db.data());
     EXPECT_EQ(child<QComboBox>(window, QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("现金"));
     child<QComboBox>(window, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
@@ -114,8 +114,9 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
     click(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("保存设置成功！"));
     EXPECT_EQ(f.db.count(QStringLiteral("默认资料表")), 3);
-    EXPECT_EQ(f.db.value(QStringLiteral("select POS仓库||收款去向 from 默认资料表 where 指针='商场POS'")).toString(),
-              QStringLiteral("门店现金"));
+    EXPECT_EQ(
+        f.db.value(QStringLiteral("select \"POS仓库\"||收款去向 from 默认资料表 where 指针='商场POS'")).toString(),
+        QStringLiteral("门店现金"));
     EXPECT_EQ(f.db.value(QStringLiteral("select 收款去向 from 默认资料表 where 指针='销售管理'")).toString(),
               QStringLiteral("现金"));
 }

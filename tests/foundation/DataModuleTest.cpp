@@ -2,6 +2,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 
 TEST(Tdata, MissingOrDamagedFileIsAnErrorAndCreatesNothing)
 {
+    SQLITE_ONLY();
     QTemporaryDir dir;
     const QString missing = dir.filePath(QStringLiteral("KVLR.db"));
     Tdata data;
@@ -61,6 +63,7 @@ TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)
 
 TEST(Schema, UpgradeAddsMissingTablesAndColumnsAndDropsNothing)
 {
+    SQLITE_ONLY();
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("KVLR.db"));
     {
@@ -71,6 +74,7 @@ TEST(Schema, UpgradeAddsMissingTablesAndColumnsAndDropsNothing)
         ASSERT_TRUE(q.exec(QStringLiteral("create table 单位(编号 TEXT, 单位名 TEXT)")));
         ASSERT_TRUE(q.exec(QStringLiteral("insert into 单位 values('01','个')")));
         ASSERT_TRUE(q.exec(QStringLiteral("create table 旧表(x TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("pragma user_version = 1"))); // an older set of ours
         old.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("old"));
@@ -89,7 +93,7 @@ TEST(Tdata, BackOfficeAndTillWriteOneFileAlternately)
 {
     TestDatabase db;
     Tdata till;
-    ASSERT_TRUE(till.open(db.file()).ok());
+    ASSERT_TRUE(till.open(db.source()).ok());
     for (int i = 0; i < 20; ++i) {
         Tdata &writer = i % 2 ? till : db.data();
         const Tdata &reader = i % 2 ? db.data() : till;

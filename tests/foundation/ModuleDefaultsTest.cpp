@@ -9,7 +9,7 @@
 TEST(ModuleDefaults, SaveWritesExactlyTheThreeRows)
 {
     TestDatabase db;
-    db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库) values('商场POS','旧库'),('旧行','x')"));
+    db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\") values('商场POS','旧库'),('旧行','x')"));
     const TModuleDefaults v{QStringLiteral("门店"), QStringLiteral("现金"), QStringLiteral("一号仓库"),
                             QStringLiteral("门店"), QStringLiteral("工行"), true};
     ASSERT_TRUE(saveModuleDefaults(db.data(), v).ok());

@@ -64,7 +64,7 @@ TEST(MaintainWarehouseStockTable, CreateFillAndDrop)
     EXPECT_EQ(db.count(name, QStringLiteral("数量=0 and 金额=0 and 货位=? and 日期='2024-03-01'"), {name}), 2);
     EXPECT_FALSE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, name).ok()); // exists already
     ASSERT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Drop, name).ok());
-    EXPECT_EQ(db.value(QStringLiteral("select count(*) from sqlite_master where name=?"), {name}).toInt(), 0);
+    EXPECT_EQ(int(db.hasTable(name)), 0);
 }
 
 TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)

@@ -42,7 +42,9 @@ TEST(SystemLock, UnlocksWithOwnOrBuiltInPasswordAndLogsEveryAttempt)
             EXPECT_EQ(done.error().message, c.error);
         }
         EXPECT_EQ(db.count(QStringLiteral("日志")), ++rows);
-        EXPECT_EQ(db.value(QStringLiteral("select 操作内容 from 日志 order by rowid desc limit 1")).toString(),
+        EXPECT_EQ(db.value(QStringLiteral("select 操作内容 from 日志 order by %1 desc limit 1")
+                               .arg(db.data().dialect().insertionOrder()))
+                      .toString(),
                   c.logged);
     }
 }

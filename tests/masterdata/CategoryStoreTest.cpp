@@ -7,7 +7,7 @@ using CategoryRules = MasterdataFixture;
 TEST_F(CategoryRules, AddGivesCodeDepthAndMarksTheParent)
 {
     db.exec(QStringLiteral("delete from 类别"));
-    db.exec(QStringLiteral("delete from sqlite_sequence where name='类别'"));
+    db.resetIdentity(QStringLiteral("类别"));
     Result<QString> top = addCategory(db.data(), QStringLiteral("0"), QStringLiteral(" 食品 "));
     ASSERT_TRUE(top.ok());
     EXPECT_EQ(*top, QStringLiteral("B1"));

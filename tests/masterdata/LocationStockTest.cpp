@@ -19,8 +19,7 @@ QStringList location(const QString &code, const QString &name, const QString &ke
 
 bool tableExists(TestDatabase &db, const QString &name)
 {
-    return db.value(QStringLiteral("select count(*) from sqlite_master where type='table' and name=?"), {name})
-               .toInt() == 1;
+    return db.hasTable(name);
 }
 
 struct Stock {
@@ -85,13 +84,13 @@ TEST(LocationStockTable, RefusedNamesLeaveNoRowAndNoTable)
         SCOPED_TRACE(name);
         Stock s;
         s.db.addLocation(QStringLiteral("二号仓库"));
-        const int tables = s.db.value(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt();
+        const int tables = s.db.tableCount();
         Result<void> refused = s.create(QStringLiteral("09"), QString::fromUtf8(name));
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().message,
                   QStringLiteral("保存失败！系统不允许你用此货位名称,请用其它的货位名称试试。"));
         EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
-        EXPECT_EQ(s.db.value(QStringLiteral("select count(*) from sqlite_master where type='table'")).toInt(), tables);
+        EXPECT_EQ(s.db.tableCount(), tables);
     }
 }
 

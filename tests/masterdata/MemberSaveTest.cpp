@@ -20,11 +20,10 @@ struct MemberFile {
     }
     QString snapshot()
     {
-        return db
-            .value(
-                QStringLiteral("select group_concat(快捷码||'|'||持卡人姓名||'|'||卡号||'|'||邮编||'|'||购物目的, ';') "
-                               "from (select * from 会员 order by rowid)"))
-            .toString();
+        Result<QStringList> rows = db.data().column(
+            QStringLiteral("select 快捷码||'|'||持卡人姓名||'|'||卡号||'|'||邮编||'|'||购物目的 from 会员 order by %1")
+                .arg(db.data().dialect().insertionOrder()));
+        return rows ? rows->join(QLatin1Char(';')) : QString();
     }
 };
 

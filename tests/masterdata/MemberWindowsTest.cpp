@@ -41,7 +41,7 @@ struct MemberShop {
     {
         addMember(db, QStringLiteral("ZXM"), QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
         db.exec(QStringLiteral(
-            "insert into 积分兑换表(spname,jf_cou,C_memo) values('环保购物袋',50,''),('雨伞',300,'限一把')"));
+            "insert into 积分兑换表(spname,jf_cou,\"C_memo\") values('环保购物袋',50,''),('雨伞',300,'限一把')"));
     }
 };
 
@@ -331,7 +331,8 @@ TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName)
     click(editor, "RzBitBtn4");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("增加成功!"));
     EXPECT_EQ(
-        f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='保温杯' and jf_cou=20 and C_memo='新品'")), 1);
+        f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='保温杯' and jf_cou=20 and \"C_memo\"='新品'")),
+        1);
 }
 
 TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)

@@ -205,7 +205,7 @@ TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
     EXPECT_EQ(s.prompts.questions.size(), questions); // not asked
     EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
-    EXPECT_EQ(s.db.value(QStringLiteral("select count(*) from sqlite_master where name='三号仓库'")).toInt(), 0);
+    EXPECT_EQ(int(s.db.hasTable(QStringLiteral("三号仓库"))), 0);
 }
 
 TEST(SalesmanWindow, SearchNewAndDelete)

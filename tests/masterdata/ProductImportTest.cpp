@@ -3,6 +3,8 @@
 
 #include "ImportWorkbookFixture.h"
 #include "MasterdataFixture.h"
+#include "tests/support/TestServer.h"
+#include <QRegularExpression>
 
 using namespace masterdata;
 
@@ -27,10 +29,19 @@ class ProductImport : public MasterdataFixture {
     {
         MasterdataFixture::SetUp();
         db.exec(QStringLiteral("insert into 类别(autoid,编码,类名) values(7,'B7','其他')"));
+        // a text in 积分 only where the column can hold one (SQLite); the server keeps the declared type
         db.exec(QStringLiteral("insert into 商品(autoid,编码,条码,品名,单位,保质期,生产日期,积分) "
-                               "values(40,'B7S40','JSP','旧商品','个*1','半年','2026-02-30','abc')"));
+                               "values(40,'B7S40','JSP','旧商品','个*1','半年','2026-02-30',%1)")
+                    .arg(testserver::enabled() ? QStringLiteral("0") : QStringLiteral("'abc'")));
         db.addLocation(QStringLiteral("一号仓库"));
         db.addLocation(QStringLiteral("二号仓库"));
+    }
+    // A whole number joined into text reads "1.0" on SQLite and "1" on the server.
+    static QString asJoinedText(QString sqliteText)
+    {
+        if (!testserver::enabled()) return sqliteText;
+        static const QRegularExpression wholeNumber(QStringLiteral(R"((^|/)(\d+)\.0(?=/|$))"));
+        return sqliteText.replace(wholeNumber, QStringLiteral("\\1\\2"));
     }
     QString product(const QString &code, const QString &columns)
     {
@@ -94,8 +105,9 @@ TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
                 QStringLiteral("条码||'/'||品名||'/'||大包装||'/'||换算数||'/'||柜组||'/'||小包装||'/'||单位||'/'||"
                                "供应商||'/'||公司名||'/'||备注||'/'||类别||'/'||进价||'/'||批价||'/'||售价||'/'||"
                                "保质期||'/'||生产日期||'/'||积分||'/'||淘汰否")),
-        QStringLiteral("KL500ml/可乐500ml/箱/箱/1箱/1.0/箱*1/KKKLGS/可口可乐公司/6901234567890/B3/2.5/3.0/3.5/"
-                       "180/2026-01-05/0.0/否"));
+        asJoinedText(
+            QStringLiteral("KL500ml/可乐500ml/箱/箱/1箱/1.0/箱*1/KKKLGS/可口可乐公司/6901234567890/B3/2.5/3.0/3.5/"
+                           "180/2026-01-05/0.0/否")));
     EXPECT_EQ(
         db.value(QStringLiteral("select 编码||'/'||未级标志||'/'||父项编码||'/'||层次码 from 类别 where 类名='新品类'"))
             .toString(),
@@ -104,7 +116,7 @@ TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
     EXPECT_EQ(product(QStringLiteral("8S42"), QStringLiteral("品名||'/'||条码||'/'||保质期")),
               QStringLiteral("可乐1L/KL1L/365")); // no 保质期 in the sheet
     EXPECT_EQ(product(QStringLiteral("8S43"), QStringLiteral("保质期||'/'||生产日期||'/'||积分")),
-              QStringLiteral("365/1899-12-30/0.0"));
+              asJoinedText(QStringLiteral("365/1899-12-30/0.0")));
     EXPECT_EQ(product(QStringLiteral("S44"), QStringLiteral("品名||'/'||类别")), QStringLiteral("无类别/"));
 
     for (const char *code : {"B3S41", "8S42", "8S43", "S44"}) {
@@ -113,10 +125,10 @@ TEST_F(ProductImport, CreatesOneUnitProductsWithCategoriesAndStockRows)
     }
     EXPECT_EQ(db.value(QStringLiteral("select 货位||'/'||数量||'/'||日期||'/'||组合库存 from 库存 where 编码='8S42'"))
                   .toString(),
-              QStringLiteral("库存/0.0/2026-03-15/0"));
+              asJoinedText(QStringLiteral("库存/0.0/2026-03-15/0")));
     // The tidying covers every product, not only the imported ones.
     EXPECT_EQ(product(QStringLiteral("B7S40"), QStringLiteral("保质期||'/'||生产日期||'/'||积分")),
-              QStringLiteral("365/1899-12-30/0.0"));
+              asJoinedText(QStringLiteral("365/1899-12-30/0.0")));
     EXPECT_EQ(db.count(QStringLiteral("日志")), 0);
 }
 
@@ -197,6 +209,9 @@ TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
     const ImportSummary summary = importProductRows(db.data(), by, rows);
     ASSERT_FALSE(summary.failure.has_value());
     EXPECT_EQ(summary.inserted, 2);
-    EXPECT_EQ(db.value(QStringLiteral("select group_concat(生产日期) from 商品 where 品名 like '公式%'")).toString(),
+    EXPECT_EQ(db.data()
+                  .column(QStringLiteral("select 生产日期 from 商品 where 品名 like '公式%' order by autoid"))
+                  .valueOr({})
+                  .join(QLatin1Char(',')),
               QStringLiteral("2024-01-02,2024-01-02"));
 }

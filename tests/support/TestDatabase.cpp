@@ -2,37 +2,67 @@
 
 #include "foundation/logic/documents/WarehouseStock.h"
 #include "foundation/logic/operators/PasswordHash.h"
+#include "tests/support/TestServer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
 bool createSchemaDatabase(const QString &file)
 {
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-    }
+    QFile::remove(file);
     Tdata data;
-    return data.open(file).ok();
+    return data.create(DataSource::sqliteFile(file)).ok();
 }
 
 TestDatabase::TestDatabase()
 {
-    EXPECT_TRUE(createSchemaDatabase(file()));
-    Result<void> opened = m_data.open(file());
+    if (testserver::enabled()) {
+        Result<DataSource> fresh = testserver::freshDatabase(true);
+        EXPECT_TRUE(fresh.ok()) << (fresh ? QString() : fresh.error().detail).toStdString();
+        if (fresh) m_source = *fresh;
+    } else {
+        EXPECT_TRUE(createSchemaDatabase(file()));
+        m_source = DataSource::sqliteFile(file());
+    }
+    Result<void> opened = m_data.open(m_source);
     EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().detail).toStdString();
 }
 
 TestDatabase::~TestDatabase()
 {
     m_data.close();
+    testserver::dropDatabase(m_source);
 }
 
 void TestDatabase::exec(const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> done = m_data.run(sql, values);
+    QString statement = sql;
+    if (testserver::enabled()) {
+        static const QRegularExpression create(
+            QStringLiteral(R"(^create temp trigger (\S+) ((?:before|after) (?:insert|update|delete)) on (\S+) )"
+                           R"((?:when (.*) )?begin select raise\(abort, ?'injected'\); end$)"));
+        static const QRegularExpression drop(QStringLiteral(R"(^drop trigger (\S+)$)"));
+        const QRegularExpressionMatch made = create.match(sql.simplified());
+        const QRegularExpressionMatch dropped = drop.match(sql.simplified());
+        if (made.hasMatch()) {
+            Result<QSqlQuery> function = m_data.run(
+                QStringLiteral("create or replace function injected_failure() returns trigger language plpgsql as "
+                               "'begin raise exception ''injected''; end'"));
+            ASSERT_TRUE(function.ok()) << function.error().detail.toStdString();
+            m_triggerTables.insert(made.captured(1), made.captured(3));
+            statement =
+                QStringLiteral("create trigger %1 %2 on %3 for each row %4 execute function injected_failure()")
+                    .arg(made.captured(1), made.captured(2), made.captured(3),
+                         made.captured(4).isEmpty() ? QString() : QStringLiteral("when (%1)").arg(made.captured(4)));
+        } else if (dropped.hasMatch()) {
+            statement = QStringLiteral("drop trigger %1 on %2")
+                            .arg(dropped.captured(1), m_triggerTables.value(dropped.captured(1)));
+        }
+    }
+    Result<QSqlQuery> done = m_data.run(statement, values);
     ASSERT_TRUE(done.ok()) << (done ? QString() : done.error().detail).toStdString();
 }
 
@@ -48,6 +78,28 @@ int TestDatabase::count(const QString &table, const QString &where, const QVaria
     QString sql = QStringLiteral("select count(*) from \"%1\"").arg(table);
     if (!where.isEmpty()) sql += QStringLiteral(" where ") + where;
     return value(sql, values).toInt();
+}
+
+bool TestDatabase::hasTable(const QString &name)
+{
+    Result<QVariant> found = m_data.scalar(m_data.dialect().tableExists(), {name});
+    EXPECT_TRUE(found.ok());
+    return found && found->isValid();
+}
+
+int TestDatabase::tableCount()
+{
+    Result<QStringList> tables = m_data.column(m_data.dialect().userTables());
+    EXPECT_TRUE(tables.ok());
+    return tables ? int(tables->size()) : -1;
+}
+
+void TestDatabase::resetIdentity(const QString &table)
+{
+    if (testserver::enabled())
+        exec(QStringLiteral("alter table \"%1\" alter column autoid restart with 1").arg(table));
+    else
+        exec(QStringLiteral("delete from sqlite_sequence where name=?"), {table});
 }
 
 void TestDatabase::addOperator(const QString &number, const QString &name, const QStringList &rights,

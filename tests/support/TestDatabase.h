@@ -2,10 +2,13 @@
 
 #include "foundation/logic/database/Tdata.h"
 
+#include <QHash>
 #include <QString>
 #include <QTemporaryDir>
 
-// A fresh account database built from the schema in a temporary folder, opened through Tdata.
+// A fresh account database built from the schema, opened through Tdata: a file in a temporary folder, or a
+// database of its own on the test cluster when the tests run on PostgreSQL (the folder is still made, for the
+// set's settings files).
 class TestDatabase {
   public:
     TestDatabase();
@@ -14,11 +17,20 @@ class TestDatabase {
     Tdata &data() { return m_data; }
     QString folder() const { return m_dir.path() + QLatin1Char('/'); }
     QString file() const { return folder() + QStringLiteral("KVLR.db"); }
+    // What the database is: the file, or the test's own server database.
+    const DataSource &source() const { return m_source; }
 
-    // Runs a statement that must succeed.
+    // Runs a statement that must succeed. A failure injected with SQLite's
+    // "create temp trigger <name> <when> on <table> [when <cond>] begin select raise(abort,'injected'); end"
+    // (and its "drop trigger <name>") is made as the same trigger on PostgreSQL.
     void exec(const QString &sql, const QVariantList &values = {});
     QVariant value(const QString &sql, const QVariantList &values = {});
     int count(const QString &table, const QString &where = QString(), const QVariantList &values = {});
+
+    bool hasTable(const QString &name);
+    int tableCount();
+    // The next identity number of the table is 1 again.
+    void resetIdentity(const QString &table);
 
     // Small builders.
     void addOperator(const QString &number, const QString &name, const QStringList &rights = {},
@@ -31,6 +43,8 @@ class TestDatabase {
 
   private:
     QTemporaryDir m_dir;
+    DataSource m_source;
+    QHash<QString, QString> m_triggerTables;
     Tdata m_data;
 };
 

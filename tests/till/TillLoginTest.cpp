@@ -103,9 +103,9 @@ TEST(TillAdmission, ChecksTheRightThenTheTillDefaultsInOrder)
         SCOPED_TRACE(c.name);
         TillOperators f;
         f.db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
-        f.db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('销售管理','门店','现金')"));
+        f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','门店','现金')"));
         if (c.row)
-            f.db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('商场POS',?,?)"),
+            f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS',?,?)"),
                       {c.location, c.account});
         Result<till::Admission> admitted = till::admitCashier(f.db.data(), c.number);
         ASSERT_TRUE(admitted.ok()) << admitted.error().detail.toStdString();

@@ -70,7 +70,7 @@ struct TillScreenFixture : DeviceMapFixture {
                        QStringLiteral("1"));
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("secret"));
         db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
-        db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('商场POS','门店','现金')"));
+        db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
     }
     ~TillScreenFixture() { loginState() = LoginState{}; }
     void settings(const QString &lines)

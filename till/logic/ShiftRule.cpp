@@ -6,9 +6,10 @@ namespace till {
 
 Result<QString> lastShiftReceiver(const Tdata &data)
 {
-    // rowid breaks a tie of jb_datetime in favour of the row written last
+    // the storage order breaks a tie of jb_datetime in favour of the row written last
     Result<QVariant> newest =
-        data.scalar(QStringLiteral("select jeb_option from jiaoban_tab order by jb_datetime desc, rowid desc limit 1"));
+        data.scalar(QStringLiteral("select jeb_option from jiaoban_tab order by jb_datetime desc, %1 desc limit 1")
+                        .arg(data.dialect().insertionOrder()));
     if (!newest) return newest.error();
     return newest->toString().trimmed();
 }

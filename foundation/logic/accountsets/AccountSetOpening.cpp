@@ -9,7 +9,7 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
     const QString folder = registry.folderOf(set);
     Result<void> pointed = datasource::SetDataSourceFile(folder);
     if (!pointed) return pointed;
-    Result<void> opened = data.open(datasource::DatabaseFile());
+    Result<void> opened = data.open(datasource::current());
     if (!opened) return opened;
     openAccountSet() = OpenAccountSet{set.ztname, set.ztcode, folder};
     return {};

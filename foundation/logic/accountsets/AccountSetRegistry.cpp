@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/settings/IniFile.h"
 
@@ -150,15 +151,22 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
 
     const QString folder = m_programFolder + code + QLatin1Char('/');
     if (!QDir().mkpath(folder)) return makeError(QStringLiteral("无法创建账套文件夹 %1").arg(folder));
-    const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
-    if (!QFileInfo(seed).isFile())
-        return makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound);
     const QString target = folder + QStringLiteral("KVLR.db");
     // An existing database in the target folder is someone's data: refuse rather than overwrite it.
     if (QFileInfo::exists(target))
         return makeError(QStringLiteral("文件夹%1中已有数据库文件KVLR.db，账套创建失败!").arg(folder), target);
-    if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return makeError(failed, target);
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (f.server) {
+        if (Result<void> made = serversets::createSetDatabase(*f.server); !made)
+            return makeError(failed + QStringLiteral(" ") + made.error().detail, made.error().detail);
+        if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
+            return makeError(failed, named.error().message);
+    } else {
+        const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
+        if (!QFileInfo(seed).isFile())
+            return makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound);
+        if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return makeError(failed, target);
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    }
 
     TAccountSet set{
         code, f.name.trimmed(), folder, f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed(),
@@ -169,6 +177,7 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
         q.addBindValue(bindable(v));
     if (!q.exec()) {
         QFile::remove(target); // the copy was ours; the folder may stay
+        QFile::remove(folder + QStringLiteral("dbserver.ini"));
         return makeError(failed, q.lastError().text());
     }
     set.autoid = q.lastInsertId().toLongLong();

@@ -2,8 +2,12 @@
 
 #include "foundation/logic/Result.h"
 
+#include "foundation/logic/database/DataSource.h"
+
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // One row of zhangtao.
 struct TAccountSet {
@@ -26,6 +30,8 @@ struct AccountSetFields {
     QString phone = {};
     QString fax = {};
     QString address = {};
+    // A set on a PostgreSQL server: its empty database gets the schema and operator 947; else the seed file.
+    std::optional<DataSource> server = {};
 };
 
 // The back office's editor refuses an empty name ("请输入账套名称!") and company ("请输入公司名称!").
@@ -47,7 +53,9 @@ class AccountSetRegistry {
 
     Result<QList<TAccountSet>> list() const; // ordered by ztcode
     Result<TAccountSet> find(const QString &code) const;
-    // Adds a set: name unique, code "ZT00"+(max autoid+1), folder made, seed database copied in.
+    // Adds a set: name unique, code "ZT00"+(max autoid+1), folder made, seed database copied in (or, for a set
+    // on a server, the server's empty database given the schema and operator 947, and the folder's
+    // "dbserver.ini" naming it).
     Result<TAccountSet> add(const AccountSetFields &fields);
     // Lists the demo set ZT001 (its database written into ProgramFolder + "ZT001/" by the build) unless it
     // is listed already.

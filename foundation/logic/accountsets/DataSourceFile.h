@@ -1,6 +1,9 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/DataSource.h"
+
+#include <optional>
 
 #include <QString>
 
@@ -9,9 +12,16 @@
 namespace datasource {
 QString iniPath();
 void setIniPath(const QString &path); // tests point it elsewhere; empty restores the default
-// Writes folder + "KVLR.db" as DatabaseFile; nothing else in the file changes.
+// Points the data source at the set in `folder`: its server (the folder's "dbserver.ini") or folder + "KVLR.db"
+// as DatabaseFile. Only the data source's own keys change.
 Result<void> SetDataSourceFile(const QString &folder);
 QString DatabaseFile();
+// What the data source names now.
+DataSource current();
+// The server a set folder names in "dbserver.ini" (section PostgreSQL: Host, Port, Database, User; never a
+// password), or nothing for a set whose data is its KVLR.db.
+std::optional<DataSource> serverOfFolder(const QString &folder);
+Result<void> writeServerFile(const QString &folder, const DataSource &server);
 QString userId();   // "trovik" unless set
 QString password(); // "trovik" unless set; unused by SQLite
 } // namespace datasource

@@ -14,12 +14,8 @@ Result<void> writeSeedDatabase(const QString &file)
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile::remove(temp);
     {
-        QFile empty(temp);
-        if (!empty.open(QIODevice::WriteOnly)) return cannotWrite;
-    }
-    {
         Tdata data;
-        Result<void> step = data.open(temp);
+        Result<void> step = data.create(DataSource::sqliteFile(temp));
         if (step) step = addBuiltInOperator(data);
         if (step) {
             Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete"));

@@ -2,20 +2,27 @@
 
 #include "foundation/logic/database/Tdata.h"
 
-PreparedStatement::PreparedStatement(const Tdata &data, QString sql) : m_query(data.database()), m_sql(std::move(sql))
+PreparedStatement::PreparedStatement(const Tdata &data, QString sql)
+    : m_data(data), m_query(data.database()), m_sql(data.dialect().translate(sql))
 {}
 
 Result<void> PreparedStatement::prepare()
 {
+    if (Result<void> admitted = m_data.admit(); !admitted) return admitted;
     if (m_query.prepare(m_sql)) return {};
+    m_data.noteFailure();
     return statementError(m_sql, m_query.lastError());
 }
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
+    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, bindable(values.at(i)));
-    if (Result<void> done = execChecked(m_query); !done) return done.error();
+    if (Result<void> done = execChecked(m_query); !done) {
+        m_data.noteFailure();
+        return done.error();
+    }
     return &m_query;
 }
 

@@ -9,7 +9,8 @@
 class Tdata;
 
 // A statement prepared once and run many times (for every row of an import, every product created): values
-// bound by position, every failure an AppError. Runs inside the caller's transaction.
+// bound by position, every failure an AppError. Runs inside the caller's transaction, written once for
+// both engines like every statement.
 class PreparedStatement {
   public:
     PreparedStatement(const Tdata &data, QString sql);
@@ -20,6 +21,7 @@ class PreparedStatement {
     Result<QVariant> value(const QVariantList &values);
 
   private:
+    const Tdata &m_data;
     QSqlQuery m_query;
     QString m_sql;
 };

@@ -96,17 +96,49 @@ QString quoted(const QString &name)
 
 Result<void> addMissingColumns(Tdata &data, const QString &table)
 {
-    Result<QStringList> present = data.column(QStringLiteral("select name from pragma_table_info(?)"), {table});
+    Result<QStringList> present = data.column(data.dialect().tableColumns(), {table});
     if (!present) return present.error();
     for (const ColumnInfo &c : reference().columns.value(table)) {
         if (present->contains(c.name, Qt::CaseInsensitive)) continue;
         QString sql = QStringLiteral("alter table %1 add column %2 %3").arg(quoted(table), quoted(c.name), c.type);
         if (!c.defaultValue.isNull()) sql += QStringLiteral(" default ") + c.defaultValue.toString();
         if (c.notNull && !c.defaultValue.isNull()) sql += QStringLiteral(" not null");
-        Result<QSqlQuery> done = data.run(sql);
+        Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(sql));
         if (!done) return done.error();
     }
     return {};
+}
+
+// Creates what is missing, in one transaction, and stamps the version.
+Result<void> apply(Tdata &data)
+{
+    TransactionScope tx(data);
+    for (const QString &s : data.dialect().schemaPreamble()) {
+        Result<QSqlQuery> done = data.run(s);
+        if (!done) return done.error();
+    }
+    QStringList later;
+    for (const QString &s : reference().statements) {
+        if (!firstWords(s).startsWith(QStringLiteral("CREATE TABLE"))) {
+            later << s;
+            continue;
+        }
+        Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(s));
+        if (!done) return done.error();
+        Result<void> columns = addMissingColumns(data, objectName(s));
+        if (!columns) return columns;
+        for (const QString &extra : data.dialect().tableExtras(s)) {
+            Result<QSqlQuery> done = data.run(extra);
+            if (!done) return done.error();
+        }
+    }
+    for (const QString &s : later) {
+        Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(s));
+        if (!done) return done.error();
+    }
+    Result<QSqlQuery> stamped = data.run(data.dialect().writeVersion(kSchemaVersion));
+    if (!stamped) return stamped.error();
+    return tx.commit();
 }
 
 } // namespace
@@ -142,34 +174,33 @@ QStringList statements()
 
 QStringList fixedTableNames()
 {
-    return reference().tables + reference().views;
+    // storeledger_schema: the version table of a server database.
+    return reference().tables + reference().views + QStringList{QStringLiteral("storeledger_schema")};
+}
+
+Result<int> storedVersion(const Tdata &data)
+{
+    if (data.dialect().isServer()) {
+        Result<QVariant> table = data.scalar(data.dialect().tableExists(), {QStringLiteral("storeledger_schema")});
+        if (!table) return table.error();
+        if (!table->isValid()) return 0;
+    }
+    Result<QVariant> version = data.scalar(data.dialect().readVersion());
+    if (!version) return version.error();
+    return version->toInt();
+}
+
+Result<void> create(Tdata &data)
+{
+    return apply(data);
 }
 
 Result<void> upgrade(Tdata &data)
 {
-    Result<QVariant> version = data.scalar(QStringLiteral("pragma user_version"));
+    Result<int> version = storedVersion(data);
     if (!version) return version.error();
-    if (version->toInt() >= kSchemaVersion) return {};
-
-    TransactionScope tx(data);
-    QStringList later;
-    for (const QString &s : reference().statements) {
-        if (!firstWords(s).startsWith(QStringLiteral("CREATE TABLE"))) {
-            later << s;
-            continue;
-        }
-        Result<QSqlQuery> done = data.run(s);
-        if (!done) return done.error();
-        Result<void> columns = addMissingColumns(data, objectName(s));
-        if (!columns) return columns;
-    }
-    for (const QString &s : later) {
-        Result<QSqlQuery> done = data.run(s);
-        if (!done) return done.error();
-    }
-    Result<QSqlQuery> stamped = data.run(QStringLiteral("pragma user_version = %1").arg(kSchemaVersion));
-    if (!stamped) return stamped.error();
-    return tx.commit();
+    if (*version >= kSchemaVersion) return {};
+    return apply(data);
 }
 
 } // namespace schema

@@ -11,8 +11,7 @@ QString quoteIdentifier(const QString &name)
 
 Result<QString> checkedTableName(const Tdata &data, const QString &name)
 {
-    Result<QVariant> found = data.scalar(
-        QStringLiteral("select name from sqlite_master where type in ('table','view') and name = ?"), {name});
+    Result<QVariant> found = data.scalar(data.dialect().tableExists(), {name});
     if (!found) return found.error();
     if (!found->isValid()) return makeError(QStringLiteral("数据表[%1]不存在!").arg(name));
     return quoteIdentifier(name);

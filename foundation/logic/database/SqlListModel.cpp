@@ -56,7 +56,7 @@ Result<void> SqlListModel::run(const QSqlDatabase &database, const QString &sql,
                                const QString &statement)
 {
     QSqlQuery query(database);
-    if (!query.prepare(statement)) return statementError(statement, query.lastError());
+    if (!query.prepare(m_dialect.translate(statement))) return statementError(statement, query.lastError());
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     if (Result<void> done = execChecked(query); !done) return done;
@@ -71,13 +71,14 @@ Result<void> SqlListModel::run(const QSqlDatabase &database, const QString &sql,
 QString SqlListModel::statement() const
 {
     if (m_sortColumn.isEmpty()) return m_sql;
-    return QStringLiteral("select * from (%1) order by %2 %3")
+    return QStringLiteral("select * from (%1) as listed order by %2 %3")
         .arg(withoutOwnOrder(trimmedStatement(m_sql)), gbkOrderTerm(quoteIdentifier(m_sortColumn)),
              m_sortOrder == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"));
 }
 
 Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
 {
+    m_dialect = data.dialect();
     if (!m_sortColumn.isEmpty()) {
         const QString previous = m_sql;
         m_sql = sql;
@@ -148,7 +149,7 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
     for (const QString &column : columns)
         select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
     QSqlQuery query(m_database);
-    if (!query.prepare(select + QStringLiteral(" from (%1)").arg(statement)))
+    if (!query.prepare(m_dialect.translate(select + QStringLiteral(" from (%1) as listed").arg(statement))))
         return statementError(statement, query.lastError());
     for (const QVariant &v : m_values)
         query.addBindValue(bindable(v));

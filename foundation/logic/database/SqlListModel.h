@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
@@ -54,6 +55,7 @@ class SqlListModel : public QSqlQueryModel {
 
   private:
     QSqlDatabase m_database;
+    SqlDialect m_dialect;
     QString m_sql;
     QVariantList m_values;
     QString m_sortColumn;

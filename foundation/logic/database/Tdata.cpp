@@ -4,7 +4,10 @@
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -14,9 +17,43 @@
 
 namespace {
 
+constexpr int kLockTimeoutMs = 10000;
+
 int compareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
     return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
+}
+
+const QString &failedMessage()
+{
+    static const QString text = QStringLiteral("数据库出错!");
+    return text;
+}
+
+bool hasWriteBit(const QFileInfo &info)
+{
+    // The mode bits, not what the current user may do (root may write anything).
+    return info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+}
+
+// A read-only file or folder is named at opening, not at the first write (WAL writes beside the file).
+QString readOnlyReason(const QFileInfo &info)
+{
+    const QFileInfo folder(info.absolutePath());
+    if (!info.isWritable() || !hasWriteBit(info))
+        return QStringLiteral("数据库文件只读，不能写入: %1").arg(info.absoluteFilePath());
+    if (!folder.isWritable() || !hasWriteBit(folder))
+        return QStringLiteral("数据库所在文件夹只读，不能写入: %1").arg(folder.absoluteFilePath());
+    return {};
+}
+
+bool isBusy(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03") ||
+           code == QLatin1String("40P01") || code == QLatin1String("40001") ||
+           error.databaseText().contains(QLatin1String("lock timeout")) ||
+           error.databaseText().contains(QLatin1String("database is locked"));
 }
 
 } // namespace
@@ -39,13 +76,26 @@ QVariant bindable(const QVariant &value)
     return value;
 }
 
+// The driver's reason without the statement: the server quotes it from a "LINE n:" line on.
+QString driverReason(const QSqlError &error)
+{
+    QStringList lines;
+    for (const QString &line : error.text().split(QLatin1Char('\n'))) {
+        static const QRegularExpression quoted(QStringLiteral(R"(^(LINE \d+:|QUERY:|CONTEXT:|\s*\^\s*$))"));
+        if (!quoted.match(line).hasMatch()) lines << line;
+    }
+    return lines.join(QLatin1Char('\n')).trimmed();
+}
+
 // The driver's reason in words for the user; the statement kept apart, never shown.
 AppError statementError(const QString &sql, const QSqlError &error)
 {
-    const QString code = error.nativeErrorCode();
-    const bool busy = code == QLatin1String("5") || code == QLatin1String("6"); // SQLITE_BUSY, SQLITE_LOCKED
-    AppError e = makeError(QStringLiteral("数据库操作失败: %1").arg(error.text()), error.text(),
-                           busy ? ErrorKind::Busy : ErrorKind::Driver);
+    const QString reason = driverReason(error);
+    AppError e =
+        isBusy(error) ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
+        : error.type() == QSqlError::ConnectionError
+            ? makeError(QStringLiteral("与数据库的连接已断开，操作未完成: %1").arg(reason), reason, ErrorKind::Driver)
+            : makeError(QStringLiteral("数据库操作失败: %1").arg(reason), reason, ErrorKind::Driver);
     e.statement = sql;
     return e;
 }
@@ -63,41 +113,111 @@ Tdata::~Tdata()
     close();
 }
 
-Result<void> Tdata::open(const QString &databaseFile)
+Result<void> Tdata::failOpen(const QString &detail)
 {
     close();
-    const QString failed = QStringLiteral("数据库出错!");
-    const QFileInfo info(databaseFile);
-    if (databaseFile.isEmpty() || !info.isFile())
-        return makeError(failed, QStringLiteral("数据库文件不存在: %1").arg(databaseFile));
-    if (Result<void> locked = m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared); !locked)
-        return makeError(failed, locked.error().message + QStringLiteral(" ") + locked.error().detail);
+    return makeError(failedMessage(), detail);
+}
+
+// Callers close first; a lock taken for this opening stays held.
+Result<void> Tdata::connect(const DataSource &source)
+{
+    m_dialect = SqlDialect(source.engine);
+    QString detail;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        // mode=rw: a missing file is an error, never a new empty database.
-        db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                           QStringLiteral("?mode=rw"));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000"));
-        if (!db.open()) {
-            const QString detail = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            m_lock.release();
-            return makeError(failed, detail);
+        QSqlDatabase db;
+        if (source.isServer()) {
+            db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connectionName);
+            // Every setting is a connection option; the password comes from libpq's password file or the
+            // server's own authentication.
+            db.setHostName(source.host);
+            db.setPort(source.port);
+            db.setDatabaseName(source.database);
+            db.setUserName(source.user);
+            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=storeledger"));
+        } else {
+            const QFileInfo info(source.file);
+            db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+            // mode=rw: a missing file is an error, never a new empty database.
+            db.setDatabaseName(QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                               QStringLiteral("?mode=rw"));
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTimeoutMs));
+        }
+        if (!db.isValid()) {
+            detail = QStringLiteral("没有数据库驱动 %1")
+                         .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+        } else if (!db.open()) {
+            detail = db.lastError().text();
         }
     }
-    m_file = info.absoluteFilePath();
-    auto fail = [&](const QString &detail) -> Result<void> {
-        close();
-        return makeError(failed, detail);
-    };
-    Result<QVariant> probe = scalar(QStringLiteral("select count(*) from sqlite_master"));
-    if (!probe) return fail(probe.error().detail);
-    Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
-    if (!wal) return fail(wal.error().detail);
-    if (!registerGbkCollation(database())) return fail(QStringLiteral("GBK collation"));
+    if (!detail.isEmpty()) {
+        QSqlDatabase::removeDatabase(m_connectionName);
+        return makeError(failedMessage(), detail);
+    }
+    m_source = source;
+    if (source.isServer()) {
+        m_source.file.clear();
+    } else {
+        m_source.file = QFileInfo(source.file).absoluteFilePath();
+        if (!registerGbkCollation(database())) return failOpen(QStringLiteral("GBK collation"));
+    }
+    if (Result<void> timeout = setLockTimeout(kLockTimeoutMs); !timeout) return failOpen(timeout.error().detail);
+    return {};
+}
+
+Result<void> Tdata::open(const DataSource &source)
+{
+    close();
+    if (!source.isServer()) {
+        const QFileInfo info(source.file);
+        if (source.file.isEmpty() || !info.isFile())
+            return makeError(failedMessage(), QStringLiteral("数据库文件不存在: %1").arg(source.file));
+        if (const QString readOnly = readOnlyReason(info); !readOnly.isEmpty())
+            return makeError(failedMessage(), readOnly);
+        if (Result<void> locked = m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared); !locked)
+            return makeError(failedMessage(), locked.error().message + QStringLiteral(" ") + locked.error().detail);
+    }
+    if (Result<void> connected = connect(source); !connected) {
+        m_lock.release();
+        return connected;
+    }
+    Result<int> version = schema::storedVersion(*this);
+    if (!version) return failOpen(version.error().detail);
+    if (*version <= 0)
+        return failOpen(QStringLiteral("%1 不是本程序的账套数据库(没有账套版本标记)").arg(source.describe()));
+    if (!source.isServer()) {
+        Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
+        if (!wal) return failOpen(wal.error().detail);
+    }
     Result<void> upgraded = schema::upgrade(*this);
-    if (!upgraded) return fail(upgraded.error().message + QStringLiteral(" ") + upgraded.error().detail);
+    if (!upgraded) return failOpen(upgraded.error().message + QStringLiteral(" ") + upgraded.error().detail);
+    return {};
+}
+
+Result<void> Tdata::create(const DataSource &source)
+{
+    close();
+    if (!source.isServer()) {
+        const QFileInfo info(source.file);
+        if (info.exists() && info.size() > 0)
+            return makeError(failedMessage(), QStringLiteral("文件已存在，不能作为新账套数据库: %1").arg(source.file));
+        QDir().mkpath(info.absolutePath());
+        QFile file(source.file);
+        if (!file.open(QIODevice::WriteOnly))
+            return makeError(failedMessage(), QStringLiteral("%1: %2").arg(source.file, file.errorString()));
+    }
+    if (Result<void> connected = connect(source); !connected) return connected;
+    Result<QStringList> tables = column(m_dialect.userTables());
+    if (!tables) return failOpen(tables.error().detail);
+    if (!tables->isEmpty())
+        return failOpen(QStringLiteral("%1 中已有数据表(%2)，不能作为新账套数据库")
+                            .arg(source.describe(), tables->mid(0, 3).join(QLatin1Char(','))));
+    if (!source.isServer()) {
+        Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
+        if (!wal) return failOpen(wal.error().detail);
+    }
+    Result<void> made = schema::create(*this);
+    if (!made) return failOpen(made.error().message + QStringLiteral(" ") + made.error().detail);
     return {};
 }
 
@@ -109,7 +229,10 @@ void Tdata::close()
             db.close(); // an open transaction is rolled back here
         }
         QSqlDatabase::removeDatabase(m_connectionName);
-        m_file.clear();
+        m_source = DataSource();
+        m_refusal.clear();
+        m_transactionDepth = 0;
+        m_failedDepth = 0;
     }
     m_lock.release(); // only once the file is closed
 }
@@ -124,15 +247,41 @@ QSqlDatabase Tdata::database() const
     return QSqlDatabase::database(m_connectionName, false);
 }
 
+Result<void> Tdata::admit() const
+{
+    if (!m_refusal.isEmpty()) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_refusal, ErrorKind::Busy);
+    return {};
+}
+
+void Tdata::noteFailure() const
+{
+    if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
+}
+
 Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) const
 {
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) return statementError(sql, query.lastError());
+    const QString statement = m_dialect.translate(sql);
+    if (values.isEmpty() && m_dialect.isServer()) {
+        // The server prepares only queries and row changes; a statement without values goes as it is.
+        if (query.exec(statement)) return query;
+        noteFailure();
+        return statementError(statement, query.lastError());
+    }
+    if (!query.prepare(statement)) {
+        // the server analyses a statement when it prepares it, so a lock can time out here too
+        noteFailure();
+        return statementError(statement, query.lastError());
+    }
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     Result<void> done = execChecked(query);
-    if (!done) return done.error();
+    if (!done) {
+        noteFailure();
+        return done.error();
+    }
     return query;
 }
 
@@ -153,4 +302,18 @@ Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values
     while (query.next())
         out << query.value(0).toString();
     return out;
+}
+
+Result<void> Tdata::setLockTimeout(int milliseconds) const
+{
+    QSqlQuery query(database());
+    if (!query.exec(m_dialect.lockTimeout(milliseconds))) return makeError(failedMessage(), query.lastError().text());
+    return {};
+}
+
+Result<QString> Tdata::serverDate() const
+{
+    Result<QVariant> today = scalar(QStringLiteral("select ") + m_dialect.serverDate());
+    if (!today) return today.error();
+    return today->toString();
 }

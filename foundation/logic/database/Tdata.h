@@ -1,7 +1,9 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/DataSource.h"
 #include "foundation/logic/database/SetLock.h"
+#include "foundation/logic/database/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -10,7 +12,11 @@
 #include <QStringList>
 #include <QVariantList>
 
-// The data module: owns the one connection of a program to the open account set's KVLR.db.
+class PreparedStatement;
+class TransactionScope;
+
+// The data module: owns the one connection of a program to the open account set's database, the set
+// folder's KVLR.db (SQLite) or a database on a PostgreSQL server.
 class Tdata {
   public:
     Tdata();
@@ -18,14 +24,21 @@ class Tdata {
     Tdata(const Tdata &) = delete;
     Tdata &operator=(const Tdata &) = delete;
 
-    // Opens an existing database file read-write (never creates one), switches it to WAL with a busy
-    // timeout, registers the GBK collation and brings the schema up to date.
-    // Holds a shared lock on the set's KVLR.lock while open, so a restore cannot replace the file meanwhile.
-    // Fails with "数据库出错!" when the file is missing, locked, being restored or not a database.
-    Result<void> open(const QString &databaseFile);
+    // Opens an existing account database read-write (never creates one) and brings an older schema up to
+    // date. A SQLite file is switched to WAL with a busy timeout and gets the GBK collation.
+    // Fails with "数据库出错!" and the reason when the file is missing, read-only, locked, not a database or
+    // not one of ours, or when the server refuses. A SQLite set holds a shared lock on its folder's KVLR.lock
+    // while open, so a restore cannot replace the file meanwhile.
+    Result<void> open(const DataSource &source);
+    Result<void> open(const QString &databaseFile) { return open(DataSource::sqliteFile(databaseFile)); }
+    // Gives a database the program made (an empty new file, or an empty server database) every fixed table.
+    // Refuses a database that holds any table.
+    Result<void> create(const DataSource &source);
     void close();
     bool isOpen() const;
-    QString databaseFile() const { return m_file; }
+    QString databaseFile() const { return m_source.file; }
+    const DataSource &source() const { return m_source; }
+    const SqlDialect &dialect() const { return m_dialect; }
 
     QSqlDatabase database() const;
     // Prepares, binds every value and executes; the failure names the statement.
@@ -34,16 +47,36 @@ class Tdata {
     Result<QVariant> scalar(const QString &sql, const QVariantList &values = {}) const;
     // First column of every row, as text.
     Result<QStringList> column(const QString &sql, const QVariantList &values = {}) const;
+    // How long a statement waits for another program's lock before it fails as busy.
+    Result<void> setLockTimeout(int milliseconds) const;
+    // Today's date "yyyy-mm-dd" on the server.
+    Result<QString> serverDate() const;
 
   private:
+    friend class PreparedStatement;
+    friend class TransactionScope;
+    // Refuses every statement while a transaction that failed to begin is in scope.
+    Result<void> admit() const;
+    // Notes a failed statement inside the open transaction (the server then refuses its commit).
+    void noteFailure() const;
+    Result<void> connect(const DataSource &source);
+    Result<void> failOpen(const QString &detail);
+
     QString m_connectionName;
-    QString m_file;
+    DataSource m_source;
+    SqlDialect m_dialect;
+    // Set while a transaction that failed to begin is in scope: no statement runs outside it.
+    mutable QString m_refusal;
+    mutable int m_transactionDepth = 0;
+    // The depth at which a statement failed inside the open transaction (0: none).
+    mutable int m_failedDepth = 0;
     SetLock m_lock;
 };
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
 QVariant bindable(const QVariant &value);
-// Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown).
+// Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
+// a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
 Result<void> execChecked(QSqlQuery &query);
 AppError statementError(const QString &sql, const QSqlError &error);
 // Registers the "GBK" collation (the order of the GBK code, roughly pinyin) on an open SQLite connection.

@@ -2,20 +2,15 @@
 
 #include "foundation/logic/database/Tdata.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
-
-#include <sqlite3.h>
 
 #include <atomic>
 
 namespace {
-bool insideTransaction(const Tdata &data)
+const QString &busyMessage()
 {
-    const QVariant handle = data.database().driver()->handle();
-    if (!handle.isValid()) return false;
-    auto *sqlite = *static_cast<sqlite3 *const *>(handle.data());
-    return sqlite && sqlite3_get_autocommit(sqlite) == 0;
+    static const QString text = QStringLiteral("数据库正忙，请稍后再试!");
+    return text;
 }
 
 bool execRaw(const Tdata &data, const QString &sql, QString *error = nullptr)
@@ -30,30 +25,68 @@ bool execRaw(const Tdata &data, const QString &sql, QString *error = nullptr)
 TransactionScope::TransactionScope(const Tdata &data) : m_data(data)
 {
     static std::atomic<int> counter{0};
-    if (insideTransaction(data)) m_savepoint = QStringLiteral("sp%1").arg(++counter);
+    if (!data.m_refusal.isEmpty()) {
+        m_beginError = data.m_refusal; // an outer scope never began; this one cannot either
+        return;
+    }
+    if (data.m_transactionDepth > 0) m_savepoint = QStringLiteral("sp%1").arg(++counter);
     m_started = execRaw(
-        data, m_savepoint.isEmpty() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("SAVEPOINT ") + m_savepoint,
+        data, m_savepoint.isEmpty() ? data.dialect().beginTransaction() : QStringLiteral("SAVEPOINT ") + m_savepoint,
         &m_beginError);
+    if (m_started) {
+        ++data.m_transactionDepth;
+    } else {
+        if (m_beginError.isEmpty()) m_beginError = busyMessage();
+        data.m_refusal = m_beginError;
+        m_ownsRefusal = true;
+    }
 }
 
 TransactionScope::~TransactionScope()
 {
-    if (!m_started || m_done) return;
+    if (!m_started) {
+        if (m_ownsRefusal) m_data.m_refusal.clear();
+        return;
+    }
+    if (m_done) return;
     if (m_savepoint.isEmpty()) {
         execRaw(m_data, QStringLiteral("ROLLBACK"));
+        m_data.m_failedDepth = 0;
     } else {
         execRaw(m_data, QStringLiteral("ROLLBACK TO ") + m_savepoint);
         execRaw(m_data, QStringLiteral("RELEASE ") + m_savepoint);
+        if (m_data.m_failedDepth >= m_data.m_transactionDepth) m_data.m_failedDepth = 0;
     }
+    --m_data.m_transactionDepth;
 }
 
 Result<void> TransactionScope::commit()
 {
-    if (!m_started) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_beginError, ErrorKind::Busy);
+    if (!m_started) return makeError(busyMessage(), m_beginError, ErrorKind::Busy);
+    if (m_done) return {};
+    const QString failed = QStringLiteral("保存失败，数据未写入!");
+    // PostgreSQL ends a transaction in which a statement failed with a rollback, even when asked to commit.
+    if (m_savepoint.isEmpty() && m_data.dialect().isServer() && m_data.m_failedDepth != 0) {
+        execRaw(m_data, QStringLiteral("ROLLBACK"));
+        m_data.m_failedDepth = 0;
+        --m_data.m_transactionDepth;
+        m_done = true;
+        return makeError(failed, QStringLiteral("a statement of the transaction failed"));
+    }
     QString error;
     const bool ok = execRaw(
         m_data, m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
-    if (!ok) return makeError(QStringLiteral("保存失败，数据未写入!"), error);
+    if (!ok) {
+        // A failed COMMIT leaves nothing of the transaction; a failed RELEASE is undone by the destructor.
+        if (m_savepoint.isEmpty()) {
+            execRaw(m_data, QStringLiteral("ROLLBACK"));
+            m_data.m_failedDepth = 0;
+            --m_data.m_transactionDepth;
+            m_done = true;
+        }
+        return makeError(failed, error);
+    }
+    --m_data.m_transactionDepth;
     m_done = true;
     return {};
 }

@@ -6,8 +6,10 @@
 
 class Tdata;
 
-// One user action, one transaction: BEGIN IMMEDIATE on creation, ROLLBACK on destruction unless commit()
-// succeeded. Inside an open transaction it becomes a savepoint, so an inner action undoes only itself.
+// One user action, one transaction: BEGIN (IMMEDIATE on SQLite) on creation, ROLLBACK on destruction unless
+// commit() succeeded. Inside an open transaction it becomes a savepoint, so an inner action undoes only itself.
+// When BEGIN fails (another program holds the write lock past the timeout), every statement on the
+// connection fails with "数据库正忙，请稍后再试!" until the scope ends: nothing of the action is written.
 class TransactionScope {
   public:
     explicit TransactionScope(const Tdata &data);
@@ -25,4 +27,5 @@ class TransactionScope {
     QString m_beginError;
     bool m_started = false;
     bool m_done = false;
+    bool m_ownsRefusal = false;
 };

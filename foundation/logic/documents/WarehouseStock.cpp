@@ -13,8 +13,7 @@ namespace {
 // Whether any table, index or view (fixed ones included) already has this name.
 Result<bool> nameTaken(const Tdata &data, const QString &name)
 {
-    Result<QVariant> found =
-        data.scalar(QStringLiteral("select count(*) from sqlite_master where lower(name)=lower(?)"), {name});
+    Result<QVariant> found = data.scalar(data.dialect().relationsNamed(), {name});
     if (!found) return found.error();
     return found->toInt() > 0;
 }

@@ -1,5 +1,6 @@
 #include "foundation/logic/operators/BuiltInOperator.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
@@ -15,7 +16,7 @@ Result<void> addBuiltInOperator(const Tdata &data)
     QVariantList values{builtInOperator(), QStringLiteral("系统管理员"), QString(), QStringLiteral("系统管理员"),
                         QStringLiteral("未设站点")};
     for (const QString &right : OperatorRights()) {
-        columns << right;
+        columns << quoteIdentifier(right); // some rights have capitals, which the server keeps only when quoted
         values << QStringLiteral("1");
     }
     const QString marks = QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','));

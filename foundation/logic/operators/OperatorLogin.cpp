@@ -24,7 +24,8 @@ Result<QString> operatorName(const Tdata &data, const QString &number)
 
 QString firstLocationName(const Tdata &data)
 {
-    Result<QVariant> first = data.scalar(QStringLiteral("select 货位名称 from 货位 order by rowid limit 1"));
+    Result<QVariant> first = data.scalar(
+        QStringLiteral("select 货位名称 from 货位 order by %1 limit 1").arg(data.dialect().insertionOrder()));
     return first ? first->toString().trimmed() : QString();
 }
 

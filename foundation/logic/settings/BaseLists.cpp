@@ -95,9 +95,10 @@ Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind)
 {
     const BaseListInfo &l = baseList(kind);
     // only whole-number codes take part, so a hand-typed code such as "A1" cannot stop the rule
-    Result<QVariant> highest = data.scalar(
-        QStringLiteral("select max(cast(%1 as integer)) from %2 where trim(%1)<>'' and trim(%1) not glob '*[^0-9]*'")
-            .arg(q(l.codeColumn), q(l.table)));
+    Result<QVariant> highest =
+        data.scalar(QStringLiteral("select max(cast(%1 as bigint)) from %2 where trim(%1)<>'' and %3")
+                        .arg(q(l.codeColumn), q(l.table),
+                             data.dialect().digitsOnly(QStringLiteral("trim(%1)").arg(q(l.codeColumn)))));
     if (!highest) return highest.error();
     if (!highest->isValid() || highest->isNull()) return QStringLiteral("01");
     return QStringLiteral("0") + QString::number(highest->toLongLong() + 1);

@@ -11,7 +11,8 @@ const QString kPos = QStringLiteral("商场POS");
 
 Result<TModuleDefaults> readModuleDefaults(const Tdata &data)
 {
-    Result<QSqlQuery> rows = data.run(QStringLiteral("select 指针,POS仓库,收款去向,POS打印小票 from 默认资料表"));
+    Result<QSqlQuery> rows =
+        data.run(QStringLiteral("select 指针,\"POS仓库\",收款去向,\"POS打印小票\" from 默认资料表"));
     if (!rows) return rows.error();
     QSqlQuery query = std::move(rows).value();
     TModuleDefaults d;
@@ -42,10 +43,11 @@ Result<void> saveModuleDefaults(const Tdata &data, const TModuleDefaults &v)
         QVariantList values;
     } steps[] = {
         {QStringLiteral("delete from 默认资料表"), {}},
-        {QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向)values(?,?,?)"),
+        {QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向)values(?,?,?)"),
          {kSale, v.saleLocation.trimmed(), v.saleAccount.trimmed()}},
-        {QStringLiteral("insert into 默认资料表(指针,POS仓库)values(?,?)"), {kPurchase, v.purchaseLocation.trimmed()}},
-        {QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向,POS打印小票)values(?,?,?,?)"),
+        {QStringLiteral("insert into 默认资料表(指针,\"POS仓库\")values(?,?)"),
+         {kPurchase, v.purchaseLocation.trimmed()}},
+        {QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向,\"POS打印小票\")values(?,?,?,?)"),
          {kPos, v.posLocation.trimmed(), v.posAccount.trimmed(), v.posPrintReceipt ? 1 : 0}},
     };
     for (const auto &step : steps)

@@ -1,0 +1,102 @@
+#include "foundation/logic/accountsets/ServerSets.h"
+
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/BuiltInOperator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+// A field of a password-file line: ':' and '\' are escaped with '\'.
+QString passField(const QString &value)
+{
+    QString out = value;
+    out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    out.replace(QLatin1Char(':'), QStringLiteral("\\:"));
+    return out;
+}
+
+} // namespace
+
+namespace serversets {
+
+Result<QString> testConnection(const DataSource &server, const QString &password)
+{
+    const QString name = QStringLiteral("server-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    Result<QString> result = makeError(QStringLiteral("数据库出错!"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        if (!db.isValid()) {
+            result = makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
+        } else {
+            db.setHostName(server.host);
+            db.setPort(server.port);
+            db.setDatabaseName(server.database);
+            db.setUserName(server.user);
+            if (!password.isEmpty()) db.setPassword(password);
+            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=storeledger"));
+            if (!db.open()) {
+                result = makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+            } else {
+                QSqlQuery q(db);
+                if (q.exec(QStringLiteral("select version()")) && q.next())
+                    result = q.value(0).toString();
+                else
+                    result = makeError(QStringLiteral("数据库出错!"), q.lastError().text());
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+Result<void> createSetDatabase(const DataSource &server)
+{
+    Tdata data;
+    if (Result<void> made = data.create(server); !made) return made;
+    TransactionScope tx(data);
+    if (Result<void> op = addBuiltInOperator(data); !op) return op;
+    return tx.commit();
+}
+
+QString passwordFilePath()
+{
+    const QString configured = qEnvironmentVariable("PGPASSFILE");
+    return configured.isEmpty() ? QDir::homePath() + QStringLiteral("/.pgpass") : configured;
+}
+
+Result<void> rememberPassword(const DataSource &server, const QString &password)
+{
+    const QString path = passwordFilePath();
+    const QString key = passField(server.host) + QLatin1Char(':') + QString::number(server.port) + QLatin1Char(':') +
+                        passField(server.database) + QLatin1Char(':') + passField(server.user) + QLatin1Char(':');
+    QStringList lines;
+    QFile old(path);
+    if (old.exists()) {
+        if (!old.open(QIODevice::ReadOnly))
+            return makeError(QStringLiteral("无法读取密码文件 %1").arg(path), old.errorString());
+        for (const QString &line : QString::fromUtf8(old.readAll()).split(QLatin1Char('\n')))
+            if (!line.isEmpty() && !line.startsWith(key)) lines << line;
+    }
+    lines << key + passField(password);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return makeError(QStringLiteral("无法写入密码文件 %1").arg(path), file.errorString());
+    // libpq ignores a password file that others can read.
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    if (!file.commit()) return makeError(QStringLiteral("无法写入密码文件 %1").arg(path), file.errorString());
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return {};
+}
+
+} // namespace serversets

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "foundation/logic/database/DataSource.h"
+
+#include <QString>
+#include <QStringList>
+
+// The few places where SQLite and PostgreSQL read SQL differently. Every other statement is written once.
+class SqlDialect {
+  public:
+    using Engine = DataSource::Engine;
+    explicit SqlDialect(Engine engine = Engine::SQLite) : m_engine(engine) {}
+    Engine engine() const { return m_engine; }
+    bool isServer() const { return m_engine == Engine::PostgreSQL; }
+
+    // The statement as this engine reads it: "<column> collate GBK" orders by the GBK code on both
+    // (SQLite through the collation registered on the connection, PostgreSQL through the GB18030 bytes,
+    // which are the GBK bytes for every GBK character and never fail on others); LIKE ignores the case of
+    // Latin letters on both.
+    QString translate(const QString &sql) const;
+
+    QString beginTransaction() const; // takes the write lock at once on SQLite
+    QString lockTimeout(int milliseconds) const;
+    // One parameter, the name: a row when a table or view of that name exists.
+    QString tableExists() const;
+    // One parameter, the table: its column names in order.
+    QString tableColumns() const;
+    // One parameter, a name: how many tables, indexes or views have it, ignoring case.
+    QString relationsNamed() const;
+    // Names of every table and view of the set's database.
+    QString userTables() const;
+    // The column that gives a table's rows in the order they were stored.
+    QString insertionOrder() const;
+    // Today's date "yyyy-mm-dd" and the time "hh:mm:ss" on the server.
+    QString serverDate() const;
+    QString serverTime() const;
+    // True (as 1) when a text holds digits only.
+    QString digitsOnly(const QString &expression) const;
+    // Storage class of a value: 'integer', 'real', 'text' or 'null'.
+    QString valueKind(const QString &expression) const;
+
+    // One number: the highest autoid a table ever gave (kept across deletes) or holds now, 0 for none.
+    QString highestNumberEver(const QString &table) const;
+
+    // A statement of the schema file as this engine reads it.
+    QString schemaStatement(const QString &statement) const;
+    // What the schema needs before its tables (PostgreSQL: the version table and the SQLite functions the
+    // statements use).
+    QStringList schemaPreamble() const;
+    // What a table of the schema needs after its CREATE TABLE (PostgreSQL: an identity keeps the highest number
+    // given, also by an insert that names it, as SQLite's AUTOINCREMENT does).
+    QStringList tableExtras(const QString &createTable) const;
+    QString readVersion() const; // meaningful once schemaPreamble() ran (PostgreSQL) or always (SQLite)
+    QString writeVersion(int version) const;
+
+  private:
+    Engine m_engine;
+};

@@ -1,0 +1,304 @@
+// The data module on both engines: what it refuses at opening, transactions that could not begin, sets on a
+// server, the GBK order and two connections working on one set.
+#include "foundation/logic/accountsets/AccountSetRegistry.h"
+#include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/logic/operators/OperatorAdmin.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/operators/OperatorLogin.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A second program on the same set, holding the lock that an action of the first one needs.
+void holdWriteLock(Tdata &other, const QString &table)
+{
+    if (other.dialect().isServer()) {
+        ASSERT_TRUE(other.run(QStringLiteral("begin")).ok());
+        ASSERT_TRUE(other.run(QStringLiteral("lock table %1 in exclusive mode").arg(table)).ok());
+    } else {
+        ASSERT_TRUE(other.run(QStringLiteral("begin immediate")).ok());
+    }
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+TEST(Tdata, RefusesADatabaseItDidNotMakeAndLeavesItAsItWas)
+{
+    SQLITE_ONLY();
+    QTemporaryDir dir;
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    writeFile(empty, {});
+    const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("foreign"));
+        db.setDatabaseName(foreign);
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("create table notes(x text)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    const QString garbage = dir.filePath(QStringLiteral("garbage.db"));
+    writeFile(garbage, QByteArray(4096, 'x'));
+
+    const struct {
+        QString file;
+        QString reason;
+    } cases[] = {{empty, QStringLiteral("不是本程序的账套数据库")},
+                 {foreign, QStringLiteral("不是本程序的账套数据库")},
+                 {garbage, QStringLiteral("not a database")}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        const qint64 size = QFileInfo(c.file).size();
+        Tdata data;
+        Result<void> opened = data.open(c.file);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+        EXPECT_TRUE(opened.error().detail.contains(c.reason)) << opened.error().detail.toStdString();
+        EXPECT_FALSE(data.isOpen());
+        EXPECT_EQ(QFileInfo(c.file).size(), size); // no schema was written into it
+    }
+}
+
+TEST(Tdata, ReadOnlyFileOrFolderIsNamedAtOpening)
+{
+    SQLITE_ONLY();
+    TestDatabase db;
+    db.data().close();
+    const QString file = db.file();
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser);
+    Tdata data;
+    Result<void> opened = data.open(file);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_TRUE(opened.error().detail.contains(QStringLiteral("只读"))) << opened.error().detail.toStdString();
+    EXPECT_TRUE(opened.error().detail.contains(file));
+
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    const QString folder = QFileInfo(file).absolutePath();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    opened = data.open(file);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_TRUE(opened.error().detail.contains(folder)) << opened.error().detail.toStdString();
+    EXPECT_TRUE(data.open(file).ok());
+}
+
+TEST(TransactionScope, ScopeThatDidNotBeginLetsNothingThrough)
+{
+    SQLITE_ONLY(); // a server's BEGIN takes no lock; its waits are per statement (next test)
+    TestDatabase db;
+    Tdata other;
+    ASSERT_TRUE(other.open(db.source()).ok());
+    holdWriteLock(other, QStringLiteral("单位"));
+    ASSERT_TRUE(db.data().setLockTimeout(0).ok());
+    {
+        TransactionScope tx(db.data());
+        EXPECT_FALSE(tx.started());
+        Result<QSqlQuery> written =
+            db.data().run(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().message, QStringLiteral("数据库正忙，请稍后再试!"));
+        TransactionScope inner(db.data());
+        EXPECT_FALSE(inner.started());
+        EXPECT_EQ(tx.commit().error().message, QStringLiteral("数据库正忙，请稍后再试!"));
+    }
+    ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
+    EXPECT_EQ(db.count(QStringLiteral("单位")), 0); // statements run again once the scope is gone
+}
+
+TEST(TransactionScope, BusyDatabaseStopsAnActionBeforeItWritesAnything)
+{
+    TestDatabase db;
+    db.addOperator(QStringLiteral("001"), QStringLiteral("甲"));
+    const int logRows = db.count(QStringLiteral("日志"));
+    Tdata other;
+    ASSERT_TRUE(other.open(db.source()).ok());
+    holdWriteLock(other, QStringLiteral("权限密码"));
+    ASSERT_TRUE(db.data().setLockTimeout(1).ok());
+    TOperator op{QStringLiteral("006"), QStringLiteral("钱"), QStringLiteral("经理"), QString(), {}};
+    const OperatorContext by{QStringLiteral("947"), QStringLiteral("系统管理员")};
+    Result<void> saved = saveOperator(db.data(), op, QString(), by);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().message, QStringLiteral("数据库正忙，请稍后再试!"))
+        << saved.error().message.toStdString() << saved.error().detail.toStdString();
+    ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
+    EXPECT_EQ(db.count(QStringLiteral("权限密码"), QStringLiteral("工号='006'")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("日志")), logRows);
+    EXPECT_TRUE(saveOperator(db.data(), op, QString(), by).ok()); // and works once free
+}
+
+TEST(GbkOrder, SameOnBothEngines)
+{
+    TestDatabase db;
+    // ASCII first, then the GBK extension (喆 86B4, 犇 A0C4) before GB2312 (阿 B0A2, 八 B0CB, 张 D5C5, 中 D6D0).
+    const QStringList expected{QStringLiteral("Apple"), QStringLiteral("apple"),  QStringLiteral("喆"),
+                               QStringLiteral("犇"),    QStringLiteral("阿"),     QStringLiteral("八"),
+                               QStringLiteral("张三"),  QStringLiteral("张三丰"), QStringLiteral("中")};
+    for (int i = expected.size() - 1; i >= 0; --i)
+        db.exec(QStringLiteral("insert into 经手人(经手人) values(?)"), {expected[i]});
+    EXPECT_EQ(*db.data().column(QStringLiteral("select 经手人 from 经手人 order by 经手人 collate GBK")), expected);
+}
+
+TEST(TwoConnections, OnlyOneOfTwoApprovalsOfOneReceiptHolds)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 进货主(单号,审核标志) values('JH20261201083000',0)"));
+    Tdata office2;
+    ASSERT_TRUE(office2.open(db.source()).ok());
+    ASSERT_TRUE(office2.setLockTimeout(1).ok());
+    const QString approve = QStringLiteral("update 进货主 set 审核标志=1 where 单号=? and 审核标志='0'");
+    const QVariantList number{QStringLiteral("JH20261201083000")};
+
+    TransactionScope first(db.data());
+    Result<QSqlQuery> approved = db.data().run(approve, number);
+    ASSERT_TRUE(approved.ok());
+    EXPECT_EQ(approved->numRowsAffected(), 1);
+    {
+        // the second office meets the first one's lock: busy, nothing of it stays
+        TransactionScope second(office2);
+        Result<QSqlQuery> blocked = office2.run(approve, number);
+        ASSERT_FALSE(blocked.ok());
+        EXPECT_EQ(blocked.error().message, QStringLiteral("数据库正忙，请稍后再试!"));
+    }
+    ASSERT_TRUE(first.commit().ok());
+    {
+        // once the first has committed, the condition no longer holds: no second approval
+        TransactionScope second(office2);
+        Result<QSqlQuery> again = office2.run(approve, number);
+        ASSERT_TRUE(again.ok());
+        EXPECT_EQ(again->numRowsAffected(), 0);
+        ASSERT_TRUE(second.commit().ok());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("审核标志=1")), 1);
+}
+
+TEST(TwoConnections, DocumentNumbersOfTwoProgramsStayUnique)
+{
+    TestDatabase db;
+    Tdata till;
+    ASSERT_TRUE(till.open(db.source()).ok());
+    QStringList numbers;
+    for (int i = 0; i < 6; ++i) {
+        const Tdata &program = i % 2 ? till : db.data();
+        TransactionScope tx(program);
+        const QString number = MakeDocumentNumber(program, TDocumentKind::dkPurchaseReceipt);
+        ASSERT_TRUE(program.run(QStringLiteral("insert into 进货主(单号) values(?)"), {number}).ok());
+        ASSERT_TRUE(tx.commit().ok());
+        numbers << number;
+    }
+    numbers.removeDuplicates();
+    EXPECT_EQ(numbers.size(), 6);
+    // and the unique index refuses a number taken by the other program
+    EXPECT_FALSE(till.run(QStringLiteral("insert into 进货主(单号) values(?)"), {numbers.first()}).ok());
+}
+
+TEST(TwoConnections, LostConnectionMidActionLeavesNothingAndSaysSo)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    Tdata till;
+    ASSERT_TRUE(till.open(db.source()).ok());
+    const QVariant pid = till.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant());
+    {
+        TransactionScope tx(till);
+        ASSERT_TRUE(till.run(QStringLiteral("insert into 进货主(单号) values('JH1')")).ok());
+        ASSERT_TRUE(
+            testserver::maintenanceStatement(QStringLiteral("select pg_terminate_backend(%1)").arg(pid.toInt())).ok());
+        Result<QSqlQuery> next = till.run(QStringLiteral("insert into 进货子(单号) values('JH1')"));
+        ASSERT_FALSE(next.ok());
+        EXPECT_FALSE(next.error().message.isEmpty());
+        Result<void> committed = tx.commit();
+        ASSERT_FALSE(committed.ok());
+        EXPECT_EQ(committed.error().message, QStringLiteral("保存失败，数据未写入!"));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
+    EXPECT_EQ(db.count(QStringLiteral("进货子")), 0);
+}
+
+TEST(ServerSets, NewSetOnAServerLogsInAs947)
+{
+    SERVER_ONLY();
+    Result<DataSource> empty = testserver::freshDatabase(false);
+    ASSERT_TRUE(empty.ok());
+    QTemporaryDir program;
+    ASSERT_TRUE(AccountSetRegistry::create(program.filePath(QStringLiteral("myztdb.db"))).ok());
+    AccountSetRegistry registry(program.path() + QLatin1Char('/'));
+    ASSERT_TRUE(registry.open().ok());
+    AccountSetFields fields{QStringLiteral("门店"), QStringLiteral("某商行")};
+    fields.server = *empty;
+    Result<TAccountSet> added = registry.add(fields);
+    ASSERT_TRUE(added.ok()) << added.error().detail.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(added->ztadpath + QStringLiteral("KVLR.db")));
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(*empty).ok());
+        EXPECT_TRUE(checkOperatorLogin(data, QStringLiteral("947"), QString()).ok());
+    }
+    // the same database cannot become a second new set
+    fields.name = QStringLiteral("分店");
+    Result<TAccountSet> again = registry.add(fields);
+    ASSERT_FALSE(again.ok());
+    EXPECT_TRUE(again.error().message.contains(QStringLiteral("已有数据表"))) << again.error().message.toStdString();
+    testserver::dropDatabase(*empty);
+}
+
+TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
+{
+    SERVER_ONLY();
+    DataSource nobody = testserver::maintenance();
+    nobody.user = QStringLiteral("nobody_here");
+    Result<QString> refused = serversets::testConnection(nobody);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("nobody_here"))) << refused.error().detail.toStdString();
+
+    DataSource nowhere = testserver::maintenance();
+    nowhere.port = 1;
+    Tdata data;
+    Result<void> opened = data.open(nowhere);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_FALSE(opened.error().detail.isEmpty());
+
+    EXPECT_TRUE(serversets::testConnection(testserver::maintenance()).ok());
+}
+
+TEST(ServerSets, PasswordFileIsPrivateAndKeepsOtherLines)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pgpass"));
+    qputenv("PGPASSFILE", path.toUtf8());
+    writeFile(path, "other:5432:db:u:x\n");
+    const DataSource server =
+        DataSource::server(QStringLiteral("shop"), 5432, QStringLiteral("zt"), QStringLiteral("till"));
+    ASSERT_TRUE(serversets::rememberPassword(server, QStringLiteral("a:b\\c")).ok());
+    ASSERT_TRUE(serversets::rememberPassword(server, QStringLiteral("new")).ok());
+    qunsetenv("PGPASSFILE");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("other:5432:db:u:x\nshop:5432:zt:till:new\n"));
+    const QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    EXPECT_FALSE(QFileInfo(path).permissions() & others);
+    EXPECT_TRUE(QFileInfo(path).permissions() & QFile::WriteOwner);
+}

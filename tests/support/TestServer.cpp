@@ -1,0 +1,130 @@
+#include "tests/support/TestServer.h"
+
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+// Named after the schema it holds, so a changed schema gets a template of its own.
+const QString kTemplate = [] {
+    const SqlDialect server(DataSource::Engine::PostgreSQL);
+    QStringList all = server.schemaPreamble();
+    for (const QString &s : schema::statements())
+        all << server.schemaStatement(s);
+    return QStringLiteral("storeledger_test_template_%1").arg(qHash(all.join(QLatin1Char('\n'))), 0, 16);
+}();
+
+// Runs statements on a short-lived connection to the maintenance database.
+Result<void> onMaintenance(const std::function<Result<void>(QSqlDatabase &)> &work)
+{
+    const QString name = QStringLiteral("pg-maintenance-") + QUuid::createUuid().toString(QUuid::Id128);
+    Result<void> result;
+    {
+        const DataSource m = testserver::maintenance();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(m.host);
+        db.setPort(m.port);
+        db.setDatabaseName(m.database);
+        db.setUserName(m.user);
+        if (!db.open())
+            result = makeError(QStringLiteral("test cluster"), db.lastError().text());
+        else
+            result = work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+Result<void> execOn(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql)) return {};
+    return makeError(QStringLiteral("test cluster"), sql + QStringLiteral(": ") + q.lastError().text());
+}
+
+// The template every test database copies: made once per cluster, under an advisory lock.
+Result<void> ensureTemplate(QSqlDatabase &db)
+{
+    if (Result<void> locked = execOn(db, QStringLiteral("select pg_advisory_lock(7019)")); !locked) return locked;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
+    q.addBindValue(kTemplate);
+    Result<void> result;
+    if (!q.exec()) {
+        result = makeError(QStringLiteral("test cluster"), q.lastError().text());
+    } else if (!q.next()) {
+        const QString building = kTemplate + QStringLiteral("_building");
+        (void)execOn(db, QStringLiteral("drop database if exists ") + quoteIdentifier(building));
+        result = execOn(db, QStringLiteral("create database %1 template template0 encoding 'UTF8' "
+                                           "lc_collate 'C' lc_ctype 'C'")
+                                .arg(quoteIdentifier(building)));
+        if (result) {
+            DataSource s = testserver::maintenance();
+            s.database = building;
+            Tdata data;
+            result = data.create(s);
+            data.close();
+        }
+        if (result)
+            result = execOn(db, QStringLiteral("alter database %1 rename to %2")
+                                    .arg(quoteIdentifier(building), quoteIdentifier(kTemplate)));
+    }
+    (void)execOn(db, QStringLiteral("select pg_advisory_unlock(7019)"));
+    return result;
+}
+
+} // namespace
+
+namespace testserver {
+
+bool enabled()
+{
+    return qEnvironmentVariable("STORELEDGER_TEST_ENGINE") == QLatin1String("postgresql");
+}
+
+DataSource maintenance()
+{
+    return DataSource::server(qEnvironmentVariable("PGHOST"), qEnvironmentVariableIntValue("PGPORT"),
+                              QStringLiteral("postgres"), qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
+}
+
+Result<DataSource> freshDatabase(bool withSchema)
+{
+    DataSource s = maintenance();
+    s.database = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
+    Result<void> made = onMaintenance([&](QSqlDatabase &db) -> Result<void> {
+        if (withSchema) {
+            if (Result<void> ready = ensureTemplate(db); !ready) return ready;
+            return execOn(db, QStringLiteral("create database %1 template %2")
+                                  .arg(quoteIdentifier(s.database), quoteIdentifier(kTemplate)));
+        }
+        return execOn(db, QStringLiteral("create database %1 template template0 encoding 'UTF8' "
+                                         "lc_collate 'C' lc_ctype 'C'")
+                              .arg(quoteIdentifier(s.database)));
+    });
+    if (!made) return made.error();
+    return s;
+}
+
+void dropDatabase(const DataSource &source)
+{
+    if (!source.isServer() || !source.database.startsWith(QLatin1String("t_"))) return;
+    (void)onMaintenance([&](QSqlDatabase &db) {
+        return execOn(db,
+                      QStringLiteral("drop database if exists %1 with (force)").arg(quoteIdentifier(source.database)));
+    });
+}
+
+Result<void> maintenanceStatement(const QString &sql)
+{
+    return onMaintenance([&](QSqlDatabase &db) { return execOn(db, sql); });
+}
+
+} // namespace testserver

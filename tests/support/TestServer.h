@@ -1,0 +1,26 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+#include "foundation/logic/database/DataSource.h"
+
+#include <QString>
+
+// The engine the logic tests run on: SQLite, or the throwaway PostgreSQL cluster that scripts/test.sh starts
+// (STORELEDGER_TEST_ENGINE=postgresql, with PGHOST and PGPORT naming its socket).
+namespace testserver {
+bool enabled();
+// The cluster's maintenance database.
+DataSource maintenance();
+// A new empty database of its own for one test; withSchema: every fixed table already made.
+Result<DataSource> freshDatabase(bool withSchema);
+void dropDatabase(const DataSource &source);
+// Runs a statement on the maintenance database (roles, terminating connections).
+Result<void> maintenanceStatement(const QString &sql);
+} // namespace testserver
+
+// Skips a test whose behaviour is the embedded file's own (paths, file modes, the SQLite lock).
+#define SQLITE_ONLY()                                                                                                  \
+    if (testserver::enabled()) GTEST_SKIP() << "file-level behaviour of the embedded database"
+// Skips a test of the server's own behaviour on SQLite.
+#define SERVER_ONLY()                                                                                                  \
+    if (!testserver::enabled()) GTEST_SKIP() << "behaviour of the database server"
