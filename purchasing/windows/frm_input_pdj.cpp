@@ -94,6 +94,8 @@ Tinput_pdj_frm::Tinput_pdj_frm(Tdata &data, Tfrm_input_modi &receipt, QWidget *p
     layout->addWidget(new QLabel(QStringLiteral("说明：导入操作后，没有商品资料的信息会留在列表中\n"
                                                 "为了提高效率，建议每次导入数据为100条"),
                                  this));
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     connect(choose, &QPushButton::clicked, this, &Tinput_pdj_frm::chooseFile);
     connect(read, &QPushButton::clicked, this, &Tinput_pdj_frm::readFile);
     connect(import, &QPushButton::clicked, this, &Tinput_pdj_frm::importRows);

@@ -86,6 +86,9 @@ Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *par
     m_orders->setModel(m_orderModel);
     m_lines->setModel(m_lineModel);
     layout->addWidget(split, 1);
+    for (QPushButton *b : {query, import, quit})
+        b->setAutoDefault(false);
+    query->setDefault(true); // Enter in a filter box runs the query
     connect(query, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::BitBtn1Click);
     connect(import, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);

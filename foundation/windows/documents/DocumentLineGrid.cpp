@@ -73,9 +73,11 @@ class LineCellDelegate : public QStyledItemDelegate {
         }
         auto *line = qobject_cast<QLineEdit *>(editor);
         if (index.column() == DocumentLineGrid::Unit) {
-            if (!line || line->text().isEmpty()) return; // nothing typed: the unit stays
-            model->setData(index, line->text());
-            emit m_grid->unitKeyTyped(row, line->text().toInt());
+            // read before storing: storing refreshes the open editor, which empties it
+            const QString typed = line ? line->text() : QString();
+            if (typed.isEmpty()) return; // nothing typed: the unit stays
+            model->setData(index, typed);
+            emit m_grid->unitKeyTyped(row, typed.toInt());
             return;
         }
         const QString before = index.data().toString();

@@ -5,7 +5,6 @@
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/DocumentToolbar.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -103,6 +102,9 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
             m_grid->setCell(row, DocumentLineGrid::Location, defaultLocation());
     });
 
+    // Enter belongs to the grid and the boxes: no button of the window is pressed by it
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
     refreshNumbers();
     setInputsEnabled(false);
     setEditing(false);
@@ -277,13 +279,16 @@ void TDocumentEntryForm::setApproveShown(bool approveShown)
     button(QStringLiteral("TBO88C"))->setVisible(!approveShown);
 }
 
-void TDocumentEntryForm::closeEvent(QCloseEvent *event)
+void TDocumentEntryForm::reject()
 {
-    if (!isEditing()) return event->accept();
-    if (!prompts().question(QStringLiteral("进销存软件"), m_texts.closeQuestion)) return event->ignore();
-    if (m_copied && prompts().question(QStringLiteral("进销存软件"), m_texts.closeCopyQuestion)) {
-        if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
-            showError(gone.error());
+    if (isEditing()) {
+        if (!prompts().question(QStringLiteral("进销存软件"), m_texts.closeQuestion)) return;
+        if (m_copied && prompts().question(QStringLiteral("进销存软件"), m_texts.closeCopyQuestion)) {
+            if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
+                showError(gone.error());
+        }
+        leaveEditing();
+        SetToolbarState(QLatin1Char('C'), 2, false);
     }
-    event->accept();
+    QDialog::reject();
 }

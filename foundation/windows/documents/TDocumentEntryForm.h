@@ -88,7 +88,8 @@ class TDocumentEntryForm : public QDialog {
     virtual void printDocument() {}
     virtual void exportDocument() {}
 
-    void closeEvent(QCloseEvent *event) override;
+    // Closing, Esc and the close box all end here: while editing the user is asked first.
+    void reject() override;
 
     // Places a shared or own head box under its caption.
     void placeHeadBox(const QString &caption, QWidget *box, int row, int column, int span = 1);

@@ -138,6 +138,10 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     });
     connect(find, &QPushButton::clicked, this, [this] { pickParty(); });
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
+    // Enter in a filter box runs the query, never another button
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+    (newOnly ? approvedQuery : query)->setDefault(true);
     // the lines and the approve toggle follow the current row, whether a click or a key moved it
     connect(m_heads, &DataGrid::currentRowChanged, this, &TDocumentLookupForm::showCurrent);
 }

@@ -1,0 +1,186 @@
+#include "purchasing/windows/PurchasingWindows.h"
+#include "purchasing/windows/frm_input_pdj.h"
+#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/khddexcel_input_excel.h"
+#include "purchasing/windows/locate_modi_input_frm.h"
+
+#include "tests/support/DocumentFixture.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/ReportPreview.h"
+#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/designer/ReportDesigner.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// The receipt window on the document fixture (S1 in 个; S3 in 箱, 盒 and 个), editing a new receipt for G01.
+class ReceiptWindowTools : public DocumentFixture {
+  protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张经理");
+        window.show(); // typing reaches a shown window's focused cell
+        window.activateWindow();
+        window.findChild<QAbstractButton *>(QStringLiteral("TBO5B"))->click();
+        window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("红星"));
+        QTest::keyClick(window.findChild<QLineEdit *>(QStringLiteral("Edit3")), Qt::Key_Return);
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    // Types into a cell as the user does: select it, type the keys (the first opens the cell's editor), Enter.
+    void type(int row, int column, const QString &keys)
+    {
+        G *grid = window.lineGrid();
+        grid->setFocus();
+        grid->setCurrentCell(row, column);
+        QTest::keyClick(grid, keys.at(0).toLatin1());
+        auto *editor = grid->viewport()->findChild<QLineEdit *>(); // the open cell editor
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, keys.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    ScriptedPrompts prompts;
+    Tfrm_input_modi window{db.data(), engine};
+};
+
+TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
+{
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("G01"));
+    G *grid = window.lineGrid();
+    type(0, G::Code, QStringLiteral("S3"));
+    EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("铅笔"));
+    EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("个"));
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("0.50"));
+    EXPECT_EQ(grid->cell(0, G::Discount), QStringLiteral("1.00"));
+
+    type(0, G::Unit, QStringLiteral("1")); // the first unit of 换算数: 箱 = 120 个
+    EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("箱"));
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("60.00"));
+    type(0, G::Quantity, QStringLiteral("2x")); // the letter never reaches the cell
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("2"));
+    EXPECT_EQ(grid->cell(0, G::Amount), QStringLiteral("120.00"));
+
+    type(0, G::Unit, QStringLiteral("5")); // no fifth unit: refused, the digit stays and the price too
+    EXPECT_EQ(prompts.last(), QStringLiteral("此产品没有定义此单位！"));
+    EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("5"));
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("60.00"));
+    window.findChild<QAbstractButton *>(QStringLiteral("SBO1BC"))->click();
+    EXPECT_TRUE(window.isEditing()); // the engine refuses the undefined unit: nothing stored
+    EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
+
+    type(0, G::Unit, QStringLiteral("2"));
+    EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("盒"));
+    window.findChild<QAbstractButton *>(QStringLiteral("SBO1BC"))->click();
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 进货子")).toDouble(), 20.0); // 2 盒 = 20 个
+}
+
+TEST_F(ReceiptWindowTools, ScanningTheSameBarCodeAddsToItsLine)
+{
+    auto *scan = window.findChild<QLineEdit *>(QStringLiteral("Txminput"));
+    for (int i = 0; i < 3; ++i) {
+        scan->setText(QStringLiteral("6900000000011"));
+        QTest::keyClick(scan, Qt::Key_Return);
+    }
+    G *grid = window.lineGrid();
+    EXPECT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("3"));
+    EXPECT_EQ(grid->cell(1, G::Code), QString());
+    scan->setText(QStringLiteral("1234"));
+    QTest::keyClick(scan, Qt::Key_Return);
+    EXPECT_EQ(prompts.last(), QStringLiteral("条码错"));
+    EXPECT_TRUE(scan->text().isEmpty());
+}
+
+TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)
+{
+    QFile file(db.folder() + QStringLiteral("pdj.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("6900000000011,12\r\n1234567890123,5\r\n")));
+    file.close();
+    {
+        Tinput_pdj_frm collector(db.data(), window);
+        collector.setFile(file.fileName());
+        collector.readFile();
+        collector.importRows();
+    }
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("12"));
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("1234567890123"))) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("input_pdj_tab")), 1); // the unknown bar code stays
+
+    // an order is imported only outside editing
+    window.importOrder();
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前正在编辑进货单，请保存或取消后再使用导入功能!"));
+    window.findChild<QAbstractButton *>(QStringLiteral("SBO2BC"))->click();
+    db.exec(QStringLiteral("insert into 采购订单主(单号,供应商,公司名,审核标志,完成标志,交货日期) "
+                           "values('GJ1','G01','红星批发',0,'未完成','2026-03-04')"));
+    db.exec(QStringLiteral("insert into 采购订单子(序号,单号,编码,大单位,件数量,入库仓库,进率,件进价,品名) "
+                           "values(1,'GJ1','S3','箱',2,'一号库',1,60,'铅笔')"));
+    QTimer::singleShot(0, [] {
+        auto *orders = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(orders, nullptr);
+        orders->findChild<QAbstractButton *>(QStringLiteral("BitBtn5"))->click();
+    });
+    window.importOrder();
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("GJ1"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Unit), QStringLiteral("箱"));
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("120"));
+}
+
+TEST_F(ReceiptWindowTools, PrintsAndTheDesignMenuUseTheShippedTemplate)
+{
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
+                                          QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
+                     QLatin1Char('/'));
+    const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 4, 2)});
+    window.findChild<QAbstractButton *>(QStringLiteral("SBO2BC"))->click();
+    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Approve));
+    window.findChild<QAbstractButton *>(QStringLiteral("TBO16C"))->click();
+    EXPECT_NE(window.findChild<ReportPreview *>(), nullptr) << prompts.last().toStdString();
+
+    auto *design = window.findChild<QToolButton *>(QStringLiteral("Label33"));
+    ASSERT_NE(design, nullptr);
+    design->menu()->actions().value(0)->trigger();
+    auto *designer = window.findChild<ReportDesigner *>();
+    ASSERT_NE(designer, nullptr) << prompts.last().toStdString();
+    EXPECT_TRUE(designer->windowTitle().contains(QStringLiteral("printreport_input_modi_new_1")))
+        << designer->windowTitle().toStdString();
+
+    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    lookup.findChild<QDateEdit *>(QStringLiteral("dt1"))->setDate(QDate(2026, 3, 1));
+    lookup.BitBtn1Click();
+    EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isHidden());
+    EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn5"))->isHidden());
+    lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->click();
+    EXPECT_NE(lookup.findChild<ReportPreview *>(), nullptr) << prompts.last().toStdString();
+    setProgramFolder(savedFolder);
+
+    registerPurchasingWindows();
+    EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_input_modi")));
+    EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_locate_modi_input")));
+}
+
+} // namespace
