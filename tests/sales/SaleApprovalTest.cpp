@@ -126,7 +126,7 @@ TEST_F(SaleApproval, SecondApprovalFromAnotherConnectionPostsNothing)
 {
     const QString number = savedSale({line("S1", "个", 5, 3)});
     Tdata other;
-    ASSERT_TRUE(other.open(db.file()).ok());
+    ASSERT_TRUE(other.open(db.source()).ok());
     inventory::DocumentEngine otherEngine(other);
     ASSERT_TRUE(engine.approve(sale, number, by).ok());
     Result<ApprovalOutcome> again = otherEngine.approve(sale, number, by);
