@@ -1,5 +1,6 @@
 #include "sales/windows/sell_frm.h"
 
+#include "sales/logic/SaleCashPayment.h"
 #include "sales/logic/SaleCustomers.h"
 #include "sales/windows/SalePrinting.h"
 #include "sales/windows/history_khsj_frm.h"
@@ -7,6 +8,8 @@
 #include "sales/windows/report_check_frm.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/ModuleDefaults.h"
+#include "foundation/windows/CashSaleDialog.h"
 #include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
@@ -78,6 +81,7 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
         if (isEditing()) takeCustomer(code);
     });
     connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
+    connect(button(QStringLiteral("SBO1BC")), &QToolButton::clicked, this, &Tfrm_sell::afterSave);
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
     buildDesignMenu();
 }
@@ -95,14 +99,18 @@ void Tfrm_sell::buildDesignMenu()
     QAction *designSale = menu->addAction(QStringLiteral("设计销售报表"));
     designSale->setObjectName(QStringLiteral("N1"));
     designSale->setEnabled(false);
-    menu->addAction(QStringLiteral("选择报表格式"), this, [this] {
-            Treport_check_frm chooser(this);
-            chooser.exec();
-        })->setObjectName(QStringLiteral("N18"));
-    menu->addAction(QStringLiteral("设计报表标题"), this, [this] {
-            if (checkRight(m_data, QStringLiteral("更改公司信息")))
-                openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
-        })->setObjectName(QStringLiteral("N3"));
+    menu->addAction(QStringLiteral("选择报表格式"), this,
+                    [this] {
+                        Treport_check_frm chooser(this);
+                        chooser.exec();
+                    })
+        ->setObjectName(QStringLiteral("N18"));
+    menu->addAction(QStringLiteral("设计报表标题"), this,
+                    [this] {
+                        if (checkRight(m_data, QStringLiteral("更改公司信息")))
+                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
+                    })
+        ->setObjectName(QStringLiteral("N3"));
     design->setMenu(menu);
     auto *bar = static_cast<QBoxLayout *>(print->parentWidget()->layout());
     bar->insertWidget(bar->indexOf(print) + 1, design);
@@ -144,7 +152,11 @@ void Tfrm_sell::buildBoxes()
     m_allowZeroStock = checkBox("lkcxs", QStringLiteral("允许零库存销售"), true, checks);
     m_payAfterApproval = checkBox("CheckBox6", QStringLiteral("审核单据后收款"), false, checks);
     m_showDates = checkBox("CheckBox7", QStringLiteral("显示生产日期"), false, checks);
-    for (QCheckBox *b : {m_useHistory, m_allowZeroStock, m_payAfterApproval, m_showDates})
+    m_cashSale = checkBox("CheckBox5", QStringLiteral("本单现金收款"), false, checks);
+    // finance provides the cash dialog; without it the box stays off
+    m_cashSale->setEnabled(bool(cashSaleDialog()));
+    connect(m_cashSale, &QCheckBox::toggled, this, &Tfrm_sell::cashSaleToggled);
+    for (QCheckBox *b : {m_useHistory, m_allowZeroStock, m_payAfterApproval, m_showDates, m_cashSale})
         row->addWidget(b);
     row->addStretch();
     for (auto [name, text] : {std::pair{"CheckBox2", QStringLiteral("售价更改")},
@@ -257,6 +269,40 @@ void Tfrm_sell::zeroLineQuantity(int line)
             return;
         }
     }
+}
+
+void Tfrm_sell::cashSaleToggled(bool on)
+{
+    if (!on) return;
+    const Result<TModuleDefaults> defaults = readModuleDefaults(m_data);
+    if (!defaults) {
+        m_cashSale->setChecked(false);
+        return showError(defaults.error());
+    }
+    if (defaults->saleAccount.isEmpty() && defaults->saleLocation.isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("请先设置销售出库的默认基础资料!"));
+        m_cashSale->setChecked(false);
+        openRegisteredWindow(QStringLiteral("Tfrm_Default"), this, m_data);
+        return;
+    }
+    m_receiveAccount = defaults->saleAccount;
+}
+
+void Tfrm_sell::afterSave()
+{
+    const QString number = currentNumber();
+    const std::optional<Money> total = Money::parse(m_totalBox->text());
+    const std::optional<Money> rounding =
+        Money::parse(m_roundingBox->text().trimmed().isEmpty() ? "0" : m_roundingBox->text());
+    if (isEditing() || number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
+    const Money due = *total - *rounding;
+    if (!due.isPositive()) return;
+    const std::optional<CashSalePayment> paid = cashSaleDialog()(this, m_data, due, m_receiveAccount);
+    if (!paid) return;
+    const Result<void> posted = sales::payCashSale(m_data, *m_saleActions, number, *paid, signedInOperator());
+    if (!posted) return showError(posted.error());
+    showDocument(number);
+    SetToolbarState(QLatin1Char('C'), 2, false);
 }
 
 void Tfrm_sell::afterApproval()

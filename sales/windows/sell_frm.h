@@ -42,6 +42,8 @@ class Tfrm_sell : public TDocumentEntryForm {
     void takeCustomer(const QString &code);
     void refreshDebt(const QString &customerName = QString());
     void afterApproval();
+    void afterSave(); // 本单现金收款: the cash dialog, then the paid sale posted at once
+    void cashSaleToggled(bool on);
     void zeroLineQuantity(int line);
 
     std::unique_ptr<sales::SaleDocumentActions> m_saleActions;
@@ -55,4 +57,6 @@ class Tfrm_sell : public TDocumentEntryForm {
     QCheckBox *m_payAfterApproval = nullptr; // CheckBox6 审核单据后收款
     QCheckBox *m_showDates = nullptr;        // CheckBox7 显示生产日期
     QToolButton *m_payButton = nullptr;      // LbSpeedButton1 我要收款
+    QCheckBox *m_cashSale = nullptr;         // CheckBox5 本单现金收款
+    QString m_receiveAccount;                // 收款去向 of the 默认资料表 row 销售管理
 };
