@@ -2,6 +2,7 @@
 
 #include "bench/support/LargeCashJournal.h"
 #include "bench/support/LargePurchases.h"
+#include "bench/support/LargeSales.h"
 
 #include "masterdata/logic/ShorthandCode.h"
 
@@ -111,7 +112,8 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                 return false;
             }
     }
-    return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error);
+    return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
+           fillSales(data, size, error);
 }
 
 } // namespace

@@ -82,6 +82,7 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
     });
     connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
     connect(button(QStringLiteral("SBO1BC")), &QToolButton::clicked, this, &Tfrm_sell::afterSave);
+    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, &Tfrm_sell::afterEditStarted);
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
     buildDesignMenu();
 }
@@ -303,6 +304,20 @@ void Tfrm_sell::afterSave()
     if (!posted) return showError(posted.error());
     showDocument(number);
     SetToolbarState(QLatin1Char('C'), 2, false);
+}
+
+void Tfrm_sell::afterEditStarted()
+{
+    if (!isEditing()) return;
+    // 修改 re-read the sale: one approved meanwhile is not edited
+    if (m_stateBox->text() == QStringLiteral("已审核")) {
+        const QString number = currentNumber();
+        prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
+        AbandonDocument();
+        showDocument(number);
+        return;
+    }
+    takeCustomer(m_partyCode->text());
 }
 
 void Tfrm_sell::afterApproval()

@@ -42,6 +42,7 @@ class Tfrm_sell : public TDocumentEntryForm {
     void takeCustomer(const QString &code);
     void refreshDebt(const QString &customerName = QString());
     void afterApproval();
+    void afterEditStarted();
     void afterSave(); // 本单现金收款: the cash dialog, then the paid sale posted at once
     void cashSaleToggled(bool on);
     void zeroLineQuantity(int line);

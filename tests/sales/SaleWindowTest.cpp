@@ -166,3 +166,31 @@ TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 }
 
 } // namespace
+
+namespace {
+TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
+{
+    Tfrm_sell window(db.data(), engine);
+    click(window, "TBO5B");
+    auto *customer = window.findChild<QLineEdit *>("Edit3");
+    customer->setText("K01");
+    QMetaObject::invokeMethod(customer, "returnPressed");
+    window.lineGrid()->setCell(0, G::Code, "S1");
+    window.lineGrid()->setCell(0, G::Unit, "个");
+    window.lineGrid()->setCell(0, G::Quantity, "2");
+    window.lineGrid()->setCell(0, G::Location, "一号仓库");
+    window.lineGrid()->setCell(0, G::Price, "4");
+    window.lineGrid()->setCell(0, G::Discount, "1");
+    click(window, "SBO1BC");
+    const QString number = window.currentNumber();
+    ASSERT_EQ(db.count("销售主", "单号=?", {number}), 1) << prompts.last().toStdString();
+
+    // another program approves it while it is shown
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), number, signedInOperator()).ok());
+    click(window, "TBO18C");
+    EXPECT_TRUE(prompts.saw("审核单据，不能修改！"));
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_EQ(window.currentNumber(), number);
+    EXPECT_EQ(text(window, "Edit8"), "已审核");
+}
+} // namespace
