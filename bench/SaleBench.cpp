@@ -151,8 +151,8 @@ void BM_SaveAndApproveSale_BareSql(benchmark::State &state)
                       QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,售价,数量,金额,大单位,件数量,进率,"
                                      "件售价,出货仓库,成本价,客户编码) values(?,?,?,?,?,?,?,?,?,?,1,?,?,0,?)"),
                       {++seq, number, l.productCode, l.name, l.enteredUnit, l.enteredPrice, l.enteredQuantity,
-                       l.enteredQuantity * l.enteredPrice, l.enteredUnit, l.enteredQuantity, l.enteredPrice,
-                       l.location, kCustomer});
+                       l.enteredQuantity * l.enteredPrice, l.enteredUnit, l.enteredQuantity, l.enteredPrice, l.location,
+                       kCustomer});
             bareQuery(db, QStringLiteral("update 客户售价 set 最近售价=? where 客户编码=? and 商品编码=?"),
                       {l.enteredPrice, kCustomer, l.productCode});
         }

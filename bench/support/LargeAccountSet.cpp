@@ -4,6 +4,8 @@
 #include "bench/support/LargePurchases.h"
 #include "bench/support/LargeSales.h"
 
+#include "foundation/logic/accountsets/SeedDatabase.h"
+
 #include "masterdata/logic/ShorthandCode.h"
 
 #include "foundation/logic/database/Tdata.h"
@@ -128,12 +130,10 @@ bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(file + suffix);
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (error) *error = QStringLiteral("cannot write ") + file;
-            return false;
-        }
+    // an account database carries its schema version: start from the seed every new set is copied from
+    if (Result<void> seeded = writeSeedDatabase(file); !seeded) {
+        if (error) *error = seeded.error().message + QLatin1Char(' ') + seeded.error().detail;
+        return false;
     }
     Tdata data;
     if (Result<void> opened = data.open(file); !opened) {

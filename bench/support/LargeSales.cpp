@@ -64,8 +64,9 @@ bool fillSales(const Tdata &data, const LargeSetSize &size, QString *error)
             const double unitPrice = 2 + (written % 300) / 10.0;
             const double quantity = 1 + written % 12;
             total += unitPrice * quantity;
-            if (!run(line, {i + 1, number, product, product, unitPrice, quantity, unitPrice * quantity, quantity,
-                            unitPrice, location, code},
+            if (!run(line,
+                     {i + 1, number, product, product, unitPrice, quantity, unitPrice * quantity, quantity, unitPrice,
+                      location, code},
                      error))
                 return false;
             // the first sales give each customer its last prices
