@@ -1,20 +1,11 @@
-// Kept apart from the master-data list editor: a foundation page whose entry panel opens with 增加/修改 only.
 #pragma once
 
 #include "foundation/logic/settings/BaseLists.h"
+#include "foundation/windows/ListEditor.h"
 
-#include <QWidget>
-
-class DataGrid;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class SqlListModel;
-class Tdata;
-
-// One list page of the base-settings window: the list, 增加/修改/删除 and an entry panel with 保存/取消.
-// Each page keeps its own entry mode, so a save acts only on the page it was started on.
-class BaseListPage : public QWidget {
+// One list page of the base-settings window: the list, 增加/修改/删除 and an entry panel beside it with
+// 保存/取消. Each page keeps its own entry mode, so a save acts only on the page it was started on.
+class BaseListPage : public ListEditor {
     Q_OBJECT
   public:
     enum class Mode { None, Adding, Changing };
@@ -25,24 +16,20 @@ class BaseListPage : public QWidget {
     Mode mode() const { return m_mode; }
     void reload();
 
-  private:
-    void addClick();
-    void changeClick();
-    void saveClick();
-    void cancelClick();
-    void deleteClick();
-    void closeEntry();
-    QString currentValue(const QString &title) const;
+  public slots:
+    void reject() override; // a page closes the window it stands in
 
-    Tdata &m_data;
+  protected:
+    void newEntry() override;       // 增加
+    void changeEntry() override;    // 修改, also a double click
+    void saveEntry() override;      // 保存
+    void cancelEntry() override;    // 取消
+    void deleteEntry() override;    // 删除
+    void rowChosen(int) override {} // the panel is filled by 增加 and 修改 only
+
+  private:
+    void closeEntry();
+
     BaseListKind m_kind;
     Mode m_mode = Mode::None;
-    SqlListModel *m_model;
-    DataGrid *m_grid;
-    QGroupBox *m_panel;
-    QLineEdit *m_code;
-    QLineEdit *m_name;
-    QLineEdit *m_amount;
-    QPushButton *m_change;
-    QPushButton *m_delete;
 };

@@ -1,4 +1,4 @@
-// Hand-built: a panel of right check boxes with toggle labels and an editing mode that locks the list.
+// Hand-built: its list holds operator values with their rights, beside right check boxes; editing locks list and close.
 #pragma once
 
 #include "foundation/logic/operators/OperatorAdmin.h"

@@ -1,5 +1,4 @@
 #include "masterdata/windows/PartyMasterForm.h"
-#include "foundation/windows/OperatorSession.h"
 
 #include "masterdata/logic/PartyPrint.h"
 #include "masterdata/logic/PartyRecords.h"
@@ -8,138 +7,45 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"
 
-#include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QSqlRecord>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
 namespace {
-QString captionOf(PartyMasterForm::Action a)
+ListEditorSpec partySpec(const PartyTable &table, const QList<ListEditorButton> &buttons)
 {
-    using A = PartyMasterForm::Action;
-    switch (a) {
-    case A::Close:
-        return QStringLiteral("关闭");
-    case A::New:
-        return QStringLiteral("新增");
-    case A::Save:
-        return QStringLiteral("保存");
-    case A::Sort:
-        return QStringLiteral("排序");
-    case A::Delete:
-        return QStringLiteral("删除");
-    case A::Print:
-        return QStringLiteral("打印");
-    case A::Search:
-        return QStringLiteral("查询");
-    case A::Import:
-        return QStringLiteral("导入");
-    case A::Export:
-        return QStringLiteral("导出");
+    ListEditorSpec spec{{}, table.caption, QStringLiteral("DBGrid1"), buttons, {}};
+    for (int i = 0; i < table.fields.size(); ++i) {
+        const PartyField &f = table.fields.at(i);
+        const QString name = f.choices.isEmpty() ? QStringLiteral("Edit%1").arg(i + 1) : QStringLiteral("ComboBox1");
+        spec.boxes.append({name, f.label, f.column, f.choices, f.hint});
+        spec.boxes.last().enterSaves = table.saveOnEnter.contains(i);
     }
-    return {};
-}
-
-QString objectNameOf(PartyMasterForm::Action a)
-{
-    static const char *names[] = {"btnClose", "btnNew",    "btnSave",   "btnSort",  "btnDelete",
-                                  "btnPrint", "btnSearch", "btnImport", "btnExport"};
-    return QString::fromLatin1(names[static_cast<int>(a)]);
+    return spec;
 }
 } // namespace
 
-PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, QWidget *parent)
-    : QDialog(parent), m_data(data), m_table(table), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+QList<ListEditorButton> partyButtons(const QList<ListAction> &actions)
 {
-    setWindowTitle(table.caption);
-    auto *layout = new QVBoxLayout(this);
-    m_toolbar = new QHBoxLayout;
-    layout->addLayout(m_toolbar);
-    auto *boxes = new QGridLayout;
-    for (int i = 0; i < table.fields.size(); ++i) {
-        const PartyField &f = table.fields.at(i);
-        QWidget *box;
-        if (f.choices.isEmpty()) {
-            auto *edit = new QLineEdit;
-            edit->setObjectName(QStringLiteral("Edit%1").arg(i + 1));
-            connect(edit, &QLineEdit::textChanged, this, [this, i] { boxChanged(i); });
-            if (table.saveOnEnter.contains(i))
-                connect(edit, &QLineEdit::returnPressed, this, &PartyMasterForm::saveEntry);
-            box = edit;
-        } else {
-            auto *combo = new QComboBox;
-            combo->setObjectName(QStringLiteral("ComboBox1"));
-            combo->addItems(f.choices);
-            combo->setCurrentIndex(-1);
-            connect(combo, &QComboBox::currentIndexChanged, this, [this, i] { boxChanged(i); });
-            box = combo;
-        }
-        box->setToolTip(f.hint);
-        m_boxes << box;
-        boxes->addWidget(new QLabel(f.label), i / 3, (i % 3) * 2);
-        boxes->addWidget(box, i / 3, (i % 3) * 2 + 1);
-    }
-    layout->addLayout(boxes);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_model);
-    layout->addWidget(m_grid, 1);
-    connect(m_grid, &DataGrid::currentRowChanged, this, &PartyMasterForm::rowClicked);
-    // A click on the row already current copies it again (after 新增 emptied the boxes).
-    connect(m_grid->view(), &QTableView::clicked, this, [this] { rowClicked(m_grid->currentRow()); });
-    setBoxesState(false);
-    loadList(partyListStatement(table));
+    static const char *const names[] = {"btnClose",   "btnNew",    "btnSave",   "btnDelete", "btnSearch",
+                                        "btnSort",    "btnPrint",  "btnImport", "btnExport", "btnChange",
+                                        "btnRefresh", "btnCancel", ""};
+    QList<ListEditorButton> buttons;
+    for (ListAction a : actions)
+        buttons << listButton(a, QString::fromLatin1(names[static_cast<int>(a)]));
+    return buttons;
 }
 
-void PartyMasterForm::addButtons(const QList<Action> &actions)
+PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, const QList<ListEditorButton> &buttons,
+                                 QWidget *parent)
+    : ListEditor(data, partySpec(table, buttons), new SqlListModel, parent), m_table(table)
 {
-    for (Action a : actions) {
-        auto *b = new QPushButton(captionOf(a));
-        b->setObjectName(objectNameOf(a));
-        b->setAutoDefault(false);
-        m_toolbar->addWidget(b);
-        m_buttons.insert(a, b);
-        connect(b, &QPushButton::clicked, this, [this, a] {
-            switch (a) {
-            case Action::Close:
-                reject();
-                break;
-            case Action::New:
-                newEntry();
-                break;
-            case Action::Save:
-                saveEntry();
-                break;
-            case Action::Sort:
-                sortList();
-                break;
-            case Action::Delete:
-                deleteEntry();
-                break;
-            case Action::Print:
-                printList();
-                break;
-            case Action::Search:
-                searchMode();
-                break;
-            case Action::Import:
-                importData();
-                break;
-            case Action::Export:
-                exportPartyGrid(m_data, m_grid, m_table.exportName);
-                break;
-            }
-        });
-    }
-    m_toolbar->addStretch();
+    setBoxesState(false);
+    loadList(partyListStatement(table));
 }
 
 void PartyMasterForm::setPrint(const PartyPrint *print, const QString &importWindow)
@@ -152,15 +58,15 @@ void PartyMasterForm::newEntry()
 {
     m_mode = Mode::Entry;
     setBoxesState(true);
-    m_boxes.first()->setFocus();
+    firstBox()->setFocus();
 }
 
-void PartyMasterForm::searchMode()
+void PartyMasterForm::searchList()
 {
     m_mode = Mode::Search;
     setBoxesState(true);
     runSearch();
-    m_boxes.first()->setFocus();
+    firstBox()->setFocus();
 }
 
 void PartyMasterForm::runSearch()
@@ -169,33 +75,26 @@ void PartyMasterForm::runSearch()
     loadList(partySearchStatement(m_table, boxTexts()));
 }
 
-void PartyMasterForm::boxChanged(int field)
+void PartyMasterForm::boxEdited(const QString &column)
 {
-    if (m_filling || m_mode != Mode::Search) return;
-    if (m_table.searchOnCodeOnly && field != 0) return;
+    if (m_mode != Mode::Search) return;
+    if (m_table.searchOnCodeOnly && column != m_table.codeColumn()) return;
     runSearch();
 }
 
-void PartyMasterForm::rowClicked(int row)
+void PartyMasterForm::rowChosen(int row)
 {
-    if (row < 0) return;
     m_mode = Mode::Entry;
-    m_filling = true;
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        const QString value = m_model->valueAt(row, m_table.fields.at(i).column).toString().trimmed();
-        if (auto *edit = qobject_cast<QLineEdit *>(m_boxes.at(i))) edit->setText(value);
-        if (auto *combo = qobject_cast<QComboBox *>(m_boxes.at(i))) combo->setCurrentIndex(combo->findText(value));
-    }
-    m_filling = false;
+    fillBoxes(row);
 }
 
 void PartyMasterForm::saveEntry()
 {
-    if (!m_boxes.at(m_table.nameField)->isEnabled()) newEntry();
+    if (!box(m_table.nameColumn())->isEnabled()) newEntry();
     Result<QStringList> values = checkedPartyValues(m_table, boxTexts());
     if (!values) {
         prompts().warning(promptTitle(), values.error().message);
-        m_boxes.first()->setFocus();
+        firstBox()->setFocus();
         return;
     }
     Result<PartySave> plan = plannedPartySave(m_data, m_table, *values);
@@ -239,7 +138,7 @@ void PartyMasterForm::browse()
 
 void PartyMasterForm::deleteEntry()
 {
-    const int row = m_grid->currentRow();
+    const int row = currentRow();
     if (asksBeforeDelete() && !prompts().questionDefaultNo(QStringLiteral("删除提示"), m_table.deleteQuestion)) return;
     if (row < 0) return;
     Result<void> deleted = deletePartyRecord(m_data, signedInOperator(), m_table, currentValue(m_table.codeColumn()),
@@ -273,57 +172,29 @@ void PartyMasterForm::importData()
 {
     if (!openRegisteredWindow(m_importWindow, this, m_data))
         prompts().information(promptTitle(), QStringLiteral("数据导入功能暂不可用!"));
-    searchMode();
+    searchList();
 }
 
-QStringList PartyMasterForm::boxTexts() const
+void PartyMasterForm::exportList()
 {
-    QStringList texts;
-    for (QWidget *box : m_boxes) {
-        if (auto *edit = qobject_cast<QLineEdit *>(box)) texts << edit->text();
-        if (auto *combo = qobject_cast<QComboBox *>(box)) texts << combo->currentText();
-    }
-    return texts;
-}
-
-void PartyMasterForm::setBoxesState(bool enabled)
-{
-    m_filling = true;
-    for (QWidget *box : m_boxes) {
-        box->setEnabled(enabled);
-        if (!enabled) continue;
-        if (auto *edit = qobject_cast<QLineEdit *>(box)) edit->clear();
-        if (auto *combo = qobject_cast<QComboBox *>(box)) combo->setCurrentIndex(-1);
-    }
-    m_filling = false;
+    exportPartyGrid(m_data, grid(), m_table.exportName);
 }
 
 void PartyMasterForm::loadList(const SqlStatement &statement)
 {
-    Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
+    Result<void> loaded = m_list->load(m_data, statement.sql, statement.values);
     if (!loaded)
         showError(loaded.error());
     else
         m_listStatement = statement;
-    for (int c = 0; c < m_model->columnCount(); ++c)
-        m_model->setHeaderData(c, Qt::Horizontal, m_table.titleOf(m_model->record().fieldName(c)));
-    m_model->fetchAll();
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        m_list->setHeaderData(c, Qt::Horizontal, m_table.titleOf(m_list->record().fieldName(c)));
+    m_list->fetchAll();
 }
 
 void PartyMasterForm::reloadList()
 {
     loadList(m_table.reloadOrder.isEmpty() ? m_listStatement : partyReloadStatement(m_table));
-}
-
-QString PartyMasterForm::currentValue(const QString &column) const
-{
-    const int row = m_grid->currentRow();
-    return row < 0 ? QString() : m_model->valueAt(row, column).toString().trimmed();
-}
-
-QComboBox *PartyMasterForm::choiceBox(int field) const
-{
-    return qobject_cast<QComboBox *>(m_boxes.value(field));
 }
 
 } // namespace masterdata

@@ -2,21 +2,29 @@
 
 #include "masterdata/logic/PartyTables.h"
 
-#include <QAbstractButton>
 #include <QCheckBox>
-#include <QHBoxLayout>
+
+namespace {
+using A = ListAction;
+
+QList<ListEditorButton> locationButtons()
+{
+    QList<ListEditorButton> buttons = masterdata::partyButtons({A::Close, A::New});
+    buttons << listButton(A::Save, QStringLiteral("SpeedButton5"));
+    buttons << masterdata::partyButtons({A::Sort});
+    buttons << listButton(A::Delete, QStringLiteral("SpeedButton6"));
+    buttons << masterdata::partyButtons({A::Search});
+    return buttons;
+}
+} // namespace
 
 Tfrm_hwxx_info::Tfrm_hwxx_info(Tdata &data, QWidget *parent)
-    : PartyMasterForm(data, masterdata::locationTable(), parent),
+    : PartyMasterForm(data, masterdata::locationTable(), locationButtons(), parent),
       m_askBeforeDelete(new QCheckBox(QStringLiteral("删除提示")))
 {
-    using A = Action;
-    addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Search});
-    button(A::Save)->setObjectName(QStringLiteral("SpeedButton5"));
-    button(A::Delete)->setObjectName(QStringLiteral("SpeedButton6"));
     m_askBeforeDelete->setObjectName(QStringLiteral("CheckBox1"));
     m_askBeforeDelete->setChecked(true);
-    m_toolbar->addWidget(m_askBeforeDelete);
+    addToToolbar(m_askBeforeDelete);
 }
 
 bool Tfrm_hwxx_info::asksBeforeDelete() const

@@ -1,203 +1,115 @@
 #include "masterdata/windows/hyxx_frm.h"
 
-#include "masterdata/windows/MemberDialogParts.h"
-
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/documents/CombinedStock.h"
-#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
-#include "masterdata/logic/MemberDiscounts.h"
 #include "masterdata/logic/MemberListModel.h"
-#include "masterdata/windows/frm_hycz.h"
-#include "masterdata/windows/jf_mx_loc_frm.h"
-#include "masterdata/windows/jf_pay_frm.h"
-#include "masterdata/windows/jf_tz_frm.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
 namespace {
-const QString kPointsRight = QStringLiteral("会员折扣设置");
-const QString kPoints = QStringLiteral("邮编");      // the column that holds the points
 const QString kBalance = QStringLiteral("购物目的"); // the column that holds the stored value
-const QString kCard = QStringLiteral("卡号");
 const QString kDiscountType = QStringLiteral("会员售价");
 
-// The entry boxes, each bound to its list column by name; box order is the order Enter walks them.
-const struct {
-    const char *objectName;
-    const char *caption; // empty: a hidden box
-    const char *column;
-} kBoxes[] = {{"Edit1", "快捷码*：", "快捷码"},
-              {"Edit2", "持卡人姓名*：", "持卡人姓名"},
-              {"Edit3", "身份证号*：", "身份证号"},
-              {"Edit4", "电话*：", "电话"},
-              {"Edit5", "会员生日：", "手提电话"},
-              {"Edit6", "会员卡号*：", "卡号"},
-              {"Edit7", "持卡人通信地址：", "持卡人通信地址"},
-              {"Edit8", "积分：", "邮编"},
-              {"Edit9", "会员等级：", "会员等级"},
-              {"Edit10", "会员卡账上余额：", "购物目的"},
-              {"Edit11", "", "会员售价"}};
-
-QAbstractButton *toolButton(QWidget *parent, const char *name, const QString &caption, const QString &hint = {})
+ListEditorSpec memberSpec()
 {
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(caption);
-    b->setToolTip(hint);
-    return b;
+    using A = ListAction;
+    ListEditorSpec spec{QStringLiteral("frm_hyxx"), QStringLiteral("会员信息管理"), QStringLiteral("DBGrid1"), {}, {}};
+    spec.buttons = {{QStringLiteral("SpeedButton1"), QStringLiteral("关闭"), A::Close},
+                    {QStringLiteral("SpeedButton7"), QStringLiteral("开始"), A::New, QStringLiteral("新增会员")},
+                    {QStringLiteral("SpeedButton5"), QStringLiteral("保存"), A::Save},
+                    {QStringLiteral("SpeedButton6"), QStringLiteral("删除"), A::Delete},
+                    {QStringLiteral("SpeedButton4"), QStringLiteral("查询"), A::Search},
+                    {QStringLiteral("ToolButton1"), QStringLiteral("会员卡充值"), A::Custom},
+                    {QStringLiteral("ToolButton2"), QStringLiteral("积分兑换"), A::Custom},
+                    {QStringLiteral("ToolButton3"), QStringLiteral("积分调整"), A::Custom},
+                    {QStringLiteral("ToolButton4"), QStringLiteral("会员积分明细"), A::Custom}};
+    // Box order is the order Enter walks them; the hidden last box mirrors the discount-type list.
+    const char *const boxes[][3] = {{"Edit1", "快捷码*：", "快捷码"},
+                                    {"Edit2", "持卡人姓名*：", "持卡人姓名"},
+                                    {"Edit3", "身份证号*：", "身份证号"},
+                                    {"Edit4", "电话*：", "电话"},
+                                    {"Edit5", "会员生日：", "手提电话"},
+                                    {"Edit6", "会员卡号*：", "卡号"},
+                                    {"Edit7", "持卡人通信地址：", "持卡人通信地址"},
+                                    {"Edit8", "积分：", "邮编"},
+                                    {"Edit9", "会员等级：", "会员等级"},
+                                    {"Edit10", "会员卡账上余额：", "购物目的"},
+                                    {"Edit11", "", "会员售价"}};
+    for (const auto &b : boxes) {
+        const QString column = QString::fromUtf8(b[2]);
+        spec.boxes.append({QString::fromLatin1(b[0]), QString::fromUtf8(b[1]), column});
+        spec.boxes.last().readOnly = column == Tfrm_hyxx::kPoints || column == kBalance;
+    }
+    spec.panelName = QStringLiteral("Panel1");
+    spec.enterMovesOn = true;
+    spec.hiddenColumns = {QStringLiteral("性别")};
+    return spec;
 }
 } // namespace
 
-Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data), m_list(new MemberListModel(this))
+Tfrm_hyxx::Tfrm_hyxx(Tdata &data, QWidget *parent) : ListEditor(data, memberSpec(), new MemberListModel, parent)
 {
-    setObjectName(QStringLiteral("frm_hyxx"));
-    setWindowTitle(QStringLiteral("会员信息管理"));
-    buildWindow();
+    const struct {
+        const char *name;
+        void (Tfrm_hyxx::*slot)();
+    } tools[] = {{"ToolButton1", &Tfrm_hyxx::ToolButton1Click},
+                 {"ToolButton2", &Tfrm_hyxx::ToolButton2Click},
+                 {"ToolButton3", &Tfrm_hyxx::ToolButton3Click},
+                 {"ToolButton4", &Tfrm_hyxx::ToolButton4Click}};
+    for (const auto &t : tools)
+        connect(button(QString::fromLatin1(t.name)), &QAbstractButton::clicked, this, t.slot);
+    button(ListAction::Save)->setEnabled(false);
+    grid()->view()->setSelectionMode(QAbstractItemView::SingleSelection);
+    addEntryChoices();
+    addAboveList(buildDiscountPanel());
+    // Enter walks the boxes: no push button may take it as the default button.
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
     SetFormEditsState(0);
-    showListResult(m_list->loadAll(m_data));
+    showListResult(memberList()->loadAll(m_data));
     setWindowState(Qt::WindowMaximized);
 }
 
-void Tfrm_hyxx::buildWindow()
+MemberListModel *Tfrm_hyxx::memberList() const
 {
-    auto *bar = new QHBoxLayout;
-    const struct {
-        const char *name;
-        const char *caption;
-        const char *hint;
-        void (Tfrm_hyxx::*slot)();
-    } buttons[] = {{"SpeedButton1", "关闭", "", nullptr},
-                   {"SpeedButton7", "开始", "新增会员", &Tfrm_hyxx::SpeedButton7Click},
-                   {"SpeedButton5", "保存", "", &Tfrm_hyxx::SpeedButton5Click},
-                   {"SpeedButton6", "删除", "", &Tfrm_hyxx::SpeedButton6Click},
-                   {"SpeedButton4", "查询", "", &Tfrm_hyxx::SpeedButton4Click},
-                   {"ToolButton1", "会员卡充值", "", &Tfrm_hyxx::ToolButton1Click},
-                   {"ToolButton2", "积分兑换", "", &Tfrm_hyxx::ToolButton2Click},
-                   {"ToolButton3", "积分调整", "", &Tfrm_hyxx::ToolButton3Click},
-                   {"ToolButton4", "会员积分明细", "", &Tfrm_hyxx::ToolButton4Click}};
-    for (const auto &b : buttons) {
-        QAbstractButton *button = toolButton(this, b.name, QString::fromUtf8(b.caption), QString::fromUtf8(b.hint));
-        bar->addWidget(button);
-        if (b.slot)
-            connect(button, &QAbstractButton::clicked, this, b.slot);
-        else
-            connect(button, &QAbstractButton::clicked, this, &QDialog::reject);
-    }
-    bar->addStretch();
-    m_saveButton = findChild<QAbstractButton *>(QStringLiteral("SpeedButton5"));
-    m_saveButton->setEnabled(false);
-
-    m_grid = new DataGrid(this);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_grid->setModel(m_list);
-    m_grid->view()->setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(m_list, &QAbstractItemModel::modelReset, this,
-            [this] { m_grid->view()->setColumnHidden(m_list->columnIndex(QStringLiteral("性别")), true); });
-    connect(m_grid, &DataGrid::currentRowChanged, this, &Tfrm_hyxx::DBGrid1CellClick);
-    connect(m_grid->view(), &QTableView::clicked, this, [this] { DBGrid1CellClick(m_grid->currentRow()); });
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(buildEntryPanel());
-    layout->addWidget(buildDiscountPanel());
-    layout->addWidget(m_grid, 1);
-    // Enter walks the boxes: no push button may take it as the default button.
-    for (QPushButton *button : findChildren<QPushButton *>()) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-    }
+    return static_cast<MemberListModel *>(m_list);
 }
 
-QLineEdit *Tfrm_hyxx::box(const QString &column) const
+void Tfrm_hyxx::addEntryChoices()
 {
-    return m_boxes.value(column);
-}
-
-QWidget *Tfrm_hyxx::buildEntryPanel()
-{
-    auto *panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("Panel1"));
-    auto *grid = new QGridLayout(panel);
-    int cell = 0;
-    for (const auto &b : kBoxes) {
-        auto *edit = new QLineEdit(panel);
-        edit->setObjectName(QString::fromLatin1(b.objectName));
-        connect(edit, &QLineEdit::returnPressed, this, [this] { focusNextChild(); });
-        m_boxes.insert(QString::fromUtf8(b.column), edit);
-        m_boxOrder << edit;
-        if (!*b.caption) {
-            edit->hide(); // mirrors the discount-type list
-            continue;
-        }
-        grid->addWidget(new QLabel(QString::fromUtf8(b.caption), panel), cell / 3, (cell % 3) * 2);
-        grid->addWidget(edit, cell / 3, (cell % 3) * 2 + 1);
-        ++cell;
-    }
-    box(kPoints)->setReadOnly(true);
-    box(kBalance)->setReadOnly(true);
-    box(kBalance)->setStyleSheet(QStringLiteral("color: red;"));
+    QWidget *panel = entryLayout()->parentWidget();
+    edit(kBalance)->setStyleSheet(QStringLiteral("color: red;"));
     m_sexBox = new QComboBox(panel);
     m_sexBox->setObjectName(QStringLiteral("ComboBox1"));
     m_sexBox->addItems({QStringLiteral("男"), QStringLiteral("女")});
     m_typeBox = new QComboBox(panel);
     m_typeBox->setObjectName(QStringLiteral("ComboBox2"));
     m_typeBox->addItems({QStringLiteral("普通会员折扣"), QStringLiteral("黄金会员折扣")});
-    connect(m_typeBox, &QComboBox::currentTextChanged, box(kDiscountType), &QLineEdit::setText);
+    connect(m_typeBox, &QComboBox::currentTextChanged, edit(kDiscountType), &QLineEdit::setText);
     auto *discountButton = new QPushButton(QStringLiteral("会员打折设置"), panel);
     discountButton->setObjectName(QStringLiteral("Button2"));
     connect(discountButton, &QPushButton::clicked, this, &Tfrm_hyxx::Button2Click);
+    QGridLayout *grid = entryLayout();
     grid->addWidget(new QLabel(QStringLiteral("性别*："), panel), 3, 2);
     grid->addWidget(m_sexBox, 3, 3);
     grid->addWidget(new QLabel(QStringLiteral("会员打折类型*："), panel), 3, 4);
     grid->addWidget(m_typeBox, 3, 5);
     grid->addWidget(discountButton, 4, 5);
-    return panel;
-}
-
-QWidget *Tfrm_hyxx::buildDiscountPanel()
-{
-    m_discountPanel = new QWidget(this);
-    m_discountPanel->setObjectName(QStringLiteral("Panel2"));
-    auto *row = new QHBoxLayout(m_discountPanel);
-    QValidator *numbers = masterdata::plainNumberValidator(this);
-    m_goldBox = new QLineEdit(m_discountPanel);
-    m_goldBox->setObjectName(QStringLiteral("Edit12"));
-    m_normalBox = new QLineEdit(m_discountPanel);
-    m_normalBox->setObjectName(QStringLiteral("Edit13"));
-    auto *ok = new QPushButton(QStringLiteral("确定"), m_discountPanel);
-    ok->setObjectName(QStringLiteral("Button3"));
-    auto *cancel = new QPushButton(QStringLiteral("取消"), m_discountPanel);
-    cancel->setObjectName(QStringLiteral("Button4"));
-    for (QLineEdit *box : {m_goldBox, m_normalBox})
-        box->setValidator(numbers);
-    row->addWidget(new QLabel(QStringLiteral("黄金会员折扣："), m_discountPanel));
-    row->addWidget(m_goldBox);
-    row->addWidget(new QLabel(QStringLiteral("折"), m_discountPanel));
-    row->addWidget(new QLabel(QStringLiteral("普通会员折扣："), m_discountPanel));
-    row->addWidget(m_normalBox);
-    row->addWidget(new QLabel(QStringLiteral("折"), m_discountPanel));
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    connect(ok, &QPushButton::clicked, this, &Tfrm_hyxx::Button3Click);
-    connect(cancel, &QPushButton::clicked, m_discountPanel, &QWidget::hide);
-    m_discountPanel->hide();
-    return m_discountPanel;
 }
 
 void Tfrm_hyxx::SetFormEditsState(int mode)
@@ -213,50 +125,49 @@ void Tfrm_hyxx::done(int result)
     QDialog::done(result);
 }
 
-void Tfrm_hyxx::SpeedButton7Click()
+void Tfrm_hyxx::newEntry()
 {
-    box(kCard)->setReadOnly(false);
+    edit(kCard)->setReadOnly(false);
     m_editedCard.clear();
     m_typeBox->setCurrentIndex(-1);
-    m_saveButton->setEnabled(true);
+    button(ListAction::Save)->setEnabled(true);
     SetFormEditsState(1);
-    m_boxOrder.first()->setFocus();
+    firstBox()->setFocus();
 }
 
-void Tfrm_hyxx::DBGrid1CellClick(int row)
+void Tfrm_hyxx::rowChosen(int row)
 {
-    if (row < 0 || row >= m_list->rowCount()) return;
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
-        it.value()->setText(rowText(row, it.key()));
+    if (row >= m_list->rowCount()) return;
+    fillBoxes(row);
     for (const QString &amount : {kPoints, kBalance})
-        box(amount)->setText(formatMoney(m_list->valueAt(row, amount).toDouble(), QStringLiteral("0.00")));
-    if (m_boxOrder.first()->isEnabled()) m_boxOrder.first()->setFocus();
+        edit(amount)->setText(formatMoney(m_list->valueAt(row, amount).toDouble(), QStringLiteral("0.00")));
+    if (firstBox()->isEnabled()) firstBox()->setFocus();
     const int type = m_typeBox->findText(rowText(row, kDiscountType));
     if (type >= 0) m_typeBox->setCurrentIndex(type);
     m_sexBox->setCurrentIndex(rowText(row, QStringLiteral("性别")) == QStringLiteral("男") ? 0 : 1);
     // a clicked member keeps its card number
-    box(kCard)->setReadOnly(true);
+    edit(kCard)->setReadOnly(true);
     m_editedCard = rowText(row, kCard);
 }
 
 TMember Tfrm_hyxx::enteredMember() const
 {
-    const auto text = [this](const char *column) { return box(QString::fromUtf8(column))->text(); };
+    const auto text = [this](const char *column) { return boxText(QString::fromUtf8(column)); };
     return {text("快捷码"),           text("持卡人姓名"),     text("身份证号"),       text("电话"),
             text("手提电话"),         text("卡号"),           text("持卡人通信地址"), text("会员等级"),
             m_typeBox->currentText(), m_sexBox->currentText()};
 }
 
-void Tfrm_hyxx::SpeedButton5Click()
+void Tfrm_hyxx::saveEntry()
 {
     for (const QString &amount : {kPoints, kBalance})
-        if (box(amount)->text().trimmed().isEmpty()) box(amount)->setText(QStringLiteral("0"));
+        if (boxText(amount).trimmed().isEmpty()) edit(amount)->setText(QStringLiteral("0"));
     const TMember member = enteredMember();
     const Result<MemberSaveKind> kind = checkMemberSave(m_data, member, m_editedCard);
     if (!kind) {
         prompts().warning(promptTitle(), kind.error().message);
         if (kind.error().kind == ErrorKind::Invalid) { // required data missing
-            if (!m_boxOrder.first()->isEnabled()) SpeedButton7Click();
+            if (!firstBox()->isEnabled()) newEntry();
             m_typeBox->setFocus();
         }
         return;
@@ -267,26 +178,26 @@ void Tfrm_hyxx::SpeedButton5Click()
             return showError(saved.error());
         prompts().information(promptTitle(), QStringLiteral("保存成功！"));
         SetFormEditsState(0);
-        showListResult(m_list->loadByName(m_data, member.name));
+        showListResult(memberList()->loadByName(m_data, member.name));
         return;
     }
     if (const Result<void> saved = updateMember(m_data, signedInOperator(), member, m_editedCard); !saved)
         return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("修改成功！"));
     SetFormEditsState(0);
-    SpeedButton7Click();
-    showListResult(m_list->reload(m_data));
+    newEntry();
+    showListResult(memberList()->reload(m_data));
 }
 
-void Tfrm_hyxx::SpeedButton4Click()
+void Tfrm_hyxx::searchList()
 {
     QStringList terms; // one per searched list column, in the list's order
-    for (const QString &column : MemberListModel::columns().mid(0, m_boxOrder.size()))
-        terms << box(column)->text();
-    showListResult(m_list->search(m_data, terms));
+    for (const QString &column : MemberListModel::columns().mid(0, boxTexts().size()))
+        terms << boxText(column);
+    showListResult(memberList()->search(m_data, terms));
 }
 
-void Tfrm_hyxx::SpeedButton6Click()
+void Tfrm_hyxx::deleteEntry()
 {
     const int row = currentMemberRow();
     if (!prompts().questionDefaultNo(QStringLiteral("进销存软件"), QStringLiteral("删除当前选择的会员资料吗？")))
@@ -302,82 +213,13 @@ void Tfrm_hyxx::SpeedButton6Click()
         return;
     if (const Result<void> saved = deleteMember(m_data, rowText(row, kCard)); !saved) return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
-    showListResult(m_list->reload(m_data));
-}
-
-void Tfrm_hyxx::Button2Click()
-{
-    if (!checkRight(m_data, kPointsRight)) return;
-    const Result<MemberDiscountTexts> discounts = loadMemberDiscounts(m_data);
-    if (!discounts) return showError(discounts.error());
-    m_goldBox->setText(discounts->gold);
-    m_normalBox->setText(discounts->normal);
-    m_discountPanel->show();
-}
-
-void Tfrm_hyxx::Button3Click()
-{
-    if (const Result<void> saved = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !saved)
-        return showError(saved.error());
-    prompts().information(promptTitle(), QStringLiteral("设置成功!"));
-    m_discountPanel->hide();
-}
-
-bool Tfrm_hyxx::mayChangePoints(const QString &refusal)
-{
-    return checkRight(m_data, kPointsRight, refusal);
-}
-
-void Tfrm_hyxx::ToolButton1Click()
-{
-    const int row = currentMemberRow();
-    if (row < 0) return;
-    Thycz_frm topUp(m_data, this);
-    topUp.setMember(rowText(row, QStringLiteral("持卡人姓名")), rowText(row, QStringLiteral("卡号")),
-                    m_list->valueAt(row, QStringLiteral("邮编")).toDouble(),
-                    m_list->valueAt(row, QStringLiteral("购物目的")).toDouble());
-    topUp.exec();
-    showListResult(m_list->loadAll(m_data));
-}
-
-void Tfrm_hyxx::ToolButton2Click()
-{
-    if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
-    const int row = currentMemberRow();
-    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
-    Tfrm_jf_pay redemption(m_data, this);
-    redemption.setMember(rowText(row, QStringLiteral("持卡人姓名")),
-                         m_list->valueAt(row, QStringLiteral("邮编")).toDouble());
-    redemption.RedeemCardNo = rowText(row, QStringLiteral("卡号"));
-    redemption.exec();
-    SpeedButton7Click();
-    SpeedButton4Click();
-}
-
-void Tfrm_hyxx::ToolButton3Click()
-{
-    if (!mayChangePoints(QStringLiteral("对不起,当前账号没有权限操作本功能!"))) return;
-    const int row = currentMemberRow();
-    if (row < 0) return prompts().warning(promptTitle(), QStringLiteral("请选择会员!"));
-    Tfrm_jf_tz adjustment(m_data, this);
-    adjustment.setMember(rowText(row, QStringLiteral("持卡人姓名")),
-                         m_list->valueAt(row, QStringLiteral("邮编")).toDouble());
-    adjustment.AdjustCardNo = rowText(row, QStringLiteral("卡号"));
-    adjustment.exec();
-    SpeedButton7Click();
-    SpeedButton4Click();
-}
-
-void Tfrm_hyxx::ToolButton4Click()
-{
-    Tfrm_jf_mx_loc history(m_data, this);
-    history.exec();
+    showListResult(memberList()->reload(m_data));
 }
 
 int Tfrm_hyxx::currentMemberRow() const
 {
     // like a freshly opened list, the first row counts as current until another is chosen
-    if (m_grid->currentRow() >= 0) return m_grid->currentRow();
+    if (currentRow() >= 0) return currentRow();
     return m_list->rowCount() > 0 ? 0 : -1;
 }
 

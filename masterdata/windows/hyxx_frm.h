@@ -1,46 +1,45 @@
-// Hand-built: the discount panel, the sex and discount-type lists and the points dialogs go beyond the list editor.
 #pragma once
 
 #include "masterdata/logic/MemberSave.h"
 
-#include <QDialog>
-#include <QHash>
-#include <QList>
+#include "foundation/windows/ListEditor.h"
 
-class DataGrid;
-class QAbstractButton;
 class QComboBox;
 class QLineEdit;
-class Tdata;
 
 namespace masterdata {
 
 class MemberListModel;
 
 // The member window (caption "会员信息管理"): members, the member discounts and the points and top-up dialogs.
-class Tfrm_hyxx : public QDialog {
+class Tfrm_hyxx : public ListEditor {
     Q_OBJECT
   public:
     explicit Tfrm_hyxx(Tdata &data, QWidget *parent = nullptr);
 
-    MemberListModel *memberList() const { return m_list; }
+    MemberListModel *memberList() const;
+    // The list columns that hold the points and the card number.
+    static inline const QString kPoints = QStringLiteral("邮编");
+    static inline const QString kCard = QStringLiteral("卡号");
     void done(int result) override; // closes the lists, as every window does on closing
 
+  protected:
+    void newEntry() override; // 开始
+    void rowChosen(int row) override;
+    void saveEntry() override;   // 保存
+    void searchList() override;  // 查询
+    void deleteEntry() override; // 删除
+
   private:
-    void buildWindow();
-    QWidget *buildEntryPanel();
+    void addEntryChoices();
     QWidget *buildDiscountPanel();
-    void SpeedButton7Click(); // 开始
-    void DBGrid1CellClick(int row);
-    void SpeedButton5Click(); // 保存
-    void SpeedButton4Click(); // 查询
-    void SpeedButton6Click(); // 删除
-    void Button2Click();      // 会员打折设置
-    void Button3Click();      // 确定 of the discount panel
-    void ToolButton1Click();  // 会员卡充值
-    void ToolButton2Click();  // 积分兑换
-    void ToolButton3Click();  // 积分调整
-    void ToolButton4Click();  // 会员积分明细
+    void Button2Click();     // 会员打折设置
+    void Button3Click();     // 确定 of the discount panel
+    void ToolButton1Click(); // 会员卡充值
+    void ToolButton2Click(); // 积分兑换
+    void ToolButton3Click(); // 积分调整
+    void ToolButton4Click(); // 会员积分明细
+    template <typename Dialog> void openPointsDialog(QString Dialog::*card);
     void SetFormEditsState(int mode);
     TMember enteredMember() const;
     bool mayChangePoints(const QString &refusal);
@@ -48,19 +47,11 @@ class Tfrm_hyxx : public QDialog {
     QString rowText(int row, const QString &column) const;
     void showListResult(const Result<void> &loaded);
 
-    Tdata &m_data;
-    MemberListModel *m_list;
-    DataGrid *m_grid = nullptr;
-    QLineEdit *box(const QString &column) const;
-
-    QHash<QString, QLineEdit *> m_boxes; // the entry boxes by the list column they show and save
-    QList<QLineEdit *> m_boxOrder;       // Edit1 … Edit11
     QComboBox *m_sexBox = nullptr;
     QComboBox *m_typeBox = nullptr;
     QWidget *m_discountPanel = nullptr;
     QLineEdit *m_goldBox = nullptr;
     QLineEdit *m_normalBox = nullptr;
-    QAbstractButton *m_saveButton = nullptr;
     QString m_editedCard; // the clicked member's card; empty while a new member is entered
 };
 

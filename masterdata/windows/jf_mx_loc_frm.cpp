@@ -1,33 +1,36 @@
 #include "masterdata/windows/jf_mx_loc_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsHistoryModel.h"
 
 #include <QDateEdit>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace masterdata {
 
-Tfrm_jf_mx_loc::Tfrm_jf_mx_loc(Tdata &data, QWidget *parent)
-    : QDialog(parent), m_data(data), m_history(new PointsHistoryModel(this)), m_from(new QDateEdit(this)),
-      m_to(new QDateEdit(this)), m_filter(new QLineEdit(this)), m_grid(new DataGrid(this))
+namespace {
+ListEditorSpec historySpec()
 {
-    setObjectName(QStringLiteral("frm_jf_mx_loc"));
-    setWindowTitle(QStringLiteral("积分明细"));
-    auto *close = new QToolButton(this);
-    close->setObjectName(QStringLiteral("ToolButton1"));
-    close->setText(QStringLiteral("关闭"));
-    auto *refresh = new QToolButton(this);
-    refresh->setObjectName(QStringLiteral("ToolButton2"));
-    refresh->setText(QStringLiteral("刷新"));
+    using A = ListAction;
+    ListEditorSpec spec{
+        QStringLiteral("frm_jf_mx_loc"),
+        QStringLiteral("积分明细"),
+        QStringLiteral("DBGridEh1"),
+        {listButton(A::Close, QStringLiteral("ToolButton1")), listButton(A::Refresh, QStringLiteral("ToolButton2"))},
+        {}};
+    spec.hiddenColumns = {QStringLiteral("autoid")};
+    spec.countFooter = QStringLiteral("兑换的商品");
+    return spec;
+}
+} // namespace
+
+Tfrm_jf_mx_loc::Tfrm_jf_mx_loc(Tdata &data, QWidget *parent)
+    : ListEditor(data, historySpec(), new PointsHistoryModel, parent), m_from(new QDateEdit(this)),
+      m_to(new QDateEdit(this)), m_filter(new QLineEdit(this))
+{
     auto *search = new QPushButton(QStringLiteral("查 询"), this);
     search->setObjectName(QStringLiteral("BitBtn1"));
     search->setAutoDefault(false);
@@ -42,41 +45,28 @@ Tfrm_jf_mx_loc::Tfrm_jf_mx_loc(Tdata &data, QWidget *parent)
     m_to->setDate(today());
     m_filter->setObjectName(QStringLiteral("Edit1"));
     m_filter->setPlaceholderText(QStringLiteral("会员名或卡号"));
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setModel(m_history);
-    m_grid->setFooter(QStringLiteral("兑换的商品"), DataGrid::FooterKind::Count);
-    connect(m_history, &QAbstractItemModel::modelReset, this,
-            [this] { m_grid->view()->setColumnHidden(m_history->columnIndex(QStringLiteral("autoid")), true); });
-
-    auto *bar = new QHBoxLayout;
-    bar->addWidget(close);
-    bar->addWidget(refresh);
-    bar->addWidget(new QLabel(QStringLiteral("日期："), this));
-    bar->addWidget(m_from);
-    bar->addWidget(new QLabel(QStringLiteral("至"), this));
-    bar->addWidget(m_to);
-    bar->addWidget(new QLabel(QStringLiteral("会员名或卡号"), this));
-    bar->addWidget(m_filter);
-    bar->addWidget(search);
-    bar->addStretch();
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_grid, 1);
-    connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(refresh, &QToolButton::clicked, this, &Tfrm_jf_mx_loc::ToolButton2Click);
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             new QLabel(QStringLiteral("日期："), this), m_from, new QLabel(QStringLiteral("至"), this), m_to,
+             new QLabel(QStringLiteral("会员名或卡号"), this), m_filter, search})
+        addToToolbar(w);
     connect(search, &QPushButton::clicked, this, &Tfrm_jf_mx_loc::BitBtn1Click);
     resize(900, 500);
-    ToolButton2Click();
+    refreshList();
 }
 
-void Tfrm_jf_mx_loc::ToolButton2Click()
+PointsHistoryModel *Tfrm_jf_mx_loc::history() const
 {
-    if (const Result<void> loaded = m_history->loadAll(m_data); !loaded) showError(loaded.error());
+    return static_cast<PointsHistoryModel *>(m_list);
+}
+
+void Tfrm_jf_mx_loc::refreshList()
+{
+    if (const Result<void> loaded = history()->loadAll(m_data); !loaded) showError(loaded.error());
 }
 
 void Tfrm_jf_mx_loc::BitBtn1Click()
 {
-    const Result<void> loaded = m_history->search(m_data, m_from->date(), m_to->date(), m_filter->text());
+    const Result<void> loaded = history()->search(m_data, m_from->date(), m_to->date(), m_filter->text());
     if (!loaded) showError(loaded.error());
 }
 

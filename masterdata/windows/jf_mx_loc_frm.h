@@ -1,34 +1,31 @@
 #pragma once
 
-#include <QDialog>
+#include "foundation/windows/ListEditor.h"
 
-class DataGrid;
 class QDateEdit;
 class QLineEdit;
-class Tdata;
 
 namespace masterdata {
 
 class PointsHistoryModel;
 
 // The points history (caption "积分明细"): every redemption and adjustment, searchable by date and member.
-class Tfrm_jf_mx_loc : public QDialog {
+class Tfrm_jf_mx_loc : public ListEditor {
     Q_OBJECT
   public:
     explicit Tfrm_jf_mx_loc(Tdata &data, QWidget *parent = nullptr);
 
-    PointsHistoryModel *history() const { return m_history; }
+    PointsHistoryModel *history() const;
+
+  protected:
+    void refreshList() override; // 刷新
 
   private:
-    void ToolButton2Click(); // 刷新
-    void BitBtn1Click();     // 查 询
+    void BitBtn1Click(); // 查 询
 
-    Tdata &m_data;
-    PointsHistoryModel *m_history;
     QDateEdit *m_from;
     QDateEdit *m_to;
     QLineEdit *m_filter;
-    DataGrid *m_grid;
 };
 
 } // namespace masterdata

@@ -6,87 +6,71 @@
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/windows/jf_add_frm.h"
 
-#include <QHBoxLayout>
-#include <QTableView>
-#include <QToolButton>
-#include <QVBoxLayout>
-
 namespace masterdata {
 
-Tfrm_jf_set::Tfrm_jf_set(Tdata &data, QWidget *parent)
-    : QDialog(parent), m_data(data), m_gifts(new PointsGiftListModel(this)), m_grid(new DataGrid(this))
+namespace {
+ListEditorSpec giftListSpec()
 {
-    setObjectName(QStringLiteral("frm_jf_set"));
-    setWindowTitle(QStringLiteral("积分设置"));
-    auto *bar = new QHBoxLayout;
-    const struct {
-        const char *name;
-        const char *caption;
-        void (Tfrm_jf_set::*slot)();
-    } buttons[] = {{"ToolButton1", "关闭", nullptr},
-                   {"ToolButton2", "新增", &Tfrm_jf_set::ToolButton2Click},
-                   {"ToolButton3", "修改", &Tfrm_jf_set::ToolButton3Click},
-                   {"ToolButton4", "删除", &Tfrm_jf_set::ToolButton4Click},
-                   {"ToolButton5", "刷新", &Tfrm_jf_set::ToolButton5Click}};
-    for (const auto &b : buttons) {
-        auto *button = new QToolButton(this);
-        button->setObjectName(QString::fromLatin1(b.name));
-        button->setText(QString::fromUtf8(b.caption));
-        bar->addWidget(button);
-        if (b.slot)
-            connect(button, &QToolButton::clicked, this, b.slot);
-        else
-            connect(button, &QToolButton::clicked, this, &QDialog::reject);
-    }
-    bar->addStretch();
-    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
-    m_grid->setModel(m_gifts);
-    m_grid->setFooter(QStringLiteral("兑现商品"), DataGrid::FooterKind::Count);
-    connect(m_gifts, &QAbstractItemModel::modelReset, this,
-            [this] { m_grid->view()->setColumnHidden(m_gifts->columnIndex(QStringLiteral("autoid")), true); });
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_jf_set::ToolButton3Click);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(m_grid, 1);
+    using A = ListAction;
+    ListEditorSpec spec{QStringLiteral("frm_jf_set"), QStringLiteral("积分设置"), QStringLiteral("DBGridEh1"), {}, {}};
+    spec.buttons = {
+        listButton(A::Close, QStringLiteral("ToolButton1")), listButton(A::New, QStringLiteral("ToolButton2")),
+        listButton(A::Change, QStringLiteral("ToolButton3")), listButton(A::Delete, QStringLiteral("ToolButton4")),
+        listButton(A::Refresh, QStringLiteral("ToolButton5"))};
+    spec.doubleClick = A::Change;
+    spec.hiddenColumns = {QStringLiteral("autoid")};
+    spec.countFooter = QStringLiteral("兑现商品");
+    return spec;
+}
+} // namespace
+
+Tfrm_jf_set::Tfrm_jf_set(Tdata &data, QWidget *parent)
+    : ListEditor(data, giftListSpec(), new PointsGiftListModel, parent)
+{
     resize(600, 400);
-    ToolButton5Click();
+    refreshList();
 }
 
-void Tfrm_jf_set::ToolButton2Click()
+PointsGiftListModel *Tfrm_jf_set::gifts() const
+{
+    return static_cast<PointsGiftListModel *>(m_list);
+}
+
+void Tfrm_jf_set::newEntry()
 {
     Tfrm_jf_add editor(m_data, this);
     editor.GiftEditMode = QStringLiteral("1");
     editor.exec();
-    ToolButton5Click();
+    refreshList();
 }
 
-void Tfrm_jf_set::ToolButton3Click()
+void Tfrm_jf_set::changeEntry()
 {
-    const int row = m_grid->currentRow();
+    const int row = currentRow();
     if (row < 0) return;
     Tfrm_jf_add editor(m_data, this);
-    editor.setGift(m_gifts->valueAt(row, QStringLiteral("spname")).toString(),
-                   m_gifts->valueAt(row, QStringLiteral("jf_cou")).toString(),
-                   m_gifts->valueAt(row, QStringLiteral("C_memo")).toString());
+    editor.setGift(m_list->valueAt(row, QStringLiteral("spname")).toString(),
+                   m_list->valueAt(row, QStringLiteral("jf_cou")).toString(),
+                   m_list->valueAt(row, QStringLiteral("C_memo")).toString());
     editor.GiftEditMode = QStringLiteral("0");
-    editor.GiftEditOldName = m_gifts->valueAt(row, QStringLiteral("spname")).toString();
-    editor.GiftEditAutoId = m_gifts->valueAt(row, QStringLiteral("autoid")).toString();
+    editor.GiftEditOldName = m_list->valueAt(row, QStringLiteral("spname")).toString();
+    editor.GiftEditAutoId = m_list->valueAt(row, QStringLiteral("autoid")).toString();
     editor.exec();
-    ToolButton5Click();
+    refreshList();
 }
 
-void Tfrm_jf_set::ToolButton4Click()
+void Tfrm_jf_set::deleteEntry()
 {
-    const int row = m_grid->currentRow();
+    const int row = currentRow();
     if (row < 0) return;
-    const Result<void> done = deletePointsGift(m_data, m_gifts->valueAt(row, QStringLiteral("autoid")).toLongLong());
+    const Result<void> done = deletePointsGift(m_data, m_list->valueAt(row, QStringLiteral("autoid")).toLongLong());
     if (!done) showError(done.error());
-    ToolButton5Click();
+    refreshList();
 }
 
-void Tfrm_jf_set::ToolButton5Click()
+void Tfrm_jf_set::refreshList()
 {
-    if (const Result<void> loaded = m_gifts->loadAll(m_data); !loaded) showError(loaded.error());
+    if (const Result<void> loaded = gifts()->loadAll(m_data); !loaded) showError(loaded.error());
 }
 
 } // namespace masterdata

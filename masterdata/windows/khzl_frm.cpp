@@ -8,25 +8,30 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/Prompts.h"
 
-#include <QHBoxLayout>
-#include <QPushButton>
+#include <QAbstractButton>
 
-Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::customerTable(), parent)
+namespace {
+QList<ListEditorButton> customerButtons()
 {
-    using A = Action;
-    addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
+    using A = ListAction;
+    QList<ListEditorButton> buttons = masterdata::partyButtons(
+        {A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
+    buttons.append({QStringLiteral("SpeedButton1"), QStringLiteral("?"), A::Custom,
+                    QStringLiteral("销售开单时,默认对应的商品价格")});
+    return buttons;
+}
+} // namespace
+
+Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent)
+    : PartyMasterForm(data, masterdata::customerTable(), customerButtons(), parent)
+{
     setPrint(&masterdata::customerPrint(), QStringLiteral("Tfrm_khpump"));
-    auto *explain = new QPushButton(QStringLiteral("?"));
-    explain->setObjectName(QStringLiteral("SpeedButton1"));
-    explain->setToolTip(QStringLiteral("销售开单时,默认对应的商品价格"));
-    explain->setAutoDefault(false);
-    m_toolbar->addWidget(explain);
-    connect(explain, &QPushButton::clicked, this, &Tfrm_khzl::explainPriceKind);
+    connect(button(QStringLiteral("SpeedButton1")), &QAbstractButton::clicked, this, &Tfrm_khzl::explainPriceKind);
 }
 
 void Tfrm_khzl::deleteEntry()
 {
-    if (grid()->currentRow() < 0) return;
+    if (currentRow() < 0) return;
     const QString code = currentValue(QStringLiteral("编码"));
     const QString name = currentValue(QStringLiteral("公司名"));
     Result<QString> refusal = masterdata::partyDeleteRefusal(m_data, m_table, code, name);

@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 
-Tfrm_prvice::Tfrm_prvice(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::supplierTable(), parent)
+using A = ListAction;
+
+Tfrm_prvice::Tfrm_prvice(Tdata &data, QWidget *parent)
+    : PartyMasterForm(data, masterdata::supplierTable(),
+                      masterdata::partyButtons(
+                          {A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export}),
+                      parent)
 {
-    using A = Action;
-    addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
     button(A::Sort)->hide();
     setPrint(&masterdata::supplierPrint(), QStringLiteral("Tfrm_gyspum"));
 }

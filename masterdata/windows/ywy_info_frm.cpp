@@ -2,9 +2,13 @@
 
 #include "masterdata/logic/PartyTables.h"
 
-Tfrm_ywy_info::Tfrm_ywy_info(Tdata &data, QWidget *parent) : PartyMasterForm(data, masterdata::salesmanTable(), parent)
+using A = ListAction;
+
+Tfrm_ywy_info::Tfrm_ywy_info(Tdata &data, QWidget *parent)
+    : PartyMasterForm(
+          data, masterdata::salesmanTable(),
+          masterdata::partyButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Search, A::Import, A::Export}),
+          parent)
 {
-    using A = Action;
-    addButtons({A::Close, A::New, A::Save, A::Sort, A::Delete, A::Search, A::Import, A::Export});
     setPrint(nullptr, QStringLiteral("Tfrm_ywypup"));
 }

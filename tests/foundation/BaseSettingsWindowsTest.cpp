@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,21 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("1"));
     noStartup->setChecked(false);
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
+}
+
+TEST(BaseSettingsWindow, PagesStayInTheWindowAndEscapeClosesTheWindow)
+{
+    WindowFixture f;
+    Tfrm_jczlsz window(f.db.data(), 4);
+    window.show();
+    QWidget *page = window.pages()->currentWidget();
+    EXPECT_FALSE(page->isWindow());
+    click(window, QStringLiteral("btnAdd4"));
+    EXPECT_TRUE(child<QWidget>(window, QStringLiteral("editAmount4"))->isVisible()); // bank accounts show 期初额
+    QTest::keyClick(child<QLineEdit>(window, QStringLiteral("editName4")), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(page->isHidden()) << "the page itself is not closed";
 }
 
 TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)

@@ -109,7 +109,7 @@ TEST_F(DocumentApproval, SecondApprovalFromAnotherConnectionPostsNothing)
 {
     const QString number = saved({line("S1", "个", 5, 2)});
     Tdata other;
-    ASSERT_TRUE(other.open(db.file()).ok());
+    ASSERT_TRUE(other.open(db.source()).ok());
     inventory::DocumentEngine otherEngine(other);
 
     ASSERT_TRUE(engine.approve(receipt, number, by).ok());
