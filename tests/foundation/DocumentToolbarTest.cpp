@@ -68,7 +68,7 @@ const StateCase kCases[] = {
      "SBO1BC10 SBO1BC9 TBO1B TBO2B TBO3B TBO4B TBO5B TBO6B TBO7B ToolButton1 ToolButton2"},
 };
 
-TEST(DocumentToolbar, SetToolbarStateEnablesButtonsByTheLettersOfTheirNames)
+TEST(DocumentEntryWindow, SetToolbarStateEnablesButtonsByTheLettersOfTheirNames)
 {
     TestDatabase db;
     NoDocuments actions;
@@ -82,7 +82,7 @@ TEST(DocumentToolbar, SetToolbarStateEnablesButtonsByTheLettersOfTheirNames)
     }
 }
 
-TEST(DocumentToolbar, AWindowOpensWithOnlyItsBrowsingButtonsAndNoEditing)
+TEST(DocumentEntryWindow, AWindowOpensWithOnlyItsBrowsingButtonsAndNoEditing)
 {
     TestDatabase db;
     NoDocuments actions;

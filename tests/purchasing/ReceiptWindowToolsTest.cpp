@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -73,6 +74,9 @@ TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("0.50"));
     EXPECT_EQ(grid->cell(0, G::Discount), QStringLiteral("1.00"));
 
+    grid->setCurrentCell(0, G::Unit);
+    EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Panel6"))->text(),
+              QStringLiteral("单位转换:按1为 箱/  按2为 盒/  按3为 个"));
     type(0, G::Unit, QStringLiteral("1")); // the first unit of 换算数: 箱 = 120 个
     EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("箱"));
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("60.00"));
@@ -181,6 +185,71 @@ TEST_F(ReceiptWindowTools, PrintsAndTheDesignMenuUseTheShippedTemplate)
     registerPurchasingWindows();
     EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_input_modi")));
     EXPECT_TRUE(hasRegisteredWindow(QStringLiteral("Tfrm_locate_modi_input")));
+}
+
+} // namespace
+
+namespace {
+
+class ReceiptWindowPaging : public DocumentFixture {
+  protected:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张经理");
+    }
+    void TearDown() override { loginState() = LoginState(); }
+    ScriptedPrompts prompts;
+};
+
+void press(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_TRUE(b && b->isEnabled()) << name;
+    b->click();
+}
+
+TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
+{
+    const QString first = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 1, 2)});
+    clock.advance(1);
+    const QString second = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 2, 2)});
+    Tfrm_input_modi window(db.data(), engine);
+    const struct {
+        const char *button;
+        QString shown;
+    } steps[] = {{"TBO4B", second}, {"TBO3B", second}, {"TBO1B", first}, {"TBO2B", first}, {"TBO3B", second}};
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.button);
+        press(window, s.button);
+        EXPECT_EQ(window.currentNumber(), s.shown);
+    }
+    prompts.answers = {true};
+    press(window, "TBO19C");
+    EXPECT_EQ(prompts.questionsDefaultNo, QStringList{QStringLiteral("确定要删除本单据吗？")});
+    EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {second}), 0);
+    EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {second}), 0);
+    press(window, "TBO1B");
+    EXPECT_EQ(window.currentNumber(), first);
+}
+
+TEST_F(ReceiptWindowPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
+{
+    const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
+    Tfrm_input_modi one(db.data(), engine);
+    Tfrm_input_modi two(db.data(), engine);
+    press(one, "TBO1B");
+    press(two, "TBO1B");
+    prompts.answers = {true, true};
+    press(one, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
+    press(two, "TBO17C");
+    EXPECT_NE(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
+    EXPECT_FALSE(prompts.last().contains(QStringLiteral("审核成功"))) << prompts.last().toStdString();
+    EXPECT_DOUBLE_EQ(total(QStringLiteral("S1")), 3.0);
+    EXPECT_EQ(db.count(QStringLiteral("采购应付款表"), QStringLiteral("处理单据=?"), {number}), 1);
+    EXPECT_EQ(db.count(QStringLiteral("库存3"), QStringLiteral("编码='S1'")), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
 #include <QComboBox>
@@ -11,27 +12,7 @@
 #include <QLineEdit>
 
 using G = DocumentLineGrid;
-
-namespace {
-QString generalNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-// A number cell: empty reads as 0; anything but a plain number is refused.
-std::optional<double> cellNumber(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0.0;
-    if (!IsNumberText(t)) return std::nullopt;
-    return t.toDouble();
-}
-QString lineAmountText(const QString &quantity, const QString &price, const QString &discount)
-{
-    const double amount =
-        cellNumber(quantity).value_or(0) * cellNumber(price).value_or(0) * cellNumber(discount).value_or(0);
-    return Money::fromDouble(amount).toFixedText();
-}
-} // namespace
+using namespace documentcells;
 
 bool TDocumentEntryForm::showDocument(const QString &number)
 {
@@ -238,90 +219,6 @@ void TDocumentEntryForm::ClearLine()
     if (!isEditing()) return;
     m_lineProducts.remove(m_grid->currentLine());
     m_grid->clearLine(m_grid->currentLine());
-}
-
-void TDocumentEntryForm::pickProducts()
-{
-    if (!isEditing() || !m_services.pickProducts) return;
-    addPickedLines(m_services.pickProducts(this, defaultLocation()));
-}
-
-void TDocumentEntryForm::onCodeEntered(int row, const QString &text)
-{
-    const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
-    if (!found) return showError(found.error());
-    if (*found) return fillLine(row, **found);
-    // not exactly one product: the picker chooses, starting on this row
-    m_grid->setCell(row, G::Code, QString());
-    m_grid->setCurrentCell(row, G::Code);
-    pickProducts();
-}
-
-void TDocumentEntryForm::onUnitTyped(int row, int digit)
-{
-    const auto product = m_lineProducts.constFind(row);
-    const QString code = m_grid->cell(row, G::Code).trimmed();
-    if (code.isEmpty()) return;
-    QString unit = QString::number(digit);
-    GridProduct p;
-    if (product != m_lineProducts.constEnd()) {
-        p = *product;
-    } else if (Result<std::optional<GridProduct>> found = m_services.findProduct(code); found && *found) {
-        p = **found;
-        m_lineProducts.insert(row, p);
-    }
-    if (digit >= 1 && digit <= p.unitNames.size()) unit = p.unitNames.at(digit - 1);
-    const Result<double> price = m_services.unitPrice(code, unit, p.basePrice);
-    if (!price) {
-        prompts().information(promptTitle(), price.error().message);
-        m_grid->setCell(row, G::Unit, QString::number(digit));
-        return;
-    }
-    m_grid->setCell(row, G::Unit, unit);
-    m_grid->setCell(row, G::Price, formatMoney(*price, m_priceMask));
-    recomputeTotals();
-}
-
-void TDocumentEntryForm::onPartyEntered()
-{
-    if (!m_services.findParty) return;
-    const Result<std::optional<GridParty>> found = m_services.findParty(m_partyName->text().trimmed());
-    if (!found) return showError(found.error());
-    if (!*found) return pickParty();
-    m_partyCode->setText((*found)->code);
-    m_partyName->setText((*found)->name);
-}
-
-void TDocumentEntryForm::pickParty()
-{
-    if (!isEditing() || !m_services.pickParty) return;
-    if (const std::optional<GridParty> chosen = m_services.pickParty(this)) {
-        m_partyCode->setText(chosen->code);
-        m_partyName->setText(chosen->name);
-    }
-}
-
-void TDocumentEntryForm::onBarcode()
-{
-    const QString text = m_barcodeBox->text().trimmed();
-    m_barcodeBox->clear();
-    if (text.isEmpty() || !isEditing()) return;
-    const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
-    if (!found) return showError(found.error());
-    if (!*found) {
-        prompts().information(promptTitle(), QStringLiteral("条码错"));
-        return;
-    }
-    for (int r = 0; r < m_grid->lineCount(); ++r) {
-        if (m_grid->cell(r, G::Code).trimmed() == (*found)->code &&
-            m_grid->cell(r, G::Unit).trimmed() == (*found)->baseUnit) {
-            const double quantity = cellNumber(m_grid->cell(r, G::Quantity)).value_or(0) + 1;
-            m_grid->setCell(r, G::Quantity, generalNumber(quantity));
-            recomputeTotals();
-            return;
-        }
-    }
-    addPickedLines({(*found)->code});
 }
 
 std::optional<QList<DocumentLine>> TDocumentEntryForm::gridLines() const

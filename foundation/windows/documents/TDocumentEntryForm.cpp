@@ -84,8 +84,22 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
         b->setEnabled(false);
         rowBar->addWidget(b);
     }
+    auto *unitKeys = new QLabel(this); // the unit digits of the current line's product
+    unitKeys->setObjectName(QStringLiteral("Panel6"));
+    rowBar->addSpacing(16);
+    rowBar->addWidget(unitKeys);
     rowBar->addStretch(1);
     layout->addLayout(rowBar);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this, unitKeys](int row, int column) {
+        const auto product = m_lineProducts.constFind(row);
+        if (!m_grid->editing() || column != DocumentLineGrid::Unit || product == m_lineProducts.constEnd() ||
+            product->unitNames.isEmpty())
+            return unitKeys->clear();
+        QStringList keys;
+        for (int i = 0; i < product->unitNames.size() && i < 3; ++i)
+            keys << QStringLiteral("按%1为 %2").arg(i + 1).arg(product->unitNames.at(i));
+        unitKeys->setText(QStringLiteral("单位转换:") + keys.join(QStringLiteral("/  ")));
+    });
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn2")), &QPushButton::clicked, this,
             &TDocumentEntryForm::pickProducts);
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn4")), &QPushButton::clicked, this,
@@ -194,9 +208,10 @@ void TDocumentEntryForm::buildHead()
     m_remarkBox = combo("ComboBox5", panel);
     m_remarkBox->setEditable(true);
     m_lineLocations = combo("Panel10", panel);
+    // kept for the head's columns; a kind whose window shows one places it
     for (QWidget *hidden : {static_cast<QWidget *>(m_roundingBox), static_cast<QWidget *>(m_quantityBox),
                             static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_lineLocations),
-                            static_cast<QWidget *>(m_accountBox)})
+                            static_cast<QWidget *>(m_accountBox), static_cast<QWidget *>(m_remarkBox)})
         hidden->hide();
     auto *find = new QPushButton(QStringLiteral("..."), panel);
     find->setObjectName(QStringLiteral("BitBtn1"));

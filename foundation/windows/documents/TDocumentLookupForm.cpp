@@ -16,9 +16,32 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
+// Approved documents are drawn on yellow in purple text, so they stand out in the list.
+class ApprovedRowDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QAbstractItemModel *model = index.model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal).toString() != QStringLiteral("审核标志")) continue;
+            if (index.sibling(index.row(), c).data(Qt::EditRole).toInt() == 1) {
+                option->backgroundBrush = QBrush(Qt::yellow);
+                option->palette.setColor(QPalette::Text, QColor(128, 0, 128));
+            }
+            return;
+        }
+    }
+};
+
 QPushButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
     auto *b = new QPushButton(caption, parent);
@@ -109,6 +132,7 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     m_lineModel = new SqlListModel(this);
     m_lineModel->setMoneyColumns({QStringLiteral("金额"), QStringLiteral("进价"), QStringLiteral("件进价")});
     m_heads->setModel(m_headModel);
+    m_heads->view()->setItemDelegate(new ApprovedRowDelegate(m_heads->view()));
     m_lines->setModel(m_lineModel);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
