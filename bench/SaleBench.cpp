@@ -60,6 +60,11 @@ SaleSet &saleSet()
     sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(set.bare, 5000);
     set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
+    // stock for the sales saved here, so that the stock test passes and the save goes on
+    if (!set.data->run(QStringLiteral("update 仓库01 set 数量=1000000"))) qFatal("cannot stock 仓库01");
+    // the generated operator keeps the receipt's rights; the sale's entry right is added here
+    if (!set.data->run(QStringLiteral("update 权限密码 set 出货单开票='1' where 工号='001'")))
+        qFatal("cannot grant 出货单开票");
     return set;
 }
 
