@@ -38,25 +38,30 @@ int writeSeed(const QString &file)
     return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
 }
 
-// The demo receipts dated before the demo's first December week are approved through the engine, each on
-// its own date, so their stock, movements and payables are what an approval writes.
+// The demo receipts and sales dated before the demo's first December week are approved through the engine,
+// receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
+// writes.
 Result<void> approveDemoReceipts(const Tdata &data)
 {
-    const DocumentKindInfo &receipt = documentKind(TDocumentKind::dkPurchaseReceipt);
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 单号,日期 from 进货主 where 审核标志=0 and 日期<'2026-12-05' order by 单号"));
-    if (!q) return q.error();
-    QList<std::pair<QString, QString>> due;
-    for (QSqlQuery rows = std::move(q).value(); rows.next();)
-        due.append({rows.value(0).toString(), rows.value(1).toString()});
     inventory::DocumentEngine engine(data);
-    for (const auto &[number, date] : due) {
-        const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
-        clock_seam::setNowProvider([at] { return at; });
-        Result<ApprovalOutcome> done =
-            engine.approve(receipt, number, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")});
-        clock_seam::setNowProvider({});
-        if (!done) return done.error();
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkSale}) {
+        const DocumentKindInfo &info = documentKind(kind);
+        Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,日期 from %1 where 审核标志=0 and 日期<'2026-12-05' "
+                                                      "and 单号 like ? order by 单号")
+                                           .arg(info.numberTable),
+                                       {info.prefix.toString() + QStringLiteral("2%")});
+        if (!q) return q.error();
+        QList<std::pair<QString, QString>> due;
+        for (QSqlQuery rows = std::move(q).value(); rows.next();)
+            due.append({rows.value(0).toString(), rows.value(1).toString()});
+        for (const auto &[number, date] : due) {
+            const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
+            clock_seam::setNowProvider([at] { return at; });
+            Result<ApprovalOutcome> done =
+                engine.approve(info, number, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")});
+            clock_seam::setNowProvider({});
+            if (!done) return done.error();
+        }
     }
     return {};
 }

@@ -97,8 +97,12 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
     else
         return makeError(QStringLiteral("此类单据的库存记账尚未提供"));
 
-    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,金额 from %2 where 单号=? order by 序号")
-                                       .arg(kind.lineLocationColumn.toString(), kind.lineTable.toString()),
+    // A kind that moves goods at cost values each line at the product's current 进价, not at its own amount.
+    const QString value = kind.stockAtPurchasePrice
+                              ? QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=l.编码),0)")
+                              : QStringLiteral("金额");
+    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,%2 from %3 l where 单号=? order by 序号")
+                                       .arg(kind.lineLocationColumn.toString(), value, kind.lineTable.toString()),
                                    {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();
