@@ -160,6 +160,11 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
 
 } // namespace
 
+QString spareDatabaseTag(const DataSource &server)
+{
+    return QString::number(qHash(server.database), 16).rightJustified(16, QLatin1Char('0')) + QLatin1Char('_');
+}
+
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables)
 {
     Result<QByteArray> listing =
@@ -199,7 +204,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     if (Result<void> sound = checkServerDump(dumpFile, requiredTables); !sound) return sound;
     Result<SetDatabase> set = inspectSetDatabase(server);
     if (!set) return set.error();
-    const QString tag = QUuid::createUuid().toString(QUuid::Id128).left(12);
+    const QString tag = spareDatabaseTag(server) + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString fresh = QStringLiteral("safekeep_new_") + tag;
     const QString replaced = QStringLiteral("safekeep_old_") + tag;
 

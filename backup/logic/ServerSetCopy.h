@@ -16,6 +16,9 @@ namespace backup {
 // lists the account tables and returns the file's path. The caller moves it into place.
 Result<QString> dumpServerDatabase(const DataSource &server, const QString &targetFolder,
                                    const QStringList &requiredTables);
+// The part of the names of the databases a restore makes ("safekeep_new_<tag>…", "safekeep_old_<tag>…")
+// that names the set's database.
+QString spareDatabaseTag(const DataSource &server);
 // Whether `dumpFile` is a custom-format dump listing every table of `requiredTables`.
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables);
 // Restores `dumpFile` into a new database on the set's server, checks it and swaps it in under the set's

@@ -52,13 +52,15 @@ struct ServerSet {
     DataSource server;
 };
 
-// Databases the restore made and left behind.
-int spareDatabases()
+// Databases a restore of this set made and left behind.
+int spareDatabases(const DataSource &set)
 {
     Tdata data;
     if (!data.open(testserver::freshDatabase(true).valueOr(DataSource()))) return -1;
     Result<QVariant> n =
-        data.scalar(QStringLiteral("select count(*) from pg_database where datname like 'safekeep\\_%' escape '\\'"));
+        data.scalar(QStringLiteral("select count(*) from pg_database where datname like ? or datname like ?"),
+                    {QStringLiteral("safekeep_new_") + backup::spareDatabaseTag(set) + QLatin1Char('%'),
+                     QStringLiteral("safekeep_old_") + backup::spareDatabaseTag(set) + QLatin1Char('%')});
     testserver::dropDatabase(data.source());
     return n ? n->toInt() : -1;
 }
@@ -82,7 +84,7 @@ TEST(ServerSetCopy, BackupThenRestoreBringsTheDataBackUnderTheSameName)
     Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
     ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
     EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
-    EXPECT_EQ(spareDatabases(), 0);
+    EXPECT_EQ(spareDatabases(set.server), 0);
 }
 
 TEST(ServerSetCopy, RestoreIsRefusedWhileAnotherProgramHasTheSetOpen)
@@ -135,7 +137,7 @@ TEST(ServerSetCopy, FailedRestoreLeavesTheDatabaseAsItWas)
         EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
         EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
     }
-    EXPECT_EQ(spareDatabases(), 0);
+    EXPECT_EQ(spareDatabases(set.server), 0);
     // the set's own server file is never a backup target
     Result<backup::SetCopyReport> own =
         backup::backupSet(set.folder, set.folder + QStringLiteral("dbserver.ini"), noBackOffices);
