@@ -1,5 +1,6 @@
 #include "sales/logic/SaleCashPayment.h"
 
+#include "finance/logic/LedgerPosting.h"
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -22,12 +23,15 @@ Result<void> payCashSale(const Tdata &data, DocumentActions &engine, const QStri
         QStringLiteral("update 销售应收款表 set 已收款=应收款-去零头,欠款=0,付清状态='已付清' where 处理单据=?"),
         {number});
     if (!paid) return paid.error();
-    Result<QSqlQuery> receipt = data.run(
-        QStringLiteral("insert into 销售收款表(客户名称,收款单编码,收款日期,收款金额,发票号,经手人,收款方式,收款去向,"
-                       "审核标志,备注,处理单号) select 客户名称,?,?,?,发票号码,?,'现金',?,1,'',单号 from 销售主 "
-                       "where 单号=?"),
-        {payment.receiptNumber, todayText(), payment.amount.toDouble(), by.name, payment.account, number});
-    if (!receipt) return receipt.error();
+    Result<QSqlQuery> head = data.run(QStringLiteral("select 客户名称,发票号码 from 销售主 where 单号=?"), {number});
+    if (!head) return head.error();
+    QSqlQuery &q = head.value();
+    if (!q.next()) return makeError(QStringLiteral("销售单据%1不存在!").arg(number), {}, ErrorKind::NotFound);
+    if (Result<void> receipt =
+            BookCashReceipt(data, {q.value(0).toString(), payment.receiptNumber, todayText(), payment.amount,
+                                   q.value(1).toString(), by.name, payment.account, number});
+        !receipt)
+        return receipt;
     Result<QSqlQuery> settled = data.run(QStringLiteral("update 销售主 set 结算标志='已付清' where 单号=?"), {number});
     if (!settled) return settled.error();
     return tx.commit();

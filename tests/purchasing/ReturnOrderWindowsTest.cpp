@@ -253,4 +253,18 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     EXPECT_EQ(singleModelessWindow(QStringLiteral("Tfrm_cggl_modi")), nullptr);
 }
 
+TEST_F(ReturnOrderWindows, TheMenuOrderWindowApprovesAfterItsQuestionWithoutAMessage)
+{
+    Tfrm_cggl_modi window(db.data(), orders);
+    click(window, "TBO5B");
+    fillDocument(window, 2);
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("此订单还没有完成,您确实要强制审核单据吗？")));
+    EXPECT_FALSE(prompts.saw(QStringLiteral("审核成功!")));
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 审核标志=1"), {number}), 1);
+}
+
 } // namespace

@@ -88,6 +88,7 @@ struct DocumentKindInfo {
     bool storesPreviousPrice = true;       // false: saved lines carry 原进价 0
     QStringView approveQuestion = {};      // the approval's question when it differs from the shared one
     QStringView reverseQuestion = {};      // the reversal's question when it differs from the shared one
+    bool approvesSilently = false;         // no message follows a successful approval
 
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }
