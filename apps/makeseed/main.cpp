@@ -1,10 +1,15 @@
 // makeseed seed <file>                       writes an empty account database with every fixed table
 // makeseed demo <program folder> <sql...>    writes ZT001/KVLR.db from the seed plus the demo scripts,
-//                                            and lists the demo set in myztdb.db
+//                                            lists the demo set in myztdb.db and keeps the scripts as
+//                                            sourcedata/demo.sql
+// makeseed demo-server <program folder> <host> <port> <database> <user>
+//                                            fills an empty server database with the demo set
 // makeseed gbk <source> <target>             copies a UTF-8 text file as GBK with CR LF line ends
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
+#include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/accountsets/SeedDatabase.h"
+#include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -33,25 +38,30 @@ int writeSeed(const QString &file)
     return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
 }
 
-// The demo receipts dated before the demo's first December week are approved through the engine, each on
-// its own date, so their stock, movements and payables are what an approval writes.
+// The demo receipts and sales dated before the demo's first December week are approved through the engine,
+// receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
+// writes.
 Result<void> approveDemoReceipts(const Tdata &data)
 {
-    const DocumentKindInfo &receipt = documentKind(TDocumentKind::dkPurchaseReceipt);
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 单号,日期 from 进货主 where 审核标志=0 and 日期<'2026-12-05' order by 单号"));
-    if (!q) return q.error();
-    QList<std::pair<QString, QString>> due;
-    for (QSqlQuery rows = std::move(q).value(); rows.next();)
-        due.append({rows.value(0).toString(), rows.value(1).toString()});
     inventory::DocumentEngine engine(data);
-    for (const auto &[number, date] : due) {
-        const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
-        clock_seam::setNowProvider([at] { return at; });
-        Result<ApprovalOutcome> done =
-            engine.approve(receipt, number, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")});
-        clock_seam::setNowProvider({});
-        if (!done) return done.error();
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkSale}) {
+        const DocumentKindInfo &info = documentKind(kind);
+        Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,日期 from %1 where 审核标志=0 and 日期<'2026-12-05' "
+                                                      "and 单号 like ? order by 单号")
+                                           .arg(info.numberTable),
+                                       {info.prefix.toString() + QStringLiteral("2%")});
+        if (!q) return q.error();
+        QList<std::pair<QString, QString>> due;
+        for (QSqlQuery rows = std::move(q).value(); rows.next();)
+            due.append({rows.value(0).toString(), rows.value(1).toString()});
+        for (const auto &[number, date] : due) {
+            const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
+            clock_seam::setNowProvider([at] { return at; });
+            Result<ApprovalOutcome> done =
+                engine.approve(info, number, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")});
+            clock_seam::setNowProvider({});
+            if (!done) return done.error();
+        }
     }
     return {};
 }
@@ -66,18 +76,22 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
     if (!QFile::copy(folder + QStringLiteral("sourcedata/KVLR.db"), temp))
         return fail(QStringLiteral("no seed database"));
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    QByteArray demo;
+    for (const QString &script : scripts) {
+        QFile f(script);
+        if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + script);
+        demo += f.readAll() + "\n";
+    }
+    {
+        QFile kept(demoset::scriptFile(folder));
+        if (!kept.open(QIODevice::WriteOnly) || kept.write(demo) != demo.size())
+            return fail(QStringLiteral("cannot write ") + kept.fileName());
+    }
     {
         Tdata data;
         if (Result<void> opened = data.open(temp); !opened) return fail(opened.error().detail);
-        TransactionScope tx(data);
-        for (const QString &script : scripts) {
-            QFile f(script);
-            if (!f.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot read ") + script);
-            for (const QString &statement : schema::splitScript(QString::fromUtf8(f.readAll())))
-                if (Result<QSqlQuery> q = data.run(statement); !q)
-                    return fail(script + QStringLiteral(": ") + q.error().detail);
-        }
-        if (Result<void> done = tx.commit(); !done) return fail(done.error().detail);
+        if (Result<void> filled = demoset::fill(data, QString::fromUtf8(demo)); !filled)
+            return fail(filled.error().message + QLatin1Char(' ') + filled.error().detail);
         if (Result<void> approved = approveDemoReceipts(data); !approved)
             return fail(approved.error().message + QLatin1Char(' ') + approved.error().detail);
         if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
@@ -96,6 +110,22 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
         !listed)
         return fail(listed.error().message + QLatin1Char(' ') + listed.error().detail);
     return 0;
+}
+
+int writeServerDemo(const QString &programFolder, const QStringList &server)
+{
+    bool portOk = false;
+    const int port = server.at(1).toInt(&portOk);
+    if (!portOk) return fail(QStringLiteral("port must be a number"));
+    Result<QString> script = demoset::readScript(programFolder);
+    if (!script) return fail(script.error().message + QLatin1Char(' ') + script.error().detail);
+    const DataSource target = DataSource::server(server.at(0), port, server.at(2), server.at(3));
+    if (Result<void> made = serversets::createSetDatabase(target, *script); !made)
+        return fail(made.error().message + QLatin1Char(' ') + made.error().detail);
+    Tdata data;
+    Result<void> done = data.open(target);
+    if (done) done = approveDemoReceipts(data);
+    return done ? 0 : fail(done.error().message + QLatin1Char(' ') + done.error().detail);
 }
 
 int writeGbkText(const QString &source, const QString &target)
@@ -119,6 +149,8 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() >= 3 && args[1] == QLatin1String("seed")) return writeSeed(args[2]);
     if (args.size() >= 3 && args[1] == QLatin1String("demo")) return writeDemo(args[2], args.mid(3));
+    if (args.size() == 7 && args[1] == QLatin1String("demo-server")) return writeServerDemo(args[2], args.mid(3));
     if (args.size() == 4 && args[1] == QLatin1String("gbk")) return writeGbkText(args[2], args[3]);
-    return fail(QStringLiteral("usage: makeseed seed <file> | makeseed demo <program folder> <sql...>"));
+    return fail(QStringLiteral("usage: makeseed seed <file> | makeseed demo <program folder> <sql...> | "
+                               "makeseed demo-server <program folder> <host> <port> <database> <user>"));
 }

@@ -15,6 +15,7 @@
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 #include "purchasing/windows/PurchasingWindows.h"
+#include "sales/windows/SalesWindows.h"
 
 #include <QApplication>
 
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     registerMasterdataMemberWindows();
     registerFinanceWindows();
     registerPurchasingWindows();
+    registerSalesWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

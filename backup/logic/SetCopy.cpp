@@ -1,6 +1,8 @@
 #include "backup/logic/SetCopy.h"
 
 #include "backup/logic/DatabaseFileCopy.h"
+#include "backup/logic/ServerSetCopy.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/SetLock.h"
 
 #include <QDir>
@@ -38,7 +40,7 @@ bool sameFile(const QString &a, const QString &b)
 bool isSetFile(const QString &setFolder, const QString &path)
 {
     QStringList own = kCompanions;
-    own << kDatabase << QStringLiteral("KVLR.lock");
+    own << kDatabase << QStringLiteral("KVLR.lock") << QStringLiteral("dbserver.ini");
     for (const QString &name : own)
         if (sameFile(path, QDir(setFolder).absoluteFilePath(name))) return true;
     return false;
@@ -64,6 +66,7 @@ QString notEndedText(const TerminationReport &report)
 
 Result<void> checkBackupSource(const QString &setFolder)
 {
+    if (datasource::serverOfFolder(setFolder)) return {}; // the server says at the copy whether it is there
     if (!QFileInfo(databaseOf(setFolder)).isFile())
         return makeError(QStringLiteral("原数据库文件不存在！文件备份失败!"), databaseOf(setFolder));
     return {};
@@ -80,6 +83,13 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
 
     SetCopyReport report;
     if (endBackOffices) report.backOffices = endBackOffices();
+    if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
+        // the server's dump is a consistent snapshot while the till writes
+        Result<QString> dump = dumpServerDatabase(*server, QFileInfo(path).absolutePath(), kAccountTables);
+        if (!dump) return failure(failed, dump.error());
+        if (Result<void> placed = moveIntoPlace(*dump, path); !placed) return failure(failed, placed.error());
+        return report;
+    }
     // Shared: the till may go on writing, but no restore can swap the file while it is read.
     SetLock lock;
     if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Shared); !locked)
@@ -95,7 +105,7 @@ Result<void> checkRestoreFiles(const QString &setFolder, const QString &source)
     const QString path = source.trimmed();
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return makeError(QStringLiteral("数据库文件不存在！文件恢复失败!"), path);
-    if (!QFileInfo(databaseOf(setFolder)).isFile())
+    if (!datasource::serverOfFolder(setFolder) && !QFileInfo(databaseOf(setFolder)).isFile())
         return makeError(QStringLiteral("请确保本程序目录下面有数据库文件！文件恢复失败!"), databaseOf(setFolder));
     return {};
 }
@@ -110,6 +120,17 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
 
     SetCopyReport report;
     if (endBackOffices) report.backOffices = endBackOffices();
+    if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
+        // the server's session list stands in for the lock file
+        Result<void> restored = restoreServerDatabase(*server, path, kAccountTables);
+        if (!restored) {
+            AppError reason = restored.error();
+            reason.detail = (reason.detail + notEndedText(report.backOffices)).trimmed();
+            return failure(failed, reason);
+        }
+        QFile::remove(QDir(setFolder).absoluteFilePath(QStringLiteral("KVLR.LOG")));
+        return report;
+    }
     // Exclusive and without waiting: a till or a back office that still has the set open keeps its file.
     SetLock lock;
     if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Exclusive); !locked) {

@@ -18,6 +18,7 @@ Result<void> checkBackupSource(const QString &setFolder);
 // back offices, copies the database online (a consistent copy even while the till writes), checks the
 // copy and only then renames it over the target. Every failure is "数据备份失败!" with the reason beneath it
 // and leaves an existing target as it was; the set's own database files are never a target.
+// A set whose folder names a server database is dumped by pg_dump (custom format) instead.
 Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices);
 
 // The first checks of a restore, in order; the window closes when one fails: "数据库文件不存在！文件恢复失败!"
@@ -28,6 +29,8 @@ Result<void> checkRestoreFiles(const QString &setFolder, const QString &source);
 // database, copies it into the set's folder and renames it over KVLR.db, then removes the old companion
 // files and KVLR.LOG. Every failure is "数据还原失败!" with the reason beneath it and leaves the set's
 // database as it was; the set's own database files are never a source.
+// A set on a server takes a pg_dump file, restored into a new database and swapped in under the set's
+// database name; refused while any other session has that database open.
 Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source,
                                  const BackOfficeEnder &endBackOffices);
 

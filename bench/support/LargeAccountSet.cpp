@@ -2,6 +2,9 @@
 
 #include "bench/support/LargeCashJournal.h"
 #include "bench/support/LargePurchases.h"
+#include "bench/support/LargeSales.h"
+
+#include "foundation/logic/accountsets/SeedDatabase.h"
 
 #include "masterdata/logic/ShorthandCode.h"
 
@@ -111,7 +114,8 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                 return false;
             }
     }
-    return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error);
+    return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
+           fillSales(data, size, error);
 }
 
 } // namespace
@@ -126,12 +130,10 @@ bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString
 {
     for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QFile::remove(file + suffix);
-    {
-        QFile f(file);
-        if (!f.open(QIODevice::WriteOnly)) {
-            if (error) *error = QStringLiteral("cannot write ") + file;
-            return false;
-        }
+    // an account database carries its schema version: start from the seed every new set is copied from
+    if (Result<void> seeded = writeSeedDatabase(file); !seeded) {
+        if (error) *error = seeded.error().message + QLatin1Char(' ') + seeded.error().detail;
+        return false;
     }
     Tdata data;
     if (Result<void> opened = data.open(file); !opened) {

@@ -13,6 +13,7 @@ struct LargeSetSize {
     int openIncomeVouchers = 0; // unapproved other-income vouchers left for approval
     int receiptLines = 0;       // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
     int openReceipts = 0;       // of those receipts, the last ones stay unapproved
+    int saleLines = 0;          // sales-delivery lines of 2026 with their customer prices (see fillSales)
 };
 
 // The accounts the money part of a generated set posts to.

@@ -29,22 +29,33 @@ Result<bool> hasRow(const Tdata &data, const QString &table, const QString &colu
     return found->isValid();
 }
 
+} // namespace
+
 Result<bool> BookReceivable(const Tdata &data, const LedgerEntry &e)
 {
     Result<bool> exists = hasRow(data, QStringLiteral("销售应收款表"), QStringLiteral("处理单据"), e.documentNumber);
     if (!exists) return exists;
     if (*exists) return false;
+    const double owed = (e.total - e.rounding).toDouble();
     Result<QSqlQuery> done = data.run(
         QStringLiteral("insert into 销售应收款表(订单号,处理单据,客户名称,应收款编码,发生日期,收款日期,应收款,去零头,"
-                       "已收款,欠款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,0,?,?,'未付清',?)"),
+                       "已收款,欠款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkReceivable), e.today,
-         e.today, e.total.toDouble(), e.rounding.toDouble(), (e.total - e.rounding).toDouble(), e.today,
-         e.invoiceNumber});
+         e.today, e.total.toDouble(), e.rounding.toDouble(), e.paid ? owed : 0.0, e.paid ? 0.0 : owed, e.today,
+         e.paid ? QStringLiteral("已付清") : QStringLiteral("未付清"), e.invoiceNumber});
     if (!done) return done.error();
     return true;
 }
 
-} // namespace
+Result<void> BookCashReceipt(const Tdata &data, const CashReceipt &r)
+{
+    Result<QSqlQuery> done = data.run(
+        QStringLiteral("insert into 销售收款表(客户名称,收款单编码,收款日期,收款金额,发票号,经手人,收款方式,收款去向,"
+                       "审核标志,备注,处理单号) values(?,?,?,?,?,?,'现金',?,1,'自动审核生成收款单',?)"),
+        {r.customer, r.number, r.date, r.amount.toDouble(), r.invoice, r.handler, r.account, r.document});
+    if (!done) return done.error();
+    return {};
+}
 
 Result<bool> BookPayable(const Tdata &data, const LedgerEntry &e)
 {

@@ -3,6 +3,7 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/windows/Prompts.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -53,6 +54,9 @@ Tadd_frm::Tadd_frm(AccountSetRegistry &registry, QString mode, QString code, Opt
     m_password = addEdit(serverForm, QStringLiteral("密码："), QStringLiteral("ServerPassword"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setToolTip(QStringLiteral("密码只保存在本机的 PostgreSQL 密码文件中(权限 0600)，不写入账套文件"));
+    m_demo = new QCheckBox(QStringLiteral("演示账套(填入演示商店的数据)"));
+    m_demo->setObjectName(QStringLiteral("ServerDemo"));
+    serverForm->addRow(QString(), m_demo);
     auto *test = new QPushButton(QStringLiteral("测试连接"));
     test->setObjectName(QStringLiteral("TestConnection"));
     serverForm->addRow(QString(), test);
@@ -87,7 +91,14 @@ void Tadd_frm::setFields(const TAccountSet &set)
 
 AccountSetFields Tadd_frm::fields() const
 {
-    return {m_name->text(), m_company->text(), m_phone->text(), m_fax->text(), m_address->text(), server()};
+    const std::optional<DataSource> target = server();
+    return {m_name->text(),
+            m_company->text(),
+            m_phone->text(),
+            m_fax->text(),
+            m_address->text(),
+            target,
+            target && m_demo->isChecked()};
 }
 
 std::optional<DataSource> Tadd_frm::server() const

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -46,5 +47,6 @@ class Tadd_frm : public QDialog {
     QSpinBox *m_port;
     QLineEdit *m_database;
     QLineEdit *m_user;
+    QCheckBox *m_demo;     // the new server set gets the demo shop's data
     QLineEdit *m_password; // used for 测试连接 and, when given, kept in libpq's password file only
 };

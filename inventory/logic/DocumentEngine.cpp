@@ -44,6 +44,11 @@ Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const 
 
 Result<QStringList> DocumentEngine::unapprovedNumbers(const DocumentKindInfo &kind)
 {
+    // a kind's hidden party (the till's walk-in customer) owns documents of another window
+    if (!kind.hiddenParty.isEmpty())
+        return m_data.column(QStringLiteral("select 单号 from %1 where 审核标志=0 and %2<>? order by 日期,时间,单号")
+                                 .arg(kind.numberTable, kind.columns.partyName),
+                             {kind.hiddenParty.toString()});
     return m_data.column(
         QStringLiteral("select 单号 from %1 where 审核标志=0 order by 日期,时间,单号").arg(kind.numberTable));
 }
@@ -71,13 +76,14 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
     const QString sql =
         QStringLiteral("select 单号,发票号,备注,货位,%1,%2,数量合计,金额合计,审核标志,日期,时间,操作员,%3,%4,预发生款,"
                        "发票号码,附加说明,摘要 from %5 where 日期>=? and 日期<=? and %1 like ? and %2 like ? and "
-                       "备注 like ?%6 and 单号 like ? order by %7,单号")
+                       "备注 like ?%6 and 单号 like ?%8 order by %7,单号")
             .arg(party, partyName, kind.columns.account.toString(), kind.columns.rounding.toString(),
                  kind.numberTable.toString(), filter.approvedOnly ? QStringLiteral(" and 审核标志=1") : QString(),
-                 *sort);
-    return SqlStatement{sql,
-                        {filter.dateFrom.trimmed(), filter.dateTo.trimmed(), likeTerm(filter.partyCode),
-                         likeTerm(filter.partyName), likeTerm(filter.remark), likeTerm(filter.number)}};
+                 *sort, kind.hiddenParty.isEmpty() ? QString() : QStringLiteral(" and %1<>?").arg(partyName));
+    QVariantList values{filter.dateFrom.trimmed(),  filter.dateTo.trimmed(), likeTerm(filter.partyCode),
+                        likeTerm(filter.partyName), likeTerm(filter.remark), likeTerm(filter.number)};
+    if (!kind.hiddenParty.isEmpty()) values << kind.hiddenParty.toString();
+    return SqlStatement{sql, values};
 }
 
 SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &kind, const QString &number) const

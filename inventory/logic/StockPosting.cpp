@@ -16,8 +16,7 @@ struct PackData {
 
 QString combinedText(const PackData &p, double quantity)
 {
-    if (p.packSize == 0) return {};
-    return FormatCombinedStock(numberText(quantity / p.packSize), p.ratios, p.units);
+    return combinedStockOfSmallest(quantity, p.packSize, p.ratios, p.units);
 }
 
 // Adds the signed quantity and amount to the product's row of `table` (already quoted).
@@ -38,14 +37,25 @@ Result<void> moveRow(const Tdata &data, const QString &table, const QString &whe
     return {};
 }
 
+// 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there.
+Result<void> moveSecondTotal(const Tdata &data, const QString &code, double quantity, double amount)
+{
+    Result<QSqlQuery> done = data.run(
+        QStringLiteral("update 库存2 set 数量=数量+?,金额=金额+?,组合库存=(select 组合库存 from 库存 where 编码=?) "
+                       "where 编码=?"),
+        {quantity, amount, code, code});
+    if (!done) return done.error();
+    return {};
+}
+
 } // namespace
 
 Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction)
 {
     const QString missingLocation = QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(move.location);
-    if (!validateStockTableName(move.location)) return makeError(missingLocation, {}, ErrorKind::NotFound);
-    Result<QString> table = checkedTableName(data, move.location);
-    if (!table) return makeError(missingLocation, {}, ErrorKind::NotFound);
+    Result<QString> table = validateStockTableName(move.location) ? checkedTableName(data, move.location)
+                                                                  : Result<QString>(makeError(missingLocation));
+    if (!table && !move.missingLocationLeftOut) return makeError(missingLocation, {}, ErrorKind::NotFound);
 
     Result<QSqlQuery> q =
         data.run(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {move.productCode});
@@ -57,13 +67,16 @@ Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int dir
 
     const double quantity = direction * move.quantity;
     const double amount = (direction > 0 ? move.amount : -move.amount).toDouble();
-    if (Result<void> r =
-            moveRow(data, *table, QStringLiteral("仓库[%1]").arg(move.location), pack, move, quantity, amount);
-        !r)
-        return r;
+    if (table)
+        if (Result<void> r =
+                moveRow(data, *table, QStringLiteral("仓库[%1]").arg(move.location), pack, move, quantity, amount);
+            !r)
+            return r;
     if (Result<void> r = moveRow(data, QStringLiteral("库存"), QStringLiteral("总库存"), pack, move, quantity, amount);
         !r)
         return r;
+    if (move.secondTotal)
+        if (Result<void> r = moveSecondTotal(data, move.productCode, quantity, amount); !r) return r;
     Result<QSqlQuery> row =
         data.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
                  {move.location, amount, move.moveDate, quantity, move.productCode});
@@ -84,8 +97,12 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
     else
         return makeError(QStringLiteral("此类单据的库存记账尚未提供"));
 
-    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,金额 from %2 where 单号=? order by 序号")
-                                       .arg(kind.lineLocationColumn.toString(), kind.lineTable.toString()),
+    // A kind that moves goods at cost values each line at the product's current 进价, not at its own amount.
+    const QString value = kind.stockAtPurchasePrice
+                              ? QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=l.编码),0)")
+                              : QStringLiteral("金额");
+    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,%2 from %3 l where 单号=? order by 序号")
+                                       .arg(kind.lineLocationColumn.toString(), value, kind.lineTable.toString()),
                                    {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();

@@ -15,11 +15,16 @@ struct StockLineMove {
     double quantity = 0;
     Money amount;
     QString moveDate; // the 库存3 row's 日期: the document's date
+    // The till's rules: 库存2 moves with 库存 (taking 库存's 组合库存; a product without a 库存2 row is left out
+    // there), and a location without a stock table posts the totals and 库存3 only.
+    bool secondTotal = false;
+    bool missingLocationLeftOut = false;
 };
 
 // Moves one line into (direction +1) or out of (-1) stock: the location's stock table (checked in the
 // catalogue, then quoted), the product's 库存 row, one new 库存3 row. Expects an open transaction.
-// Fails, in words, on a missing stock table, product or stock row: the caller rolls back.
+// Fails, in words, on a missing stock table (unless the move leaves it out), product or stock row: the caller
+// rolls back. 组合库存 is the new quantity ÷ 小包装 as the unit combination.
 Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction);
 // Every stored line of the document in 序号 order; the kind's StockEffect gives the direction (In adds on
 // approval, Out removes). Lines without a location ("" or "0") are skipped.

@@ -34,6 +34,16 @@ SqlStatement productCategoryStatement(const QString &categoryCode, bool isRoot)
             {categoryCode}};
 }
 
+SqlStatement productCodePrefixStatement(const QString &categoryCode, bool isRoot)
+{
+    if (isRoot) return productListSortedStatement();
+    QString pattern = containsPattern(QStringLiteral("B") + categoryCode.trimmed());
+    pattern.remove(0, 1); // begins with: no "%" in front
+    return {QStringLiteral("select ") + columns() +
+                QStringLiteral(" from 商品 where 'B'||编码 like ? escape '\\' or 编码 like ? escape '\\'") + byName(),
+            {pattern, pattern}};
+}
+
 SqlStatement productListSearchStatement(const ProductListCriteria &c)
 {
     QString sql =

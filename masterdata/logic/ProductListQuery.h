@@ -14,6 +14,10 @@ SqlStatement productListSortedStatement();
 // The products of one category (not its sub-categories), ordered by name; the root lists every product.
 SqlStatement productCategoryStatement(const QString &categoryCode, bool isRoot);
 
+// The till's category filter: the products whose 编码, or "B" + 编码, begins with "B" + the category's code,
+// ordered by name; the root lists every product.
+SqlStatement productCodePrefixStatement(const QString &categoryCode, bool isRoot);
+
 struct ProductListCriteria {
     QString code, shorthand, name, supplier, barcode;
     QString location;              // empty or "全部仓库": every location

@@ -157,6 +157,16 @@ void Tfrm_spzl::setPicking(const QString &location)
     ProductPickWarehouse = location;
 }
 
+void Tfrm_spzl::setTillMode(bool showPurchasePrice)
+{
+    m_tillMode = true;
+    m_tillPurchasePrice = showPurchasePrice;
+    for (int i = 1; i <= 9; ++i)
+        if (auto *b = findChild<QPushButton *>(QStringLiteral("SpeedButton%1").arg(i))) b->hide();
+    m_unclassified->hide();
+    m_grid->view()->setContextMenuPolicy(Qt::NoContextMenu);
+}
+
 void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
 {
     m_tree->CreateTree(rootCaption, rootCode);
@@ -166,7 +176,9 @@ void Tfrm_spzl::showEvent(QShowEvent *event)
 {
     m_importSelected->setVisible(picking());
     const int purchase = m_model->columnIndex(QStringLiteral("进价"));
-    m_grid->view()->setColumnHidden(purchase, !holdsRight(m_data, QStringLiteral("可查看商品进价")));
+    m_grid->view()->setColumnHidden(
+        purchase, !(m_tillMode ? m_tillPurchasePrice : holdsRight(m_data, QStringLiteral("可查看商品进价"))));
+    if (m_tillMode) m_tree->expandAll();
     QDialog::showEvent(event);
 }
 
@@ -203,7 +215,8 @@ void Tfrm_spzl::TreeView1Click()
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item) return;
     const bool root = m_tree->isRoot(item) || CategoryTreeWidget::nameOf(item).isEmpty();
-    ProductListCondition = productCategoryStatement(CategoryTreeWidget::codeOf(item), root);
+    ProductListCondition = m_tillMode ? productCodePrefixStatement(CategoryTreeWidget::codeOf(item), root)
+                                      : productCategoryStatement(CategoryTreeWidget::codeOf(item), root);
     load(ProductListCondition);
 }
 
@@ -218,6 +231,7 @@ void Tfrm_spzl::BitBtn1Click()
                                        m_unclassified->isChecked()};
     ProductListCondition = productListSearchStatement(criteria);
     load(ProductListCondition);
+    if (m_tillMode) return; // the till's browser keeps the texts
     for (QLineEdit *e : {m_code, m_shorthand, m_name, m_supplier, m_barcode})
         e->clear();
 }

@@ -42,7 +42,7 @@ Result<void> checkCollectorLayout(const CollectorFileLayout &layout)
 }
 
 Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
-                                               const CollectorFileLayout &layout)
+                                               const CollectorFileLayout &layout, const CollectorTable &table)
 {
     if (Result<void> ok = checkCollectorLayout(layout); !ok) return ok.error();
     const QString unreadable = QStringLiteral("打开文件出错!请检查文件格式");
@@ -54,7 +54,7 @@ Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString 
 
     CollectorReadOutcome outcome;
     TransactionScope tx(data);
-    if (Result<QSqlQuery> cleared = data.run(QStringLiteral("delete from input_pdj_tab")); !cleared)
+    if (Result<QSqlQuery> cleared = data.run(QStringLiteral("delete from %1").arg(table.name)); !cleared)
         return cleared.error();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
@@ -63,12 +63,21 @@ Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString 
         const QString quantityText = fieldOf(line, layout.separator, layout.quantityColumn).trimmed();
         if (barcode.trimmed().isEmpty() || quantityText.isEmpty()) continue;
         Result<double> quantity = parseNumberText(quantityText, QStringLiteral("数量"));
+        if (table.positiveOnly && (!quantity || !(*quantity > 0))) {
+            // kept with its note, never imported
+            Result<QSqlQuery> row =
+                data.run(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,0,?)").arg(table.name),
+                         {barcode, QStringLiteral("数量[%1]不是大于0的数字").arg(quantityText)});
+            if (!row) return row.error();
+            ++outcome.rowsStored;
+            continue;
+        }
         if (!quantity) {
             outcome.refusedLines << QStringLiteral("第%1行: %2").arg(i + 1).arg(quantity.error().message);
             continue;
         }
-        Result<QSqlQuery> row =
-            data.run(QStringLiteral("insert into input_pdj_tab(txm,pdsl,drsm)values(?,?,'')"), {barcode, *quantity});
+        Result<QSqlQuery> row = data.run(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,?,'')").arg(table.name),
+                                         {barcode, *quantity});
         if (!row) return row.error();
         ++outcome.rowsStored;
     }
@@ -77,39 +86,45 @@ Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString 
 }
 
 Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
-                                                   const QString &location, int batch)
+                                                   const QString &location, int batch, const CollectorTable &table)
 {
     TransactionScope tx(data);
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select autoid,txm,pdsl from input_pdj_tab order by autoid limit ?"), {batch});
+    Result<QSqlQuery> q = data.run(
+        QStringLiteral("select autoid,txm,pdsl,drsm from %1 order by autoid limit ?").arg(table.name), {batch});
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     struct Row {
         qint64 id;
         QString barcode;
         double quantity;
+        QString note;
     };
     QList<Row> batchRows;
     while (rows.next())
-        batchRows << Row{rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toDouble()};
+        batchRows << Row{rows.value(0).toLongLong(), rows.value(1).toString(), rows.value(2).toDouble(),
+                         rows.value(3).toString()};
     if (batchRows.isEmpty()) return makeError(QStringLiteral("没有可用的数据导入"), {}, ErrorKind::NotFound);
 
     QList<DocumentLine> working = lines;
     CollectorImportOutcome outcome;
     for (const Row &row : batchRows) {
+        if (table.positiveOnly && !(row.quantity > 0)) {
+            outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + row.note;
+            continue;
+        }
         Result<LineProduct> product = findProductByBarcode(data, row.barcode);
         if (!product) {
             if (product.error().kind == ErrorKind::Driver || product.error().kind == ErrorKind::Busy)
                 return product.error();
             const QString note = product.error().kind == ErrorKind::Refused ? product.error().message : kUnknownBarcode;
             Result<QSqlQuery> noted =
-                data.run(QStringLiteral("update input_pdj_tab set drsm=? where autoid=?"), {note, row.id});
+                data.run(QStringLiteral("update %1 set drsm=? where autoid=?").arg(table.name), {note, row.id});
             if (!noted) return noted.error();
             outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + note;
             continue;
         }
         applyScan(working, *product, row.quantity, mode, location);
-        Result<QSqlQuery> gone = data.run(QStringLiteral("delete from input_pdj_tab where autoid=?"), {row.id});
+        Result<QSqlQuery> gone = data.run(QStringLiteral("delete from %1 where autoid=?").arg(table.name), {row.id});
         if (!gone) return gone.error();
         outcome.imported << row.barcode.trimmed();
     }
@@ -118,16 +133,16 @@ Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<Docu
     return outcome;
 }
 
-SqlStatement collectorRowsStatement()
+SqlStatement collectorRowsStatement(const CollectorTable &table)
 {
-    return {
-        QStringLiteral("select txm as 条形码,pdsl as 数量,drsm as 错误信息,autoid from input_pdj_tab order by autoid"),
-        {}};
+    return {QStringLiteral("select txm as 条形码,pdsl as 数量,drsm as 错误信息,autoid from %1 order by autoid")
+                .arg(table.name),
+            {}};
 }
 
-Result<int> collectorRowCount(const Tdata &data)
+Result<int> collectorRowCount(const Tdata &data, const CollectorTable &table)
 {
-    Result<QVariant> n = data.scalar(QStringLiteral("select count(*) from input_pdj_tab"));
+    Result<QVariant> n = data.scalar(QStringLiteral("select count(*) from %1").arg(table.name));
     if (!n) return n.error();
     return n->toInt();
 }

@@ -22,6 +22,17 @@ struct CollectorFileLayout {
 // Refuses equal columns ("条码和数量不能在同一列!") and columns outside 1 to 5.
 Result<void> checkCollectorLayout(const CollectorFileLayout &layout);
 
+// The work table a window's collector rows go through: input_pdj_tab (receipts) or sell_pdj_tab (sales). With
+// positiveOnly a quantity that is not a number above 0 is kept in the table with a note and never imported.
+struct CollectorTable {
+    QString name = QStringLiteral("input_pdj_tab");
+    bool positiveOnly = false;
+};
+inline CollectorTable saleCollectorTable()
+{
+    return {QStringLiteral("sell_pdj_tab"), true};
+}
+
 struct CollectorReadOutcome {
     int rowsStored = 0;       // rows now in input_pdj_tab
     QStringList refusedLines; // "第3行: …" for each line whose quantity is not a number
@@ -30,7 +41,7 @@ struct CollectorReadOutcome {
 // empty bar code or quantity is skipped; a line whose quantity is not a number is named in refusedLines.
 // An unreadable file: "打开文件出错!请检查文件格式", the table unchanged.
 Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
-                                               const CollectorFileLayout &layout);
+                                               const CollectorFileLayout &layout, const CollectorTable &table = {});
 
 struct CollectorImportOutcome {
     QStringList imported; // bar codes whose line was added or changed
@@ -40,9 +51,10 @@ struct CollectorImportOutcome {
 // deleted from the work table only when its line was added or changed; a row without exactly one product not
 // retired stays with its note. The lines change only when the work table's changes were committed.
 Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
-                                                   const QString &location, int batch = 100);
+                                                   const QString &location, int batch = 100,
+                                                   const CollectorTable &table = {});
 // The work table's rows as the import window lists them (条形码, 数量, 错误信息), and their count.
-SqlStatement collectorRowsStatement();
-Result<int> collectorRowCount(const Tdata &data);
+SqlStatement collectorRowsStatement(const CollectorTable &table = {});
+Result<int> collectorRowCount(const Tdata &data, const CollectorTable &table = {});
 
 } // namespace purchasing

@@ -37,6 +37,7 @@ EntryTexts menuOrderTexts()
                     QStringLiteral("实进金额"), QStringLiteral("品名规格"), QStringLiteral("备注"),
                     QStringLiteral("备注二")};
     t.dateColumn = DocumentLineGrid::Free10;
+    t.dateIsFreeText = true;
     return t;
 }
 

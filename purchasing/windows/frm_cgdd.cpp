@@ -35,6 +35,7 @@ EntryTexts orderTexts()
                     QStringLiteral("实进金额"), QStringLiteral("品名规格"), QStringLiteral("备注"),
                     QStringLiteral("备注二")};
     t.dateColumn = DocumentLineGrid::Free10;
+    t.dateIsFreeText = true;
     return t;
 }
 } // namespace

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // A second program on the same set, holding the lock that an action of the first one needs.
@@ -210,6 +212,43 @@ TEST(TwoConnections, DocumentNumbersOfTwoProgramsStayUnique)
     EXPECT_EQ(numbers.size(), 6);
     // and the unique index refuses a number taken by the other program
     EXPECT_FALSE(till.run(QStringLiteral("insert into 进货主(单号) values(?)"), {numbers.first()}).ok());
+}
+
+// Two programs saving documents of one kind at the same moment: each number is made and written inside the
+// saving transaction, and no two meet on one number.
+TEST(TwoConnections, DocumentNumbersMadeAtOnceStayUnique)
+{
+    TestDatabase db;
+    struct Program {
+        QStringList numbers;
+        QStringList failures;
+    };
+    auto work = [source = db.source()](Program *program) {
+        Tdata data;
+        if (Result<void> opened = data.open(source); !opened) {
+            program->failures << opened.error().detail;
+            return;
+        }
+        for (int i = 0; i < 25; ++i) {
+            TransactionScope tx(data);
+            const QString number = MakeDocumentNumber(data, TDocumentKind::dkPurchaseReceipt);
+            Result<QSqlQuery> written = data.run(QStringLiteral("insert into 进货主(单号) values(?)"), {number});
+            Result<void> committed = written ? tx.commit() : Result<void>(written.error());
+            if (committed)
+                program->numbers << number;
+            else
+                program->failures << committed.error().message + QLatin1Char(' ') + committed.error().detail;
+        }
+    };
+    Program office, till;
+    std::thread other(work, &till);
+    work(&office);
+    other.join();
+    EXPECT_EQ((office.failures + till.failures).join(QLatin1Char('\n')).toStdString(), "");
+    QStringList numbers = office.numbers + till.numbers;
+    numbers.removeDuplicates();
+    EXPECT_EQ(numbers.size(), 50);
+    EXPECT_EQ(db.count(QStringLiteral("进货主")), 50);
 }
 
 TEST(TwoConnections, LostConnectionMidActionLeavesNothingAndSaysSo)

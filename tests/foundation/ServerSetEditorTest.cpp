@@ -1,6 +1,7 @@
 // The account-set editor's server choice, against the test cluster.
 #include "foundation/logic/accountsets/AccountSetOpening.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/add_frm.h"
@@ -9,7 +10,10 @@
 #include "tests/support/TestServer.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -61,5 +65,49 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     // the data source names the server, never a password
     EXPECT_EQ(datasource::current().database, empty->database);
     data.close();
+    testserver::dropDatabase(*empty);
+}
+
+// 演示账套 on a server: the new database holds the demo shop's master data as the shipped file set does (the
+// file set's demo receipts are approved by makeseed, which the editor leaves to the user).
+TEST(ServerSetEditor, DemoSetOnAServerHoldsTheShippedDemoData)
+{
+    SERVER_ONLY();
+    ProgramFolderFixture f;
+    ScriptedPrompts prompts;
+    // the build's program folder (the tests run in the build folder)
+    const QString shipped = QDir(QStringLiteral("program")).absolutePath();
+    QDir().mkpath(f.folder + QStringLiteral("sourcedata"));
+    ASSERT_TRUE(QFile::copy(demoset::scriptFile(shipped), demoset::scriptFile(f.folder)));
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    Result<DataSource> empty = testserver::freshDatabase(false);
+    ASSERT_TRUE(empty.ok());
+
+    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
+    editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(QStringLiteral("演示账套"));
+    editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(QStringLiteral("演示商贸有限公司"));
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerHost"))->setText(empty->host);
+    editor.findChild<QSpinBox *>(QStringLiteral("ServerPort"))->setValue(empty->port);
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(empty->database);
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(empty->user);
+    editor.findChild<QCheckBox *>(QStringLiteral("ServerDemo"))->setChecked(true);
+    editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
+    ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
+
+    Tdata onServer, inFile;
+    ASSERT_TRUE(onServer.open(*empty).ok());
+    ASSERT_TRUE(inFile.open(shipped + QStringLiteral("/ZT001/KVLR.db")).ok());
+    EXPECT_TRUE(checkOperatorLogin(onServer, QStringLiteral("947"), QString()).ok());
+    for (const char *sql : {"select 品名 from 商品 order by 品名 collate GBK, 编码",
+                            "select 工号 from 权限密码 order by 工号", "select 货位名称 from 货位 order by 货位名称"}) {
+        SCOPED_TRACE(sql);
+        Result<QStringList> server = onServer.column(QString::fromUtf8(sql));
+        ASSERT_TRUE(server.ok()) << server.error().detail.toStdString();
+        EXPECT_FALSE(server->isEmpty());
+        EXPECT_EQ(*server, *inFile.column(QString::fromUtf8(sql)));
+    }
+    onServer.close();
     testserver::dropDatabase(*empty);
 }

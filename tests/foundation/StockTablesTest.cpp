@@ -72,14 +72,20 @@ TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)
     TestDatabase db;
     for (const char *bad :
          {"", " ", "商品", "库存", "日志", "syscolumns", "sqlite_master", "a\"b", "x'; drop table 商品; --", "[t]",
-          "超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长"}) {
+          "超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长的货位名称超长",
+          // 19 characters: 38 GBK bytes, but its index name takes 65 UTF-8 bytes, more than the server keeps
+          "一二三四五六七八九十甲乙丙丁戊己庚辛壬", "一二三四五六七八九十甲乙丙丁戊己庚辛AB"}) {
         SCOPED_TRACE(bad);
         Result<void> made = MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(bad));
         ASSERT_FALSE(made.ok());
         EXPECT_TRUE(made.error().message.contains(QStringLiteral("不能作为库存表名称")));
     }
     EXPECT_TRUE(db.data().run(QStringLiteral("select * from 商品")).ok());
-    for (const char *good : {"一号仓库", "Store_1", "100%仓", "门店-A"})
+    // the last: the longest name whose index name (63 UTF-8 bytes) the server keeps whole
+    for (const char *good : {"一号仓库", "Store_1", "100%仓", "门店-A", "一二三四五六七八九十甲乙丙丁戊己庚辛A"})
         EXPECT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(good)).ok())
             << good;
+    const QString longest = QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛A");
+    for (const QString &name : {longest, stockTableIndexName(longest)})
+        EXPECT_EQ(db.data().scalar(db.data().dialect().relationsNamed(), {name})->toInt(), 1) << name.toStdString();
 }

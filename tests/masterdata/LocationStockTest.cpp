@@ -79,7 +79,10 @@ TEST(LocationStockTable, CreatingALocationFillsItsTableWithEveryProductAtZero)
 
 TEST(LocationStockTable, RefusedNamesLeaveNoRowAndNoTable)
 {
-    const char *names[] = {"库存", "商品", "二号\"仓库", "sqlite_master", "二号仓库"};
+    const char *names[] = {
+        "库存",       "商品",
+        "二号\"仓库", "sqlite_master",
+        "二号仓库",   "一二三四五六七八九十甲乙丙丁戊己庚辛壬"}; // the last too long for a server's names
     for (const char *name : names) {
         SCOPED_TRACE(name);
         Stock s;

@@ -28,12 +28,14 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -251,6 +253,41 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     EXPECT_TRUE(first.isNull());
     EXPECT_EQ(flag, QStringLiteral("0"));
     EXPECT_EQ(singleModelessWindow(QStringLiteral("Tfrm_cggl_modi")), nullptr);
+}
+
+TEST_F(ReturnOrderWindows, AnOrdersSecondRemarkIsFreeTextStoredAsTheLinesDate)
+{
+    db.exec(QStringLiteral("update 商品 set 生产日期='2026-01-01' where 编码='S1'"));
+    Tcgdd_frm window(db.data(), orders);
+    click(window, "TBO5B");
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, QStringLiteral("S1"));
+    emit grid->codeEntered(0, QStringLiteral("S1"));
+    EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("可乐"));
+    EXPECT_EQ(grid->cell(0, G::Free10), QString()); // the product's date is not copied
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> editor(
+        grid->itemDelegate()->createEditor(grid->viewport(), option, grid->model()->index(0, G::Free10)));
+    EXPECT_EQ(qobject_cast<QDateEdit *>(editor.get()), nullptr);
+    fillDocument(window, 2);
+    grid->setCell(0, G::Free10, QStringLiteral("整箱发货"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("select 生产日期 from 采购订单子")).toString(), QStringLiteral("整箱发货"));
+}
+
+TEST_F(ReturnOrderWindows, TheMenuOrderWindowApprovesAfterItsQuestionWithoutAMessage)
+{
+    Tfrm_cggl_modi window(db.data(), orders);
+    click(window, "TBO5B");
+    fillDocument(window, 2);
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("此订单还没有完成,您确实要强制审核单据吗？")));
+    EXPECT_FALSE(prompts.saw(QStringLiteral("审核成功!")));
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 审核标志=1"), {number}), 1);
 }
 
 } // namespace

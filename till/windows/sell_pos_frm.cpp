@@ -3,33 +3,39 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/UserLoginFrm.h"
 #include "till/logic/ShiftRule.h"
 #include "till/logic/TillAdmission.h"
-#include "till/windows/pos_frm.h"
+#include "till/logic/TillSaleStore.h"
+#include "till/windows/TillProductPanel.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kDisplayBaud = 2400;
 
-QPushButton *tillButton(const QString &caption, const QString &name)
+QLineEdit *hiddenBox(QWidget *parent, const char *name)
 {
-    auto *button = new QPushButton(caption);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumHeight(48);
-    return button;
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->hide();
+    return box;
 }
 } // namespace
 
@@ -38,8 +44,45 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
 {
     setObjectName(QStringLiteral("frm_sell_pos"));
     setWindowTitle(QStringLiteral("前台收银"));
-    setStyleSheet(QStringLiteral("#frm_sell_pos { background: black; } QLabel { color: white; font-size: 16px; }"));
+    setStyleSheet(
+        QStringLiteral("#frm_sell_pos { background: black; } QLabel, QCheckBox { color: white; font-size: 16px; }"
+                       "QLineEdit, QComboBox { font-size: 16px; }"));
     setAttribute(Qt::WA_StyledBackground);
+    buildLayout();
+    resize(1024, 700);
+
+    m_clock = new QTimer(this);
+    connect(m_clock, &QTimer::timeout, this, &Tfrm_sell_pos::tick);
+    m_clock->start(1000);
+    tick();
+
+    ScaleLayout = TTillSettings(m_folder).ScaleBarcodeLayout();
+    m_grid->setRowCount(2);
+    // The display is opened whatever 顾客显示屏开启 says; only sending follows the switch.
+    if (!com_init(1, kDisplayBaud)) com_init(2, kDisplayBaud);
+}
+
+Tfrm_sell_pos::~Tfrm_sell_pos() = default;
+
+void Tfrm_sell_pos::buildLayout()
+{
+    // the hidden toolbar whose buttons carry the screen's state
+    auto *toolbar = new QWidget(this);
+    toolbar->setObjectName(QStringLiteral("ToolBar1"));
+    for (const char *name : {"TBO5B", "TBO18C", "SBO1BC"}) {
+        auto *b = new QToolButton(toolbar);
+        b->setObjectName(QString::fromLatin1(name));
+    }
+    toolbar->hide();
+    m_number = new QLabel(this);
+    m_number->setObjectName(QStringLiteral("Label20"));
+    m_number->hide();
+    m_date = hiddenBox(this, "Edit9");
+    m_timeBox = hiddenBox(this, "Edit10");
+    m_operatorBox = hiddenBox(this, "Edit11");
+    m_state = hiddenBox(this, "Edit8");
+    m_priceClass = hiddenBox(this, "Edit4");
+    m_discount = hiddenBox(this, "Edit14");
 
     m_operator = new QLabel(QStringLiteral("操 作 员："));
     m_operator->setObjectName(QStringLiteral("operatorLabel"));
@@ -50,41 +93,124 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
     top->addStretch();
     top->addWidget(m_time);
 
-    auto *settings = tillButton(QStringLiteral("设 置[F5]"), QStringLiteral("settingsButton"));
-    auto *drawer = tillButton(QStringLiteral("开钱箱[-]"), QStringLiteral("drawerButton"));
-    auto *quit = tillButton(QStringLiteral("退出收银"), QStringLiteral("exitButton"));
-    connect(settings, &QPushButton::clicked, this, &Tfrm_sell_pos::SettingsClick);
-    connect(drawer, &QPushButton::clicked, this, &Tfrm_sell_pos::DrawerClick);
-    connect(quit, &QPushButton::clicked, this, &QWidget::close);
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &Tfrm_sell_pos::SettingsClick);
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {settings, drawer, quit})
-        buttons->addWidget(b);
-    buttons->addStretch();
+    m_grid = new QTableWidget(1, 9);
+    m_grid->setObjectName(QStringLiteral("grid1"));
+    m_grid->setHorizontalHeaderLabels({QString(), QStringLiteral("速记码"), QStringLiteral("单位"),
+                                       QStringLiteral("数量"), QStringLiteral("折扣"), QStringLiteral("售价"),
+                                       QStringLiteral("实收金额"), QStringLiteral("品名规格"), QString()});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    for (int c : {0, 2, 3, 4})
+        m_grid->setColumnWidth(c, 48);
+    m_grid->setColumnWidth(1, 110);
+    m_grid->setColumnWidth(5, 70);
+    m_grid->setColumnWidth(6, 80);
+    m_grid->setColumnWidth(7, 170);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (m_lineChanged) RecalcTotals();
+        moveTo(row, column);
+    });
+    m_unitHint = new QLabel(m_grid);
+    m_unitHint->setObjectName(QStringLiteral("unitHint"));
+    m_unitHint->setStyleSheet(QStringLiteral("background: #ffffe0; color: black;"));
+    m_unitHint->hide();
+    m_find = new QToolButton(m_grid->viewport());
+    m_find->setObjectName(QStringLiteral("findButton"));
+    m_find->setText(QStringLiteral("..."));
+    m_find->setToolTip(QStringLiteral("查找商品"));
+    m_find->setFocusPolicy(Qt::NoFocus);
+    connect(m_find, &QToolButton::clicked, this, [this] { openPanel(QString()); });
+    m_panel = new TillProductPanel(m_data, this);
+    connect(m_panel, &TillProductPanel::chosen, this, [this](const till::TillProduct &p) {
+        m_sale.fillLine(p, memberDiscount());
+        m_rememberedUnit = p.baseUnit();
+        m_basePrice = p.retailPrice;
+        m_spec = p.spec;
+        m_unitNames = p.unitNames;
+        showSale();
+        moveTo(m_sale.row(), 1);
+        gridEnter();
+    });
+    connect(m_panel, &TillProductPanel::importRequested, this, [this] { importPicks(m_panel->pickList()); });
+    connect(m_panel, &TillProductPanel::viewRequested, this, &Tfrm_sell_pos::ProductsClick);
+
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_grid, 3);
+    middle->addWidget(buildHeader(), 1);
 
     auto *help =
         new QLabel(QStringLiteral("快捷功能说明： '// ' --> 收银操作,  '\\\\' --> 清屏操作 , ']]' --> 修改数量,  "
                                   "'==' --> 退出收银系统"));
     help->setObjectName(QStringLiteral("StatusBar1"));
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(middle, 1);
+    layout->addWidget(m_panel);
+    layout->addWidget(buildButtons());
     layout->addWidget(help);
-    resize(1024, 700);
-
-    m_clock = new QTimer(this);
-    connect(m_clock, &QTimer::timeout, this, &Tfrm_sell_pos::tick);
-    m_clock->start(1000);
-    tick();
-
-    ScaleLayout = TTillSettings(m_folder).ScaleBarcodeLayout();
-    // The display is opened whatever 顾客显示屏开启 says; only sending follows the switch.
-    if (!com_init(1, kDisplayBaud)) com_init(2, kDisplayBaud);
 }
 
-Tfrm_sell_pos::~Tfrm_sell_pos() = default;
+QWidget *Tfrm_sell_pos::buildHeader()
+{
+    auto *box = new QWidget;
+    auto *form = new QGridLayout(box);
+    m_total = new QLabel(QStringLiteral("0"));
+    m_total->setObjectName(QStringLiteral("txtedit"));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_total->setStyleSheet(QStringLiteral("color: #00ff00; font-size: 48px; font-weight: bold;"));
+    m_entry = new QLineEdit;
+    m_entry->setObjectName(QStringLiteral("Txminput"));
+    m_entry->setPlaceholderText(QStringLiteral("输入条形码"));
+    m_entry->setToolTip(QStringLiteral("输入条形码"));
+    m_quantity = new QLineEdit(QStringLiteral("1"));
+    m_quantity->setObjectName(QStringLiteral("Edit7"));
+    m_salesman = new QComboBox;
+    m_salesman->setObjectName(QStringLiteral("ComboBox1"));
+    m_member = new QCheckBox(QStringLiteral("会员打折销售"));
+    m_member->setObjectName(QStringLiteral("CheckBox4"));
+    m_card = new QLineEdit;
+    m_card->setObjectName(QStringLiteral("Edit1"));
+    m_card->setToolTip(QStringLiteral("输入卡号后请回车确认"));
+    m_memberName = new QLineEdit;
+    m_memberName->setObjectName(QStringLiteral("Edit3"));
+    m_memberName->setToolTip(QStringLiteral("输入会员速记码/姓名"));
+    m_memberName->setReadOnly(true);
+    m_returnLabel = new QLabel(QStringLiteral("退货"));
+    m_returnLabel->setObjectName(QStringLiteral("Label46"));
+    m_returnLabel->setStyleSheet(QStringLiteral("color: red; font-size: 28px;"));
+    m_returnLabel->hide();
+    int r = 0;
+    form->addWidget(new QLabel(QStringLiteral("总金额")), r++, 0, 1, 2);
+    form->addWidget(m_total, r++, 0, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("条码扫描处:")), r, 0);
+    form->addWidget(m_entry, r++, 1);
+    form->addWidget(new QLabel(QStringLiteral("销售数量:")), r, 0);
+    form->addWidget(m_quantity, r++, 1);
+    form->addWidget(new QLabel(QStringLiteral("业务员:")), r, 0);
+    form->addWidget(m_salesman, r++, 1);
+    form->addWidget(m_member, r++, 0, 1, 2);
+    form->addWidget(new QLabel(QStringLiteral("卡号:")), r, 0);
+    form->addWidget(m_card, r++, 1);
+    form->addWidget(new QLabel(QStringLiteral("姓名:")), r, 0);
+    form->addWidget(m_memberName, r++, 1);
+    form->addWidget(m_returnLabel, r++, 0, 1, 2);
+    form->setRowStretch(r, 1);
+
+    m_entry->installEventFilter(this);
+    m_quantity->installEventFilter(this);
+    m_card->installEventFilter(this);
+    connect(m_member, &QCheckBox::toggled, this, &Tfrm_sell_pos::memberToggled);
+    connect(m_card, &QLineEdit::textChanged, this, [this] {
+        m_memberName->clear();
+        m_priceClass->clear();
+        m_discount->clear();
+    });
+    connect(m_quantity, &QLineEdit::editingFinished, this, &Tfrm_sell_pos::quantityLeft);
+    return box;
+}
 
 void Tfrm_sell_pos::showEvent(QShowEvent *event)
 {
@@ -96,6 +222,11 @@ void Tfrm_sell_pos::showEvent(QShowEvent *event)
 
 void Tfrm_sell_pos::FormShow()
 {
+    if (Result<void> walkIn = till::ensureWalkInCustomer(m_data); !walkIn) showError(walkIn.error());
+    if (Result<QStringList> names = till::salesmanNames(m_data)) {
+        m_salesman->addItem(QString());
+        m_salesman->addItems(*names);
+    }
     m_login = new TFrmUserLogin(m_data, {0, till::tillShiftRule()}, this);
     connect(m_login, &TFrmUserLogin::loggedIn, this, &Tfrm_sell_pos::cashierLoggedIn);
     connect(m_login, &TFrmUserLogin::cancelled, this, &Tfrm_sell_pos::endTill);
@@ -114,6 +245,7 @@ void Tfrm_sell_pos::cashierLoggedIn(const OperatorIdentity &who)
 
     Result<till::Admission> admitted = till::admitCashier(m_data, CashierNo);
     if (!admitted || admitted->refusal != till::AdmissionRefusal::None) {
+        LoginPassed = 0;
         if (!admitted)
             showError(admitted.error());
         else
@@ -127,36 +259,9 @@ void Tfrm_sell_pos::cashierLoggedIn(const OperatorIdentity &who)
     DisplaySwitch = TTillSettings(m_folder).DisplaySwitch();
 }
 
-void Tfrm_sell_pos::NewDocument()
-{
-    showOnDisplay(QStringLiteral("0.0"), QStringLiteral("1"));
-}
-
 void Tfrm_sell_pos::showOnDisplay(const QString &value, const QString &indicator)
 {
     if (DisplaySwitch == QLatin1String("1")) ShowOnCustomerDisplay(value, indicator);
-}
-
-void Tfrm_sell_pos::SettingsClick()
-{
-    if (LoginPassed != 1) return;
-    Tfrm_printer_set settings(m_folder, this);
-    if (settings.exec() != QDialog::Accepted) return;
-    // The new settings take effect at the next start: the sale in progress is held and the till ends.
-    Result<void> held = holdSale();
-    if (!held) return showError(held.error());
-    close();
-}
-
-void Tfrm_sell_pos::DrawerClick()
-{
-    // The till opens the drawer quietly: a missing or busy port never stops a sale.
-    (void)OpenCashDrawer(m_folder);
-}
-
-Result<void> Tfrm_sell_pos::holdSale()
-{
-    return {}; // this screen takes no sale lines yet, so there is nothing to hold
 }
 
 void Tfrm_sell_pos::tick()

@@ -3,17 +3,27 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/devices/TillSettings.h"
 #include "foundation/windows/UserLoginFrm.h"
+#include "till/logic/TillGrid.h"
+#include "till/logic/TillSaleEditor.h"
+#include "till/windows/TillSettleHook.h"
 
 #include <QPointer>
 #include <QWidget>
 
+class QCheckBox;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QTableWidget;
 class QTimer;
+class QToolButton;
 class Tdata;
+class TillProductPanel;
 
 // The till screen (caption "前台收银"), the one working window of the till. Creating it opens the customer
 // display; its first show logs a cashier in under the shift rule and admits him or her; closing it resets the
-// display and ends the till (tillEnded).
+// display and ends the till (tillEnded). It shows the sale that a TillSaleEditor holds: bar-code box Txminput,
+// quantity Edit7, member boxes CheckBox4/Edit1/Edit3, salesman ComboBox1, line grid grid1, total txtedit.
 class Tfrm_sell_pos : public QWidget {
     Q_OBJECT
   public:
@@ -28,14 +38,30 @@ class Tfrm_sell_pos : public QWidget {
     QString TillLocation;
     QString TillReceiveAccount;
     TScaleBarcodeLayout ScaleLayout;
+    QString HeldBillNo;
+    QString DocumentEditMode = QStringLiteral("0"); // "0" a new sale, "1" a reopened one
 
     TFrmUserLogin *login() const { return m_login; }
     bool ended() const { return m_ended; }
+    const till::TillSaleEditor &sale() const { return m_sale; }
+    const till::TillToolbar &toolbar() const { return m_toolbar; }
+    QString saleNumber() const;
+    bool returnMode() const { return m_returnMode; }
+    void setSettleHook(TillSettleHook hook) { m_settle = std::move(hook); }
 
     // Starts a new sale.
     void NewDocument();
+    // Recomputes the line amounts and the total.
+    void RecalcTotals();
+    // Loads from the unapproved-sales list: 1 first, 2 previous, 3 next, 4 last, 6 the sale in HeldBillNo.
+    void LoadDocument(int mode);
+    void RefreshDocumentList();
+    // Reopens the loaded sale for editing.
+    void TBO18CClick();
     // Sends to the customer display while DisplaySwitch is "1".
     void showOnDisplay(const QString &value, const QString &indicator);
+    // One entry of the bar-code box, as Enter there runs it.
+    void runEntry(const QString &entry);
 
   signals:
     void tillEnded();
@@ -43,22 +69,89 @@ class Tfrm_sell_pos : public QWidget {
   protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void buildLayout();
+    QWidget *buildHeader();
+    QWidget *buildButtons();
     void FormShow();
     void cashierLoggedIn(const OperatorIdentity &who);
     void endTill();
-    void SettingsClick(); // 设 置[F5]
-    void DrawerClick();   // 开钱箱[-]
-    Result<void> holdSale();
     void tick();
+
+    // actions of the keys and buttons
+    void ClearClick();               // 清 屏[F2]
+    void VoidClick();                // 废 单[F3]
+    void ProductsClick();            // 商 品[F4]
+    void SettingsClick();            // 设 置[F5]
+    void HandoverClick();            // 交班[F6]
+    void SettleClick(bool byButton); // 收 银[F8]
+    void TakeClick();                // 取 单[F9]
+    void HoldClick();                // 挂 单[F10]
+    void PreviousClick();            // 上 单[F11]
+    void NextClick();                // 下 单[F12]
+    void DrawerClick();              // 开钱箱[-]
+    void ToggleReturn();             // 切换退货状态[/-]
+    void afterAction();              // empty and focus the bar-code box
+
+    // sale steps
+    bool defaultsSet();
+    bool memberCheckPasses();
+    enum class Saved { No, Yes, Refused };
+    Saved saveSale(QString *number);
+    Result<void> holdSale();
+    void showSale();
+    void showLine(int row);
+    void loadNumber(const QString &number);
+    void SetInputsEnabled(bool enabled);
+    void applyToolbar(QChar letter, int mode, bool state);
+
+    // entries and members
+    void scanBarcode(const QString &code);
+    void SetMemberBoxes();
+    void memberToggled();
+    void LookUpMember();
+    std::optional<QString> memberDiscount() const;
+    void quantityLeft();
+
+    // the grid
+    bool gridKey(QKeyEvent *key);
+    void gridEnter();
+    void confirmCode();
+    void moveTo(int row, int column);
+    void enterColumn(int column);
+    void typeInCell(QKeyEvent *key);
+    void importPicks(const QStringList &entries);
+    void openPanel(const QString &search);
+    void placeFindButton();
 
     Tdata &m_data;
     QString m_folder;
     QPointer<TFrmUserLogin> m_login;
     bool m_firstShow = true;
     bool m_ended = false;
-    QLabel *m_operator;
-    QLabel *m_time;
+    bool m_returnMode = false;
+    till::TillSaleEditor m_sale;
+    till::TillToolbar m_toolbar;
+    QStringList m_unapproved;
+    int m_listRow = -1;
+    TillSettleHook m_settle = defaultTillSettle;
+
+    // the line being edited: its remembered unit, base price and unit choices
+    int m_column = 1;
+    QString m_rememberedUnit;
+    double m_basePrice = 0;
+    QString m_spec, m_unitNames;
+    bool m_codeConfirmed = false, m_unitByDigit = false, m_freshCell = true, m_lineChanged = false;
+
+    QLabel *m_operator, *m_time, *m_number, *m_total, *m_returnLabel, *m_unitHint;
+    QLineEdit *m_entry, *m_quantity, *m_card, *m_memberName, *m_priceClass, *m_discount;
+    QLineEdit *m_date, *m_timeBox, *m_operatorBox, *m_state;
+    QComboBox *m_salesman;
+    QCheckBox *m_member;
+    QTableWidget *m_grid;
+    TillProductPanel *m_panel;
+    QToolButton *m_find; // beside the selected row while column 1 is selected
     QTimer *m_clock;
 };

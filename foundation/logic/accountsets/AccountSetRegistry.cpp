@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/settings/IniFile.h"
@@ -156,7 +157,13 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     if (QFileInfo::exists(target))
         return makeError(QStringLiteral("文件夹%1中已有数据库文件KVLR.db，账套创建失败!").arg(folder), target);
     if (f.server) {
-        if (Result<void> made = serversets::createSetDatabase(*f.server); !made)
+        QString demo;
+        if (f.demoData) {
+            Result<QString> script = demoset::readScript(m_programFolder);
+            if (!script) return makeError(failed + QStringLiteral(" ") + script.error().message, script.error().detail);
+            demo = *script;
+        }
+        if (Result<void> made = serversets::createSetDatabase(*f.server, demo); !made)
             return makeError(failed + QStringLiteral(" ") + made.error().detail, made.error().detail);
         if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
             return makeError(failed, named.error().message);

@@ -32,6 +32,7 @@ struct AccountSetFields {
     QString address = {};
     // A set on a PostgreSQL server: its empty database gets the schema and operator 947; else the seed file.
     std::optional<DataSource> server = {};
+    bool demoData = false; // a set on a server: filled with the demo shop's data
 };
 
 // The back office's editor refuses an empty name ("请输入账套名称!") and company ("请输入公司名称!").

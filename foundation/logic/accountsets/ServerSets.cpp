@@ -1,5 +1,6 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 
+#include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -59,12 +60,14 @@ Result<QString> testConnection(const DataSource &server, const QString &password
     return result;
 }
 
-Result<void> createSetDatabase(const DataSource &server)
+Result<void> createSetDatabase(const DataSource &server, const QString &demoScript)
 {
     Tdata data;
     if (Result<void> made = data.create(server); !made) return made;
     TransactionScope tx(data);
     if (Result<void> op = addBuiltInOperator(data); !op) return op;
+    if (!demoScript.isEmpty())
+        if (Result<void> filled = demoset::fill(data, demoScript); !filled) return filled;
     return tx.commit();
 }
 

@@ -93,6 +93,11 @@ QString SqlDialect::valueKind(const QString &expression) const
         .arg(expression);
 }
 
+QString SqlDialect::keyChoiceLock() const
+{
+    return isServer() ? QStringLiteral("select pg_advisory_xact_lock(hashtext(?))") : QString();
+}
+
 QString SqlDialect::highestNumberEver(const QString &table) const
 {
     const QString quoted =

@@ -39,6 +39,9 @@ class SqlDialect {
     // Storage class of a value: 'integer', 'real', 'text' or 'null'.
     QString valueKind(const QString &expression) const;
 
+    // One parameter, a table: held until the transaction ends, it lets one program at a time choose the next
+    // free key of that table (SQLite's write lock does this already: empty there).
+    QString keyChoiceLock() const;
     // One number: the highest autoid a table ever gave (kept across deletes) or holds now, 0 for none.
     QString highestNumberEver(const QString &table) const;
 

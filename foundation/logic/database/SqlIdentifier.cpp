@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 QString quoteIdentifier(const QString &name)
@@ -33,6 +34,8 @@ Result<void> validateStockTableName(const QString &name)
     const QString refused = QStringLiteral("货位名称[%1]不能作为库存表名称，请换一个名称!").arg(name);
     if (name.trimmed().isEmpty() || name != name.trimmed()) return makeError(refused);
     if (gbk::byteLength(name) > 50) return makeError(refused);
+    // The server cuts longer names silently (two locations could meet in one table); both engines refuse alike.
+    if (stockTableIndexName(name).toUtf8().size() > kLongestIdentifierBytes) return makeError(refused);
     for (const QChar ch : name)
         if (ch.category() == QChar::Other_Control || ch == QLatin1Char('"') || ch == QLatin1Char('\'') ||
             ch == QLatin1Char('[') || ch == QLatin1Char(']') || ch == QLatin1Char('`'))

@@ -15,6 +15,9 @@ Result<QString> checkedTableName(const Tdata &data, const QString &name);
 QString gbkOrderTerm(const QString &quotedExpression);
 // A column from a fixed list, quoted.
 Result<QString> checkedColumnName(const QString &name, const QStringList &allowed);
-// Whether a text can name a location's stock table: not empty, at most 50 GBK bytes, no control
-// characters or quotes, no "sqlite_" prefix and not the name of a fixed table or view.
+// The longest table or index name PostgreSQL keeps, in UTF-8 bytes.
+constexpr int kLongestIdentifierBytes = 63;
+// Whether a text can name a location's stock table: not empty, at most 50 GBK bytes, the table's index name
+// within kLongestIdentifierBytes, no control characters or quotes, no "sqlite_" prefix and not the name of a
+// fixed table or view.
 Result<void> validateStockTableName(const QString &name);

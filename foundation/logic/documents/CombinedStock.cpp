@@ -121,8 +121,14 @@ QString GetPackedQuantityText(const Tdata &data, const QString &quantity, const 
     const double pack = row->packSize.toDouble();
     bool ok = false;
     const double q = quantity.trimmed().toDouble(&ok);
-    if (!ok || pack == 0) return {};
-    return FormatCombinedStock(numberText(q / pack), row->ratios, row->units);
+    if (!ok) return {};
+    return combinedStockOfSmallest(q, pack, row->ratios, row->units);
+}
+
+QString combinedStockOfSmallest(double quantity, double packSize, const QString &ratios, const QString &units)
+{
+    if (packSize == 0) return {};
+    return FormatCombinedStock(QString::number(quantity / packSize, 'g', 17), ratios, units);
 }
 
 QString GetPerUnitText(const Tdata &data, const QString &code, double a, double b)

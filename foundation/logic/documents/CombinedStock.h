@@ -9,6 +9,9 @@ class Tdata;
 QString FormatCombinedStock(const QString &quantity, const QString &ratios, const QString &units);
 // A quantity of SMALLEST units of product `code` as its unit combination.
 QString GetPackedQuantityText(const Tdata &data, const QString &quantity, const QString &code);
+// The same from the product's 小包装, 柜组 and 换算数: the quantity ÷ 小包装 as the unit combination. The quotient
+// keeps every digit, so 76 of 24 in a 箱 still reads as whole smaller units.
+QString combinedStockOfSmallest(double quantity, double packSize, const QString &ratios, const QString &units);
 // a / b followed by the product's smallest unit.
 QString GetPerUnitText(const Tdata &data, const QString &code, double a, double b);
 // 小包装 × x rounded to three decimals, followed by "元".

@@ -75,6 +75,10 @@ struct DocumentKindInfo {
     bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
+    bool stockAtPurchasePrice = false; // stock moves at quantity × the product's current 进价, not the line amount
+    QStringView hiddenParty = {};      // a party whose documents the entry window never pages through
+    QStringView locationKey = {};      // bdchange.ini key of the default line location
+    QStringView discountKey = {};      // bdchange.ini key of the default discount ("" for 1)
 
     // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
     QStringView completionColumn = {};     // "完成标志"; a finished order is never changed by a save
@@ -84,6 +88,7 @@ struct DocumentKindInfo {
     bool storesPreviousPrice = true;       // false: saved lines carry 原进价 0
     QStringView approveQuestion = {};      // the approval's question when it differs from the shared one
     QStringView reverseQuestion = {};      // the reversal's question when it differs from the shared one
+    bool approvesSilently = false;         // no message follows a successful approval
 
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }

@@ -13,6 +13,10 @@ QString MakeDocumentNumber(const Tdata &data, const QString &prefix)
     const QString sql =
         QStringLiteral("select 1 from %1 where %2=? limit 1")
             .arg(quoteIdentifier(kind->numberTable.toString()), quoteIdentifier(kind->numberColumn.toString()));
+    // Two programs saving at once would otherwise both find the same number free; a failed wait fails the
+    // caller's transaction.
+    if (const QString lock = data.dialect().keyChoiceLock(); !lock.isEmpty())
+        if (Result<QSqlQuery> held = data.run(lock, {kind->numberTable.toString()}); !held) return numberAt(moment);
     for (int attempt = 0; attempt < 86400; ++attempt) {
         const QString number = numberAt(moment);
         Result<QVariant> taken = data.scalar(sql, {number});

@@ -134,7 +134,7 @@ void TDocumentEntryForm::ApproveDocument()
     if (!prompts().question(QStringLiteral("单据审核"), approveQuestion)) return;
     const Result<ApprovalOutcome> done = m_actions.approve(m_kind, number, signedInOperator());
     if (!done) return showError(done.error());
-    prompts().information(promptTitle(), approvedMessage(m_kind, *done));
+    if (!m_kind.approvesSilently) prompts().information(promptTitle(), approvedMessage(m_kind, *done));
     showDocument(number);
     SetToolbarState(QLatin1Char('C'), 2, false);
     m_openMode = OpenMode::Normal;

@@ -174,7 +174,7 @@ void TDocumentEntryForm::fillLine(int row, const GridProduct &product)
     m_grid->setCell(row, G::Code, product.code);
     m_grid->setCell(row, G::Name, product.name);
     m_grid->setCell(row, G::Unit, product.baseUnit);
-    m_grid->setCell(row, m_texts.dateColumn, product.productionDate);
+    if (!m_texts.dateIsFreeText) m_grid->setCell(row, m_texts.dateColumn, product.productionDate);
     m_grid->setCell(row, G::Price, formatMoney(product.basePrice, m_priceMask));
     if (cellNumber(m_grid->cell(row, G::Discount)).value_or(0) <= 0)
         m_grid->setCell(row, G::Discount, QStringLiteral("1.00"));

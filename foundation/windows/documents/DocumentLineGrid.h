@@ -12,7 +12,8 @@ class DocumentLineGrid : public QTableWidget {
     enum Column { Code = 1, Unit, Quantity, Location, Discount, Price, Amount, Name, Free9, Free10 };
     static constexpr int kColumns = 11;
 
-    // `titles`: the ten titles of columns 1 to 10; `dateColumn`: the free column that holds a date (9 or 10).
+    // `titles`: the ten titles of columns 1 to 10; `dateColumn`: the free column that holds a date (9 or 10; 0 for
+    // none).
     DocumentLineGrid(const QStringList &titles, int dateColumn, QWidget *parent = nullptr);
 
     void setEditing(bool editing);

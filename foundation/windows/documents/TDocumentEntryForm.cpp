@@ -61,7 +61,7 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     buildHead();
     layout->addWidget(findChild<QGroupBox *>(QStringLiteral("Panel1")));
 
-    m_grid = new DocumentLineGrid(m_texts.lineTitles, m_texts.dateColumn, this);
+    m_grid = new DocumentLineGrid(m_texts.lineTitles, m_texts.dateIsFreeText ? 0 : m_texts.dateColumn, this);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_menu->popup(m_grid->viewport()->mapToGlobal(at)); });

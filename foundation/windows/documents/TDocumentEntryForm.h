@@ -31,7 +31,8 @@ struct EntryTexts {
     QString partyCodeCaption;    // "供商编号"
     QString orderCaption;        // "订 单 号"
     QStringList lineTitles;      // titles of grid columns 1 to 10
-    int dateColumn = 10;         // the grid column that holds a date
+    int dateColumn = 10;         // the grid column stored as the line's 生产日期
+    bool dateIsFreeText = false; // that column is free text: no calendar, a chosen product leaves it alone
 };
 
 // The entry window every document kind follows: toolbar whose button names carry their state, a head, the line

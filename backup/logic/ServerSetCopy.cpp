@@ -1,0 +1,260 @@
+#include "backup/logic/ServerSetCopy.h"
+
+#include "foundation/logic/database/SqlIdentifier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <functional>
+
+namespace backup {
+namespace {
+
+// Runs one of the client tools against `database` on the set's server; its standard output, or the tool's
+// own reason.
+Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, const DataSource &server,
+                           const QString &database)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return makeError(QStringLiteral("没有找到 %1，请安装 postgresql-client。").arg(tool), {}, ErrorKind::NotFound);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (server.host.isEmpty())
+        env.remove(QStringLiteral("PGHOST"));
+    else
+        env.insert(QStringLiteral("PGHOST"), server.host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(server.port));
+    env.insert(QStringLiteral("PGUSER"), server.user);
+    env.insert(QStringLiteral("PGDATABASE"), database); // taken as a name, never as a connection string
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("safekeep"));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForStarted()) return makeError(QStringLiteral("无法启动 %1").arg(tool), process.errorString());
+    process.waitForFinished(-1);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return makeError(QStringLiteral("%1 失败").arg(tool),
+                         QString::fromUtf8(process.readAllStandardError()).trimmed(), ErrorKind::Driver);
+    return output;
+}
+
+// One short connection to a database of the set's server.
+Result<void> onDatabase(const DataSource &server, const QString &database,
+                        const std::function<Result<void>(QSqlDatabase &)> &work)
+{
+    const QString name = QStringLiteral("safekeep-") + QUuid::createUuid().toString(QUuid::Id128);
+    Result<void> result;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(database);
+        db.setUserName(server.user);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep"));
+        if (!db.isValid())
+            result = makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
+        else if (!db.open())
+            result = makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+        else
+            result = work(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+Result<QVariant> scalarOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &v : values)
+        q.addBindValue(v);
+    if (!q.exec()) return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+Result<void> execOn(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql)) return {};
+    return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+}
+
+// A text as an SQL literal, for the few statements that take no parameters (CREATE DATABASE).
+QString literal(const QString &text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
+}
+
+// The maintenance database through which databases are created, renamed and dropped.
+Result<void> onMaintenance(const DataSource &server, const std::function<Result<void>(QSqlDatabase &)> &work)
+{
+    Result<void> done = onDatabase(server, QStringLiteral("postgres"), work);
+    if (!done && done.error().message == QStringLiteral("数据库出错!"))
+        return onDatabase(server, QStringLiteral("template1"), work);
+    return done;
+}
+
+// The set's database as it stands: no other session, its encoding and locale, its name checked and quoted.
+struct SetDatabase {
+    QString quotedName;
+    QString encoding, collate, ctype;
+};
+
+Result<SetDatabase> inspectSetDatabase(const DataSource &server)
+{
+    SetDatabase set;
+    Result<void> done = onDatabase(server, server.database, [&](QSqlDatabase &db) -> Result<void> {
+        Result<QVariant> others =
+            scalarOn(db, QStringLiteral("select count(*) from pg_stat_activity "
+                                        "where datname = current_database() and pid <> pg_backend_pid()"));
+        if (!others) return others.error();
+        if (others->toInt() > 0)
+            return makeError(
+                QStringLiteral("账套数据库还有%1个其它连接(前台或后台程序)，请先关闭它们。").arg(others->toInt()), {},
+                ErrorKind::Busy);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select datname, pg_encoding_to_char(encoding), datcollate, datctype "
+                                 "from pg_database where datname = current_database()"));
+        if (!q.exec() || !q.next())
+            return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+        set.quotedName = quoteIdentifier(q.value(0).toString());
+        set.encoding = q.value(1).toString();
+        set.collate = q.value(2).toString();
+        set.ctype = q.value(3).toString();
+        return {};
+    });
+    if (!done) return done.error();
+    return set;
+}
+
+// The restored database holds the account tables and a schema version of ours.
+Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables)
+{
+    return onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
+        for (const QString &table : requiredTables) {
+            Result<QVariant> found =
+                scalarOn(db,
+                         QStringLiteral("select 1 from information_schema.tables "
+                                        "where table_schema = current_schema() and table_name = ?"),
+                         {table});
+            if (!found) return found.error();
+            if (!found->isValid()) return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table));
+        }
+        Result<QVariant> version =
+            scalarOn(db, QStringLiteral("select coalesce(max(version), 0) from storeledger_schema"));
+        if (!version) return version.error();
+        if (version->toInt() <= 0) return makeError(QStringLiteral("还原的数据库没有账套版本标记"));
+        return {};
+    });
+}
+
+} // namespace
+
+QString spareDatabaseTag(const DataSource &server)
+{
+    return QString::number(qHash(server.database), 16).rightJustified(16, QLatin1Char('0')) + QLatin1Char('_');
+}
+
+Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables)
+{
+    Result<QByteArray> listing =
+        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile}, DataSource(), QString());
+    if (!listing) return listing.error();
+    // Lines like "215; 1259 16390 TABLE public 商品 owner".
+    QStringList tables;
+    for (const QString &line : QString::fromUtf8(*listing).split(QLatin1Char('\n'))) {
+        const QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (parts.size() >= 6 && parts.at(3) == QLatin1String("TABLE")) tables << parts.at(5);
+    }
+    for (const QString &table : requiredTables)
+        if (!tables.contains(table)) return makeError(QStringLiteral("备份中没有数据表 %1").arg(table));
+    return {};
+}
+
+Result<QString> dumpServerDatabase(const DataSource &server, const QString &targetFolder,
+                                   const QStringList &requiredTables)
+{
+    const QString temp =
+        QDir(targetFolder)
+            .absoluteFilePath(QStringLiteral(".safekeep-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    Result<QByteArray> dumped =
+        runTool(QStringLiteral("pg_dump"),
+                {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp},
+                server, server.database);
+    Result<void> checked = dumped ? checkServerDump(temp, requiredTables) : Result<void>(dumped.error());
+    if (!checked) {
+        QFile::remove(temp);
+        return checked.error();
+    }
+    return temp;
+}
+
+Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables)
+{
+    if (Result<void> sound = checkServerDump(dumpFile, requiredTables); !sound) return sound;
+    Result<SetDatabase> set = inspectSetDatabase(server);
+    if (!set) return set.error();
+    const QString tag = spareDatabaseTag(server) + QUuid::createUuid().toString(QUuid::Id128).left(8);
+    const QString fresh = QStringLiteral("safekeep_new_") + tag;
+    const QString replaced = QStringLiteral("safekeep_old_") + tag;
+
+    Result<void> created = onMaintenance(server, [&](QSqlDatabase &db) {
+        return execOn(
+            db, QStringLiteral("create database %1 template template0 encoding %2 lc_collate %3 lc_ctype %4")
+                    .arg(quoteIdentifier(fresh), literal(set->encoding), literal(set->collate), literal(set->ctype)));
+    });
+    if (!created) return created;
+    auto dropFresh = [&] {
+        (void)onMaintenance(server, [&](QSqlDatabase &db) {
+            return execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(fresh)));
+        });
+    };
+
+    // The generated name holds letters, digits and '_' only, so the tool reads it as a name.
+    Result<QByteArray> restored =
+        runTool(QStringLiteral("pg_restore"),
+                {QStringLiteral("--no-password"), QStringLiteral("--exit-on-error"),
+                 QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
+                 QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + fresh, dumpFile},
+                server, fresh);
+    Result<void> sound = restored ? checkRestored(server, fresh, requiredTables) : Result<void>(restored.error());
+    if (!sound) {
+        dropFresh();
+        return sound;
+    }
+
+    // Both names change in one transaction; the server refuses it while anyone is connected to the set's
+    // database, and then nothing has changed.
+    Result<void> swapped = onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
+        if (!db.transaction()) return makeError(QStringLiteral("数据库操作失败"), db.lastError().text());
+        Result<void> step = execOn(
+            db, QStringLiteral("alter database %1 rename to %2").arg(set->quotedName, quoteIdentifier(replaced)));
+        if (step)
+            step = execOn(
+                db, QStringLiteral("alter database %1 rename to %2").arg(quoteIdentifier(fresh), set->quotedName));
+        if (step && !db.commit()) step = makeError(QStringLiteral("数据库操作失败"), db.lastError().text());
+        if (!step) db.rollback();
+        return step;
+    });
+    if (!swapped) {
+        dropFresh();
+        return swapped;
+    }
+    // The replaced data is no longer the set's; a drop that fails leaves only a spare database behind.
+    (void)onMaintenance(server, [&](QSqlDatabase &db) {
+        return execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(replaced)));
+    });
+    return {};
+}
+
+} // namespace backup

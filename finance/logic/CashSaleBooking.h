@@ -1,0 +1,33 @@
+#pragma once
+
+#include "finance/logic/CashEvents.h"
+
+#include "foundation/logic/Result.h"
+#include "foundation/logic/text/Money.h"
+
+#include <QString>
+
+class Tdata;
+
+namespace finance {
+
+// A sale paid in cash at once: the sales window's cash sale (CashEvent::CashSale) or a till sale
+// (CashEvent::TillSale).
+struct PaidSale {
+    CashEvent event = CashEvent::CashSale;
+    QString saleNumber;    // 处理单据 / 处理单号
+    QString orderNumber;   // the receivable's 订单号 (the till: the member card)
+    QString customer;      // 客户名称 of the receivable and the receipt
+    QString account;       // the receiving account
+    QString handler;       // 经手人
+    QString date;          // "yyyy-mm-dd"
+    Money due;             // the amount taken
+    QString receiptNumber; // "SK…", the journal's 编码 and the receipt's 收款单编码
+};
+
+// The money side of a paid sale, inside the caller's transaction: one 现金明细表 row and the account's balance
+// (PostCashJournal, refused for an account not in 银行帐户表), the receivable booked paid and the approved
+// receipt. The one writer of these rows for both kinds of cash sale.
+Result<void> bookPaidSale(const Tdata &data, const PaidSale &sale);
+
+} // namespace finance

@@ -1,0 +1,36 @@
+#include "foundation/logic/accountsets/DemoSet.h"
+
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace demoset {
+
+QString scriptFile(const QString &programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("sourcedata/demo.sql"));
+}
+
+Result<QString> readScript(const QString &programFolder)
+{
+    QFile file(scriptFile(programFolder));
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(QStringLiteral("演示账套的数据文件不存在"), file.fileName(), ErrorKind::NotFound);
+    return QString::fromUtf8(file.readAll());
+}
+
+Result<void> fill(const Tdata &data, const QString &script)
+{
+    TransactionScope tx(data);
+    for (const QString &statement : schema::splitScript(script)) {
+        // the stock tables of the demo's locations are made as the schema's tables are
+        Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(statement));
+        if (!done) return done.error();
+    }
+    return tx.commit();
+}
+
+} // namespace demoset

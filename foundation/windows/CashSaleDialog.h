@@ -1,0 +1,17 @@
+#pragma once
+
+#include "foundation/logic/documents/CashSaleHooks.h"
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+class Tdata;
+
+// The cash dialog of a sale (收银对话框), which finance provides: shown with the amount due and the receiving
+// account; the payment when the customer paid, nullopt when the dialog was left without payment.
+using CashSaleDialog =
+    std::function<std::optional<CashSalePayment>(QWidget *parent, Tdata &data, Money due, const QString &account)>;
+void setCashSaleDialog(CashSaleDialog dialog);
+// The registered dialog, or an empty function: the sales window's "本单现金收款" stays disabled then.
+const CashSaleDialog &cashSaleDialog();

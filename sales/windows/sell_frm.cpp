@@ -1,0 +1,377 @@
+#include "sales/windows/sell_frm.h"
+
+#include "sales/logic/SaleCashPayment.h"
+#include "sales/logic/SaleCustomers.h"
+#include "sales/windows/SalePrinting.h"
+#include "sales/windows/history_khsj_frm.h"
+#include "sales/windows/locate_sell_frm.h"
+#include "sales/windows/report_check_frm.h"
+
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/ModuleDefaults.h"
+#include "foundation/windows/CashSaleDialog.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+using G = DocumentLineGrid;
+
+EntryTexts sellTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("商品销售出库");
+    t.lookupCaption = QStringLiteral("查询销售单");
+    t.approveCaption = QStringLiteral("审核单据");
+    t.copyCaption = QStringLiteral("复制销售单");
+    t.closeQuestion = QStringLiteral("您现正在开销售单,要退出吗？");
+    t.abandonCopyQuestion = QStringLiteral("当前放弃的销售单是复制旧单产生的，需要删除吗？");
+    t.closeCopyQuestion = QStringLiteral("当前放弃的销售单是复制旧单产生的，需要删除吗？");
+    t.importBusy = QStringLiteral("当前正在编辑销售单，请保存或取消后再使用导入功能!");
+    t.partyPrompt = QStringLiteral("请先正确输入客户名称!");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.partyCodeCaption = QStringLiteral("客户编号");
+    t.orderCaption = QStringLiteral("订单号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("数量"),
+                    QStringLiteral("出货仓库"), QStringLiteral("折扣"),     QStringLiteral("售价"),
+                    QStringLiteral("实收金额"), QStringLiteral("品名规格"), QStringLiteral("生产日期"),
+                    QStringLiteral("备注")};
+    t.dateColumn = G::Free9;
+    return t;
+}
+
+QCheckBox *checkBox(const char *name, const QString &text, bool ticked, QWidget *parent)
+{
+    auto *box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setChecked(ticked);
+    return box;
+}
+} // namespace
+
+Tfrm_sell::Tfrm_sell(Tdata &data, DocumentActions &engine, QWidget *parent)
+    : Tfrm_sell(data, std::make_unique<sales::SaleDocumentActions>(data, engine), std::make_shared<SaleLineContext>(),
+                parent)
+{}
+
+Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions,
+                     std::shared_ptr<SaleLineContext> context, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkSale), *actions, saleLineServices(data, context),
+                         sellTexts(), parent),
+      m_saleActions(std::move(actions)), m_context(std::move(context))
+{
+    setObjectName(QStringLiteral("frm_sell"));
+    buildBoxes();
+    fillLists();
+    buildMenu();
+    m_saleActions->options = [this] {
+        return sales::SaleSaveOptions{m_allowZeroStock->isChecked(), m_salesmanBox->currentText().trimmed()};
+    };
+    m_saleActions->onShortage = [this](int line) { zeroLineQuantity(line); };
+    connect(m_partyCode, &QLineEdit::textChanged, this, [this](const QString &code) {
+        if (isEditing()) takeCustomer(code);
+    });
+    connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
+    connect(button(QStringLiteral("SBO1BC")), &QToolButton::clicked, this, &Tfrm_sell::afterSave);
+    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, &Tfrm_sell::afterEditStarted);
+    button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
+    buildDesignMenu();
+}
+
+void Tfrm_sell::buildDesignMenu()
+{
+    QToolButton *print = button(QStringLiteral("TBO16C"));
+    auto *design = new QToolButton(print->parentWidget());
+    design->setObjectName(QStringLiteral("Label33"));
+    design->setText(QStringLiteral("▲"));
+    design->setToolTip(QStringLiteral("设计报表"));
+    design->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(design);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    QAction *designSale = menu->addAction(QStringLiteral("设计销售报表"));
+    designSale->setObjectName(QStringLiteral("N1"));
+    designSale->setEnabled(false);
+    menu->addAction(QStringLiteral("选择报表格式"), this,
+                    [this] {
+                        Treport_check_frm chooser(this);
+                        chooser.exec();
+                    })
+        ->setObjectName(QStringLiteral("N18"));
+    menu->addAction(QStringLiteral("设计报表标题"), this,
+                    [this] {
+                        if (checkRight(m_data, QStringLiteral("更改公司信息")))
+                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
+                    })
+        ->setObjectName(QStringLiteral("N3"));
+    design->setMenu(menu);
+    auto *bar = static_cast<QBoxLayout *>(print->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(print) + 1, design);
+}
+
+void Tfrm_sell::buildBoxes()
+{
+    QWidget *panel = m_partyName->parentWidget();
+    m_kindBox = new QLineEdit(panel);
+    m_kindBox->setObjectName(QStringLiteral("Edit13"));
+    m_kindBox->setReadOnly(true);
+    m_kindBox->setToolTip(QStringLiteral("客户售价性质"));
+    m_debtBox = new QLineEdit(panel);
+    m_debtBox->setObjectName(QStringLiteral("Edit14"));
+    m_debtBox->setReadOnly(true);
+    m_salesmanBox = new QComboBox(panel);
+    m_salesmanBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_summaryBox = new QComboBox(panel);
+    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_summaryBox->addItem(QStringLiteral("销售出货"));
+    m_summaryBox->hide();
+    m_accountBox->show();
+    m_partyName->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
+    m_payButton = new QToolButton(panel);
+    m_payButton->setObjectName(QStringLiteral("LbSpeedButton1"));
+    m_payButton->setText(QStringLiteral("我要收款"));
+    connect(m_payButton, &QToolButton::clicked, this, &Tfrm_sell::takePayment);
+    placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
+    placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
+    placeHeadBox(QStringLiteral("性质"), m_kindBox, 3, 0);
+    placeHeadBox(QStringLiteral("合计欠款金额"), m_debtBox, 3, 1);
+    placeHeadBox(QStringLiteral("备注"), m_remarkBox, 3, 2);
+    placeHeadBox(QString(), m_payButton, 3, 3);
+
+    auto *checks = new QWidget(panel);
+    auto *row = new QHBoxLayout(checks);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_useHistory = checkBox("CheckBox4", QStringLiteral("使用客户历史售价"), true, checks);
+    m_allowZeroStock = checkBox("lkcxs", QStringLiteral("允许零库存销售"), true, checks);
+    m_payAfterApproval = checkBox("CheckBox6", QStringLiteral("审核单据后收款"), false, checks);
+    m_showDates = checkBox("CheckBox7", QStringLiteral("显示生产日期"), false, checks);
+    m_cashSale = checkBox("CheckBox5", QStringLiteral("本单现金收款"), false, checks);
+    // finance provides the cash dialog; without it the box stays off
+    m_cashSale->setEnabled(bool(cashSaleDialog()));
+    connect(m_cashSale, &QCheckBox::toggled, this, &Tfrm_sell::cashSaleToggled);
+    for (QCheckBox *b : {m_useHistory, m_allowZeroStock, m_payAfterApproval, m_showDates, m_cashSale})
+        row->addWidget(b);
+    row->addStretch();
+    for (auto [name, text] : {std::pair{"CheckBox2", QStringLiteral("售价更改")},
+                              std::pair{"CheckBox3", QStringLiteral("仓库不存在,系统不警告")}})
+        checkBox(name, text, true, this)->hide();
+    placeHeadBox(QString(), checks, 4, 0, 4);
+    connect(m_useHistory, &QCheckBox::toggled, this, [this](bool on) { m_context->pricing.useHistory = on; });
+    connect(m_showDates, &QCheckBox::toggled, this, [this](bool on) { m_context->showProductionDate = on; });
+    m_payButton->setEnabled(hasRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk")));
+}
+
+void Tfrm_sell::fillLists()
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    QStringList locations;
+    for (int i = 0; i < m_lineLocations->count(); ++i)
+        locations << m_lineLocations->itemText(i);
+    lineGrid()->setProperty("locations", locations);
+    const TAccountSettings settings = TAccountSettings::forOpenSet();
+    const int at = m_lineLocations->findText(settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
+    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+    m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+}
+
+void Tfrm_sell::buildMenu()
+{
+    QMenu *menu = functionMenu();
+    menu->setObjectName(QStringLiteral("PopupMenu1"));
+    QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘按回车(Enter)键也可以直接增行)"), this,
+                                      &TDocumentEntryForm::AddLine);
+    addRow->setObjectName(QStringLiteral("N10"));
+    QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
+    clearRow->setObjectName(QStringLiteral("N11"));
+    menu->addSeparator();
+    QAction *order = menu->addAction(QStringLiteral("导入销售订单"));
+    order->setObjectName(QStringLiteral("N14"));
+    order->setEnabled(false);
+    QAction *copy = menu->addAction(QStringLiteral("复制销售单"), this, &Tfrm_sell::openCopyLookup);
+    copy->setObjectName(QStringLiteral("N13"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("查看本客户当前商品历史售价"), this, &Tfrm_sell::showPriceHistory)
+        ->setObjectName(QStringLiteral("N4"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("设置打印报表公司抬头及电话"), this,
+                    [this] {
+                        if (checkRight(m_data, QStringLiteral("更改公司信息")))
+                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
+                    })
+        ->setObjectName(QStringLiteral("N16"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("导出当前数据"), this, &Tfrm_sell::exportDocument)
+        ->setObjectName(QStringLiteral("N6"));
+    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy] {
+        addRow->setVisible(isEditing());
+        clearRow->setVisible(isEditing());
+        copy->setEnabled(!isEditing());
+    });
+}
+
+void Tfrm_sell::takeCustomer(const QString &code)
+{
+    if (code.trimmed().isEmpty()) {
+        m_kindBox->clear();
+        m_context->pricing = {QString(), QString(), m_useHistory->isChecked()};
+        return;
+    }
+    const Result<sales::SaleCustomer> customer = sales::customerByCode(m_data, code);
+    if (!customer) return showError(customer.error());
+    m_kindBox->setText(customer->priceKind);
+    m_accountBox->setCurrentText(customer->account);
+    m_context->pricing = {customer->code, customer->priceKind, m_useHistory->isChecked()};
+    refreshDebt(customer->name);
+}
+
+void Tfrm_sell::refreshDebt(const QString &customerName)
+{
+    const Result<Money> debt = sales::customerDebt(m_data, customerName.isNull() ? m_partyName->text() : customerName);
+    if (!debt) return showError(debt.error());
+    m_debtBox->setText(debt->toString());
+}
+
+void Tfrm_sell::showHeadExtras(const DocumentHead &head)
+{
+    const Result<QString> salesman = sales::storedSalesman(m_data, head.number);
+    m_salesmanBox->setCurrentText(salesman ? *salesman : QString());
+    m_kindBox->clear();
+    refreshDebt();
+}
+
+void Tfrm_sell::clearHeadExtras()
+{
+    m_kindBox->clear();
+    m_salesmanBox->setCurrentIndex(-1);
+    m_debtBox->setText(QStringLiteral("0.00"));
+    m_context->pricing = {QString(), QString(), m_useHistory->isChecked()};
+}
+
+void Tfrm_sell::zeroLineQuantity(int line)
+{
+    // the record holds only the grid's rows with a product code, in grid order
+    int seen = -1;
+    for (int r = 0; r < lineGrid()->lineCount(); ++r) {
+        const QString code = lineGrid()->cell(r, G::Code).trimmed();
+        if (code.isEmpty() || code == QStringLiteral("0")) continue;
+        if (++seen == line) {
+            lineGrid()->setCell(r, G::Quantity, QStringLiteral("0"));
+            recomputeTotals();
+            return;
+        }
+    }
+}
+
+void Tfrm_sell::cashSaleToggled(bool on)
+{
+    if (!on) return;
+    const Result<TModuleDefaults> defaults = readModuleDefaults(m_data);
+    if (!defaults) {
+        m_cashSale->setChecked(false);
+        return showError(defaults.error());
+    }
+    if (defaults->saleAccount.isEmpty() && defaults->saleLocation.isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("请先设置销售出库的默认基础资料!"));
+        m_cashSale->setChecked(false);
+        openRegisteredWindow(QStringLiteral("Tfrm_Default"), this, m_data);
+        return;
+    }
+    m_receiveAccount = defaults->saleAccount;
+}
+
+void Tfrm_sell::afterSave()
+{
+    const QString number = currentNumber();
+    const std::optional<Money> total = Money::parse(m_totalBox->text());
+    const std::optional<Money> rounding =
+        Money::parse(m_roundingBox->text().trimmed().isEmpty() ? "0" : m_roundingBox->text());
+    if (isEditing() || number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
+    const Money due = *total - *rounding;
+    if (!due.isPositive()) return;
+    const std::optional<CashSalePayment> paid = cashSaleDialog()(this, m_data, due, m_receiveAccount);
+    if (!paid) return;
+    const Result<void> posted = sales::payCashSale(m_data, *m_saleActions, number, *paid, signedInOperator());
+    if (!posted) return showError(posted.error());
+    showDocument(number);
+    SetToolbarState(QLatin1Char('C'), 2, false);
+}
+
+void Tfrm_sell::afterEditStarted()
+{
+    if (!isEditing()) return;
+    // 修改 re-read the sale: one approved meanwhile is not edited
+    if (m_stateBox->text() == QStringLiteral("已审核")) {
+        const QString number = currentNumber();
+        prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
+        AbandonDocument();
+        showDocument(number);
+        return;
+    }
+    takeCustomer(m_partyCode->text());
+}
+
+void Tfrm_sell::afterApproval()
+{
+    if (m_stateBox->text() == QStringLiteral("已审核") && m_payAfterApproval->isChecked()) takePayment();
+}
+
+void Tfrm_sell::takePayment()
+{
+    refreshDebt();
+    const Result<Money> debt = sales::customerDebt(m_data, m_partyName->text());
+    if (!debt) return showError(debt.error());
+    if (debt->cents() == 0) {
+        prompts().information(promptTitle(), QStringLiteral("此客户没有欠款!"));
+        return;
+    }
+    if (!checkRight(m_data, QStringLiteral("销售收款管理"))) return;
+    // the receipt entry belongs to finance; until it registers, 我要收款 does nothing
+    openRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk"), this, m_data, m_partyName->text().trimmed());
+    refreshDebt();
+}
+
+void Tfrm_sell::openLookup()
+{
+    Tfrm_locate_sell lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tfrm_sell::openCopyLookup()
+{
+    if (isEditing()) return;
+    Tfrm_locate_sell lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    lookup.RzButton2Click();
+    lookup.exec();
+}
+
+void Tfrm_sell::printDocument()
+{
+    if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("对不起你客户资料没有正确输入，不能打印!"));
+        return;
+    }
+    printSale(m_data, currentNumber(), m_partyName->text().trimmed(), this);
+}
+
+void Tfrm_sell::exportDocument()
+{
+    exportSale(m_data, currentNumber());
+}
+
+void Tfrm_sell::showPriceHistory()
+{
+    const int row = lineGrid()->currentLine();
+    const QString code = row >= 0 ? lineGrid()->cell(row, G::Code).trimmed() : QString();
+    Tfrm_history_khsj::showFor(m_data, m_partyName->text().trimmed(), code, this);
+}

@@ -1,0 +1,146 @@
+// The backup program on a set whose data is a database on the server: pg_dump out, pg_restore back through a
+// new database swapped in under the set's name.
+#include "backup/logic/ServerSetCopy.h"
+#include "backup/logic/SetCopy.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/database/Tdata.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/support/TestServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kAccountTables = {QStringLiteral("商品"), QStringLiteral("销售主"), QStringLiteral("权限密码")};
+
+// A set folder whose dbserver.ini names a database of its own on the test cluster.
+struct ServerSet {
+    ServerSet()
+    {
+        Result<DataSource> made = testserver::freshDatabase(true);
+        if (!made) {
+            ADD_FAILURE() << made.error().detail.toStdString();
+            return;
+        }
+        server = *made;
+        folder = dir.path() + QStringLiteral("/");
+        EXPECT_TRUE(datasource::writeServerFile(folder, server).ok());
+    }
+    ~ServerSet()
+    {
+        if (!server.database.isEmpty()) testserver::dropDatabase(server);
+    }
+    void addHandler(const QString &name) const
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(server).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+    }
+    QStringList handlers() const
+    {
+        Tdata data;
+        if (!data.open(server)) return {QStringLiteral("(cannot open)")};
+        return data.column(QStringLiteral("select 经手人 from 经手人 order by 经手人")).valueOr({});
+    }
+
+    QTemporaryDir dir;
+    QString folder;
+    DataSource server;
+};
+
+// Databases a restore of this set made and left behind.
+int spareDatabases(const DataSource &set)
+{
+    Tdata data;
+    if (!data.open(testserver::freshDatabase(true).valueOr(DataSource()))) return -1;
+    Result<QVariant> n =
+        data.scalar(QStringLiteral("select count(*) from pg_database where datname like ? or datname like ?"),
+                    {QStringLiteral("safekeep_new_") + backup::spareDatabaseTag(set) + QLatin1Char('%'),
+                     QStringLiteral("safekeep_old_") + backup::spareDatabaseTag(set) + QLatin1Char('%')});
+    testserver::dropDatabase(data.source());
+    return n ? n->toInt() : -1;
+}
+
+} // namespace
+
+TEST(ServerSetCopy, BackupThenRestoreBringsTheDataBackUnderTheSameName)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    writeFile(file, "an older backup");
+    Result<backup::SetCopyReport> saved = backup::backupSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
+    EXPECT_TRUE(backup::checkServerDump(file, kAccountTables).ok());
+    EXPECT_EQ(filesIn(out.path()), QStringList{QStringLiteral("备份.db")}); // no temporary file left
+
+    set.addHandler(QStringLiteral("备份后的"));
+    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+    EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+TEST(ServerSetCopy, RestoreIsRefusedWhileAnotherProgramHasTheSetOpen)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    set.addHandler(QStringLiteral("还原前"));
+    {
+        Tdata till;
+        ASSERT_TRUE(till.open(set.server).ok());
+        Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("其它连接")))
+            << refused.error().detail.toStdString();
+    }
+    EXPECT_EQ(set.handlers(), (QStringList{QStringLiteral("备份里的"), QStringLiteral("还原前")}));
+    ASSERT_TRUE(backup::restoreSet(set.folder, file, noBackOffices).ok()); // once the till has gone
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+}
+
+TEST(ServerSetCopy, FailedRestoreLeavesTheDatabaseAsItWas)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    QTemporaryDir out;
+    // a dump with the account tables but without our schema version: restored, then found wanting
+    ServerSet foreign;
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(foreign.server).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("drop table storeledger_schema")).ok());
+    }
+    const QString foreignDump = out.path() + QStringLiteral("/别的.db");
+    Result<QString> dumped = backup::dumpServerDatabase(foreign.server, out.path(), kAccountTables);
+    ASSERT_TRUE(dumped.ok()) << dumped.error().detail.toStdString();
+    ASSERT_TRUE(QFile::rename(*dumped, foreignDump));
+    const QString text = out.path() + QStringLiteral("/文本.db");
+    writeFile(text, "not a dump");
+    const SetFolder fileSet; // a database of the file form is no dump
+    for (const QString &source : {foreignDump, text, fileSet.database()}) {
+        SCOPED_TRACE(source.toStdString());
+        Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, source, noBackOffices);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+    }
+    EXPECT_EQ(spareDatabases(set.server), 0);
+    // the set's own server file is never a backup target
+    Result<backup::SetCopyReport> own =
+        backup::backupSet(set.folder, set.folder + QStringLiteral("dbserver.ini"), noBackOffices);
+    ASSERT_FALSE(own.ok());
+    EXPECT_TRUE(QFile::exists(set.folder + QStringLiteral("dbserver.ini")));
+}

@@ -1,0 +1,127 @@
+#include "tests/sales/SaleFixture.h"
+
+using SaleSave = SaleFixture;
+
+namespace {
+double lastPrice(TestDatabase &db, const QString &customer, const QString &code)
+{
+    return db.value("select 最近售价 from 客户售价 where 客户编码=? and 商品编码=?", {customer, code}).toDouble();
+}
+} // namespace
+
+TEST_F(SaleSave, StoresLinesAndRecordsPricesPerSmallestUnit)
+{
+    addProduct("S4", "啤酒", 4, "瓶", "件瓶", "1件*12瓶", "件", 12, "69004");
+    addProduct("S8", "旧货", 1, "个", "个", "1个", "个", 1, "69008", "是");
+    db.exec("insert into 客户售价(商品编码,客户编码,最近售价) values('S1','K01',9)");
+    DocumentRecord record =
+        saleDraft({line("S4", "件", 2, 60), line("S1", "个", 5, 0), line("S8", "个", 1, 7), line("S1", "个", 3, 2.5)});
+    record.head.orderNumber = "GX1";
+    Result<sales::SaleSaveOutcome> done = saveSale(record);
+    ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+    const QString number = done->number;
+    ASSERT_TRUE(number.startsWith("X20260305"));
+
+    EXPECT_EQ(db.count("销售主",
+                       "单号=? and 客户编码='K01' and 客户名称='东方超市' and 审核标志=0 and 业务员='王五' "
+                       "and 结算标志='未付清' and 发票号='GX1' and 金额合计=127.5",
+                       {number}),
+              1);
+    struct Expected {
+        const char *name;
+        int sequence;
+        QString code, unit, enteredUnit;
+        double quantity, amount, cost;
+    };
+    const Expected lines[] = {
+        {"big package: 2 件 of 12", 1, "S4", "个", "件", 24, 120, 4},
+        {"gift line", 2, "S1", "个", "个", 5, 0, 2},
+        {"retired product dropped; next line numbered on", 3, "S1", "个", "个", 3, 7.5, 2},
+    };
+    EXPECT_EQ(db.count("销售子", "单号=?", {number}), 3);
+    for (const Expected &e : lines) {
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(db.count("销售子",
+                           "单号=? and 序号=? and 编码=? and 单位=? and 大单位=? and 数量=? and 金额=? and 成本价=? "
+                           "and 客户编码='K01'",
+                           {number, e.sequence, e.code, e.unit, e.enteredUnit, e.quantity, e.amount, e.cost}),
+                  1);
+    }
+    EXPECT_DOUBLE_EQ(lastPrice(db, "K01", "S4"), 5);   // 60 per 件 of 12
+    EXPECT_DOUBLE_EQ(lastPrice(db, "K01", "S1"), 2.5); // updated; the gift line records nothing
+    EXPECT_EQ(db.count("客户售价"), 2);
+    EXPECT_EQ(db.count("日志", "操作内容=?", {"新增销售单据,单据号为:" + number}), 1);
+    EXPECT_EQ(db.count("库存3"), 0);
+    EXPECT_EQ(db.count("销售应收款表"), 0);
+}
+
+TEST_F(SaleSave, RefusalsWriteNothingAndKeepTheSavedVersion)
+{
+    addProduct("S8", "旧货", 1, "个", "个", "1个", "个", 1, "69008", "是");
+    const QString number = savedSale({line("S1", "个", 5, 3)});
+    const int logRows = db.count("日志");
+    struct Case {
+        const char *name;
+        DocumentRecord record;
+        SaveMode mode;
+        bool allowZeroStock;
+        QString message;
+    };
+    DocumentRecord foreign = saleDraft({line("S1", "个", 1, 3)}, "K01", "西城商行");
+    DocumentRecord noCustomer = saleDraft({line("S1", "个", 1, 3)}, "", "");
+    DocumentRecord allInvalid = saleDraft({line("S8", "个", 1, 3), line("", "", 0, 0)});
+    DocumentRecord editInvalid = allInvalid;
+    editInvalid.head.number = number;
+    DocumentRecord editForeign = foreign;
+    editForeign.head.number = number;
+    const Case cases[] = {
+        {"name edited after the choice", foreign, SaveMode::New, true, "请正确输入客户名称!"},
+        {"no customer", noCustomer, SaveMode::New, true, "请正确输入客户名称!"},
+        {"every line invalid", allInvalid, SaveMode::New, true, "单据中没有有效的商品,不能保存!"},
+        {"edit with every line invalid", editInvalid, SaveMode::Change, true, "单据中没有有效的商品,不能保存!"},
+        {"edit onto a foreign customer", editForeign, SaveMode::Change, true, "请正确输入客户名称!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<sales::SaleSaveOutcome> done = saveSale(c.record, c.allowZeroStock, c.mode);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, c.message);
+        EXPECT_EQ(db.count("销售主"), 1);
+        EXPECT_EQ(db.count("销售子", "单号=? and 数量=5", {number}), 1);
+        EXPECT_EQ(db.count("日志"), logRows);
+        EXPECT_EQ(db.count("客户售价"), 1);
+    }
+}
+
+TEST_F(SaleSave, ShortStockStopsTheSaveUnlessAllowed)
+{
+    const DocumentRecord record = saleDraft({line("S1", "个", 60, 3), line("S1", "个", 41, 3)});
+    Result<sales::SaleSaveOutcome> refused = saveSale(record, false);
+    ASSERT_TRUE(refused.ok());
+    ASSERT_TRUE(refused->shortage.has_value());
+    EXPECT_EQ(refused->shortage->row, 0);
+    EXPECT_TRUE(refused->number.isEmpty());
+    EXPECT_EQ(db.count("销售主"), 0);
+    EXPECT_EQ(db.count("日志"), 0);
+
+    Result<sales::SaleSaveOutcome> allowed = saveSale(record, true);
+    ASSERT_TRUE(allowed.ok());
+    EXPECT_FALSE(allowed->shortage.has_value());
+    EXPECT_EQ(db.count("销售子", "单号=?", {allowed->number}), 2);
+}
+
+TEST_F(SaleSave, EditRewritesUnderTheSameNumber)
+{
+    const QString number = savedSale({line("S1", "个", 5, 3), line("S3", "个", 10, 0.8)});
+    clock.advance(600);
+    DocumentRecord changed = saleDraft({line("S1", "个", 7, 3.2)});
+    changed.head.number = number;
+    changed.head.time = "10:10:00";
+    Result<sales::SaleSaveOutcome> done = saveSale(changed, true, SaveMode::Change);
+    ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+    EXPECT_EQ(done->number, number);
+    EXPECT_EQ(db.count("销售主", "单号=? and 时间='10:10:00'", {number}), 1);
+    EXPECT_EQ(db.count("销售子", "单号=?", {number}), 1);
+    EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 商品编码='S1'").toDouble(), 3.2);
+    EXPECT_EQ(db.count("日志", "操作内容=?", {"修改销售单据,单据号为:" + number}), 1);
+}

@@ -1,0 +1,196 @@
+#include "sales/windows/locate_sell_frm.h"
+#include "sales/windows/sell_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// A shop with one customer priced by 价格6, two products in 个 with 20 in stock, one location.
+class SaleWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator("001", "张经理", {"审核单据", "反审单据", "出货单开票"});
+        loginState().UserOrd = "001";
+        loginState().UserName = "张经理";
+        db.exec("insert into 客户(编码,公司名,性质) values('K01','东方超市','价格6')");
+        db.addProduct("S1", "可乐", 2.5, "1个", "个");
+        db.addProduct("S2", "雪碧", 3.0, "1个", "个");
+        db.exec("update 商品 set 单位='个',售价=4,价格六=3.5");
+        db.addLocation("一号仓库");
+        db.exec("update 一号仓库 set 数量=20");
+        db.exec("update 库存 set 数量=20");
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+};
+
+void whenOpen(std::function<void(QDialog &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    ASSERT_TRUE(b->isEnabled()) << name;
+    b->click();
+}
+
+QString text(QWidget &w, const char *name)
+{
+    return w.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+}
+
+TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
+{
+    Tfrm_sell window(db.data(), engine);
+    click(window, "TBO5B");
+    const QString number = window.currentNumber();
+    EXPECT_EQ(number, "X20260520093000");
+    auto *customer = window.findChild<QLineEdit *>("Edit3");
+    customer->setText("东方");
+    QMetaObject::invokeMethod(customer, "returnPressed");
+    EXPECT_EQ(text(window, "Edit4"), "K01");
+    EXPECT_EQ(text(window, "Edit3"), "东方超市");
+    EXPECT_EQ(text(window, "Edit13"), "价格6");
+
+    whenOpen([](QDialog &picker) {
+        auto *g = picker.findChild<DataGrid *>("DBGridEh1");
+        g->selectRow(0);
+        picker.findChild<QAbstractButton *>("SpeedButton1")->click();
+    });
+    click(window, "BitBtn2");
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->cell(0, G::Code), "S1");
+    EXPECT_EQ(grid->cell(0, G::Price), "3.50"); // the customer's 性质 价格6 names 价格六
+    grid->setCell(0, G::Quantity, "30");
+
+    // short stock with 允许零库存销售 unticked: refused, the short line's quantity set to 0
+    window.findChild<QCheckBox *>("lkcxs")->setChecked(false);
+    click(window, "SBO1BC");
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(prompts.last(), "警告:[一号仓库]的S1商品库存已经不够你现在要出货的数量了,现在库存为：20个");
+    EXPECT_EQ(grid->cell(0, G::Quantity), "0");
+    EXPECT_EQ(db.count("销售主"), 0);
+
+    grid->setCell(0, G::Quantity, "4");
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count("销售主", "单号=? and 客户编码='K01' and 金额合计=14", {number}), 1);
+    EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
+
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.saw("应收款已生成!审核成功.")) << prompts.last().toStdString();
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号仓库 where 编码='S1'").toDouble(), 16);
+    EXPECT_DOUBLE_EQ(db.value("select 欠款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), 14);
+    EXPECT_EQ(text(window, "Edit8"), "已审核");
+    EXPECT_EQ(text(window, "Edit14"), "14");
+    // SALE_PRINT_PICTURES names a folder that receives a picture of the window, to look at
+    if (qEnvironmentVariableIsSet("SALE_PRINT_PICTURES")) {
+        window.resize(1280, 720);
+        window.grab().save(qEnvironmentVariable("SALE_PRINT_PICTURES") + "/sell_frm.png");
+    }
+}
+
+TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
+{
+    Tfrm_sell window(db.data(), engine);
+    DocumentRecord r;
+    r.head.number = engine.newNumber(documentKind(TDocumentKind::dkSale));
+    r.head.partyCode = "K01";
+    r.head.partyName = "东方超市";
+    r.head.date = "2026-05-20";
+    r.head.time = "09:30:00";
+    DocumentLine l;
+    l.productCode = "S1";
+    l.enteredUnit = "个";
+    l.enteredQuantity = 3;
+    l.enteredPrice = 4;
+    l.location = "一号仓库";
+    r.lines << l;
+    const Result<QString> saved =
+        engine.save(documentKind(TDocumentKind::dkSale), r, SaveMode::New, signedInOperator());
+    ASSERT_TRUE(saved.ok());
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
+    db.exec("insert into 销售主(单号,客户名称,审核标志,日期) values('POS1','商场POS直接客户',0,'2026-05-20')");
+
+    Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    lookup.BitBtn1Click();
+    ASSERT_EQ(lookup.findChild<DataGrid *>("DBGrid1")->rowCount(), 1); // the till's sale is not listed
+    auto *toggle = lookup.findChild<QAbstractButton *>("BitBtn4");
+    EXPECT_EQ(toggle->text(), "反审核");
+    toggle->click();
+    EXPECT_EQ(window.currentNumber(), *saved);
+    EXPECT_FALSE(window.findChild<QToolButton *>("TBO88C")->isHidden());
+    EXPECT_TRUE(window.findChild<QToolButton *>("TBO17C")->isHidden());
+    EXPECT_FALSE(window.findChild<QToolButton *>("TBO18C")->isEnabled());
+
+    prompts.answers = {true};
+    click(window, "TBO88C");
+    EXPECT_TRUE(prompts.saw("反审核成功!")) << prompts.last().toStdString();
+    EXPECT_EQ(db.value("select 审核标志 from 销售主 where 单号=?", {*saved}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 20);
+    EXPECT_EQ(db.count("销售应收款表"), 0);
+}
+
+} // namespace
+
+namespace {
+TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
+{
+    Tfrm_sell window(db.data(), engine);
+    click(window, "TBO5B");
+    auto *customer = window.findChild<QLineEdit *>("Edit3");
+    customer->setText("K01");
+    QMetaObject::invokeMethod(customer, "returnPressed");
+    window.lineGrid()->setCell(0, G::Code, "S1");
+    window.lineGrid()->setCell(0, G::Unit, "个");
+    window.lineGrid()->setCell(0, G::Quantity, "2");
+    window.lineGrid()->setCell(0, G::Location, "一号仓库");
+    window.lineGrid()->setCell(0, G::Price, "4");
+    window.lineGrid()->setCell(0, G::Discount, "1");
+    click(window, "SBO1BC");
+    const QString number = window.currentNumber();
+    ASSERT_EQ(db.count("销售主", "单号=?", {number}), 1) << prompts.last().toStdString();
+
+    // another program approves it while it is shown
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), number, signedInOperator()).ok());
+    click(window, "TBO18C");
+    EXPECT_TRUE(prompts.saw("审核单据，不能修改！"));
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_EQ(window.currentNumber(), number);
+    EXPECT_EQ(text(window, "Edit8"), "已审核");
+}
+} // namespace

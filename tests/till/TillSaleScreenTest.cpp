@@ -1,0 +1,253 @@
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/UserLoginFrm.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/till/TillFixture.h"
+#include "till/windows/get_dang_frm.h"
+#include "till/windows/sell_pos_frm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <typename W> W *child(QWidget *window, const char *name)
+{
+    W *w = window->findChild<W *>(QString::fromUtf8(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+}
+
+template <typename D> void whenShown(std::function<void(D *)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) return act(d);
+    });
+}
+
+// A till set with cashier 002 李收银 (password "1"), the location 门店 and three products: P1 可乐 (bar code
+// 6901, 售价 3), P2 啤酒 (6902, 售价 4, 件 of 12 个) and S1 苹果 (scale key 00012); member C001 张三 of class
+// 黄金会员 at 0.90. Scale labels: "22" + key (5) + amount (5) + check digit.
+struct SaleScreenFixture : DeviceMapFixture {
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    std::unique_ptr<Tfrm_sell_pos> screen;
+    QList<TillSettleRequest> settled;
+    TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
+
+    SaleScreenFixture()
+    {
+        db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
+                       QStringLiteral("1"));
+        db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
+        db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('商场POS','门店','现金')"));
+        db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
+        db.addProduct(QStringLiteral("P2"), QStringLiteral("啤酒"), 2, QStringLiteral("1件*12个"),
+                      QStringLiteral("件个"), 12);
+        db.addProduct(QStringLiteral("S1"), QStringLiteral("苹果"), 4);
+        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
+        db.exec(QStringLiteral("update 商品 set 单位='个',大包装='件',售价=4,备注='6902' where 编码='P2'"));
+        db.exec(QStringLiteral("update 商品 set 单位='斤',售价=6,备注='00012' where 编码='S1'"));
+        db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
+        db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
+        writeGbkFile(
+            db.folder() + QStringLiteral("posset.ini"),
+            QStringLiteral(
+                "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n电子秤条码1=3\r\n"
+                "电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n顾客显示屏开启=0\r\n"));
+        screen = std::make_unique<Tfrm_sell_pos>(db.data(), db.folder());
+        screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
+            settled << r;
+            return outcome;
+        });
+        screen->show();
+        QCoreApplication::processEvents();
+        TFrmUserLogin *login = screen->login();
+        child<QComboBox>(login, "ComboBox1")->setEditText(QStringLiteral("002"));
+        child<QLineEdit>(login, "Edit3")->setText(QStringLiteral("1"));
+        child<QAbstractButton>(login, "SpeedButton1")->click();
+        screen->activateWindow(); // the function keys are the window's shortcuts
+        QCoreApplication::processEvents();
+    }
+    ~SaleScreenFixture()
+    {
+        screen.reset();
+        loginState() = LoginState{};
+    }
+    void enter(const QString &text)
+    {
+        QLineEdit *box = child<QLineEdit>(screen.get(), "Txminput");
+        box->setText(text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QString cell(int row, int column)
+    {
+        QTableWidgetItem *item = child<QTableWidget>(screen.get(), "grid1")->item(row, column);
+        return item ? item->text() : QString();
+    }
+    QString total() { return child<QLabel>(screen.get(), "txtedit")->text(); }
+    // A function key; `whileOpen` answers the modal window the key opens.
+    void key(Qt::Key k, const std::function<void()> &whileOpen = {})
+    {
+        screen->activateWindow(); // a closed dialog gives the activation back late
+        QCoreApplication::processEvents();
+        if (whileOpen) whileOpen();
+        QTest::keyClick(screen.get(), k);
+    }
+};
+
+} // namespace
+
+TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
+{
+    SaleScreenFixture f;
+    ASSERT_EQ(f.screen->LoginPassed, 1);
+    EXPECT_TRUE(f.screen->toolbar().editing());
+    EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
+    EXPECT_EQ(f.db.count(QStringLiteral("客户"), QStringLiteral("公司名='商场POS直接客户'")), 1);
+
+    f.enter(QStringLiteral("6901"));
+    f.enter(QStringLiteral("6901")); // merged into the first line
+    f.enter(QStringLiteral(""));     // nothing
+    f.enter(QStringLiteral("2200012012505"));
+    f.enter(QStringLiteral("9999"));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("此商品条形码还未登记!"));
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("P1"));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("6.00"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("苹果"));
+    EXPECT_EQ(f.cell(1, 6), QStringLiteral("012.50"));
+    EXPECT_EQ(f.cell(1, 8), QStringLiteral("散装"));
+    EXPECT_EQ(f.total(), QStringLiteral("18.5"));
+
+    f.enter(QStringLiteral("[[C001"));
+    EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit3")->text(), QStringLiteral("张三"));
+    f.enter(QStringLiteral("6902"));
+    EXPECT_EQ(f.cell(2, 4), QStringLiteral("0.90"));
+    EXPECT_EQ(f.cell(2, 6), QStringLiteral("3.60"));
+    EXPECT_EQ(f.total(), QStringLiteral("22.1"));
+
+    QDir().mkpath(QStringLiteral("till-screens"));
+    f.screen->grab().save(QStringLiteral("till-screens/sale.png"));
+
+    f.key(Qt::Key_F10); // hold
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("审核标志=0 and 发票号='C001'")), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 3);
+    EXPECT_EQ(f.total(), QStringLiteral("0"));
+    f.clock.advance(5);
+
+    f.key(Qt::Key_F9, [] { // take
+        whenShown<Tfrm_get_dang>([](Tfrm_get_dang *d) {
+            QTableWidget *grid = child<QTableWidget>(d, "DBGridEh1");
+            EXPECT_EQ(grid->rowCount(), 1);
+            QTest::keyClick(grid, Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
+    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_EQ(f.total(), QStringLiteral("22.1"));
+    EXPECT_EQ(f.cell(3, 1), QString()); // a blank line to go on with
+
+    f.prompts.answers = {true};
+    f.key(Qt::Key_F3); // void
+    ASSERT_EQ(f.prompts.questions, QStringList{QStringLiteral("确实要作废本单据吗？")});
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
+    EXPECT_NE(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
+}
+
+TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumber)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    f.enter(QStringLiteral("/-")); // return mode
+    f.enter(QStringLiteral("6901"));
+    f.enter(QStringLiteral("6901"));
+    EXPECT_EQ(f.total(), QStringLiteral("-3"));
+    f.key(Qt::Key_F8);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("合计金额不能小于零!"));
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+    EXPECT_EQ(f.cell(2, 3), QStringLiteral("-1")); // the lines stay
+    EXPECT_TRUE(f.settled.isEmpty());
+
+    f.enter(QStringLiteral("/-"));
+    f.enter(QStringLiteral("6902"));
+    f.enter(QStringLiteral("6902"));
+    EXPECT_EQ(f.total(), QStringLiteral("5"));
+    f.enter(QStringLiteral("//"));
+    ASSERT_EQ(f.settled.size(), 1);
+    EXPECT_EQ(f.settled[0].saleNumber, QStringLiteral("POS20261213102030"));
+    EXPECT_EQ(f.settled[0].amountDue, QStringLiteral("5"));
+    EXPECT_EQ(f.settled[0].receiveAccount, QStringLiteral("现金"));
+    EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030")); // cancelled: back for editing
+    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_TRUE(f.screen->toolbar().editing());
+
+    f.outcome = TillSettleOutcome::Paid;
+    f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // what the payment step posts
+    child<QAbstractButton>(f.screen.get(), "settleButton")->click();
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("此单据已经收银或已被删除,不能再修改!"));
+    EXPECT_EQ(f.settled.size(), 1);
+    f.db.exec(QStringLiteral("update 销售主 set 审核标志=0"));
+    child<QAbstractButton>(f.screen.get(), "settleButton")->click();
+    ASSERT_EQ(f.settled.size(), 2);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改销售单据%'")), 1);
+    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("0"));
+    EXPECT_EQ(f.total(), QStringLiteral("0"));
+}
+
+TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
+{
+    SaleScreenFixture f;
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return); // the code is confirmed: the line is filled
+    EXPECT_EQ(f.cell(0, 7), QStringLiteral("啤酒"));
+    EXPECT_EQ(f.cell(0, 2), QStringLiteral("个"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("4.00"));
+    EXPECT_EQ(child<QLabel>(f.screen.get(), "unitHint")->text(), QStringLiteral("单位转换:按1为 件/  按2为 个"));
+    QTest::keyClick(grid, Qt::Key_1); // 件: 12 个 at 4.00
+    EXPECT_EQ(f.cell(0, 2), QStringLiteral("件"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("48.00"));
+    QTest::keyClick(grid, Qt::Key_2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("96.00"));
+    QTest::keyClick(grid, Qt::Key_5); // the discount column needs the right 业务员销售明细
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("1.00"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_Return); // on to a new line
+    EXPECT_EQ(f.total(), QStringLiteral("96"));
+    EXPECT_EQ(f.screen->sale().row(), 1);
+
+    QTest::keyClicks(grid, QStringLiteral("P")); // more than one product: the panel opens on the text
+    QTest::keyClick(grid, Qt::Key_Return);
+    QWidget *panel = child<QWidget>(f.screen.get(), "productPanel");
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(child<QLineEdit>(panel, "panelSearch")->text(), QStringLiteral("P"));
+    QTableWidget *products = child<QTableWidget>(panel, "panelGrid");
+    ASSERT_EQ(products->rowCount(), 2);
+    products->setCurrentCell(0, 0);
+    QTest::keyClick(products, Qt::Key_Return); // the first product onto the line
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(f.cell(1, 1), QStringLiteral("P1"));
+    EXPECT_EQ(f.cell(1, 7), QStringLiteral("可乐"));
+}

@@ -1,0 +1,360 @@
+#include "till/logic/TillSaleStore.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/till/TillFixture.h"
+#include "till/logic/ShiftHandover.h"
+#include "till/logic/TillMember.h"
+#include "till/logic/TillReceiptBody.h"
+
+#include <QDir>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace till;
+
+namespace {
+
+// Every row of a statement: columns joined by "/", rows by " ", numbers in their shortest form, as both engines
+// return them.
+QString rowsText(TestDatabase &db, const QString &sql)
+{
+    Result<QSqlQuery> q = db.data().run(sql);
+    EXPECT_TRUE(q.ok());
+    if (!q) return {};
+    QSqlQuery query = std::move(q).value();
+    QStringList rows;
+    while (query.next()) {
+        QStringList cells;
+        for (int c = 0; c < query.record().count(); ++c) {
+            const QVariant v = query.value(c);
+            const int type = v.metaType().id();
+            const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
+            cells << (number ? QString::number(v.toDouble(), 'g', 15) : v.toString());
+        }
+        rows << cells.join(QLatin1Char('/'));
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+const OperatorContext kCashier{QStringLiteral("002"), QStringLiteral("李收银")};
+
+TillLine line(const char *code, const char *unit, const char *quantity, const char *price, const char *amount,
+              const char *name = "")
+{
+    return TillLine{
+        QString::fromUtf8(code),  QString::fromUtf8(unit),   QString::fromUtf8(quantity), QStringLiteral("1.00"),
+        QString::fromUtf8(price), QString::fromUtf8(amount), QString::fromUtf8(name),     QString()};
+}
+
+// Products: P1 可乐 (个, 进价 1.5), P2 啤酒 in 件 of 12 个 (进价 2), P9 retired.
+struct SaleFixture {
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
+    TestDatabase db;
+    SaleFixture()
+    {
+        db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5, QStringLiteral("1个"), QStringLiteral("个"),
+                      1);
+        db.addProduct(QStringLiteral("P2"), QStringLiteral("啤酒"), 2, QStringLiteral("1件*12个"),
+                      QStringLiteral("件个"), 12);
+        db.addProduct(QStringLiteral("P9"), QStringLiteral("旧货"), 1);
+        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3 where 编码='P1'"));
+        db.exec(QStringLiteral("update 商品 set 单位='个',大包装='件',售价=4 where 编码='P2'"));
+        db.exec(QStringLiteral("update 商品 set 淘汰否='是' where 编码='P9'"));
+    }
+    TillSaleDraft draft(QList<TillLine> lines, const QString &number = QStringLiteral("POS20261213102030"))
+    {
+        return TillSaleDraft{number,
+                             false,
+                             QStringLiteral("2026-12-13"),
+                             QStringLiteral("10:20:30"),
+                             QStringLiteral("王五"),
+                             QStringLiteral("C001"),
+                             QStringLiteral("黄金会员"),
+                             QStringLiteral("0.90"),
+                             QStringLiteral("门店"),
+                             std::move(lines)};
+    }
+    Result<TillSaleSaved> save(const TillSaleDraft &d) { return SaveDocument(db.data(), kCashier, d, db.folder()); }
+    // the log's texts in text order (rows of one second have no order of their own)
+    QString logs()
+    {
+        QStringList texts = rowsText(db, QStringLiteral("select 操作内容 from 日志")).split(QLatin1Char(' '));
+        texts.sort();
+        return texts.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+TEST(TillSave, WritesHeaderLinesLogAndReceiptInSmallestUnits)
+{
+    SaleFixture f;
+    Result<TillSaleSaved> saved = f.save(f.draft(
+        {line("P1", "个", "2", "3.00", "6.00", "可乐"), line("P2", "件", "2", "48.00", "96.00", "啤酒"), TillLine{}}));
+    ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+    EXPECT_TRUE(saved->kept);
+    EXPECT_EQ(saved->number, QStringLiteral("POS20261213102030"));
+    EXPECT_EQ(rowsText(f.db, QStringLiteral(
+                                 "select 发票号,客户编码,客户名称,金额合计,审核标志,操作员,业务员,摘要,结算标志,日期,"
+                                 "时间,数量合计,本次收款 from 销售主")),
+              QStringLiteral("C001/SCPOS01/商场POS直接客户/102/0/李收银/王五/销售/未付清/2026-12-13/10:20:30/0/0"));
+    EXPECT_EQ(
+        rowsText(f.db,
+                 QStringLiteral("select 序号,编码,品名,单位,售价,大单位,数量,件数量,进率,件售价,金额,成本价,出货仓库,"
+                                "客户编码 from 销售子 order by 序号")),
+        QStringLiteral("1/P1/可乐/个/0/个/2/2/1/3/6/1.5/门店/黄金会员 2/P2/啤酒/个/0/件/24/2/1/48/96/2/门店/黄金会员"));
+    EXPECT_EQ(f.logs(), QStringLiteral("新增销售单据,单据号为:POS20261213102030"));
+    EXPECT_TRUE(
+        fileBytes(f.db.folder() + QStringLiteral("output.txt")).contains(gbk::encode(QStringLiteral("合计金额: 102"))));
+}
+
+TEST(TillSave, VoidLinesAreLeftOutAndAnAllVoidSaleKeepsOnlyItsLog)
+{
+    SaleFixture f;
+    Result<TillSaleSaved> saved =
+        f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐"), line("P9", "个", "1", "5.00", "5.00", "旧货"),
+                        line("NOPE", "个", "1", "5.00", "5.00", "")}));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ(saved->lines[1], (TillLine{"0", "0", "0", "0", "0", "0", "0", "0"}));
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 1);
+    EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 金额合计 from 销售主")).toDouble(), 3.0);
+
+    SaleFixture all;
+    saved = all.save(all.draft({line("P9", "个", "1", "5.00", "5.00", "旧货"), TillLine{}}));
+    ASSERT_TRUE(saved.ok());
+    EXPECT_FALSE(saved->kept);
+    EXPECT_EQ(all.db.count(QStringLiteral("销售主")), 0);
+    EXPECT_EQ(all.db.count(QStringLiteral("销售子")), 0);
+    EXPECT_EQ(all.logs(), QStringLiteral("新增销售单据,单据号为:POS20261213102030"));
+}
+
+TEST(TillSave, AReopenedSaleIsReplacedWithoutDuplicatesOnlyWhileUnapproved)
+{
+    SaleFixture f;
+    ASSERT_TRUE(f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")})).ok());
+    TillSaleDraft again =
+        f.draft({line("P1", "个", "3", "3.00", "9.00", "可乐"), line("P2", "个", "1", "4.00", "4.00", "啤酒")});
+    again.reopened = true;
+    ASSERT_TRUE(f.save(again).ok());
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 2);
+    EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 金额合计 from 销售主")).toDouble(), 13.0);
+    EXPECT_EQ(f.logs(),
+              QStringLiteral("修改销售单据,单据号为:POS20261213102030 新增销售单据,单据号为:POS20261213102030"));
+
+    f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // paid meanwhile
+    Result<TillSaleSaved> refused = f.save(again);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Refused);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 2);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志")), 2);
+}
+
+TEST(TillSave, TwoConnectionsOnOneSaleOneWins)
+{
+    SaleFixture f;
+    Tdata other;
+    ASSERT_TRUE(other.open(f.db.source()).ok());
+
+    // both tills made the same number: the second sale takes the next free second
+    const QList<TillLine> lines{line("P1", "个", "1", "3.00", "3.00", "可乐")};
+    ASSERT_TRUE(f.save(f.draft(lines)).ok());
+    Result<TillSaleSaved> second = SaveDocument(other, kCashier, f.draft(lines), f.db.folder());
+    ASSERT_TRUE(second.ok());
+    EXPECT_EQ(second->number, QStringLiteral("POS20261213102031"));
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 2);
+
+    // one till voids the sale the other reopened: the resave finds nothing to replace
+    ASSERT_TRUE(voidTillSale(other, QStringLiteral("POS20261213102030")).ok());
+    TillSaleDraft reopened = f.draft(lines);
+    reopened.reopened = true;
+    EXPECT_EQ(f.save(reopened).error().kind, ErrorKind::Refused);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("单号='POS20261213102030'")), 0);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号='POS20261213102030'")), 0);
+
+    // a paid sale cannot be voided by either till
+    f.db.exec(QStringLiteral("update 销售主 set 审核标志=1 where 单号='POS20261213102031'"));
+    Result<void> voided = voidTillSale(f.db.data(), QStringLiteral("POS20261213102031"));
+    ASSERT_FALSE(voided.ok());
+    EXPECT_EQ(voided.error().kind, ErrorKind::Refused);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号='POS20261213102031'")), 1);
+    EXPECT_TRUE(voidTillSale(f.db.data(), QStringLiteral("POS20261213999999")).ok()); // never saved: nothing to do
+}
+
+TEST(TillSave, AFailedLineLeavesNothing)
+{
+    SaleFixture f;
+    f.db.exec(QStringLiteral(
+        "create temp trigger fail_line before insert on 销售子 begin select raise(abort,'injected'); end"));
+    EXPECT_FALSE(f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")})).ok());
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+    EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
+    EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("output.txt")));
+}
+
+TEST(TillReceiptBody, BytesOfTheBody)
+{
+    const QDateTime at(QDate(2026, 12, 13), QTime(10, 20, 30));
+    const QList<TillLine> lines{
+        line("A", "个", "2", "3", "6", "可口可乐六瓶"),      // 12 bytes
+        line("B", "个", "1", "1.5", "1.5", "a可口可乐六瓶"), // 13 bytes, mixed: cut before the split character
+        line("C", "盒", "1", "10", "10", "可口可乐六瓶装"),  // 14 bytes
+        line("D", "", "12", "125", "1500", "短"),            // empty unit, values wider than their fields
+    };
+    ReceiptBodyHeader h{QString(),
+                        QStringLiteral("欢迎光临"),
+                        QString(),
+                        QStringLiteral("002"),
+                        QStringLiteral("POS20261213102030"),
+                        at,
+                        QStringLiteral("1517.5"),
+                        QStringLiteral("0")};
+    const QString expected = QStringLiteral(
+        "                \r\n欢迎光临\r\n\r\n-------------------------------\r\n收银员:002       "
+        "\r\n单号:261213102030\r\n"
+        "日期:2026-12-13  时间:10:20:30\r\n-------------------------------\r\n商品名称    单位  数量 单价 金额\r\n"
+        "可口可乐六瓶个  2.0 3.00  6.0\r\n"
+        "a可口可乐六 个  1.0 1.50  1.5\r\n"
+        "可口可乐六瓶盒  1.010.00 10.0\r\n"
+        "短            12.0125.001500.0\r\n"
+        "-------------------------------\r\n合计金额:1517.5    折扣:   0\r\n");
+    EXPECT_EQ(receiptBodyBytes(h, lines), gbk::encode(expected));
+
+    h.footer2 = QStringLiteral("谢谢惠顾欢迎下次光临本店多谢谢谢"); // 32 bytes: no blanks before it
+    h.total = QStringLiteral("5");
+    h.discount = QStringLiteral("0.90");
+    const QByteArray bytes = receiptBodyBytes(h, {});
+    EXPECT_TRUE(bytes.startsWith(gbk::encode(h.footer2) + "\r\n"));
+    EXPECT_TRUE(bytes.endsWith(gbk::encode(QStringLiteral("合计金额:   5    折扣:0.90\r\n"))));
+}
+
+TEST(TillMembers, LookUpByCardWithTheClassDiscount)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral(
+        "insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员'),('C002','李四','普通会员'),"
+        "('C003','王五','超级黄金会员卡')"));
+    db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.85),('超级黄金折扣',0)"));
+    const struct {
+        const char *card;
+        bool found;
+        const char *name, *priceClass, *discount;
+    } cases[] = {
+        {"C001", true, "张三", "黄金会员", "0.85"},
+        {" C001 ", true, "张三", "黄金会员", "0.85"},
+        {"C002", true, "李四", "普通会员", "1.00"}, // a class without a 会员活动 row buys at full price
+        {"C003", true, "王五", "超级黄金", "0.00"}, // the class is its first 8 bytes
+        {"C999", false, "", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.card);
+        Result<std::optional<TillMember>> m = LookUpMember(db.data(), QString::fromUtf8(c.card));
+        ASSERT_TRUE(m.ok());
+        ASSERT_EQ(m->has_value(), c.found);
+        if (!c.found) continue;
+        EXPECT_EQ((*m)->name, QString::fromUtf8(c.name));
+        EXPECT_EQ((*m)->priceClass, QString::fromUtf8(c.priceClass));
+        EXPECT_EQ((*m)->discount, QString::fromUtf8(c.discount));
+    }
+}
+
+TEST(TillHeldBills, TheCashiersUnapprovedTillSalesOldestFirst)
+{
+    TestDatabase db;
+    const char *rows[][5] = {
+        {"POS20261213090000", "2026-12-13", "09:00:00", "李收银", "0"},
+        {"POS20261212180000", "2026-12-12", "18:00:00", "李收银", "0"}, // yesterday evening comes first
+        {"POS20261213080000", "2026-12-13", "08:00:00", "张经理", "0"}, // another cashier
+        {"POS20261213070000", "2026-12-13", "07:00:00", "李收银", "1"}, // paid
+        {"XS20261213060000", "2026-12-13", "06:00:00", "李收银", "0"},  // not a till sale
+    };
+    for (const auto &r : rows)
+        db.exec(QStringLiteral("insert into 销售主(单号,日期,时间,操作员,审核标志,金额合计) values(?,?,?,?,?,5)"),
+                {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3]),
+                 QString::fromUtf8(r[4]).toInt()});
+    Result<QList<HeldBill>> bills = heldBills(db.data(), QStringLiteral("李收银"));
+    ASSERT_TRUE(bills.ok());
+    ASSERT_EQ(bills->size(), 2);
+    EXPECT_EQ(bills->at(0).number, QStringLiteral("POS20261212180000"));
+    EXPECT_EQ(bills->at(1).number, QStringLiteral("POS20261213090000"));
+    EXPECT_TRUE(heldBills(db.data(), QStringLiteral("没人")).value().isEmpty());
+    EXPECT_EQ(unapprovedTillSales(db.data()).value(),
+              (QStringList{QStringLiteral("POS20261212180000"), QStringLiteral("POS20261213080000"),
+                           QStringLiteral("POS20261213090000")}));
+}
+
+TEST(TillHandover, PaidSalesSinceTheNewestHandoverAndTheDifferenceAtSave)
+{
+    TestDatabase db;
+    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"));
+    db.addOperator(QStringLiteral("003"), QStringLiteral("赵接班"));
+    db.exec(QStringLiteral("insert into jiaoban_tab(jb_datetime,jab_option,jeb_option,jb_byje) "
+                           "values('2026-12-12 20:00:00','赵接班','李收银',200)"));
+    const char *sales[][5] = {
+        {"POS1", "2026-12-12", "21:00:00", "李收银", "1"}, // after the start
+        {"POS2", "2026-12-13", "08:00:00", "李收银", "1"}, // the next day, earlier time of day
+        {"POS3", "2026-12-12", "19:00:00", "李收银", "1"}, // before the start
+        {"POS4", "2026-12-13", "09:00:00", "李收银", "0"}, // held, not paid
+        {"POS5", "2026-12-13", "09:00:00", "赵接班", "1"}, // another cashier
+    };
+    for (const auto &s : sales) {
+        db.exec(QStringLiteral("insert into 销售主(单号,日期,时间,操作员,审核标志,金额合计) values(?,?,?,?,?,10)"),
+                {QString::fromUtf8(s[0]), QString::fromUtf8(s[1]), QString::fromUtf8(s[2]), QString::fromUtf8(s[3]),
+                 QString::fromUtf8(s[4]).toInt()});
+        db.exec(QStringLiteral("insert into 销售子(单号,编码,金额) values(?,'P1',4),(?,'P2',6)"),
+                {QString::fromUtf8(s[0]), QString::fromUtf8(s[0])});
+    }
+    Result<ShiftTakings> shift = loadShiftTakings(db.data(), QStringLiteral("李收银"));
+    ASSERT_TRUE(shift.ok());
+    EXPECT_EQ(shift->start, QStringLiteral("2026-12-12 20:00:00"));
+    EXPECT_EQ(shift->startFloat.cents(), 20000);
+    ASSERT_EQ(shift->sales.size(), 2);
+    EXPECT_EQ(shift->sales[0].number, QStringLiteral("POS1"));
+    EXPECT_EQ(shift->sales[1].moment, QStringLiteral("2026-12-13 08:00:00"));
+    EXPECT_EQ(shift->takings.cents(), 2000);
+
+    HandoverInput in{QStringLiteral("2026-12-13 10:00:00"),
+                     QStringLiteral("李收银"),
+                     QStringLiteral("李收银"),
+                     QStringLiteral("250"),
+                     QStringLiteral("100"),
+                     QStringLiteral("备注")};
+    EXPECT_EQ(saveHandover(db.data(), in, *shift).error().message, QStringLiteral("交接班不能为同一人!"));
+    in.receiver = QStringLiteral("赵接班");
+    in.handedText = QStringLiteral(".");
+    EXPECT_EQ(saveHandover(db.data(), in, *shift).error().kind, ErrorKind::Invalid);
+    EXPECT_EQ(db.count(QStringLiteral("jiaoban_tab")), 1);
+    in.handedText = QString(); // nothing typed: 0, and the difference is still computed
+    ASSERT_TRUE(saveHandover(db.data(), in, *shift).ok());
+    EXPECT_EQ(
+        rowsText(db, QStringLiteral("select jb_xianjin,jb_shoukuan,byje,jb_byje,jb_hbyje,jab_option,jeb_option,jb_memo "
+                                    "from jiaoban_tab where jb_datetime='2026-12-13 10:00:00'")),
+        QStringLiteral("0/20/-220/100/200/李收银/赵接班/备注"));
+}
+
+TEST(DemoSet, HoldsADiscountedMemberSaleForTheCashier)
+{
+    const QString folder = QDir::currentPath() + QStringLiteral("/program/ZT001/");
+    if (!QFile::exists(folder + QStringLiteral("KVLR.db"))) GTEST_SKIP() << "no program folder here";
+    QTemporaryDir copy; // the shipped file stays as built
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("KVLR.db"), copy.filePath(QStringLiteral("KVLR.db"))));
+    Tdata data;
+    ASSERT_TRUE(data.open(copy.filePath(QStringLiteral("KVLR.db"))).ok());
+    Result<QList<HeldBill>> bills = heldBills(data, QStringLiteral("李收银"));
+    ASSERT_TRUE(bills.ok());
+    ASSERT_EQ(bills->size(), 1);
+    Result<LoadedTillSale> sale = loadTillSale(data, bills->first().number);
+    ASSERT_TRUE(sale.ok());
+    EXPECT_EQ(sale->cardNumber, QStringLiteral("88000004"));
+    QList<TillLine> lines = sale->lines;
+    EXPECT_EQ(totalText(RecalcTotals(lines, true)), QStringLiteral("74.1")); // 72 × 0.95 + 3 × 2 × 0.95
+    Result<std::optional<TillMember>> member = LookUpMember(data, sale->cardNumber);
+    ASSERT_TRUE(member.ok() && member->has_value());
+    EXPECT_EQ((*member)->discount, QStringLiteral("0.95"));
+}

@@ -1,0 +1,61 @@
+#include "till/logic/TillEntry.h"
+
+#include "foundation/logic/text/GbkCodec.h"
+
+namespace till {
+
+Entry classifyEntry(const QString &entry)
+{
+    const QString t = entry.trimmed();
+    static const struct {
+        const char *text;
+        EntryCommand command;
+    } kCommands[] = {
+        {"//", EntryCommand::Settle},      {"\\\\", EntryCommand::NewSale}, {"-", EntryCommand::OpenDrawer},
+        {">>", EntryCommand::ProductList}, {"<<", EntryCommand::MemberOn},  {"/-", EntryCommand::ToggleReturn},
+        {"[[", EntryCommand::MemberOff},   {"==", EntryCommand::Quit},      {"]]", EntryCommand::FocusQuantity},
+    };
+    for (const auto &c : kCommands)
+        if (t == QLatin1String(c.text)) return {c.command, {}};
+    if (t.startsWith(QLatin1String("[["))) return {EntryCommand::MemberCard, t.mid(2)};
+    return {EntryCommand::Barcode, t};
+}
+
+namespace {
+// Copy of `count` bytes from the 1-based byte `start`; a start below 1 counts from the first byte.
+QString bytesAt(const QByteArray &bytes, int start, int count)
+{
+    if (count <= 0) return {};
+    return gbk::decode(bytes.mid(qMax(start, 1) - 1, count));
+}
+} // namespace
+
+QString scaleDigits(const QString &digits)
+{
+    if (digits.isEmpty()) return QStringLiteral("0");
+    return digits.left(qMax(0, digits.size() - 2)) + QLatin1Char('.') + digits.right(2);
+}
+
+Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &layout, const QString &entry)
+{
+    if (!layout.active()) return std::optional<ScaleReading>();
+    int p[8];
+    const QString keys[8] = {posset::IdentifierStart, posset::IdentifierLength, posset::KeyFirst,   posset::KeyLast,
+                             posset::AmountFirst,     posset::AmountLast,       posset::PriceFirst, posset::PriceLast};
+    const QString values[8] = {layout.IdentifierStart, layout.IdentifierLength, layout.KeyFirst,   layout.KeyLast,
+                               layout.AmountFirst,     layout.AmountLast,       layout.PriceFirst, layout.PriceLast};
+    for (int i = 0; i < 8; ++i) {
+        Result<int> v = scalePosition(keys[i], values[i]);
+        if (!v) return v.error();
+        p[i] = *v;
+    }
+    const QByteArray bytes = gbk::encode(entry.trimmed());
+    if (bytesAt(bytes, p[0], p[1]) != layout.IdentifierText) return std::optional<ScaleReading>();
+    ScaleReading r;
+    r.key = bytesAt(bytes, p[2], p[3] - p[2] + 1);
+    r.amount = scaleDigits(bytesAt(bytes, p[4], p[5] - p[4] + 1));
+    r.price = (p[6] != 0 || p[7] != 0) ? scaleDigits(bytesAt(bytes, p[6], p[7] - p[6] + 1)) : QStringLiteral("0");
+    return std::optional<ScaleReading>(r);
+}
+
+} // namespace till

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "foundation/logic/devices/TillSettings.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace till {
+
+// What an entry of the bar-code box asks for.
+enum class EntryCommand {
+    Barcode,       // a scale or ordinary bar code
+    Settle,        // "//"
+    NewSale,       // two backslashes
+    OpenDrawer,    // "-"
+    ProductList,   // ">>"
+    MemberOn,      // "<<"
+    ToggleReturn,  // "/-"
+    MemberOff,     // "[["
+    MemberCard,    // "[[" + card number
+    Quit,          // "=="
+    FocusQuantity, // "]]"
+};
+
+struct Entry {
+    EntryCommand command = EntryCommand::Barcode;
+    QString text; // the bar code, or the card number after "[["
+};
+
+// Tells the trimmed entry apart: a command only as the whole trimmed text.
+Entry classifyEntry(const QString &entry);
+
+// What a scale label carries: the product key and the amount and price texts with their points.
+struct ScaleReading {
+    QString key;
+    QString amount; // "012.50", or "0" when the label has no amount digits
+    QString price;  // the same, or "0" when the layout names no price
+};
+// The scale reading of an entry, or nothing when scale codes are off or the identifier does not match.
+// Positions count GBK bytes from 1; a position that is not a whole number is an error.
+Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &layout, const QString &entry);
+// Digits with a point before the last two ("01250" -> "012.50"); no digits give "0".
+QString scaleDigits(const QString &digits);
+
+} // namespace till

@@ -1,0 +1,126 @@
+#include "till/logic/TillProducts.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/text/GbkCodec.h"
+
+#include <QSqlQuery>
+
+namespace till {
+
+namespace {
+const QString kColumns = QStringLiteral("编码,条码,品名,单位,柜组,换算数,售价,进价");
+
+Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, const QVariantList &values)
+{
+    Result<QSqlQuery> q = data.run(sql, values);
+    if (!q) return q.error();
+    QSqlQuery query = std::move(q).value();
+    QList<TillProduct> products;
+    while (query.next())
+        products.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                         query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
+                         query.value(6).toDouble(), query.value(7).toDouble()});
+    return products;
+}
+
+Result<QList<TillProduct>> byExactCode(const Tdata &data, const QString &code)
+{
+    return readProducts(data, QStringLiteral("select %1 from 商品 where 淘汰否='否' and 编码=?").arg(kColumns), {code});
+}
+} // namespace
+
+QString TillProduct::baseUnit() const
+{
+    return gbk::leftBytes(unitText, 2);
+}
+
+Result<QList<TillProduct>> productsByBarcode(const Tdata &data, const QString &barcode)
+{
+    return readProducts(data, QStringLiteral("select %1 from 商品 where 淘汰否='否' and 备注=? limit 2").arg(kColumns),
+                        {barcode});
+}
+
+Result<std::optional<TillProduct>> productForLine(const Tdata &data, const QString &text)
+{
+    const QString t = text.trimmed();
+    Result<QList<TillProduct>> exact = byExactCode(data, t);
+    if (!exact) return exact.error();
+    if (!exact->isEmpty()) return std::optional<TillProduct>(exact->first());
+    const QString pattern = containsPattern(t);
+    Result<QList<TillProduct>> found = readProducts(
+        data,
+        QStringLiteral("select %1 from 商品 where 淘汰否='否' and (条码 like ? escape '\\' or 品名 like ? escape '\\' "
+                       "or 备注 like ? escape '\\') order by 条码||'' limit 1")
+            .arg(kColumns),
+        {pattern, pattern, pattern});
+    if (!found) return found.error();
+    if (found->isEmpty()) return std::optional<TillProduct>();
+    return std::optional<TillProduct>(found->first());
+}
+
+Result<QList<TillProduct>> searchTillProducts(const Tdata &data, const QString &text, int limit)
+{
+    // the product search's rule: 条码, 品名 or 编码 contains the text, or 备注 equals it
+    const QString pattern = containsPattern(text.trimmed());
+    return readProducts(
+        data,
+        QStringLiteral("select %1 from 商品 where 淘汰否='否' and (条码 like ? escape '\\' or 品名 like ? "
+                       "escape '\\' or 编码 like ? escape '\\' or 备注=?) order by 条码||''%2")
+            .arg(kColumns, limit > 0 ? QStringLiteral(" limit %1").arg(limit) : QString()),
+        {pattern, pattern, pattern, text});
+}
+
+Result<QList<TillProduct>> FindProductByCode(const Tdata &data, const QString &code, int limit)
+{
+    Result<QList<TillProduct>> exact = byExactCode(data, code.trimmed());
+    if (!exact || !exact->isEmpty()) return exact;
+    return searchTillProducts(data, code, limit);
+}
+
+Result<QList<TillProduct>> activeProducts(const Tdata &data)
+{
+    return readProducts(data, QStringLiteral("select %1 from 商品 where 淘汰否='否' order by 条码||''").arg(kColumns),
+                        {});
+}
+
+std::optional<double> unitFactor(const QString &spec, const QString &unit)
+{
+    const QString u = unit.trimmed();
+    if (u.isEmpty()) return std::nullopt;
+    const qsizetype at = spec.indexOf(u);
+    if (at < 0) return std::nullopt;
+    double factor = 1;
+    QString run;
+    for (const QChar ch : spec.mid(at + u.size())) {
+        if (ch.isDigit() || ch == QLatin1Char('.')) {
+            run += ch;
+            continue;
+        }
+        if (!run.isEmpty()) factor *= run.toDouble();
+        run.clear();
+    }
+    return factor;
+}
+
+QStringList unitChoices(const QString &unitNames)
+{
+    const QByteArray bytes = gbk::encode(unitNames.trimmed());
+    QStringList units;
+    for (int i = 0; i + 1 < bytes.size() && units.size() < 3; i += 2)
+        units << gbk::decode(bytes.mid(i, 2));
+    return units;
+}
+
+QString unitChoicesHint(const QString &unitNames)
+{
+    const int bytes = gbk::byteLength(unitNames.trimmed());
+    if (bytes != 2 && bytes != 4 && bytes != 6) return {};
+    const QStringList u = unitChoices(unitNames);
+    QString hint = QStringLiteral("单位转换:按1为 ") + u.value(0);
+    if (bytes >= 4) hint += QStringLiteral("/  按2为 ") + u.value(1);
+    if (bytes == 6) hint += QStringLiteral("/  按3为 ") + u.value(2);
+    return hint;
+}
+
+} // namespace till

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Tdata;
+
+namespace till {
+
+// An active product as the till's lines need it.
+struct TillProduct {
+    QString code;      // 编码
+    QString shortCode; // 条码
+    QString name;      // 品名
+    QString unitText;  // 单位: the first two bytes name the base (smallest) unit
+    QString spec;      // 柜组: the unit ladder
+    QString unitNames; // 换算数: the unit names, two bytes each, biggest first
+    double retailPrice = 0;
+    double purchasePrice = 0;
+    QString baseUnit() const;
+};
+
+// Active products whose 备注 (the scanned bar code) equals the code; at most two, which is enough to tell
+// "exactly one" apart.
+Result<QList<TillProduct>> productsByBarcode(const Tdata &data, const QString &barcode);
+// The product a typed line text names: the active product whose 编码 is exactly the text when there is one,
+// otherwise the first (by 条码) whose 条码 or 品名 contains the text or whose 备注 contains it.
+Result<std::optional<TillProduct>> productForLine(const Tdata &data, const QString &text);
+// The products a code confirmed in the grid finds: the exact 编码 among active products, else the product search,
+// at most `limit` rows when it is above 0 (two tell "exactly one" apart).
+Result<QList<TillProduct>> FindProductByCode(const Tdata &data, const QString &code, int limit = 2);
+// The product search (条码, 品名 or 编码 containing the text, 备注 equal to it) among active products, by 条码;
+// at most `limit` rows when it is above 0.
+Result<QList<TillProduct>> searchTillProducts(const Tdata &data, const QString &text, int limit = 0);
+// Every active product, for the product panel.
+Result<QList<TillProduct>> activeProducts(const Tdata &data);
+
+// The smallest units in one `unit`: the product of the numbers that follow the unit's first occurrence in
+// 柜组, each counted when a character that is not a digit or point ends it; 1 when none follows; nothing when
+// the unit does not occur in 柜组.
+std::optional<double> unitFactor(const QString &spec, const QString &unit);
+// The units the digits 1, 2, 3 choose: 换算数 in two-byte pieces.
+QStringList unitChoices(const QString &unitNames);
+// The hint "单位转换:按1为 ..." for two, four or six bytes of 换算数; empty otherwise.
+QString unitChoicesHint(const QString &unitNames);
+
+} // namespace till

@@ -1,0 +1,242 @@
+#include "till/logic/TillSaleStore.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/devices/TillSettings.h"
+#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/AtomicFile.h"
+#include "foundation/logic/text/GbkCodec.h"
+#include "till/logic/TillReceiptBody.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace till {
+
+namespace {
+const QString kWalkInCode = QStringLiteral("SCPOS01");
+const QString kWalkInName = QStringLiteral("商场POS直接客户");
+
+double numberOf(const QString &text)
+{
+    return text.trimmed().toDouble();
+}
+
+AppError notUnapproved()
+{
+    return makeError(QStringLiteral("此单据已经收银或已被删除,不能再修改!"), {}, ErrorKind::Refused);
+}
+
+struct ProductRow {
+    bool found = false;
+    ProductUnits units;
+    double purchasePrice = 0;
+};
+
+Result<ProductRow> productRow(const Tdata &data, const QString &code, bool activeOnly)
+{
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 单位,大包装,小包装,进价 from 商品 where 编码=?") +
+                                       (activeOnly ? QStringLiteral(" and 淘汰否='否'") : QString()),
+                                   {code});
+    if (!q) return q.error();
+    QSqlQuery query = std::move(q).value();
+    if (!query.next()) return ProductRow{};
+    return ProductRow{true,
+                      {query.value(0).toString(), query.value(1).toString(), query.value(2).toDouble()},
+                      query.value(3).toDouble()};
+}
+
+// Deletes the unapproved sale's rows; false when no unapproved header of that number was there.
+Result<bool> deleteUnapproved(const Tdata &data, const QString &number)
+{
+    Result<QSqlQuery> head = data.run(QStringLiteral("delete from 销售主 where 单号=? and 审核标志=0"), {number});
+    if (!head) return head.error();
+    if (head->numRowsAffected() == 0) return false;
+    Result<QSqlQuery> lines = data.run(QStringLiteral("delete from 销售子 where 单号=?"), {number});
+    if (!lines) return lines.error();
+    return true;
+}
+
+Result<bool> numberTaken(const Tdata &data, const QString &number)
+{
+    Result<QVariant> v = data.scalar(QStringLiteral("select 1 from 销售主 where 单号=?"), {number});
+    if (!v) return v.error();
+    return v->isValid();
+}
+
+Result<void> insertHeader(const Tdata &data, const OperatorContext &by, const TillSaleDraft &d, const QString &number,
+                          double total)
+{
+    Result<QSqlQuery> q = data.run(
+        QStringLiteral(
+            "insert into 销售主(单号,发票号,货位,客户编码,客户名称,数量合计,金额合计,审核标志,日期,时间,操作员,"
+            "业务员,帐户,本次收款,摘要,备注,预发生款,发票号码,结算标志) "
+            "values(?,?,'',?,?,0,?,0,?,?,?,?,'',0,'销售','',0,'',?)"),
+        {number, d.cardNumber.trimmed(), kWalkInCode, kWalkInName, total, d.date, d.time, by.name, d.salesman,
+         total == 0 ? QStringLiteral("已付清") : QStringLiteral("未付清")});
+    if (!q) return q.error();
+    return {};
+}
+
+Result<void> insertLine(const Tdata &data, const TillSaleDraft &d, const QString &number, int row, const TillLine &line,
+                        const ProductRow &product)
+{
+    const QString unit = line.unit.trimmed();
+    const double quantity = ConvertToSmallestUnit(numberOf(line.quantity), unit, product.units);
+    Result<QSqlQuery> q = data.run(
+        QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,售价,数量,金额,大单位,件数量,进率,件售价,原售价,"
+                       "出货仓库,备注,成本价,客户编码) values(?,?,?,?,?,0,?,?,?,?,?,?,0,?,?,?,?)"),
+        {row, number, line.code.trimmed(), line.name.trimmed(),
+         unit == QStringLiteral("件") ? QStringLiteral("个") : line.unit, quantity, numberOf(line.amount), unit,
+         numberOf(line.quantity), numberOf(line.discount), numberOf(line.price), d.location, line.remark.trimmed(),
+         product.purchasePrice, d.priceClass.trimmed()});
+    if (!q) return q.error();
+    return {};
+}
+} // namespace
+
+Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
+                                   const QString &folder)
+{
+    TransactionScope tx(data);
+    TillSaleSaved saved{draft.number.trimmed(), false, draft.lines};
+    if (draft.reopened) {
+        Result<bool> deleted = deleteUnapproved(data, saved.number);
+        if (!deleted) return deleted.error();
+        if (!*deleted) return notUnapproved();
+    } else {
+        Result<bool> taken = numberTaken(data, saved.number);
+        if (!taken) return taken.error();
+        if (*taken) saved.number = MakeDocumentNumber(data, TDocumentKind::dkTillSale);
+    }
+    QList<ProductRow> products;
+    for (TillLine &line : saved.lines) {
+        Result<ProductRow> p = productRow(data, line.code.trimmed(), true);
+        if (!p) return p.error();
+        if (line.code.trimmed().isEmpty() || !p->found) {
+            for (int c = 1; c <= 8; ++c)
+                line.setCell(c, QStringLiteral("0"));
+            p = ProductRow{};
+        }
+        products.append(*p);
+        saved.kept = saved.kept || p->found;
+    }
+    const QString content =
+        (draft.reopened ? QStringLiteral("修改销售单据,单据号为:") : QStringLiteral("新增销售单据,单据号为:")) +
+        saved.number;
+    if (Result<void> log = writeOperatorLog(data, by, content); !log) return log.error();
+
+    QList<TillLine> printed;
+    Money total;
+    // the header's total is that of the lines it keeps: a void line holds "0"
+    for (const TillLine &line : saved.lines)
+        if (const auto a = Money::parse(line.amount)) total += *a;
+    if (saved.kept) {
+        if (Result<void> h = insertHeader(data, by, draft, saved.number, total.toDouble()); !h) return h.error();
+        for (int i = 0; i < saved.lines.size(); ++i) {
+            if (!products[i].found) continue;
+            if (Result<void> l = insertLine(data, draft, saved.number, i + 1, saved.lines[i], products[i]); !l)
+                return l.error();
+            printed.append(saved.lines[i]);
+        }
+    }
+    const TTillSettings settings(folder);
+    const ReceiptBodyHeader header{
+        settings.SaleFooter2(), settings.SaleTitle1(),
+        settings.SaleTitle2(),  by.number,
+        saved.number,           clock_seam::now(),
+        totalText(total),       draft.memberDiscount.trimmed().isEmpty() ? QStringLiteral("0") : draft.memberDiscount};
+    if (Result<void> file =
+            writeFileAtomically(QDir(folder).filePath(QStringLiteral("output.txt")), receiptBodyBytes(header, printed));
+        !file)
+        return file.error();
+    if (Result<void> done = tx.commit(); !done) return done.error();
+    return saved;
+}
+
+Result<void> voidTillSale(const Tdata &data, const QString &number)
+{
+    const QString n = number.trimmed();
+    if (n.isEmpty()) return {};
+    TransactionScope tx(data);
+    Result<bool> deleted = deleteUnapproved(data, n);
+    if (!deleted) return deleted.error();
+    if (!*deleted) {
+        Result<bool> exists = numberTaken(data, n);
+        if (!exists) return exists.error();
+        if (*exists) return makeError(QStringLiteral("此单据已经收银,不能作废!"), {}, ErrorKind::Refused);
+        return {}; // never saved, or voided by another till: nothing left to delete
+    }
+    return tx.commit();
+}
+
+namespace {
+const QString kHeaderColumns = QStringLiteral("单号,操作员,业务员,发票号,日期,时间,审核标志");
+}
+
+Result<LoadedTillSale> loadTillSale(const Tdata &data, const QString &number)
+{
+    Result<QSqlQuery> h = data.run(
+        QStringLiteral("select %1 from 销售主 where 单号=? and 单号 like 'POS%' and 审核标志=0").arg(kHeaderColumns),
+        {number.trimmed()});
+    if (!h) return h.error();
+    QSqlQuery head = std::move(h).value();
+    if (!head.next()) return makeError(QStringLiteral("此单据已经收银或已被删除!"), {}, ErrorKind::NotFound);
+    LoadedTillSale sale{
+        head.value(0).toString(), head.value(1).toString(), head.value(2).toString(),   head.value(3).toString(),
+        head.value(4).toString(), head.value(5).toString(), head.value(6).toInt() == 1, {}};
+    Result<QSqlQuery> l = data.run(
+        QStringLiteral("select 编码,大单位,件数量,进率,件售价,金额,品名,备注 from 销售子 where 单号=? order by 序号"),
+        {sale.number});
+    if (!l) return l.error();
+    QSqlQuery lines = std::move(l).value();
+    while (lines.next())
+        sale.lines.append({lines.value(0).toString(), lines.value(1).toString(), plainNumber(lines.value(2).toDouble()),
+                           formatMoney(lines.value(3).toDouble()), formatMoney(lines.value(4).toDouble()),
+                           formatMoney(lines.value(5).toDouble()), lines.value(6).toString(),
+                           lines.value(7).toString()});
+    return sale;
+}
+
+Result<QStringList> unapprovedTillSales(const Tdata &data)
+{
+    return data.column(QStringLiteral("select 单号 from 销售主 where 审核标志=0 and 单号 like 'POS%' order by 单号"));
+}
+
+Result<QList<HeldBill>> heldBills(const Tdata &data, const QString &cashierName)
+{
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select 单号,金额合计,日期,时间,操作员 from 销售主 where 审核标志=0 and "
+                                "操作员=? and 单号 like 'POS%' order by 日期,时间,单号"),
+                 {cashierName});
+    if (!q) return q.error();
+    QSqlQuery query = std::move(q).value();
+    QList<HeldBill> bills;
+    while (query.next())
+        bills.append({query.value(0).toString(), query.value(1).toDouble(), query.value(2).toString(),
+                      query.value(3).toString(), query.value(4).toString()});
+    return bills;
+}
+
+Result<void> ensureWalkInCustomer(const Tdata &data)
+{
+    TransactionScope tx(data);
+    Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 客户 where 公司名=?"), {kWalkInName});
+    if (!found) return found.error();
+    if (found->isValid()) return {};
+    Result<QSqlQuery> q = data.run(QStringLiteral("insert into 客户(编码,公司名,电话一,性质) values(?,?,?,?)"),
+                                   {kWalkInCode, kWalkInName, QStringLiteral("其它地址"), QStringLiteral("售价")});
+    if (!q) return q.error();
+    return tx.commit();
+}
+
+Result<QStringList> salesmanNames(const Tdata &data)
+{
+    return data.column(QStringLiteral("select 业务员姓名 from 业务员 order by 业务员姓名"));
+}
+
+} // namespace till

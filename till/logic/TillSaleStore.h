@@ -1,0 +1,67 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+#include "till/logic/TillSale.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Tdata;
+struct OperatorContext;
+
+namespace till {
+
+// The sale on the screen, as SaveDocument writes it.
+struct TillSaleDraft {
+    QString number;        // "POS" + 14 digits
+    bool reopened = false; // DocumentEditMode "1": an unapproved sale reopened for editing
+    QString date, time;    // of the sale, "yyyy-mm-dd" and "hh:mm:ss"
+    QString salesman;
+    QString cardNumber;     // the member card box
+    QString priceClass;     // the member price-class box: 客户编码 of every line
+    QString memberDiscount; // printed on the receipt; "0" when empty
+    QString location;       // TillLocation: 出货仓库 of every line
+    QList<TillLine> lines;
+};
+
+struct TillSaleSaved {
+    QString number;        // the draft's, or the next free one when another till took it meanwhile
+    bool kept = false;     // false when every line was void: no 销售主 row stays
+    QList<TillLine> lines; // the lines as saved: a void line (retired or unknown product, empty) holds "0" cells
+};
+
+// One transaction: the 日志 row ("新增销售单据,单据号为:" / "修改销售单据,单据号为:"), for a reopened sale the
+// delete of its old rows (only while 审核标志=0), the 销售主 row and one 销售子 row per valid line, and
+// `folder`/output.txt, written before the commit. A reopened sale that is no longer unapproved is refused
+// (ErrorKind::Refused) and nothing is written.
+Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
+                                   const QString &folder);
+// Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to
+// do; a sale already paid is refused (ErrorKind::Refused).
+Result<void> voidTillSale(const Tdata &data, const QString &number);
+
+struct LoadedTillSale {
+    QString number, operatorName, salesman, cardNumber, date, time;
+    bool approved = false;
+    QList<TillLine> lines;
+};
+// An unapproved till sale with its lines in 序号 order; NotFound when it is not (any more) an unapproved till sale.
+Result<LoadedTillSale> loadTillSale(const Tdata &data, const QString &number);
+// Every unapproved till sale's number, in number order (the unapproved-sales list).
+Result<QStringList> unapprovedTillSales(const Tdata &data);
+
+struct HeldBill {
+    QString number;
+    double total = 0;
+    QString date, time, operatorName;
+};
+// The cashier's held bills (unapproved till sales of that 操作员), oldest first by 日期 and 时间.
+Result<QList<HeldBill>> heldBills(const Tdata &data, const QString &cashierName);
+
+// Adds the walk-in customer "商场POS直接客户" (编码 "SCPOS01") unless a customer of that name exists.
+Result<void> ensureWalkInCustomer(const Tdata &data);
+// Every salesman's name in name order.
+Result<QStringList> salesmanNames(const Tdata &data);
+
+} // namespace till

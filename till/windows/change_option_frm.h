@@ -1,0 +1,40 @@
+#pragma once
+
+#include "till/logic/ShiftHandover.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableWidget;
+class Tdata;
+
+// The shift handover "交班管理": page "交接班" (jbTime, jbCashier, takingsLabel 收款金额, floatLabel 备用金额,
+// differenceLabel 交接班差额, handedEdit 交班金额, receiverBox 接 班 人, floatEdit 接班备用金, memoEdit 备注) and page
+// "收款明细" (salesGrid); buttons "交接班" (RzBitBtn1) and "关  闭" (closeButton). A saved handover ends the till.
+class Tchange_option_frm : public QDialog {
+    Q_OBJECT
+  public:
+    Tchange_option_frm(Tdata &data, QString cashierName, QWidget *parent = nullptr);
+    bool handedOver() const { return m_done; }
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    void FormShow();
+    void handedChanged();
+    void RzBitBtn1Click();
+
+    Tdata &m_data;
+    QString m_cashier;
+    till::ShiftTakings m_shift;
+    bool m_done = false;
+    QLabel *m_moment, *m_takings, *m_float, *m_difference;
+    QLineEdit *m_handed, *m_left;
+    QComboBox *m_receiver;
+    QPlainTextEdit *m_memo;
+    QTableWidget *m_sales;
+};

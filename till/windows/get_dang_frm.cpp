@@ -1,0 +1,94 @@
+#include "till/windows/get_dang_frm.h"
+
+#include "foundation/windows/Prompts.h"
+#include "till/logic/TillSaleStore.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+Tfrm_get_dang::Tfrm_get_dang(Tdata &data, QString cashierName, QWidget *parent)
+    : QDialog(parent), m_data(data), m_cashier(std::move(cashierName))
+{
+    setObjectName(QStringLiteral("frm_get_dang"));
+    setWindowTitle(QStringLiteral("取单"));
+    auto *quit = new QToolButton;
+    quit->setObjectName(QStringLiteral("TBO6B"));
+    quit->setText(QStringLiteral("退出管理"));
+    auto *remove = new QToolButton;
+    remove->setObjectName(QStringLiteral("TBO19C"));
+    remove->setText(QStringLiteral("删除当前单据"));
+    m_grid = new QTableWidget(0, 4);
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setHorizontalHeaderLabels(
+        {QStringLiteral("单号"), QStringLiteral("金额合计"), QStringLiteral("时间"), QStringLiteral("操作员")});
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setColumnWidth(0, 170);
+    m_grid->installEventFilter(this);
+    auto *tools = new QHBoxLayout;
+    tools->addWidget(quit);
+    tools->addWidget(remove);
+    tools->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_grid);
+    resize(560, 360);
+    connect(quit, &QToolButton::clicked, this, &QDialog::reject);
+    connect(remove, &QToolButton::clicked, this, &Tfrm_get_dang::TBO19CClick);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &Tfrm_get_dang::choose);
+}
+
+void Tfrm_get_dang::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tfrm_get_dang::FormShow()
+{
+    Result<QList<till::HeldBill>> bills = till::heldBills(m_data, m_cashier);
+    if (!bills) return showError(bills.error());
+    m_grid->setRowCount(int(bills->size()));
+    for (int r = 0; r < bills->size(); ++r) {
+        const till::HeldBill &b = bills->at(r);
+        const QStringList cells{b.number, QString::number(b.total, 'f', 2), b.time, b.operatorName};
+        for (int c = 0; c < cells.size(); ++c)
+            m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    if (!bills->isEmpty()) m_grid->setCurrentCell(0, 0);
+}
+
+void Tfrm_get_dang::choose()
+{
+    const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), 0);
+    if (!item || item->text().trimmed().isEmpty()) return;
+    m_chosen = item->text().trimmed();
+    accept();
+}
+
+void Tfrm_get_dang::TBO19CClick()
+{
+    const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), 0);
+    if (!item) return;
+    if (Result<void> done = till::voidTillSale(m_data, item->text()); !done) showError(done.error());
+    FormShow();
+}
+
+bool Tfrm_get_dang::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            choose();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

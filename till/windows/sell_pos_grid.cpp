@@ -1,0 +1,233 @@
+// The till screen's line grid: keys by column, filling a line from a product, the unit choice and the panel.
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/windows/Prompts.h"
+#include "masterdata/logic/ProductPick.h"
+#include "masterdata/windows/spzl_frm.h"
+#include "till/logic/TillGrid.h"
+#include "till/logic/TillProducts.h"
+#include "till/windows/TillProductPanel.h"
+#include "till/windows/sell_pos_frm.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+bool isEnter(const QKeyEvent *key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+} // namespace
+
+bool Tfrm_sell_pos::gridKey(QKeyEvent *key)
+{
+    const int row = m_sale.row();
+    if (key->modifiers() & Qt::ControlModifier) {
+        if (key->key() == Qt::Key_A) NewDocument();
+        if (key->key() == Qt::Key_S) SettleClick(false);
+        return true;
+    }
+    switch (key->key()) {
+    case Qt::Key_Home:
+        moveTo(row, 1);
+        return true;
+    case Qt::Key_End:
+        moveTo(row, 8);
+        return true;
+    case Qt::Key_Left:
+        moveTo(row, qMax(1, m_column - 1));
+        return true;
+    case Qt::Key_Right:
+        moveTo(row, qMin(8, m_column + 1));
+        return true;
+    case Qt::Key_Up:
+        moveTo(row - 1, m_column);
+        return true;
+    case Qt::Key_Down:
+        moveTo(row + 1, m_column);
+        return true;
+    default:
+        break;
+    }
+    if (!m_toolbar.editing()) return true;
+    if (isEnter(key)) {
+        gridEnter();
+        return true;
+    }
+    if (key->key() == Qt::Key_Space && m_column == 1) {
+        if (row > 0) {
+            m_sale.lines()[row].code = m_sale.lines()[row - 1].code;
+            showLine(row);
+        }
+        return true;
+    }
+    typeInCell(key);
+    return true;
+}
+
+void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
+{
+    using till::GridKey;
+    const GridKey kind = key->key() == Qt::Key_Backspace ? GridKey::Backspace
+                         : key->key() == Qt::Key_Delete  ? GridKey::Delete
+                                                         : GridKey::Character;
+    const QString text = key->text();
+    if (kind == GridKey::Character && (text.size() != 1 || !text[0].isPrint())) return;
+    const QChar c = text.isEmpty() ? QChar() : text[0];
+    bool priceRight = false;
+    if (m_column == 4 || m_column == 5)
+        priceRight = HasRight(m_data, CashierNo, QStringLiteral("业务员销售明细")).valueOr(false);
+    if (!till::gridKeyAccepted(m_column, kind, c, priceRight)) return;
+    const int row = m_sale.row();
+    till::TillLine &line = m_sale.lines()[row];
+    if (kind == GridKey::Delete && m_column == 1) {
+        m_sale.blankLine(row);
+        m_lineChanged = true;
+        return showLine(row);
+    }
+    QString cell = line.cell(m_column);
+    if (kind == GridKey::Backspace)
+        cell.chop(1);
+    else if (kind == GridKey::Delete)
+        cell.clear();
+    else
+        cell = m_freshCell ? QString(c) : cell + c;
+    m_freshCell = false;
+    line.setCell(m_column, cell);
+    if (m_column >= 2 && m_column <= 5) m_lineChanged = true;
+    if (m_column == 1) m_codeConfirmed = false;
+    showLine(row);
+    if (m_column == 2 && kind == GridKey::Character) { // a digit chooses a unit; the key's release moves on
+        m_unitByDigit = true;
+        moveTo(row, 3);
+    }
+}
+
+void Tfrm_sell_pos::gridEnter()
+{
+    const int row = m_sale.row();
+    if (m_column == 1 && !m_sale.lines().at(row).code.trimmed().isEmpty() && !m_codeConfirmed) return confirmCode();
+    if (m_column == 5 || m_column == 6) RecalcTotals();
+    if (m_column >= 5) {
+        if (m_column == 7) moveTo(row, 8);
+        m_sale.advance();
+        m_column = 1;
+        showSale();
+        return moveTo(m_sale.row(), 1);
+    }
+    moveTo(row, m_column + 1);
+}
+
+void Tfrm_sell_pos::confirmCode()
+{
+    const QString code = m_sale.lines().at(m_sale.row()).code.trimmed();
+    Result<QList<till::TillProduct>> found = till::FindProductByCode(m_data, code);
+    if (!found || found->size() != 1) return openPanel(code);
+    m_codeConfirmed = true;
+    moveTo(m_sale.row(), 2);
+}
+
+void Tfrm_sell_pos::openPanel(const QString &search)
+{
+    m_panel->open(search, TillLocation);
+}
+
+void Tfrm_sell_pos::moveTo(int row, int column)
+{
+    if (row < 0 || row >= m_sale.lines().size()) return;
+    m_unitHint->hide();
+    if (row != m_sale.row()) m_codeConfirmed = false;
+    m_sale.select(row);
+    m_column = qBound(1, column, 8);
+    m_freshCell = true;
+    if (m_toolbar.editing()) enterColumn(m_column);
+    m_grid->setCurrentCell(row, m_column);
+    placeFindButton();
+}
+
+void Tfrm_sell_pos::placeFindButton()
+{
+    QTableWidgetItem *item = m_grid->item(m_sale.row(), 1);
+    const bool show = m_column == 1 && item && m_toolbar.editing();
+    m_find->setVisible(show);
+    if (!show) return;
+    const QRect cell = m_grid->visualItemRect(item);
+    m_find->setGeometry(cell.right() - cell.height() + 1, cell.top(), cell.height(), cell.height());
+}
+
+void Tfrm_sell_pos::enterColumn(int column)
+{
+    const int row = m_sale.row();
+    till::TillLine &line = m_sale.lines()[row];
+    if (column == 2 && m_codeConfirmed) {
+        m_codeConfirmed = false;
+        Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
+        if (p && *p) {
+            m_sale.fillLine(**p, memberDiscount());
+            m_rememberedUnit = (*p)->baseUnit();
+            m_basePrice = (*p)->retailPrice;
+            m_spec = (*p)->spec;
+            m_unitNames = (*p)->unitNames;
+            showOnDisplay(line.price, QStringLiteral("1"));
+            const QString hint = till::unitChoicesHint(m_unitNames);
+            m_unitHint->setText(hint);
+            m_unitHint->setVisible(!hint.isEmpty());
+            m_unitHint->adjustSize();
+            m_unitHint->move(m_grid->visualItemRect(m_grid->item(row, 7)).topLeft() + QPoint(0, 30));
+        }
+    } else if (column == 3) {
+        const till::UnitSettled u =
+            till::settleUnit(line.unit, till::unitChoices(m_unitNames), m_rememberedUnit, m_spec, m_unitByDigit,
+                             m_basePrice, !line.code.trimmed().isEmpty());
+        m_unitByDigit = false;
+        line.unit = u.unit;
+        if (u.kind == till::UnitSettled::Changed && !u.price.isEmpty()) line.price = u.price;
+        if (u.kind == till::UnitSettled::Refused || u.kind == till::UnitSettled::RefusedBack) {
+            prompts().warning(promptTitle(), QStringLiteral("此产品没有定义此单位！"));
+            if (u.kind == till::UnitSettled::RefusedBack) m_column = 2;
+        }
+    } else if (column == 4 && !line.isBulk()) {
+        if (const auto amount = till::lineAmount(line)) line.amount = *amount;
+    }
+    showLine(row);
+}
+
+void Tfrm_sell_pos::importPicks(const QStringList &entries)
+{
+    for (const QString &entry : entries) {
+        till::TillLine &line = m_sale.lines()[m_sale.row()];
+        line = till::TillLine{pickListField(entry, QStringLiteral("$11#")),
+                              pickListField(entry, QStringLiteral("$22#")),
+                              QStringLiteral("1"),
+                              QStringLiteral("1"),
+                              QStringLiteral("1"),
+                              pickListField(entry, QStringLiteral("$88#")),
+                              pickListField(entry, QStringLiteral("$99#")),
+                              QString()};
+        Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
+        if (p && *p) m_sale.fillLine(**p, memberDiscount());
+        m_sale.advance();
+    }
+    m_column = 1;
+    RecalcTotals();
+    m_panel->hide();
+}
+
+void Tfrm_sell_pos::ProductsClick()
+{
+    Tfrm_spzl list(m_data, this);
+    list.setTillMode(HasRight(m_data, CashierNo, QStringLiteral("可查看商品进价")).valueOr(false));
+    const bool fromPanel = m_panel->isVisible();
+    if (fromPanel) list.setPicking(TillLocation);
+    list.exec();
+    if (fromPanel) {
+        QStringList entries;
+        for (const ProductChoice &choice : list.choices())
+            entries << choice.entry();
+        importPicks(entries);
+    }
+    afterAction();
+}

@@ -1,0 +1,164 @@
+// The till screen's keys and buttons that act on the whole sale or leave it.
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/devices/CashDrawer.h"
+#include "foundation/windows/Prompts.h"
+#include "till/logic/TillSaleStore.h"
+#include "till/windows/change_option_frm.h"
+#include "till/windows/get_dang_frm.h"
+#include "till/windows/pos_frm.h"
+#include "till/windows/sell_pos_frm.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace {
+QPushButton *tillButton(const QString &caption, const QString &name)
+{
+    auto *button = new QPushButton(caption);
+    button->setObjectName(name);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumHeight(44);
+    return button;
+}
+} // namespace
+
+QWidget *Tfrm_sell_pos::buildButtons()
+{
+    struct Button {
+        const char *caption, *name;
+        void (Tfrm_sell_pos::*action)();
+        Qt::Key key;
+    };
+    const Button buttons[] = {
+        {"清 屏[F2]", "clearButton", &Tfrm_sell_pos::ClearClick, Qt::Key_F2},
+        {"废 单[F3]", "voidButton", &Tfrm_sell_pos::VoidClick, Qt::Key_F3},
+        {"商 品[F4]", "productsButton", &Tfrm_sell_pos::ProductsClick, Qt::Key_F4},
+        {"设 置[F5]", "settingsButton", &Tfrm_sell_pos::SettingsClick, Qt::Key_F5},
+        {"交班[F6]", "handoverButton", &Tfrm_sell_pos::HandoverClick, Qt::Key_F6},
+        {"收 银[F8]", "settleButton", nullptr, Qt::Key_F8},
+        {"取 单[F9]", "takeButton", &Tfrm_sell_pos::TakeClick, Qt::Key_F9},
+        {"挂 单[F10]", "holdButton", &Tfrm_sell_pos::HoldClick, Qt::Key_F10},
+        {"上 单[F11]", "previousButton", &Tfrm_sell_pos::PreviousClick, Qt::Key_F11},
+        {"下 单[F12]", "nextButton", &Tfrm_sell_pos::NextClick, Qt::Key_F12},
+        {"开钱箱[-]", "drawerButton", &Tfrm_sell_pos::DrawerClick, Qt::Key_unknown},
+        {"切换退货状态[/-]", "returnButton", &Tfrm_sell_pos::ToggleReturn, Qt::Key_unknown},
+        {"退出收银", "exitButton", nullptr, Qt::Key_unknown},
+    };
+    auto *row = new QWidget;
+    auto *layout = new QGridLayout(row);
+    int i = 0;
+    for (const Button &b : buttons) {
+        QPushButton *button = tillButton(QString::fromUtf8(b.caption), QString::fromLatin1(b.name));
+        layout->addWidget(button, i / 7, i % 7);
+        ++i;
+        auto run = [this, b] {
+            if (LoginPassed != 1) return;
+            if (b.action)
+                (this->*b.action)();
+            else if (QString::fromLatin1(b.name) == QLatin1String("exitButton"))
+                close();
+        };
+        if (QString::fromLatin1(b.name) == QLatin1String("settleButton")) {
+            connect(button, &QPushButton::clicked, this, [this] {
+                if (LoginPassed == 1) SettleClick(true);
+            });
+            connect(new QShortcut(QKeySequence(b.key), this), &QShortcut::activated, this, [this] {
+                if (LoginPassed == 1) SettleClick(false);
+            });
+            continue;
+        }
+        connect(button, &QPushButton::clicked, this, run);
+        if (b.key != Qt::Key_unknown)
+            connect(new QShortcut(QKeySequence(b.key), this), &QShortcut::activated, this, run);
+    }
+    return row;
+}
+
+void Tfrm_sell_pos::VoidClick()
+{
+    if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
+    if (Result<void> done = till::voidTillSale(m_data, saleNumber()); !done) return showError(done.error());
+    RefreshDocumentList();
+    NewDocument();
+    afterAction();
+}
+
+void Tfrm_sell_pos::TakeClick()
+{
+    ClearClick();
+    Tfrm_get_dang held(m_data, CashierName, this);
+    held.exec();
+    if (!held.chosenNumber().isEmpty()) {
+        HeldBillNo = held.chosenNumber();
+        LoadDocument(6);
+        RefreshDocumentList();
+        if (m_toolbar.TBO18C) TBO18CClick();
+    }
+    afterAction();
+}
+
+void Tfrm_sell_pos::PreviousClick()
+{
+    LoadDocument(2);
+    if (m_unapproved.isEmpty())
+        NewDocument();
+    else if (m_toolbar.TBO18C)
+        TBO18CClick();
+    afterAction();
+}
+
+void Tfrm_sell_pos::NextClick()
+{
+    LoadDocument(3);
+    if (m_unapproved.isEmpty())
+        NewDocument();
+    else if (m_toolbar.TBO18C)
+        TBO18CClick();
+    afterAction();
+}
+
+void Tfrm_sell_pos::ClearClick()
+{
+    NewDocument();
+    afterAction();
+}
+
+void Tfrm_sell_pos::HandoverClick()
+{
+    Tchange_option_frm handover(m_data, CashierName, this);
+    handover.exec();
+    m_entry->setFocus();
+    if (handover.handedOver()) close();
+}
+
+void Tfrm_sell_pos::SettingsClick()
+{
+    Tfrm_printer_set settings(m_folder, this);
+    if (settings.exec() != QDialog::Accepted) return m_entry->setFocus();
+    // The new settings take effect at the next start: the sale in progress is held and the till ends.
+    Result<void> held = holdSale();
+    if (!held) return;
+    close();
+}
+
+void Tfrm_sell_pos::DrawerClick()
+{
+    // The till opens the drawer quietly: a missing or busy port never stops a sale.
+    (void)OpenCashDrawer(m_folder);
+}
+
+void Tfrm_sell_pos::ToggleReturn()
+{
+    m_returnMode = !m_returnMode;
+    m_returnLabel->setVisible(m_returnMode);
+    afterAction();
+}
+
+void Tfrm_sell_pos::afterAction()
+{
+    m_entry->clear();
+    m_entry->setFocus();
+}

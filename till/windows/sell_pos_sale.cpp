@@ -1,0 +1,274 @@
+// The till screen's sale: starting, showing, saving, holding, voiding, settling and reopening sales.
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/windows/Prompts.h"
+#include "till/logic/TillSaleStore.h"
+#include "till/windows/TillProductPanel.h"
+#include "till/windows/sell_pos_frm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+QString Tfrm_sell_pos::saleNumber() const
+{
+    return m_number->text().trimmed();
+}
+
+void Tfrm_sell_pos::applyToolbar(QChar letter, int mode, bool state)
+{
+    till::SetToolbarState(m_toolbar, letter, mode, state);
+    for (const char *name : {"TBO5B", "TBO18C", "SBO1BC"}) {
+        const bool enabled = QLatin1String(name) == QLatin1String("TBO5B")    ? m_toolbar.TBO5B
+                             : QLatin1String(name) == QLatin1String("TBO18C") ? m_toolbar.TBO18C
+                                                                              : m_toolbar.SBO1BC;
+        if (auto *b = findChild<QToolButton *>(QString::fromLatin1(name))) b->setEnabled(enabled);
+    }
+}
+
+void Tfrm_sell_pos::SetInputsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{m_entry, m_quantity, m_salesman, m_member})
+        w->setEnabled(enabled);
+    if (enabled) SetMemberBoxes();
+}
+
+void Tfrm_sell_pos::NewDocument()
+{
+    showOnDisplay(QStringLiteral("0.0"), QStringLiteral("1"));
+    m_panel->hide();
+    m_unitHint->hide();
+    DocumentEditMode = QStringLiteral("0");
+    m_operatorBox->setText(CashierName);
+    m_total->setText(QStringLiteral("0"));
+    m_salesman->setCurrentIndex(-1);
+    m_number->setText(MakeDocumentNumber(m_data, TDocumentKind::dkTillSale).trimmed());
+    applyToolbar(QLatin1Char('T'), 1, false);
+    SetInputsEnabled(true);
+    m_date->setText(todayText());
+    m_timeBox->setText(nowTimeText());
+    m_rememberedUnit.clear();
+    m_codeConfirmed = m_unitByDigit = m_lineChanged = false;
+    m_sale.clear();
+    m_column = 1;
+    m_state->setText(QStringLiteral("未审核"));
+    RefreshDocumentList();
+    showSale();
+    m_entry->setReadOnly(false);
+    m_entry->setFocus();
+}
+
+void Tfrm_sell_pos::RecalcTotals()
+{
+    m_sale.recalc(m_toolbar.editing());
+    m_lineChanged = false;
+    showSale();
+}
+
+void Tfrm_sell_pos::showSale()
+{
+    const auto &lines = m_sale.lines();
+    m_grid->setRowCount(int(lines.size()));
+    for (int r = 0; r < lines.size(); ++r)
+        showLine(r);
+    m_total->setText(till::totalText(m_sale.total()));
+    m_grid->setCurrentCell(m_sale.row(), m_column);
+    placeFindButton();
+}
+
+void Tfrm_sell_pos::showLine(int row)
+{
+    const till::TillLine &line = m_sale.lines().at(row);
+    for (int c = 0; c <= 8; ++c) {
+        const QString text = c == 0 ? QString::number(row + 1) : line.cell(c);
+        if (QTableWidgetItem *item = m_grid->item(row, c))
+            item->setText(text);
+        else
+            m_grid->setItem(row, c, new QTableWidgetItem(text));
+    }
+}
+
+void Tfrm_sell_pos::RefreshDocumentList()
+{
+    Result<QStringList> list = till::unapprovedTillSales(m_data);
+    m_unapproved = list ? *list : QStringList();
+    m_listRow = m_unapproved.isEmpty() ? -1 : 0;
+}
+
+void Tfrm_sell_pos::LoadDocument(int mode)
+{
+    if (mode == 6) { // the list narrowed to the held bill
+        m_unapproved = till::loadTillSale(m_data, HeldBillNo) ? QStringList{HeldBillNo} : QStringList();
+        m_listRow = m_unapproved.isEmpty() ? -1 : 0;
+    }
+    if (m_unapproved.isEmpty()) return applyToolbar(QLatin1Char('C'), 2, false);
+    applyToolbar(QLatin1Char('T'), 1, true);
+    const int last = int(m_unapproved.size()) - 1;
+    switch (mode) {
+    case 1:
+        m_listRow = 0;
+        break;
+    case 2:
+        m_listRow = qMax(0, m_listRow - 1);
+        break;
+    case 3:
+        m_listRow = qMin(last, m_listRow + 1);
+        break;
+    case 4:
+        m_listRow = last;
+        break;
+    default:
+        break;
+    }
+    loadNumber(m_unapproved.at(m_listRow));
+}
+
+void Tfrm_sell_pos::loadNumber(const QString &number)
+{
+    Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, number);
+    if (!loaded) {
+        m_total->clear();
+        return;
+    }
+    m_number->setText(loaded->number);
+    m_operatorBox->setText(loaded->operatorName);
+    m_salesman->setCurrentText(loaded->salesman);
+    if (m_card->text() != loaded->cardNumber) m_card->setText(loaded->cardNumber);
+    m_state->setText(loaded->approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+    m_date->setText(loaded->date);
+    m_timeBox->setText(loaded->time);
+    m_sale.setLines(loaded->lines);
+    m_column = 1;
+    RecalcTotals();
+}
+
+void Tfrm_sell_pos::TBO18CClick()
+{
+    m_panel->hide();
+    m_unitHint->hide();
+    DocumentEditMode = QStringLiteral("1");
+    applyToolbar(QLatin1Char('S'), 1, true);
+    SetInputsEnabled(true);
+    const QString number = saleNumber();
+    const qsizetype at = m_unapproved.indexOf(number);
+    if (at >= 0) m_listRow = int(at);
+    loadNumber(number);
+    const int lines = int(m_sale.lines().size());
+    if (lines <= 9 && !m_sale.lines().last().isBlank()) {
+        m_sale.lines().append(till::TillLine{});
+        m_sale.select(lines);
+    } else {
+        m_sale.select(lines - 1);
+    }
+    m_date->setText(todayText());
+    m_timeBox->setText(nowTimeText());
+    showSale();
+}
+
+bool Tfrm_sell_pos::defaultsSet()
+{
+    if (!TillLocation.trimmed().isEmpty() && !TillReceiveAccount.trimmed().isEmpty()) return true;
+    prompts().warning(promptTitle(), QStringLiteral("请先设置好POS销售默认参数!"));
+    return false;
+}
+
+bool Tfrm_sell_pos::memberCheckPasses()
+{
+    if (!m_member->isChecked() || !m_memberName->text().trimmed().isEmpty() ||
+        !m_priceClass->text().trimmed().isEmpty())
+        return true;
+    prompts().warning(promptTitle(), QStringLiteral("请输入会员姓名!"));
+    m_memberName->setFocus();
+    return false;
+}
+
+Tfrm_sell_pos::Saved Tfrm_sell_pos::saveSale(QString *number)
+{
+    RecalcTotals();
+    if (m_sale.total().cents() < 0) {
+        prompts().warning(promptTitle(), QStringLiteral("合计金额不能小于零!"));
+        return Saved::Refused;
+    }
+    if (m_sale.total().isZero()) return Saved::No;
+    if (!memberCheckPasses()) return Saved::Refused;
+    till::TillSaleDraft draft{saleNumber(),
+                              DocumentEditMode == QLatin1String("1"),
+                              m_date->text(),
+                              m_timeBox->text(),
+                              m_salesman->currentText(),
+                              m_card->text(),
+                              m_priceClass->text(),
+                              m_discount->text(),
+                              TillLocation,
+                              m_sale.lines()};
+    Result<till::TillSaleSaved> saved =
+        till::SaveDocument(m_data, OperatorContext{CashierNo, CashierName}, draft, m_folder);
+    if (!saved) {
+        showError(saved.error());
+        return Saved::Refused;
+    }
+    m_number->setText(saved->number);
+    m_sale.setLines(saved->lines);
+    applyToolbar(QLatin1Char('S'), 1, false);
+    SetInputsEnabled(false);
+    if (m_discount->text().trimmed().isEmpty()) m_discount->setText(QStringLiteral("0"));
+    RecalcTotals();
+    RefreshDocumentList();
+    m_listRow = int(m_unapproved.size()) - 1;
+    *number = saved->number;
+    return saved->kept ? Saved::Yes : Saved::No;
+}
+
+Result<void> Tfrm_sell_pos::holdSale()
+{
+    if (LoginPassed != 1 || !m_toolbar.editing()) return {};
+    QString number;
+    if (saveSale(&number) == Saved::Refused) return makeError(QStringLiteral("挂单未完成!"), {}, ErrorKind::Refused);
+    NewDocument();
+    return {};
+}
+
+void Tfrm_sell_pos::HoldClick()
+{
+    if (!defaultsSet()) return;
+    QString number;
+    if (saveSale(&number) == Saved::Refused) return;
+    NewDocument();
+    afterAction();
+}
+
+void Tfrm_sell_pos::SettleClick(bool byButton)
+{
+    if (byButton && !defaultsSet()) return;
+    QString number;
+    const Saved saved = saveSale(&number);
+    if (saved == Saved::Refused) return;
+    if (saved == Saved::Yes) {
+        const TillSettleRequest request{number,
+                                        m_total->text().trimmed(),
+                                        m_member->isChecked(),
+                                        m_card->text().trimmed(),
+                                        TillReceiveAccount,
+                                        TillLocation,
+                                        CashierNo,
+                                        CashierName,
+                                        m_folder,
+                                        DisplaySwitch};
+        if (m_settle(this, m_data, request) == TillSettleOutcome::Cancelled) {
+            // the saved sale comes back by its own number, whatever another till saved meanwhile
+            RefreshDocumentList();
+            m_number->setText(number);
+            TBO18CClick();
+            return afterAction();
+        }
+        RefreshDocumentList();
+    }
+    NewDocument();
+    if (byButton && m_returnMode) ToggleReturn();
+    afterAction();
+}

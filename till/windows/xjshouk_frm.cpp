@@ -1,0 +1,202 @@
+#include "till/windows/xjshouk_frm.h"
+
+#include "foundation/logic/devices/CustomerDisplay.h"
+#include "foundation/logic/devices/ReceiptTail.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+const QString kTitle = QStringLiteral("收银");
+
+template <typename T> T *named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+
+QLineEdit *readOnlyBox(const QString &name)
+{
+    auto *box = named(new QLineEdit, name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+} // namespace
+
+Tfrm_xjshouk::Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_data(data), m_folder(std::move(folder)),
+      m_displaySwitch(std::move(displaySwitch))
+{
+    setObjectName(QStringLiteral("frm_xjshouk"));
+    setWindowTitle(QStringLiteral("收银对话框"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#frm_xjshouk { background: black; border: 2px solid #808080; }"
+                                 "QLabel, QCheckBox { color: white; font-size: 16px; }"
+                                 "QLabel#Edit1, QLabel#Label4, QLineEdit#Edit2 { font-size: 36px; font-weight: bold; }"
+                                 "QLabel#Edit1, QLabel#Label4 { color: #ffff66; }"
+                                 "QLineEdit#Edit2 { background: black; color: white; border: 1px solid #808080; }"
+                                 "QLineEdit:disabled { background: #c0c0c0; color: #303030; }"));
+
+    m_due = named(new QLabel(QStringLiteral("0")), QStringLiteral("Edit1"));
+    m_received = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("Edit2"));
+    // digits and one "."; backspace, delete and Enter pass as the box handles them
+    m_received->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
+    m_change = named(new QLabel(QStringLiteral("0")), QStringLiteral("Label4"));
+    m_account = named(new QLineEdit, QStringLiteral("ComboBox1"));
+    m_account->hide();
+
+    auto *figures = new QGridLayout;
+    figures->addWidget(new QLabel(QStringLiteral("应收金额：")), 0, 0);
+    figures->addWidget(m_due, 0, 1);
+    figures->addWidget(new QLabel(QStringLiteral("收    款：")), 1, 0);
+    figures->addWidget(m_received, 1, 1);
+    figures->addWidget(new QLabel(QStringLiteral("找    零：")), 2, 0);
+    figures->addWidget(m_change, 2, 1);
+    figures->setColumnStretch(1, 1);
+
+    m_byCard = named(new QCheckBox(QStringLiteral("使用会员卡支付")), QStringLiteral("CheckBox1"));
+    m_byCard->setFocusPolicy(Qt::NoFocus);
+    m_card = named(new QLineEdit, QStringLiteral("Edit3"));
+    m_card->setEnabled(false);
+    m_name = readOnlyBox(QStringLiteral("Edit5"));
+    m_balance = readOnlyBox(QStringLiteral("Edit4"));
+    m_balance->setText(QStringLiteral("0"));
+    m_phone = readOnlyBox(QStringLiteral("Edit6"));
+    auto *card = new QGridLayout;
+    card->addWidget(m_byCard, 0, 0, 1, 4);
+    card->addWidget(new QLabel(QStringLiteral("卡号:")), 1, 0);
+    card->addWidget(m_card, 1, 1);
+    card->addWidget(new QLabel(QStringLiteral("姓名:")), 1, 2);
+    card->addWidget(m_name, 1, 3);
+    card->addWidget(new QLabel(QStringLiteral("余额:")), 2, 0);
+    card->addWidget(m_balance, 2, 1);
+    card->addWidget(new QLabel(QStringLiteral("电话:")), 2, 2);
+    card->addWidget(m_phone, 2, 3);
+
+    auto *ok = named(new QPushButton(QStringLiteral("确 认")), QStringLiteral("LbSpeedButton3"));
+    auto *cancel = named(new QPushButton(QStringLiteral("取消")), QStringLiteral("LbSpeedButton1"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton *b : {ok, cancel}) {
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(110, 40);
+        buttons->addWidget(b);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(figures);
+    layout->addSpacing(12);
+    layout->addLayout(card);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+    layout->addWidget(m_account);
+    resize(460, 330);
+
+    connect(m_received, &QLineEdit::textChanged, this, &Tfrm_xjshouk::Edit2Change);
+    connect(m_received, &QLineEdit::returnPressed, this, &Tfrm_xjshouk::Edit2Enter);
+    connect(m_byCard, &QCheckBox::toggled, this, &Tfrm_xjshouk::CheckBox1Click);
+    connect(m_card, &QLineEdit::textChanged, this, &Tfrm_xjshouk::Edit3Change);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_xjshouk::confirm);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void Tfrm_xjshouk::setSale(const QString &saleNumber, const QString &due, const QString &account)
+{
+    m_saleNumber = saleNumber.trimmed();
+    m_due->setText(due.trimmed());
+    m_account->setText(account);
+    m_change->setText(till::changeText(m_received->text(), m_due->text())); // nothing sent before it shows
+}
+
+void Tfrm_xjshouk::setCardNumber(const QString &cardNumber)
+{
+    m_card->setText(cardNumber.trimmed());
+}
+
+void Tfrm_xjshouk::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_received->setFocus();
+    m_received->selectAll();
+    showOnDisplay(m_due->text(), QStringLiteral("2"));
+}
+
+void Tfrm_xjshouk::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) return reject();
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return; // Enter belongs to the box
+    QDialog::keyPressEvent(event);
+}
+
+void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator) const
+{
+    if (m_displaySwitch == QLatin1String("1")) ShowOnCustomerDisplay(value, indicator);
+}
+
+void Tfrm_xjshouk::Edit2Change()
+{
+    m_change->setText(till::changeText(m_received->text(), m_due->text()));
+    showOnDisplay(m_received->text(), QStringLiteral("3"));
+}
+
+void Tfrm_xjshouk::Edit2Enter()
+{
+    const std::optional<Money> received = Money::parse(m_received->text());
+    const std::optional<Money> due = Money::parse(m_due->text());
+    if (!received || !due) return;
+    // a card payment by Enter goes through the same balance test as the button
+    if (!m_byCard->isChecked() && *received < *due)
+        return prompts().warning(kTitle, QStringLiteral("所收款不能小于应收金额!"));
+    confirm();
+}
+
+void Tfrm_xjshouk::CheckBox1Click(bool ticked)
+{
+    m_card->setEnabled(ticked);
+    if (ticked) return m_card->setFocus();
+    m_card->clear();
+    m_name->clear();
+    m_phone->clear();
+    m_balance->setText(QStringLiteral("0"));
+}
+
+void Tfrm_xjshouk::Edit3Change()
+{
+    Result<till::PaymentCard> card = till::LookUpPaymentCard(m_data, m_card->text());
+    const till::PaymentCard shown = card ? *card : till::PaymentCard{};
+    m_name->setText(shown.name);
+    m_balance->setText(shown.balance);
+    m_phone->setText(shown.phone);
+}
+
+void Tfrm_xjshouk::confirm()
+{
+    if (m_byCard->isChecked()) {
+        const std::optional<Money> due = Money::parse(m_due->text());
+        const std::optional<Money> balance = Money::parse(m_balance->text());
+        if (!due || !balance || *balance < *due)
+            return prompts().warning(kTitle, QStringLiteral("会员卡账号余额不足!请充值"));
+        m_received->setText(m_due->text()); // the card pays the amount due
+    }
+    showOnDisplay(m_change->text(), QStringLiteral("4"));
+    if (Result<void> tail = writeReceiptTail(m_folder, m_received->text(), m_change->text()); !tail)
+        return showError(tail.error(), kTitle);
+
+    Result<Money> checked = till::checkPaymentEntry(
+        {m_due->text(), m_received->text(), m_account->text(), m_byCard->isChecked(), m_balance->text()});
+    if (!checked) return prompts().warning(kTitle, checked.error().message);
+    m_payment = {m_saleNumber, m_account->text().trimmed(), m_received->text(), m_byCard->isChecked(),
+                 m_card->text().trimmed()};
+    accept();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "till/logic/TillPayment.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Tdata;
+
+// The till's payment dialog (caption "收银对话框"): shows the amount due and the change, takes the amount
+// received or a member card, writes the receipt tail output1.txt and checks what was typed. It posts nothing:
+// once accepted, payment() holds what it collected for the caller to pay the sale with.
+class Tfrm_xjshouk : public QDialog {
+    Q_OBJECT
+  public:
+    // `folder` holds posset.ini and the receipt files; `displaySwitch` "1" drives the customer display.
+    Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent = nullptr);
+
+    // The sale to pay (CheckoutSlipNo), its amount due and the receiving account (TillReceiveAccount).
+    void setSale(const QString &saleNumber, const QString &due, const QString &account);
+    // The member card of a member sale, looked up at once; "使用会员卡支付" stays as it is.
+    void setCardNumber(const QString &cardNumber);
+    const till::TillPayment &payment() const { return m_payment; }
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void Edit2Change();
+    void Edit2Enter();
+    void CheckBox1Click(bool ticked);
+    void Edit3Change();
+    void confirm(); // "确 认"
+    void showOnDisplay(const QString &value, const QString &indicator) const;
+
+    const Tdata &m_data;
+    QString m_folder;
+    QString m_displaySwitch;
+    QString m_saleNumber;
+    till::TillPayment m_payment;
+    QLabel *m_due;
+    QLineEdit *m_received;
+    QLabel *m_change;
+    QLineEdit *m_account;
+    QCheckBox *m_byCard;
+    QLineEdit *m_card;
+    QLineEdit *m_name;
+    QLineEdit *m_balance;
+    QLineEdit *m_phone;
+};
