@@ -1,4 +1,5 @@
-// Products on a large account set: each measurement beside the bare SQL of the same work (sqlite3 directly).
+// Products on a large account set: each measurement beside the bare SQL of the same work (sqlite3 directly, or
+// libpq when STORELEDGER_BENCH_ENGINE=postgresql names the server of PGHOST/PGPORT/PGUSER).
 #include "bench/support/LargeAccountSet.h"
 
 #include "masterdata/logic/ProductListModel.h"
@@ -8,6 +9,7 @@
 #include "masterdata/windows/spzl_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperatorContext.h"
@@ -19,11 +21,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -36,9 +41,39 @@ namespace {
 // temporary folder that goes, with the connections, when the program ends.
 struct AccountSet {
     QString file;
+    DataSource server; // the set's own database when the benchmarks run on PostgreSQL
     std::unique_ptr<Tdata> data;
     sqlite3 *bare = nullptr;
+    PGconn *barePg = nullptr;
 };
+
+bool onServer()
+{
+    return qEnvironmentVariable("STORELEDGER_BENCH_ENGINE") == QStringLiteral("postgresql");
+}
+
+DataSource serverDatabase(const QString &database)
+{
+    return DataSource::server(qEnvironmentVariable("PGHOST"), qEnvironmentVariable("PGPORT", "5432").toInt(), database,
+                              qEnvironmentVariable("PGUSER"));
+}
+
+// Creates or drops a set's database through the server's maintenance database.
+void onMaintenance(const QString &sql)
+{
+    {
+        const DataSource m = serverDatabase(QStringLiteral("postgres"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-maintenance"));
+        db.setHostName(m.host);
+        db.setPort(m.port);
+        db.setDatabaseName(m.database);
+        db.setUserName(m.user);
+        if (!db.open()) qFatal("server: cannot connect");
+        QSqlQuery q(db);
+        if (!q.exec(sql)) qFatal("server: %s", qPrintable(sql));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("bench-maintenance"));
+}
 
 int bareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
 {
@@ -54,7 +89,10 @@ AccountSet &accountSet(int which)
         {
             for (auto &[which, set] : sets) {
                 sqlite3_close(set.bare);
+                if (set.barePg) PQfinish(set.barePg);
                 set.data.reset();
+                if (set.server.isServer())
+                    onMaintenance(QStringLiteral("drop database ") + quoteIdentifier(set.server.database));
             }
         }
     };
@@ -71,8 +109,25 @@ AccountSet &accountSet(int which)
     AccountSet &set = made->sets[which];
     LargeSetSize size;
     size.products = which == 0 ? 100 : which == 1 ? 100000 : 1000;
-    set.file = made->dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
     QString error;
+    if (onServer()) {
+        set.server = serverDatabase(
+            QStringLiteral("storeledger_bench_%1_%2").arg(which).arg(QCoreApplication::applicationPid()));
+        onMaintenance(
+            QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
+                .arg(quoteIdentifier(set.server.database)));
+        if (!writeLargeAccountSet(set.server, size, &error)) qFatal("generator: %s", qPrintable(error));
+        set.data = std::make_unique<Tdata>();
+        if (!set.data->open(set.server)) qFatal("cannot open %s", qPrintable(set.server.describe()));
+        const QByteArray host = set.server.host.toUtf8(), port = QByteArray::number(set.server.port),
+                         name = set.server.database.toUtf8(), user = set.server.user.toUtf8();
+        const char *keys[] = {"host", "port", "dbname", "user", nullptr};
+        const char *values[] = {host.constData(), port.constData(), name.constData(), user.constData(), nullptr};
+        set.barePg = PQconnectdbParams(keys, values, 0);
+        if (PQstatus(set.barePg) != CONNECTION_OK) qFatal("libpq: %s", PQerrorMessage(set.barePg));
+        return set;
+    }
+    set.file = made->dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
     if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
     set.data = std::make_unique<Tdata>();
     if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
@@ -83,9 +138,35 @@ AccountSet &accountSet(int which)
     return set;
 }
 
-// Runs a statement on the bare connection, reading every column of the first `rows` rows (all when < 0).
-int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values, int rows = -1)
+// The libpq side of bareQuery: the statement as the server dialect writes it, "?" numbered "$1"…, values as text.
+int bareQueryPg(const AccountSet &set, const QString &sql, const QVariantList &values, int rows)
 {
+    QString numbered = set.data->dialect().translate(sql);
+    for (int i = 1, at = 0; (at = numbered.indexOf(QLatin1Char('?'), at)) >= 0; ++i)
+        numbered.replace(at, 1, QStringLiteral("$%1").arg(i));
+    QList<QByteArray> texts;
+    std::vector<const char *> params;
+    for (const QVariant &v : values)
+        texts << v.toString().toUtf8();
+    for (const QByteArray &t : texts)
+        params.push_back(t.constData());
+    PGresult *r = PQexecParams(set.barePg, numbered.toUtf8().constData(), static_cast<int>(params.size()), nullptr,
+                               params.data(), nullptr, nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) qFatal("%s", PQerrorMessage(set.barePg));
+    const int count = rows < 0 ? PQntuples(r) : std::min(rows, PQntuples(r));
+    for (int row = 0; row < count; ++row)
+        for (int c = 0; c < PQnfields(r); ++c)
+            benchmark::DoNotOptimize(PQgetvalue(r, row, c));
+    PQclear(r);
+    return count;
+}
+
+// Runs a statement on the bare connection, reading every column of the first `rows` rows (all when < 0).
+int bareQuery(const AccountSet &set, const QString &sql, const QVariantList &values, int rows = -1)
+{
+    if (set.barePg) return bareQueryPg(set, sql, values, rows);
+    sqlite3 *db = set.bare;
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
         qFatal("%s", sqlite3_errmsg(db));
@@ -137,20 +218,25 @@ void BM_CreateProduct(benchmark::State &state)
 void BM_CreateProduct_BareSql(benchmark::State &state)
 {
     AccountSet &set = accountSet(1);
-    sqlite3 *db = set.bare;
+    const AccountSet &db = set;
     const QVariantList none;
+    const QString highest = set.data->dialect().highestNumberEver(QStringLiteral("商品"));
     for (auto _ : state) {
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        bareQuery(db, set.data->dialect().beginTransaction(), none);
         bareQuery(db, QStringLiteral("select 增加管理商品 from 权限密码 where 工号='001'"), none);
         bareQuery(db, QStringLiteral("select 货位名称 from 货位"), none);
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db,
-                           "select max(coalesce((select seq from sqlite_sequence where "
-                           "name='商品'),0),coalesce((select max(autoid) from 商品),0))+1",
-                           -1, &stmt, nullptr);
-        sqlite3_step(stmt);
-        const qint64 n = sqlite3_column_int64(stmt, 0);
-        sqlite3_finalize(stmt);
+        qint64 n = 0;
+        if (set.barePg) {
+            PGresult *r = PQexec(set.barePg, highest.toUtf8().constData());
+            n = QByteArray(PQgetvalue(r, 0, 0)).toLongLong() + 1;
+            PQclear(r);
+        } else {
+            sqlite3_stmt *stmt = nullptr;
+            sqlite3_prepare_v2(set.bare, highest.toUtf8().constData(), -1, &stmt, nullptr);
+            sqlite3_step(stmt);
+            n = sqlite3_column_int64(stmt, 0) + 1;
+            sqlite3_finalize(stmt);
+        }
         const QString code = QStringLiteral("B25S%1").arg(n);
         bareQuery(db, QStringLiteral("select 1 from 商品 where 编码=?"), {code});
         bareQuery(db,
@@ -160,7 +246,7 @@ void BM_CreateProduct_BareSql(benchmark::State &state)
                                  "保质期,生产日期,积分,小包装) "
                                  "values(?,?,'B25','KSFLC500ml','康师傅绿茶500ml','瓶*24',0,0,3,0,0,'','','否',"
                                  "'1箱*24瓶','','箱','箱瓶','0','1899-12-30',0,24)"),
-                  {double(n), code});
+                  {n, code});
         bareQuery(
             db,
             QStringLiteral(
@@ -177,7 +263,7 @@ void BM_CreateProduct_BareSql(benchmark::State &state)
                   QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
                                  "values('2026-01-01','10:00:00','本地计算机','张经理',?,'重要','001')"),
                   {QStringLiteral("新增商品资料,新增的商品名为:康师傅绿茶500ml")});
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        bareQuery(db, QStringLiteral("commit"), none);
     }
 }
 
@@ -206,7 +292,7 @@ void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
     const SqlStatement s = productSearchStatement(QString::fromUtf8(text));
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, s.sql, s.values);
+        rows = bareQuery(set, s.sql, s.values);
     state.counters["rows"] = rows;
 }
 
@@ -241,15 +327,15 @@ void BM_OpenProductList_BareSql(benchmark::State &state)
 {
     AccountSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        bareQuery(set.bare, productListOpenStatement().sql, {}, 256);
+        bareQuery(set, productListOpenStatement().sql, {}, 256);
         bareQuery(
-            set.bare,
+            set,
             QStringLiteral(
                 "select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
                 "where c.父项编码='0' order by c.autoid"),
             {});
-        bareQuery(set.bare, QStringLiteral("select 货位名称 from 货位"), {});
-        bareQuery(set.bare, QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"), {});
+        bareQuery(set, QStringLiteral("select 货位名称 from 货位"), {});
+        bareQuery(set, QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"), {});
     }
 }
 
@@ -278,7 +364,8 @@ void BM_SortProductListByTitle(benchmark::State &state)
         grid->sortByColumn(model->columnIndex(column), order);
         showFirstScreen(*grid->view()->model());
         state.PauseTiming();
-        if (model->sortColumn() != column) state.SkipWithError("not sorted in the database");
+        // on the server the driver has read every row at once, so the grid sorts them itself
+        if (!onServer() && model->sortColumn() != column) state.SkipWithError("not sorted in the database");
         grid.reset();
         model.reset();
         state.ResumeTiming();
@@ -291,7 +378,7 @@ void BM_SortProductListByTitle_BareSql(benchmark::State &state)
     const QString order =
         state.range(0) == 0 ? QStringLiteral(" order by 品名 collate GBK asc") : QStringLiteral(" order by 售价 desc");
     for (auto _ : state)
-        bareQuery(set.bare, productListOpenStatement().sql + order, {}, 256);
+        bareQuery(set, productListOpenStatement().sql + order, {}, 256);
 }
 
 // The product list's reloads on 100,000 products, each as the window runs it: the rows, the first screen and
@@ -334,8 +421,8 @@ void BM_ProductListReload_BareSql(benchmark::State &state)
     const QString count = category.isEmpty() ? QStringLiteral("select count(*) from 商品")
                                              : QStringLiteral("select count(*) from 商品 where 类别=?");
     for (auto _ : state) {
-        bareQuery(set.bare, rows.sql, rows.values, 256);
-        bareQuery(set.bare, count, rows.values);
+        bareQuery(set, rows.sql, rows.values, 256);
+        bareQuery(set, count, rows.values);
     }
 }
 

@@ -150,3 +150,18 @@ bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString
     if (done) (void)data.run(QStringLiteral("pragma wal_checkpoint(truncate)"));
     return done.ok();
 }
+
+bool writeLargeAccountSet(const DataSource &server, const LargeSetSize &size, QString *error)
+{
+    Tdata data;
+    if (Result<void> made = data.create(server); !made) {
+        if (error) *error = made.error().message + QLatin1Char(' ') + made.error().detail;
+        return false;
+    }
+    TransactionScope tx(data);
+    if (!fill(data, size, error)) return false;
+    Result<void> done = tx.commit();
+    if (!done && error) *error = done.error().detail;
+    if (done) (void)data.run(QStringLiteral("analyze"));
+    return done.ok();
+}

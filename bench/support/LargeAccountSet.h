@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/logic/database/DataSource.h"
+
 #include <QString>
 
 // The size of a generated account set.
@@ -25,3 +27,6 @@ QStringList largeSetAccounts();
 // income and expenses over two years with their effective journal rows (balances agreeing to the cent), and
 // unapproved income vouchers. False with `error` set on failure.
 bool writeLargeAccountSet(const QString &file, const LargeSetSize &size, QString *error);
+// The same set written into an empty database on a PostgreSQL server (made by the caller): the fixed tables,
+// then every row in one transaction, all values bound.
+bool writeLargeAccountSet(const DataSource &server, const LargeSetSize &size, QString *error);
