@@ -1,174 +1,22 @@
 #include "purchasing/windows/frm_input_pdj.h"
 
-#include "purchasing/logic/CollectorImport.h"
 #include "purchasing/windows/input_modi_frm.h"
 
-#include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FileDialogs.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/documents/DocumentLineGrid.h"
-
-#include <QButtonGroup>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QTableView>
-#include <QVBoxLayout>
-
 namespace {
-const char *const kSeparators[][2] = {{"逗号分隔", ","}, {"分号分隔", ";"}, {"TAB分隔", "\t"},
-                                      {"空格分隔", " "}, {"冒号分隔", ":"}, {"回车换行", "\r\n"}};
+CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
+{
+    CollectorFormSetup s;
+    s.modeCaption = QStringLiteral("导入数据时，处理已在进货单中商品的数量方式：");
+    s.chooseName = QStringLiteral("BitBtn1");
+    s.readName = QStringLiteral("BitBtn2");
+    s.importName = QStringLiteral("BitBtn3");
+    s.countName = QStringLiteral("Label4");
+    s.gridName = QStringLiteral("DBGrid1");
+    s.takeLines = [&receipt](const QList<DocumentLine> &lines) { receipt.takeCollectedLines(lines); };
+    return s;
 }
+} // namespace
 
 Tinput_pdj_frm::Tinput_pdj_frm(Tdata &data, Tfrm_input_modi &receipt, QWidget *parent)
-    : QDialog(parent ? parent : &receipt), m_data(data), m_receipt(receipt)
-{
-    setWindowTitle(QStringLiteral("盘点机数据导入"));
-    resize(720, 560);
-    auto *layout = new QVBoxLayout(this);
-    auto *settings = new QGridLayout;
-    m_file = new QLineEdit(this);
-    m_file->setObjectName(QStringLiteral("Edit1"));
-    m_file->setReadOnly(true);
-    auto *choose = new QPushButton(QStringLiteral("选择文件..."), this);
-    choose->setObjectName(QStringLiteral("BitBtn1"));
-    m_separator = new QComboBox(this);
-    m_separator->setObjectName(QStringLiteral("ComboBox1"));
-    for (const auto &s : kSeparators)
-        m_separator->addItem(QString::fromUtf8(s[0]), QString::fromUtf8(s[1]));
-    m_barcodeColumn = new QComboBox(this);
-    m_barcodeColumn->setObjectName(QStringLiteral("ComboBox2"));
-    m_quantityColumn = new QComboBox(this);
-    m_quantityColumn->setObjectName(QStringLiteral("ComboBox3"));
-    for (QComboBox *c : {m_barcodeColumn, m_quantityColumn})
-        for (int i = 1; i <= 5; ++i)
-            c->addItem(QString::number(i));
-    m_quantityColumn->setCurrentIndex(1);
-    settings->addWidget(new QLabel(QStringLiteral("文件"), this), 0, 0);
-    settings->addWidget(m_file, 0, 1, 1, 4);
-    settings->addWidget(choose, 0, 5);
-    settings->addWidget(new QLabel(QStringLiteral("分隔符"), this), 1, 0);
-    settings->addWidget(m_separator, 1, 1);
-    settings->addWidget(new QLabel(QStringLiteral("条码在第"), this), 1, 2);
-    settings->addWidget(m_barcodeColumn, 1, 3);
-    settings->addWidget(new QLabel(QStringLiteral("数量在第"), this), 1, 4);
-    settings->addWidget(m_quantityColumn, 1, 5);
-    layout->addLayout(settings);
-    auto *modes = new QGroupBox(QStringLiteral("导入数据时，处理已在进货单中商品的数量方式："), this);
-    modes->setObjectName(QStringLiteral("RadioGroup1"));
-    auto *modeRow = new QHBoxLayout(modes);
-    m_mode = new QButtonGroup(this);
-    const std::pair<const char *, ScanMode> kModes[] = {{"完全按本次导入数量", ScanMode::SetQuantity},
-                                                        {"忽略本次数量", ScanMode::Keep},
-                                                        {"和本次数量之和", ScanMode::AddQuantity}};
-    for (const auto &[caption, mode] : kModes) {
-        auto *r = new QRadioButton(QString::fromUtf8(caption), modes);
-        m_mode->addButton(r, int(mode));
-        modeRow->addWidget(r);
-    }
-    m_mode->button(int(ScanMode::SetQuantity))->setChecked(true);
-    layout->addWidget(modes);
-    auto *buttons = new QHBoxLayout;
-    auto *read = new QPushButton(QStringLiteral("读取数据"), this);
-    read->setObjectName(QStringLiteral("BitBtn2"));
-    auto *import = new QPushButton(QStringLiteral("导入数据"), this);
-    import->setObjectName(QStringLiteral("BitBtn3"));
-    m_count = new QLabel(this);
-    m_count->setObjectName(QStringLiteral("Label4"));
-    buttons->addWidget(read);
-    buttons->addWidget(import);
-    buttons->addStretch(1);
-    buttons->addWidget(m_count);
-    layout->addLayout(buttons);
-    m_rows = new DataGrid(this);
-    m_rows->setObjectName(QStringLiteral("DBGrid1"));
-    m_rowModel = new SqlListModel(this);
-    m_rows->setModel(m_rowModel);
-    layout->addWidget(m_rows, 1);
-    layout->addWidget(new QLabel(QStringLiteral("说明：导入操作后，没有商品资料的信息会留在列表中\n"
-                                                "为了提高效率，建议每次导入数据为100条"),
-                                 this));
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, &Tinput_pdj_frm::chooseFile);
-    connect(read, &QPushButton::clicked, this, &Tinput_pdj_frm::readFile);
-    connect(import, &QPushButton::clicked, this, &Tinput_pdj_frm::importRows);
-    connect(m_barcodeColumn, &QComboBox::currentIndexChanged, this,
-            [this] { columnChanged(m_barcodeColumn, m_barcodeIndex); });
-    connect(m_quantityColumn, &QComboBox::currentIndexChanged, this,
-            [this] { columnChanged(m_quantityColumn, m_quantityIndex); });
-    reloadRows();
-}
-
-void Tinput_pdj_frm::columnChanged(QComboBox *changed, int &remembered)
-{
-    if (m_barcodeColumn->currentIndex() == m_quantityColumn->currentIndex()) {
-        prompts().information(promptTitle(), QStringLiteral("条码和数量不能在同一列!"));
-        const QSignalBlocker quiet(changed);
-        changed->setCurrentIndex(remembered);
-        return;
-    }
-    remembered = changed->currentIndex();
-}
-
-void Tinput_pdj_frm::setFile(const QString &path)
-{
-    m_file->setText(path);
-}
-
-void Tinput_pdj_frm::chooseFile()
-{
-    const QString path = fileDialogs().getOpenFileName(this, QStringLiteral("选择文件"), QString(),
-                                                       QStringLiteral("文本文件TXT (*.txt)"));
-    if (!path.isEmpty()) setFile(path);
-}
-
-void Tinput_pdj_frm::readFile()
-{
-    purchasing::CollectorFileLayout layout;
-    layout.separator = m_separator->currentData().toString();
-    layout.barcodeColumn = m_barcodeColumn->currentIndex() + 1;
-    layout.quantityColumn = m_quantityColumn->currentIndex() + 1;
-    const Result<purchasing::CollectorReadOutcome> read = purchasing::readCollectorFile(m_data, m_file->text(), layout);
-    if (!read) return showError(read.error());
-    if (!read->refusedLines.isEmpty())
-        prompts().warning(promptTitle(), QStringLiteral("下列行的数量不是数字，未读入:\n") +
-                                             read->refusedLines.join(QLatin1Char('\n')));
-    reloadRows();
-}
-
-void Tinput_pdj_frm::importRows()
-{
-    std::optional<QList<DocumentLine>> lines = m_receipt.gridLines();
-    if (!lines) return;
-    const QString location = m_receipt.findChild<QComboBox *>(QStringLiteral("Panel10"))->currentText();
-    const Result<purchasing::CollectorImportOutcome> done =
-        purchasing::importCollectorRows(m_data, *lines, ScanMode(m_mode->checkedId()), location);
-    if (!done) return showError(done.error());
-    if (done->imported.isEmpty() && done->refused.isEmpty()) {
-        prompts().information(promptTitle(), QStringLiteral("没有可用的数据导入"));
-        return;
-    }
-    m_receipt.takeCollectedLines(*lines);
-    reloadRows();
-    QString report = QStringLiteral("导入成功 %1 条").arg(done->imported.size());
-    if (!done->refused.isEmpty())
-        report += QStringLiteral("，未导入 %1 条:\n").arg(done->refused.size()) + done->refused.join(QLatin1Char('\n'));
-    prompts().information(promptTitle(), report);
-}
-
-void Tinput_pdj_frm::reloadRows()
-{
-    const SqlStatement rows = purchasing::collectorRowsStatement();
-    if (Result<void> loaded = m_rowModel->load(m_data, rows.sql, rows.values); !loaded) showError(loaded.error());
-    if (const int autoid = m_rowModel->columnIndex(QStringLiteral("autoid")); autoid >= 0)
-        m_rows->view()->setColumnHidden(autoid, true);
-    const Result<int> count = purchasing::collectorRowCount(m_data);
-    m_count->setText(QStringLiteral("共计：%1 条记录").arg(count ? *count : 0));
-}
+    : TCollectorImportForm(data, receipt, receiptSetup(receipt), parent)
+{}

@@ -6,6 +6,7 @@
 #include "sales/windows/history_khsj_frm.h"
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/report_check_frm.h"
+#include "sales/windows/sell_pdj_frm.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
@@ -212,11 +213,32 @@ void Tfrm_sell::buildMenu()
     menu->addSeparator();
     menu->addAction(QStringLiteral("导出当前数据"), this, &Tfrm_sell::exportDocument)
         ->setObjectName(QStringLiteral("N6"));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("从(盘点机/PAD)导入销售数据"), this, &Tfrm_sell::importCollector)
+        ->setObjectName(QStringLiteral("N8"));
     connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy] {
         addRow->setVisible(isEditing());
         clearRow->setVisible(isEditing());
         copy->setEnabled(!isEditing());
     });
+}
+
+void Tfrm_sell::importCollector()
+{
+    if (!isEditing()) NewDocument();
+    if (m_partyName->text().trimmed().isEmpty() && m_partyCode->text().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), m_texts.partyPrompt);
+        m_partyName->setFocus();
+        return;
+    }
+    Tfrm_sell_pdj collector(m_data, *this);
+    collector.exec();
+}
+
+void Tfrm_sell::takeCollectedLines(const QList<DocumentLine> &lines)
+{
+    showLines(lines);
+    recomputeTotals();
 }
 
 void Tfrm_sell::takeCustomer(const QString &code)

@@ -23,6 +23,9 @@ class Tfrm_sell : public TDocumentEntryForm {
     void takePayment();
     // 查看本客户当前商品历史售价 for the current line.
     void showPriceHistory();
+    // 从(盘点机/PAD)导入销售数据: starts a sale when not editing, asks for the customer, then the import window.
+    void importCollector();
+    void takeCollectedLines(const QList<DocumentLine> &lines);
 
   protected:
     void showHeadExtras(const DocumentHead &head) override;

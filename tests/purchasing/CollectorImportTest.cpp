@@ -1,4 +1,4 @@
-#include "purchasing/logic/CollectorImport.h"
+#include "inventory/logic/CollectorImport.h"
 
 #include "foundation/logic/text/GbkCodec.h"
 
@@ -7,7 +7,7 @@
 #include <QFile>
 
 using CollectorImport = DocumentFixture;
-using namespace purchasing;
+using namespace inventory;
 
 namespace {
 QString writeFile(const QString &path, const QString &text)

@@ -1,4 +1,4 @@
-#include "purchasing/logic/CollectorImport.h"
+#include "inventory/logic/CollectorImport.h"
 #include "tests/sales/SaleFixture.h"
 
 #include "foundation/logic/text/GbkCodec.h"
@@ -6,7 +6,7 @@
 #include <QFile>
 
 using SaleCollector = SaleFixture;
-using namespace purchasing;
+using namespace inventory;
 
 namespace {
 QString writeFile(const QString &path, const QString &text)

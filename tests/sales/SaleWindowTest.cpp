@@ -1,5 +1,6 @@
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/sell_frm.h"
+#include "sales/windows/sell_pdj_frm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -7,6 +8,7 @@
 
 #include "inventory/logic/DocumentEngine.h"
 
+#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -15,7 +17,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 
@@ -194,3 +199,49 @@ TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
     EXPECT_EQ(text(window, "Edit8"), "已审核");
 }
 } // namespace
+
+TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirNote)
+{
+    db.exec("update 商品 set 备注='6900000000011' where 编码='S1'");
+    QFile file(db.folder() + "sell.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode("6900000000011,3\r\n1234567890123,5\r\n6900000000011,三\r\n"));
+    file.close();
+
+    Tfrm_sell window(db.data(), engine);
+    QAction *n8 = window.findChild<QAction *>("N8");
+    ASSERT_NE(n8, nullptr);
+    n8->trigger(); // starts a sale, then asks for the customer
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(prompts.last(), "请先正确输入客户名称!");
+
+    auto *customer = window.findChild<QLineEdit *>("Edit3");
+    customer->setText("东方");
+    QMetaObject::invokeMethod(customer, "returnPressed");
+    bool opened = false;
+    whenOpen([&](QDialog &dialog) {
+        auto *collector = qobject_cast<Tfrm_sell_pdj *>(&dialog);
+        ASSERT_NE(collector, nullptr);
+        opened = true;
+        EXPECT_EQ(collector->windowTitle(), "盘点机数据导入");
+        collector->setFile(file.fileName());
+        click(dialog, "RzButton2");
+        EXPECT_EQ(dialog.findChild<QLabel *>("Label11")->text(), "共计：3 条记录");
+        click(dialog, "RzButton3");
+        EXPECT_FALSE(dialog.isVisible()); // closes after the import
+    });
+    n8->trigger();
+    ASSERT_TRUE(opened);
+
+    G *grid = window.lineGrid();
+    EXPECT_EQ(grid->cell(0, G::Code), "S1");
+    EXPECT_EQ(grid->cell(0, G::Quantity), "3");
+    EXPECT_EQ(grid->cell(1, G::Code), "");
+    const QString report = prompts.last();
+    EXPECT_TRUE(report.contains("导入成功 1 条")) << report.toStdString();
+    EXPECT_TRUE(report.contains("1234567890123")) << report.toStdString();
+    EXPECT_EQ(db.count("sell_pdj_tab"), 2);
+    EXPECT_EQ(db.count("sell_pdj_tab", "txm='1234567890123' and drsm='没有找到该商品条码,不能导入'"), 1);
+    EXPECT_EQ(db.count("sell_pdj_tab", "txm='6900000000011' and drsm<>''"), 1);
+    EXPECT_EQ(db.count("input_pdj_tab"), 0);
+}

@@ -11,7 +11,7 @@
 
 class Tdata;
 
-namespace purchasing {
+namespace inventory {
 
 // How a collector's text file is laid out: the separator and the 1-based columns of bar code and quantity.
 struct CollectorFileLayout {
@@ -57,4 +57,4 @@ Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<Docu
 SqlStatement collectorRowsStatement(const CollectorTable &table = {});
 Result<int> collectorRowCount(const Tdata &data, const CollectorTable &table = {});
 
-} // namespace purchasing
+} // namespace inventory

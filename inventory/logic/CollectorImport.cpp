@@ -1,4 +1,4 @@
-#include "purchasing/logic/CollectorImport.h"
+#include "inventory/logic/CollectorImport.h"
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
-namespace purchasing {
+namespace inventory {
 namespace {
 
 const QString kUnknownBarcode = QStringLiteral("没有找到该商品条码,不能导入");
@@ -147,4 +147,4 @@ Result<int> collectorRowCount(const Tdata &data, const CollectorTable &table)
     return n->toInt();
 }
 
-} // namespace purchasing
+} // namespace inventory
