@@ -27,7 +27,7 @@ class ListEditor : public QDialog {
     DataGrid *grid() const { return m_grid; }
     QAbstractButton *button(ListAction action) const;
     QAbstractButton *button(const QString &objectName) const;
-    // The box of a list column; null when the spec has none.
+    // The box of a list column; null when the descriptor has none.
     QWidget *box(const QString &column) const { return m_boxes.value(column); }
     QLineEdit *edit(const QString &column) const;
     QComboBox *choice(const QString &column) const;
@@ -83,7 +83,7 @@ class ListEditor : public QDialog {
     QGridLayout *m_entryLayout = nullptr;
     QWidget *m_entryPanel = nullptr;
     QHash<QString, QWidget *> m_boxes; // by list column
-    QList<QWidget *> m_order;          // in the spec's order
+    QList<QWidget *> m_order;          // in the descriptor's order
     QHash<ListAction, QAbstractButton *> m_actions;
     bool m_filling = false;
 };

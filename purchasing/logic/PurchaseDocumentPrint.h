@@ -3,7 +3,6 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportDataSet.h"
 
 #include <QString>

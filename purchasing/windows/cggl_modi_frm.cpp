@@ -100,17 +100,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
     if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
 
-    auto *design = new QToolButton(button(QStringLiteral("TBO16C"))->parentWidget());
-    design->setObjectName(QStringLiteral("Label33"));
-    design->setText(QStringLiteral("▲|编辑报表格式"));
-    design->setToolTip(QStringLiteral("设计报表"));
-    design->setPopupMode(QToolButton::InstantPopup);
-    auto *designMenu = new QMenu(design);
-    designMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    designMenu->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);
-    design->setMenu(designMenu);
-    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO16C"))->parentWidget()->layout());
-    bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO16C"))) + 1, design);
+    addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
+        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);
     // a reversal here ends the window's work on that order
     connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
         if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();

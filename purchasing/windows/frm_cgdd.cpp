@@ -94,14 +94,8 @@ void Tcgdd_frm::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
-    QStringList locations;
-    for (int i = 0; i < m_lineLocations->count(); ++i)
-        locations << m_lineLocations->itemText(i);
-    lineGrid()->setProperty("locations", locations);
-    const QString wanted =
-        TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation, QStringLiteral("0"));
-    const int at = m_lineLocations->findText(wanted);
-    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+    useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation,
+                                                                          QStringLiteral("0")));
 }
 
 void Tcgdd_frm::showHeadExtras(const DocumentHead &head)

@@ -75,17 +75,8 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     priceChange->setChecked(true);
     priceChange->hide();
     // ▲: the design menu beside 打印
-    auto *design = new QToolButton(button(QStringLiteral("TBO16C"))->parentWidget());
-    design->setObjectName(QStringLiteral("Label33"));
-    design->setText(QStringLiteral("▲"));
-    design->setToolTip(QStringLiteral("设计打印报表"));
-    design->setPopupMode(QToolButton::InstantPopup);
-    auto *designMenu = new QMenu(design);
-    designMenu->setObjectName(QStringLiteral("PopupMenu2"));
-    designMenu->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_input_modi::designReport);
-    design->setMenu(designMenu);
-    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO16C"))->parentWidget()->layout());
-    bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO16C"))) + 1, design);
+    addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
+        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_input_modi::designReport);
     m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     buildMenu();
@@ -95,14 +86,8 @@ void Tfrm_input_modi::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
-    QStringList locations;
-    for (int i = 0; i < m_lineLocations->count(); ++i)
-        locations << m_lineLocations->itemText(i);
-    lineGrid()->setProperty("locations", locations);
-    const QString wanted =
-        TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation, QStringLiteral("0"));
-    const int at = m_lineLocations->findText(wanted);
-    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+    useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation,
+                                                                          QStringLiteral("0")));
 }
 
 void Tfrm_input_modi::buildMenu()

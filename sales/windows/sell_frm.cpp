@@ -90,14 +90,7 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
 
 void Tfrm_sell::buildDesignMenu()
 {
-    QToolButton *print = button(QStringLiteral("TBO16C"));
-    auto *design = new QToolButton(print->parentWidget());
-    design->setObjectName(QStringLiteral("Label33"));
-    design->setText(QStringLiteral("▲"));
-    design->setToolTip(QStringLiteral("设计报表"));
-    design->setPopupMode(QToolButton::InstantPopup);
-    auto *menu = new QMenu(design);
-    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    QMenu *menu = addDesignButton(QStringLiteral("▲"), QStringLiteral("设计报表"));
     QAction *designSale = menu->addAction(QStringLiteral("设计销售报表"));
     designSale->setObjectName(QStringLiteral("N1"));
     designSale->setEnabled(false);
@@ -113,9 +106,6 @@ void Tfrm_sell::buildDesignMenu()
                             openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
                     })
         ->setObjectName(QStringLiteral("N3"));
-    design->setMenu(menu);
-    auto *bar = static_cast<QBoxLayout *>(print->parentWidget()->layout());
-    bar->insertWidget(bar->indexOf(print) + 1, design);
 }
 
 void Tfrm_sell::buildBoxes()
@@ -175,13 +165,8 @@ void Tfrm_sell::fillLists()
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
-    QStringList locations;
-    for (int i = 0; i < m_lineLocations->count(); ++i)
-        locations << m_lineLocations->itemText(i);
-    lineGrid()->setProperty("locations", locations);
     const TAccountSettings settings = TAccountSettings::forOpenSet();
-    const int at = m_lineLocations->findText(settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
-    m_lineLocations->setCurrentIndex(at >= 0 ? at : 0);
+    useLineLocations(m_lineLocations, settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
     m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
 }
 

@@ -307,3 +307,29 @@ void TDocumentEntryForm::reject()
     }
     QDialog::reject();
 }
+
+QMenu *TDocumentEntryForm::addDesignButton(const QString &text, const QString &tip)
+{
+    QToolButton *print = button(QStringLiteral("TBO16C"));
+    auto *design = new QToolButton(print->parentWidget());
+    design->setObjectName(QStringLiteral("Label33"));
+    design->setText(text);
+    design->setToolTip(tip);
+    design->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(design);
+    menu->setObjectName(QStringLiteral("PopupMenu2"));
+    design->setMenu(menu);
+    auto *bar = static_cast<QBoxLayout *>(print->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(print) + 1, design);
+    return menu;
+}
+
+void TDocumentEntryForm::useLineLocations(QComboBox *locations, const QString &wanted)
+{
+    QStringList names;
+    for (int i = 0; i < locations->count(); ++i)
+        names << locations->itemText(i);
+    m_grid->setProperty("locations", names);
+    const int at = locations->findText(wanted);
+    locations->setCurrentIndex(at >= 0 ? at : 0);
+}

@@ -96,6 +96,10 @@ class TDocumentEntryForm : public QDialog {
     void placeHeadBox(const QString &caption, QWidget *box, int row, int column, int span = 1);
     QMenu *functionMenu() const { return m_menu; }
     QToolButton *button(const QString &name) const { return m_buttons.value(name); }
+    // The ▲ design button (`Label33`) right of 打印; its menu (`PopupMenu2`) is returned for the window's entries.
+    QMenu *addDesignButton(const QString &text, const QString &tip);
+    // Offers the items of `locations` in the grid's location cells and selects `wanted` there (else the first).
+    void useLineLocations(QComboBox *locations, const QString &wanted);
     // Shows the stored document `number` (head and lines); false when it cannot be read (the error is shown).
     bool showDocument(const QString &number);
     void showHead(const DocumentHead &head);
