@@ -1,0 +1,13 @@
+#include "reports/windows/ReportWindows.h"
+
+#include "foundation/windows/WindowRegistry.h"
+#include "reports/windows/DocumentReportForm.h"
+
+void registerReportsWindows()
+{
+    for (const reports::DocumentReportKind &kind : reports::documentReportKinds())
+        registerWindow(kind.windowClass, [&kind](QWidget *parent, Tdata &data, const QString &) {
+            reports::TDocumentReportForm window(data, kind, parent);
+            window.exec();
+        });
+}

@@ -1,0 +1,109 @@
+#include "foundation/windows/DataGrid.h"
+#include "reports/windows/DocumentReportForm.h"
+#include "reports/windows/GoodsFinderPanel.h"
+#include "reports/windows/ReportCategoryTree.h"
+#include "reports/windows/ReportView.h"
+
+#include "tests/reports/ReportFixture.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace reports;
+
+namespace {
+
+void grab(QWidget &window, const QString &name)
+{
+    window.show();
+    QDir().mkpath(QStringLiteral("report-shots"));
+    window.grab().save(QStringLiteral("report-shots/%1.png").arg(name));
+}
+
+} // namespace
+
+TEST(DocumentReportWindow, FiltersChangesTabsRunsCategoriesAndRefusesEmptyExports)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    const DocumentReportKind &k = *documentReportKind(QStringLiteral("Treport_sell_new_frm"));
+    db.exec(QStringLiteral(
+        "insert into 类别(编码,类名,父项编码,未级标志) values('A','饮料','0','是'),('B','文具','0','是')"));
+    db.exec(QStringLiteral("insert into 商品(编码,品名,类别,进价,售价,淘汰否) values('P1','可乐','A',5,9,'否'),"
+                           "('P2','铅笔','B',1,2,'否')"));
+    db.exec(QStringLiteral("insert into 货位(货位名称) values('一号库'),('二号库')"));
+    addReportDocument(db, k, QStringLiteral("X1"), QStringLiteral("2026-03-19"), true, QStringLiteral("甲公司"),
+                      QStringLiteral("一号库"),
+                      {{QStringLiteral("P1"), QStringLiteral("可乐"), 2, 18, 9, QStringLiteral("一号库")},
+                       {QStringLiteral("P2"), QStringLiteral("铅笔"), 3, 6, 2, QStringLiteral("二号库")}},
+                      QStringLiteral("K1"));
+    addReportDocument(db, k, QStringLiteral("X2"), QStringLiteral("2026-01-01"), true, QStringLiteral("乙公司"),
+                      QStringLiteral("一号库"),
+                      {{QStringLiteral("P1"), QStringLiteral("可乐"), 1, 9, 9, QStringLiteral("一号库")}},
+                      QStringLiteral("K2"));
+
+    TDocumentReportForm form(db.data(), k);
+    EXPECT_EQ(form.objectName(), QStringLiteral("Treport_sell_new_frm"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("销售汇总表"));
+    auto *detail = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->rowCount(), 2) << "opening runs the detail over the last 30 days";
+    EXPECT_EQ(detail->footerText(QStringLiteral("销售金额")), QStringLiteral("24.00"));
+    auto *location = form.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    EXPECT_EQ(location->count(), 3);
+    EXPECT_EQ(location->currentText(), QString());
+    EXPECT_FALSE(form.findChild<QLineEdit *>(QStringLiteral("Edit2"))->testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(form.findChild<QLineEdit *>(QStringLiteral("Edit3"))->testAttribute(Qt::WA_InputMethodEnabled));
+
+    location->setCurrentText(QStringLiteral("二号库"));
+    form.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
+    ASSERT_EQ(detail->rowCount(), 1);
+    EXPECT_EQ(detail->value(0, QStringLiteral("品名")).toString(), QStringLiteral("铅笔"));
+
+    // exporting a tab that never ran refuses
+    form.exportMenu()->findChild<QAction *>(QStringLiteral("N7"))->trigger();
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!"));
+
+    auto *pages = form.findChild<QTabWidget *>(QStringLiteral("RzPageControl1"));
+    pages->setCurrentIndex(2);
+    EXPECT_FALSE(location->isEnabled()) << "no location box on a summary";
+    auto *products = form.findChild<DataGrid *>(QStringLiteral("DBGridEh3"));
+    EXPECT_EQ(products->rowCount(), 2) << "the tab change ran its view";
+
+    auto *tree = form.findChild<ReportCategoryTree *>(QStringLiteral("TreeView1"));
+    form.runCategory(ReportCategoryTree::treeData(tree->findCode(QStringLiteral("B"))), false);
+    ASSERT_EQ(products->rowCount(), 1);
+    EXPECT_EQ(products->value(0, QStringLiteral("编码")).toString(), QStringLiteral("P2"));
+    form.LbSpeedButton1Click();
+    EXPECT_EQ(products->rowCount(), 2) << "查询 after a category shows every category again";
+
+    pages->setCurrentIndex(3);
+    EXPECT_TRUE(location->isEnabled());
+    auto *ranking = form.findChild<DataGrid *>(QStringLiteral("DBGridEh5"));
+    EXPECT_EQ(ranking->rowCount(), 1);
+    grab(form, QStringLiteral("Treport_sell_new_frm"));
+
+    // the goods finder writes the picked name into the product box
+    form.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+    auto *finder = form.findChild<GoodsFinderPanel *>(QStringLiteral("Panel4"));
+    ASSERT_TRUE(finder->isVisible());
+    finder->searchBox()->setText(QStringLiteral("铅"));
+    QTest::keyClick(finder->searchBox(), Qt::Key_Return);
+    ASSERT_EQ(finder->grid()->rowCount(), 1);
+    grab(form, QStringLiteral("Treport_sell_new_frm-finder"));
+    finder->grid()->selectRow(0);
+    finder->pickCurrent();
+    EXPECT_FALSE(finder->isVisible());
+    EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), QStringLiteral("铅笔"));
+    form.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+    EXPECT_EQ(finder->grid()->rowCount(), 1) << "the finder keeps its last result";
+}
