@@ -4,6 +4,9 @@
 #include "reports/logic/ReportRunner.h"
 
 #include <QString>
+#include <QStringList>
+
+class Tdata;
 
 #include <optional>
 
@@ -54,6 +57,9 @@ struct AnalysisRequest {
     CostMethod cost = CostMethod::WeightedAverage;
     std::optional<CategoryPick> category; // set: the category run
 };
+
+// The items FillFilterCombo appends: kind 1 the salesmen by name, kind 2 every distinct non-empty 所处片区.
+Result<QStringList> filterComboItems(const Tdata &data, int kind);
 
 // True when the product box holds "[" or "]" (the bracket warning stops the run).
 bool hasBracket(const QString &productText);

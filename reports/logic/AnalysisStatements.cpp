@@ -1,6 +1,7 @@
 #include "reports/logic/AnalysisKinds.h"
 #include "reports/logic/SummaryStatements.h"
 
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
 
 namespace reports {
@@ -197,6 +198,12 @@ ReportJob analysisJob(AnalysisKind kind, const AnalysisRequest &request)
     job.select = {QStringLiteral("select %1 from %2").arg(columns, table), {}};
     job.scratchTables << table;
     return job;
+}
+
+Result<QStringList> filterComboItems(const Tdata &data, int kind)
+{
+    if (kind == 1) return data.column(QStringLiteral("select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK"));
+    return data.column(QStringLiteral("select distinct 所处片区 from 客户 where 所处片区<>''"));
 }
 
 } // namespace reports

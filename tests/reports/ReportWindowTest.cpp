@@ -1,4 +1,5 @@
 #include "foundation/windows/DataGrid.h"
+#include "reports/windows/AnalysisForm.h"
 #include "reports/windows/DocumentReportForm.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/ReportCategoryTree.h"
@@ -14,8 +15,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace reports;
 
@@ -106,4 +110,76 @@ TEST(DocumentReportWindow, FiltersChangesTabsRunsCategoriesAndRefusesEmptyExport
     EXPECT_EQ(form.findChild<QLineEdit *>(QStringLiteral("Edit2"))->text(), QStringLiteral("铅笔"));
     form.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
     EXPECT_EQ(finder->grid()->rowCount(), 1) << "the finder keeps its last result";
+}
+
+TEST(AnalysisWindow, CostRadiosRerunAndTheBracketTestStopsARun)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 客户(编码,公司名,所处片区,所处街区) values('K1','甲','东区','0')"));
+    db.exec(QStringLiteral("insert into 业务员(业务员姓名) values('王')"));
+    db.exec(QStringLiteral(
+        "insert into 类别(编码,类名,父项编码,未级标志) values('X','饮料','0','是'),('Y','文具','0','是')"));
+    db.exec(QStringLiteral(
+        "insert into 商品(编码,品名,单位,进价,类别) values('A','可乐','个',3,'X'),('B','铅笔','支',1,'Y')"));
+    addReportDocument(db, *documentReportKind(QStringLiteral("Tcgjh_report_frm")), QStringLiteral("J1"),
+                      QStringLiteral("2026-03-01"), true, QStringLiteral("红星"), QStringLiteral("一号库"),
+                      {{QStringLiteral("A"), QStringLiteral("可乐"), 10, 20, 2, {}},
+                       {QStringLiteral("B"), QStringLiteral("铅笔"), 10, 0, 0, {}}});
+    db.exec(QStringLiteral("insert into 销售主(单号,日期,审核标志,客户编码,客户名称,业务员) "
+                           "values('X1','2026-03-10',1,'K1','甲','王')"));
+    db.exec(
+        QStringLiteral("insert into 销售子(序号,单号,编码,品名,数量,金额,成本价) values('1','X1','A','可乐',5,20,3),"
+                       "('2','X1','B','铅笔',2,0,1)"));
+
+    TAnalysisForm form(db.data(), *analysisKind(QStringLiteral("Tfrm_spjytj")));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("客户销售毛利核算"));
+    auto *grid = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    EXPECT_EQ(grid->rowCount(), 0) << "nothing runs at opening";
+    EXPECT_EQ(form.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->count(), 1);
+    EXPECT_EQ(form.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->count(), 1);
+    form.findChild<QToolButton *>(QStringLiteral("SpeedButton5"))->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!"));
+
+    form.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
+    ASSERT_EQ(grid->rowCount(), 2);
+    const int a = grid->value(0, QStringLiteral("编码")).toString() == QStringLiteral("A") ? 0 : 1;
+    EXPECT_EQ(grid->value(a, QStringLiteral("成本价")).toDouble(), 10);
+    EXPECT_EQ(grid->footerText(QStringLiteral("品名")), QStringLiteral("合计："));
+    EXPECT_TRUE(grid->view()->isColumnHidden(grid->columnOf(QStringLiteral("编码"))));
+    form.findChild<QRadioButton *>(QStringLiteral("cb2"))->click();
+    EXPECT_EQ(grid->value(a, QStringLiteral("成本价")).toDouble(), 15) << "the cost radio reran at 商品.进价";
+    grab(form, QStringLiteral("Tfrm_spjytj"));
+
+    auto *product = form.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    product->setText(QStringLiteral("可乐[大]"));
+    form.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
+    EXPECT_EQ(prompts.last(),
+              QStringLiteral("如果你要模糊汇总商品，请先将商品的(中括号)[  ]和括号里面的内容删除再进行商品汇总!"));
+    EXPECT_EQ(grid->rowCount(), 2) << "the previous result stays";
+
+    auto *tree = form.findChild<ReportCategoryTree *>(QStringLiteral("TreeView1"));
+    form.categoryPressed(ReportCategoryTree::treeData(tree->findCode(QStringLiteral("Y"))), false);
+    ASSERT_EQ(grid->rowCount(), 1) << "the category run ignores the product box";
+    EXPECT_EQ(grid->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B"));
+    EXPECT_FALSE(grid->value(0, QStringLiteral("毛利率")).isValid());
+
+    // the supplier summary runs with brackets in the product box and warns when its party box changes
+    TAnalysisForm suppliers(db.data(), *analysisKind(QStringLiteral("Tfrm_gyshzb")));
+    suppliers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("[x"));
+    suppliers.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
+    EXPECT_EQ(suppliers.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->rowCount(), 0);
+    suppliers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->clear();
+    suppliers.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
+    EXPECT_EQ(suppliers.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->rowCount(), 2);
+    suppliers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("[x"));
+    suppliers.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("红"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("请先将商品的(中括号)[  ]和括号里面的内容删除后!再进行商品查询!"));
+
+    for (const AnalysisKindInfo &k : analysisKinds()) {
+        TAnalysisForm shot(db.data(), k);
+        shot.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
+        grab(shot, k.windowClass);
+    }
 }
