@@ -67,6 +67,8 @@ QList<ReportColumn> analysisColumns(AnalysisKind kind);
 // The run: a select (gross margin, promotions) or the scratch table's delete, insert … select and read, with the
 // per-row subqueries as common table expressions. Every box, date and code is a bound value.
 ReportJob analysisJob(AnalysisKind kind, const AnalysisRequest &request);
+// The select of the run (for the summaries, the select that fills the scratch table), as the run writes it.
+SqlStatement analysisSelect(AnalysisKind kind, const AnalysisRequest &request);
 // The same rows from per-row subqueries, as the statement was first written (kept to check the reshaped form).
 SqlStatement analysisSubquerySelect(AnalysisKind kind, const AnalysisRequest &request);
 

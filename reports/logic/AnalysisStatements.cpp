@@ -171,6 +171,21 @@ SqlStatement analysisSubquerySelect(AnalysisKind kind, const AnalysisRequest &re
     }
 }
 
+SqlStatement analysisSelect(AnalysisKind kind, const AnalysisRequest &request)
+{
+    switch (kind) {
+    case AnalysisKind::CustomerMargin:
+    case AnalysisKind::ProductMargin:
+        return marginSelect(kind, request, true);
+    case AnalysisKind::SalesPromotion:
+        return salesPromotionSelect(request, true);
+    case AnalysisKind::PurchasePromotion:
+        return purchasePromotionSelect(request, true);
+    default:
+        return summarySelect(kind, request, true);
+    }
+}
+
 ReportJob analysisJob(AnalysisKind kind, const AnalysisRequest &request)
 {
     ReportJob job;

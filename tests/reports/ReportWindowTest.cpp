@@ -159,11 +159,15 @@ TEST(AnalysisWindow, CostRadiosRerunAndTheBracketTestStopsARun)
               QStringLiteral("如果你要模糊汇总商品，请先将商品的(中括号)[  ]和括号里面的内容删除再进行商品汇总!"));
     EXPECT_EQ(grid->rowCount(), 2) << "the previous result stays";
 
+    // a press on a node of the shown tree runs the category
     auto *tree = form.findChild<ReportCategoryTree *>(QStringLiteral("TreeView1"));
-    form.categoryPressed(ReportCategoryTree::treeData(tree->findCode(QStringLiteral("Y"))), false);
+    QTreeWidgetItem *y = tree->findCode(QStringLiteral("Y"));
+    QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, tree->visualItemRect(y).center());
     ASSERT_EQ(grid->rowCount(), 1) << "the category run ignores the product box";
     EXPECT_EQ(grid->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B"));
     EXPECT_FALSE(grid->value(0, QStringLiteral("毛利率")).isValid());
+    ASSERT_TRUE(form.CategoryCondition().has_value());
+    EXPECT_EQ(form.CategoryCondition()->code, QStringLiteral("Y"));
 
     // the supplier summary runs with brackets in the product box and warns when its party box changes
     TAnalysisForm suppliers(db.data(), *analysisKind(QStringLiteral("Tfrm_gyshzb")));
