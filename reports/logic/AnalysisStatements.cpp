@@ -83,29 +83,38 @@ SqlStatement marginSelect(AnalysisKind kind, const AnalysisRequest &r, bool resh
 {
     const bool customer = kind == AnalysisKind::CustomerMargin;
     const bool never = r.cost == CostMethod::LastPrice;
-    QString price, with, join, extraGroup;
-    if (reshaped && never) {
-        price = QStringLiteral("商品.进价");
-    } else if (reshaped) {
-        with = QStringLiteral("with ") + averageCte(QStringLiteral("wavg"), QStringLiteral("编码")) + QLatin1Char(' ');
-        join = QStringLiteral(" left join wavg on wavg.键=销售子.编码");
-        price = QStringLiteral("(case when wavg.均价>0 then wavg.均价 else 商品.进价 end)");
-        extraGroup = QStringLiteral(",wavg.均价");
-    } else {
-        const QString average = averageOf(QStringLiteral("编码"), QStringLiteral("销售子.编码"), never);
-        price = QStringLiteral("(case when %1>0 then %1 else 商品.进价 end)").arg(average);
-    }
-    const QString cost = QStringLiteral("sum(销售子.数量)*") + price;
-    const QString margin = QStringLiteral("round(sum(销售子.金额)-%1,3)").arg(cost);
-    QString sql = with + QStringLiteral("select ") + (customer ? QStringLiteral("销售主.客户名称,") : QString()) +
-                  QStringLiteral("销售子.品名,商品.单位,sum(销售子.数量) as 数量,sum(销售子.金额) as 金额,%1 as 成本价,"
-                                 "%2 as 毛利,round(%2/nullif(sum(销售子.金额),0)*100,3) as 毛利率,销售子.编码,"
-                                 "%3 as 加权价,商品.进价,销售子.成本价 as 行成本价")
-                      .arg(cost, margin, price) +
-                  kSales + join;
+    const QString party = customer ? QStringLiteral("销售主.客户名称,") : QString();
+    const QString groups = party + QStringLiteral("销售子.品名,销售子.编码,商品.单位,商品.进价,销售子.成本价");
     const Where w = marginWhere(kind, r, false);
-    sql += w.text + QStringLiteral(" group by ") + (customer ? QStringLiteral("销售主.客户名称,") : QString()) +
-           QStringLiteral("销售子.品名,销售子.编码,商品.单位,商品.进价,销售子.成本价") + extraGroup;
+    if (!reshaped) {
+        const QString average = averageOf(QStringLiteral("编码"), QStringLiteral("销售子.编码"), never);
+        const QString price = QStringLiteral("(case when %1>0 then %1 else 商品.进价 end)").arg(average);
+        const QString cost = QStringLiteral("sum(销售子.数量)*") + price;
+        const QString margin = QStringLiteral("round(sum(销售子.金额)-%1,3)").arg(cost);
+        return {
+            QStringLiteral("select ") + party +
+                QStringLiteral("销售子.品名,商品.单位,sum(销售子.数量) as 数量,sum(销售子.金额) as 金额,%1 as 成本价,"
+                               "%2 as 毛利,round(%2/nullif(sum(销售子.金额),0)*100,3) as 毛利率,销售子.编码,"
+                               "%3 as 加权价,商品.进价,销售子.成本价 as 行成本价")
+                    .arg(cost, margin, price) +
+                kSales + w.text + QStringLiteral(" group by ") + groups,
+            w.values};
+    }
+    // the lines summed per group first; the average is then looked up once per group, not once per line
+    QString sql = QStringLiteral("with ");
+    if (!never) sql += averageCte(QStringLiteral("wavg"), QStringLiteral("编码")) + QStringLiteral(", ");
+    sql += QStringLiteral("g as (select ") + (customer ? QStringLiteral("销售主.客户名称 as 客户名称,") : QString()) +
+           QStringLiteral("销售子.品名 as 品名,商品.单位 as 单位,sum(销售子.数量) as 数量,sum(销售子.金额) as 金额,"
+                          "销售子.编码 as 编码,商品.进价 as 进价,销售子.成本价 as 行成本价") +
+           kSales + w.text + QStringLiteral(" group by ") + groups + QStringLiteral(") ");
+    const QString price =
+        never ? QStringLiteral("g.进价") : QStringLiteral("(case when wavg.均价>0 then wavg.均价 else g.进价 end)");
+    const QString margin = QStringLiteral("round(g.金额-g.数量*%1,3)").arg(price);
+    sql += QStringLiteral("select ") + (customer ? QStringLiteral("g.客户名称,") : QString()) +
+           QStringLiteral("g.品名,g.单位,g.数量,g.金额,g.数量*%1 as 成本价,%2 as 毛利,"
+                          "round(%2/nullif(g.金额,0)*100,3) as 毛利率,g.编码,%1 as 加权价,g.进价,g.行成本价 from g")
+               .arg(price, margin) +
+           (never ? QString() : QStringLiteral(" left join wavg on wavg.键=g.编码"));
     return {sql, w.values};
 }
 

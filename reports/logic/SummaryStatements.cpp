@@ -91,17 +91,18 @@ Parts summaryParts(AnalysisKind kind, const AnalysisRequest &r, bool reshaped)
     const QString shown =
         QStringLiteral("select %1.%2,%3.品名,商品.单位,sum(%3.数量),sum(%3.金额),").arg(head, s.party, line);
     if (reshaped) {
+        // the lines summed per group first; returns and gifts are then looked up once per group
         p.with =
             QStringLiteral("with ret as (select rh.%1 as 名称,r.编码,sum(r.数量) as 数量,sum(r.金额) as 金额 %2 "
-                           "group by rh.%1,r.编码), gift as (select g.编码,sum(g.数量) as 数量 %3 group by g.编码) ")
-                .arg(s.party, returns, gifts);
-        p.values << f.from << f.to << f.from << f.to;
-        p.select = shown + QStringLiteral("ret.数量,ret.金额,gift.数量") + s.from +
-                   QStringLiteral(" left join ret on ret.名称=%1.%2 and ret.编码=%3.编码 left join gift on "
-                                  "gift.编码=商品.编码")
-                       .arg(head, s.party, line) +
-                   QStringLiteral(" where ") + where.join(QStringLiteral(" and ")) + QStringLiteral(" group by ") +
-                   groups + QStringLiteral(",ret.数量,ret.金额,gift.数量");
+                           "group by rh.%1,r.编码), gift as (select g.编码,sum(g.数量) as 数量 %3 group by g.编码), "
+                           "s as (select %4.%1 as 名称,%5.品名 as 品名,商品.单位 as 单位,sum(%5.数量) as 数量,"
+                           "sum(%5.金额) as 金额,%5.编码 as 编码,商品.编码 as 商品编码%6 where %7 group by %8) ")
+                .arg(s.party, returns, gifts, head, line, s.from, where.join(QStringLiteral(" and ")), groups);
+        p.values << f.from << f.to << f.from << f.to << whereValues;
+        p.select =
+            QStringLiteral("select s.名称,s.品名,s.单位,s.数量,s.金额,ret.数量,ret.金额,gift.数量 from s left join ret "
+                           "on ret.名称=s.名称 and ret.编码=s.编码 left join gift on gift.编码=s.商品编码");
+        return p;
     } else {
         const QString matched = QStringLiteral(" and r.编码=%1.编码 and rh.%2=%3.%2)").arg(line, s.party, head);
         p.select = shown + QStringLiteral("(select sum(r.数量) ") + returns + matched +
