@@ -183,6 +183,7 @@ TEST(AnalysisWindow, CostRadiosRerunAndTheBracketTestStopsARun)
 
     for (const AnalysisKindInfo &k : analysisKinds()) {
         TAnalysisForm shot(db.data(), k);
+        shot.show(); // as the main window opens it: shown first, then run
         shot.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
         grab(shot, k.windowClass);
     }
