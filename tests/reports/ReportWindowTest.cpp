@@ -1,9 +1,11 @@
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/WindowRegistry.h"
 #include "reports/windows/AnalysisForm.h"
 #include "reports/windows/DocumentReportForm.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/ReportCategoryTree.h"
 #include "reports/windows/ReportView.h"
+#include "reports/windows/ReportWindows.h"
 
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/FixedClock.h"
@@ -187,4 +189,13 @@ TEST(AnalysisWindow, CostRadiosRerunAndTheBracketTestStopsARun)
         shot.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"))->click();
         grab(shot, k.windowClass);
     }
+}
+
+TEST(ReportWindowRegistry, EveryReportWindowIsRegisteredUnderItsClassName)
+{
+    registerReportsWindows();
+    for (const char *name : {"Tcgjh_report_frm", "Tcgth_report_frm", "Treport_sell_new_frm", "Tfrm_report_khth_new",
+                             "Tfrm_report_other_input_new", "Tfrm_report_other_sell_new", "Tfrm_spjytj", "Tfrm_spxshs",
+                             "Tfrm_spcxqk", "Tfrm_jhcxqk", "Tfrm_khxshzb", "Tfrm_gyshzb"})
+        EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
 }
