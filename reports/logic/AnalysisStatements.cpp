@@ -50,8 +50,9 @@ QString averageOf(const QString &key, const QString &outer, bool never)
 
 QString averageCte(const QString &name, const QString &key)
 {
-    return QStringLiteral("%1 as (select j.%2 as 键, sum(j.金额)/nullif(sum(j.数量),0) as 均价 from 进货子 j "
-                          "join 进货主 jh on jh.单号=j.单号 where jh.审核标志=1 group by j.%2)")
+    return QStringLiteral(
+               "%1 as materialized (select j.%2 as 键, sum(j.金额)/nullif(sum(j.数量),0) as 均价 from 进货子 j "
+               "join 进货主 jh on jh.单号=j.单号 where jh.审核标志=1 group by j.%2)")
         .arg(name, key);
 }
 

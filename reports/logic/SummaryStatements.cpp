@@ -93,10 +93,11 @@ Parts summaryParts(AnalysisKind kind, const AnalysisRequest &r, bool reshaped)
     if (reshaped) {
         // the lines summed per group first; returns and gifts are then looked up once per group
         p.with =
-            QStringLiteral("with ret as (select rh.%1 as 名称,r.编码,sum(r.数量) as 数量,sum(r.金额) as 金额 %2 "
-                           "group by rh.%1,r.编码), gift as (select g.编码,sum(g.数量) as 数量 %3 group by g.编码), "
-                           "s as (select %4.%1 as 名称,%5.品名 as 品名,商品.单位 as 单位,sum(%5.数量) as 数量,"
-                           "sum(%5.金额) as 金额,%5.编码 as 编码,商品.编码 as 商品编码%6 where %7 group by %8) ")
+            QStringLiteral(
+                "with ret as materialized (select rh.%1 as 名称,r.编码,sum(r.数量) as 数量,sum(r.金额) as 金额 %2 "
+                "group by rh.%1,r.编码), gift as materialized (select g.编码,sum(g.数量) as 数量 %3 group by g.编码), "
+                "s as (select %4.%1 as 名称,%5.品名 as 品名,商品.单位 as 单位,sum(%5.数量) as 数量,"
+                "sum(%5.金额) as 金额,%5.编码 as 编码,商品.编码 as 商品编码%6 where %7 group by %8) ")
                 .arg(s.party, returns, gifts, head, line, s.from, where.join(QStringLiteral(" and ")), groups);
         p.values << f.from << f.to << f.from << f.to << whereValues;
         p.select =
