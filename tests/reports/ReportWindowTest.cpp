@@ -1,5 +1,6 @@
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/popup_frm.h"
 #include "reports/windows/AnalysisForm.h"
 #include "reports/windows/DocumentReportForm.h"
 #include "reports/windows/GoodsFinderPanel.h"
@@ -14,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -198,4 +200,47 @@ TEST(ReportWindowRegistry, EveryReportWindowIsRegisteredUnderItsClassName)
                              "Tfrm_report_other_input_new", "Tfrm_report_other_sell_new", "Tfrm_spjytj", "Tfrm_spxshs",
                              "Tfrm_spcxqk", "Tfrm_jhcxqk", "Tfrm_khxshzb", "Tfrm_gyshzb"})
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
+}
+
+TEST(GoodsFinderWindow, SearchesOnChangeAfterAPauseWhereAskedAndHidesWithTheArrow)
+{
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 商品(编码,品名,条码,淘汰否) values('1000001','可乐','KL','否'),"
+                           "('1000002','雪碧','XB','否')"));
+    TAnalysisForm promotions(db.data(), *analysisKind(QStringLiteral("Tfrm_spcxqk")));
+    promotions.show();
+    promotions.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+    auto *finder = promotions.findChild<GoodsFinderPanel *>(QStringLiteral("Panel4"));
+    EXPECT_EQ(finder->grid()->rowCount(), 2) << "the first list: every active product";
+    QTest::keyClicks(finder->searchBox(), QStringLiteral("XB"));
+    EXPECT_TRUE(finder->searchPending()) << "typing schedules a search";
+    finder->runPendingSearch();
+    ASSERT_EQ(finder->grid()->rowCount(), 1);
+    grab(promotions, QStringLiteral("Tfrm_spcxqk-finder"));
+
+    TAnalysisForm summary(db.data(), *analysisKind(QStringLiteral("Tfrm_khxshzb")));
+    summary.show();
+    summary.findChild<QPushButton *>(QStringLiteral("BitBtn3"))->click();
+    auto *panel = summary.findChild<GoodsFinderPanel *>(QStringLiteral("Panel4"));
+    QTest::keyClicks(panel->searchBox(), QStringLiteral("XB"));
+    EXPECT_FALSE(panel->searchPending()) << "no search on change here";
+    ASSERT_TRUE(panel->isVisible());
+    summary.findChild<QPushButton *>(QStringLiteral("BitBtn4"))->click();
+    EXPECT_FALSE(panel->isVisible());
+}
+
+TEST(ReportViewWindow, TheWaitBoxShowsABusyBarRowsReadAndCancel)
+{
+    Tfrm_popup wait;
+    wait.enableCancel();
+    wait.setRowsRead(4096);
+    bool asked = false;
+    QObject::connect(&wait, &Tfrm_popup::cancelRequested, [&] { asked = true; });
+    wait.popUp();
+    EXPECT_EQ(wait.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("已读取 4096 行"));
+    wait.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_TRUE(asked);
+    QDir().mkpath(QStringLiteral("report-shots"));
+    wait.grab().save(QStringLiteral("report-shots/Tfrm_popup.png"));
 }
