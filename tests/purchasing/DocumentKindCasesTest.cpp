@@ -55,7 +55,8 @@ TEST_F(DocumentKindCases, ApprovalAndReversalMoveStockAndPayablesPerKind)
         {"return takes stock out with a negative payable", TDocumentKind::dkPurchaseReturn, "退货主", -240, -240, -240},
         {"order only marks itself", TDocumentKind::dkPurchaseOrder, "采购订单主", 0, 0, 0},
         {"menu order only marks itself", TDocumentKind::dkPurchaseOrderMenu, "采购订单主", 0, 0, 0},
-        {"other issue takes stock out at 进价, no money", TDocumentKind::dkOtherOut, "其它出库主", -240, -120, 0},
+        // the receipt above set S3's 进价 to 1: the issue's own price (120 a 箱) plays no part
+        {"other issue takes stock out at 进价, no money", TDocumentKind::dkOtherOut, "其它出库主", -240, -240, 0},
         {"other receipt adds its own amount, no money", TDocumentKind::dkOtherIn, "其它入库主", +240, +240, 0},
     };
     for (const Case &c : cases) {
