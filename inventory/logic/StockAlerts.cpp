@@ -32,7 +32,7 @@ StockAlertRow alertRow(const QSqlQuery &q)
     const double upper = q.value(3).toDouble(), lower = q.value(4).toDouble(), pack = q.value(5).toDouble();
     const double stock = q.value(6).toDouble();
     const double high = upper * pack, low = lower * pack;
-    const double excess = stock > high ? stock - high : 0;
+    const double excess = upper > 0 && stock > high ? stock - high : 0; // an upper limit of 0 is none
     const double shortfall = stock < low ? low - stock : 0;
     StockAlertRow r;
     r.code = q.value(0).toString();

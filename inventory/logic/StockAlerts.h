@@ -20,7 +20,7 @@ struct StockAlertRow {
     QString lowerLimit; // 库存下限: "2件"
     QString excess;     // 超过库存上限: "0个" when none
     QString shortfall;  // 低于库存下限: "33个"
-    bool over = false;  // the stock lies above the upper limit
+    bool over = false;  // the stock lies above the upper limit (one above 0)
 };
 
 // The stock-limit alert: every product whose whole stock (库存, or the table of `location` when it is not

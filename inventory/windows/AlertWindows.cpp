@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -76,7 +77,13 @@ Tfrm_kcbj::Tfrm_kcbj(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_model = new QStandardItemModel(this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("单位"), QStringLiteral("名称"),
+                                        QStringLiteral("当前库存"), QStringLiteral("库存上限"),
+                                        QStringLiteral("库存下限"), QStringLiteral("超过库存上限"),
+                                        QStringLiteral("低于库存下限")});
     m_grid->setModel(m_model);
+    m_grid->view()->setColumnHidden(4, true);
+    m_grid->view()->setColumnHidden(6, true);
     layout->addWidget(m_grid, 1);
     connect(close, &QToolButton::clicked, this, &QDialog::close);
     connect(refresh, &QToolButton::clicked, this, &Tfrm_kcbj::TBO16CClick);
@@ -101,11 +108,7 @@ void Tfrm_kcbj::TBO16CClick()
     const Result<QList<inventory::StockAlertRow>> rows =
         inventory::RebuildStockAlert(m_data, location, signedInOperator());
     if (!rows) return showError(rows.error());
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("单位"), QStringLiteral("名称"),
-                                        QStringLiteral("当前库存"), QStringLiteral("库存上限"),
-                                        QStringLiteral("库存下限"), QStringLiteral("超过库存上限"),
-                                        QStringLiteral("低于库存下限")});
+    m_model->setRowCount(0);
     for (const inventory::StockAlertRow &r : *rows) {
         QList<QStandardItem *> row =
             itemRow({r.code, r.unit, r.name, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall});
@@ -116,8 +119,7 @@ void Tfrm_kcbj::TBO16CClick()
             }
         m_model->appendRow(row);
     }
-    m_grid->view()->setColumnHidden(4, true);
-    m_grid->view()->setColumnHidden(6, true);
+    m_grid->view()->horizontalScrollBar()->setValue(0);
 }
 
 void Tfrm_kcbj::SpeedButton1Click()
@@ -163,6 +165,9 @@ Tfrm_bsqshow::Tfrm_bsqshow(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_grid = new DataGrid(this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_model = new QStandardItemModel(this);
+    m_model->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("条码"), QStringLiteral("品名"),
+                                        QStringLiteral("供应商"), QStringLiteral("生产日期"),
+                                        QStringLiteral("保质期")});
     m_grid->setModel(m_model);
     layout->addWidget(m_grid, 1);
     connect(close, &QToolButton::clicked, this, &QDialog::close);
@@ -177,10 +182,7 @@ void Tfrm_bsqshow::TBO16CClick()
 {
     const Result<QList<inventory::ExpiredProduct>> rows = inventory::ExpiredProducts(m_data, today());
     if (!rows) return showError(rows.error());
-    m_model->clear();
-    m_model->setHorizontalHeaderLabels({QStringLiteral("编码"), QStringLiteral("条码"), QStringLiteral("品名"),
-                                        QStringLiteral("供应商"), QStringLiteral("生产日期"),
-                                        QStringLiteral("保质期")});
+    m_model->setRowCount(0);
     for (const inventory::ExpiredProduct &p : *rows)
         m_model->appendRow(itemRow({p.code, p.barcode, p.name, p.supplier, p.productionDate, p.shelfLife}));
 }

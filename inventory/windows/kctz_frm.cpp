@@ -188,6 +188,8 @@ void Tfrm_kctz_chick::refresh()
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_model->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
+    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("条形码"));
+    m_model->setHeaderData(4, Qt::Horizontal, QStringLiteral("当前库存"));
     m_grid->refreshFooters();
     for (const char *hidden : {"进价", "批价", "售价", "编码"})
         m_grid->view()->setColumnHidden(m_grid->columnOf(QString::fromUtf8(hidden)), true);
@@ -211,7 +213,7 @@ void Tfrm_kctz_chick::TBO18CClick()
     const QString name = m_grid->value(row, QStringLiteral("品名")).toString();
     if (Result<void> logged = inventory::LogAdjustmentOpened(m_data, signedInOperator(), name); !logged)
         return showError(logged.error());
-    Tfrm_kctz_new dialog(m_data, m_location, code, name, m_grid->value(row, QStringLiteral("数量")).toDouble(),
+    Tfrm_kctz_new dialog(m_data, m_location, code, name, m_grid->value(row, QStringLiteral("当前库存")).toDouble(),
                          m_grid->value(row, QStringLiteral("单位")).toString(), this);
     dialog.exec();
     refresh();
