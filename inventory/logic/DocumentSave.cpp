@@ -130,7 +130,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     DocumentHead head = draft.head;
     head.partyCode = head.partyCode.trimmed();
     head.partyName = head.partyName.trimmed();
-    if (head.partyCode.isEmpty() || head.partyName.isEmpty())
+    if (!kind.partyMissing.isEmpty() && (head.partyCode.isEmpty() || head.partyName.isEmpty()))
         return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
