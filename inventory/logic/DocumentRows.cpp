@@ -39,7 +39,8 @@ Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
             {QStringLiteral("日期"), h.date},
             {QStringLiteral("时间"), h.time},
             {QStringLiteral("操作员"), h.operatorName},
-            {QStringLiteral("预发生款"), h.advance.toDouble()}};
+            {QStringLiteral("预发生款"), h.advance.toDouble()},
+            {QStringLiteral("业务员"), h.salesman}};
 }
 
 Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &l)
@@ -116,6 +117,7 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     h.time = valueOf(r, QStringLiteral("时间")).toString();
     h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
     h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
+    h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
     return h;
 }
 
