@@ -82,3 +82,26 @@ bool openBaseLists(QWidget *parent, Tdata &data, int page)
 }
 
 } // namespace finance
+
+namespace finance {
+
+void printDatedList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString &templateFile,
+                    const QString &title, const QString &from, const QString &to)
+{
+    if (list.rowCount() == 0) {
+        prompts().information(promptTitle(), QStringLiteral("当前没有资料可以打印!"));
+        return;
+    }
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(title);
+    report.addDataSet(*header);
+    report.addDataSet(ReportDataSet::fromModel(QStringLiteral("list"), list));
+    report.setMasterDataSet(QStringLiteral("list"));
+    report.addFunction(QStringLiteral("getqsrq"), [from](const QVariantList &) { return from; });
+    report.addFunction(QStringLiteral("getzzrq"), [to](const QVariantList &) { return to; });
+    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent);
+}
+
+} // namespace finance

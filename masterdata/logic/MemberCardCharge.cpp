@@ -8,6 +8,22 @@
 
 namespace masterdata {
 
+Result<MemberCardView> lookUpMemberCard(const Tdata &data, const QString &cardNumber)
+{
+    MemberCardView card;
+    const QString number = cardNumber.trimmed();
+    if (number.isEmpty()) return card;
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 购物目的,持卡人姓名,电话 from 会员 where 卡号=?"), {number});
+    if (!q) return q.error();
+    QSqlQuery query = std::move(q).value();
+    if (!query.next()) return card;
+    card.found = true;
+    card.balance = Money::fromDouble(query.value(0).toDouble()).toFixedText();
+    card.holder = query.value(1).toString();
+    card.phone = query.value(2).toString();
+    return card;
+}
+
 Result<double> salePoints(const Tdata &data, const QString &saleNumber)
 {
     Result<QSqlQuery> q =

@@ -4,6 +4,7 @@
 
 #include "finance/logic/CashSaleBooking.h"
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/devices/ReceiptTail.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/DocumentNumber.h"
@@ -93,9 +94,7 @@ Result<Money> receivedAmount(const TillPayment &payment, Money due)
 
 QString changeText(const QString &received, const QString &due)
 {
-    const std::optional<Money> r = Money::parse(received), d = Money::parse(due);
-    if (!r || !d) return QStringLiteral("0");
-    return (*r - *d).toString();
+    return cashChangeText(received, due);
 }
 
 Result<Money> checkPaymentEntry(const PaymentEntry &entry)
