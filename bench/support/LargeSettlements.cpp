@@ -24,12 +24,15 @@ bool fillSettlements(const Tdata &data, const LargeSetSize &size, QString *error
     QSqlQuery debt(data.database()), payable(data.database()), receipt(data.database()), payment(data.database());
     debt.prepare(QStringLiteral("insert into 销售应收款表(订单号,处理单据,客户名称,应收款编码,发生日期,收款日期,应收款,"
                                 "去零头,已收款,欠款,录入日期,付清状态) values('',?,?,?,?,?,?,0,?,?,?,?)"));
-    payable.prepare(QStringLiteral("insert into 采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,"
-                                   "去零头,已付金额,还欠进货款,录入日期,付清状态) values('',?,?,?,?,?,?,0,?,?,?,?)"));
-    receipt.prepare(QStringLiteral("insert into 销售收款表(客户名称,收款单编码,收款日期,收款金额,发票号,经手人,收款方式,"
-                                   "收款去向,审核标志,备注,处理单号) values(?,?,?,?,'','王出纳','现金','现金',?,'',?)"));
-    payment.prepare(QStringLiteral("insert into 采购付款表(供应商,付款单编码,付款日期,付款金额,发票号,经手人,付款方式,"
-                                   "付款来源,审核标志,备注,处理单据) values(?,?,?,?,'','王出纳','现金','现金',?,'',?)"));
+    payable.prepare(
+        QStringLiteral("insert into 采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,"
+                       "去零头,已付金额,还欠进货款,录入日期,付清状态) values('',?,?,?,?,?,?,0,?,?,?,?)"));
+    receipt.prepare(
+        QStringLiteral("insert into 销售收款表(客户名称,收款单编码,收款日期,收款金额,发票号,经手人,收款方式,"
+                       "收款去向,审核标志,备注,处理单号) values(?,?,?,?,'','王出纳','现金','现金',?,'',?)"));
+    payment.prepare(
+        QStringLiteral("insert into 采购付款表(供应商,付款单编码,付款日期,付款金额,发票号,经手人,付款方式,"
+                       "付款来源,审核标志,备注,处理单据) values(?,?,?,?,'','王出纳','现金','现金',?,'',?)"));
     const QDate first(2025, 1, 1);
     for (int i = 0; i < n; ++i) {
         const QString date = first.addDays(qint64(i) * 730 / n).toString(Qt::ISODate);
@@ -41,11 +44,13 @@ bool fillSettlements(const Tdata &data, const LargeSetSize &size, QString *error
         const double settled = open ? 0 : amount;
         const QString state = open ? QStringLiteral("未付清") : QStringLiteral("已付清");
         const bool december = date >= QStringLiteral("2026-12-01");
-        if (!exec(debt, {QStringLiteral("X") + serial, customer, QStringLiteral("YS") + serial, date, date, amount,
-                         settled, amount - settled, date, state},
+        if (!exec(debt,
+                  {QStringLiteral("X") + serial, customer, QStringLiteral("YS") + serial, date, date, amount, settled,
+                   amount - settled, date, state},
                   error) ||
-            !exec(payable, {QStringLiteral("J") + serial, supplier, QStringLiteral("YF") + serial, date, date, amount,
-                            settled, amount - settled, date, state},
+            !exec(payable,
+                  {QStringLiteral("J") + serial, supplier, QStringLiteral("YF") + serial, date, date, amount, settled,
+                   amount - settled, date, state},
                   error))
             return false;
         const QString receiptNumber =

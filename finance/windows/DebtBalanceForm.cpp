@@ -22,10 +22,9 @@ DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QW
     setObjectName(side.balanceClass.toString().mid(1));
     setWindowTitle(side.balanceCaption.toString());
     resize(900, 560);
-    m_model->setMoneyColumns(receipts ? QStringList{QStringLiteral("应收销售款"), QStringLiteral("已收销售款"),
-                                                    QStringLiteral("未收销售款")}
-                                      : QStringList{QStringLiteral("应付金额"), QStringLiteral("已付金额"),
-                                                    QStringLiteral("还欠进货款")});
+    m_model->setMoneyColumns(
+        receipts ? QStringList{QStringLiteral("应收销售款"), QStringLiteral("已收销售款"), QStringLiteral("未收销售款")}
+                 : QStringList{QStringLiteral("应付金额"), QStringLiteral("已付金额"), QStringLiteral("还欠进货款")});
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);
     auto *bar = new QToolBar;

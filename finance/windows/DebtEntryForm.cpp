@@ -30,9 +30,10 @@ QLineEdit *box(const char *name, const QString &text = {}, bool editable = true)
 
 DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidget *parent)
     : QDialog(parent), m_data(data), m_side(side), m_code(new QLabel), m_occurred(dateBox("dt1")),
-      m_second(dateBox("dt2")), m_amount(box("Edit1", QStringLiteral("0.0"))), m_waived(box("Edit5", QStringLiteral("0.0"))),
-      m_settled(box("Edit6", QStringLiteral("0.0"), false)), m_owed(box("Edit2", {}, false)), m_party(box("Edit4", {}, false)),
-      m_document(box("Edit3", {}, false)), m_order(box("Edit7", {}, false)), m_remark(box("Edit8"))
+      m_second(dateBox("dt2")), m_amount(box("Edit1", QStringLiteral("0.0"))),
+      m_waived(box("Edit5", QStringLiteral("0.0"))), m_settled(box("Edit6", QStringLiteral("0.0"), false)),
+      m_owed(box("Edit2", {}, false)), m_party(box("Edit4", {}, false)), m_document(box("Edit3", {}, false)),
+      m_order(box("Edit7", {}, false)), m_remark(box("Edit8"))
 {
     const bool receipts = side.side == SettlementSide::Receipt;
     setObjectName(side.debtEntryClass.toString().mid(1));
@@ -43,7 +44,8 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
         b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), b));
 
     QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存"), receipts ? QString() : QStringLiteral("保存当前付款记录"));
+    QToolButton *save =
+        toolButton("SBO1BC", QStringLiteral("保存"), receipts ? QString() : QStringLiteral("保存当前付款记录"));
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("LbSpeedButton6"));
     pick->setText(receipts ? QStringLiteral("选择客户>") : QStringLiteral("选择供商>"));
@@ -63,16 +65,22 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
     auto *party = new QHBoxLayout;
     party->addWidget(m_party, 1);
     party->addWidget(pick);
-    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("发生日期："), m_occurred}, {amount, m_amount},
-                                                   {settled, m_settled}, {side.partyLabel.toString(), nullptr},
+    const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("发生日期："), m_occurred},
+                                                   {amount, m_amount},
+                                                   {settled, m_settled},
+                                                   {side.partyLabel.toString(), nullptr},
                                                    {QStringLiteral("订单号："), m_order}};
-    const QList<QPair<QString, QWidget *>> right = {{second, m_second}, {QStringLiteral("去零头："), m_waived},
-                                                    {owed, m_owed}, {QStringLiteral("单号："), m_document},
+    const QList<QPair<QString, QWidget *>> right = {{second, m_second},
+                                                    {QStringLiteral("去零头："), m_waived},
+                                                    {owed, m_owed},
+                                                    {QStringLiteral("单号："), m_document},
                                                     {QStringLiteral("备注："), m_remark}};
     for (int r = 0; r < left.size(); ++r) {
         grid->addWidget(new QLabel(left[r].first), r, 0, Qt::AlignRight);
-        if (left[r].second) grid->addWidget(left[r].second, r, 1);
-        else grid->addLayout(party, r, 1);
+        if (left[r].second)
+            grid->addWidget(left[r].second, r, 1);
+        else
+            grid->addLayout(party, r, 1);
         grid->addWidget(new QLabel(right[r].first), r, 2, Qt::AlignRight);
         grid->addWidget(right[r].second, r, 3);
     }
@@ -128,9 +136,17 @@ void DebtEntryForm::save()
 {
     recompute(false);
     recompute(true);
-    const DebtEntryInput input{m_new,           m_code->text().trimmed(), m_occurred->date(), m_second->date(),
-                               m_amount->text(), m_waived->text(),        m_settled->text(),  m_party->text(),
-                               m_document->text(), m_order->text(),       m_remark->text()};
+    const DebtEntryInput input{m_new,
+                               m_code->text().trimmed(),
+                               m_occurred->date(),
+                               m_second->date(),
+                               m_amount->text(),
+                               m_waived->text(),
+                               m_settled->text(),
+                               m_party->text(),
+                               m_document->text(),
+                               m_order->text(),
+                               m_remark->text()};
     const Result<QString> saved = saveDebtEntry(m_data, m_side, signedInOperator(), input);
     if (!saved) return showError(saved.error());
     prompts().information(promptTitle(), m_new ? QStringLiteral("保存成功！") : QStringLiteral("修改成功！"));

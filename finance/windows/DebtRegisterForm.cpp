@@ -40,10 +40,9 @@ QLineEdit *filterBox(const char *name)
 } // namespace
 
 DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, bool manager, QWidget *parent)
-    : QDialog(parent), m_data(data), m_side(side),
-      m_model(new DebtListModel(DebtListModel::Colours::Register, this)), m_grid(new DataGrid), m_from(dateBox("dt1")),
-      m_to(dateBox("dt2")), m_order(filterBox("Edit1")), m_document(filterBox("Edit2")), m_party(filterBox("Edit4")),
-      m_code(filterBox("Edit3")), m_state(new QComboBox)
+    : QDialog(parent), m_data(data), m_side(side), m_model(new DebtListModel(DebtListModel::Colours::Register, this)),
+      m_grid(new DataGrid), m_from(dateBox("dt1")), m_to(dateBox("dt2")), m_order(filterBox("Edit1")),
+      m_document(filterBox("Edit2")), m_party(filterBox("Edit4")), m_code(filterBox("Edit3")), m_state(new QComboBox)
 {
     const bool receipts = side.side == SettlementSide::Receipt;
     setObjectName(side.debtRegisterClass.toString().mid(1));
@@ -51,7 +50,8 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
     resize(1180, 640);
     m_code->hide();
     m_state->setObjectName(QStringLiteral("ComboBox1"));
-    m_state->addItems({QStringLiteral("全部"), QStringLiteral("已付清"), QStringLiteral("未付清"), QStringLiteral("正待审核")});
+    m_state->addItems(
+        {QStringLiteral("全部"), QStringLiteral("已付清"), QStringLiteral("未付清"), QStringLiteral("正待审核")});
     m_state->setCurrentIndex(-1);
     const QStringList amounts = {side.dueColumn.toString(), QStringLiteral("去零头"), side.settledColumn.toString(),
                                  side.owedColumn.toString()};
@@ -78,13 +78,15 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
 
     auto *filters = new QGroupBox;
     auto *row = new QHBoxLayout(filters);
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), receipts ? QStringLiteral("查找客户")
-                                                                                : QStringLiteral("查找供应商"));
+    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."),
+                                   receipts ? QStringLiteral("查找客户") : QStringLiteral("查找供应商"));
     QToolButton *refreshButton = toolButton("SpeedButton2", QStringLiteral("刷新"),
-                                      receipts ? QStringLiteral("刷新记录") : QStringLiteral("刷新所选条件记录"));
-    const QList<QPair<QString, QWidget *>> parts = {
-        {QStringLiteral("发生日期："), m_from}, {QStringLiteral("至"), m_to}, {QStringLiteral("订单号："), m_order},
-        {QStringLiteral("单号："), m_document}, {side.partyLabel.toString(), m_party}};
+                                            receipts ? QStringLiteral("刷新记录") : QStringLiteral("刷新所选条件记录"));
+    const QList<QPair<QString, QWidget *>> parts = {{QStringLiteral("发生日期："), m_from},
+                                                    {QStringLiteral("至"), m_to},
+                                                    {QStringLiteral("订单号："), m_order},
+                                                    {QStringLiteral("单号："), m_document},
+                                                    {side.partyLabel.toString(), m_party}};
     for (const auto &[label, widget] : parts) {
         row->addWidget(new QLabel(label));
         row->addWidget(widget);
@@ -144,9 +146,9 @@ QString DebtRegisterForm::text(int row, QStringView column) const
 
 void DebtRegisterForm::refresh()
 {
-    const FinanceStatement s = debtRegisterStatement(
-        m_side, {m_from->date(), m_to->date(), m_order->text(), m_document->text(), m_party->text(),
-                 m_state->currentText()});
+    const FinanceStatement s =
+        debtRegisterStatement(m_side, {m_from->date(), m_to->date(), m_order->text(), m_document->text(),
+                                       m_party->text(), m_state->currentText()});
     if (Result<void> loaded = m_model->load(m_data, s.sql, s.values); !loaded) return showError(loaded.error());
     m_model->fetchAll();
     m_grid->refreshFooters();
@@ -166,7 +168,9 @@ void DebtRegisterForm::changeRow()
     if (row < 0) return;
     if (isClosedDebt(Money::fromDouble(m_grid->value(row, m_side.owedColumn.toString()).toDouble())))
         return prompts().information(promptTitle(), QStringLiteral("此单据已经结账,不能再进行修改了!"));
-    auto money = [&](QStringView column) { return Money::fromDouble(m_grid->value(row, column.toString()).toDouble()).toString(); };
+    auto money = [&](QStringView column) {
+        return Money::fromDouble(m_grid->value(row, column.toString()).toDouble()).toString();
+    };
     DebtEntryForm entry(m_data, m_side, this);
     entry.showRow({text(row, m_side.codeColumn), text(row, u"发生日期"), text(row, m_side.secondDate),
                    money(m_side.dueColumn), money(m_side.owedColumn), text(row, u"备注"), text(row, u"处理单据"),
@@ -185,8 +189,8 @@ void DebtRegisterForm::deleteRow()
     if (isClosedDebt(Money::fromDouble(m_grid->value(row, m_side.owedColumn.toString()).toDouble())) || *settled)
         return prompts().information(promptTitle(), m_side.debtDeleteRefused.toString());
     if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), m_side.debtDeleteQuestion.toString())) return;
-    const Result<void> done = deleteDebtRow(m_data, m_side, signedInOperator(), document,
-                                            text(row, m_side.codeColumn), text(row, m_side.partyColumn));
+    const Result<void> done = deleteDebtRow(m_data, m_side, signedInOperator(), document, text(row, m_side.codeColumn),
+                                            text(row, m_side.partyColumn));
     if (!done) return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     refresh();

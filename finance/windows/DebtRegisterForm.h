@@ -22,12 +22,12 @@ class DebtRegisterForm : public QDialog {
     // `manager`: the query view, without 新增, 修改 and 删除.
     DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, bool manager = false, QWidget *parent = nullptr);
 
-    void refresh();     // SpeedButton2
-    void newRow();      // SpeedButton7
-    void changeRow();   // SpeedButton6
-    void deleteRow();   // SpeedButton9
-    void settleRow();   // DBGrid1DblClick, pop-up 收款 / 付款
-    void showLines();   // 查看明细...
+    void refresh();   // SpeedButton2
+    void newRow();    // SpeedButton7
+    void changeRow(); // SpeedButton6
+    void deleteRow(); // SpeedButton9
+    void settleRow(); // DBGrid1DblClick, pop-up 收款 / 付款
+    void showLines(); // 查看明细...
     DataGrid *grid() const { return m_grid; }
     QDateEdit *fromBox() const { return m_from; }
     QDateEdit *toBox() const { return m_to; }

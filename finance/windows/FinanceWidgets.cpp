@@ -1,5 +1,7 @@
 #include "finance/windows/FinanceWidgets.h"
 
+#include "finance/logic/DatedListReport.h"
+
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/report/Report.h"
@@ -92,15 +94,9 @@ void printDatedList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QS
         prompts().information(promptTitle(), QStringLiteral("当前没有资料可以打印!"));
         return;
     }
-    Result<ReportDataSet> header = companyHeaderDataSet(data);
-    if (!header) return showError(header.error());
     Report report;
-    report.setTitle(title);
-    report.addDataSet(*header);
-    report.addDataSet(ReportDataSet::fromModel(QStringLiteral("list"), list));
-    report.setMasterDataSet(QStringLiteral("list"));
-    report.addFunction(QStringLiteral("getqsrq"), [from](const QVariantList &) { return from; });
-    report.addFunction(QStringLiteral("getzzrq"), [to](const QVariantList &) { return to; });
+    if (Result<void> prepared = prepareDatedList(report, data, list, title, from, to); !prepared)
+        return showError(prepared.error());
     ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent);
 }
 

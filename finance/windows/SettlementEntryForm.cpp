@@ -5,8 +5,8 @@
 #include "finance/windows/FinanceWidgets.h"
 #include "finance/windows/spmx_frm.h"
 
-#include "masterdata/windows/Pickers.h"
 #include "masterdata/logic/MemberCardCharge.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/DataGrid.h"
@@ -51,11 +51,12 @@ QLineEdit *lineBox(const char *name, const QString &text = {}, bool readOnly = f
 
 SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &side, QWidget *parent)
     : QDialog(parent), m_data(data), m_side(side), m_list(new DebtListModel(DebtListModel::Colours::Entry, this)),
-      m_grid(new DataGrid), m_party(lineBox("Edit4", {}, true)), m_handler(lineBox("Edit3", QStringLiteral("系统操作员"))),
-      m_remark(lineBox("Edit8")), m_invoice(lineBox("Edit9", QStringLiteral("0001"))), m_amount(lineBox("Edit2")),
-      m_date(dateBox("dt2")), m_method(new QComboBox), m_account(new QComboBox), m_panel(new QGroupBox),
-      m_due(valueLabel("Label9")), m_waived(valueLabel("Label12")), m_settled(valueLabel("Label14")),
-      m_occurred(valueLabel("Label16")), m_rest(valueLabel("Label17")), m_credit(valueLabel("Label20"))
+      m_grid(new DataGrid), m_party(lineBox("Edit4", {}, true)),
+      m_handler(lineBox("Edit3", QStringLiteral("系统操作员"))), m_remark(lineBox("Edit8")),
+      m_invoice(lineBox("Edit9", QStringLiteral("0001"))), m_amount(lineBox("Edit2")), m_date(dateBox("dt2")),
+      m_method(new QComboBox), m_account(new QComboBox), m_panel(new QGroupBox), m_due(valueLabel("Label9")),
+      m_waived(valueLabel("Label12")), m_settled(valueLabel("Label14")), m_occurred(valueLabel("Label16")),
+      m_rest(valueLabel("Label17")), m_credit(valueLabel("Label20"))
 {
     const bool receipts = side.side == SettlementSide::Receipt;
     setObjectName(side.entryClass.toString().mid(1));
@@ -80,7 +81,8 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
 
     QToolButton *settle = toolButton("SBO1BC", receipts ? QStringLiteral("收款") : QStringLiteral("付款"),
                                      receipts ? QStringLiteral("操作收款") : QStringLiteral("操作付款"));
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出"), receipts ? QStringLiteral("退出管理") : QStringLiteral("关闭"));
+    QToolButton *close =
+        toolButton("TBO6B", QStringLiteral("退出"), receipts ? QStringLiteral("退出管理") : QStringLiteral("关闭"));
     QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."),
                                    receipts ? QStringLiteral("查找客户") : QStringLiteral("选择供应商"));
     auto *bar = new QHBoxLayout;
@@ -236,8 +238,7 @@ void SettlementEntryForm::LoadDebts(bool sayWhenNone)
 
 void SettlementEntryForm::openPanel()
 {
-    if (m_party->text().trimmed().isEmpty())
-        return prompts().warning(promptTitle(), m_side.noParty.toString());
+    if (m_party->text().trimmed().isEmpty()) return prompts().warning(promptTitle(), m_side.noParty.toString());
     const int row = m_grid->currentRow();
     if (row < 0 || m_rows.isEmpty()) return;
     const QString document = m_grid->value(row, QStringLiteral("处理单据")).toString().trimmed();

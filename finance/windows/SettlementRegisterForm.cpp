@@ -40,8 +40,7 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
                                                QWidget *parent)
     : QDialog(parent), m_data(data), m_side(side), m_model(new FinanceListModel(this)), m_grid(new DataGrid),
       m_from(dateBox("dt1")), m_to(dateBox("dt2")), m_party(filterBox("Edit4")), m_handler(filterBox("Edit1")),
-      m_remark(filterBox("Edit2")), m_document(filterBox("Edit5")), m_code(filterBox("Edit3")),
-      m_state(new QComboBox)
+      m_remark(filterBox("Edit2")), m_document(filterBox("Edit5")), m_code(filterBox("Edit3")), m_state(new QComboBox)
 {
     const bool receipts = side.side == SettlementSide::Receipt;
     setObjectName(side.registerClass.toString().mid(1));
@@ -69,8 +68,8 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
     QToolButton *approve = toolButton("TBO17C", QStringLiteral("审核"),
                                       receipts ? QStringLiteral("审核单据后系统银行账户余额将增加,并产生现金流明细")
                                                : QStringLiteral("审核单据后系统银行账户余额将减少,并产生现金流明细"));
-    QToolButton *exportButton =
-        toolButton("SpeedButton5", QStringLiteral("导出"), receipts ? QStringLiteral("导出EXCEL") : QStringLiteral("导出至Excel"));
+    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"),
+                                           receipts ? QStringLiteral("导出EXCEL") : QStringLiteral("导出至Excel"));
     for (QToolButton *b : {close, add, remove, print, approve, exportButton}) {
         QAction *placed = bar->addWidget(b);
         if (manager && (b == add || b == remove || b == approve)) placed->setVisible(false);
@@ -78,10 +77,10 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
 
     auto *filters = new QGroupBox;
     auto *grid = new QGridLayout(filters);
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), receipts ? QStringLiteral("查找客户")
-                                                                                : QStringLiteral("查找供应商"));
+    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."),
+                                   receipts ? QStringLiteral("查找客户") : QStringLiteral("查找供应商"));
     QToolButton *refreshButton = toolButton("SpeedButton2", QStringLiteral("刷新"),
-                                      receipts ? QStringLiteral("刷新记录") : QStringLiteral("刷新条件记录"));
+                                            receipts ? QStringLiteral("刷新记录") : QStringLiteral("刷新条件记录"));
     const QString colon = receipts ? QStringLiteral(":") : QStringLiteral("：");
     grid->addWidget(new QLabel(receipts ? QStringLiteral("收款日期从：") : QStringLiteral("付款日期从：")), 0, 0);
     grid->addWidget(m_from, 0, 1);
@@ -160,9 +159,9 @@ void SettlementRegisterForm::setFilters(const QString &document, const QDate &fr
 
 void SettlementRegisterForm::refresh()
 {
-    const FinanceStatement s = settlementRegisterStatement(
-        m_side, {m_from->date(), m_to->date(), m_party->text(), m_handler->text(), m_remark->text(),
-                 m_document->text(), m_state->currentText()});
+    const FinanceStatement s =
+        settlementRegisterStatement(m_side, {m_from->date(), m_to->date(), m_party->text(), m_handler->text(),
+                                             m_remark->text(), m_document->text(), m_state->currentText()});
     if (Result<void> loaded = m_model->load(m_data, s.sql, s.values); !loaded) return showError(loaded.error());
     m_model->fetchAll();
     m_grid->refreshFooters();
@@ -206,7 +205,8 @@ void SettlementRegisterForm::approveSelected()
 
 void SettlementRegisterForm::approveAll()
 {
-    if (!prompts().question(QStringLiteral("审核单据"), QStringLiteral("请确认是否审核-所有 [未审核] 的记录？"))) return;
+    if (!prompts().question(QStringLiteral("审核单据"), QStringLiteral("请确认是否审核-所有 [未审核] 的记录？")))
+        return;
     const Result<int> done = approveAllSettlements(m_data, m_side, signedInOperator());
     if (!done) showError(done.error(), QStringLiteral("审核单据"));
     refresh();

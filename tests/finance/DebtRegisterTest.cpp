@@ -235,3 +235,31 @@ TEST_F(DebtRegisterTest, SettlingAndApprovingClosesTheRow)
     EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("100/0/已付清"));
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 400);
 }
+
+// Amounts are exact: 0.1 and then 0.2 settle a row of 0.3 to exactly 0, which closes it.
+TEST_F(DebtRegisterTest, TwoTenthsAndOneTenthCloseARowOfThreeTenths)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联"), QStringLiteral("X1"), QStringLiteral("YS1"), 0.3);
+    int left = -1;
+    for (const char *amount : {"0.1", "0.2"}) {
+        Result<QList<DebtRow>> rows = loadOpenDebts(db.data(), s, QStringLiteral("华联"));
+        ASSERT_TRUE(rows.ok());
+        ASSERT_EQ(rows->size(), 1);
+        SettlementInput in;
+        in.party = QStringLiteral("华联");
+        in.document = QStringLiteral("X1");
+        in.code = QStringLiteral("YS1");
+        in.restOwed = settlementPanel(s, rows->first(), *rows).restOwed;
+        in.amount = QString::fromLatin1(amount);
+        in.date = QStringLiteral("2026-05-20");
+        in.method = QStringLiteral("现金");
+        in.account = QStringLiteral("A");
+        Result<SettlementOutcome> done = applySettlement(db.data(), s, by, in);
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        left = done->openRowsLeft;
+    }
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("0.3/0/正待审核"));
+    EXPECT_TRUE(isClosedDebt(Money::fromDouble(debt(s, QStringLiteral("X1"), QStringLiteral("欠款")).toDouble())));
+}

@@ -14,8 +14,8 @@
 #include "foundation/logic/documents/CashSaleHooks.h"
 #include "foundation/windows/CashSaleDialog.h"
 #include "foundation/windows/DataGrid.h"
-#include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -74,7 +74,8 @@ class SaleCashWindowTest : public ::testing::Test {
         db.exec("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','A',100,100)");
         db.exec("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','一号仓库','A')");
         setProgramFolder(program.path() + QLatin1Char('/'));
-        writeGbkFile(ProgramFolder() + "posset.ini", "[currensys]\r\n开钱箱=1\r\n打印机端口=LPT1\r\n销售单脚注1=谢谢\r\n");
+        writeGbkFile(ProgramFolder() + "posset.ini",
+                     "[currensys]\r\n开钱箱=1\r\n打印机端口=LPT1\r\n销售单脚注1=谢谢\r\n");
         devices.map("LPT1", devices.path("lp0"));
         devices.map("COM1", pty.slavePath());
         finance::registerCashSaleHooks();
