@@ -223,21 +223,10 @@ void BM_Approve100Receipts_BareSql(benchmark::State &state)
         sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
         bareQuery(db, QStringLiteral("select 审核单据 from 权限密码 where 工号='001' and 审核单据='1'"));
         for (const QString &number : numbers) {
-            bareQuery(db,
-                      QStringLiteral("select 客户名称,收款单编码,收款日期,收款金额,发票号,经手人,收款方式,收款去向,"
-                                     "审核标志,备注,处理单号 from 销售收款表 where 收款单编码=?"),
-                      {number});
-            bareQuery(db, QStringLiteral("select 期未额 from 银行帐户表 where 账户名称='现金'"));
-            bareQuery(db,
-                      QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                     "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
-                      {QStringLiteral("审核销售收款记录,收款单编码为:") + number});
-            bareQuery(db, QStringLiteral("update 销售收款表 set 审核标志=1 where 收款单编码=? and 审核标志=0"),
-                      {number});
-            bareQuery(db, QStringLiteral("select 1 from 销售收款表 where 处理单号=? and 审核标志=0 limit 1"), {number});
             bareQuery(
                 db,
-                QStringLiteral("update 销售应收款表 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核'"),
+                QStringLiteral("select 收款单编码,收款日期,收款金额,收款去向,处理单号,发票号,审核标志 from 销售收款表 "
+                               "where 收款单编码=?"),
                 {number});
             bareQuery(
                 db, QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where 账户名称=?"),
@@ -249,6 +238,17 @@ void BM_Approve100Receipts_BareSql(benchmark::State &state)
                                "备注,审核状态) values('ZDBM20261231120000',?,'2026-12-31','销售收款出入',12.34,0,1,'',"
                                "'现金',1)"),
                 {number});
+            bareQuery(db, QStringLiteral("update 销售收款表 set 审核标志=1 where 收款单编码=? and 审核标志=0"),
+                      {number});
+            bareQuery(db,
+                      QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                     "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
+                      {QStringLiteral("审核销售收款记录,收款单编码为:") + number});
+            bareQuery(
+                db,
+                QStringLiteral("update 销售应收款表 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核' and "
+                               "not exists(select 1 from 销售收款表 where 处理单号=? and 审核标志=0)"),
+                {number, number});
         }
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     }

@@ -4,6 +4,7 @@
 #include "finance/logic/FinanceActions.h"
 #include "finance/logic/SettlementRows.h"
 
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -26,21 +27,6 @@ JournalEntry postingOf(const SettlementSideInfo &s, const SettlementRow &row, bo
         forward ? (negative ? s.approvedNegative : s.approved) : (negative ? s.deletedNegative : s.deleted);
     return journalEntryFor(event, row.account.trimmed(), negative ? -row.amount : row.amount, row.number.trimmed(),
                            row.date, row.invoice);
-}
-
-Result<void> settlePendingRows(const Tdata &data, const SettlementSideInfo &s, const QString &document)
-{
-    Result<QVariant> open = data.scalar(
-        QStringLiteral("select 1 from %1 where %2=? and 审核标志=0 limit 1").arg(col(s.table), col(s.documentColumn)),
-        {document});
-    if (!open) return open.error();
-    if (open->isValid()) return {};
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update %1 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核'")
-                     .arg(col(s.debtTable)),
-                 {document});
-    if (!done) return done.error();
-    return {};
 }
 
 // The open rows a deleted settlement had settled, open again.
@@ -76,27 +62,73 @@ Result<bool> isOffsetRow(const Tdata &data, const SettlementSideInfo &s, const S
 }
 } // namespace
 
+namespace {
+// The statements of an approval run, prepared once for all its rows.
+class Approver {
+  public:
+    Approver(const Tdata &data, const SettlementSideInfo &s)
+        : m_data(data), m_side(s),
+          m_read(data, QStringLiteral("select %1,%2,%3,%4,%5,发票号,审核标志 from %6 where %1=?")
+                           .arg(col(s.numberColumn), col(s.dateColumn), col(s.amountColumn), col(s.accountColumn),
+                                col(s.documentColumn), col(s.table))),
+          m_flag(data, QStringLiteral("update %1 set 审核标志=1 where %2=? and 审核标志=0")
+                           .arg(col(s.table), col(s.numberColumn))),
+          // the open rows of the document are settled once no unapproved settlement of it remains
+          m_settle(data, QStringLiteral("update %1 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核' and "
+                                        "not exists(select 1 from %2 where %3=? and 审核标志=0)")
+                             .arg(col(s.debtTable), col(s.table), col(s.documentColumn)))
+    {}
+
+    Result<void> prepare()
+    {
+        for (PreparedStatement *p : {&m_read, &m_flag, &m_settle})
+            if (Result<void> ready = p->prepare(); !ready) return ready;
+        return {};
+    }
+
+    Result<bool> approve(const ActingOperator &by, const QString &number)
+    {
+        Result<QSqlQuery *> read = m_read.run({number.trimmed()});
+        if (!read) return read.error();
+        QSqlQuery &q = **read;
+        if (!q.next()) return makeError(QStringLiteral("当前无记录"), {}, ErrorKind::NotFound);
+        SettlementRow row;
+        row.number = q.value(0).toString();
+        row.date = q.value(1).toString();
+        row.amount = Money::fromDouble(q.value(2).toDouble());
+        row.account = q.value(3).toString();
+        row.document = q.value(4).toString();
+        row.invoice = q.value(5).toString();
+        const bool approved = q.value(6).toInt() == 1;
+        q.finish();
+        if (approved) return false;
+        // the posting is the first write: an account missing from 银行帐户表 stops the row before anything is written
+        if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
+            return posted.error();
+        // where 审核标志=0: a second window or program approving the same row posts nothing twice
+        Result<QSqlQuery *> flagged = m_flag.run({row.number});
+        if (!flagged) return flagged.error();
+        if ((*flagged)->numRowsAffected() != 1)
+            return makeError(QStringLiteral("单据%1已经审核!").arg(row.number), {}, ErrorKind::Refused);
+        if (Result<void> logged = logAction(m_data, by, m_side.logApprove, row.number.trimmed()); !logged)
+            return logged.error();
+        if (Result<QSqlQuery *> settled = m_settle.run({row.document, row.document}); !settled) return settled.error();
+        return true;
+    }
+
+  private:
+    const Tdata &m_data;
+    const SettlementSideInfo &m_side;
+    PreparedStatement m_read, m_flag, m_settle;
+};
+} // namespace
+
 Result<bool> approveSettlementRow(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                                   const QString &number)
 {
-    Result<SettlementRow> row = readSettlementRow(data, s, number.trimmed());
-    if (!row) return row.error();
-    if (row->approved) return false;
-    // the account is checked before anything is written
-    if (Result<Money> account = CashLedger(data).accountBalance(row->account.trimmed()); !account)
-        return account.error();
-    if (Result<void> logged = logAction(data, by, s.logApprove, row->number.trimmed()); !logged) return logged.error();
-    // where 审核标志=0: a second window or program approving the same row posts nothing twice
-    Result<QSqlQuery> flagged = data.run(
-        QStringLiteral("update %1 set 审核标志=1 where %2=? and 审核标志=0").arg(col(s.table), col(s.numberColumn)),
-        {row->number});
-    if (!flagged) return flagged.error();
-    if (flagged->numRowsAffected() != 1)
-        return makeError(QStringLiteral("单据%1已经审核!").arg(row->number), {}, ErrorKind::Refused);
-    if (Result<void> pending = settlePendingRows(data, s, row->document); !pending) return pending.error();
-    if (Result<Money> posted = CashLedger(data).PostCashJournal(postingOf(s, *row, true)); !posted)
-        return posted.error();
-    return true;
+    Approver approver(data, s);
+    if (Result<void> ready = approver.prepare(); !ready) return ready.error();
+    return approver.approve(by, number);
 }
 
 Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
@@ -104,9 +136,11 @@ Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &s, c
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("审核单据")); !allowed) return allowed.error();
     TransactionScope tx(data);
+    Approver approver(data, s);
+    if (Result<void> ready = approver.prepare(); !ready) return ready.error();
     int approved = 0;
     for (const QString &number : numbers) {
-        Result<bool> one = approveSettlementRow(data, s, by, number);
+        Result<bool> one = approver.approve(by, number);
         if (!one) return one.error();
         approved += *one ? 1 : 0;
     }
@@ -121,8 +155,10 @@ Result<int> approveAllSettlements(const Tdata &data, const SettlementSideInfo &s
     Result<QStringList> numbers = data.column(
         QStringLiteral("select %1 from %2 where 审核标志=0 order by %1").arg(col(s.numberColumn), col(s.table)));
     if (!numbers) return numbers.error();
+    Approver approver(data, s);
+    if (Result<void> ready = approver.prepare(); !ready) return ready.error();
     for (const QString &number : *numbers)
-        if (Result<bool> one = approveSettlementRow(data, s, by, number); !one) return one.error();
+        if (Result<bool> one = approver.approve(by, number); !one) return one.error();
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return int(numbers->size());
 }

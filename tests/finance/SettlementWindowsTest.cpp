@@ -3,12 +3,14 @@
 #include "finance/windows/DebtBalanceForm.h"
 #include "finance/windows/DebtEntryForm.h"
 #include "finance/windows/DebtRegisterForm.h"
+#include "finance/windows/FinanceWindows.h"
 #include "finance/windows/SettlementEntryForm.h"
 #include "finance/windows/SettlementRegisterForm.h"
 
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -145,6 +147,7 @@ TEST_F(SettlementWindowsTest, PartPaymentOfAPayableApprovedAsTheCurrentRow)
         method->setCurrentIndex(method->findText(QStringLiteral("现金")));
         click(entry, "SBO1BC");
         child<QLineEdit>(entry, "Edit2")->setText(QStringLiteral("40"));
+        picture(entry, QStringLiteral("fkgl_add"));
         click(entry, "Button1");
         EXPECT_TRUE(entry.isVisible()); // 60 still owed
         paid = true;
@@ -192,4 +195,31 @@ TEST_F(SettlementWindowsTest, HandEnteredRowIsSavedOpenAndTheQueryViewHidesTheEd
     ASSERT_EQ(balances.grid()->rowCount(), 1);
     EXPECT_DOUBLE_EQ(balances.grid()->value(0, QStringLiteral("未收销售款")).toDouble(), 90);
     picture(balances, QStringLiteral("yskgl_main"));
+}
+
+// The sales window's 我要收款 opens the registered receipt entry on the customer it names.
+TEST_F(SettlementWindowsTest, RegisteredReceiptEntryListsTheNamedCustomersOpenRows)
+{
+    registerFinanceWindows();
+    for (const char *entry : {"Tfrm_xsskgl_addsk", "Tfrm_xsyskgl", "Tfrm_cgyfk", "Tfrm_xsskgl", "Tfrm_skgl",
+                              "Tfrm_yskgl_main", "Tfrm_yfkgl_main"})
+        EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(entry))) << entry;
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X1"), QStringLiteral("YS1"), 100);
+    addDebt(s, QStringLiteral("大润发"), QStringLiteral("X2"), QStringLiteral("YS2"), 50);
+    int rows = -1;
+    QString party;
+    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+        rows = entry.grid()->rowCount();
+        party = child<QLineEdit>(entry, "Edit4")->text();
+    });
+    EXPECT_TRUE(
+        openRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk"), nullptr, db.data(), QStringLiteral(" 华联超市 ")));
+    EXPECT_EQ(party, QStringLiteral("华联超市"));
+    EXPECT_EQ(rows, 1);
+    // the query view of the receipt register hides 新增, 删除 and 审核
+    SettlementRegisterForm query(db.data(), s, true);
+    EXPECT_EQ(query.windowTitle(), QStringLiteral("客户收款查询"));
+    for (const char *hidden : {"SpeedButton7", "SpeedButton9", "TBO17C"})
+        EXPECT_FALSE(toolShown(query, hidden)) << hidden;
 }
