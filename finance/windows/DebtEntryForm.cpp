@@ -87,7 +87,8 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(grid);
-    resize(620, 260);
+    layout->addStretch(1);
+    resize(620, 240);
     recompute(true);
 
     connect(close, &QToolButton::clicked, this, &QDialog::reject);

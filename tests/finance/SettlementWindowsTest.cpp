@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -222,4 +223,29 @@ TEST_F(SettlementWindowsTest, RegisteredReceiptEntryListsTheNamedCustomersOpenRo
     EXPECT_EQ(query.windowTitle(), QStringLiteral("客户收款查询"));
     for (const char *hidden : {"SpeedButton7", "SpeedButton9", "TBO17C"})
         EXPECT_FALSE(toolShown(query, hidden)) << hidden;
+}
+
+// A pending row opens the receipt register on its document with this register's dates, set before it lists.
+TEST_F(SettlementWindowsTest, PendingRowOpensTheReceiptRegisterOnItsDocumentAndDates)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X9"), QStringLiteral("YS9"), 100, 100, 0,
+            QStringLiteral("正待审核"));
+    db.exec(QStringLiteral("update 销售应收款表 set 发生日期='2026-05-10'"));
+    addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK9"), 100, QStringLiteral("X9"));
+    db.exec(QStringLiteral("update 销售收款表 set 收款日期='2026-05-10'"));
+    addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK8"), 5, QStringLiteral("X8"));
+    DebtRegisterForm window(db.data(), s);
+    window.fromBox()->setDate(QDate(2026, 5, 1));
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    QStringList listed;
+    QString document;
+    whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
+        document = child<QLineEdit>(settlements, "Edit5")->text();
+        for (int r = 0; r < settlements.grid()->rowCount(); ++r)
+            listed << settlements.grid()->value(r, QStringLiteral("收款单编码")).toString();
+    });
+    window.settleRow();
+    EXPECT_EQ(document, QStringLiteral("X9"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("SK9")});
 }
