@@ -76,8 +76,8 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     // the receipt window starts on the first item of each list, the payment window on none
     m_account->setCurrentIndex(receipts ? 0 : -1);
     m_method->setCurrentIndex(receipts ? 0 : -1);
-    // digits and one decimal point: a negative amount only comes from the rest owed
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), this));
+    // digits and one decimal point: no minus can be typed, a negative amount only comes from the rest owed
+    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
 
     QToolButton *settle = toolButton("SBO1BC", receipts ? QStringLiteral("收款") : QStringLiteral("付款"),
                                      receipts ? QStringLiteral("操作收款") : QStringLiteral("操作付款"));

@@ -1,4 +1,6 @@
+#include "finance/logic/DebtEntry.h"
 #include "finance/logic/Settlement.h"
+#include "finance/logic/SettlementApproval.h"
 #include "tests/finance/SettlementFixture.h"
 
 using namespace finance;
@@ -100,4 +102,54 @@ TEST_F(SettlementCardTest, WithoutTheRightOrEnoughBalanceNothingIsWritten)
         EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("0/100/未付清"));
         EXPECT_EQ(logRows(), 0);
     }
+}
+
+// A failure late in a settlement, a manual save or a delete leaves nothing of it: injected at the last table each
+// writes.
+TEST_F(SettlementCardTest, AFailureLateInAnActionLeavesNothing)
+{
+    db.exec(QStringLiteral("create temp trigger fail_journal before insert on 现金明细表 begin select "
+                           "raise(abort,'injected'); end"));
+    EXPECT_FALSE(applySettlement(db.data(), s, by,
+                                 cardInput(QStringLiteral("X1"), QStringLiteral("YS1"), QStringLiteral("8801")))
+                     .ok());
+    EXPECT_DOUBLE_EQ(cardBalance(), 500);
+    EXPECT_DOUBLE_EQ(points(), 5);
+    EXPECT_EQ(settlements(s), 0);
+    EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("0/100/未付清"));
+    EXPECT_EQ(logRows(), 0);
+    db.exec(QStringLiteral("drop trigger fail_journal"));
+
+    db.exec(QStringLiteral("create temp trigger fail_log before insert on 日志 begin select raise(abort,'injected'); "
+                           "end"));
+    SettlementInput plain = cardInput(QStringLiteral("X1"), QStringLiteral("YS1"), QStringLiteral("8801"));
+    plain.byCard = false;
+    EXPECT_FALSE(applySettlement(db.data(), s, by, plain).ok());
+    EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("0/100/未付清"));
+    EXPECT_EQ(settlements(s), 0);
+    db.exec(QStringLiteral("drop trigger fail_log"));
+
+    db.exec(QStringLiteral("create temp trigger fail_debt before insert on 销售应收款表 begin select "
+                           "raise(abort,'injected'); end"));
+    EXPECT_FALSE(saveDebtEntry(db.data(), s, by,
+                               {true,
+                                {},
+                                QDate(2026, 5, 20),
+                                QDate(2026, 5, 20),
+                                QStringLiteral("10"),
+                                QStringLiteral("0"),
+                                QStringLiteral("0"),
+                                QStringLiteral("华联")})
+                     .ok());
+    EXPECT_EQ(logRows(), 0);
+    db.exec(QStringLiteral("drop trigger fail_debt"));
+
+    addSettlement(s, QStringLiteral("华联"), QStringLiteral("SK7"), 30, QStringLiteral("X1"));
+    db.exec(QStringLiteral("create temp trigger fail_delete before delete on 销售收款表 begin select "
+                           "raise(abort,'injected'); end"));
+    EXPECT_FALSE(deleteSettlement(db.data(), s, by, QStringLiteral("SK7")).ok());
+    EXPECT_EQ(settlements(s), 1);
+    EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("0/100/未付清"));
+    EXPECT_EQ(logRows(), 0);
+    db.exec(QStringLiteral("drop trigger fail_delete"));
 }
