@@ -16,6 +16,7 @@
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 #include "purchasing/windows/PurchasingWindows.h"
+#include "reports/windows/ReportWindows.h"
 #include "sales/windows/SalesWindows.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     registerPurchasingWindows();
     registerSalesWindows();
     registerInventoryWindows();
+    registerReportsWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
