@@ -82,14 +82,27 @@ void TDocumentEntryForm::onBarcode()
         prompts().information(promptTitle(), QStringLiteral("条码错"));
         return;
     }
+    const std::optional<double> scanned = cellNumber(ScanQuantity);
+    const double quantity = scanned && *scanned > 0 ? *scanned : 1;
+    const QString mode = ScanMergeMode.trimmed();
     for (int r = 0; r < m_grid->lineCount(); ++r) {
         if (m_grid->cell(r, G::Code).trimmed() == (*found)->code &&
             m_grid->cell(r, G::Unit).trimmed() == (*found)->baseUnit) {
-            const double quantity = cellNumber(m_grid->cell(r, G::Quantity)).value_or(0) + 1;
-            m_grid->setCell(r, G::Quantity, generalNumber(quantity));
+            const double before = cellNumber(m_grid->cell(r, G::Quantity)).value_or(0);
+            double after = before;
+            if (mode == QStringLiteral("0"))
+                after = before + 1;
+            else if (mode == QStringLiteral("1"))
+                after = quantity;
+            else if (mode == QStringLiteral("3"))
+                after = before + quantity;
+            else
+                return; // "2" and anything else leave the line alone
+            m_grid->setCell(r, G::Quantity, generalNumber(after));
             recomputeTotals();
             return;
         }
     }
-    addPickedLines({(*found)->code});
+    placeProduct(**found, generalNumber(quantity));
+    appendSpareLine();
 }
