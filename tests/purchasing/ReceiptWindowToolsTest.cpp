@@ -79,6 +79,15 @@ TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
     grid->setCurrentCell(0, G::Unit);
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Panel6"))->text(),
               QStringLiteral("单位转换:按1为 箱/  按2为 盒/  按3为 个"));
+    auto *unitKeys = window.findChild<QLabel *>(QStringLiteral("Panel6"));
+    EXPECT_TRUE(unitKeys->isVisible()); // under the unit cell, until a click
+    EXPECT_GT(unitKeys->y(), grid->visualRect(grid->model()->index(0, G::Unit)).top());
+    EXPECT_EQ(grid->toolTip(), QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!"));
+    QTest::mouseClick(unitKeys, Qt::LeftButton);
+    EXPECT_FALSE(unitKeys->isVisible());
+    grid->setCurrentCell(0, G::Quantity);
+    grid->setCurrentCell(0, G::Unit);
+    EXPECT_TRUE(unitKeys->isVisible());
     type(0, G::Unit, QStringLiteral("1")); // the first unit of 换算数: 箱 = 120 个
     EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("箱"));
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("60.00"));

@@ -5,10 +5,52 @@
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 using G = DocumentLineGrid;
 using namespace documentcells;
+
+namespace {
+// Hides its label when clicked.
+class HideOnClick : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) static_cast<QWidget *>(watched)->hide();
+        return false;
+    }
+};
+} // namespace
+
+void TDocumentEntryForm::buildUnitKeys()
+{
+    auto *unitKeys = new QLabel(m_grid->viewport());
+    unitKeys->setObjectName(QStringLiteral("Panel6"));
+    unitKeys->setAutoFillBackground(true);
+    unitKeys->setFrameShape(QFrame::Box);
+    unitKeys->setStyleSheet(QStringLiteral("background: #ffffe1; padding: 1px 4px;"));
+    unitKeys->installEventFilter(new HideOnClick(unitKeys));
+    unitKeys->hide();
+    // shown for a filled line's unit cell, under it; any other cell hides it
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this, unitKeys](int row, int column) {
+        const auto product = m_lineProducts.constFind(row);
+        if (!m_grid->editing() || column != G::Unit || product == m_lineProducts.constEnd() ||
+            product->unitNames.isEmpty())
+            return unitKeys->hide();
+        QStringList keys;
+        for (int i = 0; i < product->unitNames.size() && i < 3; ++i)
+            keys << QStringLiteral("按%1为 %2").arg(i + 1).arg(product->unitNames.at(i));
+        unitKeys->setText(QStringLiteral("单位转换:") + keys.join(QStringLiteral("/  ")));
+        unitKeys->adjustSize();
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(row, column));
+        unitKeys->move(cell.left(), cell.bottom() + 1);
+        unitKeys->show();
+        unitKeys->raise();
+    });
+}
 
 void TDocumentEntryForm::pickProducts()
 {

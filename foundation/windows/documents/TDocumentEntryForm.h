@@ -147,6 +147,8 @@ class TDocumentEntryForm : public QDialog {
   private:
     void buildToolbar();
     void buildHead();
+    // Panel6: the unit digits of the current line's product, under its unit cell; a click hides it.
+    void buildUnitKeys();
     void setInputsEnabled(bool enabled);
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
