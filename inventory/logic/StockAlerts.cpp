@@ -2,6 +2,7 @@
 
 #include "inventory/logic/StockTables.h"
 
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -9,6 +10,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace inventory {
@@ -25,10 +27,12 @@ QString stockSource(const Tdata &data, const QString &location, Result<void> &ch
     return *table;
 }
 
-StockAlertRow alertRow(const QSqlQuery &q)
+StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
 {
     const QString unitText = q.value(2).toString();
-    const QString unit = gbk::leftBytes(unitText.trimmed(), 2);
+    auto known = units.constFind(unitText);
+    if (known == units.constEnd()) known = units.insert(unitText, gbk::leftBytes(unitText.trimmed(), 2));
+    const QString unit = *known;
     const double upper = q.value(3).toDouble(), lower = q.value(4).toDouble(), pack = q.value(5).toDouble();
     const double stock = q.value(6).toDouble();
     const double high = upper * pack, low = lower * pack;
@@ -69,19 +73,21 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
     // the whole stock of each product against its lower limit, numbers compared as numbers
     Result<QSqlQuery> q = data.run(
         QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
-                       "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by %2,p.编码")
-            .arg(source, gbkOrderTerm(QStringLiteral("p.品名"))));
+                       "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
+            .arg(source));
     if (!q) return q.error();
     QList<StockAlertRow> rows;
+    QHash<QString, QString> units; // 单位 → its first character
     for (QSqlQuery found = std::move(q).value(); found.next();)
-        rows << alertRow(found);
-    for (const StockAlertRow &r : rows) {
-        Result<QSqlQuery> added =
-            data.run(QStringLiteral("insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,"
-                                    "低于库存下限)values(?,?,?,?,?,?,?,?)"),
-                     {r.code, r.name, r.unit, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall});
-        if (!added) return added.error();
-    }
+        rows << alertRow(found, units);
+    PreparedStatement insert(data, QStringLiteral("insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,"
+                                                  "超过库存上限,低于库存下限)values(?,?,?,?,?,?,?,?)"));
+    if (Result<void> prepared = insert.prepare(); !prepared) return prepared.error();
+    for (const StockAlertRow &r : rows)
+        if (Result<QSqlQuery *> added =
+                insert.run({r.code, r.name, r.unit, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall});
+            !added)
+            return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;
 }

@@ -1,32 +1,20 @@
 #pragma once
 
-#include <QDialog>
+#include "foundation/windows/ListEditor.h"
 
-class DataGrid;
-class QLineEdit;
-class QPushButton;
-class SqlListModel;
-class Tdata;
-
-// 借货人资料管理: the borrowers of lent goods, kept by code.
-class Tfrm_jhrzlgl : public QDialog {
+// 借货人资料管理: the borrowers of lent goods, kept by code; the list editor with 开始, 完成, 删除, 保存 and 关闭
+// under the boxes beside the list.
+class Tfrm_jhrzlgl : public ListEditor {
     Q_OBJECT
   public:
     explicit Tfrm_jhrzlgl(Tdata &data, QWidget *parent = nullptr);
-    void BitBtn1Click(); // 开始
-    void BitBtn2Click(); // 完成
-    void BitBtn3Click(); // 删除
-    void BitBtn4Click(); // 保存
-    DataGrid *grid() const { return m_grid; }
+    void BitBtn1Click() { newEntry(); }
+    void BitBtn4Click() { saveEntry(); }
 
-  private:
-    void reload();
-    void setBoxesEnabled(bool enabled);
-    void showRow(int row);
-
-    Tdata &m_data;
-    QLineEdit *m_code, *m_name, *m_address, *m_phone; // Edit1 Edit2 Edit3 Edit4
-    QPushButton *m_save;                              // BitBtn4
-    DataGrid *m_grid;                                 // DBGrid1
-    SqlListModel *m_model;
+  protected:
+    void newEntry() override;    // 开始
+    void cancelEntry() override; // 完成
+    void saveEntry() override;   // 保存
+    void deleteEntry() override; // 删除
+    void refreshList() override;
 };

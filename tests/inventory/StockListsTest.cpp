@@ -76,15 +76,15 @@ TEST_F(StockLists, AlertComparesWholeStockWithTheLowerLimit)
     QStringList listed;
     for (const auto &r : *all)
         listed << r.code;
-    // by name in GBK order; 苹果 (37 against 20) is not listed
-    EXPECT_EQ(listed, (QStringList{"D", "B", "C"}));
-    const inventory::StockAlertRow &banana = all->at(1);
+    // 苹果 (37 against 20) is not listed
+    EXPECT_EQ(listed, (QStringList{"B", "C", "D"}));
+    const inventory::StockAlertRow &banana = all->at(0);
     EXPECT_EQ(banana.stock, "零");
     EXPECT_EQ(banana.lowerLimit, "2件");
     EXPECT_EQ(banana.excess, "0个");
     EXPECT_EQ(banana.shortfall, "20个");
-    EXPECT_EQ(all->at(2).shortfall, "0.5个"); // half short is still short
-    EXPECT_EQ(all->at(0).stock, "-3个");
+    EXPECT_EQ(all->at(1).shortfall, "0.5个"); // half short is still short
+    EXPECT_EQ(all->at(2).stock, "-3个");
     EXPECT_EQ(db.count("库存报警表"), 3);
     EXPECT_EQ(db.count("库存报警表", "编码='C' and 当前库存='9.5个' and 低于库存下限='0.5个'"), 1);
     EXPECT_EQ(db.count("日志", "操作内容='库存报警查询' and 性质='一般'"), 1);
