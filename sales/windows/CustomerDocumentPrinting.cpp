@@ -3,7 +3,10 @@
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/logic/SalePrint.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
@@ -56,4 +59,14 @@ void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const Loo
     report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
     report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
     ShowReportFile(report, templatePath, parent);
+}
+
+void exportCustomerReturn(Tdata &data, const QString &number)
+{
+    const SqlStatement rows = sales::customerReturnExportStatement(number);
+    SqlListModel model;
+    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
+    DataGrid grid;
+    grid.setModel(&model);
+    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, QStringLiteral("销售退货明细"), &grid);
 }

@@ -18,3 +18,5 @@ void designCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QSt
 // 打印对账单 of a lookup's list through `templatePath`, with getqsrq and getzzrq.
 void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,
                             const QString &templatePath, QWidget *parent);
+// 导出表格数据 of a return: its lines to an .xls file ("销售退货明细"); "当前无数据可导出!" without lines.
+void exportCustomerReturn(Tdata &data, const QString &number);
