@@ -238,8 +238,9 @@ void Tfrm_sell::importOrder()
         NewDocument(); // the new sale stays, unsaved and empty
         return showError(draft.error());
     }
-    // the customer is read again by its code as the head shows it: its price kind, account and debt
     startFrom(*draft);
+    // the customer is read again by its code: its price kind, account and debt
+    takeCustomer(m_partyCode->text());
 }
 
 void Tfrm_sell::takeCollectedLines(const QList<DocumentLine> &lines)
