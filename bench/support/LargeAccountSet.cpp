@@ -115,7 +115,7 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             }
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
-           fillSales(data, size, error);
+           fillSales(data, size, error) && fillCustomerOrdersAndReturns(data, size, error);
 }
 
 } // namespace
