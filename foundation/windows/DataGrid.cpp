@@ -1,5 +1,6 @@
 #include "foundation/windows/DataGrid.h"
 
+#include "foundation/logic/database/ModelRoles.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/logic/text/VariantNumbers.h"
@@ -272,6 +273,14 @@ void DataGrid::applySort()
     m_proxy->sort(m_sortColumn, m_sortOrder);
 }
 
+void DataGrid::clearSort()
+{
+    m_sortColumn = -1;
+    m_sortOrder = Qt::AscendingOrder;
+    m_proxy->sort(-1);
+    m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
 DataGrid::SortMarker DataGrid::sortMarker(int column) const
 {
     if (column != m_sortColumn || column < 0) return SortMarker::None;
@@ -313,6 +322,12 @@ void DataGrid::refreshFooters()
         totals.count = rowCount();
         for (const QString &column : summed) {
             const int c = columnOf(column);
+            // a model that sums its columns while reading answers at once
+            const QVariant kept = sourceModel()->headerData(c, Qt::Horizontal, kColumnTotalRole);
+            if (kept.isValid()) {
+                totals.sums << kept.toDouble();
+                continue;
+            }
             double sum = 0;
             for (int r = 0; r < rowCount(); ++r)
                 sum += sourceModel()->data(sourceModel()->index(r, c), Qt::EditRole).toDouble();

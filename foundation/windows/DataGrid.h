@@ -55,6 +55,8 @@ class DataGrid : public QWidget {
     // A title click: the first click on a column sorts ascending (down marker), the next one toggles.
     void toggleSort(int column);
     void sortByColumn(int column, Qt::SortOrder order);
+    // Back to the model's own row order, no title marked (a new run lists its rows as they came).
+    void clearSort();
     int sortColumn() const { return m_sortColumn; }
     SortMarker sortMarker(int column) const;
 

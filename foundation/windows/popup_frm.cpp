@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -40,4 +42,33 @@ void Tfrm_popup::popUp()
     raise();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void Tfrm_popup::enableCancel()
+{
+    if (m_cancel) return;
+    auto *panel = findChild<QFrame *>(QStringLiteral("Panel1"));
+    auto *inner = static_cast<QVBoxLayout *>(panel->layout());
+    m_bar = new QProgressBar(panel);
+    m_bar->setObjectName(QStringLiteral("ProgressBar1"));
+    m_bar->setRange(0, 0); // busy: the number of rows is not known before the end
+    m_bar->setTextVisible(false);
+    m_rows = new QLabel(QStringLiteral("已读取 0 行"), panel);
+    m_rows->setObjectName(QStringLiteral("Label2"));
+    m_rows->setAlignment(Qt::AlignCenter);
+    m_cancel = new QPushButton(QStringLiteral("取消"), panel);
+    m_cancel->setObjectName(QStringLiteral("BitBtn1"));
+    inner->addWidget(m_bar);
+    inner->addWidget(m_rows);
+    inner->addWidget(m_cancel, 0, Qt::AlignHCenter);
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_cancel->setEnabled(false);
+        emit cancelRequested();
+    });
+    resize(320, 150);
+}
+
+void Tfrm_popup::setRowsRead(qint64 rows)
+{
+    if (m_rows) m_rows->setText(QStringLiteral("已读取 %1 行").arg(rows));
 }

@@ -2,12 +2,28 @@
 
 #include <QWidget>
 
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
 // The wait box: a borderless panel centred on the screen with "正在处理数据 请稍后......". Show it with
-// popUp() before a long step and delete it afterwards.
+// popUp() before a long step and delete it afterwards. A run on another thread may add a busy bar, the rows
+// read so far and a 取消 button (enableCancel()).
 class Tfrm_popup : public QWidget {
     Q_OBJECT
   public:
     explicit Tfrm_popup(QWidget *parent = nullptr);
     // Shows the box and paints it at once, before the caller's long step blocks the event loop.
     void popUp();
+    // Adds the busy bar ("ProgressBar1"), the rows label ("Label2") and the button 取消 ("BitBtn1").
+    void enableCancel();
+    void setRowsRead(qint64 rows);
+
+  signals:
+    void cancelRequested();
+
+  private:
+    QLabel *m_rows = nullptr;
+    QProgressBar *m_bar = nullptr;
+    QPushButton *m_cancel = nullptr;
 };

@@ -1,41 +1,12 @@
 #include "inventory/logic/StockPosting.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/CombinedStock.h"
+#include "inventory/logic/StockTables.h"
 
 #include <QSqlQuery>
 
 namespace {
-
-struct PackData {
-    double packSize = 0;
-    QString ratios, units;
-};
-
-QString combinedText(const PackData &p, double quantity)
-{
-    return combinedStockOfSmallest(quantity, p.packSize, p.ratios, p.units);
-}
-
-// Adds the signed quantity and amount to the product's row of `table` (already quoted).
-Result<void> moveRow(const Tdata &data, const QString &table, const QString &where, const PackData &pack,
-                     const StockLineMove &move, double quantity, double amount)
-{
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(table), {move.productCode});
-    if (!q) return q.error();
-    QSqlQuery row = std::move(q).value();
-    if (!row.next())
-        return makeError(QStringLiteral("%1中没有商品[%2]的库存记录,不能记账!").arg(where, move.productCode), {},
-                         ErrorKind::NotFound);
-    const double newQuantity = row.value(0).toDouble() + quantity;
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(table),
-                 {quantity, amount, combinedText(pack, newQuantity), move.productCode});
-    if (!done) return done.error();
-    return {};
-}
 
 // 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there.
 Result<void> moveSecondTotal(const Tdata &data, const QString &code, double quantity, double amount)
@@ -52,34 +23,25 @@ Result<void> moveSecondTotal(const Tdata &data, const QString &code, double quan
 
 Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction)
 {
-    const QString missingLocation = QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(move.location);
-    Result<QString> table = validateStockTableName(move.location) ? checkedTableName(data, move.location)
-                                                                  : Result<QString>(makeError(missingLocation));
-    if (!table && !move.missingLocationLeftOut) return makeError(missingLocation, {}, ErrorKind::NotFound);
+    Result<QString> table = LocationStockTable(data, move.location);
+    if (!table && (!move.missingLocationLeftOut || table.error().kind != ErrorKind::NotFound)) return table.error();
 
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {move.productCode});
-    if (!q) return q.error();
-    QSqlQuery product = std::move(q).value();
-    if (!product.next())
+    Result<QVariant> product = data.scalar(QStringLiteral("select 编码 from 商品 where 编码=?"), {move.productCode});
+    if (!product) return product.error();
+    if (!product->isValid())
         return makeError(QStringLiteral("商品[%1]不存在,不能记账!").arg(move.productCode), {}, ErrorKind::NotFound);
-    const PackData pack{product.value(0).toDouble(), product.value(1).toString(), product.value(2).toString()};
 
     const double quantity = direction * move.quantity;
-    const double amount = (direction > 0 ? move.amount : -move.amount).toDouble();
+    const Money amount = direction > 0 ? move.amount : -move.amount;
     if (table)
-        if (Result<void> r =
-                moveRow(data, *table, QStringLiteral("仓库[%1]").arg(move.location), pack, move, quantity, amount);
-            !r)
-            return r;
-    if (Result<void> r = moveRow(data, QStringLiteral("库存"), QStringLiteral("总库存"), pack, move, quantity, amount);
-        !r)
-        return r;
+        if (Result<double> r = AddLocationStock(data, move.location, move.productCode, quantity, amount); !r)
+            return r.error();
+    if (Result<void> r = AddStockTotal(data, move.productCode, quantity, amount); !r) return r;
     if (move.secondTotal)
-        if (Result<void> r = moveSecondTotal(data, move.productCode, quantity, amount); !r) return r;
+        if (Result<void> r = moveSecondTotal(data, move.productCode, quantity, amount.toDouble()); !r) return r;
     Result<QSqlQuery> row =
         data.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                 {move.location, amount, move.moveDate, quantity, move.productCode});
+                 {move.location, amount.toDouble(), move.moveDate, quantity, move.productCode});
     if (!row) return row.error();
     return {};
 }

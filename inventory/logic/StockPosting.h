@@ -21,10 +21,10 @@ struct StockLineMove {
     bool missingLocationLeftOut = false;
 };
 
-// Moves one line into (direction +1) or out of (-1) stock: the location's stock table (checked in the
-// catalogue, then quoted), the product's 库存 row, one new 库存3 row. Expects an open transaction.
-// Fails, in words, on a missing stock table (unless the move leaves it out), product or stock row: the caller
-// rolls back. 组合库存 is the new quantity ÷ 小包装 as the unit combination.
+// Moves one line into (direction +1) or out of (-1) stock through the stock-table services: the location's
+// stock table (a product without a row there gets one at 0 first), the product's 库存 row, one new 库存3 row.
+// Expects an open transaction. Fails, in words, on a missing stock table (unless the move leaves it out) or
+// product: the caller rolls back. 组合库存 follows the new quantity.
 Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction);
 // Every stored line of the document in 序号 order; the kind's StockEffect gives the direction (In adds on
 // approval, Out removes). Lines without a location ("" or "0") are skipped.

@@ -72,6 +72,7 @@ struct DocumentKindInfo {
     QStringView logNoun = {};        // "进货单据": the log rows read "新增进货单据,单据号为:J…"
     QStringView copySummary = {};    // 摘要 of a copy or a whole return made from this kind
     QStringView partyMissing = {};   // the message when a document is saved without its supplier or customer
+                                     // ("" for kinds that name no party)
     bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
@@ -80,7 +81,6 @@ struct DocumentKindInfo {
     QStringView locationKey = {};       // bdchange.ini key of the default line location
     QStringView discountKey = {};       // bdchange.ini key of the default discount ("" for 1)
     QStringView linePartyColumn = {};   // a saved line carries the head's party code in this column
-    bool linesStoreEnteredUnit = false; // a saved line's 单位 is the entered unit ("件" stored as "个")
 
     // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
     QStringView completionColumn = {};       // "完成标志"; a finished order is never changed by a save
@@ -96,6 +96,10 @@ struct DocumentKindInfo {
     QStringView finishedReverseRefusal = {}; // the refusal of reversing a finished order (refusesReverseOfFinished)
     QStringView settlementColumn = {};       // "结算标志" of an order head: a change keeps the stored one
     bool writesSettlement = false; // instead every save writes "已付清" when 金额合计 equals 本次收款, else "未付清"
+
+    // Stock documents without money:
+    bool storesLinePrice = true;    // false: the line's price per smallest unit is stored as 0
+    bool storesEnteredUnit = false; // 单位 holds the entered unit, "件" stored as "个"
 
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }

@@ -1,0 +1,161 @@
+#include "reports/logic/ReportTable.h"
+
+#include "foundation/logic/database/ModelRoles.h"
+
+#include <QColor>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <limits>
+
+namespace reports {
+
+namespace {
+constexpr std::uint32_t kNoText = std::numeric_limits<std::uint32_t>::max();
+constexpr double kNoNumber = std::numeric_limits<double>::quiet_NaN();
+} // namespace
+
+QString reportNumberText(double value, int decimals)
+{
+    if (decimals >= 0) return QString::number(value, 'f', decimals);
+    QString text = QString::number(value, 'f', 6);
+    while (text.contains(QLatin1Char('.')) && (text.endsWith(QLatin1Char('0')) || text.endsWith(QLatin1Char('.'))))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+ReportRows::ReportRows(QList<ReportColumn> columns) : m_columns(std::move(columns))
+{
+    m_stores.resize(size_t(m_columns.size()));
+    for (int c = 0; c < m_columns.size(); ++c)
+        m_sums << 0.0;
+}
+
+int ReportRows::columnOf(const QString &field) const
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].field == field) return c;
+    return -1;
+}
+
+void ReportRows::put(int column, const QVariant &value)
+{
+    Store &store = m_stores[size_t(column)];
+    if (m_columns[column].kind == ReportColumn::Kind::Number) {
+        bool ok = false;
+        const double number = value.isNull() ? kNoNumber : value.toDouble(&ok);
+        const double kept = value.isNull() || !ok ? kNoNumber : number;
+        store.numbers.push_back(kept);
+        if (m_columns[column].summed && !std::isnan(kept)) m_sums[column] += kept;
+        return;
+    }
+    if (value.isNull()) {
+        store.texts.push_back(kNoText);
+        return;
+    }
+    const QString text = value.toString();
+    auto found = store.index.constFind(text);
+    if (found == store.index.constEnd()) {
+        found = store.index.insert(text, std::uint32_t(store.pool.size()));
+        store.pool << text;
+    }
+    store.texts.push_back(*found);
+}
+
+void ReportRows::append(const QSqlQuery &query)
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        put(c, query.value(c));
+    ++m_rows;
+}
+
+void ReportRows::appendValues(const QVariantList &values)
+{
+    for (int c = 0; c < m_columns.size(); ++c)
+        put(c, values.value(c));
+    ++m_rows;
+}
+
+bool ReportRows::isEmpty(qint64 row, int column) const
+{
+    const Store &store = m_stores[size_t(column)];
+    if (m_columns[column].kind == ReportColumn::Kind::Number) return std::isnan(store.numbers[size_t(row)]);
+    return store.texts[size_t(row)] == kNoText;
+}
+
+double ReportRows::number(qint64 row, int column) const
+{
+    return m_stores[size_t(column)].numbers[size_t(row)];
+}
+
+QVariant ReportRows::value(qint64 row, int column) const
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size() || isEmpty(row, column)) return {};
+    const Store &store = m_stores[size_t(column)];
+    if (m_columns[column].kind == ReportColumn::Kind::Number) return store.numbers[size_t(row)];
+    return store.pool[qsizetype(store.texts[size_t(row)])];
+}
+
+ReportTable::ReportTable(QObject *parent) : QAbstractTableModel(parent) {}
+
+void ReportTable::setColumns(const QList<ReportColumn> &columns)
+{
+    replace(ReportRows(columns));
+}
+
+void ReportTable::replace(ReportRows rows)
+{
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+}
+
+int ReportTable::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.rowCount());
+}
+
+int ReportTable::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.columns().size());
+}
+
+QVariant ReportTable::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid()) return {};
+    const ReportColumn &column = m_rows.columns()[index.column()];
+    switch (role) {
+    case Qt::EditRole:
+        return m_rows.value(index.row(), index.column());
+    case Qt::DisplayRole: {
+        const QVariant raw = m_rows.value(index.row(), index.column());
+        if (!raw.isValid()) return QString();
+        if (column.kind == ReportColumn::Kind::Number) return reportNumberText(raw.toDouble(), column.decimals);
+        return raw;
+    }
+    case Qt::TextAlignmentRole:
+        return column.kind == ReportColumn::Kind::Number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::ForegroundRole:
+        return column.look == ReportColumn::Look::RedText ? QVariant(QColor(Qt::red)) : QVariant();
+    case Qt::BackgroundRole:
+        return column.look == ReportColumn::Look::InfoBackground
+                   ? QVariant(QGuiApplication::palette().color(QPalette::ToolTipBase))
+                   : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant ReportTable::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= m_rows.columns().size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const ReportColumn &column = m_rows.columns()[section];
+    if (role == Qt::DisplayRole) return column.shownTitle();
+    if (role == kColumnTotalRole) return column.summed ? QVariant(m_rows.sum(section)) : QVariant();
+    return {};
+}
+
+} // namespace reports

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+class QSqlQuery;
+
+namespace reports {
+
+// One column of a report: the statement's column (by position), the grid's title, how it is held and shown.
+struct ReportColumn {
+    enum class Kind { Text, Number };
+    enum class Look { Plain, RedText, InfoBackground };
+    QString field;
+    QString title; // empty: the field
+    Kind kind = Kind::Text;
+    bool summed = false; // Σ in the footer, summed while the rows are read
+    bool hidden = false; // read (grouped by) but not shown
+    int decimals = -1;   // -1: the general number text; else fixed decimals
+    Look look = Look::Plain;
+    QString shownTitle() const { return title.isEmpty() ? field : title; }
+};
+
+inline ReportColumn textColumn(const QString &field, const QString &title = {}, bool hidden = false)
+{
+    ReportColumn c;
+    c.field = field;
+    c.title = title;
+    c.hidden = hidden;
+    return c;
+}
+inline ReportColumn numberColumn(const QString &field, const QString &title = {}, bool summed = false,
+                                 int decimals = -1)
+{
+    ReportColumn c;
+    c.field = field;
+    c.title = title;
+    c.kind = ReportColumn::Kind::Number;
+    c.summed = summed;
+    c.decimals = decimals;
+    return c;
+}
+
+// The rows of one run, held compactly: numbers as doubles (NaN for an empty value), texts as indexes into a
+// per-column pool of distinct texts. Column sums are kept while rows are appended.
+class ReportRows {
+  public:
+    ReportRows() = default;
+    explicit ReportRows(QList<ReportColumn> columns);
+
+    const QList<ReportColumn> &columns() const { return m_columns; }
+    qint64 rowCount() const { return m_rows; }
+    // Appends the current row of a query whose columns stand in the order of columns().
+    void append(const QSqlQuery &query);
+    void appendValues(const QVariantList &values);
+    // The raw value: a double, a QString, or an invalid QVariant for an empty value.
+    QVariant value(qint64 row, int column) const;
+    bool isEmpty(qint64 row, int column) const;
+    double number(qint64 row, int column) const; // NaN when empty
+    double sum(int column) const { return m_sums.value(column); }
+    int columnOf(const QString &field) const;
+
+  private:
+    struct Store {
+        std::vector<double> numbers;
+        std::vector<std::uint32_t> texts;
+        QStringList pool;
+        QHash<QString, std::uint32_t> index;
+    };
+    void put(int column, const QVariant &value);
+    QList<ReportColumn> m_columns;
+    std::vector<Store> m_stores;
+    QList<double> m_sums;
+    qint64 m_rows = 0;
+};
+
+// The read-only model of a report grid over ReportRows. headerData answers kColumnTotalRole with the kept sums.
+class ReportTable : public QAbstractTableModel {
+    Q_OBJECT
+  public:
+    explicit ReportTable(QObject *parent = nullptr);
+
+    // The columns before any run (titles in the grid, no rows).
+    void setColumns(const QList<ReportColumn> &columns);
+    // Replaces every row at once (a finished run).
+    void replace(ReportRows rows);
+    const ReportRows &rows() const { return m_rows; }
+    int columnOf(const QString &field) const { return m_rows.columnOf(field); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+  private:
+    ReportRows m_rows;
+};
+
+// A number as the report shows it: fixed decimals, or the general text without trailing zeros.
+QString reportNumberText(double value, int decimals);
+
+} // namespace reports

@@ -1,0 +1,83 @@
+#include "reports/windows/ReportView.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/popup_frm.h"
+
+#include <QEventLoop>
+#include <QTableView>
+
+namespace reports {
+
+ReportView::ReportView(Tdata &data, DataGrid *grid, QObject *parent)
+    : QObject(parent), m_data(data), m_grid(grid), m_model(new ReportTable(this)),
+      m_runner(new ReportRunner(data, this))
+{
+    m_grid->setModel(m_model);
+}
+
+void ReportView::setColumns(const QList<ReportColumn> &columns, const QString &labelField)
+{
+    m_model->setColumns(columns);
+    for (const ReportColumn &c : columns) {
+        if (c.summed) m_grid->setFooter(c.shownTitle(), DataGrid::FooterKind::Sum);
+        if (!labelField.isEmpty() && c.field == labelField)
+            m_grid->setFooter(c.shownTitle(), DataGrid::FooterKind::Text, QStringLiteral("合计："));
+    }
+    hideColumns();
+}
+
+void ReportView::hideColumns()
+{
+    const QList<ReportColumn> &columns = m_model->rows().columns();
+    for (int c = 0; c < columns.size(); ++c)
+        m_grid->view()->setColumnHidden(c, columns[c].hidden);
+}
+
+ReportOutcome::Status ReportView::run(ReportJob job)
+{
+    // the wait box always closes, whatever the run's end
+    Tfrm_popup wait(m_grid->window());
+    wait.enableCancel();
+    connect(&wait, &Tfrm_popup::cancelRequested, m_runner, &ReportRunner::cancel);
+    const QMetaObject::Connection progress =
+        connect(m_runner, &ReportRunner::rowsRead, &wait, &Tfrm_popup::setRowsRead);
+    QEventLoop loop;
+    const QMetaObject::Connection done = connect(m_runner, &ReportRunner::finished, &loop, &QEventLoop::quit);
+    wait.popUp();
+    if (m_runner->start(std::move(job))) loop.exec();
+    // a run already going (it cannot be, the box is modal) would end here all the same
+    m_runner->waitForFinished();
+    disconnect(done);
+    disconnect(progress);
+    wait.hide();
+    ReportOutcome outcome = m_runner->takeOutcome();
+    switch (outcome.status) {
+    case ReportOutcome::Status::Done:
+        m_grid->clearSort();
+        m_model->replace(std::move(outcome.rows));
+        hideColumns();
+        m_grid->refreshFooters();
+        m_hasRun = true;
+        break;
+    case ReportOutcome::Status::Failed:
+        showError(outcome.error);
+        break;
+    case ReportOutcome::Status::Cancelled:
+        break;
+    }
+    return outcome.status;
+}
+
+void ReportView::exportRows(const QString &defaultFileName)
+{
+    if (!m_hasRun) {
+        prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
+        return;
+    }
+    if (!gridHasRowsToExport(m_grid)) return;
+    ExportGridToExcel(m_data, defaultFileName, m_grid);
+}
+
+} // namespace reports

@@ -1,0 +1,203 @@
+#include "foundation/windows/DataGrid.h"
+#include "reports/logic/ReportRunner.h"
+#include "reports/logic/ReportTable.h"
+#include "reports/windows/ReportView.h"
+
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+
+#include <QSemaphore>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using namespace reports;
+
+namespace {
+
+QList<ReportColumn> summaryColumns()
+{
+    return {textColumn(QStringLiteral("客户名称")),
+            numberColumn(QStringLiteral("数量"), QStringLiteral("销售数量"), true),
+            numberColumn(QStringLiteral("金额"), {}, true, 2), textColumn(QStringLiteral("地点"), {}, true)};
+}
+
+// A scratch table refilled by each run: delete, insert … select, read, in one transaction.
+class ScratchRun : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.exec(QStringLiteral("insert into 采购进货汇总表(供商名称,品名,进货数量) values('旧','旧货',1)"));
+        db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('A','甲'),('B','乙')"));
+    }
+    ReportJob job() const
+    {
+        ReportJob j;
+        j.steps << SqlStatement{QStringLiteral("delete from 采购进货汇总表"), {}}
+                << SqlStatement{QStringLiteral("insert into 采购进货汇总表(供商名称,品名,进货数量) "
+                                               "select 公司名,编码,1 from 供应商"),
+                                {}};
+        j.select = {QStringLiteral("select 供商名称,进货数量 from 采购进货汇总表 order by 供商名称"), {}};
+        j.columns = {textColumn(QStringLiteral("供商名称")), numberColumn(QStringLiteral("进货数量"), {}, true)};
+        j.scratchTables << QStringLiteral("采购进货汇总表");
+        return j;
+    }
+    QStringList tableNames()
+    {
+        return db.data()
+            .column(QStringLiteral("select 供商名称 from 采购进货汇总表 order by 供商名称 collate GBK"))
+            .valueOr({});
+    }
+    TestDatabase db;
+};
+
+} // namespace
+
+TEST(ReportRows, HoldsTypedValuesAndSumsWhileReading)
+{
+    ReportRows rows(summaryColumns());
+    rows.appendValues({QStringLiteral("甲"), 10.0, 25.5, QStringLiteral("一号库")});
+    rows.appendValues({QStringLiteral("甲"), QVariant(), 4.5, QVariant()});
+    rows.appendValues({QStringLiteral("乙"), 2.0, QVariant(), QStringLiteral("一号库")});
+    ASSERT_EQ(rows.rowCount(), 3);
+    EXPECT_EQ(rows.value(1, 0).toString(), QStringLiteral("甲"));
+    EXPECT_FALSE(rows.value(1, 1).isValid()) << "an empty number stays empty, not 0";
+    EXPECT_FALSE(rows.value(1, 3).isValid());
+    EXPECT_DOUBLE_EQ(rows.sum(1), 12.0);
+    EXPECT_DOUBLE_EQ(rows.sum(2), 30.0);
+
+    ReportTable table;
+    table.replace(std::move(rows));
+    EXPECT_EQ(table.headerData(1, Qt::Horizontal).toString(), QStringLiteral("销售数量"));
+    EXPECT_EQ(table.data(table.index(0, 2)).toString(), QStringLiteral("25.50"));
+    EXPECT_EQ(table.data(table.index(1, 1)).toString(), QString());
+    EXPECT_EQ(table.data(table.index(0, 1)).toString(), QStringLiteral("10"));
+}
+
+TEST(ReportRunner, ReadsEveryRowOnItsOwnConnection)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 客户(编码,公司名) values('2','阿'),('1','吧')"));
+    ReportRunner runner(db.data());
+    ReportJob job;
+    job.select = {QStringLiteral("select 公司名,编码 from 客户 where 公司名 like ? order by 公司名 collate GBK"),
+                  {QStringLiteral("%%")}};
+    job.columns = {textColumn(QStringLiteral("公司名")), textColumn(QStringLiteral("编码"))};
+    ASSERT_TRUE(runner.start(job));
+    runner.waitForFinished();
+    ReportOutcome outcome = runner.takeOutcome();
+    ASSERT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.message.toStdString();
+    ASSERT_EQ(outcome.rows.rowCount(), 2);
+    EXPECT_EQ(outcome.rows.value(0, 0).toString(), QStringLiteral("阿")) << "GBK order on the run's connection";
+}
+
+TEST_F(ScratchRun, ReplacesTheTableAndShowsItsRows)
+{
+    ReportRunner runner(db.data());
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_TRUE(runner.start(job()));
+        runner.waitForFinished();
+        ReportOutcome outcome = runner.takeOutcome();
+        ASSERT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.message.toStdString();
+        EXPECT_EQ(outcome.rows.rowCount(), 2);
+        EXPECT_DOUBLE_EQ(outcome.rows.sum(1), 2);
+    }
+    EXPECT_EQ(tableNames(), (QStringList{QStringLiteral("甲"), QStringLiteral("乙")})) << "rerun replaces, never adds";
+}
+
+TEST_F(ScratchRun, AFailedInsertKeepsTheTable)
+{
+    // the run has a connection of its own: on SQLite the trigger must live in the file, not in a temp schema
+    db.exec(testserver::enabled() ? QStringLiteral("create temp trigger boom before insert on 采购进货汇总表 "
+                                                   "begin select raise(abort,'injected'); end")
+                                  : QStringLiteral("create trigger boom before insert on 采购进货汇总表 "
+                                                   "begin select raise(abort,'injected'); end"));
+    ReportRunner runner(db.data());
+    ASSERT_TRUE(runner.start(job()));
+    runner.waitForFinished();
+    const ReportOutcome outcome = runner.takeOutcome();
+    EXPECT_EQ(outcome.status, ReportOutcome::Status::Failed);
+    EXPECT_FALSE(outcome.error.message.isEmpty());
+    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("旧")});
+}
+
+TEST_F(ScratchRun, AFailingStepKeepsTheTableOnEveryEngine)
+{
+    ReportJob failing = job();
+    failing.steps[1].sql =
+        QStringLiteral("insert into 采购进货汇总表(供商名称,品名) select 公司名,没有此列 from 供应商");
+    ReportRunner runner(db.data());
+    ASSERT_TRUE(runner.start(failing));
+    runner.waitForFinished();
+    const ReportOutcome outcome = runner.takeOutcome();
+    EXPECT_EQ(outcome.status, ReportOutcome::Status::Failed);
+    EXPECT_EQ(outcome.rows.rowCount(), 0);
+    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("旧")}) << "the delete is undone with the failed insert";
+}
+
+TEST_F(ScratchRun, ACancelledRunKeepsTheTable)
+{
+    ReportRunner runner(db.data());
+    QSemaphore cancelled;
+    runner.setCheckpoint([&] { cancelled.acquire(); });
+    ASSERT_TRUE(runner.start(job()));
+    runner.cancel();
+    cancelled.release();
+    runner.waitForFinished();
+    EXPECT_EQ(runner.takeOutcome().status, ReportOutcome::Status::Cancelled);
+    EXPECT_EQ(tableNames(), QStringList{QStringLiteral("旧")});
+}
+
+TEST(ReportRunner, CancelStopsAStatementThatNeverEnds)
+{
+    SQLITE_ONLY();
+    TestDatabase db;
+    ReportRunner runner(db.data());
+    ReportJob job;
+    job.select = {QStringLiteral("with recursive n(x) as (select 1 union all select x+1 from n) select x from n"), {}};
+    job.columns = {numberColumn(QStringLiteral("x"))};
+    ASSERT_TRUE(runner.start(job));
+    runner.cancel();
+    runner.waitForFinished();
+    const ReportOutcome outcome = runner.takeOutcome();
+    EXPECT_EQ(outcome.status, ReportOutcome::Status::Cancelled);
+    EXPECT_EQ(outcome.rows.rowCount(), 0);
+}
+
+TEST(ReportViewWindow, RunShowsRowsSortsAndRefusesEmptyExport)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    DataGrid grid;
+    ReportView view(db.data(), &grid);
+    view.setColumns(summaryColumns(), QStringLiteral("客户名称"));
+    view.exportRows(QStringLiteral("x"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!")) << "before a run";
+    EXPECT_TRUE(grid.view()->isColumnHidden(3));
+
+    ReportJob job;
+    job.columns = summaryColumns();
+    job.select = {QStringLiteral("select '乙',1,2,'a' union all select '甲',3,4,'b'"), {}};
+    ASSERT_EQ(view.run(job), ReportOutcome::Status::Done);
+    EXPECT_EQ(grid.rowCount(), 2);
+    EXPECT_EQ(grid.footerText(QStringLiteral("销售数量")), QStringLiteral("4.00"));
+    EXPECT_EQ(grid.footerText(QStringLiteral("客户名称")), QStringLiteral("合计："));
+    EXPECT_TRUE(grid.view()->isColumnHidden(3));
+    grid.toggleSort(0);
+    EXPECT_EQ(grid.displayText(grid.rowAtPosition(0), 0), QStringLiteral("甲")) << "first click ascending (GBK)";
+    grid.toggleSort(0);
+    EXPECT_EQ(grid.displayText(grid.rowAtPosition(0), 0), QStringLiteral("乙"));
+
+    job.select = {QStringLiteral("select 1 from 没有此表"), {}};
+    EXPECT_EQ(view.run(job), ReportOutcome::Status::Failed);
+    EXPECT_FALSE(prompts.last().isEmpty());
+    EXPECT_EQ(grid.rowCount(), 2) << "a failed run keeps the rows";
+
+    job.select = {QStringLiteral("select '甲',1,2,'a' where 1=0"), {}};
+    ASSERT_EQ(view.run(job), ReportOutcome::Status::Done);
+    EXPECT_EQ(grid.sortColumn(), -1) << "a new run lists rows as they come";
+    prompts.shown.clear();
+    view.exportRows(QStringLiteral("x"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!")) << "no rows";
+}
