@@ -96,7 +96,9 @@ TEST_F(CustomerDocumentPrint, OrdersAndReturnsPrintThroughTheirTemplates)
     Report statement;
     ASSERT_TRUE(
         statement.loadFromFile(sourceFolder() + "apps/program/" + sales::customerReturnStatementTemplate()).ok());
-    LookupFilter filter{"2026-03-01", "2026-03-31"};
+    LookupFilter filter;
+    filter.dateFrom = "2026-03-01";
+    filter.dateTo = "2026-03-31";
     ASSERT_TRUE(
         prepareCustomerStatement(db.data(), statement, documentKind(TDocumentKind::dkSalesReturn), filter, "t"));
     const QString text = printed(statement, "printreport_th_main");

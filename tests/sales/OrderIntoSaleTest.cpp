@@ -29,7 +29,9 @@ class OrderIntoSale : public SaleFixture {
     }
     QStringList importList()
     {
-        LookupFilter f{"2026-01-01", "2026-12-31"};
+        LookupFilter f;
+        f.dateFrom = "2026-01-01";
+        f.dateTo = "2026-12-31";
         f.approvedOnly = true;
         Result<SqlStatement> list = orders.lookupStatement(order, f);
         EXPECT_TRUE(list.ok());
