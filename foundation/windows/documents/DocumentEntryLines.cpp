@@ -71,6 +71,7 @@ void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
     }
     m_lineProducts.clear();
     m_totalBox->setText(total.toString());
+    if (m_recomputeShownAmounts) recomputeTotals();
 }
 
 void TDocumentEntryForm::startFrom(const DocumentRecord &record)

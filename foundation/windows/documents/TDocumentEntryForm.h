@@ -147,6 +147,7 @@ class TDocumentEntryForm : public QDialog {
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
+    bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
 
   private:
     void buildToolbar();
