@@ -16,6 +16,7 @@ struct LargeSetSize {
     int receiptLines = 0;       // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
     int openReceipts = 0;       // of those receipts, the last ones stay unapproved
     int saleLines = 0;          // sales-delivery lines of 2026 with their customer prices (see fillSales)
+    int settlementRows = 0;     // receivables, payables, receipts and payments, this many each (fillSettlements)
 };
 
 // The accounts the money part of a generated set posts to.
