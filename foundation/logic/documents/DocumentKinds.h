@@ -50,6 +50,11 @@ struct DocumentColumns {
     QStringView previousPrice = u"原进价";    // line: the product's price before the save
     QStringView lineRemark = u"保质期";       // line: the remark the grid's 备注 column holds
     QStringView productionDate = u"生产日期"; // line: the production date
+    QStringView date = u"日期";               // head: the document's date
+    QStringView time = u"时间";               // head: the document's time
+    QStringView approvalDate = u"日期";       // head: the column an approval sets to the day of approval
+    QStringView quantityTotal = u"数量合计";  // head: the quantity total
+    QStringView amountTotal = u"金额合计";    // head: the amount total
 };
 
 // One row per kind: the only place that names a kind's tables. A new kind is one row here.
@@ -75,10 +80,15 @@ struct DocumentKindInfo {
     bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
-    bool stockAtPurchasePrice = false; // stock moves at quantity × the product's current 进价, not the line amount
-    QStringView hiddenParty = {};      // a party whose documents the entry window never pages through
-    QStringView locationKey = {};      // bdchange.ini key of the default line location
-    QStringView discountKey = {};      // bdchange.ini key of the default discount ("" for 1)
+    bool stockAtPurchasePrice = false;  // stock moves at quantity × the product's current 进价, not the line amount
+    QStringView hiddenParty = {};       // a party whose documents the entry window never pages through
+    QStringView locationKey = {};       // bdchange.ini key of the default line location
+    QStringView discountKey = {};       // bdchange.ini key of the default discount ("" for 1)
+    bool partyRequired = true;          // false: the kind's documents name no supplier or customer
+    QStringView outLocationColumn = {}; // a transfer's line: the location the goods leave (出货仓库)
+    bool unitPieceAsItem = false;       // a line entered in "件" stores "个" as its 单位
+    QStringView approvalRefusedAccount = {}; // approval is refused while the head's account column holds this
+    QStringView approvalRefusedMessage = {}; // ... with these words
 
     // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
     QStringView completionColumn = {};     // "完成标志"; a finished order is never changed by a save
