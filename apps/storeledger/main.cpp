@@ -10,6 +10,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "inventory/windows/StockDocumentWindows.h"
 #include "masterdata/windows/ImportWindows.h"
 #include "masterdata/windows/MemberWindows.h"
 #include "masterdata/windows/PartyWindows.h"
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     registerFinanceWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerStockDocumentWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

@@ -52,8 +52,7 @@ bool finite(double v)
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
-Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, const DocumentKindInfo &kind, DocumentLine line,
-                                                 int sequence)
+Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, DocumentLine line, int sequence)
 {
     line.productCode = line.productCode.trimmed();
     if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
@@ -73,9 +72,7 @@ Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, const Docume
     line.quantity = line.enteredQuantity * *factor;
     line.price = line.enteredPrice / *factor;
     line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
-    line.previousPrice = kind.storesPreviousPrice ? p.purchasePrice : 0;
-    if (kind.unitPieceAsItem)
-        line.unit = line.enteredUnit == QStringLiteral("件") ? QStringLiteral("个") : line.enteredUnit;
+    line.previousPrice = p.purchasePrice;
     line.outLocation = line.outLocation.trimmed();
     if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
     return std::optional<DocumentLine>(line);
@@ -132,7 +129,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     DocumentHead head = draft.head;
     head.partyCode = head.partyCode.trimmed();
     head.partyName = head.partyName.trimmed();
-    if (kind.partyRequired && (head.partyCode.isEmpty() || head.partyName.isEmpty()))
+    if (!kind.partyMissing.isEmpty() && (head.partyCode.isEmpty() || head.partyName.isEmpty()))
         return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
@@ -140,7 +137,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     TransactionScope tx(m_data);
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
-        Result<std::optional<DocumentLine>> line = preparedLine(m_data, kind, entered, int(lines.size()) + 1);
+        Result<std::optional<DocumentLine>> line = preparedLine(m_data, entered, int(lines.size()) + 1);
         if (!line) return line.error();
         if (line->has_value()) lines << **line;
     }

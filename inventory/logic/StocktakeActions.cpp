@@ -99,7 +99,7 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
     if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r.error();
     DocumentHead head = draft.head;
     head.location = head.location.trimmed();
-    if (head.location.isEmpty()) return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
+    if (head.location.isEmpty()) return makeError(QStringLiteral("请选择货位"), {}, ErrorKind::Invalid);
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
     TransactionScope tx(m_data);

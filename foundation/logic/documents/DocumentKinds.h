@@ -77,6 +77,7 @@ struct DocumentKindInfo {
     QStringView logNoun = {};        // "进货单据": the log rows read "新增进货单据,单据号为:J…"
     QStringView copySummary = {};    // 摘要 of a copy or a whole return made from this kind
     QStringView partyMissing = {};   // the message when a document is saved without its supplier or customer
+                                     // ("" for kinds that name no party)
     bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
@@ -84,9 +85,7 @@ struct DocumentKindInfo {
     QStringView hiddenParty = {};       // a party whose documents the entry window never pages through
     QStringView locationKey = {};       // bdchange.ini key of the default line location
     QStringView discountKey = {};       // bdchange.ini key of the default discount ("" for 1)
-    bool partyRequired = true;          // false: the kind's documents name no supplier or customer
     QStringView outLocationColumn = {}; // a transfer's line: the location the goods leave (出货仓库)
-    bool unitPieceAsItem = false;       // a line entered in "件" stores "个" as its 单位
     QStringView approvalRefusedAccount = {}; // approval is refused while the head's account column holds this
     QStringView approvalRefusedMessage = {}; // ... with these words
 
@@ -99,6 +98,11 @@ struct DocumentKindInfo {
     QStringView approveQuestion = {};      // the approval's question when it differs from the shared one
     QStringView reverseQuestion = {};      // the reversal's question when it differs from the shared one
     bool approvesSilently = false;         // no message follows a successful approval
+
+    // Stock documents without money:
+    bool storesLinePrice = true;    // false: the line's price per smallest unit is stored as 0
+    bool storesEnteredUnit = false; // 单位 holds the entered unit, "件" stored as "个"
+    QStringView approvedText = {};  // the message after a successful approval, when the kind has its own
 
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }

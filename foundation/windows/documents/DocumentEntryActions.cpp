@@ -16,6 +16,7 @@ const QString kSoftware = QStringLiteral("进销存软件");
 
 QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &outcome)
 {
+    if (!kind.approvedText.isEmpty()) return kind.approvedText.toString();
     if (kind.ledger == LedgerEffect::None) return QStringLiteral("审核成功!");
     if (!outcome.ledgerBooked) return QStringLiteral("金额为零,无付收款生成!审核成功.");
     return kind.ledger == LedgerEffect::Payable ? QStringLiteral("应付款已生成!审核成功.")
@@ -66,7 +67,8 @@ void TDocumentEntryForm::EditDocument()
 void TDocumentEntryForm::SaveDocument()
 {
     if (m_roundingBox->text().trimmed().isEmpty()) m_roundingBox->setText(QStringLiteral("0"));
-    if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
+    if (!m_kind.partyMissing.isEmpty() &&
+        (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty())) {
         prompts().information(promptTitle(), m_kind.partyMissing.toString());
         m_partyName->setFocus();
         return;
@@ -162,7 +164,7 @@ void TDocumentEntryForm::ReverseDocument()
 
 void TDocumentEntryForm::refreshNumbers()
 {
-    const Result<QStringList> numbers = m_actions.unapprovedNumbers(m_kind);
+    const Result<QStringList> numbers = pagingNumbers();
     if (!numbers) return showError(numbers.error());
     m_numbers = *numbers;
     m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);
