@@ -16,6 +16,7 @@ struct LargeSetSize {
     int receiptLines = 0;       // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
     int openReceipts = 0;       // of those receipts, the last ones stay unapproved
     int saleLines = 0;          // sales-delivery lines of 2026 with their customer prices (see fillSales)
+    bool stockMoves = false;    // one 库存3 row per product and location (the rows a stocktake replaces)
 };
 
 // The accounts the money part of a generated set posts to.
