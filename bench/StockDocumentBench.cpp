@@ -126,7 +126,10 @@ void BM_ApproveStocktake(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Result<QString> number = sheets.save(kind, draft, SaveMode::New, kBy);
-        if (!number) state.SkipWithError(qPrintable(number.error().message));
+        if (!number) {
+            state.SkipWithError(qPrintable(number.error().message));
+            break;
+        }
         state.ResumeTiming();
         Result<ApprovalOutcome> done = sheets.approve(kind, number.valueOr(QString()), kBy);
         if (!done) state.SkipWithError(qPrintable(done.error().message));
@@ -224,7 +227,10 @@ void BM_ApproveTransfer(benchmark::State &state)
     for (auto _ : state) {
         state.PauseTiming();
         Result<QString> number = engine.save(kind, draft, SaveMode::New, kBy);
-        if (!number) state.SkipWithError(qPrintable(number.error().message));
+        if (!number) {
+            state.SkipWithError(qPrintable(number.error().message));
+            break;
+        }
         state.ResumeTiming();
         Result<ApprovalOutcome> done = engine.approve(kind, number.valueOr(QString()), kBy);
         if (!done) state.SkipWithError(qPrintable(done.error().message));

@@ -10,6 +10,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "inventory/windows/InventoryWindows.h"
 #include "inventory/windows/StockDocumentWindows.h"
 #include "masterdata/windows/ImportWindows.h"
 #include "masterdata/windows/MemberWindows.h"
@@ -41,6 +42,7 @@ int main(int argc, char **argv)
     registerFinanceWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerInventoryWindows();
     registerStockDocumentWindows();
 
     Tdata data;

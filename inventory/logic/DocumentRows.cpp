@@ -40,6 +40,7 @@ Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
             {s(c.time), h.time},
             {QStringLiteral("操作员"), h.operatorName},
             {QStringLiteral("预发生款"), h.advance.toDouble()},
+            {QStringLiteral("业务员"), h.salesman},
             // a kind whose approval has its own date column carries the document's date there until approved
             {c.approvalDate == c.date ? QString() : s(c.approvalDate), h.date},
             {c.approvalDate == c.date ? QString() : QStringLiteral("审核时间"), h.time}};
@@ -120,6 +121,7 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     h.time = valueOf(r, s(c.time)).toString();
     h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
     h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
+    h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
     return h;
 }
 

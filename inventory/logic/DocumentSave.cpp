@@ -52,7 +52,8 @@ bool finite(double v)
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
-Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, DocumentLine line, int sequence)
+Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, const DocumentKindInfo &kind, DocumentLine line,
+                                                 int sequence)
 {
     line.productCode = line.productCode.trimmed();
     if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
@@ -73,6 +74,8 @@ Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, DocumentLine
     line.price = line.enteredPrice / *factor;
     line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
     line.previousPrice = p.purchasePrice;
+    if (kind.linesStoreEnteredUnit)
+        line.unit = line.enteredUnit == QStringLiteral("件") ? QStringLiteral("个") : line.enteredUnit;
     line.outLocation = line.outLocation.trimmed();
     if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
     return std::optional<DocumentLine>(line);
@@ -137,7 +140,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     TransactionScope tx(m_data);
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
-        Result<std::optional<DocumentLine>> line = preparedLine(m_data, entered, int(lines.size()) + 1);
+        Result<std::optional<DocumentLine>> line = preparedLine(m_data, kind, entered, int(lines.size()) + 1);
         if (!line) return line.error();
         if (line->has_value()) lines << **line;
     }
@@ -168,7 +171,9 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (Result<QSqlQuery> inserted = m_data.run(headRow.sql, headRow.values); !inserted) return inserted.error();
     const QStringList lineColumns = rows::tableColumns(m_data, kind.lineTable);
     for (const DocumentLine &line : lines) {
-        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, rows::lineFields(kind, number, line));
+        rows::Fields fields = rows::lineFields(kind, number, line);
+        if (!kind.linePartyColumn.isEmpty()) fields.append({kind.linePartyColumn.toString(), head.partyCode});
+        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
         if (Result<QSqlQuery> done = m_data.run(lineRow.sql, lineRow.values); !done) return done.error();
         if (Result<void> p = updateProduct(m_data, kind, line); !p) return p.error();
     }

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/report/ReportDataSet.h"
+#include "inventory/logic/Borrowers.h"
 
 #include <QList>
 #include <QString>
@@ -12,14 +13,6 @@
 class Tdata;
 
 namespace inventory {
-
-// A row of 借货人表.
-struct Borrower {
-    QString code;    // 编码
-    QString name;    // 联系人
-    QString phone;   // 电话
-    QString address; // 住址
-};
 
 // Borrowers whose code or name contains the text, by name.
 Result<QList<Borrower>> findBorrowers(const Tdata &data, const QString &text);

@@ -93,6 +93,8 @@ class TDocumentEntryForm : public QDialog {
     virtual void showLineExtras(int, const DocumentLine &) {}
     // The documents the paging buttons walk (the unapproved ones of the kind unless a window narrows them).
     virtual Result<QStringList> pagingNumbers() { return m_actions.unapprovedNumbers(m_kind); }
+    // After a deletion was committed (the window shows no document then).
+    virtual void afterDelete() {}
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
@@ -143,6 +145,8 @@ class TDocumentEntryForm : public QDialog {
     QComboBox *m_lineLocations;                   // Panel10: the locations offered to the lines
     QLineEdit *m_barcodeBox;                      // Txminput
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
+    bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
+    bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
 
   private:
     void buildToolbar();
