@@ -11,6 +11,7 @@
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
 #include "inventory/windows/InventoryWindows.h"
+#include "inventory/windows/StockDocumentWindows.h"
 #include "masterdata/windows/ImportWindows.h"
 #include "masterdata/windows/MemberWindows.h"
 #include "masterdata/windows/PartyWindows.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     registerSalesWindows();
     registerInventoryWindows();
     registerReportsWindows();
+    registerStockDocumentWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

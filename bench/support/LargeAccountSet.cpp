@@ -133,6 +133,12 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                      .arg(table),
                  {}, error))
             return false;
+        if (size.stockMoves &&
+            !run(data,
+                 QStringLiteral("insert into 库存3(货位,编码,数量,金额,日期,标记) select ?,编码,0,0,'2026-01-01',0 "
+                                "from 商品"),
+                 {location}, error))
+            return false;
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
            fillSales(data, size, error) && fillSettlements(data, size, error) &&

@@ -36,14 +36,17 @@ Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
             {s(c.rounding), h.rounding.toDouble()},
             {QStringLiteral("发票号码"), h.invoiceNumber},
             {QStringLiteral("附加说明"), h.note},
-            {QStringLiteral("数量合计"), h.quantityTotal},
-            {QStringLiteral("金额合计"), h.amountTotal.toDouble()},
+            {s(c.quantityTotal), h.quantityTotal},
+            {s(c.amountTotal), h.amountTotal.toDouble()},
             {QStringLiteral("审核标志"), h.approved ? 1 : 0},
-            {QStringLiteral("日期"), h.date},
-            {QStringLiteral("时间"), h.time},
+            {s(c.date), h.date},
+            {s(c.time), h.time},
             {QStringLiteral("操作员"), h.operatorName},
             {QStringLiteral("预发生款"), h.advance.toDouble()},
-            {QStringLiteral("业务员"), h.salesman}};
+            {QStringLiteral("业务员"), h.salesman},
+            // a kind whose approval has its own date column carries the document's date there until approved
+            {c.approvalDate == c.date ? QString() : s(c.approvalDate), h.date},
+            {c.approvalDate == c.date ? QString() : QStringLiteral("审核时间"), h.time}};
 }
 
 Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &l)
@@ -71,7 +74,8 @@ Fields lineFields(const DocumentKindInfo &kind, const QString &number, const Doc
             {QStringLiteral("颜色"), l.colour},
             {s(c.lineRemark), l.remark},
             {QStringLiteral("条形码"), l.barcodeText},
-            {s(c.productionDate), l.productionDate}};
+            {s(c.productionDate), l.productionDate},
+            {s(kind.outLocationColumn), l.outLocation}};
 }
 
 QStringList tableColumns(const Tdata &data, QStringView table)
@@ -113,11 +117,11 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     h.rounding = Money::fromDouble(valueOf(r, s(c.rounding)).toDouble());
     h.invoiceNumber = valueOf(r, QStringLiteral("发票号码")).toString();
     h.note = valueOf(r, QStringLiteral("附加说明")).toString();
-    h.quantityTotal = valueOf(r, QStringLiteral("数量合计")).toDouble();
-    h.amountTotal = Money::fromDouble(valueOf(r, QStringLiteral("金额合计")).toDouble());
+    h.quantityTotal = valueOf(r, s(c.quantityTotal)).toDouble();
+    h.amountTotal = Money::fromDouble(valueOf(r, s(c.amountTotal)).toDouble());
     h.approved = valueOf(r, QStringLiteral("审核标志")).toInt() != 0;
-    h.date = valueOf(r, QStringLiteral("日期")).toString();
-    h.time = valueOf(r, QStringLiteral("时间")).toString();
+    h.date = valueOf(r, s(c.date)).toString();
+    h.time = valueOf(r, s(c.time)).toString();
     h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
     h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
     h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
@@ -149,6 +153,7 @@ template <typename Value> DocumentLine lineOf(const DocumentKindInfo &kind, Valu
     l.remark = value(s(c.lineRemark)).toString();
     l.barcodeText = value(QStringLiteral("条形码")).toString();
     l.productionDate = value(s(c.productionDate)).toString();
+    l.outLocation = value(s(kind.outLocationColumn)).toString();
     return l;
 }
 } // namespace

@@ -9,6 +9,7 @@
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
+#include "inventory/logic/TransferPosting.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -75,6 +76,7 @@ Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, Doc
     line.price = line.enteredPrice / *factor;
     line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
     line.previousPrice = p.purchasePrice;
+    line.outLocation = line.outLocation.trimmed();
     if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
     return std::optional<DocumentLine>(line);
 }
@@ -145,6 +147,8 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         if (line->has_value()) lines << **line;
     }
     if (lines.isEmpty()) return makeError(QStringLiteral("单据中没有有效的商品,不能保存!"), {}, ErrorKind::Invalid);
+    if (kind.stock == StockEffect::Transfer)
+        if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
     QString number = head.number.trimmed();
     QString verb = QStringLiteral("新增");

@@ -93,6 +93,11 @@ class TDocumentEntryForm : public QDialog {
     virtual void openCopyLookup() {}
     virtual void printDocument() {}
     virtual void exportDocument() {}
+    // A kind's own line columns: read into and shown from the line of grid row `row`.
+    virtual void readLineExtras(int, DocumentLine &) const {}
+    virtual void showLineExtras(int, const DocumentLine &) {}
+    // The documents the paging buttons walk (the unapproved ones of the kind unless a window narrows them).
+    virtual Result<QStringList> pagingNumbers() { return m_actions.unapprovedNumbers(m_kind); }
     // After a deletion was committed (the window shows no document then).
     virtual void afterDelete() {}
 
