@@ -45,9 +45,6 @@ Result<void> checkLines(Tdata &db, const QString &from, const QString &to, const
             .arg(priceCase());
     Result<QSqlQuery> read = db.run(sql, {from, to});
     if (!read) return read.error();
-    PreparedStatement insert(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) "
-                                                "values(?,?,?,?,?,?)"));
-    if (Result<void> ready = insert.prepare(); !ready) return ready;
     QSqlQuery q = std::move(read).value();
     // the lines are read to the end first: one statement open at a time on the connection
     QList<QVariantList> lines;
@@ -55,6 +52,9 @@ Result<void> checkLines(Tdata &db, const QString &from, const QString &to, const
         lines << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
     if (q.lastError().isValid()) return statementError(sql, q.lastError());
     q.finish();
+    PreparedStatement insert(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) "
+                                                "values(?,?,?,?,?,?)"));
+    if (Result<void> ready = insert.prepare(); !ready) return ready;
     for (const QVariantList &line : lines) {
         ++tally.lines;
         if (line[5].isNull() || line[6].isNull()) {
