@@ -15,6 +15,7 @@
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 #include "purchasing/windows/PurchasingWindows.h"
+#include "reports/windows/PeriodReportWindows.h"
 #include "sales/windows/SalesWindows.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     registerFinanceWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerPeriodReportWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

@@ -126,3 +126,15 @@ QString skippedLinesMessage(const PriceCheckTally &tally)
 }
 
 } // namespace reports
+
+namespace reports {
+
+Result<std::optional<bool>> saleApproved(const Tdata &data, const QString &number)
+{
+    Result<QVariant> flag = data.scalar(QStringLiteral("select 审核标志 from 销售主 where 单号=?"), {number.trimmed()});
+    if (!flag) return flag.error();
+    if (!flag->isValid()) return std::optional<bool>();
+    return std::optional<bool>(flag->toInt() == 1);
+}
+
+} // namespace reports

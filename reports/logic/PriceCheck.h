@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace reports {
 
@@ -31,4 +32,10 @@ ReportJob priceCheckJob(const QString &from, const QString &to, const QString &m
 // The closing message when lines were skipped; empty when none was.
 QString skippedLinesMessage(const PriceCheckTally &tally);
 
+} // namespace reports
+
+class Tdata;
+namespace reports {
+// The approval flag of a sales document: true approved, false saved; nothing when there is no such document.
+Result<std::optional<bool>> saleApproved(const Tdata &data, const QString &number);
 } // namespace reports

@@ -222,3 +222,28 @@ ReportFunctions summaryReportFunctions(const Tdata &data, const QString &from, c
 }
 
 } // namespace reports
+
+#include "reports/logic/GoodsFinder.h"
+
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/documents/ProductSearch.h"
+
+namespace reports {
+
+void findPurchaseProducts(const Tdata &data, SqlListModel &list, const QString &text)
+{
+    bool found = bool(list.load(data,
+                                QStringLiteral("select 编码,条码,品名,批价,售价 from 商品 where 淘汰否='否' and 编码=? "
+                                               "order by 编码"),
+                                {text.trimmed()}));
+    if (found && list.rowCount() == 0) {
+        const SqlStatement search = productSearchStatement(text);
+        found = bool(list.load(data, search.sql, search.values));
+    }
+    if (!found) {
+        const SqlStatement all = allActiveGoodsStatement();
+        (void)list.load(data, all.sql, all.values);
+    }
+}
+
+} // namespace reports

@@ -54,3 +54,10 @@ ReportFunctions summaryReportFunctions(const Tdata &data, const QString &from, c
 QString nodeText(const QString &warehouseBox);
 
 } // namespace reports
+
+class SqlListModel;
+namespace reports {
+// The purchase report's own finder: the active product of exactly that code, else the shared product search;
+// any failure lists every active product by code.
+void findPurchaseProducts(const Tdata &data, SqlListModel &list, const QString &text);
+} // namespace reports
