@@ -1,4 +1,5 @@
 #include "bench/support/LargeAccountSet.h"
+#include "bench/support/LargeOrders.h"
 
 #include "bench/support/LargeCashJournal.h"
 #include "bench/support/LargePurchases.h"
@@ -115,7 +116,9 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             }
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
-           fillSales(data, size, error);
+           fillSales(data, size, error) &&
+           (size.orderLines == 0 && size.otherLines == 0 ||
+            fillOrdersAndMovements(data, size.orderLines, size.otherLines, error));
 }
 
 } // namespace

@@ -16,6 +16,8 @@ struct LargeSetSize {
     int receiptLines = 0;       // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
     int openReceipts = 0;       // of those receipts, the last ones stay unapproved
     int saleLines = 0;          // sales-delivery lines of 2026 with their customer prices (see fillSales)
+    int orderLines = 0;         // customer- and purchase-order lines of 2026 with deliveries (see LargeOrders.h)
+    int otherLines = 0;         // lines of each of the other four document kinds (see LargeOrders.h)
 };
 
 // The accounts the money part of a generated set posts to.

@@ -6,9 +6,11 @@
 
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/logic/report/ReportRenderer.h"
+#include "foundation/logic/workbooks/XlsReader.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
 #include "sales/windows/sell_frm.h"
@@ -181,6 +183,20 @@ TEST_F(PeriodReportWindows, OrderReportShowsConvertedRowsAndRefusesAnEmptyPrint)
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("订单数量合计"))), QStringLiteral("3箱"));
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("完成数量"))), QStringLiteral("2箱1盒"));
+
+    db.exec(QStringLiteral("update 权限密码 set 导出数据到excel='1' where 工号='001'"));
+    ScriptedFileDialogs dialogs;
+    QTemporaryDir dir;
+    dialogs.answers << dir.filePath(QStringLiteral("订单"));
+    window.exportShown();
+    EXPECT_EQ(dialogs.proposed, QStringList{QStringLiteral("销售订单总体汇总")});
+    XlsReader reader;
+    ASSERT_TRUE(reader.open(dir.filePath(QStringLiteral("订单.xls"))).ok());
+    Result<XlsTable> table = reader.readTable(0);
+    ASSERT_TRUE(table.ok());
+    ASSERT_EQ(table->rows.size(), 1);
+    EXPECT_TRUE(table->rows[0].contains(QStringLiteral("3箱"))) << "exported rows carry the converted texts";
+    EXPECT_TRUE(table->rows[0].contains(QStringLiteral("2箱1盒")));
 
     window.findChild<QAbstractButton *>(QStringLiteral("rb1"))->click();
     setDates(window, QDate(2026, 1, 1), QDate(2026, 1, 2));
