@@ -38,13 +38,14 @@ int writeSeed(const QString &file)
     return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
 }
 
-// The demo receipts and sales dated before the demo's first December week are approved through the engine,
-// receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
+// The demo receipts, sales and other issues dated before the demo's first December week are approved through
+// the engine, receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
 // writes.
 Result<void> approveDemoReceipts(const Tdata &data)
 {
     inventory::DocumentEngine engine(data);
-    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkSale}) {
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkOtherIn,
+                                     TDocumentKind::dkSale, TDocumentKind::dkOtherOut}) {
         const DocumentKindInfo &info = documentKind(kind);
         Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,日期 from %1 where 审核标志=0 and 日期<'2026-12-05' "
                                                       "and 单号 like ? order by 单号")

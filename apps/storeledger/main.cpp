@@ -10,6 +10,7 @@
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
+#include "inventory/windows/InventoryWindows.h"
 #include "masterdata/windows/ImportWindows.h"
 #include "masterdata/windows/MemberWindows.h"
 #include "masterdata/windows/PartyWindows.h"
@@ -42,6 +43,7 @@ int main(int argc, char **argv)
     registerPurchasingWindows();
     registerSalesWindows();
     registerPeriodReportWindows();
+    registerInventoryWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

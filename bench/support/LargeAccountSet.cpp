@@ -1,6 +1,8 @@
 #include "bench/support/LargeAccountSet.h"
 #include "bench/support/LargeOrders.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
+
 #include "bench/support/LargeCashJournal.h"
 #include "bench/support/LargePurchases.h"
 #include "bench/support/LargeSales.h"
@@ -114,10 +116,27 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                 if (error) *error = made.error().detail;
                 return false;
             }
+        // stock by product and location: every tenth product none anywhere, every fifth below zero everywhere,
+        // the others from -2 to 4 (negative, zero and positive rows); valued at 进价, 库存 holds the sums
+        const QString table = quoteIdentifier(location);
+        if (!run(data,
+                 QStringLiteral("update %1 set 数量=(select case when p.autoid%10=3 then 0 when p.autoid%5=0 then "
+                                "-((p.autoid+?)%3) else (p.autoid+?)%7-2 end from 商品 p where p.编码=%1.编码)")
+                     .arg(table),
+                 {i, i}, error) ||
+            !run(data,
+                 QStringLiteral("update %1 set 金额=数量*(select p.进价 from 商品 p where p.编码=%1.编码)").arg(table),
+                 {}, error) ||
+            !run(data,
+                 QStringLiteral("update 库存 set 数量=数量+(select t.数量 from %1 t where t.编码=库存.编码),"
+                                "金额=金额+(select t.金额 from %1 t where t.编码=库存.编码)")
+                     .arg(table),
+                 {}, error))
+            return false;
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
            fillSales(data, size, error) &&
-           (size.orderLines == 0 && size.otherLines == 0 ||
+           ((size.orderLines == 0 && size.otherLines == 0) ||
             fillOrdersAndMovements(data, size.orderLines, size.otherLines, error));
 }
 

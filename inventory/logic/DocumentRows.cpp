@@ -39,19 +39,23 @@ Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
             {QStringLiteral("日期"), h.date},
             {QStringLiteral("时间"), h.time},
             {QStringLiteral("操作员"), h.operatorName},
-            {QStringLiteral("预发生款"), h.advance.toDouble()}};
+            {QStringLiteral("预发生款"), h.advance.toDouble()},
+            {QStringLiteral("业务员"), h.salesman}};
 }
 
 Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &l)
 {
     const DocumentColumns &c = kind.columns;
+    const QString unit = !kind.storesEnteredUnit                 ? l.unit
+                         : l.enteredUnit == QStringLiteral("件") ? QStringLiteral("个")
+                                                                 : l.enteredUnit;
     return {{QStringLiteral("序号"), l.sequence},
             {QStringLiteral("单号"), number},
             {QStringLiteral("编码"), l.productCode},
             {QStringLiteral("条码"), l.barcode},
             {QStringLiteral("品名"), l.name},
-            {QStringLiteral("单位"), l.unit},
-            {s(c.price), l.price},
+            {QStringLiteral("单位"), unit},
+            {s(c.price), kind.storesLinePrice ? l.price : 0.0},
             {s(kind.lineLocationColumn), l.location},
             {QStringLiteral("数量"), l.quantity},
             {QStringLiteral("金额"), l.amount.toDouble()},
@@ -60,7 +64,7 @@ Fields lineFields(const DocumentKindInfo &kind, const QString &number, const Doc
             {QStringLiteral("件数量"), l.enteredQuantity},
             {QStringLiteral("进率"), l.discount},
             {s(c.enteredPrice), l.enteredPrice},
-            {s(c.previousPrice), l.previousPrice},
+            {s(c.previousPrice), kind.storesPreviousPrice ? l.previousPrice : 0.0},
             {QStringLiteral("颜色"), l.colour},
             {s(c.lineRemark), l.remark},
             {QStringLiteral("条形码"), l.barcodeText},
@@ -113,6 +117,7 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     h.time = valueOf(r, QStringLiteral("时间")).toString();
     h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
     h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
+    h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
     return h;
 }
 

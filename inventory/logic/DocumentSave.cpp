@@ -51,7 +51,8 @@ bool finite(double v)
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
-Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, DocumentLine line, int sequence)
+Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, const DocumentKindInfo &kind, DocumentLine line,
+                                                 int sequence)
 {
     line.productCode = line.productCode.trimmed();
     if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
@@ -72,6 +73,8 @@ Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, DocumentLine
     line.price = line.enteredPrice / *factor;
     line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
     line.previousPrice = p.purchasePrice;
+    if (kind.linesStoreEnteredUnit)
+        line.unit = line.enteredUnit == QStringLiteral("件") ? QStringLiteral("个") : line.enteredUnit;
     if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
     return std::optional<DocumentLine>(line);
 }
@@ -127,7 +130,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     DocumentHead head = draft.head;
     head.partyCode = head.partyCode.trimmed();
     head.partyName = head.partyName.trimmed();
-    if (head.partyCode.isEmpty() || head.partyName.isEmpty())
+    if (!kind.partyMissing.isEmpty() && (head.partyCode.isEmpty() || head.partyName.isEmpty()))
         return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
@@ -135,7 +138,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     TransactionScope tx(m_data);
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
-        Result<std::optional<DocumentLine>> line = preparedLine(m_data, entered, int(lines.size()) + 1);
+        Result<std::optional<DocumentLine>> line = preparedLine(m_data, kind, entered, int(lines.size()) + 1);
         if (!line) return line.error();
         if (line->has_value()) lines << **line;
     }
@@ -164,7 +167,9 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (Result<QSqlQuery> inserted = m_data.run(headRow.sql, headRow.values); !inserted) return inserted.error();
     const QStringList lineColumns = rows::tableColumns(m_data, kind.lineTable);
     for (const DocumentLine &line : lines) {
-        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, rows::lineFields(kind, number, line));
+        rows::Fields fields = rows::lineFields(kind, number, line);
+        if (!kind.linePartyColumn.isEmpty()) fields.append({kind.linePartyColumn.toString(), head.partyCode});
+        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
         if (Result<QSqlQuery> done = m_data.run(lineRow.sql, lineRow.values); !done) return done.error();
         if (Result<void> p = updateProduct(m_data, kind, line); !p) return p.error();
     }

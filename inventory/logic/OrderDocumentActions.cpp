@@ -28,15 +28,19 @@ struct StoredOrder {
     bool approved = false;
     bool finished = false;
     QString deliveryDate;
+    QString settlement;
 };
 
 Result<StoredOrder> storedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
-    const QString delivery =
-        kind.deliveryDateColumn.isEmpty() ? QStringLiteral("''") : quoteIdentifier(kind.deliveryDateColumn.toString());
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 审核标志, %1, %2 from %3 where 单号=?")
-                                       .arg(quoteIdentifier(kind.completionColumn.toString()), delivery, table(kind)),
-                                   {number.trimmed()});
+    const auto optional = [](QStringView column) {
+        return column.isEmpty() ? QStringLiteral("''") : quoteIdentifier(column.toString());
+    };
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select 审核标志, %1, %2, %3 from %4 where 单号=?")
+                     .arg(quoteIdentifier(kind.completionColumn.toString()), optional(kind.deliveryDateColumn),
+                          optional(kind.settlementColumn), table(kind)),
+                 {number.trimmed()});
     if (!q) return q.error();
     QSqlQuery &row = q.value();
     StoredOrder o;
@@ -45,12 +49,13 @@ Result<StoredOrder> storedOrder(const Tdata &data, const DocumentKindInfo &kind,
     o.approved = row.value(0).toInt() != 0;
     o.finished = row.value(1).toString().trimmed() == kFinished;
     o.deliveryDate = row.value(2).toString().trimmed();
+    o.settlement = row.value(3).toString().trimmed();
     return o;
 }
 
 // What an order carries beyond the shared shape, written after the inner save inside the same transaction.
 Result<void> writeOrderColumns(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
-                               const QString &deliveryDate)
+                               const QString &deliveryDate, const QString &keptSettlement)
 {
     QString sql =
         QStringLiteral("update %1 set %2=?").arg(table(kind), quoteIdentifier(kind.completionColumn.toString()));
@@ -58,6 +63,14 @@ Result<void> writeOrderColumns(const Tdata &data, const DocumentKindInfo &kind, 
     if (!kind.deliveryDateColumn.isEmpty()) {
         sql += QStringLiteral(", %1=?").arg(quoteIdentifier(kind.deliveryDateColumn.toString()));
         values << deliveryDate;
+    }
+    if (kind.writesSettlement) {
+        sql += QStringLiteral(", %1=case when 金额合计=%2 then '已付清' else '未付清' end")
+                   .arg(quoteIdentifier(kind.settlementColumn.toString()),
+                        quoteIdentifier(kind.columns.rounding.toString()));
+    } else if (!kind.settlementColumn.isEmpty() && !keptSettlement.isEmpty()) {
+        sql += QStringLiteral(", %1=?").arg(quoteIdentifier(kind.settlementColumn.toString()));
+        values << keptSettlement;
     }
     values << number;
     if (Result<QSqlQuery> done = data.run(sql + QStringLiteral(" where 单号=?"), values); !done) return done.error();
@@ -92,6 +105,7 @@ Result<QString> OrderDocumentActions::save(const DocumentKindInfo &kind, const D
     if (!isOrder(kind)) return m_inner.save(kind, draft, mode, by);
     TransactionScope tx(m_data); // BEGIN IMMEDIATE: nobody approves or finishes the order between check and save
     QString delivery = draft.head.deliveryDate.trimmed();
+    QString settlement;
     if (mode == SaveMode::Change) {
         Result<StoredOrder> stored = storedOrder(m_data, kind, draft.head.number);
         if (!stored) return stored.error();
@@ -100,10 +114,12 @@ Result<QString> OrderDocumentActions::save(const DocumentKindInfo &kind, const D
                 QStringLiteral("此订单已经被审核或已经完成业务,不能保存修改!\n请关闭修改后重新打开该订单。"), {},
                 ErrorKind::Refused);
         if (delivery.isEmpty()) delivery = stored->deliveryDate;
+        settlement = stored->settlement;
     }
     Result<QString> saved = m_inner.save(kind, draft, mode, by);
     if (!saved) return saved;
-    if (Result<void> extra = writeOrderColumns(m_data, kind, *saved, delivery); !extra) return extra.error();
+    if (Result<void> extra = writeOrderColumns(m_data, kind, *saved, delivery, settlement); !extra)
+        return extra.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return saved;
 }
@@ -125,8 +141,7 @@ Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const Q
     TransactionScope tx(m_data);
     Result<bool> finished = orderFinished(m_data, kind, number);
     if (!finished) return finished.error();
-    if (*finished)
-        return makeError(QStringLiteral("对不起,此采购订单已经完成业务导入数据,不能反审核!"), {}, ErrorKind::Refused);
+    if (*finished) return makeError(kind.finishedReverseRefusal.toString(), {}, ErrorKind::Refused);
     if (Result<void> done = m_inner.reverse(kind, number, by); !done) return done;
     return tx.commit();
 }
@@ -134,9 +149,15 @@ Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const Q
 QStringList OrderDocumentActions::lookupSortColumns(const DocumentKindInfo &kind) const
 {
     if (!isOrder(kind)) return m_inner.lookupSortColumns(kind);
-    return {QStringLiteral("单号"),   QStringLiteral("备注"),     QStringLiteral("供应商"),
-            QStringLiteral("公司名"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
-            QStringLiteral("日期"),   QStringLiteral("时间"),     QStringLiteral("操作员")};
+    return {QStringLiteral("单号"),
+            QStringLiteral("备注"),
+            kind.columns.partyCode.toString(),
+            kind.columns.partyName.toString(),
+            QStringLiteral("金额合计"),
+            QStringLiteral("审核标志"),
+            QStringLiteral("日期"),
+            QStringLiteral("时间"),
+            QStringLiteral("操作员")};
 }
 
 Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInfo &kind,
@@ -148,8 +169,8 @@ Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInf
     Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
     if (!sort) return sort.error();
     const DocumentColumns &c = kind.columns;
-    QString sql = QStringLiteral("select 单号, 发票号, 备注, 货位, %1 as 供应商, %2 as 公司名, 数量合计, 金额合计, "
-                                 "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %4 as 账户, %5 as 本次付款, 预发生款, "
+    QString sql = QStringLiteral("select 单号, 发票号, 备注, 货位, %1, %2, 数量合计, 金额合计, "
+                                 "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %4, %5, 预发生款, "
                                  "发票号码, 附加说明, 摘要, %6 as 完成标志 from %7 "
                                  "where 日期>=? and 日期<=? and %1 like ? escape '\\' and %2 like ? escape '\\' "
                                  "and 备注 like ? escape '\\' and 单号 like ? escape '\\'")

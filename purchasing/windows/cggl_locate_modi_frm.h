@@ -8,7 +8,4 @@ class Tfrm_cggl_locate_modi : public Tloc_cgdd_frm {
     Q_OBJECT
   public:
     Tfrm_cggl_locate_modi(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry, QWidget *parent = nullptr);
-
-  private:
-    TDocumentEntryForm *m_menuWindow;
 };

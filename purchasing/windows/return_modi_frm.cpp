@@ -1,7 +1,7 @@
 #include "purchasing/windows/return_modi_frm.h"
 
+#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
-#include "purchasing/windows/HiddenHeadBoxes.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/locate_modi_input_frm.h"

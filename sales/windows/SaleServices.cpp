@@ -49,3 +49,14 @@ DocumentLineServices saleLineServices(Tdata &data, std::shared_ptr<SaleLineConte
     };
     return s;
 }
+
+Result<std::optional<sales::SaleCustomer>> priceLinesFor(Tdata &data, SaleLineContext &context, const QString &code,
+                                                         bool useHistory)
+{
+    context.pricing = {QString(), QString(), useHistory};
+    if (code.trimmed().isEmpty()) return std::optional<sales::SaleCustomer>();
+    const Result<sales::SaleCustomer> customer = sales::customerByCode(data, code);
+    if (!customer) return customer.error();
+    context.pricing = {customer->code, customer->priceKind, useHistory};
+    return std::optional<sales::SaleCustomer>(*customer);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/windows/documents/DocumentLineServices.h"
+#include "sales/logic/SaleCustomers.h"
 #include "sales/logic/SalePricing.h"
 
 #include <memory>
@@ -12,6 +13,11 @@ struct SaleLineContext {
     sales::SalePriceQuery pricing;
     bool showProductionDate = false; // "显示生产日期"
 };
+
+// New lines are priced for the customer of `code` ("" for none) from now on: the context takes the customer's
+// 性质. Returns the customer (nullopt for ""); NotFound ("没有此客户资料!") for an unknown code.
+Result<std::optional<sales::SaleCustomer>> priceLinesFor(Tdata &data, SaleLineContext &context, const QString &code,
+                                                         bool useHistory);
 
 // The sales window's line and customer services: products priced by the sale's price rule for the customer
 // the context holds at the moment.

@@ -2,9 +2,13 @@
 
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/sell_frm.h"
+#include "sales/windows/xsdjgl_modi_frm.h"
 
 #include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/OrderDocumentActions.h"
 
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/SingleModelessWindow.h"
 #include "foundation/windows/WindowRegistry.h"
 
 void registerSalesWindows()
@@ -23,5 +27,19 @@ void registerSalesWindows()
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.BitBtn1Click();
         lookup.exec();
+    });
+    registerWindow(QStringLiteral("Tfrm_xsdjgl_modi"), [](QWidget *parent, Tdata &data, const QString &) {
+        showSingleModelessWindow(QStringLiteral("Tfrm_xsdjgl_modi"), mainWindowFlags().CustomerOrderFormOpen,
+                                 [parent, &data]() -> QWidget * {
+                                     // the modeless window outlives this opener: its actions live as long as it
+                                     auto *engine = new inventory::DocumentEngine(data);
+                                     auto *orders = new inventory::OrderDocumentActions(data, *engine);
+                                     auto *window = new Tfrm_xsdjgl_modi(data, *orders, parent);
+                                     QObject::connect(window, &QObject::destroyed, [engine, orders] {
+                                         delete orders;
+                                         delete engine;
+                                     });
+                                     return window;
+                                 });
     });
 }

@@ -56,13 +56,13 @@ TEST(MainNavigation, EveryEntryHasItsControlAKnownRightAndAWindow)
 TEST(MainNavigation, EntriesTestTheirRightBeforeOpeningTheRegisteredWindow)
 {
     MainWindowFixture f;
-    f.db.addOperator(
-        QStringLiteral("010"), QStringLiteral("孙"),
-        {QStringLiteral("采购进货开票"), QStringLiteral("银行账户信息增加"), QStringLiteral("银行现金流查询")});
+    f.db.addOperator(QStringLiteral("010"), QStringLiteral("孙"),
+                     {QStringLiteral("采购进货开票"), QStringLiteral("银行账户信息增加"),
+                      QStringLiteral("银行现金流查询"), QStringLiteral("其它入库开票")});
     f.logInAs(QStringLiteral("010"), QStringLiteral("孙"));
-    for (const char *windowClass :
-         {"Tfrm_input_modi", "Tfrm_return_modi", "Tfrm_locate_modi_input", "Tfrm_Default", "Tfrm_jczlsz",
-          "Tfrm_other_input_loca", "Tfrm_bank_xjl", "TFrm_UserAdd", "Tfrm_modify_password", "Tfrm_spzl"})
+    for (const char *windowClass : {"Tfrm_input_modi", "Tfrm_return_modi", "Tfrm_locate_modi_input", "Tfrm_Default",
+                                    "Tfrm_jczlsz", "Tfrm_other_input_loca", "Tfrm_khth_loc", "Tfrm_bank_xjl",
+                                    "TFrm_UserAdd", "Tfrm_modify_password", "Tfrm_spzl"})
         MainWindowFixture::registerFake(QString::fromLatin1(windowClass));
     Tfrm_main main(f.db.data());
 
@@ -78,7 +78,8 @@ TEST(MainNavigation, EntriesTestTheirRightBeforeOpeningTheRegisteredWindow)
         {"Label50", "Tfrm_jczlsz", "4"},                 // base settings page 4 with 银行账户信息增加
         {"SpeedButton62", nullptr, ""},                  // 计量单位增加 refused for page 0
         {"SpeedButton64", "Tfrm_jczlsz", "4"},           // the same page without a right
-        {"N67", "Tfrm_other_input_loca", "browse"},      // pop-up item of the 库存 page
+        {"N67", "Tfrm_other_input_loca", "browse"},      // pop-up item of the 库存 page, 其它入库开票 granted
+        {"N74", nullptr, ""},                            // its neighbour: 其它出库开票 refused
         {"Label45", "Tfrm_bank_xjl", ""},                // logged before it opens
         {"Label68", nullptr, ""},                        // 增加操作员 refused
         {"Label69", "Tfrm_modify_password", ""},

@@ -14,7 +14,8 @@ class DocumentKindCases : public DocumentFixture {
         DocumentFixture::SetUp();
         db.addOperator(QStringLiteral("003"), QStringLiteral("王采购"),
                        {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("采购进货开票"),
-                        QStringLiteral("采购退货开票"), QStringLiteral("进货订单开票")});
+                        QStringLiteral("采购退货开票"), QStringLiteral("进货订单开票"), QStringLiteral("其它出库开票"),
+                        QStringLiteral("其它入库开票")});
     }
     QString savedAs(TDocumentKind kind, const QList<DocumentLine> &lines, const QString &delivery = {},
                     double rounding = 0)
@@ -44,15 +45,19 @@ TEST_F(DocumentKindCases, ApprovalAndReversalMoveStockAndPayablesPerKind)
         TDocumentKind kind;
         const char *head;
         double stockChange;
+        double amountChange; // of the stock's value
         double payableChange;
     };
     // the stock starts at 0: a return larger than the stock on hand is approved all the same and leaves it
     // below zero
     const Case cases[] = {
-        {"receipt adds stock and a payable", TDocumentKind::dkPurchaseReceipt, "进货主", +240, +240},
-        {"return takes stock out with a negative payable", TDocumentKind::dkPurchaseReturn, "退货主", -240, -240},
-        {"order only marks itself", TDocumentKind::dkPurchaseOrder, "采购订单主", 0, 0},
-        {"menu order only marks itself", TDocumentKind::dkPurchaseOrderMenu, "采购订单主", 0, 0},
+        {"receipt adds stock and a payable", TDocumentKind::dkPurchaseReceipt, "进货主", +240, +240, +240},
+        {"return takes stock out with a negative payable", TDocumentKind::dkPurchaseReturn, "退货主", -240, -240, -240},
+        {"order only marks itself", TDocumentKind::dkPurchaseOrder, "采购订单主", 0, 0, 0},
+        {"menu order only marks itself", TDocumentKind::dkPurchaseOrderMenu, "采购订单主", 0, 0, 0},
+        // the receipt above set S3's 进价 to 1: the issue's own price (120 a 箱) plays no part
+        {"other issue takes stock out at 进价, no money", TDocumentKind::dkOtherOut, "其它出库主", -240, -240, 0},
+        {"other receipt adds its own amount, no money", TDocumentKind::dkOtherIn, "其它入库主", +240, +240, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,7 +73,7 @@ TEST_F(DocumentKindCases, ApprovalAndReversalMoveStockAndPayablesPerKind)
         EXPECT_EQ(db.value(QStringLiteral("select 审核标志 from %1 where 单号=?").arg(c.head), {number}).toInt(), 1);
         EXPECT_DOUBLE_EQ(total("S3") - stockBefore, c.stockChange);
         EXPECT_DOUBLE_EQ(stockIn("一号库", "S3") - stockBefore, c.stockChange);
-        EXPECT_DOUBLE_EQ(total("S3", "金额") - amountBefore, c.payableChange);
+        EXPECT_DOUBLE_EQ(total("S3", "金额") - amountBefore, c.amountChange);
         EXPECT_DOUBLE_EQ(payables() - payableBefore, c.payableChange);
         EXPECT_EQ(db.count("库存3") - movesBefore, c.stockChange == 0 ? 0 : 1);
 

@@ -72,23 +72,35 @@ struct DocumentKindInfo {
     QStringView logNoun = {};        // "进货单据": the log rows read "新增进货单据,单据号为:J…"
     QStringView copySummary = {};    // 摘要 of a copy or a whole return made from this kind
     QStringView partyMissing = {};   // the message when a document is saved without its supplier or customer
+                                     // ("" for kinds that name no party)
     bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false; // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
-    bool stockAtPurchasePrice = false; // stock moves at quantity × the product's current 进价, not the line amount
-    QStringView hiddenParty = {};      // a party whose documents the entry window never pages through
-    QStringView locationKey = {};      // bdchange.ini key of the default line location
-    QStringView discountKey = {};      // bdchange.ini key of the default discount ("" for 1)
+    bool stockAtPurchasePrice = false;  // stock moves at quantity × the product's current 进价, not the line amount
+    QStringView hiddenParty = {};       // a party whose documents the entry window never pages through
+    QStringView locationKey = {};       // bdchange.ini key of the default line location
+    QStringView discountKey = {};       // bdchange.ini key of the default discount ("" for 1)
+    QStringView linePartyColumn = {};   // a saved line carries the head's party code in this column
+    bool linesStoreEnteredUnit = false; // a saved line's 单位 is the entered unit ("件" stored as "个")
 
     // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
-    QStringView completionColumn = {};     // "完成标志"; a finished order is never changed by a save
-    QStringView deliveryDateColumn = {};   // "交货日期"; kept when a save brings none
-    bool refusesReverseOfFinished = false; // reversing a finished order is refused
-    bool linesMarkProgress = false;        // saved lines carry 完成数量 and 完成金额 -1
-    bool storesPreviousPrice = true;       // false: saved lines carry 原进价 0
-    QStringView approveQuestion = {};      // the approval's question when it differs from the shared one
-    QStringView reverseQuestion = {};      // the reversal's question when it differs from the shared one
-    bool approvesSilently = false;         // no message follows a successful approval
+    QStringView completionColumn = {};       // "完成标志"; a finished order is never changed by a save
+    QStringView deliveryDateColumn = {};     // "交货日期"; kept when a save brings none
+    bool refusesReverseOfFinished = false;   // reversing a finished order is refused
+    bool linesMarkProgress = false;          // saved lines carry 完成数量 and 完成金额 -1
+    bool storesPreviousPrice = true;         // false: saved lines carry 原进价 0
+    QStringView approveQuestion = {};        // the approval's question when it differs from the shared one
+    QStringView reverseQuestion = {};        // the reversal's question when it differs from the shared one
+    bool approvesSilently = false;           // no message follows a successful approval
+    bool approvesWithoutQuestion = false;    // the approval asks nothing first
+    QStringView approvedMessage = {};        // the message after an approval when it differs from the shared one
+    QStringView finishedReverseRefusal = {}; // the refusal of reversing a finished order (refusesReverseOfFinished)
+    QStringView settlementColumn = {};       // "结算标志" of an order head: a change keeps the stored one
+    bool writesSettlement = false; // instead every save writes "已付清" when 金额合计 equals 本次收款, else "未付清"
+
+    // Stock documents without money:
+    bool storesLinePrice = true;    // false: the line's price per smallest unit is stored as 0
+    bool storesEnteredUnit = false; // 单位 holds the entered unit, "件" stored as "个"
 
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }

@@ -26,6 +26,7 @@ struct DocumentHead {
     QString operatorName;     // 操作员
     Money advance;            // 预发生款
     QString deliveryDate;     // 交货日期 "yyyy-mm-dd" of an order, "" for none
+    QString salesman;         // 业务员 (heads that have the column)
 };
 
 // One line of a document. The window fills the entered fields; the engine derives the rest on save.

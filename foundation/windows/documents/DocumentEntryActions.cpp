@@ -16,8 +16,11 @@ const QString kSoftware = QStringLiteral("进销存软件");
 
 QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &outcome)
 {
+    if (!kind.approvedMessage.isEmpty()) return kind.approvedMessage.toString();
     if (kind.ledger == LedgerEffect::None) return QStringLiteral("审核成功!");
-    if (!outcome.ledgerBooked) return QStringLiteral("金额为零,无付收款生成!审核成功.");
+    if (!outcome.ledgerBooked)
+        return kind.ledger == LedgerEffect::Payable ? QStringLiteral("金额为零,无付收款生成!审核成功.")
+                                                    : QStringLiteral("金额为零,无应收款生成!审核成功.");
     return kind.ledger == LedgerEffect::Payable ? QStringLiteral("应付款已生成!审核成功.")
                                                 : QStringLiteral("应收款已生成!审核成功.");
 }
@@ -28,8 +31,9 @@ void TDocumentEntryForm::NewDocument()
     m_copied = false;
     m_saveMode = SaveMode::New;
     m_openMode = OpenMode::Normal;
-    for (QLineEdit *b : {m_orderBox, m_invoiceBox, m_partyCode, m_partyName})
+    for (QLineEdit *b : {m_orderBox, m_partyCode, m_partyName})
         b->clear();
+    if (!m_invoiceCarriesOver) m_invoiceBox->clear();
     m_quantityBox->setText(QStringLiteral("0"));
     m_totalBox->setText(QStringLiteral("0"));
     m_operatorBox->setText(loginState().UserName);
@@ -66,7 +70,8 @@ void TDocumentEntryForm::EditDocument()
 void TDocumentEntryForm::SaveDocument()
 {
     if (m_roundingBox->text().trimmed().isEmpty()) m_roundingBox->setText(QStringLiteral("0"));
-    if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
+    if (!m_kind.partyMissing.isEmpty() &&
+        (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty())) {
         prompts().information(promptTitle(), m_kind.partyMissing.toString());
         m_partyName->setFocus();
         return;
@@ -117,6 +122,7 @@ void TDocumentEntryForm::DeleteDocument()
     m_totalBox->setText(QStringLiteral("0"));
     SetToolbarState(QLatin1Char('C'), 2, false);
     refreshNumbers();
+    afterDelete();
 }
 
 void TDocumentEntryForm::ApproveDocument()
@@ -131,7 +137,7 @@ void TDocumentEntryForm::ApproveDocument()
     const QString approveQuestion = m_kind.approveQuestion.isEmpty()
                                         ? QStringLiteral("单据审核后将不能修改数据,您确实要审核单据吗？")
                                         : m_kind.approveQuestion.toString();
-    if (!prompts().question(QStringLiteral("单据审核"), approveQuestion)) return;
+    if (!m_kind.approvesWithoutQuestion && !prompts().question(QStringLiteral("单据审核"), approveQuestion)) return;
     const Result<ApprovalOutcome> done = m_actions.approve(m_kind, number, signedInOperator());
     if (!done) return showError(done.error());
     if (!m_kind.approvesSilently) prompts().information(promptTitle(), approvedMessage(m_kind, *done));

@@ -284,8 +284,8 @@ void TDocumentEntryForm::setEditing(bool editing)
             b->setEnabled(editing);
             if (QString::fromLatin1(name) == QStringLiteral("BitBtn1")) b->setVisible(editing);
         }
-    button(QStringLiteral("SBO1BC9"))->setVisible(editing);
-    button(QStringLiteral("SBO1BC10"))->setVisible(editing);
+    button(QStringLiteral("SBO1BC9"))->setVisible(editing && m_lineButtons);
+    button(QStringLiteral("SBO1BC10"))->setVisible(editing && m_lineButtons);
 }
 
 void TDocumentEntryForm::setApproveShown(bool approveShown)

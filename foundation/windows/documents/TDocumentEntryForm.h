@@ -88,6 +88,8 @@ class TDocumentEntryForm : public QDialog {
     virtual void openCopyLookup() {}
     virtual void printDocument() {}
     virtual void exportDocument() {}
+    // After a deletion was committed (the window shows no document then).
+    virtual void afterDelete() {}
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
@@ -138,6 +140,8 @@ class TDocumentEntryForm : public QDialog {
     QComboBox *m_lineLocations;                   // Panel10: the locations offered to the lines
     QLineEdit *m_barcodeBox;                      // Txminput
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
+    bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
+    bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
 
   private:
     void buildToolbar();

@@ -247,7 +247,7 @@ void TDocumentLookupForm::handOver(bool forApproval)
     const TDocumentEntryForm::OpenMode mode =
         currentApproved() ? TDocumentEntryForm::OpenMode::Reverse : TDocumentEntryForm::OpenMode::Approve;
     if (!m_entry->openBill(number, mode)) return;
-    if (!forApproval) m_entry->EditDocument();
+    if (!forApproval && m_editStartsChange) m_entry->EditDocument();
     accept();
 }
 

@@ -51,6 +51,8 @@ class TDocumentLookupForm : public QDialog {
     virtual void printStatement(const LookupFilter &) {}
     virtual void pickParty() {}
     LookupFilter filter(bool approvedOnly) const;
+    // 修改 only shows the document in the entry window, whose own 修改 starts the change (the menu's order windows).
+    void handOverWithoutChange() { m_editStartsChange = false; }
     // A column of the current header row (invalid when there is none).
     QVariant currentValue(const QString &column) const;
 
@@ -71,6 +73,7 @@ class TDocumentLookupForm : public QDialog {
 
     LookupTexts m_texts;
     Mode m_mode;
+    bool m_editStartsChange = true;
     QPointer<TDocumentEntryForm> m_entry;
     QLineEdit *m_numberBox;
     QLineEdit *m_remarkBox;

@@ -1,0 +1,217 @@
+// Stock queries, the stock-limit alert and the rebuild of 库存 on a large account set (100,000 products over 20
+// locations, stock negative, zero and positive): each measurement beside the bare SQL of the same work (sqlite3
+// directly) in the same run.
+#include "bench/support/LargeAccountSet.h"
+
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "inventory/logic/StockAlerts.h"
+#include "inventory/logic/StockQueries.h"
+#include "inventory/logic/StockTables.h"
+
+#include "bench/BenchEnd.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+struct StockSet {
+    std::unique_ptr<Tdata> data;
+    sqlite3 *bare = nullptr;
+    QStringList products; // 1,000 codes spread over the set
+    QString category;
+};
+
+StockSet &stockSet()
+{
+    struct Made {
+        QTemporaryDir dir;
+        StockSet set;
+        ~Made()
+        {
+            sqlite3_close(set.bare);
+            set.data.reset();
+        }
+    };
+    static Made *made = nullptr;
+    if (!made) {
+        made = new Made;
+        atBenchEnd([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    StockSet &set = made->set;
+    if (set.data) return set;
+    LargeSetSize size;
+    size.customers = 10;
+    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
+    QString error;
+    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
+    set.data = std::make_unique<Tdata>();
+    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
+    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(set.bare, 5000);
+    set.products = *set.data->column(QStringLiteral("select 编码 from 商品 where autoid%100=7 order by autoid"));
+    set.category = set.data->scalar(QStringLiteral("select 类别 from 商品 order by autoid limit 1"))->toString();
+    return set;
+}
+
+void bind(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QByteArray text = values.at(i).toString().toUtf8();
+        if (values.at(i).typeId() == QMetaType::QString)
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_double(stmt, i + 1, values.at(i).toDouble());
+    }
+}
+
+// Runs a statement reading every column of at most `limit` rows.
+int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values = {}, int limit = 1 << 30)
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    bind(stmt, values);
+    int rows = 0;
+    while (rows < limit && sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+inventory::StockQuery queryOf(int which, const StockSet &set)
+{
+    using F = inventory::StockQuery::Filter;
+    switch (which) {
+    case 0:
+        return {{}, F::Text, QStringLiteral("品名"), {}};
+    case 1:
+        return {{}, F::Negative, {}, {}};
+    case 2:
+        return {{}, F::Category, {}, set.category};
+    default:
+        return {QStringLiteral("仓库07"), F::All, {}, {}};
+    }
+}
+const char *kQueryNames[] = {"all locations by name", "数量<0", "a category", "one location"};
+
+// The statement and the first screen (the rows a list model fetches first).
+void BM_StockQuery(benchmark::State &state)
+{
+    StockSet &set = stockSet();
+    const inventory::StockQuery query = queryOf(int(state.range(0)), set);
+    int rows = 0;
+    for (auto _ : state) {
+        Result<SqlStatement> s = inventory::stockQueryStatement(*set.data, query);
+        SqlListModel model;
+        model.setMoneyColumns({QStringLiteral("金额"), QStringLiteral("加权价")});
+        if (!s || !model.load(*set.data, s->sql, s->values)) state.SkipWithError("load failed");
+        rows = model.rowCount();
+    }
+    state.SetLabel(kQueryNames[state.range(0)]);
+    state.counters["rows"] = rows;
+}
+
+void BM_StockQuery_BareSql(benchmark::State &state)
+{
+    StockSet &set = stockSet();
+    const SqlStatement s = *inventory::stockQueryStatement(*set.data, queryOf(int(state.range(0)), set));
+    int rows = 0;
+    for (auto _ : state)
+        rows = bareQuery(set.bare, s.sql, s.values, 256);
+    state.SetLabel(kQueryNames[state.range(0)]);
+    state.counters["rows"] = rows;
+}
+
+// The alert over all locations: 库存报警表 rebuilt and read in one transaction with its log row.
+void BM_StockAlert(benchmark::State &state)
+{
+    StockSet &set = stockSet();
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    int rows = 0;
+    for (auto _ : state) {
+        Result<QList<inventory::StockAlertRow>> done = inventory::RebuildStockAlert(*set.data, {}, by);
+        if (!done) state.SkipWithError(qPrintable(done.error().message));
+        rows = int(done.valueOr({}).size());
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_StockAlert_BareSql(benchmark::State &state)
+{
+    StockSet &set = stockSet();
+    int rows = 0;
+    for (auto _ : state) {
+        sqlite3_exec(set.bare, "begin immediate", nullptr, nullptr, nullptr);
+        bareQuery(set.bare,
+                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                 "values('2026-12-31','12:00:00','本地','张经理','库存报警查询','一般','001')"));
+        bareQuery(set.bare, QStringLiteral("delete from 库存报警表"));
+        bareQuery(set.bare,
+                  QStringLiteral(
+                      "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
+                      "select p.编码,p.品名,p.单位,coalesce(s.数量,0)||substr(p.单位,1,1),p.上限||'件',"
+                      "p.下限||'件','0'||substr(p.单位,1,1),(p.下限*p.小包装-coalesce(s.数量,0))||"
+                      "substr(p.单位,1,1) from 商品 p left join 库存 s on s.编码=p.编码 "
+                      "where coalesce(s.数量,0)<p.下限*p.小包装"));
+        rows = bareQuery(set.bare, QStringLiteral("select * from 库存报警表"));
+        sqlite3_exec(set.bare, "commit", nullptr, nullptr, nullptr);
+    }
+    state.counters["rows"] = rows;
+}
+
+// 库存 of 1,000 products rebuilt from the 20 location tables, in one transaction.
+void BM_RebuildStockTotals(benchmark::State &state)
+{
+    StockSet &set = stockSet();
+    for (auto _ : state) {
+        TransactionScope tx(*set.data);
+        if (!RebuildStockTotals(*set.data, set.products) || !tx.commit()) state.SkipWithError("rebuild failed");
+    }
+    state.counters["products"] = int(set.products.size());
+}
+
+void BM_RebuildStockTotals_BareSql(benchmark::State &state)
+{
+    StockSet &set = stockSet();
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), set.products.size());
+    const QString in = marks.join(QLatin1Char(','));
+    const QVariantList values(set.products.begin(), set.products.end());
+    for (auto _ : state) {
+        sqlite3_exec(set.bare, "begin immediate", nullptr, nullptr, nullptr);
+        bareQuery(set.bare, QStringLiteral("update 库存 set 数量=0,金额=0 where 编码 in (%1)").arg(in), values);
+        for (int i = 1; i <= 20; ++i)
+            bareQuery(set.bare,
+                      QStringLiteral("update 库存 set 数量=数量+coalesce((select t.数量 from \"仓库%1\" t where "
+                                     "t.编码=库存.编码),0),金额=金额+coalesce((select t.金额 from \"仓库%1\" t where "
+                                     "t.编码=库存.编码),0) where 编码 in (%2)")
+                          .arg(i, 2, 10, QLatin1Char('0'))
+                          .arg(in),
+                      values);
+        sqlite3_exec(set.bare, "commit", nullptr, nullptr, nullptr);
+    }
+    state.counters["products"] = int(set.products.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_StockQuery)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockQuery_BareSql)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAlert)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockAlert_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildStockTotals)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RebuildStockTotals_BareSql)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,48 @@
+#include "inventory/logic/Borrowers.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperationLog.h"
+
+#include <QSqlQuery>
+
+namespace inventory {
+
+Result<bool> SaveBorrower(const Tdata &data, const OperatorContext &by, const Borrower &borrower)
+{
+    const Borrower b{borrower.code.trimmed(), borrower.name.trimmed(), borrower.phone.trimmed(),
+                     borrower.address.trimmed()};
+    if (b.code.isEmpty() || b.name.isEmpty())
+        return makeError(QStringLiteral("对不起,请您先正确输入<编码>和<借货人>资料才能保存!"), {}, ErrorKind::Invalid);
+    TransactionScope tx(data);
+    Result<QSqlQuery> changed = data.run(QStringLiteral("update 借货人表 set 联系人=?,电话=?,住址=? where 编码=?"),
+                                         {b.name, b.phone, b.address, b.code});
+    if (!changed) return changed.error();
+    const bool added = changed->numRowsAffected() == 0;
+    if (added) {
+        Result<QSqlQuery> inserted =
+            data.run(QStringLiteral("insert into 借货人表(编码,联系人,电话,住址)values(?,?,?,?)"),
+                     {b.code, b.name, b.phone, b.address});
+        if (!inserted) return inserted.error();
+    }
+    const QString log =
+        (added ? QStringLiteral("新增加借货人资料,借货人名:") : QStringLiteral("修改借货人资料,借货人名:")) + b.name;
+    if (Result<void> r = writeOperatorLog(data, by, log, QStringLiteral("一般")); !r) return r.error();
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    return added;
+}
+
+Result<void> DeleteBorrower(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
+{
+    TransactionScope tx(data);
+    Result<QSqlQuery> gone =
+        data.run(QStringLiteral("delete from 借货人表 where 编码=? and 联系人=?"), {code.trimmed(), name.trimmed()});
+    if (!gone) return gone.error();
+    if (gone->numRowsAffected() == 0)
+        return makeError(QStringLiteral("借货人[%1]不存在,可能已被删除!").arg(name.trimmed()), {}, ErrorKind::NotFound);
+    if (Result<void> r = writeOperatorLog(data, by, QStringLiteral("删除借货人资料,借货人名:") + name.trimmed()); !r)
+        return r;
+    return tx.commit();
+}
+
+} // namespace inventory

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+
+class DataGrid;
+class QComboBox;
+class QStandardItemModel;
+class Tdata;
+
+// 库存报警管理: the products whose whole stock (all locations or the chosen one) lies below their lower
+// limit, rebuilt on showing, on 刷新, on a change of location and before printing; rows above the upper limit
+// are painted yellow with red text. Sort, print, export.
+class Tfrm_kcbj : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_kcbj(Tdata &data, QWidget *parent = nullptr);
+    void TBO16CClick();       // 刷新
+    void SpeedButton1Click(); // 打印
+    void SpeedButton5Click(); // 导出
+    DataGrid *grid() const { return m_grid; }
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+
+  private:
+    Tdata &m_data;
+    QComboBox *m_locationBox;
+    DataGrid *m_grid;
+    QStandardItemModel *m_model;
+    bool m_shown = false;
+};
+
+// 生产日期过期警示: the products past their shelf life on the clock's today; 刷新, sort, export.
+class Tfrm_bsqshow : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_bsqshow(Tdata &data, QWidget *parent = nullptr);
+    void TBO16CClick();
+    DataGrid *grid() const { return m_grid; }
+
+  private:
+    Tdata &m_data;
+    DataGrid *m_grid;
+    QStandardItemModel *m_model;
+};

@@ -1,0 +1,59 @@
+#include "inventory/windows/InventoryWindows.h"
+
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/windows/AlertWindows.h"
+#include "inventory/windows/jhrzlgl_frm.h"
+#include "inventory/windows/kcloc_frm.h"
+#include "inventory/windows/kctz_frm.h"
+#include "inventory/windows/khth_loc_frm.h"
+#include "inventory/windows/other_input_frm.h"
+#include "inventory/windows/other_input_loca_frm.h"
+#include "inventory/windows/other_out_sell_frm.h"
+
+#include "foundation/windows/WindowRegistry.h"
+
+namespace {
+template <typename Window> void registerEntry(const QString &name)
+{
+    // the main window has checked the entry's right
+    registerWindow(name, [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        Window window(data, engine, parent);
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.exec();
+    });
+}
+template <typename Lookup> void registerBrowseLookup(const QString &name)
+{
+    // from the main window a lookup only browses and prints
+    registerWindow(name, [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        Lookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
+        lookup.BitBtn1Click();
+        lookup.exec();
+    });
+}
+template <typename Window> void registerDialog(const QString &name, bool maximised)
+{
+    registerWindow(name, [maximised](QWidget *parent, Tdata &data, const QString &) {
+        Window window(data, parent);
+        if (maximised) window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.exec();
+    });
+}
+} // namespace
+
+void registerInventoryWindows()
+{
+    registerEntry<Tfrm_other_out_sell>(QStringLiteral("Tfrm_other_out_sell"));
+    registerEntry<Tfrm_other_input>(QStringLiteral("Tfrm_other_input"));
+    registerBrowseLookup<Tfrm_khth_loc>(QStringLiteral("Tfrm_khth_loc"));
+    registerBrowseLookup<Tfrm_other_input_loca>(QStringLiteral("Tfrm_other_input_loca"));
+    registerDialog<Tfrm_kcbj>(QStringLiteral("Tfrm_kcbj"), false);
+    registerDialog<Tfrm_bsqshow>(QStringLiteral("Tfrm_bsqshow"), true);
+    registerDialog<Tfrm_kcloc_chose>(QStringLiteral("Tfrm_kcloc_chose"), false);
+    registerDialog<Tfrm_kctz_chick_chose>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
+    // opened by the lending window's 增加借货人 after its right (增加借货人信息)
+    registerDialog<Tfrm_jhrzlgl>(QStringLiteral("Tfrm_jhrzlgl"), false);
+}

@@ -1,0 +1,132 @@
+#include "inventory/windows/OtherDocumentForm.h"
+
+#include "inventory/logic/OtherDocumentPrint.h"
+
+#include "foundation/logic/report/ReportDataSet.h"
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+void hideWithCaption(QWidget *box)
+{
+    box->hide();
+    QWidget *panel = box->parentWidget();
+    auto *grid = static_cast<QGridLayout *>(panel->layout());
+    const int at = grid->indexOf(box);
+    if (at < 0) return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    if (QLayoutItem *caption = grid->itemAtPosition(row, column - 1); caption && caption->widget())
+        caption->widget()->hide();
+}
+} // namespace
+
+OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
+                                     DocumentLineServices services, EntryTexts texts, const QString &summaryCaption,
+                                     const QStringList &summaryItems, QWidget *parent)
+    : TDocumentEntryForm(data, kind, actions, std::move(services), std::move(texts), parent)
+{
+    // these documents name no party, order or invoice: the columns stay empty
+    hideWithCaption(m_orderBox);
+    hideWithCaption(m_partyCode);
+    hideWithCaption(m_invoiceBox);
+    hideWithCaption(m_partyName->parentWidget());
+    QWidget *panel = m_partyName->parentWidget()->parentWidget();
+    m_summaryBox = new QComboBox(panel);
+    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_summaryBox->setEditable(true);
+    m_summaryBox->addItems(summaryItems);
+    placeHeadBox(summaryCaption, m_summaryBox, 1, 0);
+    m_summaryBox->setEnabled(false);
+    lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+
+    auto *help = new QToolButton(this);
+    help->setObjectName(QStringLiteral("helpbutton"));
+    help->setText(QStringLiteral("?"));
+    help->setToolTip(QStringLiteral("功能操作键说明"));
+    m_tips = new QFrame(this);
+    m_tips->setObjectName(QStringLiteral("Panel11"));
+    m_tips->setFrameShape(QFrame::StyledPanel);
+    auto *tipRow = new QHBoxLayout(m_tips);
+    tipRow->addWidget(
+        new QLabel(QStringLiteral("操作提示：键盘输入或选择商品后请按回车键(Enter)确认,包括回车(Enter)换行,增行,走行."),
+                   m_tips),
+        1);
+    auto *known = new QPushButton(QStringLiteral("知道了"), m_tips);
+    known->setAutoDefault(false);
+    tipRow->addWidget(known);
+    m_tips->hide();
+    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO6B"))->parentWidget()->layout());
+    bar->insertWidget(bar->count() - 1, help);
+    static_cast<QBoxLayout *>(layout())->insertWidget(2, m_tips);
+    connect(help, &QToolButton::clicked, m_tips, &QWidget::show);
+    connect(known, &QPushButton::clicked, m_tips, &QWidget::hide);
+
+    QMenu *design = addDesignButton(QStringLiteral("▲"), QStringLiteral("设计报表"));
+    design->addAction(QStringLiteral("设计打印报表"), this, &OtherDocumentForm::designReport)
+        ->setObjectName(QStringLiteral("N1"));
+    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+}
+
+void OtherDocumentForm::fillLocations()
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
+    useLineLocations(m_lineLocations,
+                     TAccountSettings::forOpenSet().read(m_kind.locationKey.toString(), QStringLiteral("0")));
+}
+
+void OtherDocumentForm::buildMenu()
+{
+    QMenu *menu = functionMenu();
+    QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘按回车(Enter)键也可以直接增行)"), this,
+                                      &TDocumentEntryForm::AddLine);
+    addRow->setObjectName(QStringLiteral("N3"));
+    QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
+    clearRow->setObjectName(QStringLiteral("N2"));
+    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow] {
+        addRow->setVisible(isEditing());
+        clearRow->setVisible(isEditing());
+    });
+    button(QStringLiteral("ToolButton2"))->hide();
+}
+
+void OtherDocumentForm::showHeadExtras(const DocumentHead &head)
+{
+    m_summaryBox->setCurrentText(head.summary);
+}
+
+void OtherDocumentForm::readHeadExtras(DocumentHead &head) const
+{
+    head.summary = m_summaryBox->currentText().trimmed();
+}
+
+void OtherDocumentForm::printDocument()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    Result<Report> report = inventory::otherDocumentReport(m_data, m_kind, number);
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), inventory::otherDocumentTemplate(m_kind), this);
+}
+
+void OtherDocumentForm::designReport()
+{
+    Result<Report> report = inventory::otherDocumentReport(m_data, m_kind, currentNumber());
+    if (!report) return showError(report.error());
+    ReportFunctions functions;
+    functions.functions = report->functions();
+    openReportDesigner(this, inventory::otherDocumentTemplate(m_kind), report->dataSets(), functions);
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "inventory/logic/StockAdjustment.h"
+
+#include <QDialog>
+
+class DataGrid;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QWidget;
+class SqlListModel;
+class Tdata;
+
+// 库存调整: choose the location whose stock is adjusted.
+class Tfrm_kctz_chick_chose : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Tfrm_kctz_chick_chose(Tdata &data, QWidget *parent = nullptr);
+    void BitBtn1Click();
+
+  private:
+    Tdata &m_data;
+    QComboBox *m_locationBox; // ComboBox1
+};
+
+// 库存调整管理: the location's stock under the sign or product filters, the product finder, sort, export, the
+// hidden print; a double click or 修改库存 opens the adjustment of the current row.
+class Tfrm_kctz_chick : public QDialog {
+    Q_OBJECT
+  public:
+    Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *parent = nullptr);
+    void refresh();     // TBO16C
+    void TBO18CClick(); // 修改库存
+    void SpeedButton5Click();
+    void SpeedButton1Click();
+    DataGrid *grid() const { return m_grid; }
+
+  private:
+    inventory::AdjustmentListFilter currentFilter() const;
+    void findProducts(); // the finder's list follows Edit12
+
+    Tdata &m_data;
+    QString m_location;
+    QList<QRadioButton *> m_radios; // rb2 rb3 rb4 rb5 rb1
+    QWidget *m_productFilter;
+    QLineEdit *m_nameBox;   // Edit1
+    QCheckBox *m_fuzzyBox;  // CheckBox1
+    QWidget *m_finder;      // Panel4
+    QLineEdit *m_finderBox; // Edit12
+    DataGrid *m_finderGrid; // DBGridEh2
+    SqlListModel *m_finderModel;
+    DataGrid *m_grid; // DBGridEh1
+    SqlListModel *m_model;
+};
+
+// The adjustment of one product in one location: the new quantity replaces the stock at 进价.
+class Tfrm_kctz_new : public QDialog {
+    Q_OBJECT
+  public:
+    Tfrm_kctz_new(Tdata &data, const QString &location, const QString &code, const QString &name, double quantity,
+                  const QString &unit, QWidget *parent = nullptr);
+    void BitBtn1Click(); // 确定
+
+  private:
+    Tdata &m_data;
+    QString m_location, m_code;
+    QLineEdit *m_quantityBox; // Edit4
+};

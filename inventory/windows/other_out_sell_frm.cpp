@@ -1,0 +1,81 @@
+#include "inventory/windows/other_out_sell_frm.h"
+
+#include "inventory/logic/LineFill.h"
+#include "inventory/windows/OtherLineServices.h"
+#include "inventory/windows/khth_loc_frm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
+
+namespace {
+EntryTexts otherOutTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("其它(报损)出库管理");
+    t.lookupCaption = QStringLiteral("查询单据");
+    t.approveCaption = QStringLiteral("审核单据");
+    t.closeQuestion = QStringLiteral("您现正在录入其它出库单,要退出吗？");
+    t.orderCaption = QStringLiteral("订单号");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.partyCodeCaption = QStringLiteral("客户编码");
+    t.lineTitles = {QStringLiteral("速记码"),      QStringLiteral("单位"),
+                    QStringLiteral("数量"),        QStringLiteral("出货仓库"),
+                    QStringLiteral("折扣"),        QStringLiteral("售价"),
+                    QStringLiteral("实出金额"),    QStringLiteral("品名规格"),
+                    QStringLiteral("备注/条形码"), QString()};
+    t.dateColumn = 10;
+    t.dateIsFreeText = true;
+    return t;
+}
+} // namespace
+
+Tfrm_other_out_sell::Tfrm_other_out_sell(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : Tfrm_other_out_sell(data, actions, std::make_shared<bool>(true), parent)
+{}
+
+Tfrm_other_out_sell::Tfrm_other_out_sell(Tdata &data, DocumentActions &actions, std::shared_ptr<bool> useSalePrice,
+                                         QWidget *parent)
+    : OtherDocumentForm(
+          data, documentKind(TDocumentKind::dkOtherOut), actions,
+          otherLineServices(
+              data, [useSalePrice](const LineProduct &p) { return *useSalePrice ? p.salePrice : p.wholesalePrice; }),
+          otherOutTexts(), QStringLiteral("出库类型"),
+          {QStringLiteral("破损"), QStringLiteral("过期"), QStringLiteral("其他")}, parent),
+      m_useSalePrice(std::move(useSalePrice))
+{
+    setObjectName(QStringLiteral("frm_other_out_sell"));
+    m_salePriceBox = new QCheckBox(QStringLiteral("使用售价"), m_summaryBox->parentWidget());
+    m_salePriceBox->setObjectName(QStringLiteral("CheckBox4"));
+    m_salePriceBox->setToolTip(QStringLiteral("打钩使用售价,否则使用批价"));
+    m_salePriceBox->setChecked(true);
+    connect(m_salePriceBox, &QCheckBox::toggled, this, [this](bool on) { *m_useSalePrice = on; });
+    m_remarkBox->addItems({QStringLiteral("退回厂家"), QStringLiteral("废品处理")});
+    m_remarkBox->setCurrentIndex(-1);
+    m_remarkBox->show();
+    placeHeadBox(QStringLiteral("备 注"), m_remarkBox, 1, 1);
+    placeHeadBox(QString(), m_salePriceBox, 2, 1);
+    auto *noWarning = new QCheckBox(QStringLiteral("仓库不存在,系统不警告"), this);
+    noWarning->setObjectName(QStringLiteral("CheckBox3"));
+    noWarning->setChecked(true);
+    noWarning->hide();
+    button(QStringLiteral("TBO5B"))->setToolTip(QStringLiteral("新增一张报损单据"));
+    button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核单据后库存将减少"));
+    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("反审单据后库存将增加"));
+    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史单据"));
+    fillLocations();
+    buildMenu();
+}
+
+void Tfrm_other_out_sell::showHeadExtras(const DocumentHead &head)
+{
+    OtherDocumentForm::showHeadExtras(head);
+    m_remarkBox->setCurrentText(head.remark);
+}
+
+void Tfrm_other_out_sell::openLookup()
+{
+    Tfrm_khth_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}

@@ -1,0 +1,67 @@
+#include "sales/logic/CustomerDocumentPrint.h"
+
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/ProductSearch.h"
+
+namespace sales {
+namespace {
+
+struct StatementWhere {
+    QString sql;
+    QVariantList values;
+};
+
+StatementWhere statementWhere(const LookupFilter &filter)
+{
+    const QString like = QStringLiteral(" like ? escape '\\'");
+    return {QStringLiteral(" where 日期>=? and 日期<=? and 客户编码%1 and 客户名称%1 and 备注%1 and 单号%1").arg(like),
+            {filter.dateFrom.trimmed(), filter.dateTo.trimmed(), containsPattern(filter.partyCode.trimmed()),
+             containsPattern(filter.partyName.trimmed()), containsPattern(filter.remark.trimmed()),
+             containsPattern(filter.number.trimmed())}};
+}
+
+} // namespace
+
+Result<ReportDataSet> customerDocumentPrintRows(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    const QString sql =
+        QStringLiteral("select coalesce(客户.公司名, h.客户名称) as 公司名, 客户.电话一, h.单号, l.品名, l.大单位, "
+                       "l.件数量, l.件售价, l.金额, h.帐户, h.金额合计, h.操作员, l.备注, l.进率, l.序号, l.编码, "
+                       "h.日期, h.摘要 from %1 h join %2 l on h.单号 = l.单号 left join 客户 on h.客户编码 = 客户.编码 "
+                       "where h.单号 = ? order by l.序号")
+            .arg(quoteIdentifier(kind.numberTable.toString()), quoteIdentifier(kind.lineTable.toString()));
+    return ReportDataSet::fromStatement(QStringLiteral("report_ado"), data, sql, {number.trimmed()});
+}
+
+Result<ReportDataSet> documentStatementDataSet(const Tdata &data, const DocumentKindInfo &kind,
+                                               const LookupFilter &filter)
+{
+    const QStringList sortable = {QStringLiteral("单号"),     QStringLiteral("客户编码"), QStringLiteral("客户名称"),
+                                  QStringLiteral("金额合计"), QStringLiteral("审核标志"), QStringLiteral("日期"),
+                                  QStringLiteral("时间"),     QStringLiteral("操作员"),   QStringLiteral("业务员"),
+                                  QStringLiteral("备注")};
+    const QString sortName =
+        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("单号") : filter.sortColumn.trimmed();
+    Result<QString> sort = checkedColumnName(sortName, sortable);
+    if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
+    const StatementWhere where = statementWhere(filter);
+    return ReportDataSet::fromStatement(
+        QStringLiteral("ADOQuery1"), data,
+        QStringLiteral("select 单号,发票号,客户名称,数量合计,金额合计 from %1%2 order by %3,单号")
+            .arg(quoteIdentifier(kind.numberTable.toString()), where.sql, *sort),
+        where.values);
+}
+
+Result<ReportDataSet> documentStatementTotals(const Tdata &data, const DocumentKindInfo &kind,
+                                              const LookupFilter &filter)
+{
+    const StatementWhere where = statementWhere(filter);
+    return ReportDataSet::fromStatement(
+        QStringLiteral("ADOQuery2"), data,
+        QStringLiteral("select coalesce(sum(金额合计),0) as 金额合计,coalesce(sum(数量合计),0) as 数量合计 from %1%2")
+            .arg(quoteIdentifier(kind.numberTable.toString()), where.sql),
+        where.values);
+}
+
+} // namespace sales

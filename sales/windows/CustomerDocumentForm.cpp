@@ -1,0 +1,88 @@
+#include "sales/windows/CustomerDocumentForm.h"
+
+#include "sales/windows/CustomerDocumentPrinting.h"
+
+#include "foundation/windows/Prompts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
+                                           DocumentLineServices services, EntryTexts texts,
+                                           std::shared_ptr<SaleLineContext> context, QString printTitle,
+                                           QString templatePath, QWidget *parent)
+    : TDocumentEntryForm(data, kind, actions, services.findProduct ? services : saleLineServices(data, context),
+                         std::move(texts), parent),
+      m_context(std::move(context)), m_printTitle(std::move(printTitle)), m_templatePath(std::move(templatePath))
+{
+    m_salesmanBox = new QComboBox(m_partyName->parentWidget());
+    m_salesmanBox->setObjectName(QStringLiteral("ComboBox1"));
+    m_partyName->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
+    connect(m_partyCode, &QLineEdit::textChanged, this, [this](const QString &code) {
+        if (isEditing()) takeParty(code);
+    });
+    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, [this] {
+        if (isEditing()) takeParty(m_partyCode->text());
+    });
+}
+
+void CustomerDocumentForm::takeParty(const QString &code)
+{
+    const Result<std::optional<sales::SaleCustomer>> customer =
+        priceLinesFor(m_data, *m_context, code, usesPriceHistory());
+    if (!customer) return showError(customer.error());
+    if (*customer) m_accountBox->setCurrentText((*customer)->account);
+}
+
+void CustomerDocumentForm::showHeadExtras(const DocumentHead &head)
+{
+    m_shownHead = head;
+    m_salesmanBox->setCurrentText(head.salesman);
+}
+
+void CustomerDocumentForm::readHeadExtras(DocumentHead &head) const
+{
+    head.salesman = m_salesmanBox->currentText().trimmed();
+    head.note = m_shownHead.note;
+    head.deliveryDate = m_shownHead.deliveryDate;
+    head.summary = m_shownHead.summary;
+}
+
+void CustomerDocumentForm::clearHeadExtras()
+{
+    // the boxes nobody sees start empty: no stale 备注 reaches the new document
+    m_remarkBox->setCurrentText(QString());
+    m_salesmanBox->setCurrentIndex(-1);
+    m_shownHead = DocumentHead();
+    m_context->pricing = {QString(), QString(), usesPriceHistory()};
+}
+
+void CustomerDocumentForm::printDocument()
+{
+    if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("对不起你客户资料没有正确输入，不能打印!"));
+        return;
+    }
+    printCustomerDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), m_printTitle, m_templatePath,
+                          this);
+}
+
+void CustomerDocumentForm::designReport()
+{
+    designCustomerDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), m_templatePath, this);
+}
+
+void CustomerDocumentForm::afterDelete()
+{
+    prompts().information(promptTitle(), QStringLiteral("删除成功!"));
+    LoadDocument(4);
+}
+
+void CustomerDocumentForm::addDesignEntry(const QString &caption)
+{
+    addDesignButton(caption, QStringLiteral("设计报表"))
+        ->addAction(QStringLiteral("设计打印报表"), this, [this] { designReport(); })
+        ->setObjectName(QStringLiteral("N1"));
+}

@@ -1,0 +1,59 @@
+#include "sales/windows/CustomerDocumentPrinting.h"
+
+#include "sales/logic/CustomerDocumentPrint.h"
+#include "sales/logic/SalePrint.h"
+
+#include "foundation/logic/report/Report.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+
+void printCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                           const QString &customerName, const QString &title, const QString &templatePath,
+                           QWidget *parent)
+{
+    if (number.trimmed().isEmpty()) return;
+    Result<ReportDataSet> rows = sales::customerDocumentPrintRows(data, kind, number);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(title);
+    report.addDataSet(*rows);
+    report.addDataSet(*header);
+    report.setMasterDataSet(QStringLiteral("report_ado"));
+    const ReportFunctions functions = sales::saleReportFunctions(data, customerName);
+    for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
+        report.addFunction(it.key(), it.value());
+    ShowReportFile(report, templatePath, parent);
+}
+
+void designCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                            const QString &customerName, const QString &templatePath, QWidget *parent)
+{
+    Result<ReportDataSet> rows = sales::customerDocumentPrintRows(data, kind, number);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    openReportDesigner(parent, templatePath, {*rows, *header}, sales::saleReportFunctions(data, customerName));
+}
+
+void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,
+                            const QString &templatePath, QWidget *parent)
+{
+    Result<ReportDataSet> rows = sales::documentStatementDataSet(data, kind, filter);
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> totals = sales::documentStatementTotals(data, kind, filter);
+    if (!totals) return showError(totals.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(data);
+    if (!header) return showError(header.error());
+    Report report;
+    report.setTitle(title);
+    report.addDataSet(*rows);
+    report.addDataSet(*totals);
+    report.addDataSet(*header);
+    report.setMasterDataSet(QStringLiteral("ADOQuery1"));
+    report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
+    report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
+    ShowReportFile(report, templatePath, parent);
+}

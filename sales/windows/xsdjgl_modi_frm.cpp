@@ -1,0 +1,172 @@
+#include "sales/windows/xsdjgl_modi_frm.h"
+
+#include "sales/logic/CustomerDocumentPrint.h"
+#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/documents/HiddenHeadBoxes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+EntryTexts menuOrderTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("客户订单管理");
+    t.lookupCaption = QStringLiteral("订单查询");
+    t.approveCaption = QStringLiteral("审核单据");
+    t.closeQuestion = QStringLiteral("您现正在录入客户订单,要退出吗？");
+    t.partyPrompt = QStringLiteral("请先正确输入客户名称!");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.partyCodeCaption = QStringLiteral("客户编号");
+    t.orderCaption = QStringLiteral("订单号");
+    t.lineTitles = {QStringLiteral("速记码"),      QStringLiteral("单位"),
+                    QStringLiteral("数量"),        QStringLiteral("出货仓库"),
+                    QStringLiteral("折扣"),        QStringLiteral("售价"),
+                    QStringLiteral("实收金额"),    QStringLiteral("品名规格"),
+                    QStringLiteral("备注/条形码"), QString()};
+    t.dateColumn = DocumentLineGrid::Free10;
+    t.dateIsFreeText = true;
+    return t;
+}
+
+const char *const kHints[][2] = {
+    {"TBO6B", "退出管理"},       {"TBO5B", "新增单据"},       {"TBO18C", "修改单据"},        {"SBO1BC", "保存单据"},
+    {"SBO2BC", "放弃此单据"},    {"TBO19C", "删除当前单据"},  {"TBO16C", "打印预览单据"},    {"TBO1B", "首张未审核单"},
+    {"TBO2B", "上一张未审核单"}, {"TBO3B", "下一张未审核单"}, {"TBO4B", "最后一张未审核单"}, {"TBO7B", "客户订单查询"},
+    {"TBO17C", "审核单据"},      {"TBO88C", "反审核单据"},
+};
+} // namespace
+
+Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : Tfrm_xsdjgl_modi(data, documentKind(TDocumentKind::dkCustomerOrderMenu), actions, {}, menuOrderTexts(),
+                       std::make_shared<SaleLineContext>(), QStringLiteral("客户订单信息报表"),
+                       sales::customerOrderTemplate(), parent)
+{}
+
+Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
+                                   DocumentLineServices services, EntryTexts texts,
+                                   std::shared_ptr<SaleLineContext> context, QString printTitle, QString templatePath,
+                                   QWidget *parent)
+    : CustomerDocumentForm(data, kind, actions, std::move(services), std::move(texts), std::move(context),
+                           std::move(printTitle), std::move(templatePath), parent)
+{
+    setObjectName(QStringLiteral("frm_xsdjgl_modi"));
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    m_invoiceCarriesOver = true;
+    m_lineButtons = false;
+    buildHead();
+    fillLists();
+    // the login's location is the only one of the lines
+    m_lineLocations->clear();
+    m_lineLocations->addItem(loginState().LoginLocation);
+    m_lineLocations->setCurrentIndex(0);
+    lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
+    lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    m_barcodeBox->hide();
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
+    for (const char *name : {"BitBtn4", "BitBtn5"})
+        findChild<QPushButton *>(QString::fromLatin1(name))->hide();
+    for (const char *name : {"SBO1BC9", "SBO1BC10", "ToolButton1", "ToolButton2"})
+        button(QString::fromLatin1(name))->hide();
+    for (const auto &hint : kHints)
+        if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
+
+    addDesignEntry(QStringLiteral("▲|编辑报表格式"));
+    // a reversal here ends the window's work on that order
+    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
+        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
+    });
+    // the date picker is no line or list box: it follows the editing state after every toolbar action
+    for (QToolButton *b : findChildren<QToolButton *>())
+        connect(b, &QToolButton::clicked, this, [this] { m_delivery->setEnabled(isEditing()); });
+}
+
+void Tfrm_xsdjgl_modi::buildHead()
+{
+    QWidget *panel = m_partyName->parentWidget();
+    hideHeadBox(m_orderBox, QStringLiteral("订单号"));
+    m_summaryBox = new QComboBox(panel);
+    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
+    m_summaryBox->addItems({QStringLiteral("一般"), QStringLiteral("急送"), QStringLiteral("有人订货")});
+    m_summaryBox->setCurrentIndex(0);
+    m_kindBox = new QLineEdit(panel);
+    m_kindBox->setObjectName(QStringLiteral("Edit13"));
+    m_kindBox->setReadOnly(true);
+    m_delivery = new QDateEdit(today(), panel);
+    m_delivery->setObjectName(QStringLiteral("dt1"));
+    m_delivery->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    m_delivery->setCalendarPopup(true);
+    m_delivery->setEnabled(false);
+    m_accountBox->show();
+    placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
+    placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
+    placeHeadBox(QStringLiteral("订单性质"), m_summaryBox, 3, 0);
+    placeHeadBox(QStringLiteral("交货时间"), m_delivery, 3, 1);
+    placeHeadBox(QStringLiteral("性质"), m_kindBox, 3, 2);
+    for (auto [name, text] : {std::pair{"CheckBox4", QStringLiteral("使用客户历史售价")},
+                              std::pair{"CheckBox2", QStringLiteral("售价更改")}}) {
+        auto *box = new QCheckBox(text, this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(true);
+        box->hide();
+    }
+}
+
+void Tfrm_xsdjgl_modi::fillLists()
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_locationBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+}
+
+void Tfrm_xsdjgl_modi::takeParty(const QString &code)
+{
+    CustomerDocumentForm::takeParty(code);
+    m_kindBox->setText(m_context->pricing.priceKind);
+}
+
+void Tfrm_xsdjgl_modi::showHeadExtras(const DocumentHead &head)
+{
+    CustomerDocumentForm::showHeadExtras(head);
+    // an order of the other window keeps its 摘要
+    if (m_summaryBox->findText(head.summary) < 0 && !head.summary.isEmpty()) m_summaryBox->addItem(head.summary);
+    m_summaryBox->setCurrentText(head.summary);
+    const QDate delivery = QDate::fromString(head.deliveryDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    m_delivery->setDate(delivery.isValid() ? delivery : today());
+    m_kindBox->clear();
+}
+
+void Tfrm_xsdjgl_modi::readHeadExtras(DocumentHead &head) const
+{
+    CustomerDocumentForm::readHeadExtras(head);
+    head.summary = m_summaryBox->currentText().trimmed();
+    head.deliveryDate = m_delivery->date().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void Tfrm_xsdjgl_modi::clearHeadExtras()
+{
+    CustomerDocumentForm::clearHeadExtras();
+    m_locationBox->setCurrentIndex(m_locationBox->count() > 0 ? 0 : -1);
+    m_kindBox->clear();
+    m_delivery->setEnabled(true);
+}
+
+void Tfrm_xsdjgl_modi::openLookup()
+{
+    Tfrm_xsdjgl_sublocate_modi lookup(m_data, m_actions, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}

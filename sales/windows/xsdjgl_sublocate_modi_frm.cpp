@@ -1,0 +1,40 @@
+#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+
+#include "sales/logic/CustomerDocumentPrint.h"
+#include "sales/windows/CustomerDocumentPrinting.h"
+
+#include <QPushButton>
+
+namespace {
+LookupTexts menuOrderLookupTexts()
+{
+    LookupTexts t;
+    t.caption = QStringLiteral("客户订单查询");
+    t.partyCodeCaption = QStringLiteral("客户编码");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.dateCaption = QStringLiteral("日期范围");
+    t.copyButton = QStringLiteral("RzButton3");
+    t.copyCaption = QStringLiteral("复制销售单");
+    t.returnButton = QStringLiteral("RzButton1");
+    return t;
+}
+} // namespace
+
+Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
+                                                       QWidget *parent, TDocumentKind kind)
+    : TDocumentLookupForm(data, documentKind(kind), actions, menuOrderLookupTexts(), Mode::Full, entry, parent)
+{
+    setObjectName(QStringLiteral("frm_xsdjgl_sublocate_modi"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    resize(1000, 600);
+    handOverWithoutChange();
+    // no customer picker and no statement here
+    for (const char *name : {"BitBtn7", "BitBtn3"})
+        findChild<QPushButton *>(QString::fromLatin1(name))->hide();
+}
+
+void Tfrm_xsdjgl_sublocate_modi::printDetail(const QString &number)
+{
+    printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
+                          QStringLiteral("客户订单信息报表"), sales::customerOrderTemplate(), this);
+}

@@ -1,0 +1,150 @@
+#include "inventory/windows/khth_loc_frm.h"
+#include "inventory/windows/other_input_frm.h"
+#include "inventory/windows/other_out_sell_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// Product S1 (进价 4.5, 售价 9, 批价 7) in 一号库; the operator holds the document rights.
+class OtherDocumentWindow : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("其它出库开票"),
+                        QStringLiteral("其它入库开票")});
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张经理");
+        db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 4.5, QStringLiteral("1个"), QStringLiteral("个"));
+        db.exec(QStringLiteral("update 商品 set 单位='个',售价=9,批价=7,备注='6901'"));
+        db.addLocation(QStringLiteral("一号库"));
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    static void click(QWidget &w, const char *name)
+    {
+        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    static void scan(TDocumentEntryForm &w, const QString &code)
+    {
+        auto *box = w.findChild<QLineEdit *>(QStringLiteral("Txminput"));
+        box->setText(code);
+        emit box->returnPressed();
+    }
+    static void grab(QWidget &w, const char *file)
+    {
+        const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
+        if (folder.isEmpty()) return;
+        w.resize(1180, 620);
+        w.show();
+        w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+    }
+    double stock(const char *column = "数量")
+    {
+        return db.value(QStringLiteral("select %1 from 一号库 where 编码='S1'").arg(QString::fromUtf8(column)))
+            .toDouble();
+    }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+};
+
+TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTheNext)
+{
+    Tfrm_other_out_sell window(db.data(), engine);
+    click(window, "TBO5B");
+    EXPECT_EQ(window.currentNumber(), QStringLiteral("QT20260520093000"));
+    window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentText(QStringLiteral("过期"));
+    window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->setCurrentText(QStringLiteral("废品处理"));
+    scan(window, QStringLiteral("6901"));
+    scan(window, QStringLiteral("6901"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("2"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 9); // 使用售价
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count("其它出库主", "单号='QT20260520093000' and 摘要='过期' and 备注='废品处理' and 客户名称=''"), 1);
+    EXPECT_EQ(db.count("其它出库子", "单号='QT20260520093000' and 数量=2 and 售价=0 and 件售价=9 and 成本价=4.5"), 1);
+    grab(window, "other_out_sell.png");
+
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("单据审核后不能修改,您确实要审核单据吗？"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("审核成功!"));
+    EXPECT_DOUBLE_EQ(stock(), -2); // no stock test: below zero
+    EXPECT_DOUBLE_EQ(stock("金额"), -9);
+
+    clock.advance(5);
+    window.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->setChecked(false);
+    click(window, "TBO5B");
+    EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("过期"));
+    EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->currentText(), QStringLiteral("废品处理"));
+    scan(window, QStringLiteral("6901"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 7); // 批价
+}
+
+TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
+{
+    Tfrm_other_input window(db.data(), engine);
+    click(window, "TBO5B");
+    scan(window, QStringLiteral("6901"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 4.5); // 进价
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_DOUBLE_EQ(stock(), 1);
+    grab(window, "other_input.png");
+
+    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
+    prompts.answers = {false};
+    click(window, "TBO88C");
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));
+    EXPECT_DOUBLE_EQ(stock(), 1);
+    EXPECT_EQ(db.count("日志", "操作内容 like '反审核其它入库单据%'"), 0);
+
+    prompts.answers = {true};
+    click(window, "TBO88C");
+    EXPECT_DOUBLE_EQ(stock(), 0);
+    EXPECT_EQ(db.count("日志", "操作内容=?", {"反审核其它入库单据,单据号为:" + number}), 1);
+}
+
+TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
+{
+    Tfrm_other_out_sell window(db.data(), engine);
+    click(window, "TBO5B");
+    scan(window, QStringLiteral("6901"));
+    click(window, "SBO1BC");
+    Tfrm_khth_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    lookup.BitBtn1Click();
+    EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
+    EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());
+    EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isVisibleTo(&lookup));
+    grab(lookup, "khth_loc.png");
+}
+
+} // namespace

@@ -1,0 +1,141 @@
+#include "inventory/windows/AlertWindows.h"
+#include "inventory/windows/jhrzlgl_frm.h"
+#include "inventory/windows/kcloc_frm.h"
+#include "inventory/windows/kctz_frm.h"
+
+#include "inventory/logic/StockTables.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 苹果 5 at 50 in 东库 (进价 12), 3 at 30 in 西库; 香蕉 none against a lower limit of 2.
+class StockWindow : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("库存调整")});
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("张经理");
+        db.addProduct(QStringLiteral("A"), QStringLiteral("苹果"), 12, QStringLiteral("1箱*10个"),
+                      QStringLiteral("箱个"), 10);
+        db.addProduct(QStringLiteral("B"), QStringLiteral("香蕉"), 2);
+        db.exec(QStringLiteral("update 商品 set 单位='个',下限=2,生产日期='2026-01-01',保质期='3'"));
+        db.addLocation(QStringLiteral("东库"));
+        db.addLocation(QStringLiteral("西库"));
+        db.exec(QStringLiteral("update 东库 set 数量=5,金额=50 where 编码='A'"));
+        db.exec(QStringLiteral("update 西库 set 数量=3,金额=30 where 编码='A'"));
+        ASSERT_TRUE(RebuildStockTotals(db.data(), {QStringLiteral("A"), QStringLiteral("B")}).ok());
+    }
+    void TearDown() override { loginState() = LoginState(); }
+    static void grab(QWidget &w, const char *file)
+    {
+        const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
+        if (folder.isEmpty()) return;
+        w.resize(1000, 520);
+        w.show();
+        w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+    }
+    double cell(const char *sql) { return db.value(QString::fromUtf8(sql)).toDouble(); }
+
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    TestDatabase db;
+    ScriptedPrompts prompts;
+};
+
+TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
+{
+    Tfrm_kctz_new dialog(db.data(), QStringLiteral("东库"), QStringLiteral("A"), QStringLiteral("苹果"), 5,
+                         QStringLiteral("个"));
+    auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit4"));
+    auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"));
+    grab(dialog, "kctz_new.png");
+
+    prompts.answers = {false};
+    ok->click();
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("库存调整为零(0)吗？"));
+    EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
+    EXPECT_EQ(dialog.result(), 0);
+
+    box->setText(QStringLiteral("."));
+    ok->click();
+    EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
+
+    box->setText(QStringLiteral("8"));
+    ok->click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("库存调整成功！"));
+    EXPECT_DOUBLE_EQ(cell("select 金额 from 东库 where 编码='A'"), 96);
+    EXPECT_DOUBLE_EQ(cell("select 数量 from 库存 where 编码='A'"), 11);
+
+    Tfrm_kctz_new again(db.data(), QStringLiteral("东库"), QStringLiteral("A"), QStringLiteral("苹果"), 8,
+                        QStringLiteral("个"));
+    prompts.answers = {true};
+    again.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
+    EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 0);
+    EXPECT_DOUBLE_EQ(cell("select 金额 from 东库 where 编码='A'"), 0);
+    EXPECT_DOUBLE_EQ(cell("select 数量 from 库存 where 编码='A'"), 3);
+}
+
+TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
+{
+    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    ASSERT_EQ(list.grid()->rowCount(), 1); // above 0 at first
+    list.grid()->selectRow(0);
+    QTimer::singleShot(0, [] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) static_cast<QDialog *>(dialog)->reject();
+    });
+    list.findChild<QAbstractButton *>(QStringLiteral("TBO18C"))->click();
+    EXPECT_EQ(db.count("日志", "操作内容='执行库存调整操作!,调整的商品是: 苹果'"), 1);
+    EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
+    list.findChild<QRadioButton *>(QStringLiteral("rb2"))->click();
+    EXPECT_EQ(list.grid()->rowCount(), 1); // 香蕉 at 0
+    grab(list, "kctz_chick.png");
+}
+
+TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
+{
+    Tfrm_kcbj alert(db.data());
+    alert.TBO16CClick();
+    ASSERT_EQ(alert.grid()->rowCount(), 2); // 苹果 8 against 2 boxes of 10, 香蕉 0 against 2
+    EXPECT_EQ(alert.grid()->value(1, QStringLiteral("名称")).toString(), QStringLiteral("香蕉"));
+    grab(alert, "kcbj.png");
+
+    Tfrm_bsqshow expiry(db.data());
+    EXPECT_EQ(expiry.grid()->rowCount(), 2);
+    grab(expiry, "bsqshow.png");
+
+    Tkcloc_frm all(db.data());
+    EXPECT_EQ(all.grid()->rowCount(), 2);
+    EXPECT_EQ(all.grid()->footerText(QStringLiteral("数量")), QStringLiteral("8.00"));
+    grab(all, "kcloc.png");
+    Tkcloc_sub_frm west(db.data(), QStringLiteral("西库"));
+    west.findChild<QRadioButton *>(QStringLiteral("rb4"))->click();
+    EXPECT_EQ(west.grid()->rowCount(), 1);
+    grab(west, "kcloc_sub.png");
+
+    Tfrm_jhrzlgl borrowers(db.data());
+    borrowers.BitBtn1Click();
+    borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("J1"));
+    borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("王五"));
+    borrowers.BitBtn4Click();
+    EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
+    EXPECT_EQ(borrowers.grid()->rowCount(), 1);
+    grab(borrowers, "jhrzlgl.png");
+}
+
+} // namespace
