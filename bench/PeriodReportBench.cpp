@@ -80,10 +80,13 @@ using Rows = std::vector<QStringList>;
 QString cellOf(sqlite3_stmt *s, int c)
 {
     switch (sqlite3_column_type(s, c)) {
-    case SQLITE_NULL: return {};
+    case SQLITE_NULL:
+        return {};
     case SQLITE_INTEGER:
-    case SQLITE_FLOAT: return QString::number(sqlite3_column_double(s, c), 'g', 12);
-    default: return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(s, c), 'g', 12);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
     }
 }
 
@@ -174,13 +177,14 @@ Rows orderReportBare(int side, bool byDay)
     const OrderReportKind &k = orderKind(side);
     const QString day = byDay ? QStringLiteral("h.日期,") : QString();
     const QString sql =
-        QStringLiteral("select o.编码,%1o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
-                       "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
-                       "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
-                       "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
-                       "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %5 h join %6 l on h.单号=l.单号 where h.发票号<>'' "
-                       "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by %1l.编码) c "
-                       "on c.编码=o.编码%8")
+        QStringLiteral(
+            "select o.编码,%1o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
+            "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
+            "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
+            "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
+            "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %5 h join %6 l on h.单号=l.单号 where h.发票号<>'' "
+            "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by %1l.编码) c "
+            "on c.编码=o.编码%8")
             .arg(day, k.orderHeader, k.orderLines, k.orderCounterpart, k.deliveryHeader, k.deliveryLines,
                  k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString());
     sqlite3_stmt *s = prepared(periodSet().bare, sql, {kFrom, kTo, kFrom, kTo});
@@ -219,15 +223,18 @@ void orderReportAsWritten(int side, bool byDay)
         const QString ordered = FormatCombinedStock(r[2], units[0][0], units[0][1]);
         const Rows done = bareRows(
             db,
-            QStringLiteral("select sum(%2.数量),sum(%2.金额) from %1 join %2 on %1.单号=%2.单号 where %1.发票号<>'' and "
-                           "%1.审核标志=1 and %2.品名 like '%%' and %2.编码=? and %3 and %1.%4 like '%%' group by %2.编码")
+            QStringLiteral(
+                "select sum(%2.数量),sum(%2.金额) from %1 join %2 on %1.单号=%2.单号 where %1.发票号<>'' and "
+                "%1.审核标志=1 and %2.品名 like '%%' and %2.编码=? and %3 and %1.%4 like '%%' group by %2.编码")
                 .arg(k.deliveryHeader, k.deliveryLines,
                      byDay ? QStringLiteral("%1.日期=?").arg(k.deliveryHeader)
                            : QStringLiteral("%1.日期>='%2' and %1.日期<='%3'").arg(k.deliveryHeader, kFrom, kTo),
                      k.deliveryCounterpart),
             byDay ? QVariantList{r[1], r[3]} : QVariantList{r[1]});
         const QString doneQuantity =
-            done.empty() ? QStringLiteral("0") : combinedStockOfSmallest(done[0][0].toDouble(), units[0][2].toDouble(), units[0][0], units[0][1]);
+            done.empty()
+                ? QStringLiteral("0")
+                : combinedStockOfSmallest(done[0][0].toDouble(), units[0][2].toDouble(), units[0][0], units[0][1]);
         bareExec(db, QStringLiteral("update %1 set 数量合计=?,完成数量=?,完成金额=? where rowid=?").arg(table),
                  {ordered, doneQuantity, done.empty() ? 0.0 : done[0][1].toDouble(), r[0].toDouble()});
     }
@@ -277,17 +284,19 @@ Rows movementSixViews(bool category)
     for (int i = 0; i < kViews.size(); ++i) {
         const MovementKind &k = movementKinds()[i];
         sqlite3_exec(db, QStringLiteral("drop view %1").arg(kViews[i]).toUtf8().constData(), nullptr, nullptr, nullptr);
-        bareExec(db, QStringLiteral("create view %1 as select 编码,sum(数量) as %2,sum(金额) as %3 from %4,%5 where "
-                                    "%4.单号=%5.单号 and %6 like '%%' and %4.审核标志='1' and 日期>='%7' and 日期<='%8'%9 "
-                                    "group by 编码")
-                         .arg(kViews[i], k.quantityName, k.amountName, k.header, k.lines, k.warehouseColumn, kFrom, kTo,
-                              category ? QString() : QStringLiteral(" and 品名 like '%%'")));
+        bareExec(db,
+                 QStringLiteral("create view %1 as select 编码,sum(数量) as %2,sum(金额) as %3 from %4,%5 where "
+                                "%4.单号=%5.单号 and %6 like '%%' and %4.审核标志='1' and 日期>='%7' and 日期<='%8'%9 "
+                                "group by 编码")
+                     .arg(kViews[i], k.quantityName, k.amountName, k.header, k.lines, k.warehouseColumn, kFrom, kTo,
+                          category ? QString() : QStringLiteral(" and 品名 like '%%'")));
         columns += QStringLiteral(",%1.%2,%1.%3").arg(kViews[i], k.quantityName, k.amountName);
         joins += QStringLiteral(" left join %1 on 商品.编码=%1.编码").arg(kViews[i]);
     }
     const Rows rows = bareRows(
-        db, QStringLiteral("select * from (select 商品.编码,商品.单位,商品.品名%1 from 商品 %2) as 结果表 where 采购进货数量>0 "
-                           "or 采购退货数量>0 or 销售数量>0 or 销售退货数量>0 or 其它出库数量>0 or 其它入库数量>0")
+        db, QStringLiteral(
+                "select * from (select 商品.编码,商品.单位,商品.品名%1 from 商品 %2) as 结果表 where 采购进货数量>0 "
+                "or 采购退货数量>0 or 销售数量>0 or 销售退货数量>0 or 其它出库数量>0 or 其它入库数量>0")
                 .arg(columns, joins));
     bareExec(db, QStringLiteral("commit"));
     return rows;
@@ -301,8 +310,9 @@ void BM_MovementSummary(benchmark::State &state)
         compared = true;
     }
     for (auto _ : state) {
-        const ReportRows rows = state.range(0) ? runOurs(movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {}))
-                                               : runOurs(movementJob({kFrom, kTo, {}, {}}));
+        const ReportRows rows = state.range(0)
+                                    ? runOurs(movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {}))
+                                    : runOurs(movementJob({kFrom, kTo, {}, {}}));
         state.counters["rows"] = double(rows.rowCount());
     }
 }
@@ -329,19 +339,24 @@ void priceCheckAsWritten()
 {
     sqlite3 *db = periodSet().bare;
     bareExec(db, QStringLiteral("delete from jgshb"));
-    const Rows lines = bareRows(db, QStringLiteral("select 销售主.客户编码,编码,件售价,销售子.数量,销售子.金额,销售子.单号,销售子.品名,"
-                                                   "大单位 from 销售主,销售子 where 销售主.单号=销售子.单号 and 销售主.日期>=? and "
-                                                   "销售主.日期<=? order by 销售主.单号"),
-                                {kFrom, kTo});
+    const Rows lines =
+        bareRows(db,
+                 QStringLiteral("select 销售主.客户编码,编码,件售价,销售子.数量,销售子.金额,销售子.单号,销售子.品名,"
+                                "大单位 from 销售主,销售子 where 销售主.单号=销售子.单号 and 销售主.日期>=? and "
+                                "销售主.日期<=? order by 销售主.单号"),
+                 {kFrom, kTo});
     for (const QStringList &l : lines) {
         const Rows kind = bareRows(db, QStringLiteral("select 性质 from 客户 where 编码=?"), {l[0]});
         const QString column = priceColumnOfKind(kind.empty() ? QString() : kind[0][0]);
         if (column.isEmpty()) continue;
-        const Rows price = bareRows(db, QStringLiteral("select 换算数,%1,小包装,大包装 from 商品 where 编码=?").arg(column), {l[1]});
+        const Rows price =
+            bareRows(db, QStringLiteral("select 换算数,%1,小包装,大包装 from 商品 where 编码=?").arg(column), {l[1]});
         if (price.empty()) continue;
         const double normal = normalAmount(price[0][1].toDouble(), l[3].toDouble(), QStringLiteral("0.00"));
         if (isUnderPriced(l[4].toDouble(), normal))
-            bareExec(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"),
+            bareExec(db,
+                     QStringLiteral(
+                         "insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"),
                      {l[5], l[6], normal, l[4].toDouble(), l[7], l[3].toDouble()});
     }
 }
@@ -354,22 +369,29 @@ void priceCheckBare()
     bareExec(db, QStringLiteral("delete from jgshb"));
     const ReportJob job = priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>());
     QString kinds = QStringLiteral("case 客户.性质");
-    for (const char *k : {"售价", "批价", "进价", "价格一", "价格二", "价格三", "价格四", "价格五", "价格6", "价格7", "价格8", "价格9",
-                          "价格10", "价格11", "价格12", "价格13", "价格14", "价格15", "价格16", "价格17", "价格18", "价格19", "价格20"})
-        kinds += QStringLiteral(" when '%1' then 商品.%2").arg(QString::fromUtf8(k), priceColumnOfKind(QString::fromUtf8(k)));
-    sqlite3_stmt *s = prepared(db,
-                               QStringLiteral("select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,%1 end from 销售主 join 销售子 on "
-                                              "销售主.单号=销售子.单号 left join 客户 on 客户.编码=销售主.客户编码 left join 商品 on "
-                                              "商品.编码=销售子.编码 where 销售主.日期>=? and 销售主.日期<=?")
-                                   .arg(kinds),
-                               {kFrom, kTo});
-    sqlite3_stmt *insert = prepared(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"));
+    for (const char *k : {"售价",   "批价",   "进价",   "价格一", "价格二", "价格三", "价格四", "价格五",
+                          "价格6",  "价格7",  "价格8",  "价格9",  "价格10", "价格11", "价格12", "价格13",
+                          "价格14", "价格15", "价格16", "价格17", "价格18", "价格19", "价格20"})
+        kinds += QStringLiteral(" when '%1' then 商品.%2")
+                     .arg(QString::fromUtf8(k), priceColumnOfKind(QString::fromUtf8(k)));
+    sqlite3_stmt *s = prepared(
+        db,
+        QStringLiteral(
+            "select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,%1 end from 销售主 join 销售子 on "
+            "销售主.单号=销售子.单号 left join 客户 on 客户.编码=销售主.客户编码 left join 商品 on "
+            "商品.编码=销售子.编码 where 销售主.日期>=? and 销售主.日期<=?")
+            .arg(kinds),
+        {kFrom, kTo});
+    sqlite3_stmt *insert = prepared(
+        db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"));
     while (sqlite3_step(s) == SQLITE_ROW) {
         if (sqlite3_column_type(s, 5) == SQLITE_NULL) continue;
-        const double normal = normalAmount(sqlite3_column_double(s, 5), sqlite3_column_double(s, 3), QStringLiteral("0.00"));
+        const double normal =
+            normalAmount(sqlite3_column_double(s, 5), sqlite3_column_double(s, 3), QStringLiteral("0.00"));
         if (!isUnderPriced(sqlite3_column_double(s, 4), normal)) continue;
         for (int c : {0, 1})
-            sqlite3_bind_text(insert, c + 1, reinterpret_cast<const char *>(sqlite3_column_text(s, c)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert, c + 1, reinterpret_cast<const char *>(sqlite3_column_text(s, c)), -1,
+                              SQLITE_TRANSIENT);
         sqlite3_bind_double(insert, 3, normal);
         sqlite3_bind_double(insert, 4, sqlite3_column_double(s, 4));
         sqlite3_bind_text(insert, 5, reinterpret_cast<const char *>(sqlite3_column_text(s, 2)), -1, SQLITE_TRANSIENT);
@@ -391,7 +413,8 @@ void BM_PriceCheck(benchmark::State &state)
     if (!compared) {
         priceCheckAsWritten();
         const Rows asWritten = bareRows(periodSet().bare, kJgshb);
-        const ReportRows ours = runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>()));
+        const ReportRows ours =
+            runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>()));
         sameRows(textsOf(ours, 6), asWritten, "price check");
         compared = true;
     }
@@ -423,21 +446,23 @@ Report summaryReport(bool detail, bool cached)
     const Tdata &data = *periodSet().data;
     const SummaryReportKind &k = salesSummaryReport();
     const SummaryReportFilter filter{kFrom, kMonthEnd, {}, {}, {}};
-    Result<ReportDataSet> rows = summaryReportRows(data, k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter);
+    Result<ReportDataSet> rows =
+        summaryReportRows(data, k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter);
     if (!rows) qFatal("rows: %s", qPrintable(rows.error().detail));
     Report report;
     if (!report.loadFromFile(QStringLiteral(STORELEDGER_SOURCE_DIR "/apps/program/") +
                              (detail ? k.detailTemplate : k.summaryTemplate)))
         qFatal("template");
     report.addDataSet(*rows);
-    report.addDataSet(ReportDataSet(QStringLiteral("report_set_ado"), {QStringLiteral("公司名"), QStringLiteral("销售电话"),
-                                                                      QStringLiteral("传真"), QStringLiteral("地址")},
-                                    {{QStringLiteral("商行"), QString(), QString(), QString()}}));
+    report.addDataSet(ReportDataSet(
+        QStringLiteral("report_set_ado"),
+        {QStringLiteral("公司名"), QStringLiteral("销售电话"), QStringLiteral("传真"), QStringLiteral("地址")},
+        {{QStringLiteral("商行"), QString(), QString(), QString()}}));
     report.setMasterDataSet(QStringLiteral("report_q"));
     ReportFunctions functions = summaryReportFunctions(data, kFrom, kMonthEnd, {});
     if (!cached) {
         // as written: every call reads the product again
-        for (const QString name : {QStringLiteral("get_zh"), QStringLiteral("get_dw"), QStringLiteral("get_jj")}) {
+        for (const QString &name : {QStringLiteral("get_zh"), QStringLiteral("get_dw"), QStringLiteral("get_jj")}) {
             functions.functions.insert(name, [name, &data](const QVariantList &a) {
                 return summaryReportFunctions(data, kFrom, kMonthEnd, {}).functions.value(name)(a);
             });
@@ -464,8 +489,8 @@ void BM_SummaryReportLaidOutReadingPerCall(benchmark::State &state)
 void BM_SummaryReportRowsBareSql(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
-    const SqlStatement s = summaryReportStatement(salesSummaryReport(), detail, QStringLiteral("编码"),
-                                                  {kFrom, kMonthEnd, {}, {}, {}});
+    const SqlStatement s =
+        summaryReportStatement(salesSummaryReport(), detail, QStringLiteral("编码"), {kFrom, kMonthEnd, {}, {}, {}});
     for (auto _ : state)
         benchmark::DoNotOptimize(bareRows(periodSet().bare, s.sql, s.values));
 }
