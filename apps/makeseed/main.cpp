@@ -38,14 +38,16 @@ int writeSeed(const QString &file)
     return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
 }
 
-// The demo receipts, sales and other issues dated before the demo's first December week are approved through
-// the engine, receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
+// The demo documents dated before the demo's first December week are approved through the engine,
+// receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
 // writes.
 Result<void> approveDemoReceipts(const Tdata &data)
 {
     inventory::DocumentEngine engine(data);
-    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkOtherIn,
-                                     TDocumentKind::dkSale, TDocumentKind::dkOtherOut}) {
+    // every kind the reports read, those that bring goods in first
+    for (const TDocumentKind kind :
+         {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkOtherIn, TDocumentKind::dkSalesReturn,
+          TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut}) {
         const DocumentKindInfo &info = documentKind(kind);
         Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,日期 from %1 where 审核标志=0 and 日期<'2026-12-05' "
                                                       "and 单号 like ? order by 单号")
@@ -56,6 +58,13 @@ Result<void> approveDemoReceipts(const Tdata &data)
         for (QSqlQuery rows = std::move(q).value(); rows.next();)
             due.append({rows.value(0).toString(), rows.value(1).toString()});
         for (const auto &[number, date] : due) {
+            if (!info.isEngineKind()) {
+                // a kind the engine does not post yet is recorded as approved history, without stock movements
+                Result<QSqlQuery> marked =
+                    data.run(QStringLiteral("update %1 set 审核标志=1 where 单号=?").arg(info.numberTable), {number});
+                if (!marked) return marked.error();
+                continue;
+            }
             const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
             clock_seam::setNowProvider([at] { return at; });
             Result<ApprovalOutcome> done =

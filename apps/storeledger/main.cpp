@@ -17,6 +17,7 @@
 #include "masterdata/windows/ProductWindows.h"
 #include "purchasing/windows/PurchasingWindows.h"
 #include "reports/windows/PeriodReportWindows.h"
+#include "reports/windows/ReportWindows.h"
 #include "sales/windows/SalesWindows.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     registerSalesWindows();
     registerPeriodReportWindows();
     registerInventoryWindows();
+    registerReportsWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

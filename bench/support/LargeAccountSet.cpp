@@ -6,6 +6,7 @@
 #include "bench/support/LargeCashJournal.h"
 #include "bench/support/LargePurchases.h"
 #include "bench/support/LargeSales.h"
+#include "bench/support/LargeSettlements.h"
 
 #include "foundation/logic/accountsets/SeedDatabase.h"
 
@@ -135,7 +136,7 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             return false;
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
-           fillSales(data, size, error) &&
+           fillSales(data, size, error) && fillSettlements(data, size, error) &&
            ((size.orderLines == 0 && size.otherLines == 0) ||
             fillOrdersAndMovements(data, size.orderLines, size.otherLines, error));
 }

@@ -18,6 +18,7 @@ struct LargeSetSize {
     int saleLines = 0;          // sales-delivery lines of 2026 with their customer prices (see fillSales)
     int orderLines = 0;         // customer- and purchase-order lines of 2026 with deliveries (see LargeOrders.h)
     int otherLines = 0;         // lines of each of the other four document kinds (see LargeOrders.h)
+    int settlementRows = 0;     // receivables, payables, receipts and payments, this many each (fillSettlements)
 };
 
 // The accounts the money part of a generated set posts to.

@@ -1,5 +1,7 @@
 #include "finance/logic/LedgerPosting.h"
 
+#include "finance/logic/SettlementRows.h"
+
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentNumber.h"
 
@@ -49,12 +51,10 @@ Result<bool> BookReceivable(const Tdata &data, const LedgerEntry &e)
 
 Result<void> BookCashReceipt(const Tdata &data, const CashReceipt &r)
 {
-    Result<QSqlQuery> done = data.run(
-        QStringLiteral("insert into 销售收款表(客户名称,收款单编码,收款日期,收款金额,发票号,经手人,收款方式,收款去向,"
-                       "审核标志,备注,处理单号) values(?,?,?,?,?,?,'现金',?,1,'自动审核生成收款单',?)"),
-        {r.customer, r.number, r.date, r.amount.toDouble(), r.invoice, r.handler, r.account, r.document});
-    if (!done) return done.error();
-    return {};
+    return finance::writeSettlementRow(data, finance::settlementSide(finance::SettlementSide::Receipt),
+                                       {r.customer, r.number, r.date, r.amount, r.invoice, r.handler,
+                                        QStringLiteral("现金"), r.account, true, QStringLiteral("自动审核生成收款单"),
+                                        r.document});
 }
 
 Result<bool> BookPayable(const Tdata &data, const LedgerEntry &e)

@@ -1,5 +1,7 @@
 #include "finance/windows/FinanceWidgets.h"
 
+#include "finance/logic/DatedListReport.h"
+
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/report/Report.h"
@@ -79,6 +81,23 @@ bool openBaseLists(QWidget *parent, Tdata &data, int page)
     Tfrm_jczlsz lists(data, page, parent);
     lists.exec();
     return true;
+}
+
+} // namespace finance
+
+namespace finance {
+
+void printDatedList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString &templateFile,
+                    const QString &title, const QString &from, const QString &to)
+{
+    if (list.rowCount() == 0) {
+        prompts().information(promptTitle(), QStringLiteral("当前没有资料可以打印!"));
+        return;
+    }
+    Report report;
+    if (Result<void> prepared = prepareDatedList(report, data, list, title, from, to); !prepared)
+        return showError(prepared.error());
+    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent);
 }
 
 } // namespace finance

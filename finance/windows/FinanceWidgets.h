@@ -28,3 +28,10 @@ void fillPickList(Tdata &data, QComboBox *box, int listKind, bool withAll);
 bool openBaseLists(QWidget *parent, Tdata &data, int page);
 
 } // namespace finance
+
+namespace finance {
+// Previews a list with a template of qmfrf/ under the company header, offering getqsrq and getzzrq (the dates
+// as "yyyy-mm-dd"); "当前没有资料可以打印!" when empty.
+void printDatedList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString &templateFile,
+                    const QString &title, const QString &from, const QString &to);
+} // namespace finance

@@ -1,9 +1,15 @@
 #include "finance/windows/FinanceWindows.h"
 
+#include "finance/windows/DebtBalanceForm.h"
+#include "finance/windows/DebtRegisterForm.h"
+#include "finance/windows/SettlementEntryForm.h"
+#include "finance/windows/SettlementRegisterForm.h"
 #include "finance/windows/bank_access_frm.h"
 #include "finance/windows/bank_xjl_frm.h"
 #include "finance/windows/other_loc_frm.h"
 #include "finance/windows/other_money_frm.h"
+
+#include "finance/windows/CashPaymentDialog.h"
 
 #include "foundation/windows/WindowRegistry.h"
 
@@ -17,10 +23,49 @@ template <typename Window> void registerMaximised(const QString &windowClass)
         window.exec();
     });
 }
+
+// The twin windows of settling debts: argument "manager" opens the query view.
+template <typename Window> void registerSide(const QString &windowClass, finance::SettlementSide side)
+{
+    registerWindow(windowClass, [side](QWidget *parent, Tdata &data, const QString &argument) {
+        Window window(data, finance::settlementSide(side), argument == QStringLiteral("manager"), parent);
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.exec();
+    });
+}
+
+void registerBalance(const QString &windowClass, finance::SettlementSide side)
+{
+    registerWindow(windowClass, [side](QWidget *parent, Tdata &data, const QString &) {
+        finance::DebtBalanceForm window(data, finance::settlementSide(side), parent);
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.exec();
+    });
+}
 } // namespace
 
 void registerFinanceWindows()
 {
+    using finance::SettlementSide;
+    registerBalance(QStringLiteral("Tfrm_yskgl_main"), SettlementSide::Receipt);
+    registerBalance(QStringLiteral("Tfrm_yfkgl_main"), SettlementSide::Payment);
+    registerSide<finance::DebtRegisterForm>(QStringLiteral("Tfrm_xsyskgl"), SettlementSide::Receipt);
+    registerSide<finance::DebtRegisterForm>(QStringLiteral("Tfrm_cgyfk"), SettlementSide::Payment);
+    registerSide<finance::SettlementRegisterForm>(QStringLiteral("Tfrm_xsskgl"), SettlementSide::Receipt);
+    registerSide<finance::SettlementRegisterForm>(QStringLiteral("Tfrm_skgl"), SettlementSide::Payment);
+    // the sales window's 我要收款: the customer's open rows; a receipt register stands behind the entry window
+    registerWindow(QStringLiteral("Tfrm_xsskgl_addsk"), [](QWidget *parent, Tdata &data, const QString &customer) {
+        const finance::SettlementSideInfo &side = finance::settlementSide(SettlementSide::Receipt);
+        finance::SettlementRegisterForm settlements(data, side, false, parent);
+        {
+            finance::SettlementEntryForm entry(data, side, parent);
+            entry.setParty(customer.trimmed());
+            entry.LoadDebts();
+            entry.exec();
+        }
+        settlements.refresh();
+    });
+    finance::registerCashSaleHooks();
     registerMaximised<Tfrm_bank_access>(QStringLiteral("Tfrm_bank_access"));
     registerMaximised<Tfrm_bank_xjl>(QStringLiteral("Tfrm_bank_xjl"));
     registerMaximised<Tfrm_other_money_input>(QStringLiteral("Tfrm_other_money_input"));

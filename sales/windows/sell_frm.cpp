@@ -10,6 +10,8 @@
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/windows/CashSaleDialog.h"
 #include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/OperatorSession.h"
@@ -305,10 +307,14 @@ void Tfrm_sell::afterSave()
     if (isEditing() || number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
     const Money due = *total - *rounding;
     if (!due.isPositive()) return;
-    const std::optional<CashSalePayment> paid = cashSaleDialog()(this, m_data, due, m_receiveAccount);
+    const std::optional<CashSalePayment> paid =
+        cashSaleDialog()(this, m_data, due, m_receiveAccount, [this] { printDocument(); });
     if (!paid) return;
     const Result<void> posted = sales::payCashSale(m_data, *m_saleActions, number, *paid, signedInOperator());
     if (!posted) return showError(posted.error());
+    // the drawer opens only once the sale is paid; a port that fails is shown, the sale stays paid
+    if (paid->openDrawer)
+        if (Result<void> drawer = OpenCashDrawer(ProgramFolder()); !drawer) showError(drawer.error());
     showDocument(number);
     SetToolbarState(QLatin1Char('C'), 2, false);
 }

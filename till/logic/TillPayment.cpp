@@ -1,7 +1,10 @@
 #include "till/logic/TillPayment.h"
 
+#include "masterdata/logic/MemberCardCharge.h"
+
 #include "finance/logic/CashSaleBooking.h"
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/devices/ReceiptTail.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/DocumentNumber.h"
@@ -56,17 +59,6 @@ Result<QString> memberName(const Tdata &data, const QString &card)
 }
 
 // The card pays the amount due only when its balance covers it, checked in the same statement.
-Result<void> chargeCard(const Tdata &data, const QString &card, Money due, double points)
-{
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update 会员 set 购物目的=round(cast(购物目的-? as numeric),2),邮编=邮编+? "
-                                "where 卡号=? and 购物目的>=?"),
-                 {due.toDouble(), points, card, due.toDouble()});
-    if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(kCardShort, {}, ErrorKind::Refused);
-    return {};
-}
-
 // Every saved line leaves stock at its quantity and the product's current 进价, by the till's rules.
 Result<void> postSaleStock(const Tdata &data, const QString &number, const QString &date)
 {
@@ -102,9 +94,7 @@ Result<Money> receivedAmount(const TillPayment &payment, Money due)
 
 QString changeText(const QString &received, const QString &due)
 {
-    const std::optional<Money> r = Money::parse(received), d = Money::parse(due);
-    if (!r || !d) return QStringLiteral("0");
-    return (*r - *d).toString();
+    return cashChangeText(received, due);
 }
 
 Result<Money> checkPaymentEntry(const PaymentEntry &entry)
@@ -139,19 +129,7 @@ Result<PaymentCard> LookUpPaymentCard(const Tdata &data, const QString &cardNumb
 
 Result<double> salePoints(const Tdata &data, const QString &saleNumber)
 {
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select sum(s.金额),p.积分 from 销售子 s join 商品 p on p.编码=s.编码 "
-                                "where s.单号=? group by s.编码,p.积分"),
-                 {saleNumber});
-    if (!q) return q.error();
-    QSqlQuery query = std::move(q).value();
-    double points = 0;
-    while (query.next()) {
-        const double amount = query.value(0).toDouble(), perPoint = query.value(1).toDouble();
-        // cut toward zero in the program: the engines round a cast to integer differently
-        points += perPoint == 0 ? amount : std::trunc(amount / perPoint);
-    }
-    return points;
+    return masterdata::salePoints(data, saleNumber);
 }
 
 Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, const TillPayment &payment)
@@ -181,7 +159,9 @@ Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, 
         Result<double> points = salePoints(data, number);
         if (!points) return points.error();
         paid.points = *points;
-        if (Result<void> charged = chargeCard(data, payment.cardNumber.trimmed(), paid.due, paid.points); !charged)
+        if (Result<void> charged =
+                masterdata::chargeMemberCard(data, payment.cardNumber.trimmed(), paid.due, paid.points, kCardShort);
+            !charged)
             return charged.error();
     }
     if (Result<void> stock = postSaleStock(data, number, today); !stock) return stock.error();

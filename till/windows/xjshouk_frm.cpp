@@ -34,35 +34,9 @@ QLineEdit *readOnlyBox(const QString &name)
 } // namespace
 
 Tfrm_xjshouk::Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_data(data), m_folder(std::move(folder)),
-      m_displaySwitch(std::move(displaySwitch))
+    : CashDialogBase(parent), m_data(data), m_folder(std::move(folder)), m_displaySwitch(std::move(displaySwitch))
 {
-    setObjectName(QStringLiteral("frm_xjshouk"));
-    setWindowTitle(QStringLiteral("收银对话框"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#frm_xjshouk { background: black; border: 2px solid #808080; }"
-                                 "QLabel, QCheckBox { color: white; font-size: 16px; }"
-                                 "QLabel#Edit1, QLabel#Label4, QLineEdit#Edit2 { font-size: 36px; font-weight: bold; }"
-                                 "QLabel#Edit1, QLabel#Label4 { color: #ffff66; }"
-                                 "QLineEdit#Edit2 { background: black; color: white; border: 1px solid #808080; }"
-                                 "QLineEdit:disabled { background: #c0c0c0; color: #303030; }"));
-
-    m_due = named(new QLabel(QStringLiteral("0")), QStringLiteral("Edit1"));
-    m_received = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("Edit2"));
-    // digits and one "."; backspace, delete and Enter pass as the box handles them
-    m_received->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
-    m_change = named(new QLabel(QStringLiteral("0")), QStringLiteral("Label4"));
-    m_account = named(new QLineEdit, QStringLiteral("ComboBox1"));
-    m_account->hide();
-
-    auto *figures = new QGridLayout;
-    figures->addWidget(new QLabel(QStringLiteral("应收金额：")), 0, 0);
-    figures->addWidget(m_due, 0, 1);
-    figures->addWidget(new QLabel(QStringLiteral("收    款：")), 1, 0);
-    figures->addWidget(m_received, 1, 1);
-    figures->addWidget(new QLabel(QStringLiteral("找    零：")), 2, 0);
-    figures->addWidget(m_change, 2, 1);
-    figures->setColumnStretch(1, 1);
+    QGridLayout *figures = figuresLayout();
 
     m_byCard = named(new QCheckBox(QStringLiteral("使用会员卡支付")), QStringLiteral("CheckBox1"));
     m_byCard->setFocusPolicy(Qt::NoFocus);
@@ -103,7 +77,6 @@ Tfrm_xjshouk::Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwi
     layout->addWidget(m_account);
     resize(460, 330);
 
-    connect(m_received, &QLineEdit::textChanged, this, &Tfrm_xjshouk::Edit2Change);
     connect(m_received, &QLineEdit::returnPressed, this, &Tfrm_xjshouk::Edit2Enter);
     connect(m_byCard, &QCheckBox::toggled, this, &Tfrm_xjshouk::CheckBox1Click);
     connect(m_card, &QLineEdit::textChanged, this, &Tfrm_xjshouk::Edit3Change);
@@ -114,9 +87,8 @@ Tfrm_xjshouk::Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwi
 void Tfrm_xjshouk::setSale(const QString &saleNumber, const QString &due, const QString &account)
 {
     m_saleNumber = saleNumber.trimmed();
-    m_due->setText(due.trimmed());
-    m_account->setText(account);
-    m_change->setText(till::changeText(m_received->text(), m_due->text())); // nothing sent before it shows
+    setDue(due);
+    setAccount(account);
 }
 
 void Tfrm_xjshouk::setCardNumber(const QString &cardNumber)
@@ -124,30 +96,9 @@ void Tfrm_xjshouk::setCardNumber(const QString &cardNumber)
     m_card->setText(cardNumber.trimmed());
 }
 
-void Tfrm_xjshouk::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_received->setFocus();
-    m_received->selectAll();
-    showOnDisplay(m_due->text(), QStringLiteral("2"));
-}
-
-void Tfrm_xjshouk::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Escape) return reject();
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) return; // Enter belongs to the box
-    QDialog::keyPressEvent(event);
-}
-
-void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator) const
+void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
 {
     if (m_displaySwitch == QLatin1String("1")) ShowOnCustomerDisplay(value, indicator);
-}
-
-void Tfrm_xjshouk::Edit2Change()
-{
-    m_change->setText(till::changeText(m_received->text(), m_due->text()));
-    showOnDisplay(m_received->text(), QStringLiteral("3"));
 }
 
 void Tfrm_xjshouk::Edit2Enter()

@@ -2,7 +2,7 @@
 
 #include "till/logic/TillPayment.h"
 
-#include <QDialog>
+#include "foundation/windows/CashDialogBase.h"
 
 class QCheckBox;
 class QLabel;
@@ -13,7 +13,7 @@ class Tdata;
 // The till's payment dialog (caption "收银对话框"): shows the amount due and the change, takes the amount
 // received or a member card, writes the receipt tail output1.txt and checks what was typed. It posts nothing:
 // once accepted, payment() holds what it collected for the caller to pay the sale with.
-class Tfrm_xjshouk : public QDialog {
+class Tfrm_xjshouk : public CashDialogBase {
     Q_OBJECT
   public:
     // `folder` holds posset.ini and the receipt files; `displaySwitch` "1" drives the customer display.
@@ -26,26 +26,19 @@ class Tfrm_xjshouk : public QDialog {
     const till::TillPayment &payment() const { return m_payment; }
 
   protected:
-    void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    void showOnDisplay(const QString &value, const QString &indicator) override;
 
   private:
-    void Edit2Change();
     void Edit2Enter();
     void CheckBox1Click(bool ticked);
     void Edit3Change();
     void confirm(); // "确 认"
-    void showOnDisplay(const QString &value, const QString &indicator) const;
 
     const Tdata &m_data;
     QString m_folder;
     QString m_displaySwitch;
     QString m_saleNumber;
     till::TillPayment m_payment;
-    QLabel *m_due;
-    QLineEdit *m_received;
-    QLabel *m_change;
-    QLineEdit *m_account;
     QCheckBox *m_byCard;
     QLineEdit *m_card;
     QLineEdit *m_name;

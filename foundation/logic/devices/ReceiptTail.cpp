@@ -1,10 +1,19 @@
 #include "foundation/logic/devices/ReceiptTail.h"
 
+#include "foundation/logic/text/Money.h"
+
 #include "foundation/logic/devices/TillSettings.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QDir>
 #include <QSaveFile>
+
+QString cashChangeText(const QString &received, const QString &due)
+{
+    const std::optional<Money> r = Money::parse(received), d = Money::parse(due);
+    if (!r || !d) return QStringLiteral("0");
+    return (*r - *d).toString();
+}
 
 QString receiptTailText(const QString &received, const QString &change, const QString &footer)
 {

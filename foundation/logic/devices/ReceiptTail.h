@@ -4,6 +4,9 @@
 
 #include <QString>
 
+// The change a cash dialog shows: received − due in general number format, "0" when either does not read.
+QString cashChangeText(const QString &received, const QString &due);
+
 // The receipt tail output1.txt: "收款： " + received + " 找零：" + change, one space, the footer (销售单脚注1),
 // then four lines of one space; every line ends with CR LF.
 QString receiptTailText(const QString &received, const QString &change, const QString &footer);

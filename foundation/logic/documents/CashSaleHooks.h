@@ -15,6 +15,7 @@ struct CashSalePayment {
     QString receiptNumber; // "SK…", the receipt's number
     Money amount;          // the amount due that was paid
     QString account;       // 收款去向: where the takings go
+    bool openDrawer = false; // the cash drawer is to open once the sale is paid (committed)
 };
 
 // The takings of a paid sale (cash journal, the account's balance), which finance provides. It runs inside the

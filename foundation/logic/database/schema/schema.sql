@@ -1006,7 +1006,7 @@ CREATE TABLE IF NOT EXISTS 销售收款表 (
     备注 TEXT NOT NULL DEFAULT '',
     处理单号 TEXT NOT NULL DEFAULT ''
 );
-CREATE INDEX IF NOT EXISTS ix_销售收款表_收款单编码 ON 销售收款表 (收款单编码);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_销售收款表_收款单编码 ON 销售收款表 (收款单编码);
 CREATE INDEX IF NOT EXISTS ix_销售收款表_处理单号 ON 销售收款表 (处理单号);
 CREATE INDEX IF NOT EXISTS ix_销售收款表_收款日期 ON 销售收款表 (收款日期);
 CREATE INDEX IF NOT EXISTS ix_销售收款表_客户名称 ON 销售收款表 (客户名称);
@@ -1025,7 +1025,7 @@ CREATE TABLE IF NOT EXISTS 采购付款表 (
     备注 TEXT NOT NULL DEFAULT '',
     处理单据 TEXT NOT NULL DEFAULT ''
 );
-CREATE INDEX IF NOT EXISTS ix_采购付款表_付款单编码 ON 采购付款表 (付款单编码);
+CREATE UNIQUE INDEX IF NOT EXISTS ux_采购付款表_付款单编码 ON 采购付款表 (付款单编码);
 CREATE INDEX IF NOT EXISTS ix_采购付款表_处理单据 ON 采购付款表 (处理单据);
 CREATE INDEX IF NOT EXISTS ix_采购付款表_付款日期 ON 采购付款表 (付款日期);
 CREATE INDEX IF NOT EXISTS ix_采购付款表_供应商 ON 采购付款表 (供应商);

@@ -1,0 +1,266 @@
+// Receivables, payables, receipts and payments on a large account set (200,000 rows of each): each measurement
+// beside the bare SQL of the same work (sqlite3 directly) in the same run.
+#include "bench/support/LargeAccountSet.h"
+
+#include "finance/logic/DebtQueries.h"
+#include "finance/logic/FinanceListModel.h"
+#include "finance/logic/SettlementApproval.h"
+#include "finance/logic/SettlementRows.h"
+
+#include "foundation/logic/database/Tdata.h"
+
+#include "bench/BenchEnd.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+using namespace finance;
+
+struct SettlementSet {
+    std::unique_ptr<Tdata> data;
+    sqlite3 *bare = nullptr;
+};
+
+SettlementSet &settlementSet()
+{
+    struct Made {
+        QTemporaryDir dir;
+        SettlementSet set;
+        ~Made()
+        {
+            sqlite3_close(set.bare);
+            set.data.reset();
+        }
+    };
+    static Made *made = nullptr;
+    if (!made) {
+        made = new Made;
+        atBenchEnd([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    SettlementSet &set = made->set;
+    if (set.data) return set;
+    LargeSetSize size;
+    size.products = 100;
+    size.locations = 2;
+    size.journalRows = 1000;
+    size.settlementRows = 200000;
+    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
+    QString error;
+    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
+    set.data = std::make_unique<Tdata>();
+    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
+    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(set.bare, 5000);
+    return set;
+}
+
+void bind(sqlite3_stmt *stmt, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray text = v.toString().toUtf8();
+            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        } else if (v.typeId() == QMetaType::Int) {
+            sqlite3_bind_int(stmt, i + 1, v.toInt());
+        } else {
+            sqlite3_bind_double(stmt, i + 1, v.toDouble());
+        }
+    }
+}
+
+int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values = {})
+{
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        qFatal("%s", sqlite3_errmsg(db));
+    bind(stmt, values);
+    int rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
+            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+        ++rows;
+    }
+    sqlite3_finalize(stmt);
+    return rows;
+}
+
+const SettlementSideInfo &sideOf(const benchmark::State &state)
+{
+    return settlementSide(state.range(0) == 0 ? SettlementSide::Receipt : SettlementSide::Payment);
+}
+
+// The register's statement of March 2026 for the parties whose name holds "12": arg 0 receivables, 1 payables,
+// 2 receipts, 3 payments.
+FinanceStatement registerMonth(const benchmark::State &state)
+{
+    const QDate from(2026, 3, 1), to(2026, 3, 31);
+    const SettlementSideInfo &s =
+        settlementSide(state.range(0) % 2 == 0 ? SettlementSide::Receipt : SettlementSide::Payment);
+    if (state.range(0) < 2) return debtRegisterStatement(s, {from, to, {}, {}, QStringLiteral("12")});
+    return settlementRegisterStatement(s, {from, to, QStringLiteral("12")});
+}
+
+void BM_RegisterMonth(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const FinanceStatement s = registerMonth(state);
+    int rows = 0;
+    for (auto _ : state) {
+        FinanceListModel model;
+        model.setMoneyColumns({QStringLiteral("应收款"), QStringLiteral("收款金额")});
+        if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
+        model.fetchAll();
+        rows = model.rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_RegisterMonth_BareSql(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const FinanceStatement s = registerMonth(state);
+    int rows = 0;
+    for (auto _ : state)
+        rows = bareQuery(set.bare, s.sql, s.values);
+    state.counters["rows"] = rows;
+}
+
+// Both balance windows: arg 0 by customer, 1 by supplier.
+void BM_Balances(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const FinanceStatement s = debtBalanceStatement(sideOf(state));
+    int rows = 0;
+    for (auto _ : state) {
+        SqlListModel model;
+        if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
+        model.fetchAll();
+        rows = model.rowCount();
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_Balances_BareSql(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const FinanceStatement s = debtBalanceStatement(sideOf(state));
+    // the bare connection has no GBK collation: the same grouping in the byte order
+    const QString bareSql = QString(s.sql).replace(QStringLiteral(" collate GBK"), QString());
+    int rows = 0;
+    for (auto _ : state)
+        rows = bareQuery(set.bare, bareSql, s.values);
+    state.counters["rows"] = rows;
+}
+
+// One customer's open rows, as the receipt window lists them.
+void BM_OpenRows(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
+    int rows = 0;
+    for (auto _ : state) {
+        Result<QList<DebtRow>> open = loadOpenDebts(*set.data, s, QStringLiteral("客户商店77"));
+        if (!open) state.SkipWithError("load failed");
+        rows = int(open->size());
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_OpenRows_BareSql(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
+    int rows = 0;
+    for (auto _ : state)
+        rows = bareQuery(set.bare, openDebtStatement(s), {QStringLiteral("客户商店77")});
+    state.counters["rows"] = rows;
+}
+
+// The unapproved December receipts, in order: batches of 100 taken alternately by the two measurements.
+QStringList openReceipts()
+{
+    static QStringList numbers;
+    if (numbers.isEmpty()) {
+        SettlementSet &set = settlementSet();
+        Result<QStringList> all =
+            set.data->column(QStringLiteral("select 收款单编码 from 销售收款表 where 审核标志=0 order by 收款单编码"));
+        if (all) numbers = *all;
+    }
+    return numbers;
+}
+
+// 审核 of 100 selected receipts: one transaction, per row its log row, flag, settled state and posting.
+void BM_Approve100Receipts(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
+    const ActingOperator by{QStringLiteral("001"), QStringLiteral("张经理")};
+    static int batch = 0;
+    for (auto _ : state) {
+        const QStringList numbers = openReceipts().mid(200 * batch++, 100);
+        Result<int> done = approveSettlements(*set.data, s, by, numbers);
+        if (!done || *done != 100) state.SkipWithError("approval failed");
+    }
+}
+
+void BM_Approve100Receipts_BareSql(benchmark::State &state)
+{
+    SettlementSet &set = settlementSet();
+    sqlite3 *db = set.bare;
+    static int batch = 0;
+    for (auto _ : state) {
+        const QStringList numbers = openReceipts().mid(200 * batch++ + 100, 100);
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        bareQuery(db, QStringLiteral("select 审核单据 from 权限密码 where 工号='001' and 审核单据='1'"));
+        for (const QString &number : numbers) {
+            bareQuery(
+                db,
+                QStringLiteral("select 收款单编码,收款日期,收款金额,收款去向,处理单号,发票号,审核标志 from 销售收款表 "
+                               "where 收款单编码=?"),
+                {number});
+            bareQuery(
+                db, QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where 账户名称=?"),
+                {12.34, QStringLiteral("现金")});
+            bareQuery(db, QStringLiteral("select 期未额 from 银行帐户表 where 账户名称='现金'"));
+            bareQuery(
+                db,
+                QStringLiteral("insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,票据号码,"
+                               "备注,审核状态) values('ZDBM20261231120000',?,'2026-12-31','销售收款出入',12.34,0,1,'',"
+                               "'现金',1)"),
+                {number});
+            bareQuery(db, QStringLiteral("update 销售收款表 set 审核标志=1 where 收款单编码=? and 审核标志=0"),
+                      {number});
+            bareQuery(db,
+                      QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                     "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
+                      {QStringLiteral("审核销售收款记录,收款单编码为:") + number});
+            bareQuery(
+                db,
+                QStringLiteral("update 销售应收款表 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核' and "
+                               "not exists(select 1 from 销售收款表 where 处理单号=? and 审核标志=0)"),
+                {number, number});
+        }
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_RegisterMonth)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterMonth_BareSql)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Balances)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Balances_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRows_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Approve100Receipts)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_Approve100Receipts_BareSql)->Unit(benchmark::kMillisecond)->Iterations(20);

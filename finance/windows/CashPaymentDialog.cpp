@@ -1,0 +1,126 @@
+#include "finance/windows/CashPaymentDialog.h"
+
+#include "finance/logic/CashLedger.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/devices/CustomerDisplay.h"
+#include "foundation/logic/devices/ReceiptTail.h"
+#include "foundation/logic/devices/TillSettings.h"
+#include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace finance {
+
+namespace {
+const QString kTitle = QStringLiteral("收银");
+
+QPushButton *button(const char *name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumSize(110, 40);
+    return b;
+}
+} // namespace
+
+Tfrm_xjshouk::Tfrm_xjshouk(Tdata &data, std::function<void()> printSale, QWidget *parent)
+    : CashDialogBase(parent), m_data(data), m_printSale(std::move(printSale))
+{
+    QPushButton *ok = button("Button2", QStringLiteral("确定收银"));
+    QPushButton *cancel = button("Button1", QStringLiteral("取 消"));
+    QPushButton *print = button("Button3", QStringLiteral("打印报表"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(print);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(figuresLayout());
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+    layout->addWidget(m_account);
+    resize(460, 240);
+    connect(m_received, &QLineEdit::returnPressed, this, &Tfrm_xjshouk::Edit2Enter);
+    connect(ok, &QPushButton::clicked, this, &Tfrm_xjshouk::Button2Click);
+    connect(cancel, &QPushButton::clicked, this, &Tfrm_xjshouk::Button1Click);
+    connect(print, &QPushButton::clicked, this, [this] {
+        if (m_printSale) m_printSale();
+    });
+}
+
+void Tfrm_xjshouk::setSale(Money due, const QString &account)
+{
+    setDue(due.toString());
+    setAccount(account);
+}
+
+void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
+{
+    // the back office opens the display at the dialog's first send: port 1, else port 2
+    if (!m_displayTried && !customerDisplayOpen()) {
+        m_displayTried = true;
+        if (!com_init(1, 2400)) com_init(2, 2400);
+    }
+    ShowOnCustomerDisplay(value, indicator);
+}
+
+void Tfrm_xjshouk::Edit2Enter()
+{
+    const std::optional<Money> received = Money::parse(receivedText()), due = Money::parse(dueText());
+    if (!received || !due) return;
+    if (*received < *due) return prompts().warning(kTitle, QStringLiteral("所收款不能小于应收金额!"));
+    if (QWidget *ok = findChild<QPushButton *>(QStringLiteral("Button2"))) ok->setFocus();
+}
+
+void Tfrm_xjshouk::Button1Click()
+{
+    showOnDisplay(changeText(), QStringLiteral("1"));
+    reject();
+}
+
+void Tfrm_xjshouk::Button2Click()
+{
+    showOnDisplay(changeText(), QStringLiteral("4"));
+    const QString folder = ProgramFolder();
+    // written before any check, so a refused confirmation still rewrites it
+    if (Result<void> tail = writeReceiptTail(folder, receivedText(), changeText()); !tail)
+        return showError(tail.error(), kTitle);
+    const bool openDrawer = TTillSettings(folder).OpenDrawer() == QStringLiteral("1");
+    if (accountText().trimmed().isEmpty())
+        return prompts().warning(kTitle, QStringLiteral("收款去向不能为空!请先设置->商场POS资料!"));
+    const std::optional<Money> received = Money::parse(receivedText()), due = Money::parse(dueText());
+    if (!received || !due || *received < *due)
+        return prompts().warning(kTitle, QStringLiteral("所收款不能小于应收金额!"));
+    m_payment = CashSalePayment{MakeDocumentNumber(m_data, TDocumentKind::dkReceipt), *due, accountText().trimmed(),
+                                openDrawer};
+    accept();
+}
+
+void registerCashSaleHooks()
+{
+    setCashSaleDialog([](QWidget *parent, Tdata &data, Money due, const QString &account,
+                         const std::function<void()> &printSale) -> std::optional<CashSalePayment> {
+        Tfrm_xjshouk dialog(data, printSale, parent);
+        dialog.setSale(due, account);
+        dialog.exec();
+        return dialog.payment();
+    });
+    // the takings of the paid sale, inside its transaction: 销售收款出入 of the amount due under the SK number
+    setCashTakingsStep([](const Tdata &data, const CashSalePayment &payment, const QString &,
+                          const OperatorContext &) -> Result<void> {
+        Result<Money> posted = CashLedger(data).PostCashJournal(journalEntryFor(
+            CashEvent::CashSale, payment.account, payment.amount, payment.receiptNumber, todayText(), QString()));
+        if (!posted) return posted.error();
+        return {};
+    });
+}
+
+} // namespace finance

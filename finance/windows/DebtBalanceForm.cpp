@@ -1,0 +1,62 @@
+#include "finance/windows/DebtBalanceForm.h"
+
+#include "finance/logic/DebtQueries.h"
+#include "finance/windows/DebtRegisterForm.h"
+#include "finance/windows/FinanceWidgets.h"
+
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/FormUtilities.h"
+#include "foundation/windows/Prompts.h"
+
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace finance {
+
+DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QWidget *parent)
+    : QDialog(parent), m_data(data), m_side(side), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+{
+    const bool receipts = side.side == SettlementSide::Receipt;
+    setObjectName(side.balanceClass.toString().mid(1));
+    setWindowTitle(side.balanceCaption.toString());
+    resize(900, 560);
+    m_model->setMoneyColumns(
+        receipts ? QStringList{QStringLiteral("应收销售款"), QStringLiteral("已收销售款"), QStringLiteral("未收销售款")}
+                 : QStringList{QStringLiteral("应付金额"), QStringLiteral("已付金额"), QStringLiteral("还欠进货款")});
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setModel(m_model);
+    auto *bar = new QToolBar;
+    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
+    QToolButton *refreshButton = toolButton("SBO2BC", QStringLiteral("刷新"));
+    QToolButton *exportButton = toolButton("ToolButton1", QStringLiteral("导出"));
+    QToolButton *registerButton =
+        toolButton("ToolButton2", receipts ? QStringLiteral("应收款管理") : QStringLiteral("应付款管理"),
+                   receipts ? QStringLiteral("进入应收款管理明细") : QStringLiteral("进入应付款管理明细"));
+    for (QToolButton *b : {close, refreshButton, exportButton, registerButton})
+        bar->addWidget(b);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(bar);
+    layout->addWidget(m_grid, 1);
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(refreshButton, &QToolButton::clicked, this, &DebtBalanceForm::refresh);
+    connect(exportButton, &QToolButton::clicked, this,
+            [this] { exportList(m_data, m_grid, m_side.balanceExport.toString()); });
+    // the totals stay as they were until 刷新
+    connect(registerButton, &QToolButton::clicked, this, [this] {
+        DebtRegisterForm debts(m_data, m_side, false, this);
+        debts.setWindowState(debts.windowState() | Qt::WindowMaximized);
+        debts.exec();
+    });
+    connect(this, &QDialog::finished, this, [this] { CloseFormQueries(this); });
+    refresh();
+}
+
+void DebtBalanceForm::refresh()
+{
+    const FinanceStatement s = debtBalanceStatement(m_side);
+    if (Result<void> loaded = m_model->load(m_data, s.sql, s.values); !loaded) showError(loaded.error());
+}
+
+} // namespace finance

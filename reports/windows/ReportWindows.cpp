@@ -1,0 +1,20 @@
+#include "reports/windows/ReportWindows.h"
+
+#include "foundation/windows/WindowRegistry.h"
+#include "reports/windows/AnalysisForm.h"
+#include "reports/windows/DocumentReportForm.h"
+
+void registerReportsWindows()
+{
+    for (const reports::DocumentReportKind &kind : reports::documentReportKinds())
+        registerWindow(kind.windowClass, [&kind](QWidget *parent, Tdata &data, const QString &) {
+            reports::TDocumentReportForm window(data, kind, parent);
+            window.exec();
+        });
+    for (const reports::AnalysisKindInfo &kind : reports::analysisKinds())
+        registerWindow(kind.windowClass, [&kind](QWidget *parent, Tdata &data, const QString &) {
+            reports::TAnalysisForm window(data, kind, parent);
+            window.setWindowState(window.windowState() | Qt::WindowMaximized);
+            window.exec();
+        });
+}

@@ -1,0 +1,77 @@
+#include "finance/logic/DatedListReport.h"
+#include "finance/logic/DebtQueries.h"
+#include "tests/finance/SettlementFixture.h"
+
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/report/Report.h"
+#include "foundation/logic/report/ReportRenderer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace finance;
+using SettlementPrintTest = SettlementFixture;
+
+namespace {
+QString sourceFolder()
+{
+    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../../"));
+}
+
+QString pdfText(const QString &file)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    process.waitForFinished();
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+} // namespace
+
+// The four register templates print the listed rows with the company header, the period and the sums.
+TEST_F(SettlementPrintTest, EveryRegisterTemplatePrintsItsRowsAndPeriod)
+{
+    db.exec(QStringLiteral(
+        "insert into 报表参数(公司名,销售电话,传真,地址) values('星光商行','0571-1234','','湖滨路8号')"));
+    QTemporaryDir out;
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        const SettlementSideInfo &s = side(which);
+        addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X20260519"), QStringLiteral("YS1"), 123.45);
+        addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK9"), 67.8, QStringLiteral("X20260519"));
+        const QDate from(2026, 5, 1), to(2026, 5, 31);
+        const struct {
+            QString file, title;
+            FinanceStatement statement;
+            const char *amount;
+        } prints[] = {
+            {s.debtTemplate.toString(), s.debtTitle.toString(), debtRegisterStatement(s, {from, to}), "123.45"},
+            {s.registerTemplate.toString(), s.registerTitle.toString(), settlementRegisterStatement(s, {from, to}),
+             "67.80"},
+        };
+        for (const auto &p : prints) {
+            SCOPED_TRACE(p.file.toStdString());
+            SqlListModel list;
+            ASSERT_TRUE(list.load(db.data(), p.statement.sql, p.statement.values).ok());
+            Report report;
+            ASSERT_TRUE(report.loadFromFile(sourceFolder() + QStringLiteral("apps/program/qmfrf/") + p.file).ok());
+            ASSERT_TRUE(prepareDatedList(report, db.data(), list, p.title, QStringLiteral("2026-05-01"),
+                                         QStringLiteral("2026-05-31"))
+                            .ok());
+            Result<ReportDocument> document = report.prepare();
+            ASSERT_TRUE(document.ok()) << document.error().message.toStdString();
+            const QString pdf = out.filePath(QFileInfo(p.file).baseName() + QStringLiteral(".pdf"));
+            ASSERT_TRUE(writeReportPdf(*document, pdf).ok());
+            const QString text = pdfText(pdf);
+            for (const QString &expected :
+                 {QStringLiteral("星光商行"), p.title, QStringLiteral("华联超市"), QStringLiteral("2026-05-01"),
+                  QStringLiteral("2026-05-31"), QString::fromUtf8(p.amount)})
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
+            if (qEnvironmentVariableIsSet("SETTLEMENT_PICTURES"))
+                QProcess::execute(
+                    QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
+                     QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath(QFileInfo(p.file).baseName())});
+        }
+    }
+}

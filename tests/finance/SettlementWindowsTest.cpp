@@ -1,0 +1,251 @@
+#include "tests/finance/SettlementFixture.h"
+
+#include "finance/windows/DebtBalanceForm.h"
+#include "finance/windows/DebtEntryForm.h"
+#include "finance/windows/DebtRegisterForm.h"
+#include "finance/windows/FinanceWindows.h"
+#include "finance/windows/SettlementEntryForm.h"
+#include "finance/windows/SettlementRegisterForm.h"
+
+#include "tests/support/ScriptedPrompts.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/WindowRegistry.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QToolBar>
+
+#include <functional>
+
+using namespace finance;
+
+namespace {
+
+class SettlementWindowsTest : public SettlementFixture {
+  protected:
+    void SetUp() override
+    {
+        SettlementFixture::SetUp();
+        db.exec(QStringLiteral("update 权限密码 set 销售收款管理='1',采购付款管理='1' where 工号='001'"));
+        db.exec(QStringLiteral("insert into 银行账户(科目编码,科目名称) values('01','现金')"));
+        db.exec(QStringLiteral("update 银行帐户表 set 编号='00' where 账户名称='A'"));
+    }
+    ScriptedPrompts prompts;
+};
+
+void click(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    b->click();
+}
+
+template <typename T> T *child(QWidget &w, const char *name)
+{
+    return w.findChild<T *>(QString::fromLatin1(name));
+}
+
+// Acts once on the first visible window of a class, whenever its modal loop runs; then closes it if still open.
+template <typename Window> void whenShown(std::function<void(Window &)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(*window);
+                if (window->isVisible()) window->reject();
+                return;
+            }
+    });
+    timer->start();
+}
+
+// PNG pictures of the windows, to look at, when SETTLEMENT_PICTURES names a folder.
+void picture(QWidget &w, const QString &name)
+{
+    if (!qEnvironmentVariableIsSet("SETTLEMENT_PICTURES")) return;
+    w.grab().save(QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath(name + QStringLiteral(".png")));
+}
+
+bool toolShown(QWidget &w, const char *name)
+{
+    auto *b = child<QAbstractButton>(w, name);
+    auto *bar = w.findChild<QToolBar *>();
+    for (QAction *a : bar->actions())
+        if (bar->widgetForAction(a) == b) return a->isVisible();
+    return false;
+}
+
+} // namespace
+
+// A sale's open row: the register's double click opens the receipt entry on the customer's rows; the receipt
+// of the whole amount closes it; the receipt register then approves it.
+TEST_F(SettlementWindowsTest, ReceivableSettledThroughTheEntryThenApprovedInTheRegister)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X20260520080000"), QStringLiteral("YS1"), 100);
+    db.exec(QStringLiteral("update 销售应收款表 set 发生日期='2026-05-20'"));
+    DebtRegisterForm window(db.data(), s);
+    window.resize(1180, 500);
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    picture(window, QStringLiteral("xsyskgl"));
+
+    bool entered = false, approved = false;
+    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+        entered = true;
+        EXPECT_EQ(child<QLineEdit>(entry, "Edit4")->text(), QStringLiteral("华联超市"));
+        EXPECT_EQ(child<QComboBox>(entry, "edit1")->currentText(), QStringLiteral("A"));
+        click(entry, "SBO1BC");
+        EXPECT_EQ(child<QLabel>(entry, "Label17")->text(), QStringLiteral("100"));
+        EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("100"));
+        entry.resize(900, 560);
+        picture(entry, QStringLiteral("xsskgl_addsk"));
+        click(entry, "Button1");
+        EXPECT_FALSE(entry.isVisible()); // the customer has no open row left
+        whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
+            ASSERT_EQ(settlements.grid()->rowCount(), 1);
+            settlements.grid()->selectAll();
+            prompts.answers = {true};
+            child<QAction>(settlements, "N1")->trigger();
+            approved = true;
+            settlements.resize(1100, 400);
+            picture(settlements, QStringLiteral("xsskgl"));
+        });
+    });
+    window.settleRow();
+    EXPECT_TRUE(entered);
+    EXPECT_TRUE(approved);
+    EXPECT_EQ(prompts.questions, QStringList{s.approveQuestion.toString()});
+    EXPECT_EQ(debtState(s, QStringLiteral("X20260520080000")), QStringLiteral("100/0/已付清"));
+    EXPECT_EQ(settlements(s, QStringLiteral("审核标志=1 and 收款金额=100")), 1);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 400);
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("业务类型='销售收款出入'")), 1);
+}
+
+TEST_F(SettlementWindowsTest, PartPaymentOfAPayableApprovedAsTheCurrentRow)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Payment);
+    addDebt(s, QStringLiteral("光明乳业"), QStringLiteral("J20260520080000"), QStringLiteral("YF1"), 100);
+    db.exec(QStringLiteral("update 采购应付款表 set 发生日期='2026-05-20'"));
+    DebtRegisterForm window(db.data(), s);
+    bool paid = false;
+    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+        EXPECT_EQ(child<QComboBox>(entry, "edit1")->currentIndex(), -1); // the payment window chooses none
+        auto *account = child<QComboBox>(entry, "edit1");
+        account->setCurrentIndex(account->findText(QStringLiteral("A")));
+        auto *method = child<QComboBox>(entry, "edit10");
+        method->setCurrentIndex(method->findText(QStringLiteral("现金")));
+        click(entry, "SBO1BC");
+        child<QLineEdit>(entry, "Edit2")->setText(QStringLiteral("40"));
+        picture(entry, QStringLiteral("fkgl_add"));
+        click(entry, "Button1");
+        EXPECT_TRUE(entry.isVisible()); // 60 still owed
+        paid = true;
+        whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &payments) {
+            ASSERT_EQ(payments.grid()->rowCount(), 1);
+            prompts.answers = {true};
+            click(payments, "TBO17C");
+            click(payments, "TBO17C"); // approved already
+        });
+    });
+    window.settleRow();
+    ASSERT_TRUE(paid);
+    EXPECT_TRUE(prompts.saw(QStringLiteral("此单据已经审核")));
+    EXPECT_EQ(debtState(s, QStringLiteral("J20260520080000")), QStringLiteral("40/60/未付清"));
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 260);
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("业务类型='采购付款支出' and 贷方发生=40")), 1);
+}
+
+TEST_F(SettlementWindowsTest, HandEnteredRowIsSavedOpenAndTheQueryViewHidesTheEditing)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    DebtRegisterForm window(db.data(), s);
+    whenShown<DebtEntryForm>([&](DebtEntryForm &entry) {
+        child<QLineEdit>(entry, "Edit4")->setText(QStringLiteral("华联超市"));
+        child<QLineEdit>(entry, "Edit1")->setText(QStringLiteral("100"));
+        child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("10"));
+        entry.recompute(true);
+        EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("90"));
+        picture(entry, QStringLiteral("yskgl_add"));
+        click(entry, "SBO1BC");
+    });
+    click(window, "SpeedButton7");
+    EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    EXPECT_TRUE(window.grid()->value(0, QStringLiteral("处理单据")).toString().startsWith(QStringLiteral("ysk")));
+    EXPECT_DOUBLE_EQ(window.grid()->value(0, QStringLiteral("欠款")).toDouble(), 90);
+
+    DebtRegisterForm query(db.data(), s, true);
+    EXPECT_EQ(query.windowTitle(), QStringLiteral("客户应收款查询"));
+    for (const char *hidden : {"SpeedButton7", "SpeedButton6", "SpeedButton9"})
+        EXPECT_FALSE(toolShown(query, hidden)) << hidden;
+    EXPECT_TRUE(toolShown(query, "SpeedButton1"));
+
+    DebtBalanceForm balances(db.data(), s);
+    ASSERT_EQ(balances.grid()->rowCount(), 1);
+    EXPECT_DOUBLE_EQ(balances.grid()->value(0, QStringLiteral("未收销售款")).toDouble(), 90);
+    picture(balances, QStringLiteral("yskgl_main"));
+}
+
+// The sales window's 我要收款 opens the registered receipt entry on the customer it names.
+TEST_F(SettlementWindowsTest, RegisteredReceiptEntryListsTheNamedCustomersOpenRows)
+{
+    registerFinanceWindows();
+    for (const char *entry : {"Tfrm_xsskgl_addsk", "Tfrm_xsyskgl", "Tfrm_cgyfk", "Tfrm_xsskgl", "Tfrm_skgl",
+                              "Tfrm_yskgl_main", "Tfrm_yfkgl_main"})
+        EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(entry))) << entry;
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X1"), QStringLiteral("YS1"), 100);
+    addDebt(s, QStringLiteral("大润发"), QStringLiteral("X2"), QStringLiteral("YS2"), 50);
+    int rows = -1;
+    QString party;
+    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+        rows = entry.grid()->rowCount();
+        party = child<QLineEdit>(entry, "Edit4")->text();
+    });
+    EXPECT_TRUE(
+        openRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk"), nullptr, db.data(), QStringLiteral(" 华联超市 ")));
+    EXPECT_EQ(party, QStringLiteral("华联超市"));
+    EXPECT_EQ(rows, 1);
+    // the query view of the receipt register hides 新增, 删除 and 审核
+    SettlementRegisterForm query(db.data(), s, true);
+    EXPECT_EQ(query.windowTitle(), QStringLiteral("客户收款查询"));
+    for (const char *hidden : {"SpeedButton7", "SpeedButton9", "TBO17C"})
+        EXPECT_FALSE(toolShown(query, hidden)) << hidden;
+}
+
+// A pending row opens the receipt register on its document with this register's dates, set before it lists.
+TEST_F(SettlementWindowsTest, PendingRowOpensTheReceiptRegisterOnItsDocumentAndDates)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X9"), QStringLiteral("YS9"), 100, 100, 0,
+            QStringLiteral("正待审核"));
+    db.exec(QStringLiteral("update 销售应收款表 set 发生日期='2026-05-10'"));
+    addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK9"), 100, QStringLiteral("X9"));
+    db.exec(QStringLiteral("update 销售收款表 set 收款日期='2026-05-10'"));
+    addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK8"), 5, QStringLiteral("X8"));
+    DebtRegisterForm window(db.data(), s);
+    window.fromBox()->setDate(QDate(2026, 5, 1));
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    QStringList listed;
+    QString document;
+    whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
+        document = child<QLineEdit>(settlements, "Edit5")->text();
+        for (int r = 0; r < settlements.grid()->rowCount(); ++r)
+            listed << settlements.grid()->value(r, QStringLiteral("收款单编码")).toString();
+    });
+    window.settleRow();
+    EXPECT_EQ(document, QStringLiteral("X9"));
+    EXPECT_EQ(listed, QStringList{QStringLiteral("SK9")});
+}

@@ -1,0 +1,241 @@
+#include "finance/windows/CashPaymentDialog.h"
+#include "inventory/logic/DocumentEngine.h"
+#include "sales/windows/sell_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/till/PseudoTerminal.h"
+#include "tests/till/TillFixture.h"
+
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/devices/CustomerDisplay.h"
+#include "foundation/logic/documents/CashSaleHooks.h"
+#include "foundation/windows/CashSaleDialog.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray kEsc("\x1b");
+
+// A FIFO with its reader open, standing in for the printer port of the drawer.
+class Fifo {
+  public:
+    explicit Fifo(const QString &path)
+    {
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        m_reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    }
+    ~Fifo()
+    {
+        if (m_reader >= 0) ::close(m_reader);
+    }
+    QByteArray drain()
+    {
+        char buffer[64];
+        const ssize_t n = ::read(m_reader, buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, n) : QByteArray();
+    }
+
+  private:
+    int m_reader = -1;
+};
+
+// The sales window's cash sale: account A (100.00) receives the takings, posset.ini of the program folder
+// opens the drawer on LPT1 (a FIFO), the display is COM1 (a pseudo-terminal).
+class SaleCashWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator("001", "张经理", {"审核单据", "反审单据", "出货单开票"});
+        loginState().UserOrd = "001";
+        loginState().UserName = "张经理";
+        db.exec("insert into 客户(编码,公司名,性质) values('K01','东方超市','售价')");
+        db.addProduct("S1", "可乐", 2.5, "1个", "个");
+        db.exec("update 商品 set 单位='个',售价=3.5");
+        db.addLocation("一号仓库");
+        db.exec("update 一号仓库 set 数量=20");
+        db.exec("update 库存 set 数量=20");
+        db.exec("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','A',100,100)");
+        db.exec("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','一号仓库','A')");
+        setProgramFolder(program.path() + QLatin1Char('/'));
+        writeGbkFile(ProgramFolder() + "posset.ini",
+                     "[currensys]\r\n开钱箱=1\r\n打印机端口=LPT1\r\n销售单脚注1=谢谢\r\n");
+        devices.map("LPT1", devices.path("lp0"));
+        devices.map("COM1", pty.slavePath());
+        finance::registerCashSaleHooks();
+    }
+    void TearDown() override
+    {
+        setCashSaleDialog({});
+        setCashTakingsStep({});
+        com_rest();
+        loginState() = LoginState();
+    }
+
+    // Sells 4 × S1 (14.00) with 本单现金收款 ticked and lets `pay` act on the cash dialog.
+    QString cashSale(Tfrm_sell &window, std::function<void(finance::Tfrm_xjshouk &)> pay)
+    {
+        window.findChild<QAbstractButton *>("TBO5B")->click();
+        const QString number = window.currentNumber();
+        auto *customer = window.findChild<QLineEdit *>("Edit3");
+        customer->setText("东方");
+        QMetaObject::invokeMethod(customer, "returnPressed");
+        QTimer::singleShot(0, [] {
+            auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            picker->findChild<DataGrid *>("DBGridEh1")->selectRow(0);
+            picker->findChild<QAbstractButton *>("SpeedButton1")->click();
+        });
+        window.findChild<QAbstractButton *>("BitBtn2")->click();
+        window.lineGrid()->setCell(0, DocumentLineGrid::Quantity, "4");
+        window.findChild<QCheckBox *>("CheckBox5")->setChecked(true);
+        QTimer::singleShot(0, [pay] {
+            auto *dialog = qobject_cast<finance::Tfrm_xjshouk *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            pay(*dialog);
+            if (dialog->isVisible()) dialog->reject();
+        });
+        window.findChild<QAbstractButton *>("SBO1BC")->click();
+        return number;
+    }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+    QTemporaryDir program;
+    DeviceMapFixture devices;
+    PseudoTerminal pty;
+    Fifo drawer{devices.path("lp0")};
+};
+
+void click(QWidget &w, const char *name)
+{
+    w.findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
+}
+
+} // namespace
+
+// What 确定收银 hands back, or refuses, by the amounts and the account; output1.txt is written first every time.
+TEST_F(SaleCashWindowTest, ConfirmationChecksTheAmountsAndTheAccount)
+{
+    struct Case {
+        const char *name;
+        const char *account, *received;
+        const char *message; // nullptr: accepted
+        const char *tailLine;
+    };
+    const Case cases[] = {
+        {"received equal to the amount due", "A", "35.5", nullptr, "收款： 35.5 找零：0"},
+        {"received below", "A", "30", "所收款不能小于应收金额!", "收款： 30 找零：-5.5"},
+        {"received box empty", "A", "", "所收款不能小于应收金额!", "收款：  找零：0"},
+        {"no account", " ", "40", "收款去向不能为空!请先设置->商场POS资料!", "收款： 40 找零：4.5"},
+        {"more than due", "A", "40", nullptr, "收款： 40 找零：4.5"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        finance::Tfrm_xjshouk dialog(db.data(), {});
+        dialog.setSale(Money::fromCents(3550), QString::fromUtf8(c.account));
+        dialog.findChild<QLineEdit *>("Edit2")->setText(QString::fromUtf8(c.received));
+        prompts.shown.clear();
+        dialog.Button2Click();
+        EXPECT_EQ(dialog.payment().has_value(), c.message == nullptr);
+        if (c.message) {
+            EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message));
+        }
+        const QByteArray tail = fileBytes(ProgramFolder() + "output1.txt");
+        EXPECT_TRUE(tail.startsWith(gbk::encode(QString::fromUtf8(c.tailLine) + "\r\n"))) << tail.toStdString();
+        if (!c.message) {
+            EXPECT_TRUE(dialog.payment()->receiptNumber.startsWith("SK"));
+            EXPECT_EQ(dialog.payment()->amount, Money::fromCents(3550)); // the amount due, not the amount received
+            EXPECT_TRUE(dialog.payment()->openDrawer);
+        }
+    }
+    // the takings: 100 + 35.5 → 135.5 on the account and on the journal row
+    finance::Tfrm_xjshouk dialog(db.data(), {});
+    dialog.setSale(Money::fromCents(3550), "A");
+    dialog.findChild<QLineEdit *>("Edit2")->setText("50");
+    dialog.Button2Click();
+    ASSERT_TRUE(dialog.payment());
+    {
+        TransactionScope tx(db.data());
+        ASSERT_TRUE(cashTakingsStep()(db.data(), *dialog.payment(), "X1", signedInOperator()).ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_DOUBLE_EQ(db.value("select 期未额 from 银行帐户表 where 账户名称='A'").toDouble(), 135.5);
+    EXPECT_EQ(db.value("select 业务类型||'/'||编码||'/'||备注||'/'||借方发生||'/'||余额 from 现金明细表").toString(),
+              "销售收款出入/" + dialog.payment()->receiptNumber + "/A/35.5/135.5");
+}
+
+TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
+{
+    finance::Tfrm_xjshouk dialog(db.data(), {});
+    dialog.setSale(Money::fromCents(3550), "A");
+    dialog.show(); // the first send opens the display on port 1
+    const QByteArray shown = kEsc + "QA35.5\r" + kEsc + "s2";
+    EXPECT_EQ(pty.read(int(shown.size())), shown);
+    dialog.findChild<QLineEdit *>("Edit2")->setText("40");
+    const QByteArray typed = kEsc + "QA40\r" + kEsc + "s3";
+    EXPECT_EQ(pty.read(int(typed.size())), typed);
+    dialog.Button2Click();
+    const QByteArray change = kEsc + "QA4.5\r" + kEsc + "s4";
+    EXPECT_EQ(pty.read(int(change.size())), change);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+// Through the sales window: the paid sale is posted once, then the drawer opens; 取 消 leaves the sale unposted.
+TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
+{
+    Tfrm_sell window(db.data(), engine);
+    const QString paid = cashSale(window, [](finance::Tfrm_xjshouk &d) {
+        EXPECT_EQ(d.findChild<QLabel *>("Edit1")->text(), "14");
+        d.findChild<QLineEdit *>("Edit2")->setText("20");
+        click(d, "Button2");
+    });
+    EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=1", {paid}), 1);
+    EXPECT_EQ(db.count("销售收款表", "处理单号=? and 审核标志=1 and 收款金额=14 and 收款方式='现金'", {paid}), 1);
+    EXPECT_EQ(db.count("销售应收款表", "处理单据=? and 付清状态='已付清' and 欠款=0", {paid}), 1);
+    EXPECT_EQ(db.count("现金明细表", "业务类型='销售收款出入' and 借方发生=14 and 余额=114"), 1);
+    EXPECT_EQ(drawer.drain(), QByteArray("\x1bp\x00\x3c\xff", 5));
+
+    const QString cancelled = cashSale(window, [](finance::Tfrm_xjshouk &d) { click(d, "Button1"); });
+    EXPECT_NE(cancelled, paid);
+    EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=0", {cancelled}), 1);
+    EXPECT_EQ(db.count("销售收款表"), 1);
+    EXPECT_EQ(db.count("现金明细表"), 1);
+    EXPECT_EQ(drawer.drain(), QByteArray());
+
+    // a drawer port that fails is shown; the sale stays paid
+    devices.map("LPT1", devices.path("no-such-port"));
+    const QString third = cashSale(window, [](finance::Tfrm_xjshouk &d) {
+        d.findChild<QLineEdit *>("Edit2")->setText("14");
+        click(d, "Button2");
+    });
+    EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=1", {third}), 1);
+    EXPECT_EQ(db.count("销售收款表"), 2);
+}
+
+// A picture of the dialog, to look at, when SETTLEMENT_PICTURES names a folder.
+TEST_F(SaleCashWindowTest, DialogPicture)
+{
+    if (!qEnvironmentVariableIsSet("SETTLEMENT_PICTURES")) GTEST_SKIP();
+    finance::Tfrm_xjshouk dialog(db.data(), {});
+    dialog.setSale(Money::fromCents(3550), "A");
+    dialog.findChild<QLineEdit *>("Edit2")->setText("50");
+    dialog.grab().save(QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath("xjshouk_frm_backoffice.png"));
+}
