@@ -76,19 +76,19 @@ bool fillOrdersAndMovements(const Tdata &data, int orderLines, int otherLines, Q
                          "insert into %1(序号,单号,编码,品名,数量,金额,完成数量,完成金额) values(?,?,?,?,?,?,0,0)")
                          .arg(QString::fromUtf8(s.orderLines)),
                      error) ||
-            !prepare(dhead,
-                     QStringLiteral("insert into %1(单号,发票号,%2,客户编码,审核标志,日期) values(?,?,?,?,1,?)")
-                         .arg(QString::fromUtf8(s.deliveryHead), QString::fromUtf8(s.who)),
-                     error) ||
+            !prepare(
+                dhead,
+                s.prefix[0] == 'D'
+                    ? QStringLiteral(
+                          "insert into 销售主(单号,发票号,客户名称,客户编码,审核标志,日期) values(?,?,?,?,1,?)")
+                    : QStringLiteral("insert into 进货主(单号,发票号,公司名,供应商,审核标志,日期) values(?,?,?,?,1,?)"),
+                error) ||
             !prepare(dline,
                      QStringLiteral("insert into %1(序号,单号,编码,品名,数量,金额) values(?,?,?,?,?,?)")
                          .arg(QString::fromUtf8(s.deliveryLines)),
                      error))
             return false;
         const bool sales = s.prefix[0] == 'D';
-        if (!sales)
-            dhead.prepare(
-                QStringLiteral("insert into 进货主(单号,发票号,公司名,供应商,审核标志,日期) values(?,?,?,?,1,?)"));
         for (int i = 0; i < orderLines; i += 10) {
             const int order = i / 10;
             const QString number =
