@@ -178,7 +178,7 @@ Rows orderReportBare(int side, bool byDay)
     const QString day = byDay ? QStringLiteral("h.日期,") : QString();
     const QString sql =
         QStringLiteral(
-            "select o.编码,%1o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
+            "select o.编码,%9o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
             "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
             "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
             "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
@@ -186,7 +186,8 @@ Rows orderReportBare(int side, bool byDay)
             "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by %1l.编码) c "
             "on c.编码=o.编码%8")
             .arg(day, k.orderHeader, k.orderLines, k.orderCounterpart, k.deliveryHeader, k.deliveryLines,
-                 k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString());
+                 k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString())
+            .arg(byDay ? QStringLiteral("o.日期,") : QString());
     sqlite3_stmt *s = prepared(periodSet().bare, sql, {kFrom, kTo, kFrom, kTo});
     Rows rows;
     const int o = byDay ? 1 : 0;
