@@ -17,6 +17,7 @@
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 #include "purchasing/windows/PurchasingWindows.h"
+#include "reports/windows/PeriodReportWindows.h"
 #include "reports/windows/ReportWindows.h"
 #include "sales/windows/SalesWindows.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
     registerFinanceWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerPeriodReportWindows();
     registerInventoryWindows();
     registerReportsWindows();
     registerStockDocumentWindows();

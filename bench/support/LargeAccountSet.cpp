@@ -1,4 +1,5 @@
 #include "bench/support/LargeAccountSet.h"
+#include "bench/support/LargeOrders.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
 
@@ -142,7 +143,9 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
            fillSales(data, size, error) && fillSettlements(data, size, error) &&
-           fillCustomerOrdersAndReturns(data, size, error);
+           fillCustomerOrdersAndReturns(data, size, error) &&
+           ((size.orderLines == 0 && size.otherLines == 0) ||
+            fillOrdersAndMovements(data, size.orderLines, size.otherLines, error));
 }
 
 } // namespace
