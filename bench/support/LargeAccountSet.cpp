@@ -135,7 +135,8 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             return false;
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
-           fillSales(data, size, error) && fillSettlements(data, size, error);
+           fillSales(data, size, error) && fillSettlements(data, size, error) &&
+           fillCustomerOrdersAndReturns(data, size, error);
 }
 
 } // namespace

@@ -37,8 +37,7 @@ Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const 
                                      {number.trimmed()});
     if (!l) return l.error();
     QSqlQuery lines = std::move(l).value();
-    while (lines.next())
-        record.lines << rows::lineFrom(kind, lines.record());
+    record.lines = rows::linesFrom(kind, lines);
     return record;
 }
 

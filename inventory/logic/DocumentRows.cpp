@@ -3,6 +3,9 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace inventory::rows {
 namespace {
 
@@ -121,30 +124,54 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     return h;
 }
 
-DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
+namespace {
+// A line from any row source: `value(column)` is the row's value of that column (invalid when absent).
+template <typename Value> DocumentLine lineOf(const DocumentKindInfo &kind, Value value)
 {
     const DocumentColumns &c = kind.columns;
     DocumentLine l;
-    l.sequence = valueOf(r, QStringLiteral("序号")).toInt();
-    l.productCode = valueOf(r, QStringLiteral("编码")).toString();
-    l.barcode = valueOf(r, QStringLiteral("条码")).toString();
-    l.name = valueOf(r, QStringLiteral("品名")).toString();
-    l.unit = valueOf(r, QStringLiteral("单位")).toString();
-    l.price = valueOf(r, s(c.price)).toDouble();
-    l.location = valueOf(r, s(kind.lineLocationColumn)).toString();
-    l.quantity = valueOf(r, QStringLiteral("数量")).toDouble();
-    l.amount = Money::fromDouble(valueOf(r, QStringLiteral("金额")).toDouble());
-    l.isNew = valueOf(r, QStringLiteral("新进")).toDouble();
-    l.enteredUnit = valueOf(r, QStringLiteral("大单位")).toString();
-    l.enteredQuantity = valueOf(r, QStringLiteral("件数量")).toDouble();
-    l.discount = valueOf(r, QStringLiteral("进率")).toDouble();
-    l.enteredPrice = valueOf(r, s(c.enteredPrice)).toDouble();
-    l.previousPrice = valueOf(r, s(c.previousPrice)).toDouble();
-    l.colour = valueOf(r, QStringLiteral("颜色")).toString();
-    l.remark = valueOf(r, s(c.lineRemark)).toString();
-    l.barcodeText = valueOf(r, QStringLiteral("条形码")).toString();
-    l.productionDate = valueOf(r, s(c.productionDate)).toString();
+    l.sequence = value(QStringLiteral("序号")).toInt();
+    l.productCode = value(QStringLiteral("编码")).toString();
+    l.barcode = value(QStringLiteral("条码")).toString();
+    l.name = value(QStringLiteral("品名")).toString();
+    l.unit = value(QStringLiteral("单位")).toString();
+    l.price = value(s(c.price)).toDouble();
+    l.location = value(s(kind.lineLocationColumn)).toString();
+    l.quantity = value(QStringLiteral("数量")).toDouble();
+    l.amount = Money::fromDouble(value(QStringLiteral("金额")).toDouble());
+    l.isNew = value(QStringLiteral("新进")).toDouble();
+    l.enteredUnit = value(QStringLiteral("大单位")).toString();
+    l.enteredQuantity = value(QStringLiteral("件数量")).toDouble();
+    l.discount = value(QStringLiteral("进率")).toDouble();
+    l.enteredPrice = value(s(c.enteredPrice)).toDouble();
+    l.previousPrice = value(s(c.previousPrice)).toDouble();
+    l.colour = value(QStringLiteral("颜色")).toString();
+    l.remark = value(s(c.lineRemark)).toString();
+    l.barcodeText = value(QStringLiteral("条形码")).toString();
+    l.productionDate = value(s(c.productionDate)).toString();
     return l;
+}
+} // namespace
+
+DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
+{
+    return lineOf(kind, [&r](const QString &column) { return valueOf(r, column); });
+}
+
+QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
+{
+    // the column positions once; each row's values read by position (no record copied per row)
+    const QSqlRecord layout = rows.record();
+    QHash<QString, int> positions;
+    for (int i = 0; i < layout.count(); ++i)
+        positions.insert(layout.fieldName(i), i);
+    QList<DocumentLine> lines;
+    while (rows.next())
+        lines << lineOf(kind, [&rows, &positions](const QString &column) {
+            const int at = positions.value(column, -1);
+            return at < 0 ? QVariant() : rows.value(at);
+        });
+    return lines;
 }
 
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number)

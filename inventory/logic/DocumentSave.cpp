@@ -1,4 +1,5 @@
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/DocumentNumber.h"
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <optional>
 
 namespace inventory {
 namespace {
@@ -24,12 +26,12 @@ struct StoredProduct {
     bool active = false;
 };
 
-Result<std::optional<StoredProduct>> storedProduct(const Tdata &data, const QString &code)
+Result<std::optional<StoredProduct>> storedProduct(StatementCache &statements, const QString &code)
 {
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"), {code});
+    Result<QSqlQuery *> q =
+        statements.run(QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"), {code});
     if (!q) return q.error();
-    QSqlQuery query = std::move(q).value();
+    QSqlQuery &query = **q;
     if (!query.next()) return std::optional<StoredProduct>();
     StoredProduct p;
     p.units = {query.value(0).toString(), query.value(1).toString().trimmed(), query.value(2).toDouble()};
@@ -37,6 +39,7 @@ Result<std::optional<StoredProduct>> storedProduct(const Tdata &data, const QStr
         if (!ch.isSpace()) p.unitNames << QString(ch);
     p.purchasePrice = query.value(3).toDouble();
     p.active = query.value(5).toString() == QStringLiteral("否");
+    query.finish();
     return std::optional<StoredProduct>(p);
 }
 
@@ -51,12 +54,11 @@ bool finite(double v)
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
-Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, const DocumentKindInfo &kind, DocumentLine line,
-                                                 int sequence)
+Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, DocumentLine line, int sequence)
 {
     line.productCode = line.productCode.trimmed();
     if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
-    Result<std::optional<StoredProduct>> product = storedProduct(data, line.productCode);
+    Result<std::optional<StoredProduct>> product = storedProduct(statements, line.productCode);
     if (!product) return product.error();
     if (!product->has_value() || !(*product)->active) return std::optional<DocumentLine>();
     const StoredProduct &p = **product;
@@ -73,8 +75,6 @@ Result<std::optional<DocumentLine>> preparedLine(const Tdata &data, const Docume
     line.price = line.enteredPrice / *factor;
     line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
     line.previousPrice = p.purchasePrice;
-    if (kind.linesStoreEnteredUnit)
-        line.unit = line.enteredUnit == QStringLiteral("件") ? QStringLiteral("个") : line.enteredUnit;
     if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
     return std::optional<DocumentLine>(line);
 }
@@ -85,16 +85,16 @@ QString productionDateOf(const DocumentLine &line)
     return d.isValid() ? line.productionDate.trimmed() : QStringLiteral("1899-12-30");
 }
 
-Result<void> updateProduct(const Tdata &data, const DocumentKindInfo &kind, const DocumentLine &line)
+Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &kind, const DocumentLine &line)
 {
     if (kind.setsPurchasePrice && line.enteredPrice > 0) {
-        Result<QSqlQuery> done =
-            data.run(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
+        Result<QSqlQuery *> done =
+            statements.run(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
         if (!done) return done.error();
     }
     if (kind.setsProductionDate) {
-        Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
-                                          {productionDateOf(line), line.productCode});
+        Result<QSqlQuery *> done = statements.run(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
+                                                  {productionDateOf(line), line.productCode});
         if (!done) return done.error();
     }
     return {};
@@ -136,9 +136,11 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
 
     TransactionScope tx(m_data);
+    // the lines run the same few statements: each prepared once, and let go before the commit
+    std::optional<StatementCache> statements(std::in_place, m_data);
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
-        Result<std::optional<DocumentLine>> line = preparedLine(m_data, kind, entered, int(lines.size()) + 1);
+        Result<std::optional<DocumentLine>> line = preparedLine(*statements, entered, int(lines.size()) + 1);
         if (!line) return line.error();
         if (line->has_value()) lines << **line;
     }
@@ -170,9 +172,10 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         rows::Fields fields = rows::lineFields(kind, number, line);
         if (!kind.linePartyColumn.isEmpty()) fields.append({kind.linePartyColumn.toString(), head.partyCode});
         const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
-        if (Result<QSqlQuery> done = m_data.run(lineRow.sql, lineRow.values); !done) return done.error();
-        if (Result<void> p = updateProduct(m_data, kind, line); !p) return p.error();
+        if (Result<QSqlQuery *> done = statements->run(lineRow.sql, lineRow.values); !done) return done.error();
+        if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
     }
+    statements.reset();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return number;
 }

@@ -8,14 +8,35 @@
 
 namespace {
 
-// 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there.
-Result<void> moveSecondTotal(const Tdata &data, const QString &code, double quantity, double amount)
+// One line through the posting's session: its location table, 库存, 库存2 where asked, one 库存3 row.
+Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int direction)
 {
-    Result<QSqlQuery> done = data.run(
-        QStringLiteral("update 库存2 set 数量=数量+?,金额=金额+?,组合库存=(select 组合库存 from 库存 where 编码=?) "
-                       "where 编码=?"),
-        {quantity, amount, code, code});
-    if (!done) return done.error();
+    Result<QString> table = tables.locationTable(move.location);
+    if (!table && (!move.missingLocationLeftOut || table.error().kind != ErrorKind::NotFound)) return table.error();
+
+    Result<std::optional<StockPack>> product = tables.packOf(move.productCode);
+    if (!product) return product.error();
+    if (!product->has_value())
+        return makeError(QStringLiteral("商品[%1]不存在,不能记账!").arg(move.productCode), {}, ErrorKind::NotFound);
+
+    const double quantity = direction * move.quantity;
+    const Money amount = direction > 0 ? move.amount : -move.amount;
+    if (table)
+        if (Result<double> r = tables.addLocationStock(move.location, move.productCode, quantity, amount); !r)
+            return r.error();
+    if (Result<void> r = tables.addStockTotal(move.productCode, quantity, amount); !r) return r;
+    // 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there
+    if (move.secondTotal)
+        if (Result<QSqlQuery *> done = tables.run(
+                QStringLiteral("update 库存2 set 数量=数量+?,金额=金额+?,组合库存=(select 组合库存 from 库存 where "
+                               "编码=?) where 编码=?"),
+                {quantity, amount.toDouble(), move.productCode, move.productCode});
+            !done)
+            return done.error();
+    Result<QSqlQuery *> row =
+        tables.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
+                   {move.location, amount.toDouble(), move.moveDate, quantity, move.productCode});
+    if (!row) return row.error();
     return {};
 }
 
@@ -23,27 +44,8 @@ Result<void> moveSecondTotal(const Tdata &data, const QString &code, double quan
 
 Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction)
 {
-    Result<QString> table = LocationStockTable(data, move.location);
-    if (!table && (!move.missingLocationLeftOut || table.error().kind != ErrorKind::NotFound)) return table.error();
-
-    Result<QVariant> product = data.scalar(QStringLiteral("select 编码 from 商品 where 编码=?"), {move.productCode});
-    if (!product) return product.error();
-    if (!product->isValid())
-        return makeError(QStringLiteral("商品[%1]不存在,不能记账!").arg(move.productCode), {}, ErrorKind::NotFound);
-
-    const double quantity = direction * move.quantity;
-    const Money amount = direction > 0 ? move.amount : -move.amount;
-    if (table)
-        if (Result<double> r = AddLocationStock(data, move.location, move.productCode, quantity, amount); !r)
-            return r.error();
-    if (Result<void> r = AddStockTotal(data, move.productCode, quantity, amount); !r) return r;
-    if (move.secondTotal)
-        if (Result<void> r = moveSecondTotal(data, move.productCode, quantity, amount.toDouble()); !r) return r;
-    Result<QSqlQuery> row =
-        data.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                 {move.location, amount.toDouble(), move.moveDate, quantity, move.productCode});
-    if (!row) return row.error();
-    return {};
+    StockTableSession tables(data);
+    return postLine(tables, move, direction);
 }
 
 Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
@@ -75,8 +77,9 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
         moves << StockLineMove{location, lines.value(1).toString().trimmed(), lines.value(2).toDouble(),
                                Money::fromDouble(lines.value(3).toDouble()), moveDate};
     }
+    StockTableSession tables(data);
     for (const StockLineMove &move : moves)
-        if (Result<void> r = PostStockLine(data, move, direction); !r) return r;
+        if (Result<void> r = postLine(tables, move, direction); !r) return r;
     return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 
@@ -10,10 +11,7 @@
 
 namespace {
 
-struct Pack {
-    double packSize = 0;
-    QString ratios, units;
-};
+using Pack = StockPack;
 
 QString combinedOf(const Pack &p, double quantity)
 {
@@ -83,43 +81,17 @@ struct Sum {
 
 Result<QString> LocationStockTable(const Tdata &data, const QString &location)
 {
-    const AppError missing =
-        makeError(QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(location), {}, ErrorKind::NotFound);
-    if (!validateStockTableName(location)) return missing;
-    Result<QVariant> found = data.scalar(data.dialect().tableExists(), {location});
-    if (!found) return found.error();
-    if (!found->isValid()) return missing;
-    return quoteIdentifier(location);
+    return StockTableSession(data).locationTable(location);
 }
 
 Result<LocationStockRow> ReadLocationStock(const Tdata &data, const QString &location, const QString &code)
 {
-    Result<QString> table = LocationStockTable(data, location);
-    if (!table) return table.error();
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 数量,金额,组合库存 from %1 where 编码=?").arg(*table), {code});
-    if (!q) return q.error();
-    QSqlQuery row = std::move(q).value();
-    LocationStockRow r;
-    if (row.next()) {
-        r.exists = true;
-        r.quantity = row.value(0).toDouble();
-        r.amount = Money::fromDouble(row.value(1).toDouble());
-        r.combined = row.value(2).toString();
-    }
-    return r;
+    return StockTableSession(data).readLocationStock(location, code);
 }
 
 Result<void> EnsureLocationStockRow(const Tdata &data, const QString &location, const QString &code)
 {
-    Result<LocationStockRow> row = ReadLocationStock(data, location, code);
-    if (!row) return row.error();
-    if (row->exists) return {};
-    Result<QString> table = LocationStockTable(data, location);
-    if (!table) return table.error();
-    return done(data.run(
-        QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')").arg(*table),
-        {location, code, todayText()}));
+    return StockTableSession(data).ensureLocationStockRow(location, code);
 }
 
 Result<void> SetLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
@@ -137,31 +109,12 @@ Result<void> SetLocationStock(const Tdata &data, const QString &location, const 
 Result<double> AddLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
                                 Money amount)
 {
-    Result<LocationStockRow> row = ReadLocationStock(data, location, code);
-    if (!row) return row.error();
-    if (!row->exists)
-        if (Result<void> r = EnsureLocationStockRow(data, location, code); !r) return r.error();
-    const double newQuantity = row->quantity + quantity;
-    Result<QString> combined = combinedFor(data, code, newQuantity);
-    if (!combined) return combined.error();
-    Result<QString> table = LocationStockTable(data, location);
-    if (!table) return table.error();
-    Result<QSqlQuery> r =
-        data.run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(*table),
-                 {quantity, amount.toDouble(), *combined, code});
-    if (!r) return r.error();
-    return newQuantity;
+    return StockTableSession(data).addLocationStock(location, code, quantity, amount);
 }
 
 Result<void> AddStockTotal(const Tdata &data, const QString &code, double quantity, Money amount)
 {
-    Result<QVariant> current = data.scalar(QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
-    if (!current) return current.error();
-    if (!current->isValid()) return RebuildStockTotal(data, code);
-    Result<QString> combined = combinedFor(data, code, current->toDouble() + quantity);
-    if (!combined) return combined.error();
-    return done(data.run(QStringLiteral("update 库存 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
-                         {quantity, amount.toDouble(), *combined, code}));
+    return StockTableSession(data).addStockTotal(code, quantity, amount);
 }
 
 Result<void> RebuildStockTotal(const Tdata &data, const QString &code)
@@ -214,4 +167,115 @@ Result<void> RebuildStockTotals(const Tdata &data, const QStringList &codes)
 Result<QString> CombinedStockText(const Tdata &data, const QString &code, double quantity)
 {
     return combinedFor(data, code, quantity);
+}
+
+StockTableSession::StockTableSession(const Tdata &data)
+    : m_data(data), m_statements(std::make_unique<StatementCache>(data))
+{}
+
+StockTableSession::~StockTableSession() = default;
+
+Result<QSqlQuery *> StockTableSession::run(const QString &sql, const QVariantList &values)
+{
+    return m_statements->run(sql, values);
+}
+
+Result<QString> StockTableSession::locationTable(const QString &location)
+{
+    if (const auto known = m_tables.constFind(location); known != m_tables.constEnd()) return *known;
+    const AppError missing =
+        makeError(QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(location), {}, ErrorKind::NotFound);
+    if (!validateStockTableName(location)) return missing;
+    Result<QVariant> found = m_statements->value(m_data.dialect().tableExists(), {location});
+    if (!found) return found.error(); // a failing read is not remembered
+    const Result<QString> table =
+        found->isValid() ? Result<QString>(quoteIdentifier(location)) : Result<QString>(missing);
+    m_tables.insert(location, table);
+    return table;
+}
+
+Result<std::optional<StockPack>> StockTableSession::packOf(const QString &code)
+{
+    if (const auto known = m_packs.constFind(code); known != m_packs.constEnd()) return *known;
+    Result<QSqlQuery *> q = run(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {code});
+    if (!q) return q.error();
+    std::optional<StockPack> pack;
+    while ((*q)->next())
+        pack = StockPack{(*q)->value(0).toDouble(), (*q)->value(1).toString(), (*q)->value(2).toString()};
+    m_packs.insert(code, pack);
+    return pack;
+}
+
+Result<QString> StockTableSession::combinedFor(const QString &code, double quantity)
+{
+    Result<std::optional<StockPack>> pack = packOf(code);
+    if (!pack) return pack.error();
+    return pack->has_value() ? combinedOf(**pack, quantity) : QString();
+}
+
+Result<LocationStockRow> StockTableSession::readLocationStock(const QString &location, const QString &code)
+{
+    Result<QString> table = locationTable(location);
+    if (!table) return table.error();
+    Result<QSqlQuery *> q = run(QStringLiteral("select 数量,金额,组合库存 from %1 where 编码=?").arg(*table), {code});
+    if (!q) return q.error();
+    QSqlQuery &row = **q;
+    LocationStockRow r;
+    if (row.next()) {
+        r.exists = true;
+        r.quantity = row.value(0).toDouble();
+        r.amount = Money::fromDouble(row.value(1).toDouble());
+        r.combined = row.value(2).toString();
+    }
+    row.finish();
+    return r;
+}
+
+Result<void> StockTableSession::ensureLocationStockRow(const QString &location, const QString &code)
+{
+    Result<LocationStockRow> row = readLocationStock(location, code);
+    if (!row) return row.error();
+    if (row->exists) return {};
+    Result<QString> table = locationTable(location);
+    if (!table) return table.error();
+    Result<QSqlQuery *> added = run(
+        QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')").arg(*table),
+        {location, code, todayText()});
+    if (!added) return added.error();
+    return {};
+}
+
+Result<double> StockTableSession::addLocationStock(const QString &location, const QString &code, double quantity,
+                                                   Money amount)
+{
+    Result<LocationStockRow> row = readLocationStock(location, code);
+    if (!row) return row.error();
+    if (!row->exists)
+        if (Result<void> r = ensureLocationStockRow(location, code); !r) return r.error();
+    const double newQuantity = row->quantity + quantity;
+    Result<QString> combined = combinedFor(code, newQuantity);
+    if (!combined) return combined.error();
+    Result<QString> table = locationTable(location);
+    if (!table) return table.error();
+    Result<QSqlQuery *> r =
+        run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(*table),
+            {quantity, amount.toDouble(), *combined, code});
+    if (!r) return r.error();
+    return newQuantity;
+}
+
+Result<void> StockTableSession::addStockTotal(const QString &code, double quantity, Money amount)
+{
+    Result<QSqlQuery *> q = run(QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
+    if (!q) return q.error();
+    const bool found = (*q)->next();
+    const double current = found ? (*q)->value(0).toDouble() : 0;
+    (*q)->finish();
+    if (!found) return RebuildStockTotal(m_data, code);
+    Result<QString> combined = combinedFor(code, current + quantity);
+    if (!combined) return combined.error();
+    Result<QSqlQuery *> r = run(QStringLiteral("update 库存 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
+                                {quantity, amount.toDouble(), *combined, code});
+    if (!r) return r.error();
+    return {};
 }

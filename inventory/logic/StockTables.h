@@ -3,8 +3,15 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/text/Money.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class StatementCache;
 
 class Tdata;
 
@@ -43,3 +50,36 @@ Result<void> RebuildStockTotals(const Tdata &data, const QStringList &codes);
 // The 组合库存 text of a quantity of the product: FormatCombinedStock of the quantity in largest units ("" for
 // a product that is not there or whose units give no combination).
 Result<QString> CombinedStockText(const Tdata &data, const QString &code, double quantity);
+
+// What a product's 组合库存 text is made from: 小包装, 柜组 and 换算数.
+struct StockPack {
+    double packSize = 0;
+    QString ratios, units;
+};
+
+// The services above for the many lines of one posting: each location's table checked in the catalogue once,
+// each product's pack data read once, every statement prepared once; the same rules and results. Keep a
+// session no longer than one posting, inside its transaction.
+class StockTableSession {
+  public:
+    explicit StockTableSession(const Tdata &data);
+    ~StockTableSession();
+
+    Result<QString> locationTable(const QString &location);
+    // The product's pack data; nullopt when 商品 has no such product.
+    Result<std::optional<StockPack>> packOf(const QString &code);
+    Result<LocationStockRow> readLocationStock(const QString &location, const QString &code);
+    Result<void> ensureLocationStockRow(const QString &location, const QString &code);
+    Result<double> addLocationStock(const QString &location, const QString &code, double quantity, Money amount);
+    Result<void> addStockTotal(const QString &code, double quantity, Money amount);
+    // Any other statement of the posting, prepared once.
+    Result<QSqlQuery *> run(const QString &sql, const QVariantList &values);
+
+  private:
+    Result<QString> combinedFor(const QString &code, double quantity);
+
+    const Tdata &m_data;
+    std::unique_ptr<StatementCache> m_statements;
+    QHash<QString, Result<QString>> m_tables;
+    QHash<QString, std::optional<StockPack>> m_packs;
+};

@@ -32,23 +32,35 @@ SqlStatement receiptExportStatement(const QString &number)
             {number.trimmed()}};
 }
 
-Result<ReportDataSet> receiptStatementDataSet(const Tdata &data, const LookupFilter &filter)
+Result<ReportDataSet> purchaseStatementDataSet(const Tdata &data, const DocumentKindInfo &kind,
+                                               const LookupFilter &filter)
 {
-    const QStringList sortable = {QStringLiteral("单号"),   QStringLiteral("备注"),     QStringLiteral("供应商"),
-                                  QStringLiteral("公司名"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
-                                  QStringLiteral("日期"),   QStringLiteral("时间"),     QStringLiteral("操作员")};
+    const QString party = kind.columns.partyCode.toString(), partyName = kind.columns.partyName.toString();
+    const QStringList sortable = {QStringLiteral("单号"),
+                                  QStringLiteral("备注"),
+                                  party,
+                                  partyName,
+                                  QStringLiteral("金额合计"),
+                                  QStringLiteral("审核标志"),
+                                  QStringLiteral("日期"),
+                                  QStringLiteral("时间"),
+                                  QStringLiteral("操作员")};
     const QString sortName =
         filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("单号") : filter.sortColumn.trimmed();
     Result<QString> sort = checkedColumnName(sortName, sortable);
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
     return ReportDataSet::fromStatement(
         QStringLiteral("ADOQuery1"), data,
-        QStringLiteral(
-            "select 单号,备注,公司名,数量合计,金额合计 from 进货主 where 日期>=? and 日期<=? and 供应商 like ? "
-            "and 公司名 like ? and 备注 like ? and 单号 like ? order by %1,单号")
-            .arg(*sort),
+        QStringLiteral("select 单号,备注,%1,数量合计,金额合计 from %2 where 日期>=? and 日期<=? and %3 like ? "
+                       "and %1 like ? and 备注 like ? and 单号 like ? order by %4,单号")
+            .arg(partyName, kind.numberTable.toString(), party, *sort),
         {filter.dateFrom.trimmed(), filter.dateTo.trimmed(), likeTerm(filter.partyCode), likeTerm(filter.partyName),
          likeTerm(filter.remark), likeTerm(filter.number)});
+}
+
+Result<ReportDataSet> receiptStatementDataSet(const Tdata &data, const LookupFilter &filter)
+{
+    return purchaseStatementDataSet(data, documentKind(TDocumentKind::dkPurchaseReceipt), filter);
 }
 
 QString productBarcodeByName(const Tdata &data, const QString &name)

@@ -15,7 +15,10 @@ namespace purchasing {
 Result<ReportDataSet> receiptPrintDataSet(const Tdata &data, const QString &number);
 // The receipt's lines as 导出表格数据 writes them.
 SqlStatement receiptExportStatement(const QString &number);
-// The lookup's statement print: the listed receipts (data set "ADOQuery1") in the filter's sort order.
+// A lookup's statement print (打印对账单) of receipts or returns: 单号, 备注, 公司名, 数量合计 and 金额合计 of the
+// listed documents (data set "ADOQuery1") in the filter's sort order (单号 when none is chosen).
+Result<ReportDataSet> purchaseStatementDataSet(const Tdata &data, const DocumentKindInfo &kind,
+                                               const LookupFilter &filter);
 Result<ReportDataSet> receiptStatementDataSet(const Tdata &data, const LookupFilter &filter);
 // Report function gettxm: the trimmed bar code (备注) of the product with that name, "" when there is none.
 QString productBarcodeByName(const Tdata &data, const QString &name);

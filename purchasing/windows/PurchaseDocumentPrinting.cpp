@@ -1,6 +1,7 @@
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 
 #include "foundation/logic/report/Report.h"
@@ -32,14 +33,10 @@ void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QSt
                        purchasing::receiptReportFunctions(data, partyName, QString()));
 }
 
-void printPurchaseStatement(Tdata &data, DocumentActions &actions, const DocumentKindInfo &kind,
-                            const LookupFilter &filter, const QString &title, const QString &templatePath,
-                            QWidget *parent)
+void printPurchaseStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,
+                            const QString &templatePath, QWidget *parent)
 {
-    const Result<SqlStatement> statement = actions.lookupStatement(kind, filter);
-    if (!statement) return showError(statement.error());
-    Result<ReportDataSet> rows =
-        ReportDataSet::fromStatement(QStringLiteral("ADOQuery1"), data, statement->sql, statement->values);
+    Result<ReportDataSet> rows = purchasing::purchaseStatementDataSet(data, kind, filter);
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(data);
     if (!header) return showError(header.error());

@@ -14,7 +14,7 @@ void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QStr
 // ▲ 设计打印报表: the backup advice, then the report designer on the template with the document's rows.
 void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,
                             const QString &templatePath, QWidget *parent);
-// A statement of the lookup's list (打印对账单) through `templatePath`, with getqsrq/getzzrq.
-void printPurchaseStatement(Tdata &data, DocumentActions &actions, const DocumentKindInfo &kind,
-                            const LookupFilter &filter, const QString &title, const QString &templatePath,
-                            QWidget *parent);
+// A statement of the lookup's list (打印对账单, purchaseStatementDataSet) through `templatePath`, titled `title`,
+// with getqsrq/getzzrq (the filter's dates).
+void printPurchaseStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,
+                            const QString &templatePath, QWidget *parent);

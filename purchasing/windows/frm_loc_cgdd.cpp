@@ -21,6 +21,7 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
     t.copyButton = QStringLiteral("RzButton5");
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton1");
+    t.statementPrint = false;
     return t;
 }
 } // namespace

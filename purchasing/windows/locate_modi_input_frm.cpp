@@ -2,6 +2,7 @@
 
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
@@ -62,18 +63,8 @@ void Tfrm_locate_modi_input::printDetail(const QString &number)
 
 void Tfrm_locate_modi_input::printStatement(const LookupFilter &filter)
 {
-    Result<ReportDataSet> rows = purchasing::receiptStatementDataSet(m_data, filter);
-    if (!rows) return showError(rows.error());
-    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
-    if (!header) return showError(header.error());
-    Report report;
-    report.setTitle(QStringLiteral("商品进货信息报表"));
-    report.addDataSet(*rows);
-    report.addDataSet(*header);
-    report.setMasterDataSet(QStringLiteral("ADOQuery1"));
-    report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
-    report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
-    ShowReportFile(report, purchasing::receiptStatementTemplate(), this);
+    printPurchaseStatement(m_data, m_kind, filter, QStringLiteral("商品进货信息报表"),
+                           purchasing::receiptStatementTemplate(), this);
 }
 
 void Tfrm_locate_modi_input::pickParty()

@@ -38,7 +38,7 @@ void Tfrm_locate_retrn_modi::printDetail(const QString &number)
 
 void Tfrm_locate_retrn_modi::printStatement(const LookupFilter &filter)
 {
-    printPurchaseStatement(m_data, m_actions, m_kind, filter, QStringLiteral("采购退货信息报表"),
+    printPurchaseStatement(m_data, m_kind, filter, QStringLiteral("采购退货信息报表"),
                            purchasing::returnStatementTemplate(), this);
 }
 

@@ -1,5 +1,6 @@
 #include "sales/logic/SaleSave.h"
 
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "sales/logic/SaleCustomers.h"
@@ -41,15 +42,16 @@ Result<void> recordCustomerPrices(const Tdata &data, const QString &number, cons
     QList<std::pair<QString, double>> prices;
     while (lines.next())
         prices.append({lines.value(0).toString().trimmed(), lines.value(1).toDouble()});
+    StatementCache statements(data);
     for (const auto &[code, price] : prices) {
-        Result<QSqlQuery> updated =
-            data.run(QStringLiteral("update 客户售价 set 最近售价=? where 客户编码=? and 商品编码=?"),
-                     {price, customerCode, code});
+        Result<QSqlQuery *> updated =
+            statements.run(QStringLiteral("update 客户售价 set 最近售价=? where 客户编码=? and 商品编码=?"),
+                           {price, customerCode, code});
         if (!updated) return updated.error();
-        if (updated->numRowsAffected() > 0) continue;
-        Result<QSqlQuery> inserted =
-            data.run(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价)values(?,?,?)"),
-                     {code, customerCode, price});
+        if ((*updated)->numRowsAffected() > 0) continue;
+        Result<QSqlQuery *> inserted =
+            statements.run(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价)values(?,?,?)"),
+                           {code, customerCode, price});
         if (!inserted) return inserted.error();
     }
     return {};

@@ -1,53 +1,100 @@
 #include "sales/logic/SaleStockCheck.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace sales {
 namespace {
+
+using LineKey = std::pair<QString, QString>; // trimmed product code and location
+
+QList<LineKey> keysOf(const QList<DocumentLine> &lines)
+{
+    QList<LineKey> keys;
+    keys.reserve(lines.size());
+    for (const DocumentLine &line : lines)
+        keys.append({line.productCode.trimmed(), line.location.trimmed()});
+    return keys;
+}
 
 struct UnitRow {
     ProductUnits units;
     bool found = false;
 };
 
-Result<UnitRow> unitsOf(const Tdata &data, const QString &code)
+// The stock test of a sale's lines: statements prepared once, each location's table checked once, each
+// product's units read once.
+class StockChecker {
+  public:
+    explicit StockChecker(const Tdata &data) : m_data(data), m_statements(data) {}
+    // `keys`: keysOf(lines)
+    Result<std::optional<StockShortage>> check(const QList<DocumentLine> &lines, const QList<LineKey> &keys, int row);
+
+  private:
+    std::optional<QString> stockTable(const QString &location);
+    Result<UnitRow> unitsOf(const QString &code);
+
+    const Tdata &m_data;
+    StatementCache m_statements;
+    QHash<QString, std::optional<QString>> m_tables;
+    QHash<QString, UnitRow> m_units;
+};
+
+// The quoted stock table of a location; none when the name is not a table name or has no table.
+std::optional<QString> StockChecker::stockTable(const QString &location)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 单位,大包装,小包装 from 商品 where 编码=?"), {code});
-    if (!q) return q.error();
-    QSqlQuery row = std::move(q).value();
-    if (!row.next()) return UnitRow{};
-    return UnitRow{{row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toDouble()}, true};
+    if (const auto known = m_tables.constFind(location); known != m_tables.constEnd()) return *known;
+    std::optional<QString> table;
+    if (validateStockTableName(location))
+        if (Result<QString> checked = checkedTableName(m_data, location)) table = *checked;
+    m_tables.insert(location, table);
+    return table;
 }
 
-} // namespace
+Result<UnitRow> StockChecker::unitsOf(const QString &code)
+{
+    if (const auto known = m_units.constFind(code); known != m_units.constEnd()) return *known;
+    Result<QSqlQuery *> q =
+        m_statements.run(QStringLiteral("select 单位,大包装,小包装 from 商品 where 编码=?"), {code});
+    if (!q) return q.error();
+    QSqlQuery &row = **q;
+    UnitRow units;
+    if (row.next())
+        units = {{row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toDouble()}, true};
+    row.finish();
+    m_units.insert(code, units);
+    return units;
+}
 
-Result<std::optional<StockShortage>> CheckStockAvailable(const Tdata &data, const QList<DocumentLine> &lines, int row)
+Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLine> &lines, const QList<LineKey> &keys,
+                                                         int row)
 {
     if (row < 0 || row >= lines.size()) return std::optional<StockShortage>();
-    const QString location = lines.at(row).location.trimmed();
-    const QString code = lines.at(row).productCode.trimmed();
+    const auto &[code, location] = keys.at(row);
     if (location.isEmpty() || location == QStringLiteral("0") || code.isEmpty()) return std::optional<StockShortage>();
-    if (!validateStockTableName(location)) return std::optional<StockShortage>();
-    Result<QString> table = checkedTableName(data, location);
+    const std::optional<QString> table = stockTable(location);
     if (!table) return std::optional<StockShortage>(); // no stock table: the location is not tested
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
+    Result<QSqlQuery *> q = m_statements.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
     if (!q) return q.error();
-    QSqlQuery stockRow = std::move(q).value();
+    QSqlQuery &stockRow = **q;
     if (!stockRow.next()) return std::optional<StockShortage>();
     const double stock = stockRow.value(0).toDouble();
+    stockRow.finish();
 
-    Result<UnitRow> product = unitsOf(data, code);
+    Result<UnitRow> product = unitsOf(code);
     if (!product) return product.error();
     if (!product->found) return std::optional<StockShortage>();
     double needed = 0;
-    for (const DocumentLine &line : lines)
-        if (line.productCode.trimmed() == code && line.location.trimmed() == location)
-            needed += ConvertToSmallestUnit(line.enteredQuantity, line.enteredUnit, product->units);
+    for (int i = 0; i < lines.size(); ++i)
+        if (keys.at(i) == keys.at(row))
+            needed += ConvertToSmallestUnit(lines.at(i).enteredQuantity, lines.at(i).enteredUnit, product->units);
     if (needed <= stock) return std::optional<StockShortage>();
     const QString baseUnit = gbk::leftBytes(product->units.unitText.trimmed(), 2);
     return std::optional<StockShortage>(
@@ -55,10 +102,24 @@ Result<std::optional<StockShortage>> CheckStockAvailable(const Tdata &data, cons
                                .arg(location, code, numberText(stock), baseUnit)});
 }
 
+} // namespace
+
+Result<std::optional<StockShortage>> CheckStockAvailable(const Tdata &data, const QList<DocumentLine> &lines, int row)
+{
+    StockChecker checker(data);
+    return checker.check(lines, keysOf(lines), row);
+}
+
 Result<std::optional<StockShortage>> firstStockShortage(const Tdata &data, const QList<DocumentLine> &lines)
 {
+    StockChecker checker(data);
+    // every line of one product and location gets the same answer: each pair is tested at its first line
+    const QList<LineKey> keys = keysOf(lines);
+    QSet<LineKey> tested;
     for (int row = 0; row < lines.size(); ++row) {
-        Result<std::optional<StockShortage>> r = CheckStockAvailable(data, lines, row);
+        if (tested.contains(keys.at(row))) continue;
+        tested.insert(keys.at(row));
+        Result<std::optional<StockShortage>> r = checker.check(lines, keys, row);
         if (!r || r->has_value()) return r;
     }
     return std::optional<StockShortage>();

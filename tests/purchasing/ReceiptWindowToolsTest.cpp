@@ -20,9 +20,11 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -77,6 +79,15 @@ TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
     grid->setCurrentCell(0, G::Unit);
     EXPECT_EQ(window.findChild<QLabel *>(QStringLiteral("Panel6"))->text(),
               QStringLiteral("单位转换:按1为 箱/  按2为 盒/  按3为 个"));
+    auto *unitKeys = window.findChild<QLabel *>(QStringLiteral("Panel6"));
+    EXPECT_TRUE(unitKeys->isVisible()); // under the unit cell, until a click
+    EXPECT_GT(unitKeys->y(), grid->visualRect(grid->model()->index(0, G::Unit)).top());
+    EXPECT_EQ(grid->toolTip(), QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!"));
+    QTest::mouseClick(unitKeys, Qt::LeftButton);
+    EXPECT_FALSE(unitKeys->isVisible());
+    grid->setCurrentCell(0, G::Quantity);
+    grid->setCurrentCell(0, G::Unit);
+    EXPECT_TRUE(unitKeys->isVisible());
     type(0, G::Unit, QStringLiteral("1")); // the first unit of 换算数: 箱 = 120 个
     EXPECT_EQ(grid->cell(0, G::Unit), QStringLiteral("箱"));
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("60.00"));
@@ -114,6 +125,61 @@ TEST_F(ReceiptWindowTools, ScanningTheSameBarCodeAddsToItsLine)
     QTest::keyClick(scan, Qt::Key_Return);
     EXPECT_EQ(prompts.last(), QStringLiteral("条码错"));
     EXPECT_TRUE(scan->text().isEmpty());
+}
+
+// Each merge mode of the bar-code box on a line of the scanned product in its base unit, then a new line.
+TEST_F(ReceiptWindowTools, ScanSettingsChooseWhatAScanDoesToItsLine)
+{
+    auto *scan = window.findChild<QLineEdit *>(QStringLiteral("Txminput"));
+    const auto scanOnce = [&] {
+        scan->setText(QStringLiteral("6900000000011"));
+        QTest::keyClick(scan, Qt::Key_Return);
+        return window.lineGrid()->cell(0, G::Quantity);
+    };
+    window.ScanQuantity = QStringLiteral("5");
+    EXPECT_EQ(scanOnce(), QStringLiteral("5")); // a new line takes ScanQuantity
+    struct Case {
+        const char *mode;
+        const char *quantity;
+    };
+    for (const Case c : {Case{"0", "6"}, Case{"3", "11"}, Case{"2", "11"}, Case{"9", "11"}, Case{"1", "5"}}) {
+        window.ScanMergeMode = QString::fromLatin1(c.mode);
+        EXPECT_EQ(scanOnce(), QString::fromLatin1(c.quantity)) << c.mode;
+    }
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("10")); // 5 × 2
+    EXPECT_EQ(window.lineGrid()->cell(1, G::Code), QString());
+    window.findChild<QAbstractButton *>(QStringLiteral("SBO2BC"))->click();
+    window.findChild<QAbstractButton *>(QStringLiteral("TBO5B"))->click();
+    EXPECT_EQ(window.ScanQuantity, QStringLiteral("1"));
+    EXPECT_EQ(window.ScanMergeMode, QStringLiteral("0"));
+}
+
+TEST_F(ReceiptWindowTools, CollectorGridSortsByItsTitlesAndTotalsInItsFooter)
+{
+    QFile file(db.folder() + QStringLiteral("sorted.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("6900000000011,12\r\n1234567890123,5\r\n6900000000028,7\r\n")));
+    file.close();
+    Tinput_pdj_frm collector(db.data(), window);
+    collector.setFile(file.fileName());
+    collector.readFile();
+    auto *grid = collector.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->footerText(QStringLiteral("条形码")), QStringLiteral("3"));
+    EXPECT_EQ(grid->footerText(QStringLiteral("数量")), QStringLiteral("24.00"));
+    const int quantity = grid->columnOf(QStringLiteral("数量"));
+    const auto shownQuantities = [&] {
+        QStringList shown;
+        for (int position = 0; position < grid->rowCount(); ++position)
+            shown << grid->displayText(grid->rowAtPosition(position), quantity);
+        return shown.join(QLatin1Char(' '));
+    };
+    grid->view()->horizontalHeader()->sectionClicked(quantity); // a title click, as the mouse gives it
+    EXPECT_EQ(grid->sortMarker(quantity), DataGrid::SortMarker::Down);
+    EXPECT_EQ(shownQuantities(), QStringLiteral("5 7 12"));
+    grid->view()->horizontalHeader()->sectionClicked(quantity);
+    EXPECT_EQ(grid->sortMarker(quantity), DataGrid::SortMarker::Up);
+    EXPECT_EQ(shownQuantities(), QStringLiteral("12 7 5"));
 }
 
 TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)

@@ -230,6 +230,7 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
         lookup.BitBtn1Click();
         ASSERT_EQ(lookup.currentNumber(), number);
         grab(lookup, "cggl_locate_modi.png");
+        EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isHidden()); // no statement
         click(lookup, "BitBtn5");
         EXPECT_FALSE(window.isEditing());
         EXPECT_EQ(window.currentNumber(), number);

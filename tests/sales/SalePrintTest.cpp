@@ -78,6 +78,34 @@ TEST_F(SalePrint, EveryTemplatePrintsTheSaleWithItsHeaderAndFunctions)
     }
 }
 
+// The total in figures stands in the 金额 column of the lines, and the total row spans the whole table.
+TEST_F(SalePrint, EveryStyleShowsItsTotalUnderTheAmountColumn)
+{
+    for (const QString &file : sales::saleTemplateFiles()) {
+        SCOPED_TRACE(file.toStdString());
+        Report report;
+        ASSERT_TRUE(report.loadFromFile(sourceFolder() + "apps/program/" + sales::saleTemplateOfSetting(file)).ok());
+        const ReportTemplate &t = report.reportTemplate();
+        const ReportBand *header = t.firstBand(ReportBandKind::ColumnHeader);
+        const ReportBand *summary = t.firstBand(ReportBandKind::Summary);
+        ASSERT_TRUE(header && summary);
+        QRectF amount, total;
+        double tableRight = 0, totalRowRight = 0;
+        for (const ReportObject &o : header->objects) {
+            if (o.text == QStringLiteral("金额")) amount = o.rect;
+            tableRight = std::max(tableRight, o.rect.right());
+        }
+        for (const ReportObject &o : summary->objects) {
+            if (o.text.startsWith(QStringLiteral("[FORMATFLOAT('0.00', SUM(金额))"))) total = o.rect;
+            if (o.rect.top() == 0 && o.frame) totalRowRight = std::max(totalRowRight, o.rect.right());
+        }
+        ASSERT_FALSE(amount.isNull());
+        EXPECT_DOUBLE_EQ(total.left(), amount.left());
+        EXPECT_DOUBLE_EQ(total.width(), amount.width());
+        EXPECT_DOUBLE_EQ(totalRowRight, tableRight);
+    }
+}
+
 TEST_F(SalePrint, ReportFunctionsLookUpByName)
 {
     const ReportFunctions f = sales::saleReportFunctions(db.data(), "东方");

@@ -4,7 +4,9 @@
 
 PreparedStatement::PreparedStatement(const Tdata &data, QString sql)
     : m_data(data), m_query(data.database()), m_sql(data.dialect().translate(sql))
-{}
+{
+    m_query.setForwardOnly(true); // rows are read once, in order: nothing is cached
+}
 
 Result<void> PreparedStatement::prepare()
 {

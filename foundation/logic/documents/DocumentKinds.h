@@ -81,7 +81,6 @@ struct DocumentKindInfo {
     QStringView locationKey = {};       // bdchange.ini key of the default line location
     QStringView discountKey = {};       // bdchange.ini key of the default discount ("" for 1)
     QStringView linePartyColumn = {};   // a saved line carries the head's party code in this column
-    bool linesStoreEnteredUnit = false; // a saved line's 单位 is the entered unit ("件" stored as "个")
 
     // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
     QStringView completionColumn = {};       // "完成标志"; a finished order is never changed by a save

@@ -28,6 +28,8 @@ QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &out
 
 void TDocumentEntryForm::NewDocument()
 {
+    ScanQuantity = QStringLiteral("1");
+    ScanMergeMode = QStringLiteral("0");
     m_copied = false;
     m_saveMode = SaveMode::New;
     m_openMode = OpenMode::Normal;
@@ -59,6 +61,8 @@ void TDocumentEntryForm::EditDocument()
     if (number.isEmpty()) return;
     if (!showDocument(number)) return;
     m_saveMode = SaveMode::Change;
+    ScanQuantity = QStringLiteral("1");
+    ScanMergeMode = QStringLiteral("0");
     SetToolbarState(QLatin1Char('S'), 1, true);
     setInputsEnabled(true);
     setEditing(true);

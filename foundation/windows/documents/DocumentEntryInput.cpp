@@ -5,10 +5,52 @@
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 using G = DocumentLineGrid;
 using namespace documentcells;
+
+namespace {
+// Hides its label when clicked.
+class HideOnClick : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress) static_cast<QWidget *>(watched)->hide();
+        return false;
+    }
+};
+} // namespace
+
+void TDocumentEntryForm::buildUnitKeys()
+{
+    auto *unitKeys = new QLabel(m_grid->viewport());
+    unitKeys->setObjectName(QStringLiteral("Panel6"));
+    unitKeys->setAutoFillBackground(true);
+    unitKeys->setFrameShape(QFrame::Box);
+    unitKeys->setStyleSheet(QStringLiteral("background: #ffffe1; padding: 1px 4px;"));
+    unitKeys->installEventFilter(new HideOnClick(unitKeys));
+    unitKeys->hide();
+    // shown for a filled line's unit cell, under it; any other cell hides it
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this, unitKeys](int row, int column) {
+        const auto product = m_lineProducts.constFind(row);
+        if (!m_grid->editing() || column != G::Unit || product == m_lineProducts.constEnd() ||
+            product->unitNames.isEmpty())
+            return unitKeys->hide();
+        QStringList keys;
+        for (int i = 0; i < product->unitNames.size() && i < 3; ++i)
+            keys << QStringLiteral("按%1为 %2").arg(i + 1).arg(product->unitNames.at(i));
+        unitKeys->setText(QStringLiteral("单位转换:") + keys.join(QStringLiteral("/  ")));
+        unitKeys->adjustSize();
+        const QRect cell = m_grid->visualRect(m_grid->model()->index(row, column));
+        unitKeys->move(cell.left(), cell.bottom() + 1);
+        unitKeys->show();
+        unitKeys->raise();
+    });
+}
 
 void TDocumentEntryForm::pickProducts()
 {
@@ -82,14 +124,27 @@ void TDocumentEntryForm::onBarcode()
         prompts().information(promptTitle(), QStringLiteral("条码错"));
         return;
     }
+    const std::optional<double> scanned = cellNumber(ScanQuantity);
+    const double quantity = scanned && *scanned > 0 ? *scanned : 1;
+    const QString mode = ScanMergeMode.trimmed();
     for (int r = 0; r < m_grid->lineCount(); ++r) {
         if (m_grid->cell(r, G::Code).trimmed() == (*found)->code &&
             m_grid->cell(r, G::Unit).trimmed() == (*found)->baseUnit) {
-            const double quantity = cellNumber(m_grid->cell(r, G::Quantity)).value_or(0) + 1;
-            m_grid->setCell(r, G::Quantity, generalNumber(quantity));
+            const double before = cellNumber(m_grid->cell(r, G::Quantity)).value_or(0);
+            double after = before;
+            if (mode == QStringLiteral("0"))
+                after = before + 1;
+            else if (mode == QStringLiteral("1"))
+                after = quantity;
+            else if (mode == QStringLiteral("3"))
+                after = before + quantity;
+            else
+                return; // "2" and anything else leave the line alone
+            m_grid->setCell(r, G::Quantity, generalNumber(after));
             recomputeTotals();
             return;
         }
     }
-    addPickedLines({(*found)->code});
+    placeProduct(**found, generalNumber(quantity));
+    appendSpareLine();
 }

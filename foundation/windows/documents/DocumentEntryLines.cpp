@@ -71,6 +71,7 @@ void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
     }
     m_lineProducts.clear();
     m_totalBox->setText(total.toString());
+    if (m_recomputeShownAmounts) recomputeTotals();
 }
 
 void TDocumentEntryForm::startFrom(const DocumentRecord &record)
@@ -189,16 +190,20 @@ void TDocumentEntryForm::addPickedLines(const QStringList &codes)
     for (const QString &code : codes) {
         const Result<std::optional<GridProduct>> found = m_services.findProduct(code);
         if (!found) return showError(found.error());
-        if (!*found) continue;
-        int row = m_grid->currentLine();
-        if (!m_grid->cell(row, G::Code).trimmed().isEmpty()) {
-            m_grid->appendLine();
-            row = m_grid->lineCount() - 1;
-        }
-        m_grid->setCell(row, G::Quantity, QStringLiteral("1"));
-        fillLine(row, **found);
+        if (*found) placeProduct(**found, QStringLiteral("1"));
     }
     appendSpareLine();
+}
+
+void TDocumentEntryForm::placeProduct(const GridProduct &product, const QString &quantity)
+{
+    int row = m_grid->currentLine();
+    if (!m_grid->cell(row, G::Code).trimmed().isEmpty()) {
+        m_grid->appendLine();
+        row = m_grid->lineCount() - 1;
+    }
+    m_grid->setCell(row, G::Quantity, quantity);
+    fillLine(row, product);
 }
 
 void TDocumentEntryForm::appendSpareLine()

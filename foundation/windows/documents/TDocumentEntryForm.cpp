@@ -84,22 +84,9 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
         b->setEnabled(false);
         rowBar->addWidget(b);
     }
-    auto *unitKeys = new QLabel(this); // the unit digits of the current line's product
-    unitKeys->setObjectName(QStringLiteral("Panel6"));
-    rowBar->addSpacing(16);
-    rowBar->addWidget(unitKeys);
     rowBar->addStretch(1);
     layout->addLayout(rowBar);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, [this, unitKeys](int row, int column) {
-        const auto product = m_lineProducts.constFind(row);
-        if (!m_grid->editing() || column != DocumentLineGrid::Unit || product == m_lineProducts.constEnd() ||
-            product->unitNames.isEmpty())
-            return unitKeys->clear();
-        QStringList keys;
-        for (int i = 0; i < product->unitNames.size() && i < 3; ++i)
-            keys << QStringLiteral("按%1为 %2").arg(i + 1).arg(product->unitNames.at(i));
-        unitKeys->setText(QStringLiteral("单位转换:") + keys.join(QStringLiteral("/  ")));
-    });
+    buildUnitKeys();
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn2")), &QPushButton::clicked, this,
             &TDocumentEntryForm::pickProducts);
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn4")), &QPushButton::clicked, this,
@@ -279,6 +266,8 @@ void TDocumentEntryForm::setInputsEnabled(bool enabled)
 void TDocumentEntryForm::setEditing(bool editing)
 {
     m_grid->setEditing(editing);
+    m_grid->setToolTip(editing ? QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!")
+                               : QString());
     for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn4", "BitBtn5"})
         if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) {
             b->setEnabled(editing);

@@ -50,6 +50,11 @@ class TDocumentEntryForm : public QDialog {
     // The hand-over of a lookup: loads `number` alone, for approval or reversal (OpenBillNo and the open mode).
     QString OpenBillNo;
     bool openBill(const QString &number, OpenMode mode);
+    // The bar-code box's settings: the quantity a scan places, and what a scan does to a line of the same
+    // product in its base unit: "0" adds 1, "1" sets ScanQuantity, "2" leaves it, "3" adds ScanQuantity.
+    // 新增 and 修改 set them back to "1" and "0".
+    QString ScanQuantity = QStringLiteral("1");
+    QString ScanMergeMode = QStringLiteral("0");
     // The lookup's copy: the copy is opened for changing and offered for deletion when abandoned.
     void markCopied() { m_copied = true; }
 
@@ -142,10 +147,13 @@ class TDocumentEntryForm : public QDialog {
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
+    bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
 
   private:
     void buildToolbar();
     void buildHead();
+    // Panel6: the unit digits of the current line's product, under its unit cell; a click hides it.
+    void buildUnitKeys();
     void setInputsEnabled(bool enabled);
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
@@ -157,6 +165,8 @@ class TDocumentEntryForm : public QDialog {
     void pickProducts();
     void onBarcode();
     void appendSpareLine();
+    // Puts a product with `quantity` into the current line, or a new one when the current line holds a product.
+    void placeProduct(const GridProduct &product, const QString &quantity);
 
     QHash<QString, QToolButton *> m_buttons;
     QMenu *m_menu;

@@ -141,7 +141,7 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     const bool newOnly = mode == Mode::Copy || mode == Mode::WholeReturn;
     query->setVisible(!newOnly);
     approvedQuery->setVisible(newOnly);
-    statement->setVisible(!newOnly);
+    statement->setVisible(!newOnly && m_texts.statementPrint);
     m_approveButton->setVisible(mode == Mode::Full);
     m_editButton->setVisible(mode == Mode::Full);
     copy->setVisible(mode == Mode::Copy);

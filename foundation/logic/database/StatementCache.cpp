@@ -1,0 +1,24 @@
+#include "foundation/logic/database/StatementCache.h"
+
+Result<QSqlQuery *> StatementCache::run(const QString &sql, const QVariantList &values)
+{
+    std::shared_ptr<PreparedStatement> &statement = m_statements[sql];
+    if (!statement) {
+        auto made = std::make_shared<PreparedStatement>(m_data, sql);
+        if (Result<void> prepared = made->prepare(); !prepared) {
+            m_statements.remove(sql);
+            return prepared.error();
+        }
+        statement = std::move(made);
+    }
+    return statement->run(values);
+}
+
+Result<QVariant> StatementCache::value(const QString &sql, const QVariantList &values)
+{
+    Result<QSqlQuery *> q = run(sql, values);
+    if (!q) return q.error();
+    QVariant v = (*q)->next() ? (*q)->value(0) : QVariant();
+    (*q)->finish();
+    return v;
+}

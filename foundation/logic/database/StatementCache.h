@@ -1,0 +1,29 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+#include "foundation/logic/database/PreparedStatement.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class Tdata;
+
+// The statements of one piece of work that runs the same texts for many rows (the lines of a document):
+// each distinct text is prepared on its first run and reused afterwards. Runs inside the caller's
+// transaction; keep it no longer than that piece of work.
+class StatementCache {
+  public:
+    explicit StatementCache(const Tdata &data) : m_data(data) {}
+
+    // Runs `sql` with `values`; the query stays valid until the next run of the same text.
+    Result<QSqlQuery *> run(const QString &sql, const QVariantList &values);
+    // The first column of the first row, or an invalid value when there is no row.
+    Result<QVariant> value(const QString &sql, const QVariantList &values);
+
+  private:
+    const Tdata &m_data;
+    QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
+};
