@@ -183,9 +183,9 @@ QStringList ourRows(const ReportRows &rows)
     return out;
 }
 
-ReportOutcome runOurs(const ReportJob &job)
+// As a window runs it: its runner (thread and connection kept between runs) started and waited for.
+ReportOutcome runOurs(ReportRunner &runner, const ReportJob &job)
 {
-    ReportRunner runner(*set().data);
     runner.start(job);
     runner.waitForFinished();
     ReportOutcome outcome = runner.takeOutcome();
@@ -196,7 +196,8 @@ ReportOutcome runOurs(const ReportJob &job)
 // The rows a job shows, read by us and bare; the two must be the same multiset before anything is timed.
 void compareFirst(const ReportJob &job, const SqlStatement &bare)
 {
-    QStringList ours = ourRows(runOurs(job).rows), theirs = bareRows(set().bare, bare);
+    ReportRunner runner(*set().data);
+    QStringList ours = ourRows(runOurs(runner, job).rows), theirs = bareRows(set().bare, bare);
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
     if (ours != theirs) qFatal("rows differ: %lld ours, %lld bare", qint64(ours.size()), qint64(theirs.size()));
@@ -223,9 +224,11 @@ void BM_DocumentView(benchmark::State &state)
     }
     const ReportJob job = documentJob(state);
     compareFirst(job, job.select);
+    ReportRunner runner(*set().data);
+    runOurs(runner, job); // the window's first run opens its connection
     qint64 rows = 0;
     for (auto _ : state)
-        rows = runOurs(job).rows.rowCount();
+        rows = runOurs(runner, job).rows.rowCount();
     state.counters["rows"] = double(rows);
 }
 
@@ -259,9 +262,11 @@ void BM_Analysis(benchmark::State &state)
     const AnalysisRequest r = analysisRequest(state);
     const ReportJob job = analysisJob(kind, r);
     compareFirst(job, analysisSelect(kind, r));
+    ReportRunner runner(*set().data);
+    runOurs(runner, job); // the window's first run opens its connection
     qint64 rows = 0;
     for (auto _ : state)
-        rows = runOurs(job).rows.rowCount();
+        rows = runOurs(runner, job).rows.rowCount();
     state.counters["rows"] = double(rows);
 }
 

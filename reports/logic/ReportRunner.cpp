@@ -5,9 +5,13 @@
 
 #include <QMutexLocker>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QThread>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
 
 namespace reports {
 
@@ -18,6 +22,11 @@ AppError cancelledError()
 {
     return makeError(QStringLiteral("统计已取消"));
 }
+
+QString sourceKey(const DataSource &source)
+{
+    return QString::number(int(source.engine)) + QLatin1Char('|') + source.describe();
+}
 } // namespace
 
 ReportRunner::ReportRunner(const Tdata &data, QObject *parent) : QObject(parent), m_data(data) {}
@@ -25,19 +34,43 @@ ReportRunner::ReportRunner(const Tdata &data, QObject *parent) : QObject(parent)
 ReportRunner::~ReportRunner()
 {
     if (!m_thread) return;
-    cancel();
+    if (m_running) {
+        cancel();
+        m_done.acquire();
+    }
+    QMetaObject::invokeMethod(
+        m_worker, [this] { closeReader(); }, Qt::BlockingQueuedConnection);
+    m_thread->quit();
     m_thread->wait();
+    delete m_worker;
     delete m_thread;
 }
 
 bool ReportRunner::start(ReportJob job)
 {
-    if (m_thread) return false;
+    if (m_running) return false;
+    if (!m_thread) {
+        m_thread = new QThread;
+        m_worker = new QObject;
+        m_worker->moveToThread(m_thread);
+        m_thread->start();
+    }
+    m_running = true;
     m_cancelled = false;
     m_source = m_data.source();
+    // a closed or another database: the kept connection is closed and opened anew
+    const bool reopen = !m_data.isOpen() || sourceKey(m_source) != m_readerSource;
     m_outcome = ReportOutcome();
-    m_thread = QThread::create([this, job = std::move(job)] { work(job); });
-    m_thread->start();
+    const quint64 run = ++m_run;
+    QMetaObject::invokeMethod(
+        m_worker,
+        [this, run, reopen, job = std::move(job)] {
+            work(job, reopen);
+            m_done.release();
+            QMetaObject::invokeMethod(
+                this, [this, run] { deliver(run); }, Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
     return true;
 }
 
@@ -54,46 +87,63 @@ void ReportRunner::cancel()
     if (pid.isValid()) (void)m_data.run(QStringLiteral("select pg_cancel_backend(?)"), {pid});
 }
 
-void ReportRunner::work(const ReportJob &job)
+void ReportRunner::closeReader()
+{
+    m_reader.reset();
+    m_readerSource.clear();
+    m_readerHandle = nullptr;
+    m_readerPid = QVariant();
+}
+
+Result<void> ReportRunner::openReader()
+{
+    closeReader();
+    auto reader = std::make_unique<Tdata>();
+    if (Result<void> opened = reader->open(m_source); !opened) return opened.error();
+    const QVariant handle = reader->database().driver()->handle();
+    if (!m_source.isServer() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        m_readerHandle = *static_cast<sqlite3 *const *>(handle.data());
+    if (m_source.isServer())
+        if (Result<QVariant> pid = reader->scalar(QStringLiteral("select pg_backend_pid()")); pid) m_readerPid = *pid;
+    m_reader = std::move(reader);
+    m_readerSource = sourceKey(m_source);
+    return {};
+}
+
+void ReportRunner::work(const ReportJob &job, bool reopen)
 {
     ReportOutcome outcome;
     outcome.rows = ReportRows(job.columns);
-    {
-        Tdata db;
-        Result<void> opened = db.open(m_source);
-        if (!opened) {
-            outcome.status = ReportOutcome::Status::Failed;
-            outcome.error = opened.error();
-        } else {
-            {
-                QMutexLocker lock(&m_handleLock);
-                const QVariant handle = db.database().driver()->handle();
-                if (!m_source.isServer() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-                    m_sqlite = *static_cast<sqlite3 *const *>(handle.data());
-            }
-            if (m_source.isServer()) {
-                Result<QVariant> pid = db.scalar(QStringLiteral("select pg_backend_pid()"));
-                QMutexLocker lock(&m_handleLock);
-                if (pid) m_serverPid = *pid;
-            }
-            Result<void> done = runSteps(db, job, outcome.rows);
-            {
-                QMutexLocker lock(&m_handleLock);
-                m_sqlite = nullptr;
-                m_serverPid = QVariant();
-            }
-            if (m_cancelled) {
-                outcome.status = ReportOutcome::Status::Cancelled;
-                outcome.error = cancelledError();
-            } else if (!done) {
-                outcome.status = ReportOutcome::Status::Failed;
-                outcome.error = done.error();
-            }
+    Result<void> opened;
+    if (reopen || !m_reader) opened = openReader();
+    if (!opened) {
+        closeReader();
+        outcome.status = ReportOutcome::Status::Failed;
+        outcome.error = opened.error();
+    } else {
+        {
+            QMutexLocker lock(&m_handleLock);
+            m_sqlite = m_readerHandle;
+            m_serverPid = m_readerPid;
         }
+        Result<void> done = runSteps(*m_reader, job, outcome.rows);
+        {
+            QMutexLocker lock(&m_handleLock);
+            m_sqlite = nullptr;
+            m_serverPid = QVariant();
+        }
+        if (m_cancelled) {
+            outcome.status = ReportOutcome::Status::Cancelled;
+            outcome.error = cancelledError();
+        } else if (!done) {
+            outcome.status = ReportOutcome::Status::Failed;
+            outcome.error = done.error();
+        }
+        // a connection that lost the server is opened anew on the next run
+        if (!done && m_source.isServer() && !m_reader->database().isOpen()) closeReader();
     }
     if (outcome.status != ReportOutcome::Status::Done) outcome.rows = ReportRows(job.columns);
     m_outcome = std::move(outcome);
-    QMetaObject::invokeMethod(this, &ReportRunner::deliver, Qt::QueuedConnection);
 }
 
 Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows &rows)
@@ -119,6 +169,12 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     }
     if (m_checkpoint) m_checkpoint();
     if (m_cancelled) return cancelledError();
+    if (m_readerHandle) {
+        if (Result<void> read = readSqlite(db, m_readerHandle, job.select, rows); !read) return read;
+        if (m_cancelled) return cancelledError();
+        if (tx) return tx->commit();
+        return {};
+    }
     Result<QSqlQuery> selected = db.run(job.select.sql, job.select.values);
     if (!selected) return selected.error();
     QSqlQuery query = std::move(selected).value();
@@ -138,18 +194,101 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     return {};
 }
 
-void ReportRunner::deliver()
+// SQLite: the rows straight from the statement into the compact rows, each cell as the Qt driver would give it.
+Result<void> ReportRunner::readSqlite(Tdata &db, sqlite3 *handle, const SqlStatement &select, ReportRows &rows)
 {
-    if (!m_thread) return;
-    m_thread->wait();
-    delete m_thread;
-    m_thread = nullptr;
+    const QString sql = db.dialect().translate(select.sql);
+    const auto failed = [&](int code) {
+        return statementError(sql, QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)),
+                                             QSqlError::StatementError, QString::number(code)));
+    };
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr); rc != SQLITE_OK)
+        return failed(rc);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(stmt, sqlite3_finalize);
+    for (int i = 0; i < select.values.size(); ++i) {
+        const QVariant v = bindable(select.values.at(i));
+        int rc = SQLITE_OK;
+        if (v.isNull())
+            rc = sqlite3_bind_null(stmt, i + 1);
+        else
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                rc = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString value = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
+                                      : v.typeId() == QMetaType::QTime
+                                          ? v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))
+                                          : v.toString();
+                const QByteArray bytes = value.toUtf8();
+                rc = sqlite3_bind_text(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            }
+            }
+        if (rc != SQLITE_OK) return failed(rc);
+    }
+    const int columns = std::min(sqlite3_column_count(stmt), int(rows.columns().size()));
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < int(rows.columns().size()); ++c) {
+            switch (c < columns ? sqlite3_column_type(stmt, c) : SQLITE_NULL) {
+            case SQLITE_INTEGER:
+                if (rows.columns()[c].kind == ReportColumn::Kind::Number)
+                    rows.putNumber(c, double(sqlite3_column_int64(stmt, c)));
+                else
+                    rows.put(c, qlonglong(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                rows.putNumber(c, sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                rows.putText(c, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                             sqlite3_column_bytes(stmt, c));
+                break;
+            case SQLITE_BLOB:
+                rows.put(c, QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                       sqlite3_column_bytes(stmt, c)));
+                break;
+            default:
+                rows.put(c, QVariant());
+            }
+        }
+        rows.endRow();
+        if (rows.rowCount() % kProgressEvery == 0) {
+            if (m_cancelled) return cancelledError();
+            const qint64 count = rows.rowCount();
+            QMetaObject::invokeMethod(
+                this, [this, count] { emit rowsRead(count); }, Qt::QueuedConnection);
+        }
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    return {};
+}
+
+void ReportRunner::deliver(quint64 run)
+{
+    if (!m_running || run != m_run) return;
+    m_done.acquire();
+    m_running = false;
     emit finished();
 }
 
 void ReportRunner::waitForFinished()
 {
-    if (m_thread) deliver();
+    if (m_running) deliver(m_run);
 }
 
 ReportOutcome ReportRunner::takeOutcome()

@@ -8,9 +8,11 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSemaphore>
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 class QThread;
 class Tdata;
@@ -40,7 +42,8 @@ struct ReportOutcome {
 };
 
 // Runs a ReportJob on a thread of its own, on its own connection to the same database (SQLite with the GBK
-// collation), reporting the rows read as it goes. cancel() interrupts the statement that runs.
+// collation), reporting the rows read as it goes. cancel() interrupts the statement that runs. The thread and
+// its connection stay for the next run; the connection is opened again when the database changed or closed.
 class ReportRunner : public QObject {
     Q_OBJECT
   public:
@@ -50,7 +53,7 @@ class ReportRunner : public QObject {
     // False when a run is still going.
     bool start(ReportJob job);
     void cancel();
-    bool isRunning() const { return m_thread != nullptr; }
+    bool isRunning() const { return m_running; }
     // Blocks until the run ended, then delivers finished() at once.
     void waitForFinished();
     // The outcome of the run that finished last.
@@ -63,13 +66,24 @@ class ReportRunner : public QObject {
     void finished();
 
   private:
-    void work(const ReportJob &job);
+    void work(const ReportJob &job, bool reopen);
+    Result<void> openReader();
+    void closeReader();
     Result<void> runSteps(Tdata &db, const ReportJob &job, ReportRows &rows);
-    void deliver();
+    Result<void> readSqlite(Tdata &db, sqlite3 *handle, const SqlStatement &select, ReportRows &rows);
+    void deliver(quint64 run);
 
     const Tdata &m_data;
     DataSource m_source;
     QThread *m_thread = nullptr;
+    QObject *m_worker = nullptr;       // lives on m_thread; runs are posted to it
+    std::unique_ptr<Tdata> m_reader;   // the kept connection, used on m_thread only
+    QString m_readerSource;            // what m_reader was opened on
+    sqlite3 *m_readerHandle = nullptr; // its SQLite handle
+    QVariant m_readerPid;              // its server process
+    bool m_running = false;
+    quint64 m_run = 0;
+    QSemaphore m_done;
     std::atomic<bool> m_cancelled{false};
     QMutex m_handleLock;
     sqlite3 *m_sqlite = nullptr; // the run's SQLite connection while it runs

@@ -55,13 +55,42 @@ void ReportRows::put(int column, const QVariant &value)
         store.texts.push_back(kNoText);
         return;
     }
-    const QString text = value.toString();
+    store.texts.push_back(intern(store, value.toString()));
+}
+
+std::uint32_t ReportRows::intern(Store &store, const QString &text)
+{
     auto found = store.index.constFind(text);
     if (found == store.index.constEnd()) {
         found = store.index.insert(text, std::uint32_t(store.pool.size()));
         store.pool << text;
     }
-    store.texts.push_back(*found);
+    return *found;
+}
+
+void ReportRows::putNumber(int column, double value)
+{
+    if (m_columns[column].kind != ReportColumn::Kind::Number) {
+        put(column, value);
+        return;
+    }
+    m_stores[size_t(column)].numbers.push_back(value);
+    if (m_columns[column].summed && !std::isnan(value)) m_sums[column] += value;
+}
+
+void ReportRows::putText(int column, const char *utf8, int size)
+{
+    Store &store = m_stores[size_t(column)];
+    if (m_columns[column].kind == ReportColumn::Kind::Number) {
+        put(column, QString::fromUtf8(utf8, size));
+        return;
+    }
+    const QByteArrayView bytes(utf8, size);
+    if (store.lastIndex == kNoText || bytes != QByteArrayView(store.last)) {
+        store.lastIndex = intern(store, QString::fromUtf8(bytes));
+        store.last = bytes.toByteArray();
+    }
+    store.texts.push_back(store.lastIndex);
 }
 
 void ReportRows::append(const QSqlQuery &query)

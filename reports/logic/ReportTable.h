@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class QSqlQuery;
@@ -59,6 +61,11 @@ class ReportRows {
     // Appends the current row of a query whose columns stand in the order of columns().
     void append(const QSqlQuery &query);
     void appendValues(const QVariantList &values);
+    // Cell by cell, in column order, then endRow(): a value as a driver gives it, a number, or UTF-8 text.
+    void put(int column, const QVariant &value);
+    void putNumber(int column, double value);
+    void putText(int column, const char *utf8, int size);
+    void endRow() { ++m_rows; }
     // The raw value: a double, a QString, or an invalid QVariant for an empty value.
     QVariant value(qint64 row, int column) const;
     bool isEmpty(qint64 row, int column) const;
@@ -72,8 +79,10 @@ class ReportRows {
         std::vector<std::uint32_t> texts;
         QStringList pool;
         QHash<QString, std::uint32_t> index;
+        QByteArray last; // the UTF-8 text of the last putText, so a repeated text skips the lookup
+        std::uint32_t lastIndex = std::numeric_limits<std::uint32_t>::max();
     };
-    void put(int column, const QVariant &value);
+    std::uint32_t intern(Store &store, const QString &text);
     QList<ReportColumn> m_columns;
     std::vector<Store> m_stores;
     QList<double> m_sums;

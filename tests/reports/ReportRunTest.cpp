@@ -201,3 +201,26 @@ TEST(ReportViewWindow, RunShowsRowsSortsAndRefusesEmptyExport)
     view.exportRows(QStringLiteral("x"));
     EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!")) << "no rows";
 }
+
+TEST(ReportRunner, KeepsItsConnectionButReadsTheDatabaseOpenAtEachRun)
+{
+    TestDatabase first, second;
+    second.exec(QStringLiteral("insert into 客户(编码,公司名) values('1','甲')"));
+    ReportRunner runner(first.data());
+    ReportJob job;
+    job.select = {QStringLiteral("select 公司名 from 客户"), {}};
+    job.columns = {textColumn(QStringLiteral("公司名"))};
+    const auto rowsRead = [&] {
+        EXPECT_TRUE(runner.start(job));
+        runner.waitForFinished();
+        ReportOutcome outcome = runner.takeOutcome();
+        EXPECT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.detail.toStdString();
+        return outcome.rows.rowCount();
+    };
+    EXPECT_EQ(rowsRead(), 0);
+    first.exec(QStringLiteral("insert into 客户(编码,公司名) values('2','乙'),('3','丙')"));
+    EXPECT_EQ(rowsRead(), 2) << "the kept connection sees what was written since";
+    ASSERT_TRUE(first.data().open(second.data().source()));
+    EXPECT_EQ(rowsRead(), 1) << "another database opened: the runner reads that one";
+    ASSERT_TRUE(first.data().open(first.source()));
+}
