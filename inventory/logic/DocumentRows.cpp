@@ -184,6 +184,12 @@ QString logText(const QString &verb, const DocumentKindInfo &kind, const QString
     return verb + kind.logNoun.toString() + QStringLiteral(",单据号为:") + number;
 }
 
+QString approvalLogText(const QString &verb, const DocumentKindInfo &kind, const QString &number)
+{
+    if (kind.approvalLogNoun.isEmpty()) return logText(verb, kind, number);
+    return verb + kind.approvalLogNoun.toString() + QStringLiteral(",单据号为:") + number;
+}
+
 Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
 {
     if (right.isEmpty()) return {};

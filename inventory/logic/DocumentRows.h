@@ -34,6 +34,8 @@ DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
 // The 日志 text: "新增进货单据,单据号为:J…".
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
+// The approval and reversal rows: the kind's own noun for them where it has one.
+QString approvalLogText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
 // Refused, with the standard words, unless the operator holds the right (an empty right needs none).
 Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);
 // Whether a kind can be handled by the engine; refused in words otherwise.

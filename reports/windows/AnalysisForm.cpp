@@ -71,7 +71,10 @@ TAnalysisForm::TAnalysisForm(Tdata &data, const AnalysisKindInfo &kind, QWidget 
     layout->addLayout(bar);
     layout->addWidget(buildFilters());
     layout->addWidget(split, 1);
-    m_finder = new GoodsFinderPanel(data, m_product, {kind.finderSearchOnChange, kind.finderHideButton}, this);
+    GoodsFinderPanel::Options finderOptions;
+    finderOptions.searchOnChange = kind.finderSearchOnChange;
+    finderOptions.hideButton = kind.finderHideButton;
+    m_finder = new GoodsFinderPanel(data, m_product, finderOptions, this);
 
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(refresh, &QToolButton::clicked, this,

@@ -50,11 +50,12 @@ TEST_F(CustomerOrder, TransitionsOfBothWindows)
         TDocumentKind kind;
         const char *prefix;
         bool reverseOfCompletedRefused;
-        const char *settlement; // 结算标志 after the save
+        const char *settlement;   // 结算标志 after the save
+        const char *approvalNoun; // the noun of the approval and reversal log rows
     };
     const Case cases[] = {
-        {"order window GX", TDocumentKind::dkCustomerOrder, "GX", true, "未付清"},
-        {"menu window DD", TDocumentKind::dkCustomerOrderMenu, "DD", false, "未付清"},
+        {"order window GX", TDocumentKind::dkCustomerOrder, "GX", true, "未付清", "客户销售订单"},
+        {"menu window DD", TDocumentKind::dkCustomerOrderMenu, "DD", false, "未付清", "销售订单单据"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +83,9 @@ TEST_F(CustomerOrder, TransitionsOfBothWindows)
         ASSERT_TRUE(orders.reverse(kind, number, by).ok());
         EXPECT_EQ(head(number, "审核标志"), "0");
         EXPECT_EQ(head(number, "日期"), "2026-03-07");
+        const QString noun = QString::fromUtf8(c.approvalNoun) + ",单据号为:" + number;
+        EXPECT_EQ(db.count("日志", "操作内容=?", {"审核" + noun}), 1);
+        EXPECT_EQ(db.count("日志", "操作内容=?", {"反审核" + noun}), 1);
 
         // completed by a sale: the GX window refuses its reversal, the DD window reverses and keeps 已完成
         ASSERT_TRUE(orders.approve(kind, number, by).ok());

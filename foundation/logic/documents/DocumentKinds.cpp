@@ -93,6 +93,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .lineLocationColumn = u"出货仓库",
      .entryRight = u"出货订单开票",
      .logNoun = u"销售订单单据",
+     .approvalLogNoun = u"客户销售订单",
      .partyMissing = u"请正确输入客户名称!",
      .columns = kCustomerLines,
      .locationKey = u"销售出货",

@@ -74,12 +74,13 @@ struct DocumentKindInfo {
     int ledgerSign = +1;                                     // -1 for returns: the money row carries negative amounts
     std::optional<TDocumentKind> completes = std::nullopt;   // the order that approving this kind finishes
     std::optional<TDocumentKind> wholeReturn = std::nullopt; // the kind a whole return of this kind makes
-    QStringView logNoun = {};        // "进货单据": the log rows read "新增进货单据,单据号为:J…"
-    QStringView copySummary = {};    // 摘要 of a copy or a whole return made from this kind
-    QStringView partyMissing = {};   // the message when a document is saved without its supplier or customer
-                                     // ("" for kinds that name no party)
-    bool setsPurchasePrice = false;  // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
-    bool setsProductionDate = false; // a saved line sets 商品.生产日期
+    QStringView logNoun = {};         // "进货单据": the log rows read "新增进货单据,单据号为:J…"
+    QStringView approvalLogNoun = {}; // the noun of the approval and reversal rows where it differs
+    QStringView copySummary = {};     // 摘要 of a copy or a whole return made from this kind
+    QStringView partyMissing = {};    // the message when a document is saved without its supplier or customer
+                                      // ("" for kinds that name no party)
+    bool setsPurchasePrice = false;   // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
+    bool setsProductionDate = false;  // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
     bool stockAtPurchasePrice = false;  // stock moves at quantity × the product's current 进价, not the line amount
     QStringView hiddenParty = {};       // a party whose documents the entry window never pages through
