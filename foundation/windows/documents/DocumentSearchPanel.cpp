@@ -79,6 +79,7 @@ void TDocumentEntryForm::buildSearchPanel()
     import->setVisible(m_texts.productMultiPick);
     auto *edit = new QPushButton(QStringLiteral("编辑商品"), m_searchPanel);
     edit->setObjectName(QStringLiteral("LbSpeedButton3"));
+    edit->setVisible(m_texts.productEditButton);
     bottom->addWidget(import);
     bottom->addWidget(edit);
     bottom->addStretch(1);
