@@ -160,13 +160,16 @@ void BM_StockAlert_BareSql(benchmark::State &state)
                   QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
                                  "values('2026-12-31','12:00:00','本地','张经理','库存报警查询','一般','001')"));
         bareQuery(set.bare, QStringLiteral("delete from 库存报警表"));
-        bareQuery(set.bare,
-                  QStringLiteral(
-                      "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
-                      "select p.编码,p.品名,p.单位,coalesce(s.数量,0)||substr(p.单位,1,1),p.上限||'件',"
-                      "p.下限||'件','0'||substr(p.单位,1,1),(p.下限*p.小包装-coalesce(s.数量,0))||"
-                      "substr(p.单位,1,1) from 商品 p left join 库存 s on s.编码=p.编码 "
-                      "where coalesce(s.数量,0)<p.下限*p.小包装"));
+        bareQuery(
+            set.bare,
+            QStringLiteral(
+                "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
+                "select p.编码,p.品名,p.单位,case when coalesce(s.数量,0)=0 then '零' else "
+                "coalesce(s.数量,0)||substr(p.单位,1,1) end,p.上限||'件',p.下限||'件',"
+                "case when p.上限>0 and coalesce(s.数量,0)>p.上限*p.小包装 then coalesce(s.数量,0)-p.上限*p.小包装 "
+                "else 0 end||substr(p.单位,1,1),(p.下限*p.小包装-coalesce(s.数量,0))||substr(p.单位,1,1) "
+                "from 商品 p left join 库存 s on s.编码=p.编码 "
+                "where coalesce(s.数量,0)<p.下限*p.小包装"));
         rows = bareQuery(set.bare, QStringLiteral("select * from 库存报警表"));
         sqlite3_exec(set.bare, "commit", nullptr, nullptr, nullptr);
     }

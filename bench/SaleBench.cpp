@@ -1,4 +1,5 @@
-// Sales deliveries on a large account set (a year of sales, 1,000,000 lines, 2,000 customers, 20 locations):
+// Sales deliveries on a large account set (a year of sales, 1,000,000 lines, 200,000 customer-order and
+// 100,000 customer-return lines, 2,000 customers, 20 locations):
 // each measurement of the sales logic beside the bare SQL of the same work (sqlite3 directly) in the same run.
 #include "bench/support/LargeAccountSet.h"
 
@@ -6,6 +7,8 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/OrderDocumentActions.h"
+#include "sales/logic/OrderIntoSale.h"
 #include "sales/logic/PriceHistory.h"
 #include "sales/logic/SaleCustomers.h"
 #include "sales/logic/SaleSave.h"
@@ -52,6 +55,8 @@ SaleSet &saleSet()
     size.products = 5000;
     size.customers = 2000;
     size.saleLines = 1000000;
+    size.customerOrderLines = 200000;
+    size.customerReturnLines = 100000;
     const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
     QString error;
     if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
@@ -63,8 +68,9 @@ SaleSet &saleSet()
     // stock for the sales saved here, so that the stock test passes and the save goes on
     if (!set.data->run(QStringLiteral("update 仓库01 set 数量=1000000"))) qFatal("cannot stock 仓库01");
     // the generated operator keeps the receipt's rights; the sale's entry right is added here
-    if (!set.data->run(QStringLiteral("update 权限密码 set 出货单开票='1' where 工号='001'")))
-        qFatal("cannot grant 出货单开票");
+    if (!set.data->run(QStringLiteral("update 权限密码 set 出货单开票='1',出货订单开票='1',销售退货开票='1' "
+                                      "where 工号='001'")))
+        qFatal("cannot grant the sales rights");
     return set;
 }
 
@@ -268,8 +274,128 @@ void BM_DebtSum_BareSql(benchmark::State &state)
         bareQuery(set.bare, QStringLiteral("select sum(欠款) from 销售应收款表 where 客户名称=?"), {kCustomerName});
 }
 
+// 审核 of a 200-line customer return (saved outside the timing): stock back at 进价, a negative receivable.
+void BM_ApproveReturn(benchmark::State &state)
+{
+    SaleSet &set = saleSet();
+    inventory::DocumentEngine engine(*set.data);
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    const DocumentKindInfo &returns = documentKind(TDocumentKind::dkSalesReturn);
+    DocumentRecord draft = draftOf(set.products);
+    for (auto _ : state) {
+        state.PauseTiming();
+        draft.head.number = engine.newNumber(returns);
+        Result<QString> saved = engine.save(returns, draft, SaveMode::New, by);
+        if (!saved) state.SkipWithError(qPrintable(saved.error().message));
+        state.ResumeTiming();
+        Result<ApprovalOutcome> done = engine.approve(returns, saved ? *saved : QString(), by);
+        if (!done) state.SkipWithError(qPrintable(done.error().message));
+    }
+}
+
+void BM_ApproveReturn_BareSql(benchmark::State &state)
+{
+    SaleSet &set = saleSet();
+    sqlite3 *db = set.bare;
+    const DocumentRecord draft = draftOf(set.products);
+    static int next = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString number = QStringLiteral("XTBARE%1").arg(++next, 6, 10, QLatin1Char('0'));
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        int seq = 0;
+        for (const DocumentLine &l : draft.lines)
+            bareQuery(
+                db,
+                QStringLiteral("insert into 销售退货子(序号,单号,编码,品名,单位,数量,金额,大单位,件数量,进率,件售价,"
+                               "出货仓库) values(?,?,?,?,?,?,?,?,?,1,?,?)"),
+                {++seq, number, l.productCode, l.name, l.enteredUnit, l.enteredQuantity,
+                 l.enteredQuantity * l.enteredPrice, l.enteredUnit, l.enteredQuantity, l.enteredPrice, l.location});
+        bareQuery(db,
+                  QStringLiteral("insert into 销售退货主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间) "
+                                 "values(?,?,?,900,0,'2026-12-31','12:00:00')"),
+                  {number, kCustomer, kCustomerName});
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+
+        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
+        bareQuery(db,
+                  QStringLiteral("select 日期,发票号,客户名称,发票号码,金额合计,本次收款 from 销售退货主 where 单号=?"),
+                  {number});
+        bareQuery(db, QStringLiteral("update 销售退货主 set 审核标志=1,日期='2026-12-31' where 单号=? and 审核标志=0"),
+                  {number});
+        bareQuery(db,
+                  QStringLiteral("select 出货仓库,编码,数量,数量*(select 进价 from 商品 where 商品.编码=l.编码) "
+                                 "from 销售退货子 l where 单号=? order by 序号"),
+                  {number});
+        for (const DocumentLine &l : draft.lines) {
+            bareQuery(db, QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {l.productCode});
+            bareQuery(db, QStringLiteral("select 数量 from 仓库01 where 编码=?"), {l.productCode});
+            bareQuery(db, QStringLiteral("update 仓库01 set 数量=数量+?,金额=金额+? where 编码=?"),
+                      {l.enteredQuantity, l.enteredQuantity, l.productCode});
+            bareQuery(db, QStringLiteral("select 数量 from 库存 where 编码=?"), {l.productCode});
+            bareQuery(db, QStringLiteral("update 库存 set 数量=数量+?,金额=金额+? where 编码=?"),
+                      {l.enteredQuantity, l.enteredQuantity, l.productCode});
+            bareQuery(db, QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码) values('仓库01',?,?,0,?,?)"),
+                      {l.enteredQuantity, QStringLiteral("2026-12-31"), l.enteredQuantity, l.productCode});
+        }
+        bareQuery(db,
+                  QStringLiteral("insert into 销售应收款表(处理单据,客户名称,应收款编码,应收款,欠款,付清状态) "
+                                 "values(?,?,?,-900,-900,'未付清')"),
+                  {number, kCustomerName, number});
+        bareQuery(db, QStringLiteral("insert into 日志(日期,操作内容,性质,工号) values('2026-12-31',?,'重要','001')"),
+                  {number});
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+    }
+}
+
+// An approved, unfinished 200-line customer order, made once.
+QString openOrder(SaleSet &set)
+{
+    static QString number;
+    if (!number.isEmpty()) return number;
+    inventory::DocumentEngine engine(*set.data);
+    inventory::OrderDocumentActions orders(*set.data, engine);
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    const DocumentKindInfo &kind = documentKind(TDocumentKind::dkCustomerOrder);
+    DocumentRecord draft = draftOf(set.products);
+    draft.head.number = orders.newNumber(kind);
+    Result<QString> saved = orders.save(kind, draft, SaveMode::New, by);
+    if (!saved || !orders.approve(kind, *saved, by)) qFatal("cannot make the order to import");
+    number = *saved;
+    return number;
+}
+
+// 导入>> of a 200-line order into a new sale (nothing is written).
+void BM_ImportOrder(benchmark::State &state)
+{
+    SaleSet &set = saleSet();
+    const QString number = openOrder(set);
+    inventory::DocumentEngine engine(*set.data);
+    inventory::OrderDocumentActions orders(*set.data, engine);
+    for (auto _ : state) {
+        Result<DocumentRecord> draft = sales::saleFromApprovedOrder(*set.data, orders, number);
+        if (!draft || draft->lines.size() != 200) state.SkipWithError("import failed");
+    }
+}
+
+void BM_ImportOrder_BareSql(benchmark::State &state)
+{
+    SaleSet &set = saleSet();
+    const QString number = openOrder(set);
+    for (auto _ : state) {
+        bareQuery(set.bare, QStringLiteral("select * from 客户订单主 where 单号=?"), {number});
+        bareQuery(set.bare, QStringLiteral("select 完成标志 from 客户订单主 where 单号=?"), {number});
+        bareQuery(set.bare, QStringLiteral("select * from 客户订单子 where 单号=? order by 序号"), {number});
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_ApproveReturn)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ApproveReturn_BareSql)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_ImportOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ImportOrder_BareSql)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveAndApproveSale)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveAndApproveSale_BareSql)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PriceHistory)->Unit(benchmark::kMillisecond);

@@ -44,14 +44,15 @@ int writeSeed(const QString &file)
 Result<void> approveDemoReceipts(const Tdata &data)
 {
     inventory::DocumentEngine engine(data);
-    // every kind the reports read, those that bring goods in first
+    // every kind the reports read, those that bring goods in first; transfers and stocktakes last
     for (const TDocumentKind kind :
          {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkOtherIn, TDocumentKind::dkSalesReturn,
-          TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut}) {
+          TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut,
+          TDocumentKind::dkTransfer, TDocumentKind::dkStocktake}) {
         const DocumentKindInfo &info = documentKind(kind);
-        Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,日期 from %1 where 审核标志=0 and 日期<'2026-12-05' "
+        Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,%2 from %1 where 审核标志=0 and %2<'2026-12-05' "
                                                       "and 单号 like ? order by 单号")
-                                           .arg(info.numberTable),
+                                           .arg(info.numberTable, info.columns.date),
                                        {info.prefix.toString() + QStringLiteral("2%")});
         if (!q) return q.error();
         QList<std::pair<QString, QString>> due;

@@ -11,11 +11,13 @@
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
 #include "inventory/windows/InventoryWindows.h"
+#include "inventory/windows/StockDocumentWindows.h"
 #include "masterdata/windows/ImportWindows.h"
 #include "masterdata/windows/MemberWindows.h"
 #include "masterdata/windows/PartyWindows.h"
 #include "masterdata/windows/ProductWindows.h"
 #include "purchasing/windows/PurchasingWindows.h"
+#include "reports/windows/PeriodReportWindows.h"
 #include "reports/windows/ReportWindows.h"
 #include "sales/windows/SalesWindows.h"
 
@@ -42,8 +44,10 @@ int main(int argc, char **argv)
     registerFinanceWindows();
     registerPurchasingWindows();
     registerSalesWindows();
+    registerPeriodReportWindows();
     registerInventoryWindows();
     registerReportsWindows();
+    registerStockDocumentWindows();
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());

@@ -1,4 +1,5 @@
 #include "bench/support/LargeAccountSet.h"
+#include "bench/support/LargeOrders.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
 
@@ -133,9 +134,18 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
                      .arg(table),
                  {}, error))
             return false;
+        if (size.stockMoves &&
+            !run(data,
+                 QStringLiteral("insert into 库存3(货位,编码,数量,金额,日期,标记) select ?,编码,0,0,'2026-01-01',0 "
+                                "from 商品"),
+                 {location}, error))
+            return false;
     }
     return fillCashJournal(data, size, error) && fillPurchaseReceipts(data, size, error) &&
-           fillSales(data, size, error) && fillSettlements(data, size, error);
+           fillSales(data, size, error) && fillSettlements(data, size, error) &&
+           fillCustomerOrdersAndReturns(data, size, error) &&
+           ((size.orderLines == 0 && size.otherLines == 0) ||
+            fillOrdersAndMovements(data, size.orderLines, size.otherLines, error));
 }
 
 } // namespace

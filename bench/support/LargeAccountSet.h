@@ -11,12 +11,17 @@ struct LargeSetSize {
     int categories = 200; // sub-categories, under 20 top-level ones
     int customers = 2000;
     int suppliers = 500;
-    int journalRows = 0;        // cash-journal rows with their approved vouchers (see fillCashJournal)
-    int openIncomeVouchers = 0; // unapproved other-income vouchers left for approval
-    int receiptLines = 0;       // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
-    int openReceipts = 0;       // of those receipts, the last ones stay unapproved
-    int saleLines = 0;          // sales-delivery lines of 2026 with their customer prices (see fillSales)
-    int settlementRows = 0;     // receivables, payables, receipts and payments, this many each (fillSettlements)
+    int journalRows = 0;         // cash-journal rows with their approved vouchers (see fillCashJournal)
+    int openIncomeVouchers = 0;  // unapproved other-income vouchers left for approval
+    int receiptLines = 0;        // purchase-receipt lines of 2026 (see fillPurchaseReceipts)
+    int openReceipts = 0;        // of those receipts, the last ones stay unapproved
+    int saleLines = 0;           // sales-delivery lines of 2026 with their customer prices (see fillSales)
+    int customerOrderLines = 0;  // customer-order lines of both order windows (see fillCustomerOrdersAndReturns)
+    int customerReturnLines = 0; // approved customer-return lines with their negative receivables
+    int settlementRows = 0;      // receivables, payables, receipts and payments, this many each (fillSettlements)
+    bool stockMoves = false;    // one 库存3 row per product and location (the rows a stocktake replaces)
+    int orderLines = 0;         // customer- and purchase-order lines of 2026 with deliveries (see LargeOrders.h)
+    int otherLines = 0;         // lines of each of the other four document kinds (see LargeOrders.h)
 };
 
 // The accounts the money part of a generated set posts to.

@@ -89,8 +89,10 @@ Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<Docu
                                                    const QString &location, int batch, const CollectorTable &table)
 {
     TransactionScope tx(data);
-    Result<QSqlQuery> q = data.run(
-        QStringLiteral("select autoid,txm,pdsl,drsm from %1 order by autoid limit ?").arg(table.name), {batch});
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select autoid,txm,pdsl,drsm from %1%2 order by autoid limit ?")
+                     .arg(table.name, table.skipsNoted ? QStringLiteral(" where drsm=''") : QString()),
+                 {batch});
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     struct Row {

@@ -27,10 +27,17 @@ Result<void> checkCollectorLayout(const CollectorFileLayout &layout);
 struct CollectorTable {
     QString name = QStringLiteral("input_pdj_tab");
     bool positiveOnly = false;
+    // A batch takes only rows without a note, so rows left with one never block the later batches.
+    bool skipsNoted = false;
 };
 inline CollectorTable saleCollectorTable()
 {
     return {QStringLiteral("sell_pdj_tab"), true};
+}
+// The stocktake's rows (pdj_tab): a count may be 0.
+inline CollectorTable stocktakeCollectorTable()
+{
+    return {QStringLiteral("pdj_tab"), false, true};
 }
 
 struct CollectorReadOutcome {

@@ -9,31 +9,44 @@
 #include "inventory/logic/StockPosting.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace inventory {
 namespace {
 
 struct StoredHead {
-    QString date, orderNumber, party, invoiceNumber;
+    QString date, orderNumber, party, invoiceNumber, account;
     Money total, rounding;
     int lineCount = 0;
 };
 
+QString textOf(const QSqlRecord &row, QStringView column)
+{
+    const int at = column.isEmpty() ? -1 : row.indexOf(column.toString());
+    return at < 0 ? QString() : row.value(at).toString().trimmed();
+}
+
+// Read by name: a kind's head lacks the columns it does not use (a stocktake has no party or money).
 Result<StoredHead> storedHead(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
-    Result<QSqlQuery> q = data.run(
-        QStringLiteral("select 日期,发票号,%1,发票号码,金额合计,%2 from %3 where 单号=?")
-            .arg(kind.columns.partyName.toString(), kind.columns.rounding.toString(), kind.numberTable.toString()),
-        {number});
+    Result<QSqlQuery> q =
+        data.run(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
     if (!q) return q.error();
     QSqlQuery head = std::move(q).value();
     if (!head.next())
         return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
-    StoredHead h{head.value(0).toString().trimmed(),          head.value(1).toString().trimmed(),
-                 head.value(2).toString().trimmed(),          head.value(3).toString().trimmed(),
-                 Money::fromDouble(head.value(4).toDouble()), Money::fromDouble(head.value(5).toDouble())};
-    Result<QVariant> lines =
-        data.scalar(QStringLiteral("select count(*) from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
+    const QSqlRecord r = head.record();
+    const DocumentColumns &c = kind.columns;
+    StoredHead h{textOf(r, c.date),
+                 textOf(r, u"发票号"),
+                 textOf(r, c.partyName),
+                 textOf(r, u"发票号码"),
+                 textOf(r, c.account),
+                 Money::fromDouble(textOf(r, c.amountTotal).toDouble()),
+                 Money::fromDouble(textOf(r, c.rounding).toDouble())};
+    // a line without a product (a sheet kept with one empty line) is nothing to approve
+    Result<QVariant> lines = data.scalar(
+        QStringLiteral("select count(*) from %1 where 单号=? and 编码<>''").arg(kind.lineTable.toString()), {number});
     if (!lines) return lines.error();
     h.lineCount = lines->toInt();
     return h;
@@ -42,13 +55,13 @@ Result<StoredHead> storedHead(const Tdata &data, const DocumentKindInfo &kind, c
 // where 审核标志 still holds `from`: a second program's approval or reversal changes nothing and is refused.
 Result<void> switchFlag(const Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
 {
-    Result<QSqlQuery> done =
-        approve ? data.run(QStringLiteral("update %1 set 审核标志=1,日期=? where 单号=? and 审核标志=0")
-                               .arg(kind.numberTable.toString()),
-                           {todayText(), number})
-                : data.run(QStringLiteral("update %1 set 审核标志=0 where 单号=? and 审核标志=1")
-                               .arg(kind.numberTable.toString()),
-                           {number});
+    Result<QSqlQuery> done = approve
+                                 ? data.run(QStringLiteral("update %1 set 审核标志=1,%2=? where 单号=? and 审核标志=0")
+                                                .arg(kind.numberTable.toString(), kind.columns.approvalDate.toString()),
+                                            {todayText(), number})
+                                 : data.run(QStringLiteral("update %1 set 审核标志=0 where 单号=? and 审核标志=1")
+                                                .arg(kind.numberTable.toString()),
+                                            {number});
     if (!done) return done.error();
     if (done->numRowsAffected() != 1)
         return makeError(approve ? QStringLiteral("该单据已经审核,不能重复审核!")
@@ -76,6 +89,8 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();
     if (head->lineCount == 0) return makeError(QStringLiteral("没有记录可审核!"), {}, ErrorKind::Invalid);
+    if (!kind.approvalRefusedAccount.isEmpty() && head->account == kind.approvalRefusedAccount)
+        return makeError(kind.approvalRefusedMessage.toString(), {}, ErrorKind::Refused);
     if (Result<void> r = switchFlag(m_data, kind, number, true); !r) return r.error();
     if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, true); !r) return r.error();
     if (Result<void> r = postDocumentStock(m_data, kind, number, head->date, true); !r) return r.error();

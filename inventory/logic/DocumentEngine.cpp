@@ -37,8 +37,7 @@ Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const 
                                      {number.trimmed()});
     if (!l) return l.error();
     QSqlQuery lines = std::move(l).value();
-    while (lines.next())
-        record.lines << rows::lineFrom(kind, lines.record());
+    record.lines = rows::linesFrom(kind, lines);
     return record;
 }
 
@@ -73,13 +72,21 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
     Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
     const QString party = kind.columns.partyCode.toString(), partyName = kind.columns.partyName.toString();
-    const QString sql =
-        QStringLiteral("select 单号,发票号,备注,货位,%1,%2,数量合计,金额合计,审核标志,日期,时间,操作员,%3,%4,预发生款,"
-                       "发票号码,附加说明,摘要 from %5 where 日期>=? and 日期<=? and %1 like ? and %2 like ? and "
-                       "备注 like ?%6 and 单号 like ?%8 order by %7,单号")
-            .arg(party, partyName, kind.columns.account.toString(), kind.columns.rounding.toString(),
-                 kind.numberTable.toString(), filter.approvedOnly ? QStringLiteral(" and 审核标志=1") : QString(),
-                 *sort, kind.hiddenParty.isEmpty() ? QString() : QStringLiteral(" and %1<>?").arg(partyName));
+    // only the columns the kind's head has (a lending head has no 发票号码 or 附加说明)
+    const QStringList present = rows::tableColumns(m_data, kind.numberTable);
+    QStringList shown;
+    for (const QString &c :
+         {QStringLiteral("单号"), QStringLiteral("发票号"), QStringLiteral("备注"), QStringLiteral("货位"), party,
+          partyName, QStringLiteral("数量合计"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
+          QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("操作员"), kind.columns.account.toString(),
+          kind.columns.rounding.toString(), QStringLiteral("预发生款"), QStringLiteral("发票号码"),
+          QStringLiteral("附加说明"), QStringLiteral("摘要")})
+        if (present.contains(c)) shown << c;
+    const QString sql = QStringLiteral("select %2 from %4 where 日期>=? and 日期<=? and %1 like ? and %3 like ? and "
+                                       "备注 like ?%5 and 单号 like ?%7 order by %6,单号")
+                            .arg(party, shown.join(QLatin1Char(',')), partyName, kind.numberTable.toString(),
+                                 filter.approvedOnly ? QStringLiteral(" and 审核标志=1") : QString(), *sort,
+                                 kind.hiddenParty.isEmpty() ? QString() : QStringLiteral(" and %1<>?").arg(partyName));
     QVariantList values{filter.dateFrom.trimmed(),  filter.dateTo.trimmed(), likeTerm(filter.partyCode),
                         likeTerm(filter.partyName), likeTerm(filter.remark), likeTerm(filter.number)};
     if (!kind.hiddenParty.isEmpty()) values << kind.hiddenParty.toString();
@@ -88,11 +95,14 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
 
 SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &kind, const QString &number) const
 {
-    return {QStringLiteral("select 序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2,%3 from %4 where 单号=? "
-                           "order by 序号")
-                .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
-                     kind.lineLocationColumn.toString(), kind.lineTable.toString()),
-            {number.trimmed()}};
+    const QString out =
+        kind.outLocationColumn.isEmpty() ? QString() : QLatin1Char(',') + kind.outLocationColumn.toString();
+    return {
+        QStringLiteral("select 序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2%5,%3 from %4 where 单号=? "
+                       "order by 序号")
+            .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
+                 kind.lineLocationColumn.toString(), kind.lineTable.toString(), out),
+        {number.trimmed()}};
 }
 
 } // namespace inventory

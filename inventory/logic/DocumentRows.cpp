@@ -3,6 +3,9 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
+#include <QHash>
+#include <QSqlQuery>
+
 namespace inventory::rows {
 namespace {
 
@@ -33,14 +36,17 @@ Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
             {s(c.rounding), h.rounding.toDouble()},
             {QStringLiteral("发票号码"), h.invoiceNumber},
             {QStringLiteral("附加说明"), h.note},
-            {QStringLiteral("数量合计"), h.quantityTotal},
-            {QStringLiteral("金额合计"), h.amountTotal.toDouble()},
+            {s(c.quantityTotal), h.quantityTotal},
+            {s(c.amountTotal), h.amountTotal.toDouble()},
             {QStringLiteral("审核标志"), h.approved ? 1 : 0},
-            {QStringLiteral("日期"), h.date},
-            {QStringLiteral("时间"), h.time},
+            {s(c.date), h.date},
+            {s(c.time), h.time},
             {QStringLiteral("操作员"), h.operatorName},
             {QStringLiteral("预发生款"), h.advance.toDouble()},
-            {QStringLiteral("业务员"), h.salesman}};
+            {QStringLiteral("业务员"), h.salesman},
+            // a kind whose approval has its own date column carries the document's date there until approved
+            {c.approvalDate == c.date ? QString() : s(c.approvalDate), h.date},
+            {c.approvalDate == c.date ? QString() : QStringLiteral("审核时间"), h.time}};
 }
 
 Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &l)
@@ -68,7 +74,8 @@ Fields lineFields(const DocumentKindInfo &kind, const QString &number, const Doc
             {QStringLiteral("颜色"), l.colour},
             {s(c.lineRemark), l.remark},
             {QStringLiteral("条形码"), l.barcodeText},
-            {s(c.productionDate), l.productionDate}};
+            {s(c.productionDate), l.productionDate},
+            {s(kind.outLocationColumn), l.outLocation}};
 }
 
 QStringList tableColumns(const Tdata &data, QStringView table)
@@ -110,41 +117,66 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     h.rounding = Money::fromDouble(valueOf(r, s(c.rounding)).toDouble());
     h.invoiceNumber = valueOf(r, QStringLiteral("发票号码")).toString();
     h.note = valueOf(r, QStringLiteral("附加说明")).toString();
-    h.quantityTotal = valueOf(r, QStringLiteral("数量合计")).toDouble();
-    h.amountTotal = Money::fromDouble(valueOf(r, QStringLiteral("金额合计")).toDouble());
+    h.quantityTotal = valueOf(r, s(c.quantityTotal)).toDouble();
+    h.amountTotal = Money::fromDouble(valueOf(r, s(c.amountTotal)).toDouble());
     h.approved = valueOf(r, QStringLiteral("审核标志")).toInt() != 0;
-    h.date = valueOf(r, QStringLiteral("日期")).toString();
-    h.time = valueOf(r, QStringLiteral("时间")).toString();
+    h.date = valueOf(r, s(c.date)).toString();
+    h.time = valueOf(r, s(c.time)).toString();
     h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
     h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
     h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
     return h;
 }
 
-DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
+namespace {
+// A line from any row source: `value(column)` is the row's value of that column (invalid when absent).
+template <typename Value> DocumentLine lineOf(const DocumentKindInfo &kind, Value value)
 {
     const DocumentColumns &c = kind.columns;
     DocumentLine l;
-    l.sequence = valueOf(r, QStringLiteral("序号")).toInt();
-    l.productCode = valueOf(r, QStringLiteral("编码")).toString();
-    l.barcode = valueOf(r, QStringLiteral("条码")).toString();
-    l.name = valueOf(r, QStringLiteral("品名")).toString();
-    l.unit = valueOf(r, QStringLiteral("单位")).toString();
-    l.price = valueOf(r, s(c.price)).toDouble();
-    l.location = valueOf(r, s(kind.lineLocationColumn)).toString();
-    l.quantity = valueOf(r, QStringLiteral("数量")).toDouble();
-    l.amount = Money::fromDouble(valueOf(r, QStringLiteral("金额")).toDouble());
-    l.isNew = valueOf(r, QStringLiteral("新进")).toDouble();
-    l.enteredUnit = valueOf(r, QStringLiteral("大单位")).toString();
-    l.enteredQuantity = valueOf(r, QStringLiteral("件数量")).toDouble();
-    l.discount = valueOf(r, QStringLiteral("进率")).toDouble();
-    l.enteredPrice = valueOf(r, s(c.enteredPrice)).toDouble();
-    l.previousPrice = valueOf(r, s(c.previousPrice)).toDouble();
-    l.colour = valueOf(r, QStringLiteral("颜色")).toString();
-    l.remark = valueOf(r, s(c.lineRemark)).toString();
-    l.barcodeText = valueOf(r, QStringLiteral("条形码")).toString();
-    l.productionDate = valueOf(r, s(c.productionDate)).toString();
+    l.sequence = value(QStringLiteral("序号")).toInt();
+    l.productCode = value(QStringLiteral("编码")).toString();
+    l.barcode = value(QStringLiteral("条码")).toString();
+    l.name = value(QStringLiteral("品名")).toString();
+    l.unit = value(QStringLiteral("单位")).toString();
+    l.price = value(s(c.price)).toDouble();
+    l.location = value(s(kind.lineLocationColumn)).toString();
+    l.quantity = value(QStringLiteral("数量")).toDouble();
+    l.amount = Money::fromDouble(value(QStringLiteral("金额")).toDouble());
+    l.isNew = value(QStringLiteral("新进")).toDouble();
+    l.enteredUnit = value(QStringLiteral("大单位")).toString();
+    l.enteredQuantity = value(QStringLiteral("件数量")).toDouble();
+    l.discount = value(QStringLiteral("进率")).toDouble();
+    l.enteredPrice = value(s(c.enteredPrice)).toDouble();
+    l.previousPrice = value(s(c.previousPrice)).toDouble();
+    l.colour = value(QStringLiteral("颜色")).toString();
+    l.remark = value(s(c.lineRemark)).toString();
+    l.barcodeText = value(QStringLiteral("条形码")).toString();
+    l.productionDate = value(s(c.productionDate)).toString();
+    l.outLocation = value(s(kind.outLocationColumn)).toString();
     return l;
+}
+} // namespace
+
+DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
+{
+    return lineOf(kind, [&r](const QString &column) { return valueOf(r, column); });
+}
+
+QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
+{
+    // the column positions once; each row's values read by position (no record copied per row)
+    const QSqlRecord layout = rows.record();
+    QHash<QString, int> positions;
+    for (int i = 0; i < layout.count(); ++i)
+        positions.insert(layout.fieldName(i), i);
+    QList<DocumentLine> lines;
+    while (rows.next())
+        lines << lineOf(kind, [&rows, &positions](const QString &column) {
+            const int at = positions.value(column, -1);
+            return at < 0 ? QVariant() : rows.value(at);
+        });
+    return lines;
 }
 
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number)

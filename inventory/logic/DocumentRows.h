@@ -5,6 +5,7 @@
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/DocumentRecord.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
@@ -29,6 +30,8 @@ SqlStatement insertOf(QStringView table, const QStringList &present, const Field
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
+// Every remaining row of a lines query.
+QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
 // The 日志 text: "新增进货单据,单据号为:J…".
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
 // Refused, with the standard words, unless the operator holds the right (an empty right needs none).

@@ -9,6 +9,7 @@
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
+#include "inventory/logic/TransferPosting.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -54,8 +55,7 @@ bool finite(double v)
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
-Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, const DocumentKindInfo &kind,
-                                                 DocumentLine line, int sequence)
+Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, DocumentLine line, int sequence)
 {
     line.productCode = line.productCode.trimmed();
     if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
@@ -76,8 +76,7 @@ Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, con
     line.price = line.enteredPrice / *factor;
     line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
     line.previousPrice = p.purchasePrice;
-    if (kind.linesStoreEnteredUnit)
-        line.unit = line.enteredUnit == QStringLiteral("件") ? QStringLiteral("个") : line.enteredUnit;
+    line.outLocation = line.outLocation.trimmed();
     if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
     return std::optional<DocumentLine>(line);
 }
@@ -143,11 +142,13 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     std::optional<StatementCache> statements(std::in_place, m_data);
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
-        Result<std::optional<DocumentLine>> line = preparedLine(*statements, kind, entered, int(lines.size()) + 1);
+        Result<std::optional<DocumentLine>> line = preparedLine(*statements, entered, int(lines.size()) + 1);
         if (!line) return line.error();
         if (line->has_value()) lines << **line;
     }
     if (lines.isEmpty()) return makeError(QStringLiteral("单据中没有有效的商品,不能保存!"), {}, ErrorKind::Invalid);
+    if (kind.stock == StockEffect::Transfer)
+        if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
     QString number = head.number.trimmed();
     QString verb = QStringLiteral("新增");

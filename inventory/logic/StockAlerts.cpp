@@ -11,7 +11,10 @@
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QHash>
+#include <QStringList>
+
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace inventory {
 namespace {
@@ -51,6 +54,41 @@ StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
     return r;
 }
 
+constexpr int kRowsPerInsert = 100; // 800 bound values, far below either engine's limit
+
+QString alertInsert(int rows)
+{
+    QStringList marks;
+    marks.fill(QStringLiteral("(?,?,?,?,?,?,?,?)"), rows);
+    return QStringLiteral("insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限)"
+                          "values") +
+           marks.join(QLatin1Char(','));
+}
+
+// The rows written many to a statement: one round trip per hundred rows instead of per row.
+Result<void> insertAlertRows(const Tdata &data, const QList<StockAlertRow> &rows)
+{
+    PreparedStatement full(data, alertInsert(kRowsPerInsert));
+    if (rows.size() >= kRowsPerInsert)
+        if (Result<void> prepared = full.prepare(); !prepared) return prepared;
+    QVariantList values;
+    values.reserve(kRowsPerInsert * 8);
+    for (qsizetype at = 0; at < rows.size(); at += kRowsPerInsert) {
+        const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows.size() - at);
+        values.clear();
+        for (qsizetype i = at; i < at + count; ++i) {
+            const StockAlertRow &r = rows.at(i);
+            values << r.code << r.name << r.unit << r.stock << r.upperLimit << r.lowerLimit << r.excess << r.shortfall;
+        }
+        if (count == kRowsPerInsert) {
+            if (Result<QSqlQuery *> added = full.run(values); !added) return added.error();
+        } else if (Result<QSqlQuery> added = data.run(alertInsert(int(count)), values); !added) {
+            return added.error();
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 SqlStatement stockAlertStatement()
@@ -80,14 +118,7 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
     QHash<QString, QString> units; // 单位 → its first character
     for (QSqlQuery found = std::move(q).value(); found.next();)
         rows << alertRow(found, units);
-    PreparedStatement insert(data, QStringLiteral("insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,"
-                                                  "超过库存上限,低于库存下限)values(?,?,?,?,?,?,?,?)"));
-    if (Result<void> prepared = insert.prepare(); !prepared) return prepared.error();
-    for (const StockAlertRow &r : rows)
-        if (Result<QSqlQuery *> added =
-                insert.run({r.code, r.name, r.unit, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall});
-            !added)
-            return added.error();
+    if (Result<void> added = insertAlertRows(data, rows); !added) return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;
 }

@@ -3,6 +3,8 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "inventory/logic/StockTables.h"
+#include "inventory/logic/StocktakePosting.h"
+#include "inventory/logic/TransferPosting.h"
 
 #include <QSqlQuery>
 
@@ -58,8 +60,10 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
         direction = approve ? -1 : +1;
     else if (kind.stock == StockEffect::None)
         return {};
+    else if (kind.stock == StockEffect::Transfer)
+        return postTransfer(data, kind, number, moveDate, approve);
     else
-        return makeError(QStringLiteral("此类单据的库存记账尚未提供"));
+        return postStocktake(data, kind, number, moveDate, approve);
 
     // A kind that moves goods at cost values each line at the product's current 进价, not at its own amount.
     const QString value = kind.stockAtPurchasePrice

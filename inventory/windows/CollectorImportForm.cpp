@@ -30,7 +30,7 @@ TCollectorImportForm::TCollectorImportForm(Tdata &data, TDocumentEntryForm &entr
     setWindowTitle(QStringLiteral("盘点机数据导入"));
     resize(720, 560);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("导入盘点机的数据"), this));
+    layout->addWidget(new QLabel(m_setup.headline, this));
     auto *settings = new QGridLayout;
     m_file = new QLineEdit(this);
     m_file->setObjectName(QStringLiteral("Edit1"));
@@ -100,7 +100,8 @@ TCollectorImportForm::TCollectorImportForm(Tdata &data, TDocumentEntryForm &entr
     m_rows->setFooter(QStringLiteral("数量"), DataGrid::FooterKind::Sum);
     layout->addWidget(m_rows, 1);
     layout->addWidget(new QLabel(QStringLiteral("说明：导入操作后，没有商品资料的信息会留在列表中\n"
-                                                "为了提高效率，建议每次导入数据为100条"),
+                                                "为了提高效率，建议每次导入数据为%1条")
+                                     .arg(m_setup.batch),
                                  this));
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
@@ -158,8 +159,8 @@ void TCollectorImportForm::importRows()
     if (!lines) return;
     const auto *locations = m_entry.findChild<QComboBox *>(QStringLiteral("Panel10"));
     const QString location = locations ? locations->currentText() : QString();
-    const Result<inventory::CollectorImportOutcome> done =
-        inventory::importCollectorRows(m_data, *lines, ScanMode(m_mode->checkedId()), location, 100, m_setup.table);
+    const Result<inventory::CollectorImportOutcome> done = inventory::importCollectorRows(
+        m_data, *lines, ScanMode(m_mode->checkedId()), location, m_setup.batch, m_setup.table);
     if (!done) return showError(done.error());
     if (done->imported.isEmpty() && done->refused.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("没有可用的数据导入"));

@@ -24,6 +24,8 @@ struct CollectorFormSetup {
     QString closeName; // "取 消" button; none when empty
     QString countName, gridName;
     bool closeAfterImport = false;
+    int batch = 100; // rows per press of 导入数据
+    QString headline = QStringLiteral("导入盘点机的数据");
     std::function<void(const QList<DocumentLine> &)> takeLines;
 };
 

@@ -99,7 +99,7 @@ void ReportRunner::work(const ReportJob &job)
 Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows &rows)
 {
     std::optional<TransactionScope> tx;
-    if (!job.steps.isEmpty()) {
+    if (!job.steps.isEmpty() || job.work) {
         tx.emplace(db);
         if (const QString lock = db.dialect().keyChoiceLock(); !lock.isEmpty())
             for (const QString &table : job.scratchTables)
@@ -108,6 +108,14 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     for (const SqlStatement &step : job.steps) {
         if (m_cancelled) return cancelledError();
         if (Result<QSqlQuery> ran = db.run(step.sql, step.values); !ran) return ran.error();
+    }
+    if (job.work) {
+        const auto progress = [this](qint64 done) {
+            QMetaObject::invokeMethod(
+                this, [this, done] { emit rowsRead(done); }, Qt::QueuedConnection);
+            return !m_cancelled.load();
+        };
+        if (Result<void> worked = job.work(db, progress); !worked) return worked.error();
     }
     if (m_checkpoint) m_checkpoint();
     if (m_cancelled) return cancelledError();

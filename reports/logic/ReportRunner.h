@@ -27,6 +27,9 @@ struct ReportJob {
     QList<ReportColumn> columns;
     // Tables the steps fill: taken in turn (on a server, one run at a time per table until it commits).
     QStringList scratchTables;
+    // Work after the steps, in the same transaction, before the select (rows converted or filled one by one
+    // in code). It may report progress; `progress` answers false once the run is cancelled.
+    std::function<Result<void>(Tdata &db, const std::function<bool(qint64)> &progress)> work;
 };
 
 struct ReportOutcome {

@@ -17,7 +17,7 @@ namespace reports {
 
 GoodsFinderPanel::GoodsFinderPanel(Tdata &data, QLineEdit *productBox, Options options, QWidget *parent)
     : QFrame(parent), m_data(data), m_productBox(productBox), m_search(new QLineEdit(this)), m_grid(new DataGrid(this)),
-      m_list(new SqlListModel(this)), m_pause(new QTimer(this))
+      m_list(new SqlListModel(this)), m_pause(new QTimer(this)), m_options(options)
 {
     setObjectName(QStringLiteral("Panel4"));
     setFrameShape(QFrame::Panel);
@@ -28,7 +28,7 @@ GoodsFinderPanel::GoodsFinderPanel(Tdata &data, QLineEdit *productBox, Options o
     auto *go = new QPushButton(QStringLiteral("查找"), this);
     go->setObjectName(QStringLiteral("BitBtn2"));
     go->setToolTip(QStringLiteral("开始查找"));
-    m_grid->setObjectName(QStringLiteral("DBGridEh2"));
+    m_grid->setObjectName(options.listName);
     m_grid->setModel(m_list);
     auto *hint = new QLabel(QStringLiteral("可输入[编码],[条码],[品名]任意一种查询"), this);
     auto *top = new QHBoxLayout;
@@ -65,7 +65,10 @@ void GoodsFinderPanel::open()
 {
     show();
     raise();
-    if (!m_opened) {
+    if (m_options.openingList) {
+        const SqlStatement first = m_options.openingList();
+        m_opened = bool(m_list->load(m_data, first.sql, first.values));
+    } else if (!m_opened) {
         const SqlStatement all = allActiveGoodsStatement();
         m_opened = bool(m_list->load(m_data, all.sql, all.values));
     }
@@ -77,7 +80,11 @@ void GoodsFinderPanel::open()
 GoodsFinderOutcome GoodsFinderPanel::search()
 {
     m_pause->stop();
-    const GoodsFinderOutcome outcome = FindGoodsByText(m_data, *m_list, m_search->text());
+    GoodsFinderOutcome outcome = GoodsFinderOutcome::OwnStatement;
+    if (m_options.ownSearch)
+        m_options.ownSearch(m_data, *m_list, m_search->text());
+    else
+        outcome = FindGoodsByText(m_data, *m_list, m_search->text());
     m_opened = true;
     for (const QString &hidden : {QStringLiteral("条码"), QStringLiteral("进价"), QStringLiteral("单位")})
         if (const int c = m_grid->columnOf(hidden); c >= 0) m_grid->view()->setColumnHidden(c, true);
@@ -112,6 +119,7 @@ bool GoodsFinderPanel::eventFilter(QObject *watched, QEvent *event)
         const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
         if (enter && watched == m_search) {
             search();
+            if (m_options.enterKeepsFocus) return true;
             m_grid->view()->setFocus();
             if (m_grid->rowCount() > 0 && m_grid->currentRow() < 0) m_grid->selectRow(m_grid->rowAtPosition(0));
             return true;

@@ -4,6 +4,8 @@
 
 #include <QFrame>
 
+#include <functional>
+
 class DataGrid;
 class QLineEdit;
 class QPushButton;
@@ -21,8 +23,14 @@ class GoodsFinderPanel : public QFrame {
     Q_OBJECT
   public:
     struct Options {
-        bool searchOnChange = false; // every change of the search text searches, after a short pause
-        bool hideButton = false;     // a "↓" button that hides the panel
+        bool searchOnChange = false;  // every change of the search text searches, after a short pause
+        bool hideButton = false;      // a "↓" button that hides the panel
+        bool enterKeepsFocus = false; // Enter in the search box searches and leaves the focus there
+        // A window's own first list, loaded at every opening (else the active products, once).
+        std::function<SqlStatement()> openingList;
+        // A window's own search into the list (else FindGoodsByText).
+        std::function<void(const Tdata &, SqlListModel &, const QString &)> ownSearch;
+        QString listName = QStringLiteral("DBGridEh2");
     };
     GoodsFinderPanel(Tdata &data, QLineEdit *productBox, Options options, QWidget *parent);
 
@@ -52,6 +60,7 @@ class GoodsFinderPanel : public QFrame {
     SqlListModel *m_list;
     QTimer *m_pause;
     bool m_opened = false;
+    Options m_options;
 };
 
 } // namespace reports

@@ -53,6 +53,16 @@ Result<ReportDataSet> documentStatementDataSet(const Tdata &data, const Document
         where.values);
 }
 
+SqlStatement customerReturnExportStatement(const QString &number)
+{
+    return {
+        QStringLiteral("select 业务员,销售退货主.客户名称,销售退货子.单号,序号,编码,大单位,数量,出货仓库 as 存放仓库,"
+                       "进率 as 折扣,件售价 as 售价,金额,品名,销售退货子.备注 as 备注1,生产日期 "
+                       "from 销售退货主 join 销售退货子 on 销售退货主.单号=销售退货子.单号 "
+                       "where 销售退货子.单号=? order by 序号"),
+        {number.trimmed()}};
+}
+
 Result<ReportDataSet> documentStatementTotals(const Tdata &data, const DocumentKindInfo &kind,
                                               const LookupFilter &filter)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/documents/DocumentActions.h"
 #include "foundation/logic/report/ReportDataSet.h"
 
@@ -32,6 +33,8 @@ Result<ReportDataSet> customerDocumentPrintRows(const Tdata &data, const Documen
 // and its totals ("ADOQuery2"); a sort column outside the fixed list is refused.
 Result<ReportDataSet> documentStatementDataSet(const Tdata &data, const DocumentKindInfo &kind,
                                                const LookupFilter &filter);
+// A return's lines as 导出表格数据 writes them.
+SqlStatement customerReturnExportStatement(const QString &number);
 Result<ReportDataSet> documentStatementTotals(const Tdata &data, const DocumentKindInfo &kind,
                                               const LookupFilter &filter);
 

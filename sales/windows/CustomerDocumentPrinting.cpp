@@ -3,21 +3,21 @@
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/logic/SalePrint.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
 
-void printCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
-                           const QString &customerName, const QString &title, const QString &templatePath,
-                           QWidget *parent)
+bool prepareCustomerDocumentReport(Tdata &data, Report &report, const DocumentKindInfo &kind, const QString &number,
+                                   const QString &customerName, const QString &title)
 {
-    if (number.trimmed().isEmpty()) return;
     Result<ReportDataSet> rows = sales::customerDocumentPrintRows(data, kind, number);
-    if (!rows) return showError(rows.error());
+    if (!rows) return showError(rows.error()), false;
     Result<ReportDataSet> header = companyHeaderDataSet(data);
-    if (!header) return showError(header.error());
-    Report report;
+    if (!header) return showError(header.error()), false;
     report.setTitle(title);
     report.addDataSet(*rows);
     report.addDataSet(*header);
@@ -25,6 +25,16 @@ void printCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QStr
     const ReportFunctions functions = sales::saleReportFunctions(data, customerName);
     for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
         report.addFunction(it.key(), it.value());
+    return true;
+}
+
+void printCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                           const QString &customerName, const QString &title, const QString &templatePath,
+                           QWidget *parent)
+{
+    if (number.trimmed().isEmpty()) return;
+    Report report;
+    if (!prepareCustomerDocumentReport(data, report, kind, number, customerName, title)) return;
     ShowReportFile(report, templatePath, parent);
 }
 
@@ -38,16 +48,15 @@ void designCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QSt
     openReportDesigner(parent, templatePath, {*rows, *header}, sales::saleReportFunctions(data, customerName));
 }
 
-void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,
-                            const QString &templatePath, QWidget *parent)
+bool prepareCustomerStatement(Tdata &data, Report &report, const DocumentKindInfo &kind, const LookupFilter &filter,
+                              const QString &title)
 {
     Result<ReportDataSet> rows = sales::documentStatementDataSet(data, kind, filter);
-    if (!rows) return showError(rows.error());
+    if (!rows) return showError(rows.error()), false;
     Result<ReportDataSet> totals = sales::documentStatementTotals(data, kind, filter);
-    if (!totals) return showError(totals.error());
+    if (!totals) return showError(totals.error()), false;
     Result<ReportDataSet> header = companyHeaderDataSet(data);
-    if (!header) return showError(header.error());
-    Report report;
+    if (!header) return showError(header.error()), false;
     report.setTitle(title);
     report.addDataSet(*rows);
     report.addDataSet(*totals);
@@ -55,5 +64,22 @@ void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const Loo
     report.setMasterDataSet(QStringLiteral("ADOQuery1"));
     report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
     report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
-    ShowReportFile(report, templatePath, parent);
+    return true;
+}
+
+void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,
+                            const QString &templatePath, QWidget *parent)
+{
+    Report report;
+    if (prepareCustomerStatement(data, report, kind, filter, title)) ShowReportFile(report, templatePath, parent);
+}
+
+void exportCustomerReturn(Tdata &data, const QString &number)
+{
+    const SqlStatement rows = sales::customerReturnExportStatement(number);
+    SqlListModel model;
+    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
+    DataGrid grid;
+    grid.setModel(&model);
+    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, QStringLiteral("销售退货明细"), &grid);
 }

@@ -2,7 +2,10 @@
 
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/sell_frm.h"
+#include "sales/windows/xsdd_frm.h"
 #include "sales/windows/xsdjgl_modi_frm.h"
+#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/xsthgl_modi_loc_frm.h"
 
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/OrderDocumentActions.h"
@@ -41,5 +44,26 @@ void registerSalesWindows()
                                      });
                                      return window;
                                  });
+    });
+    registerWindow(QStringLiteral("Tfrm_xsdd"), [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        inventory::OrderDocumentActions orders(data, engine);
+        Tfrm_xsdd window(data, orders, parent);
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.exec();
+    });
+    registerWindow(QStringLiteral("Tfrm_xsthgl_modi"), [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        Tfrm_xsthgl_modi window(data, engine, parent);
+        window.setWindowState(window.windowState() | Qt::WindowMaximized);
+        window.exec();
+    });
+    registerWindow(QStringLiteral("Tfrm_xsthgl_modi_loc"), [](QWidget *parent, Tdata &data, const QString &) {
+        // browse and print only: there is no return window to hand a document over to
+        inventory::DocumentEngine engine(data);
+        Tfrm_xsthgl_modi_loc lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
+        lookup.BitBtn1Click();
+        lookup.exec();
     });
 }

@@ -7,6 +7,11 @@
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/report_check_frm.h"
 #include "sales/windows/sell_pdj_frm.h"
+#include "sales/windows/xsdd_frm_loc.h"
+
+#include "sales/logic/OrderIntoSale.h"
+
+#include "inventory/logic/OrderDocumentActions.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
@@ -182,9 +187,8 @@ void Tfrm_sell::buildMenu()
     QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
     clearRow->setObjectName(QStringLiteral("N11"));
     menu->addSeparator();
-    QAction *order = menu->addAction(QStringLiteral("导入销售订单"));
+    QAction *order = menu->addAction(QStringLiteral("导入销售订单"), this, &Tfrm_sell::importOrder);
     order->setObjectName(QStringLiteral("N14"));
-    order->setEnabled(false);
     QAction *copy = menu->addAction(QStringLiteral("复制销售单"), this, &Tfrm_sell::openCopyLookup);
     copy->setObjectName(QStringLiteral("N13"));
     menu->addSeparator();
@@ -203,10 +207,11 @@ void Tfrm_sell::buildMenu()
     menu->addSeparator();
     menu->addAction(QStringLiteral("从(盘点机/PAD)导入销售数据"), this, &Tfrm_sell::importCollector)
         ->setObjectName(QStringLiteral("N8"));
-    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy] {
+    connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy, order] {
         addRow->setVisible(isEditing());
         clearRow->setVisible(isEditing());
         copy->setEnabled(!isEditing());
+        order->setEnabled(!isEditing());
     });
 }
 
@@ -220,6 +225,24 @@ void Tfrm_sell::importCollector()
     }
     Tfrm_sell_pdj collector(m_data, *this);
     collector.exec();
+}
+
+void Tfrm_sell::importOrder()
+{
+    if (isEditing()) return;
+    // the approved orders not yet completed, through the order lookup's import
+    inventory::OrderDocumentActions orderActions(m_data, m_actions);
+    Txsdd_loc_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    orders.RzButton2Click();
+    if (orders.exec() != QDialog::Accepted) return;
+    const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(m_data, orderActions, orders.chosenOrder());
+    if (!draft) {
+        NewDocument(); // the new sale stays, unsaved and empty
+        return showError(draft.error());
+    }
+    startFrom(*draft);
+    // the customer is read again by its code: its price kind, account and debt
+    takeCustomer(m_partyCode->text());
 }
 
 void Tfrm_sell::takeCollectedLines(const QList<DocumentLine> &lines)
@@ -252,8 +275,7 @@ void Tfrm_sell::refreshDebt(const QString &customerName)
 
 void Tfrm_sell::showHeadExtras(const DocumentHead &head)
 {
-    const Result<QString> salesman = sales::storedSalesman(m_data, head.number);
-    m_salesmanBox->setCurrentText(salesman ? *salesman : QString());
+    m_salesmanBox->setCurrentText(head.salesman);
     m_kindBox->clear();
     refreshDebt();
 }

@@ -26,6 +26,9 @@ class Tfrm_sell : public TDocumentEntryForm {
     // 从(盘点机/PAD)导入销售数据: starts a sale when not editing, asks for the customer, then the import window.
     void importCollector();
     void takeCollectedLines(const QList<DocumentLine> &lines);
+    // 导入销售订单 (N14, only while not editing): an approved, unfinished order chosen in the order lookup
+    // becomes a new unsaved sale; nothing is written.
+    void importOrder();
 
   protected:
     void showHeadExtras(const DocumentHead &head) override;

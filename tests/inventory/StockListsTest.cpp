@@ -103,6 +103,33 @@ TEST_F(StockLists, AlertComparesWholeStockWithTheLowerLimit)
     EXPECT_EQ(db.count("库存报警表"), 3); // the last result stays
 }
 
+// More rows than one insert statement carries: the table holds exactly the rows returned.
+TEST_F(StockLists, AlertTableHoldsEveryReturnedRowPastOneStatement)
+{
+    for (int i = 0; i < 247; ++i) {
+        const QByteArray code = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')).toUtf8();
+        product(code.constData(), "面粉", 5, 1 + i % 3, "02", 1);
+    }
+    Result<QList<inventory::StockAlertRow>> all = inventory::RebuildStockAlert(db.data(), "东库", by);
+    ASSERT_TRUE(all.ok()) << all.error().message.toStdString();
+    ASSERT_EQ(all->size(), 250); // 247 new, 香蕉, 橘子 and 梨
+    QStringList returned, stored;
+    for (const auto &r : *all)
+        returned << QStringList{r.code, r.name, r.unit, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall}
+                        .join(QLatin1Char('|'));
+    Result<QSqlQuery> q = db.data().run(inventory::stockAlertStatement().sql);
+    ASSERT_TRUE(q.ok());
+    for (QSqlQuery rows = std::move(q).value(); rows.next();) {
+        QStringList values;
+        for (int c = 0; c < 8; ++c)
+            values << rows.value(c).toString();
+        stored << values.join(QLatin1Char('|'));
+    }
+    returned.sort();
+    stored.sort();
+    EXPECT_EQ(stored, returned);
+}
+
 TEST_F(StockLists, ExpiryListsProductsPastTheirLastGoodDay)
 {
     product("E", "酸奶", 1, 0, "02", 1);

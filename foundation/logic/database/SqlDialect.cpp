@@ -65,6 +65,11 @@ QString SqlDialect::insertionOrder() const
     return isServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
+QString SqlDialect::sameRow() const
+{
+    return isServer() ? QStringLiteral("ctid = cast(? as tid)") : QStringLiteral("rowid = ?");
+}
+
 QString SqlDialect::serverDate() const
 {
     return isServer() ? QStringLiteral("to_char(localtimestamp, 'YYYY-MM-DD')")

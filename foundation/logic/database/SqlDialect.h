@@ -31,6 +31,8 @@ class SqlDialect {
     QString userTables() const;
     // The column that gives a table's rows in the order they were stored.
     QString insertionOrder() const;
+    // One parameter, a value read from insertionOrder() in the same transaction: that one row.
+    QString sameRow() const;
     // Today's date "yyyy-mm-dd" and the time "hh:mm:ss" on the server.
     QString serverDate() const;
     QString serverTime() const;

@@ -50,6 +50,11 @@ struct DocumentColumns {
     QStringView previousPrice = u"原进价";    // line: the product's price before the save
     QStringView lineRemark = u"保质期";       // line: the remark the grid's 备注 column holds
     QStringView productionDate = u"生产日期"; // line: the production date
+    QStringView date = u"日期";               // head: the document's date
+    QStringView time = u"时间";               // head: the document's time
+    QStringView approvalDate = u"日期";       // head: the column an approval sets to the day of approval
+    QStringView quantityTotal = u"数量合计";  // head: the quantity total
+    QStringView amountTotal = u"金额合计";    // head: the amount total
 };
 
 // One row per kind: the only place that names a kind's tables. A new kind is one row here.
@@ -81,7 +86,9 @@ struct DocumentKindInfo {
     QStringView locationKey = {};       // bdchange.ini key of the default line location
     QStringView discountKey = {};       // bdchange.ini key of the default discount ("" for 1)
     QStringView linePartyColumn = {};   // a saved line carries the head's party code in this column
-    bool linesStoreEnteredUnit = false; // a saved line's 单位 is the entered unit ("件" stored as "个")
+    QStringView outLocationColumn = {}; // a transfer's line: the location the goods leave (出货仓库)
+    QStringView approvalRefusedAccount = {}; // approval is refused while the head's account column holds this
+    QStringView approvalRefusedMessage = {}; // ... with these words
 
     // Orders (their heads carry 完成标志 "未完成"/"已完成" and 交货日期):
     QStringView completionColumn = {};       // "完成标志"; a finished order is never changed by a save

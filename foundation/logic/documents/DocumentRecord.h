@@ -52,6 +52,11 @@ struct DocumentLine {
     double isNew = 0;         // 新进
     QString colour;           // 颜色
     QString barcodeText;      // 条形码
+    QString outLocation;      // a transfer's 出货仓库 (location holds its 入库仓库)
+    // a stocktake line: the location's book quantity ("12个") and value, and the count's gain or loss ("-3个")
+    QString bookQuantity;
+    double bookAmount = 0;
+    QString gainLoss;
 };
 
 struct DocumentRecord {

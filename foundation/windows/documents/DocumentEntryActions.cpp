@@ -172,7 +172,7 @@ void TDocumentEntryForm::ReverseDocument()
 
 void TDocumentEntryForm::refreshNumbers()
 {
-    const Result<QStringList> numbers = m_actions.unapprovedNumbers(m_kind);
+    const Result<QStringList> numbers = pagingNumbers();
     if (!numbers) return showError(numbers.error());
     m_numbers = *numbers;
     m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);

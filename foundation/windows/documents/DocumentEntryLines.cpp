@@ -67,10 +67,12 @@ void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
         m_grid->setCell(r, G::Name, l.name);
         m_grid->setCell(r, remarkColumn, l.remark);
         m_grid->setCell(r, dateColumn, l.productionDate);
+        showLineExtras(r, l);
         total += l.amount;
     }
     m_lineProducts.clear();
     m_totalBox->setText(total.toString());
+    if (m_recomputeShownAmounts) recomputeTotals();
 }
 
 void TDocumentEntryForm::startFrom(const DocumentRecord &record)
@@ -139,6 +141,7 @@ std::optional<DocumentRecord> TDocumentEntryForm::readRecord() const
         l.productionDate = m_grid->cell(r, dateColumn).trimmed();
         l.amount = Money::parse(m_grid->cell(r, G::Amount)).value_or(Money());
         l.sequence = r + 1;
+        readLineExtras(r, l);
         record.lines << l;
     }
     return record;

@@ -19,7 +19,7 @@ class LineCellDelegate : public QStyledItemDelegate {
         const int column = index.column();
         if (!m_grid->m_editing || !m_grid->typingAllowed(column)) return nullptr;
         m_index = index;
-        if (column == DocumentLineGrid::Location) {
+        if (m_grid->m_locationColumns.contains(column)) {
             auto *box = new QComboBox(parent);
             box->addItems(m_grid->property("locations").toStringList());
             return box;
@@ -190,26 +190,32 @@ void DocumentLineGrid::renumber()
 
 bool DocumentLineGrid::typingAllowed(int column) const
 {
-    if (column == Amount || column == Name || column == 0) return false;
+    if (column == Amount || column == Name || column == 0 || m_readOnly.contains(column)) return false;
     if (column == Price) return m_priceEditable;
     return true;
 }
 
 void DocumentLineGrid::moveTo(int row, int column)
 {
-    setCurrentCell(row, qBound(int(Code), column, int(Free10)));
+    setCurrentCell(row, qBound(int(Code), column, columnCount() - 1));
 }
 
 void DocumentLineGrid::enterPressed(int row, int column)
 {
     if (!m_editing) return;
     if (column == Code && !cell(row, Code).trimmed().isEmpty()) emit codeEntered(row, cell(row, Code).trimmed());
-    if (column == Price || column == Free10 || (column == Amount)) {
+    if (column == Price || column == Free10 || column == Amount || column == m_rowEnd) {
         if (row == rowCount() - 1)
             appendLine();
         else
             moveTo(row + 1, Code);
         return;
+    }
+    // on to the next column shown, in the order the columns are shown
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = header->visualIndex(column) + 1; visual < columnCount(); ++visual) {
+        const int next = header->logicalIndex(visual);
+        if (!isColumnHidden(next)) return moveTo(row, next);
     }
     moveTo(row, column + 1);
 }

@@ -19,6 +19,12 @@ class DocumentLineGrid : public QTableWidget {
     void setEditing(bool editing);
     bool editing() const { return m_editing; }
     void setPriceEditable(bool editable) { m_priceEditable = editable; }
+    // Columns no key types into (a kind's read-only figures).
+    void setReadOnlyColumns(const QList<int> &columns) { m_readOnly = columns; }
+    // Columns that offer the location list (the Location column by default).
+    void setLocationColumns(const QList<int> &columns) { m_locationColumns = columns; }
+    // Enter in this column goes on to the next row's code (besides the price and amount columns).
+    void setRowEndColumn(int column) { m_rowEnd = column; }
 
     QString cell(int row, int column) const; // row counted from 0 (the first data row)
     void setCell(int row, int column, const QString &text);
@@ -57,4 +63,7 @@ class DocumentLineGrid : public QTableWidget {
     int m_dateColumn;
     bool m_editing = false;
     bool m_priceEditable = true;
+    QList<int> m_readOnly;
+    QList<int> m_locationColumns{Location};
+    int m_rowEnd = -1;
 };

@@ -102,6 +102,11 @@ class TDocumentEntryForm : public QDialog {
     virtual void openCopyLookup() {}
     virtual void printDocument() {}
     virtual void exportDocument() {}
+    // A kind's own line columns: read into and shown from the line of grid row `row`.
+    virtual void readLineExtras(int, DocumentLine &) const {}
+    virtual void showLineExtras(int, const DocumentLine &) {}
+    // The documents the paging buttons walk (the unapproved ones of the kind unless a window narrows them).
+    virtual Result<QStringList> pagingNumbers() { return m_actions.unapprovedNumbers(m_kind); }
     // After a deletion was committed (the window shows no document then).
     virtual void afterDelete() {}
 
@@ -156,6 +161,7 @@ class TDocumentEntryForm : public QDialog {
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
+    bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
 
   private:
     void buildToolbar();

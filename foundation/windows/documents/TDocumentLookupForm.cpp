@@ -82,7 +82,8 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     m_sortBox = new QComboBox(panel);
     m_sortBox->setObjectName(QStringLiteral("ComboBox1"));
     m_sortBox->addItem(QString());
-    m_sortBox->addItems(m_actions.lookupSortColumns(m_kind)); // a fixed list: nothing typed reaches the query
+    for (const QString &column : m_actions.lookupSortColumns(m_kind)) // a fixed list: nothing typed reaches the query
+        m_sortBox->addItem(m_texts.sortCaptions.value(column, column), column);
     const auto place = [filters, panel](const QString &caption, QWidget *w, int row, int column) {
         auto *label = new QLabel(caption, panel);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -180,7 +181,7 @@ LookupFilter TDocumentLookupForm::filter(bool approvedOnly) const
     f.partyCode = m_partyCode->text().trimmed();
     f.partyName = m_partyName->text().trimmed();
     f.approvedOnly = approvedOnly;
-    f.sortColumn = m_sortBox->currentText();
+    f.sortColumn = m_sortBox->currentData().toString();
     return f;
 }
 

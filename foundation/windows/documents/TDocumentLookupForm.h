@@ -3,6 +3,7 @@
 #include "foundation/logic/documents/DocumentActions.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 
 class DataGrid;
@@ -24,6 +25,7 @@ struct LookupTexts {
     QString copyCaption;        // "复制新单"
     QString returnButton;       // objectName of 整单退货: "RzButton3"
     bool statementPrint = true; // 打印对账单 (BitBtn3) offered; the order lookups have none
+    QHash<QString, QString> sortCaptions; // the sort box's caption of a column ("客户名称" → "借货人名")
 };
 
 // The lookup window every document kind follows: headers of a date range under text filters and a sort column

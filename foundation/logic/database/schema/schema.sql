@@ -853,6 +853,29 @@ CREATE TABLE IF NOT EXISTS 盘点子 (
 );
 CREATE INDEX IF NOT EXISTS ix_盘点子_单号 ON 盘点子 (单号);
 CREATE INDEX IF NOT EXISTS ix_盘点子_编码 ON 盘点子 (编码);
+-- What a stocktake's approval replaced, so that its reversal can undo it: each counted product's location row
+-- before and after, and the 库存3 rows it removed ('移除') and wrote ('写入').
+CREATE TABLE IF NOT EXISTS 盘点前库存 (
+    单号 TEXT NOT NULL DEFAULT '',
+    货位 TEXT NOT NULL DEFAULT '',
+    编码 TEXT NOT NULL DEFAULT '',
+    原数量 REAL NOT NULL DEFAULT 0,
+    原金额 REAL NOT NULL DEFAULT 0,
+    新数量 REAL NOT NULL DEFAULT 0,
+    新金额 REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ix_盘点前库存_单号 ON 盘点前库存 (单号);
+CREATE TABLE IF NOT EXISTS 盘点前库存3 (
+    单号 TEXT NOT NULL DEFAULT '',
+    类别 TEXT NOT NULL DEFAULT '',
+    货位 TEXT NOT NULL DEFAULT '',
+    编码 TEXT NOT NULL DEFAULT '',
+    数量 REAL NOT NULL DEFAULT 0,
+    金额 REAL NOT NULL DEFAULT 0,
+    日期 TEXT NOT NULL DEFAULT '',
+    标记 INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ix_盘点前库存3_单号 ON 盘点前库存3 (单号);
 
 -- Transfers between locations
 CREATE TABLE IF NOT EXISTS 库存调拨主 (

@@ -1,0 +1,502 @@
+// The order reports, the movement summary, the price check and the designable reports on a large account set
+// (a year of sales, receipts, orders with deliveries and the other kinds): each run of ours beside the best
+// hand-written SQL of the same result (sqlite3 directly) and the slow form the work was reshaped from, in the same
+// run; the results are compared before anything is timed.
+#include "bench/support/LargeAccountSet.h"
+
+#include "reports/logic/MovementSummary.h"
+#include "reports/logic/OrderReport.h"
+#include "reports/logic/PriceCheck.h"
+#include "reports/logic/ReportRunner.h"
+#include "reports/logic/SummaryReport.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/report/Report.h"
+
+#include "bench/BenchEnd.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace reports;
+
+namespace {
+
+const QString kFrom = QStringLiteral("2026-01-01"), kTo = QStringLiteral("2026-12-31");
+const QString kMonthEnd = QStringLiteral("2026-01-31");
+
+struct PeriodSet {
+    std::unique_ptr<Tdata> data;
+    sqlite3 *bare = nullptr;
+};
+
+PeriodSet &periodSet()
+{
+    struct Made {
+        QTemporaryDir dir;
+        PeriodSet set;
+        ~Made()
+        {
+            sqlite3_close(set.bare);
+            set.data.reset();
+        }
+    };
+    static Made *made = nullptr;
+    if (!made) {
+        made = new Made;
+        atBenchEnd([] {
+            delete made;
+            made = nullptr;
+        });
+    }
+    PeriodSet &set = made->set;
+    if (set.data) return set;
+    LargeSetSize size;
+    size.products = 5000;
+    size.customers = 2000;
+    size.receiptLines = 100000;
+    size.saleLines = 200000;
+    size.orderLines = 40000;
+    size.otherLines = 20000;
+    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
+    QString error;
+    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
+    set.data = std::make_unique<Tdata>();
+    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
+    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_busy_timeout(set.bare, 5000);
+    sqlite3_exec(set.bare, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
+    return set;
+}
+
+using Rows = std::vector<QStringList>;
+
+QString cellOf(sqlite3_stmt *s, int c)
+{
+    switch (sqlite3_column_type(s, c)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return QString::number(sqlite3_column_double(s, c), 'g', 12);
+    default:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
+    }
+}
+
+sqlite3_stmt *prepared(sqlite3 *db, const QString &sql, const QVariantList &values = {})
+{
+    sqlite3_stmt *s = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
+        qFatal("prepare: %s\n%s", sqlite3_errmsg(db), text.constData());
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        if (v.typeId() == QMetaType::QString) {
+            const QByteArray t = v.toString().toUtf8();
+            sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        } else if (v.isNull()) {
+            sqlite3_bind_null(s, i + 1);
+        } else {
+            sqlite3_bind_double(s, i + 1, v.toDouble());
+        }
+    }
+    return s;
+}
+
+Rows bareRows(sqlite3 *db, const QString &sql, const QVariantList &values = {})
+{
+    sqlite3_stmt *s = prepared(db, sql, values);
+    Rows rows;
+    const int n = sqlite3_column_count(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        QStringList row;
+        for (int c = 0; c < n; ++c)
+            row << cellOf(s, c);
+        rows.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
+void bareExec(sqlite3 *db, const QString &sql, const QVariantList &values = {})
+{
+    sqlite3_stmt *s = prepared(db, sql, values);
+    if (sqlite3_step(s) != SQLITE_DONE) qFatal("exec: %s", sqlite3_errmsg(db));
+    sqlite3_finalize(s);
+}
+
+Rows textsOf(const ReportRows &rows, int columns)
+{
+    Rows out;
+    for (qint64 r = 0; r < rows.rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < columns; ++c) {
+            const QVariant v = rows.value(r, c);
+            row << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 12) : v.toString());
+        }
+        out.push_back(row);
+    }
+    return out;
+}
+
+ReportRows runOurs(ReportJob job)
+{
+    ReportRunner runner(*periodSet().data);
+    runner.start(std::move(job));
+    runner.waitForFinished();
+    ReportOutcome outcome = runner.takeOutcome();
+    if (outcome.status != ReportOutcome::Status::Done)
+        qFatal("run: %s %s", qPrintable(outcome.error.message), qPrintable(outcome.error.detail));
+    return std::move(outcome.rows);
+}
+
+void sameRows(Rows a, Rows b, const char *what)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    if (a != b) qFatal("%s: results differ (%zu rows against %zu)", what, a.size(), b.size());
+}
+
+// ---- order reports
+
+const OrderReportKind &orderKind(int side)
+{
+    return side == 0 ? purchaseOrderReport() : salesOrderReport();
+}
+
+// One aggregate of the orders joined to the completion aggregate, converted in code: no scratch table.
+Rows orderReportBare(int side, bool byDay)
+{
+    const OrderReportKind &k = orderKind(side);
+    const QString day = byDay ? QStringLiteral("h.日期,") : QString();
+    const QString sql =
+        QStringLiteral(
+            "select o.编码,%9o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
+            "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
+            "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
+            "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
+            "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %5 h join %6 l on h.单号=l.单号 where h.发票号<>'' "
+            "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by %1l.编码) c "
+            "on c.编码=o.编码%8")
+            .arg(day, k.orderHeader, k.orderLines, k.orderCounterpart, k.deliveryHeader, k.deliveryLines,
+                 k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString())
+            .arg(byDay ? QStringLiteral("o.日期,") : QString());
+    sqlite3_stmt *s = prepared(periodSet().bare, sql, {kFrom, kTo, kFrom, kTo});
+    Rows rows;
+    const int o = byDay ? 1 : 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const QString units = cellOf(s, 4 + o), names = cellOf(s, 5 + o);
+        const double pack = sqlite3_column_double(s, 6 + o);
+        QStringList row{cellOf(s, 0)};
+        if (byDay) row << cellOf(s, 1);
+        row << cellOf(s, 1 + o) << combinedStockOfSmallest(sqlite3_column_double(s, 2 + o), pack, units, names)
+            << cellOf(s, 3 + o);
+        if (sqlite3_column_type(s, 8 + o) == SQLITE_NULL)
+            row << QStringLiteral("0") << QStringLiteral("0");
+        else
+            row << combinedStockOfSmallest(sqlite3_column_double(s, 7 + o), pack, units, names) << cellOf(s, 8 + o);
+        rows.push_back(row);
+    }
+    sqlite3_finalize(s);
+    return rows;
+}
+
+// As written: the table refilled in autocommit, then per row two queries and an autocommit update.
+void orderReportAsWritten(int side, bool byDay)
+{
+    sqlite3 *db = periodSet().bare;
+    const OrderReportKind &k = orderKind(side);
+    const ReportJob job = orderReportJob(k, byDay, {kFrom, kTo, {}, {}});
+    const QString table = byDay ? k.byDayTable : k.byProductTable;
+    bareExec(db, job.steps[0].sql);
+    bareExec(db, job.steps[1].sql, job.steps[1].values);
+    const Rows rows = bareRows(db, QStringLiteral("select rowid,编码,数量合计1%1 from %2")
+                                       .arg(byDay ? QStringLiteral(",日期") : QString(), table));
+    for (const QStringList &r : rows) {
+        const Rows units = bareRows(db, QStringLiteral("select 柜组,换算数,小包装 from 商品 where 编码=?"), {r[1]});
+        const QString ordered = FormatCombinedStock(r[2], units[0][0], units[0][1]);
+        const Rows done = bareRows(
+            db,
+            QStringLiteral(
+                "select sum(%2.数量),sum(%2.金额) from %1 join %2 on %1.单号=%2.单号 where %1.发票号<>'' and "
+                "%1.审核标志=1 and %2.品名 like '%%' and %2.编码=? and %3 and %1.%4 like '%%' group by %2.编码")
+                .arg(k.deliveryHeader, k.deliveryLines,
+                     byDay ? QStringLiteral("%1.日期=?").arg(k.deliveryHeader)
+                           : QStringLiteral("%1.日期>='%2' and %1.日期<='%3'").arg(k.deliveryHeader, kFrom, kTo),
+                     k.deliveryCounterpart),
+            byDay ? QVariantList{r[1], r[3]} : QVariantList{r[1]});
+        const QString doneQuantity =
+            done.empty()
+                ? QStringLiteral("0")
+                : combinedStockOfSmallest(done[0][0].toDouble(), units[0][2].toDouble(), units[0][0], units[0][1]);
+        bareExec(db, QStringLiteral("update %1 set 数量合计=?,完成数量=?,完成金额=? where rowid=?").arg(table),
+                 {ordered, doneQuantity, done.empty() ? 0.0 : done[0][1].toDouble(), r[0].toDouble()});
+    }
+}
+
+void BM_OrderReport(benchmark::State &state)
+{
+    const int side = int(state.range(0));
+    const bool byDay = state.range(1) != 0;
+    static bool compared[2][2] = {};
+    if (!compared[side][byDay]) {
+        const ReportRows ours = runOurs(orderReportJob(orderKind(side), byDay, {kFrom, kTo, {}, {}}));
+        sameRows(textsOf(ours, byDay ? 7 : 6), orderReportBare(side, byDay), "order report");
+        compared[side][byDay] = true;
+    }
+    for (auto _ : state) {
+        const ReportRows rows = runOurs(orderReportJob(orderKind(side), byDay, {kFrom, kTo, {}, {}}));
+        state.counters["rows"] = double(rows.rowCount());
+    }
+}
+void BM_OrderReportBareSql(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(orderReportBare(int(state.range(0)), state.range(1) != 0));
+}
+void BM_OrderReportAsWritten(benchmark::State &state)
+{
+    for (auto _ : state)
+        orderReportAsWritten(int(state.range(0)), state.range(1) != 0);
+}
+BENCHMARK(BM_OrderReport)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderReportBareSql)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderReportAsWritten)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- movement summary
+
+const QStringList kViews{QStringLiteral("input_view"),     QStringLiteral("returninput_view"),
+                         QStringLiteral("sell_view"),      QStringLiteral("sell_view1"),
+                         QStringLiteral("Othersell_view"), QStringLiteral("Othersell_view1")};
+
+// As written: six DROP and CREATE VIEW under the write lock, then the query over the views.
+Rows movementSixViews(bool category)
+{
+    sqlite3 *db = periodSet().bare;
+    bareExec(db, QStringLiteral("begin immediate"));
+    QString columns, joins;
+    for (int i = 0; i < kViews.size(); ++i) {
+        const MovementKind &k = movementKinds()[i];
+        sqlite3_exec(db, QStringLiteral("drop view %1").arg(kViews[i]).toUtf8().constData(), nullptr, nullptr, nullptr);
+        bareExec(db,
+                 QStringLiteral("create view %1 as select 编码,sum(数量) as %2,sum(金额) as %3 from %4,%5 where "
+                                "%4.单号=%5.单号 and %6 like '%%' and %4.审核标志='1' and 日期>='%7' and 日期<='%8'%9 "
+                                "group by 编码")
+                     .arg(kViews[i], k.quantityName, k.amountName, k.header, k.lines, k.warehouseColumn, kFrom, kTo,
+                          category ? QString() : QStringLiteral(" and 品名 like '%%'")));
+        columns += QStringLiteral(",%1.%2,%1.%3").arg(kViews[i], k.quantityName, k.amountName);
+        joins += QStringLiteral(" left join %1 on 商品.编码=%1.编码").arg(kViews[i]);
+    }
+    const Rows rows = bareRows(
+        db, QStringLiteral(
+                "select * from (select 商品.编码,商品.单位,商品.品名%1 from 商品 %2) as 结果表 where 采购进货数量>0 "
+                "or 采购退货数量>0 or 销售数量>0 or 销售退货数量>0 or 其它出库数量>0 or 其它入库数量>0")
+                .arg(columns, joins));
+    bareExec(db, QStringLiteral("commit"));
+    return rows;
+}
+
+void BM_MovementSummary(benchmark::State &state)
+{
+    static bool compared = false;
+    if (!compared) {
+        sameRows(textsOf(runOurs(movementJob({kFrom, kTo, {}, {}})), 15), movementSixViews(false), "movement summary");
+        compared = true;
+    }
+    for (auto _ : state) {
+        const ReportRows rows = state.range(0)
+                                    ? runOurs(movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {}))
+                                    : runOurs(movementJob({kFrom, kTo, {}, {}}));
+        state.counters["rows"] = double(rows.rowCount());
+    }
+}
+void BM_MovementSummaryBareSql(benchmark::State &state)
+{
+    const ReportJob job = state.range(0) ? movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
+                                         : movementJob({kFrom, kTo, {}, {}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareRows(periodSet().bare, job.select.sql, job.select.values));
+}
+void BM_MovementSummarySixViews(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(movementSixViews(state.range(0) != 0));
+}
+BENCHMARK(BM_MovementSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummaryBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummarySixViews)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// ---- price check
+
+// As written: per line the customer's kind, the product's price column named by it, and an autocommit insert.
+void priceCheckAsWritten()
+{
+    sqlite3 *db = periodSet().bare;
+    bareExec(db, QStringLiteral("delete from jgshb"));
+    const Rows lines =
+        bareRows(db,
+                 QStringLiteral("select 销售主.客户编码,编码,件售价,销售子.数量,销售子.金额,销售子.单号,销售子.品名,"
+                                "大单位 from 销售主,销售子 where 销售主.单号=销售子.单号 and 销售主.日期>=? and "
+                                "销售主.日期<=? order by 销售主.单号"),
+                 {kFrom, kTo});
+    for (const QStringList &l : lines) {
+        const Rows kind = bareRows(db, QStringLiteral("select 性质 from 客户 where 编码=?"), {l[0]});
+        const QString column = priceColumnOfKind(kind.empty() ? QString() : kind[0][0]);
+        if (column.isEmpty()) continue;
+        const Rows price =
+            bareRows(db, QStringLiteral("select 换算数,%1,小包装,大包装 from 商品 where 编码=?").arg(column), {l[1]});
+        if (price.empty()) continue;
+        const double normal = normalAmount(price[0][1].toDouble(), l[3].toDouble(), QStringLiteral("0.00"));
+        if (isUnderPriced(l[4].toDouble(), normal))
+            bareExec(db,
+                     QStringLiteral(
+                         "insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"),
+                     {l[5], l[6], normal, l[4].toDouble(), l[7], l[3].toDouble()});
+    }
+}
+
+// Bare: the one select of ours, the rule in code, the inserts prepared once in one transaction.
+void priceCheckBare()
+{
+    sqlite3 *db = periodSet().bare;
+    bareExec(db, QStringLiteral("begin immediate"));
+    bareExec(db, QStringLiteral("delete from jgshb"));
+    const ReportJob job = priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>());
+    QString kinds = QStringLiteral("case 客户.性质");
+    for (const char *k : {"售价",   "批价",   "进价",   "价格一", "价格二", "价格三", "价格四", "价格五",
+                          "价格6",  "价格7",  "价格8",  "价格9",  "价格10", "价格11", "价格12", "价格13",
+                          "价格14", "价格15", "价格16", "价格17", "价格18", "价格19", "价格20"})
+        kinds += QStringLiteral(" when '%1' then 商品.%2")
+                     .arg(QString::fromUtf8(k), priceColumnOfKind(QString::fromUtf8(k)));
+    sqlite3_stmt *s = prepared(
+        db,
+        QStringLiteral(
+            "select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,%1 end from 销售主 join 销售子 on "
+            "销售主.单号=销售子.单号 left join 客户 on 客户.编码=销售主.客户编码 left join 商品 on "
+            "商品.编码=销售子.编码 where 销售主.日期>=? and 销售主.日期<=?")
+            .arg(kinds),
+        {kFrom, kTo});
+    sqlite3_stmt *insert = prepared(
+        db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"));
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 5) == SQLITE_NULL) continue;
+        const double normal =
+            normalAmount(sqlite3_column_double(s, 5), sqlite3_column_double(s, 3), QStringLiteral("0.00"));
+        if (!isUnderPriced(sqlite3_column_double(s, 4), normal)) continue;
+        for (int c : {0, 1})
+            sqlite3_bind_text(insert, c + 1, reinterpret_cast<const char *>(sqlite3_column_text(s, c)), -1,
+                              SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 3, normal);
+        sqlite3_bind_double(insert, 4, sqlite3_column_double(s, 4));
+        sqlite3_bind_text(insert, 5, reinterpret_cast<const char *>(sqlite3_column_text(s, 2)), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_double(insert, 6, sqlite3_column_double(s, 3));
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_finalize(s);
+    benchmark::DoNotOptimize(bareRows(db, job.select.sql));
+    bareExec(db, QStringLiteral("commit"));
+}
+
+const QString kJgshb = QStringLiteral("select 单号,品名,正常销售价格,出货价格,出货单位,出货数量 from jgshb");
+
+void BM_PriceCheck(benchmark::State &state)
+{
+    static bool compared = false;
+    if (!compared) {
+        priceCheckAsWritten();
+        const Rows asWritten = bareRows(periodSet().bare, kJgshb);
+        const ReportRows ours =
+            runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>()));
+        sameRows(textsOf(ours, 6), asWritten, "price check");
+        compared = true;
+    }
+    for (auto _ : state) {
+        auto tally = std::make_shared<PriceCheckTally>();
+        const ReportRows rows = runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), tally));
+        state.counters["lines"] = double(tally->lines);
+        state.counters["listed"] = double(rows.rowCount());
+    }
+}
+void BM_PriceCheckBareSql(benchmark::State &state)
+{
+    for (auto _ : state)
+        priceCheckBare();
+}
+void BM_PriceCheckAsWritten(benchmark::State &state)
+{
+    for (auto _ : state)
+        priceCheckAsWritten();
+}
+BENCHMARK(BM_PriceCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceCheckBareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceCheckAsWritten)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- designable reports: a month of sales laid out with the report functions
+
+Report summaryReport(bool detail, bool cached)
+{
+    const Tdata &data = *periodSet().data;
+    const SummaryReportKind &k = salesSummaryReport();
+    const SummaryReportFilter filter{kFrom, kMonthEnd, {}, {}, {}};
+    Result<ReportDataSet> rows =
+        summaryReportRows(data, k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter);
+    if (!rows) qFatal("rows: %s", qPrintable(rows.error().detail));
+    Report report;
+    if (!report.loadFromFile(QStringLiteral(STORELEDGER_SOURCE_DIR "/apps/program/") +
+                             (detail ? k.detailTemplate : k.summaryTemplate)))
+        qFatal("template");
+    report.addDataSet(*rows);
+    report.addDataSet(ReportDataSet(
+        QStringLiteral("report_set_ado"),
+        {QStringLiteral("公司名"), QStringLiteral("销售电话"), QStringLiteral("传真"), QStringLiteral("地址")},
+        {{QStringLiteral("商行"), QString(), QString(), QString()}}));
+    report.setMasterDataSet(QStringLiteral("report_q"));
+    ReportFunctions functions = summaryReportFunctions(data, kFrom, kMonthEnd, {});
+    if (!cached) {
+        // as written: every call reads the product again
+        for (const QString &name : {QStringLiteral("get_zh"), QStringLiteral("get_dw"), QStringLiteral("get_jj")}) {
+            functions.functions.insert(name, [name, &data](const QVariantList &a) {
+                return summaryReportFunctions(data, kFrom, kMonthEnd, {}).functions.value(name)(a);
+            });
+        }
+    }
+    for (auto it = functions.functions.cbegin(); it != functions.functions.cend(); ++it)
+        report.addFunction(it.key(), it.value());
+    return report;
+}
+
+void BM_SummaryReportLaidOut(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Result<ReportDocument> doc = summaryReport(state.range(0) != 0, true).prepare();
+        if (!doc) qFatal("prepare: %s", qPrintable(doc.error().message));
+        state.counters["pages"] = double(doc->pages.size());
+    }
+}
+void BM_SummaryReportLaidOutReadingPerCall(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(summaryReport(state.range(0) != 0, false).prepare());
+}
+void BM_SummaryReportRowsBareSql(benchmark::State &state)
+{
+    const bool detail = state.range(0) != 0;
+    const SqlStatement s =
+        summaryReportStatement(salesSummaryReport(), detail, QStringLiteral("编码"), {kFrom, kMonthEnd, {}, {}, {}});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bareRows(periodSet().bare, s.sql, s.values));
+}
+BENCHMARK(BM_SummaryReportLaidOut)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryReportLaidOutReadingPerCall)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SummaryReportRowsBareSql)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+#include "foundation/logic/report/ReportDataSet.h"
+#include "inventory/logic/Borrowers.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Tdata;
+
+namespace inventory {
+
+// Borrowers whose code or name contains the text, by name.
+Result<QList<Borrower>> findBorrowers(const Tdata &data, const QString &text);
+// The borrower with exactly this code; nullopt when none.
+Result<std::optional<Borrower>> borrowerByCode(const Tdata &data, const QString &code);
+// The borrower's outstanding loans: unapproved documents saved as "借出", oldest first.
+Result<QStringList> openLoanNumbers(const Tdata &data, const QString &borrowerCode);
+// One lending document's print rows (data set "report_ado"): the borrower's name and phone and the lines.
+// A document whose borrower was deleted keeps its lines and the name it carries.
+Result<ReportDataSet> lendingPrintDataSet(const Tdata &data, const QString &number);
+
+} // namespace inventory

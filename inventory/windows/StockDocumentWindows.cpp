@@ -1,0 +1,54 @@
+#include "inventory/windows/StockDocumentWindows.h"
+
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/StocktakeActions.h"
+#include "inventory/windows/kcdb_frm.h"
+#include "inventory/windows/kcdb_loc_frm.h"
+#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/kcpd_modi_loc_frm.h"
+#include "inventory/windows/spjcgh_new_frm.h"
+
+#include "foundation/windows/WindowRegistry.h"
+
+namespace {
+template <typename Window> void showMaximized(Window &window)
+{
+    window.setWindowState(window.windowState() | Qt::WindowMaximized);
+    window.exec();
+}
+} // namespace
+
+void registerStockDocumentWindows()
+{
+    // the main window has checked each entry's right (库存盘点调整, 库存调拨, 借还货管理)
+    registerWindow(QStringLiteral("Tfrm_kcpd_modi"), [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        inventory::StocktakeActions sheets(data, engine);
+        Tfrm_kcpd_modi window(data, sheets, parent);
+        showMaximized(window);
+    });
+    registerWindow(QStringLiteral("Tfrm_kcpd_modi_loc"), [](QWidget *parent, Tdata &data, const QString &) {
+        // browse and print only: there is no sheet window to hand over to
+        inventory::DocumentEngine engine(data);
+        inventory::StocktakeActions sheets(data, engine);
+        Tfrm_kcpd_modi_loc lookup(data, sheets, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        lookup.BitBtn1Click();
+        showMaximized(lookup);
+    });
+    registerWindow(QStringLiteral("Tfrm_kcdb"), [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        Tfrm_kcdb window(data, engine, parent);
+        showMaximized(window);
+    });
+    registerWindow(QStringLiteral("Tfrm_kcdb_loc"), [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        Tfrm_kcdb_loc lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        lookup.BitBtn1Click();
+        showMaximized(lookup);
+    });
+    registerWindow(QStringLiteral("Tfrm_spjcgh_new"), [](QWidget *parent, Tdata &data, const QString &) {
+        inventory::DocumentEngine engine(data);
+        Tfrm_spjcgh_new window(data, engine, parent);
+        window.exec();
+    });
+}

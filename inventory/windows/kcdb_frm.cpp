@@ -1,0 +1,194 @@
+#include "inventory/windows/kcdb_frm.h"
+
+#include "inventory/logic/StockDocumentPrint.h"
+#include "inventory/logic/TransferPosting.h"
+#include "inventory/windows/StockEntryHelpers.h"
+#include "inventory/windows/StockLineServices.h"
+#include "inventory/windows/kcdb_loc_frm.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/popup_frm.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+using G = DocumentLineGrid;
+
+namespace {
+EntryTexts transferTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("库存调拨管理");
+    t.lookupCaption = QStringLiteral("查询调拨单");
+    t.approveCaption = QStringLiteral("审核单据");
+    t.closeQuestion = QStringLiteral("您现正在录入商品库存调拨单,要退出吗？");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.partyCodeCaption = QStringLiteral("客户编号");
+    t.orderCaption = QStringLiteral("订 单 号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("数量"),
+                    QStringLiteral("调出仓库"), QStringLiteral("折扣"),     QStringLiteral("调拨价"),
+                    QStringLiteral("调拨金额"), QStringLiteral("品名规格"), QStringLiteral("调入仓库"),
+                    QStringLiteral("备注")};
+    t.dateColumn = G::Free10;
+    t.dateIsFreeText = true;
+    return t;
+}
+
+const char *const kHints[][2] = {
+    {"TBO5B", "新增调拨单"},
+    {"TBO18C", "编辑修改当前调拨单"},
+    {"SBO1BC", "保存当前编辑的调拨单"},
+    {"TBO19C", "删除当前调拨单"},
+    {"SBO1BC10", "删除表格当前行数据"},
+    {"TBO16C", "打印当前调拨单"},
+    {"TBO7B", "查询历史调拨单"},
+    {"TBO17C", "审核单据后不会增加或减少库存"},
+    {"TBO88C", "反审单据后不会增加或减少库存"},
+    {"TBO1B", "移动到首张调拨单"},
+    {"TBO2B", "移动到上一张调拨单"},
+    {"TBO3B", "移动到下一张调拨单"},
+    {"TBO4B", "移动到尾张调拨单"},
+};
+} // namespace
+
+Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkTransfer), actions, stockLineServices(data),
+                         transferTexts(), parent)
+{
+    setObjectName(QStringLiteral("frm_kcdb"));
+    hideStockHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    hideStockHeadBox(m_partyName->parentWidget(), QStringLiteral("客户名称"));
+    hideStockHeadBox(m_partyCode, QStringLiteral("客户编号"));
+    hideStockHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
+    auto *panel = m_partyCode->parentWidget();
+    auto *banner = new QLabel(QStringLiteral("库存调拨"), panel);
+    banner->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1a4f8b;"));
+    placeHeadBox(QString(), banner, 1, 0);
+    m_remarkBox->show();
+    m_remarkBox->addItems({QStringLiteral("作为废品处理"), QStringLiteral("补货"), QStringLiteral("其它")});
+    m_remarkBox->setCurrentIndex(-1);
+    placeHeadBox(QStringLiteral("备 注："), m_remarkBox, 1, 1);
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("调拨总额"));
+
+    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
+    if (!locations) showError(locations.error());
+    m_lineLocations->addItems(locations.valueOr({}));
+    useLineLocations(m_lineLocations, QString());
+
+    G *grid = lineGrid();
+    grid->setColumnHidden(G::Discount, true);
+    grid->setColumnHidden(G::Free10, true);
+    grid->setPriceEditable(false);
+    grid->setLocationColumns({G::Location, G::Free9});
+    grid->setRowEndColumn(G::Free9);
+    grid->setColumnWidth(G::Free9, 100);
+    grid->setColumnWidth(G::Name, 300);
+    QHeaderView *header = grid->horizontalHeader();
+    header->moveSection(header->visualIndex(G::Free9), header->visualIndex(G::Location) + 1);
+    m_barcodeBox->hide();
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
+    button(QStringLiteral("ToolButton2"))->hide();
+    setToolbarHints(*this, kHints);
+    addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
+        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcdb::designReport);
+
+    connect(grid, &QTableWidget::cellChanged, this, &Tfrm_kcdb::locationChanged);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previous) {
+        if (lineGrid()->editing() && column == G::Free9 && previous != G::Free9) CheckStockAvailable(row);
+    });
+    connect(button(QStringLiteral("SBO1BC")), &QToolButton::pressed, this, [this] {
+        auto *wait = new Tfrm_popup(this);
+        if (auto *label = wait->findChild<QLabel *>(QStringLiteral("Label1")))
+            label->setText(QStringLiteral("正在调拨库存，请稍后......"));
+        wait->popUp();
+        QTimer::singleShot(0, wait, &QObject::deleteLater);
+    });
+}
+
+void Tfrm_kcdb::locationChanged(int row, int column)
+{
+    if (!lineGrid()->editing() || (column != G::Location && column != G::Free9)) return;
+    const QString out = lineGrid()->cell(row, G::Location).trimmed();
+    const QString in = lineGrid()->cell(row, G::Free9).trimmed();
+    if (out.isEmpty() || out != in) return;
+    prompts().warning(promptTitle(), column == G::Location ? QStringLiteral("警告!调出仓库不能等于调入仓库!")
+                                                           : QStringLiteral("警告!调入仓库不能等于调出仓库!"));
+    const QSignalBlocker quiet(lineGrid());
+    lineGrid()->setCell(row, column, QString());
+}
+
+bool Tfrm_kcdb::CheckStockAvailable(int row)
+{
+    const std::optional<QList<DocumentLine>> lines = gridLines();
+    if (!lines) return false;
+    int index = -1;
+    for (int i = 0; i < lines->size(); ++i)
+        if (lines->at(i).sequence == row + 1) index = i;
+    if (index < 0) return true;
+    const Result<QString> shortage = transferStockShortage(m_data, *lines, index);
+    if (shortage && shortage->isEmpty()) return true;
+    if (!shortage)
+        showError(shortage.error());
+    else
+        prompts().warning(promptTitle(), *shortage);
+    lineGrid()->setCell(row, G::Quantity, QStringLiteral("0"));
+    recomputeTotals();
+    return false;
+}
+
+void Tfrm_kcdb::readLineExtras(int row, DocumentLine &line) const
+{
+    line.outLocation = lineGrid()->cell(row, G::Location).trimmed();
+    line.location = lineGrid()->cell(row, G::Free9).trimmed();
+    line.remark = QStringLiteral("0");
+}
+
+void Tfrm_kcdb::showLineExtras(int row, const DocumentLine &line)
+{
+    const QSignalBlocker quiet(lineGrid());
+    lineGrid()->setCell(row, G::Location, line.outLocation);
+    lineGrid()->setCell(row, G::Free9, line.location);
+}
+
+void Tfrm_kcdb::openLookup()
+{
+    Tfrm_kcdb_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tfrm_kcdb::printDocument()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, number);
+    if (!rows) return showError(rows.error());
+    Result<Report> report =
+        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), inventory::transferTemplate(), this);
+}
+
+void Tfrm_kcdb::designReport()
+{
+    prompts().information(promptTitle(),
+                          QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-"
+                                         "qmfrf文件夹下面扩展名为[.frf]文件 复制一份起来即可!"));
+    Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, currentNumber());
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    if (!header) return showError(header.error());
+    openReportDesigner(this, inventory::transferTemplate(), {*rows, *header},
+                       inventory::stockReportFunctions(m_data, QString(), QString()));
+}

@@ -1,0 +1,47 @@
+#include "inventory/windows/kcdb_loc_frm.h"
+
+#include "inventory/logic/StockDocumentPrint.h"
+#include "inventory/windows/StockEntryHelpers.h"
+
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+LookupTexts transferLookupTexts()
+{
+    LookupTexts t;
+    t.caption = QStringLiteral("调拨单据查询");
+    t.partyCodeCaption = QStringLiteral("客户编码");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.dateCaption = QStringLiteral("日期范围");
+    t.copyButton = QStringLiteral("RzButton1");
+    t.copyCaption = QStringLiteral("复制新单");
+    t.returnButton = QStringLiteral("RzButton3");
+    return t;
+}
+} // namespace
+
+Tfrm_kcdb_loc::Tfrm_kcdb_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                             QWidget *parent)
+    : TDocumentLookupForm(data, documentKind(TDocumentKind::dkTransfer), actions, transferLookupTexts(), mode, entry,
+                          parent)
+{
+    setObjectName(QStringLiteral("frm_kcdb_loc"));
+    hideStockHeadBox(m_partyCode, QStringLiteral("客户编码"));
+    hideStockHeadBox(m_partyName->parentWidget(), QStringLiteral("客户名称"));
+    for (const char *name : {"BitBtn3", "BitBtn7"})
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) b->hide();
+}
+
+void Tfrm_kcdb_loc::printDetail(const QString &number)
+{
+    Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, number);
+    if (!rows) return showError(rows.error());
+    Result<Report> report =
+        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), inventory::transferTemplate(), this);
+}

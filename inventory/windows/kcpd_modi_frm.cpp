@@ -1,0 +1,256 @@
+#include "inventory/windows/kcpd_modi_frm.h"
+
+#include "inventory/logic/StockDocumentPrint.h"
+#include "inventory/logic/StocktakeActions.h"
+#include "inventory/windows/StockEntryHelpers.h"
+#include "inventory/windows/StockLineServices.h"
+#include "inventory/windows/kcpd_modi_loc_frm.h"
+#include "inventory/windows/pdj_frm.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/documents/DocumentCells.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/popup_frm.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+using G = DocumentLineGrid;
+
+namespace {
+EntryTexts stocktakeTexts()
+{
+    EntryTexts t;
+    t.caption = QStringLiteral("库存盘点管理");
+    t.lookupCaption = QStringLiteral("查询盘点单");
+    t.approveCaption = QStringLiteral("审核盘点单");
+    t.closeQuestion = QStringLiteral("您现正在盘点库存,要退出盘点吗？");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.partyCodeCaption = QStringLiteral("客户编号");
+    t.orderCaption = QStringLiteral("订 单 号");
+    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("盘存数量"),
+                    QStringLiteral("仓库"),     QStringLiteral("折扣"),     QStringLiteral("进价"),
+                    QStringLiteral("盘存金额"), QStringLiteral("品名规格"), QStringLiteral("帐面数量"),
+                    QStringLiteral("帐面金额")};
+    t.dateColumn = G::Free10;
+    t.dateIsFreeText = true;
+    return t;
+}
+
+const char *const kHints[][2] = {
+    {"TBO6B", "关闭窗体"},
+    {"TBO5B", "新增盘点单"},
+    {"TBO18C", "编辑修改当前盘点单"},
+    {"SBO1BC", "保存当前编辑的盘点单"},
+    {"SBO2BC", "放弃新增或修改"},
+    {"TBO19C", "删除当前盘点单"},
+    {"SBO1BC9", "表格增加一行"},
+    {"SBO1BC10", "删除表格当前数据"},
+    {"TBO16C", "打印当前盘点单"},
+    {"TBO7B", "查询以往盘点的单据"},
+    {"TBO17C", "审核盘点单后，将直接把库存更新为所盘点的数量"},
+    {"TBO1B", "移动到首张盘点单"},
+    {"TBO2B", "移动到上一张盘点单"},
+    {"TBO3B", "移动到下一张盘点单"},
+    {"TBO4B", "移动到尾张盘点单"},
+    {"SButton1", "从盘点机导入已盘好的库存数据"},
+};
+} // namespace
+
+Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkStocktake), actions, stockLineServices(data),
+                         stocktakeTexts(), parent)
+{
+    setObjectName(QStringLiteral("frm_kcpd_modi"));
+    hideStockHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    hideStockHeadBox(m_partyName->parentWidget(), QStringLiteral("客户名称"));
+    hideStockHeadBox(m_partyCode, QStringLiteral("客户编号"));
+    hideStockHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
+    auto *panel = m_partyCode->parentWidget();
+    auto *banner = new QLabel(QStringLiteral("库存盘点"), panel);
+    banner->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1a4f8b;"));
+    placeHeadBox(QString(), banner, 1, 0);
+    m_locationBox->show();
+    m_locationBox->setMinimumWidth(160);
+    placeHeadBox(QStringLiteral("盘点仓库"), m_locationBox, 1, 1);
+    m_remarkBox->show();
+    placeHeadBox(QStringLiteral("备 注"), m_remarkBox, 2, 1);
+    m_noteBox = new QLineEdit(panel);
+    m_noteBox->setObjectName(QStringLiteral("Edit14"));
+    m_noteBox->setMaxLength(13);
+    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
+    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
+    if (!locations) showError(locations.error());
+    m_locationBox->addItems(locations.valueOr({}));
+    m_locationBox->setCurrentIndex(-1);
+
+    G *grid = lineGrid();
+    grid->setColumnCount(kGainLossColumn + 1);
+    grid->setHorizontalHeaderItem(kGainLossColumn, new QTableWidgetItem(QStringLiteral("盘点赢亏")));
+    grid->setColumnHidden(G::Location, true);
+    grid->setColumnHidden(G::Discount, true);
+    grid->setPriceEditable(false);
+    grid->setReadOnlyColumns({G::Free9, G::Free10, kGainLossColumn});
+    grid->setRowEndColumn(G::Quantity);
+    grid->setColumnWidth(G::Name, 300);
+
+    // 盘点机导入: an editing button, next to 删行
+    QToolButton *rowDelete = button(QStringLiteral("SBO1BC10"));
+    auto *collector = new QToolButton(rowDelete->parentWidget());
+    collector->setObjectName(QStringLiteral("SButton1"));
+    collector->setText(QStringLiteral("盘点机导入"));
+    collector->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    auto *bar = static_cast<QBoxLayout *>(rowDelete->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO7B"))), collector);
+    connect(collector, &QToolButton::clicked, this, &Tfrm_kcpd_modi::SButton1Click);
+    button(QStringLiteral("ToolButton2"))->hide();
+    setToolbarHints(*this, kHints);
+
+    addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
+        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcpd_modi::designReport);
+
+    connect(m_locationBox, &QComboBox::activated, this, &Tfrm_kcpd_modi::locationChosen);
+    // 新增: no line before the location is chosen
+    connect(button(QStringLiteral("TBO5B")), &QToolButton::clicked, this, [this] {
+        lineGrid()->setEditing(false);
+        lineGrid()->setEnabled(false);
+        m_locationBox->setEnabled(true);
+        m_locationBox->setCurrentIndex(-1);
+        prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
+        m_locationBox->setFocus();
+    });
+    // 修改: the sheet keeps its location
+    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, [this] {
+        m_locationBox->setEnabled(false);
+        lineGrid()->setEnabled(true);
+    });
+    // a reversal ends the window's work on that sheet
+    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
+        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
+    });
+    connect(grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
+        if (column == G::Code && lineGrid()->editing()) showBook(row);
+    });
+    // the wait box while the save works out the gains and losses; gone once the click's work is done
+    connect(button(QStringLiteral("SBO1BC")), &QToolButton::pressed, this, [this] {
+        auto *wait = new Tfrm_popup(this);
+        if (auto *label = wait->findChild<QLabel *>(QStringLiteral("Label1")))
+            label->setText(QStringLiteral("正在计算盘点库存的赢亏......"));
+        wait->popUp();
+        QTimer::singleShot(0, wait, &QObject::deleteLater);
+    });
+    // the date and time of a sheet are its 盘点日期 and 盘点时间
+    m_dateBox->setToolTip(QStringLiteral("盘点日期"));
+}
+
+void Tfrm_kcpd_modi::locationChosen()
+{
+    if (!isEditing()) return;
+    if (m_locationBox->findText(m_locationBox->currentText()) < 0) {
+        prompts().information(promptTitle(), QStringLiteral("此货位不存在!"));
+        return;
+    }
+    m_locationBox->setEnabled(false);
+    lineGrid()->setEnabled(true);
+    lineGrid()->setEditing(true);
+    lineGrid()->setFocus();
+    lineGrid()->setCurrentCell(0, G::Code);
+}
+
+void Tfrm_kcpd_modi::showBook(int row)
+{
+    const QString code = lineGrid()->cell(row, G::Code).trimmed();
+    if (code.isEmpty() || m_locationBox->currentText().trimmed().isEmpty()) return;
+    const Result<inventory::BookStock> book = inventory::stocktakeBook(m_data, m_locationBox->currentText(), code);
+    if (!book) return; // a product that is not (yet) one: the cells stay
+    const QSignalBlocker quiet(lineGrid());
+    lineGrid()->setCell(row, G::Free9, book->quantityText);
+    lineGrid()->setCell(row, G::Free10, formatMoney(book->amount));
+}
+
+void Tfrm_kcpd_modi::showHeadExtras(const DocumentHead &head)
+{
+    m_noteBox->setText(head.note);
+    m_locationBox->setCurrentText(head.location);
+}
+
+void Tfrm_kcpd_modi::readHeadExtras(DocumentHead &head) const
+{
+    head.note = m_noteBox->text().trimmed();
+}
+
+void Tfrm_kcpd_modi::clearHeadExtras()
+{
+    m_noteBox->clear();
+}
+
+void Tfrm_kcpd_modi::showLineExtras(int row, const DocumentLine &line)
+{
+    lineGrid()->setCell(row, G::Free9, line.bookQuantity);
+    lineGrid()->setCell(row, G::Free10, formatMoney(line.bookAmount));
+    lineGrid()->setCell(row, G::Discount, QStringLiteral("1.00"));
+    lineGrid()->setCell(row, kGainLossColumn, line.gainLoss);
+}
+
+void Tfrm_kcpd_modi::openLookup()
+{
+    Tfrm_kcpd_modi_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    lookup.BitBtn1Click();
+    lookup.exec();
+}
+
+void Tfrm_kcpd_modi::printDocument()
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return;
+    Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, number);
+    if (!rows) return showError(rows.error());
+    Result<Report> report =
+        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), inventory::stocktakeTemplate(), this);
+}
+
+void Tfrm_kcpd_modi::designReport()
+{
+    prompts().information(promptTitle(),
+                          QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-"
+                                         "qmfrf文件夹下面扩展名为[.frf]文件 复制一份起来即可!"));
+    Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, currentNumber());
+    if (!rows) return showError(rows.error());
+    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    if (!header) return showError(header.error());
+    openReportDesigner(this, inventory::stocktakeTemplate(), {*rows, *header},
+                       inventory::stockReportFunctions(m_data, QString(), QString()));
+}
+
+void Tfrm_kcpd_modi::SButton1Click()
+{
+    if (!isEditing()) return NewDocument();
+    if (m_locationBox->isEnabled() || m_locationBox->currentText().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
+        m_locationBox->setFocus();
+        return;
+    }
+    Tfrm_pdj import(m_data, *this, this);
+    import.exec();
+}
+
+void Tfrm_kcpd_modi::takeCollectedLines(const QList<DocumentLine> &lines)
+{
+    showLines(lines);
+    for (int r = 0; r < lineGrid()->lineCount(); ++r) {
+        lineGrid()->setCell(r, G::Discount, QStringLiteral("1.00"));
+        showBook(r);
+    }
+    recomputeTotals();
+    lineGrid()->appendLine();
+}

@@ -1,0 +1,46 @@
+#include "inventory/windows/kcpd_modi_loc_frm.h"
+
+#include "inventory/logic/StockDocumentPrint.h"
+#include "inventory/windows/StockEntryHelpers.h"
+
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+LookupTexts stocktakeLookupTexts()
+{
+    LookupTexts t;
+    t.caption = QStringLiteral("库存盘点单据查询");
+    t.partyCodeCaption = QStringLiteral("客户编码");
+    t.partyNameCaption = QStringLiteral("附加说明");
+    t.dateCaption = QStringLiteral("日期范围");
+    t.copyButton = QStringLiteral("RzButton1");
+    t.copyCaption = QStringLiteral("复制新单");
+    t.returnButton = QStringLiteral("RzButton3");
+    return t;
+}
+} // namespace
+
+Tfrm_kcpd_modi_loc::Tfrm_kcpd_modi_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                       QWidget *parent)
+    : TDocumentLookupForm(data, documentKind(TDocumentKind::dkStocktake), actions, stocktakeLookupTexts(), mode, entry,
+                          parent)
+{
+    setObjectName(QStringLiteral("frm_kcpd_modi_loc"));
+    hideStockHeadBox(m_partyCode, QStringLiteral("客户编码"));
+    for (const char *name : {"BitBtn3", "BitBtn7"})
+        if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) b->hide();
+}
+
+void Tfrm_kcpd_modi_loc::printDetail(const QString &number)
+{
+    Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, number);
+    if (!rows) return showError(rows.error());
+    Result<Report> report =
+        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), inventory::stocktakeTemplate(), this);
+}

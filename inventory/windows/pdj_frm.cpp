@@ -1,0 +1,29 @@
+#include "inventory/windows/pdj_frm.h"
+
+#include "inventory/windows/kcpd_modi_frm.h"
+
+namespace {
+CollectorFormSetup stocktakeSetup(Tfrm_kcpd_modi &sheet)
+{
+    CollectorFormSetup s;
+    s.table = inventory::stocktakeCollectorTable();
+    s.modeCaption = QStringLiteral("导入数据时，处理已在盘点单中商品的数量方式：");
+    s.chooseName = QStringLiteral("RzButton1");
+    s.readName = QStringLiteral("RzButton2");
+    s.importName = QStringLiteral("RzButton3");
+    s.closeName = QStringLiteral("RzButton4");
+    s.countName = QStringLiteral("Label11");
+    s.gridName = QStringLiteral("ad1");
+    s.closeAfterImport = true;
+    s.batch = 30;
+    s.headline = QStringLiteral("导入盘点机/PAD的数据");
+    s.takeLines = [&sheet](const QList<DocumentLine> &lines) { sheet.takeCollectedLines(lines); };
+    return s;
+}
+} // namespace
+
+Tfrm_pdj::Tfrm_pdj(Tdata &data, Tfrm_kcpd_modi &sheet, QWidget *parent)
+    : TCollectorImportForm(data, sheet, stocktakeSetup(sheet), parent)
+{
+    setObjectName(QStringLiteral("frm_pdj"));
+}

@@ -1,0 +1,140 @@
+#include "reports/logic/PriceCheck.h"
+
+#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/Money.h"
+
+#include <QSqlQuery>
+
+namespace reports {
+
+namespace {
+
+struct PriceKind {
+    const char16_t *kind;
+    const char16_t *column;
+};
+// The fixed table of kinds: a column name never comes from stored text.
+constexpr PriceKind kPriceKinds[] = {
+    {u"售价", u"售价"},     {u"批价", u"批价"},     {u"进价", u"进价"},     {u"价格一", u"价格一"},
+    {u"价格二", u"价格二"}, {u"价格三", u"价格三"}, {u"价格四", u"价格四"}, {u"价格五", u"价格五"},
+    {u"价格6", u"价格六"},  {u"价格7", u"价格七"},  {u"价格8", u"价格八"},  {u"价格9", u"价格九"},
+    {u"价格10", u"价格十"}, {u"价格11", u"价格11"}, {u"价格12", u"价格12"}, {u"价格13", u"价格13"},
+    {u"价格14", u"价格14"}, {u"价格15", u"价格15"}, {u"价格16", u"价格16"}, {u"价格17", u"价格17"},
+    {u"价格18", u"价格18"}, {u"价格19", u"价格19"}, {u"价格20", u"价格20"},
+};
+constexpr qint64 kProgressEvery = 1000;
+
+QString priceCase()
+{
+    QString sql = QStringLiteral("case 客户.性质");
+    for (const PriceKind &k : kPriceKinds)
+        sql += QStringLiteral(" when '%1' then 商品.%2").arg(QString::fromUtf16(k.kind), QString::fromUtf16(k.column));
+    return sql + QStringLiteral(" end");
+}
+
+Result<void> checkLines(Tdata &db, const QString &from, const QString &to, const QString &mask, PriceCheckTally &tally,
+                        const std::function<bool(qint64)> &progress)
+{
+    const QString sql =
+        QStringLiteral("select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,商品.编码,%1 "
+                       "from 销售主 join 销售子 on 销售主.单号=销售子.单号 "
+                       "left join 客户 on 客户.编码=销售主.客户编码 "
+                       "left join 商品 on 商品.编码=销售子.编码 "
+                       "where 销售主.日期>=? and 销售主.日期<=? order by 销售主.单号,销售子.序号")
+            .arg(priceCase());
+    Result<QSqlQuery> read = db.run(sql, {from, to});
+    if (!read) return read.error();
+    QSqlQuery q = std::move(read).value();
+    // the lines are read to the end first: one statement open at a time on the connection
+    QList<QVariantList> lines;
+    while (q.next())
+        lines << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
+    if (q.lastError().isValid()) return statementError(sql, q.lastError());
+    q.finish();
+    PreparedStatement insert(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) "
+                                                "values(?,?,?,?,?,?)"));
+    if (Result<void> ready = insert.prepare(); !ready) return ready;
+    for (const QVariantList &line : lines) {
+        ++tally.lines;
+        if (line[5].isNull() || line[6].isNull()) {
+            ++tally.skipped; // no customer, no product, a kind naming no column, or no price
+        } else {
+            const double quantity = line[3].toDouble(), amount = line[4].toDouble();
+            const double normal = normalAmount(line[6].toDouble(), quantity, mask);
+            if (isUnderPriced(amount, normal)) {
+                if (Result<QSqlQuery *> done = insert.run({line[0], line[1], normal, amount, line[2], quantity}); !done)
+                    return done.error();
+                ++tally.listed;
+            }
+        }
+        if (tally.lines % kProgressEvery == 0 && !progress(tally.lines)) return makeError(QStringLiteral("核查已取消"));
+    }
+    progress(tally.lines);
+    return {};
+}
+
+} // namespace
+
+QString priceColumnOfKind(const QString &kind)
+{
+    for (const PriceKind &k : kPriceKinds)
+        if (kind == QString::fromUtf16(k.kind)) return QString::fromUtf16(k.column);
+    return {};
+}
+
+double normalAmount(double unitPrice, double quantity, const QString &mask)
+{
+    return formatMoney(unitPrice * quantity, mask).toDouble();
+}
+
+bool isUnderPriced(double amount, double normal)
+{
+    return amount < normal;
+}
+
+QList<ReportColumn> priceCheckColumns()
+{
+    return {textColumn(QStringLiteral("单号")),
+            textColumn(QStringLiteral("品名")),
+            numberColumn(QStringLiteral("正常销售价格"), QStringLiteral("正常应该销售的价格")),
+            numberColumn(QStringLiteral("出货价格"), QStringLiteral("销售开单出货价格")),
+            textColumn(QStringLiteral("出货单位"), QStringLiteral("单位")),
+            numberColumn(QStringLiteral("出货数量"))};
+}
+
+ReportJob priceCheckJob(const QString &from, const QString &to, const QString &mask,
+                        std::shared_ptr<PriceCheckTally> tally)
+{
+    ReportJob job;
+    job.steps << SqlStatement{QStringLiteral("delete from jgshb"), {}};
+    job.work = [from, to, mask, tally](Tdata &db, const std::function<bool(qint64)> &progress) {
+        *tally = PriceCheckTally();
+        return checkLines(db, from, to, mask, *tally, progress);
+    };
+    job.select.sql =
+        QStringLiteral("select 单号,品名,正常销售价格,出货价格,出货单位,出货数量 from jgshb order by 单号");
+    job.columns = priceCheckColumns();
+    job.scratchTables << QStringLiteral("jgshb");
+    return job;
+}
+
+QString skippedLinesMessage(const PriceCheckTally &tally)
+{
+    if (tally.skipped == 0) return {};
+    return QStringLiteral("有%1行销售明细缺少客户、商品、价格类别或价格，未能核查。").arg(tally.skipped);
+}
+
+} // namespace reports
+
+namespace reports {
+
+Result<std::optional<bool>> saleApproved(const Tdata &data, const QString &number)
+{
+    Result<QVariant> flag = data.scalar(QStringLiteral("select 审核标志 from 销售主 where 单号=?"), {number.trimmed()});
+    if (!flag) return flag.error();
+    if (!flag->isValid()) return std::optional<bool>();
+    return std::optional<bool>(flag->toInt() == 1);
+}
+
+} // namespace reports

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/logic/report/ReportDataSet.h"
+#include "reports/logic/ReportTable.h"
+
+#include <QString>
+
+namespace reports {
+
+// "%" + the trimmed box + "%": an empty box gives "%%", which matches every value but a null.
+QString likePattern(const QString &box);
+// True when a product-name box holds "[" or "]", which the reports refuse before they run.
+bool holdsBrackets(const QString &productName);
+// "请先将商品的(中括号)[  ]和括号里面的内容删除后!再进行商品查询!"
+QString bracketMessage();
+// The rows of a finished run as a report's data set, under the statement's column names.
+ReportDataSet dataSetOfRows(const QString &name, const ReportRows &rows);
+
+} // namespace reports

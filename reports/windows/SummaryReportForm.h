@@ -1,0 +1,70 @@
+#pragma once
+
+#include "reports/logic/SummaryReport.h"
+
+#include "foundation/logic/report/Report.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class Tdata;
+
+namespace reports {
+
+class GoodsFinderPanel;
+
+// The purchase-receipt or sales report printed through a template the user may design: detail or summary,
+// the order of RadioButton3 to RadioButton6, the report functions, the designer bound to the last run's rows.
+class SummaryReportForm : public QDialog {
+    Q_OBJECT
+  public:
+    SummaryReportForm(Tdata &data, const SummaryReportKind &kind, bool sales, QWidget *parent = nullptr);
+
+    const SummaryOrderState &order() const { return m_order; }
+    // The report of the chosen kind on the boxes: report_q, the company header and the functions; nothing (after
+    // the message) on brackets, a failed statement or no rows.
+    std::optional<Report> buildReport();
+    // TBO7B
+    void runReport();
+    // N1, N2
+    void design(bool detail);
+    QMenu *designMenu() const { return m_menu; }
+
+  private:
+    SummaryReportFilter filter() const;
+    void pickCounterpart();
+
+    Tdata &m_data;
+    const SummaryReportKind &m_kind;
+    bool m_sales;
+    SummaryOrderState m_order;
+    QDateEdit *m_from, *m_to;
+    QComboBox *m_warehouse;
+    QLineEdit *m_productBox, *m_counterpartBox, *m_codeBox;
+    QRadioButton *m_detail;
+    QLabel *m_designLabel;
+    QMenu *m_menu;
+    GoodsFinderPanel *m_finder;
+    std::optional<ReportDataSet> m_lastRows; // report_q of the last run
+};
+
+} // namespace reports
+
+class Tfrm_report_cgjh : public reports::SummaryReportForm {
+    Q_OBJECT
+  public:
+    explicit Tfrm_report_cgjh(Tdata &data, QWidget *parent = nullptr);
+};
+
+class Tfrm_report_sellmx : public reports::SummaryReportForm {
+    Q_OBJECT
+  public:
+    explicit Tfrm_report_sellmx(Tdata &data, QWidget *parent = nullptr);
+};

@@ -1,0 +1,111 @@
+#include "reports/windows/jxchz_frm.h"
+
+#include "reports/logic/MovementSummary.h"
+#include "reports/windows/GoodsFinderPanel.h"
+#include "reports/windows/PeriodReportParts.h"
+#include "reports/windows/ReportCategoryTree.h"
+#include "reports/windows/ReportView.h"
+
+#include "foundation/windows/DataGrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace reports;
+
+Tfrm_jxchz::Tfrm_jxchz(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+{
+    setObjectName(QStringLiteral("Tfrm_jxchz"));
+    setWindowTitle(QStringLiteral("任意时间段进销存明细"));
+    auto *close = reportToolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), QStringLiteral("关闭"), this);
+    auto *refresh = reportToolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), QStringLiteral("刷新"), this);
+    auto *exportButton =
+        reportToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStringLiteral("导出"), this);
+    auto *tools = new QHBoxLayout;
+    for (QToolButton *b : {close, refresh, exportButton})
+        tools->addWidget(b);
+    tools->addStretch(1);
+
+    m_from = reportDateBox(QStringLiteral("dt1"), 30, this);
+    m_to = reportDateBox(QStringLiteral("dt2"), 0, this);
+    m_warehouse = warehouseBox(data, this);
+    m_warehouse->setToolTip(QStringLiteral("要汇总全部仓库,清空本框即可"));
+    m_productBox = new QLineEdit(this);
+    m_productBox->setObjectName(QStringLiteral("Edit1"));
+    m_productBox->setToolTip(QStringLiteral("支持模糊查找,不能含有大括号'[']'哦"));
+    auto *findGoods = new QPushButton(QStringLiteral("查找商品"), this);
+    findGoods->setObjectName(QStringLiteral("BitBtn3"));
+    auto *query = new QPushButton(QStringLiteral("查询"), this);
+    query->setObjectName(QStringLiteral("LbSpeedButton1"));
+    auto *filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("日期从："), this));
+    filters->addWidget(m_from);
+    filters->addWidget(new QLabel(QStringLiteral("至"), this));
+    filters->addWidget(m_to);
+    filters->addWidget(new QLabel(QStringLiteral("仓库："), this));
+    filters->addWidget(m_warehouse);
+    filters->addWidget(new QLabel(QStringLiteral("商品名称："), this));
+    filters->addWidget(m_productBox, 1);
+    filters->addWidget(findGoods);
+    filters->addWidget(query);
+
+    m_tree = new ReportCategoryTree(data, this);
+    m_tree->setObjectName(QStringLiteral("TreeView1"));
+    m_tree->CreateTree(QStringLiteral("商品类别"), QStringLiteral("0"));
+    auto *grid = new DataGrid(this);
+    grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_view = new ReportView(data, grid, this);
+    m_view->setColumns(movementColumns(), QStringLiteral("品名"));
+    auto *split = new QSplitter(this);
+    split->addWidget(m_tree);
+    split->addWidget(grid);
+    split->setStretchFactor(1, 1);
+    split->setSizes({180, 900});
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addLayout(filters);
+    layout->addWidget(split, 1);
+
+    GoodsFinderPanel::Options options;
+    options.searchOnChange = true;
+    options.enterKeepsFocus = true;
+    options.openingList = [] { return SqlStatement{QStringLiteral("select * from 商品"), {}}; };
+    m_finder = new GoodsFinderPanel(data, m_productBox, options, this);
+
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(refresh, &QToolButton::clicked, this, &Tfrm_jxchz::runByBoxes);
+    connect(query, &QPushButton::clicked, this, &Tfrm_jxchz::runByBoxes);
+    connect(exportButton, &QToolButton::clicked, this, &Tfrm_jxchz::exportRows);
+    connect(m_tree, &ReportCategoryTree::nodePressed, this, &Tfrm_jxchz::runByCategory);
+    connect(findGoods, &QPushButton::clicked, this, [this, findGoods] {
+        m_finder->move(findGoods->mapTo(this, QPoint(0, findGoods->height())));
+        m_finder->open();
+    });
+    resize(1100, 640);
+}
+
+void Tfrm_jxchz::runByBoxes()
+{
+    // every box is a bound value: nothing typed reaches the statement's text
+    m_view->run(movementJob({dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), m_productBox->text()}));
+}
+
+void Tfrm_jxchz::runByCategory(const TTreeData &node, bool root)
+{
+    const QString name = node.name.trimmed();
+    const QString code = root || name.isEmpty() || name == QStringLiteral("商品类别") ? QString() : node.code.trimmed();
+    m_view->run(movementCategoryJob(m_data, {dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), {}}, code));
+}
+
+void Tfrm_jxchz::exportRows()
+{
+    m_view->exportRows(QStringLiteral("任意时间进销存汇总"));
+}

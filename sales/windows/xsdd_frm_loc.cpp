@@ -1,0 +1,55 @@
+#include "sales/windows/xsdd_frm_loc.h"
+
+#include "sales/logic/CustomerDocumentPrint.h"
+#include "sales/windows/CustomerDocumentPrinting.h"
+
+#include "masterdata/windows/Pickers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+LookupTexts orderLookupTexts()
+{
+    LookupTexts t;
+    t.caption = QStringLiteral("销售订单查询");
+    t.partyCodeCaption = QStringLiteral("客户编码");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.dateCaption = QStringLiteral("日期范围");
+    t.copyButton = QStringLiteral("RzButton1");
+    t.copyCaption = QStringLiteral("导入>>");
+    t.returnButton = QStringLiteral("RzButton3");
+    return t;
+}
+} // namespace
+
+Txsdd_loc_frm::Txsdd_loc_frm(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                             QWidget *parent)
+    : TDocumentLookupForm(data, documentKind(TDocumentKind::dkCustomerOrder), actions, orderLookupTexts(), mode, entry,
+                          parent)
+{
+    setObjectName(QStringLiteral("xsdd_loc_frm"));
+    // no statement and no 退出 here
+    for (const char *name : {"BitBtn3", "BitBtn6"})
+        findChild<QPushButton *>(QString::fromLatin1(name))->hide();
+    // 导入>> chooses the order instead of copying it: the sales window makes the new sale from it
+    auto *importButton = findChild<QPushButton *>(QStringLiteral("RzButton1"));
+    importButton->disconnect(this);
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        m_chosen = currentNumber();
+        if (!m_chosen.isEmpty()) accept();
+    });
+}
+
+void Txsdd_loc_frm::printDetail(const QString &number)
+{
+    printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
+                          QStringLiteral("客户订单信息报表"), sales::customerOrderTemplate(), this);
+}
+
+void Txsdd_loc_frm::pickParty()
+{
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this);
+    if (chosen) m_partyName->setText(chosen->name.trimmed());
+}

@@ -1,0 +1,53 @@
+#include "sales/windows/xsthgl_modi_loc_frm.h"
+
+#include "sales/logic/CustomerDocumentPrint.h"
+#include "sales/windows/CustomerDocumentPrinting.h"
+
+#include "masterdata/windows/Pickers.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+LookupTexts returnLookupTexts()
+{
+    LookupTexts t;
+    t.caption = QStringLiteral("退货单据查询");
+    t.partyCodeCaption = QStringLiteral("客户编码");
+    t.partyNameCaption = QStringLiteral("客户名称");
+    t.dateCaption = QStringLiteral("日期范围");
+    t.copyButton = QStringLiteral("RzButton3");
+    t.copyCaption = QStringLiteral("复制销售单");
+    t.returnButton = QStringLiteral("RzButton1");
+    return t;
+}
+} // namespace
+
+Tfrm_xsthgl_modi_loc::Tfrm_xsthgl_modi_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                           QWidget *parent)
+    : TDocumentLookupForm(data, documentKind(TDocumentKind::dkSalesReturn), actions, returnLookupTexts(), mode, entry,
+                          parent)
+{
+    setObjectName(QStringLiteral("frm_xsthgl_modi_loc"));
+    findChild<QPushButton *>(QStringLiteral("BitBtn6"))->hide(); // closed with its close box
+    findChild<QPushButton *>(QStringLiteral("BitBtn7"))->setToolTip(QStringLiteral("查找客户"));
+}
+
+void Tfrm_xsthgl_modi_loc::printDetail(const QString &number)
+{
+    printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
+                          QStringLiteral("客户退货信息报表"), sales::customerReturnTemplate(), this);
+}
+
+void Tfrm_xsthgl_modi_loc::printStatement(const LookupFilter &filter)
+{
+    printCustomerStatement(m_data, m_kind, filter, QStringLiteral("客户退货信息报表"),
+                           sales::customerReturnStatementTemplate(), this);
+}
+
+void Tfrm_xsthgl_modi_loc::pickParty()
+{
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this);
+    if (chosen) m_partyName->setText(chosen->name.trimmed());
+}

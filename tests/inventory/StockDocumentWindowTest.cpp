@@ -1,0 +1,219 @@
+#include "inventory/windows/kcdb_frm.h"
+#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/kcpd_modi_loc_frm.h"
+#include "inventory/windows/spjcgh_new_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/StocktakeActions.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// Two locations, B12 in 个 with a box 箱 of 12 (进价 1.5, 售价 2), 30 in 一号库; an operator with every right.
+class StockDocumentWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("王库管"),
+                       {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("库存盘点调整"),
+                        QStringLiteral("库存调拨"), QStringLiteral("借还货管理")});
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("王库管");
+        loginState().LoginLocation = QStringLiteral("一号库");
+        db.addProduct(QStringLiteral("B12"), QStringLiteral("饮料"), 1.5, QStringLiteral("1箱*12个"),
+                      QStringLiteral("箱个"), 12);
+        db.exec("update 商品 set 单位='个',大包装='箱',售价=2,备注='6900000000120'");
+        db.addLocation(QStringLiteral("一号库"));
+        db.addLocation(QStringLiteral("二号库"));
+        db.exec("update 一号库 set 数量=30,金额=45");
+        db.exec("update 库存 set 数量=30,金额=45");
+        db.exec("insert into 库存3(货位,编码,数量,金额,日期,标记) values('一号库','B12',30,45,'2026-05-01',0)");
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    void click(QWidget &w, const char *name)
+    {
+        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+    // With STORELEDGER_GRAB set, the window's picture is kept there for a look.
+    static void grab(QWidget &w, const char *file)
+    {
+        const QString folder = qEnvironmentVariable("STORELEDGER_GRAB");
+        if (folder.isEmpty()) return;
+        w.resize(1280, 720);
+        w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file));
+    }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+    inventory::StocktakeActions sheets{db.data(), engine};
+};
+
+TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
+{
+    Tfrm_kcpd_modi window(db.data(), sheets);
+    click(window, "TBO5B");
+    EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
+    EXPECT_FALSE(window.lineGrid()->editing());
+    auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+    location->setCurrentIndex(location->findText(QStringLiteral("一号库")));
+    emit location->activated(location->currentIndex());
+    EXPECT_FALSE(location->isEnabled());
+    G *grid = window.lineGrid();
+    ASSERT_TRUE(grid->editing());
+    grid->setCell(0, G::Code, QStringLiteral("B12"));
+    emit grid->codeEntered(0, QStringLiteral("B12"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("30个"));
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("1.50"));
+    emit grid->unitKeyTyped(0, 1); // 箱
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("18.00"));
+    grid->setCell(0, G::Quantity, QStringLiteral("2"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(grid->cell(0, Tfrm_kcpd_modi::kGainLossColumn), QStringLiteral("-6个"));
+    grab(window, "kcpd_modi.png");
+
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.saw(QStringLiteral("审核成功!库存已更新!"))) << prompts.last().toStdString();
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 24);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='B12'").toDouble(), 24);
+    EXPECT_EQ(db.count("库存3", "编码='B12'"), 1);
+}
+
+TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
+{
+    DocumentRecord r;
+    r.head.location = QStringLiteral("一号库");
+    r.head.date = QStringLiteral("2026-05-20");
+    DocumentLine l;
+    l.productCode = QStringLiteral("B12");
+    l.enteredQuantity = 3;
+    r.lines << l;
+    r.head.number = engine.newNumber(documentKind(TDocumentKind::dkStocktake));
+    const QString open =
+        sheets.save(documentKind(TDocumentKind::dkStocktake), r, SaveMode::New, signedInOperator()).valueOr(QString());
+    clock.advance(1);
+    r.head.number = engine.newNumber(documentKind(TDocumentKind::dkStocktake));
+    const QString approved =
+        sheets.save(documentKind(TDocumentKind::dkStocktake), r, SaveMode::New, signedInOperator()).valueOr(QString());
+    ASSERT_TRUE(sheets.approve(documentKind(TDocumentKind::dkStocktake), approved, signedInOperator()).ok());
+
+    Tfrm_kcpd_modi window(db.data(), sheets);
+    Tfrm_kcpd_modi_loc lookup(db.data(), sheets, TDocumentLookupForm::Mode::Full, &window);
+    lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
+    lookup.BitBtn1Click();
+    grab(lookup, "kcpd_modi_loc.png");
+    auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(heads->rowCount(), 2);
+    auto *toggle = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
+    auto *edit = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn5"));
+    heads->selectRow(1);
+    ASSERT_EQ(lookup.currentNumber(), approved);
+    EXPECT_EQ(toggle->text(), QStringLiteral("反审核"));
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_FALSE(edit->isEnabled());
+    heads->selectRow(0);
+    EXPECT_EQ(toggle->text(), QStringLiteral("审核"));
+    EXPECT_TRUE(toggle->isEnabled());
+    EXPECT_TRUE(edit->isEnabled());
+    // back on the approved sheet, its reversal is handed over and reverses
+    heads->selectRow(1);
+    toggle->click();
+    EXPECT_EQ(window.currentNumber(), approved);
+    EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->isEnabled());
+    prompts.answers = {true};
+    click(window, "TBO88C");
+    EXPECT_EQ(db.value("select 审核标志 from 盘点主 where 单号=?", {approved}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 30);
+    EXPECT_NE(open, approved);
+}
+
+TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
+{
+    Tfrm_kcdb window(db.data(), engine);
+    click(window, "TBO5B");
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, QStringLiteral("B12"));
+    emit grid->codeEntered(0, QStringLiteral("B12"));
+    grid->setCell(0, G::Quantity, QStringLiteral("40"));
+    grid->setCell(0, G::Location, QStringLiteral("一号库"));
+    grid->setCell(0, G::Free9, QStringLiteral("一号库"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("警告!调入仓库不能等于调出仓库!"));
+    EXPECT_TRUE(grid->cell(0, G::Free9).isEmpty());
+    grid->setCell(0, G::Free9, QStringLiteral("二号库"));
+    EXPECT_FALSE(window.CheckStockAvailable(0));
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("现在库存为：30个")));
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("0"));
+    grid->setCell(0, G::Quantity, QStringLiteral("10"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    grab(window, "kcdb.png");
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 20);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 二号库 where 编码='B12'").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='B12'").toDouble(), 30);
+    EXPECT_EQ(db.count("库存3", "数量 in (-10,10)"), 2);
+}
+
+TEST_F(StockDocumentWindowTest, ALoanIsLentThenReturnedAndApproved)
+{
+    db.exec("insert into 借货人表(编码,联系人,电话,住址) values('J01','赵大','138','城东')");
+    Tfrm_spjcgh_new window(db.data(), engine);
+    click(window, "TBO5B");
+    auto *name = window.findChild<QLineEdit *>(QStringLiteral("Edit3"));
+    name->setText(QStringLiteral("赵"));
+    emit name->returnPressed();
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("J01"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("此人没有欠货!"));
+    auto *kindBox = window.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
+    kindBox->setCurrentText(QStringLiteral("借出"));
+    window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->setCurrentText(QStringLiteral("三天内"));
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, QStringLiteral("B12"));
+    emit grid->codeEntered(0, QStringLiteral("B12"));
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("2.00"));
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号库"));
+    grid->setCell(0, G::Quantity, QStringLiteral("3"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("如果你要审核单据请你先将管理性质设为：归还!"));
+
+    click(window, "TBO18C");
+    kindBox->setCurrentText(QStringLiteral("归还"));
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    grab(window, "spjcgh_new.png");
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_EQ(db.count("归还主", "单号=? and 审核标志=1 and 帐户='归还' and 备注='三天内'", {number}), 1);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 30);
+    EXPECT_EQ(db.count("库存3"), 1);
+}
+
+} // namespace

@@ -1,0 +1,93 @@
+#include "tests/sales/CustomerWindowFixture.h"
+
+#include "sales/windows/locate_sell_frm.h"
+#include "sales/windows/sell_frm.h"
+#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/xsthgl_modi_loc_frm.h"
+
+#include "foundation/windows/DataGrid.h"
+
+#include <QToolButton>
+
+using CustomerReturnWindow = CustomerWindowFixture;
+
+TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLookup)
+{
+    Tfrm_xsthgl_modi window(db.data(), engine);
+    click(window, "TBO5B");
+    EXPECT_EQ(window.currentNumber(), "XT20260520093000");
+    fillDocument(window, 3);
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Price), "3.50");
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    EXPECT_EQ(head("销售退货主", number, "摘要"), "良品入库");
+    EXPECT_EQ(head("销售退货主", number, "时间"), "09:30:00");
+    EXPECT_EQ(db.count("客户售价"), 0);
+
+    // browsing shows quantity × price × discount, whatever the stored amount says
+    db.exec("update 销售退货子 set 金额=99 where 单号=?", {number});
+    click(window, "TBO4B");
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Amount), "10.50");
+    grab(window, "xsthgl_modi.png");
+
+    prompts.questions.clear();
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_TRUE(prompts.saw("应收款已生成!审核成功."));
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 23);
+    EXPECT_DOUBLE_EQ(db.value("select 应收款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), -10.5);
+
+    Tfrm_xsthgl_modi_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    lookup.BitBtn1Click();
+    ASSERT_EQ(lookup.currentNumber(), number);
+    grab(lookup, "xsthgl_modi_loc.png");
+    click(lookup, "BitBtn4");
+    prompts.answers = {true};
+    click(window, "TBO88C");
+    EXPECT_TRUE(prompts.saw("真的要反审单据吗？(如果存在相应的应收款也会被同时删除)"));
+    EXPECT_TRUE(prompts.saw("反审核成功!"));
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 20);
+    EXPECT_EQ(db.count("销售应收款表"), 0);
+
+    // from the main window the lookup only browses
+    Tfrm_xsthgl_modi_loc browse(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    browse.BitBtn1Click();
+    EXPECT_FALSE(browse.findChild<QAbstractButton *>("BitBtn4")->isVisibleTo(&browse));
+    EXPECT_FALSE(browse.findChild<QAbstractButton *>("BitBtn5")->isVisibleTo(&browse));
+}
+
+TEST_F(CustomerReturnWindow, AWholeReturnAbandonedIsDeletedOnYesAndKeptOnNo)
+{
+    Tfrm_sell sale(db.data(), engine);
+    click(sale, "TBO5B");
+    fillDocument(sale, 5);
+    click(sale, "SBO1BC");
+    ASSERT_FALSE(sale.isEditing()) << prompts.last().toStdString();
+    prompts.answers = {true};
+    click(sale, "TBO17C");
+    const QString sold = sale.currentNumber();
+    db.exec("update 销售主 set 发票号='GX7' where 单号=?", {sold});
+
+    Tfrm_xsthgl_modi window(db.data(), engine);
+    for (const bool remove : {true, false}) {
+        SCOPED_TRACE(remove ? "Yes deletes" : "No keeps");
+        clock.advance(1);
+        whenOpen([](QDialog &lookup) {
+            auto *list = lookup.findChild<DataGrid *>("DBGrid1");
+            ASSERT_EQ(list->rowCount(), 1);
+            lookup.findChild<QAbstractButton *>("RzButton1")->click();
+        });
+        window.wholeReturn();
+        ASSERT_TRUE(window.isEditing());
+        const QString made = window.currentNumber();
+        EXPECT_TRUE(made.startsWith("XT"));
+        EXPECT_EQ(window.findChild<QLineEdit *>("Edit1")->text(), "GX7");
+        EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), "5");
+        prompts.answers = {remove};
+        click(window, "SBO2BC");
+        EXPECT_TRUE(prompts.saw("当前放弃的销售单是复制旧单产生的，需要删除吗？"));
+        EXPECT_EQ(db.count("销售退货主", "单号=?", {made}), remove ? 0 : 1);
+        EXPECT_EQ(db.count("销售退货子", "单号=?", {made}), remove ? 0 : 1);
+    }
+}
