@@ -24,6 +24,8 @@ namespace {
 EntryTexts menuOrderTexts()
 {
     EntryTexts t;
+    t.productMultiPick = false;
+    t.productEditButton = false;
     t.caption = QStringLiteral("采购订单管理");
     t.lookupCaption = QStringLiteral("进货订单查询");
     t.approveCaption = QStringLiteral("审核单据");

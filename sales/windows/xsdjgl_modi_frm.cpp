@@ -23,6 +23,7 @@ namespace {
 EntryTexts menuOrderTexts()
 {
     EntryTexts t;
+    t.productMultiPick = false;
     t.caption = QStringLiteral("客户订单管理");
     t.lookupCaption = QStringLiteral("订单查询");
     t.approveCaption = QStringLiteral("审核单据");

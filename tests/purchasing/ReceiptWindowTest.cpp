@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -105,6 +106,7 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
         picker.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
     });
     click(window, "BitBtn2");
+    click(window, "LbSpeedButton3");
     G *grid = window.lineGrid();
     ASSERT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
     EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("可乐"));
@@ -247,3 +249,53 @@ TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
 }
 
 } // namespace
+
+TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOpensForAnUnknownCode)
+{
+    Tfrm_input_modi window(db.data(), engine);
+    window.show();
+    click(window, "TBO5B");
+    auto *panel = window.findChild<QWidget *>(QStringLiteral("Panel4"));
+    auto *search = window.findChild<QLineEdit *>(QStringLiteral("Edit12"));
+    auto *list = window.findChild<QTableWidget *>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(panel && search && list);
+    G *grid = window.lineGrid();
+
+    // 查找产品 lists every active product; a typed code narrows it; Enter in the list takes the product
+    click(window, "BitBtn2");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(panel->y(), window.findChild<QWidget *>(QStringLiteral("Panel1"))->geometry().bottom() + 1 + 18);
+    QTest::keyClicks(search, QStringLiteral("S2"));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 2)->text(), QStringLiteral("雪碧"));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(grid->cell(0, G::Code), QStringLiteral("S2"));
+    EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("雪碧"));
+
+    // several rows picked with Ctrl become one new line each
+    click(window, "BitBtn2");
+    EXPECT_TRUE(window.pickList().isEmpty());
+    list->selectRow(0);
+    list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(window.pickList(), (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
+    click(window, "LbSpeedButton2");
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_EQ(grid->cell(1, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(grid->cell(2, G::Code), QStringLiteral("S2"));
+    EXPECT_EQ(grid->cell(2, G::Location), QStringLiteral("一号仓库"));
+
+    // a code that finds no product opens the panel with the typed text
+    const int last = grid->lineCount() - 1;
+    grid->setCurrentCell(last, G::Code);
+    emit grid->codeEntered(last, QStringLiteral("NOSUCH"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(search->text(), QStringLiteral("NOSUCH"));
+    EXPECT_EQ(list->rowCount(), 0);
+    EXPECT_TRUE(grid->cell(last, G::Code).isEmpty());
+
+    // leaving editing hides it
+    click(window, "SBO2BC");
+    EXPECT_FALSE(panel->isVisible());
+}

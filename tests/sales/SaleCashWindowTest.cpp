@@ -102,6 +102,7 @@ class SaleCashWindowTest : public ::testing::Test {
             picker->findChild<QAbstractButton *>("SpeedButton1")->click();
         });
         window.findChild<QAbstractButton *>("BitBtn2")->click();
+        window.findChild<QAbstractButton *>("LbSpeedButton3")->click();
         window.lineGrid()->setCell(0, DocumentLineGrid::Quantity, "4");
         window.findChild<QCheckBox *>("CheckBox5")->setChecked(true);
         QTimer::singleShot(0, [pay] {

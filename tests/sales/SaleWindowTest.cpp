@@ -96,6 +96,7 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
         picker.findChild<QAbstractButton *>("SpeedButton1")->click();
     });
     click(window, "BitBtn2");
+    click(window, "LbSpeedButton3");
     G *grid = window.lineGrid();
     ASSERT_EQ(grid->cell(0, G::Code), "S1");
     EXPECT_EQ(grid->cell(0, G::Price), "3.50"); // the customer's 性质 价格6 names 价格六

@@ -16,3 +16,12 @@ QString containsPattern(const QString &text);
 // text; columns 编码,条码,品名,批价,售价,进价,单位; ordered by 条码. An empty text finds every active product.
 SqlStatement productSearchStatement(const QString &text);
 Result<QSqlQuery> SearchProducts(const Tdata &data, const QString &text);
+
+// A row of the entry windows' product search list.
+struct SearchedProduct {
+    QString code, barcode, name, wholesale, retail, cost, unit;
+};
+// The active product with exactly the trimmed code; when there is none, SearchProducts of the text.
+Result<QList<SearchedProduct>> FindProductsByCode(const Tdata &data, const QString &text);
+// Every active product (SearchProducts of an empty text).
+Result<QList<SearchedProduct>> ActiveProducts(const Tdata &data);

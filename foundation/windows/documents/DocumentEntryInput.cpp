@@ -55,7 +55,8 @@ void TDocumentEntryForm::buildUnitKeys()
 void TDocumentEntryForm::pickProducts()
 {
     if (!isEditing() || !m_services.pickProducts) return;
-    addPickedLines(m_services.pickProducts(this, defaultLocation()));
+    m_pickList = m_services.pickProducts(this, defaultLocation());
+    importPickedProducts();
 }
 
 void TDocumentEntryForm::onCodeEntered(int row, const QString &text)
@@ -63,10 +64,10 @@ void TDocumentEntryForm::onCodeEntered(int row, const QString &text)
     const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
     if (!found) return showError(found.error());
     if (*found) return fillLine(row, **found);
-    // not exactly one product: the picker chooses, starting on this row
+    // not exactly one product: the search panel chooses, starting on this row
     m_grid->setCell(row, G::Code, QString());
     m_grid->setCurrentCell(row, G::Code);
-    pickProducts();
+    showSearchPanel(text.trimmed());
 }
 
 void TDocumentEntryForm::onUnitTyped(int row, int digit)

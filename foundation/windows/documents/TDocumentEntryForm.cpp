@@ -87,8 +87,9 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     rowBar->addStretch(1);
     layout->addLayout(rowBar);
     buildUnitKeys();
+    buildSearchPanel();
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn2")), &QPushButton::clicked, this,
-            &TDocumentEntryForm::pickProducts);
+            [this] { showSearchPanel(QString()); });
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn4")), &QPushButton::clicked, this,
             &TDocumentEntryForm::ClearLine);
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn5")), &QPushButton::clicked, this,
@@ -236,6 +237,7 @@ void TDocumentEntryForm::placeHeadBox(const QString &caption, QWidget *widget, i
 
 void TDocumentEntryForm::SetToolbarState(QChar code, int mode, bool state)
 {
+    m_searchPanel->hide();
     for (QToolButton *b : std::as_const(m_buttons))
         b->setEnabled(toolbarButtonEnabled(b->objectName(), code, mode, state));
     for (QRadioButton *r : findChildren<QRadioButton *>())

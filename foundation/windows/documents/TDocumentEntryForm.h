@@ -13,26 +13,31 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QFrame;
+class QTableWidget;
+struct SearchedProduct;
 class QToolButton;
 class Tdata;
 
 // What differs in words between the entry windows of the kinds.
 struct EntryTexts {
-    QString caption;             // "商品进货管理"
-    QString lookupCaption;       // TBO7B: "查询入库单"
-    QString approveCaption;      // TBO17C: "审核入库"
-    QString copyCaption;         // ToolButton1 and the menu entry: "复制进货单"
-    QString closeQuestion;       // "您现正在录入商品进货单,要退出吗？"
-    QString abandonCopyQuestion; // "当前放弃的进货单是复制旧单产生的，需要删除吗？"
-    QString closeCopyQuestion;   // "当前编辑的进货单是复制旧单产生的，需要删除吗？"
-    QString importBusy;          // "当前正在编辑进货单，请保存或取消后再使用导入功能!"
-    QString partyPrompt;         // "请先正确输入供应商名称!" (the collector import)
-    QString partyNameCaption;    // "供商名称"
-    QString partyCodeCaption;    // "供商编号"
-    QString orderCaption;        // "订 单 号"
-    QStringList lineTitles;      // titles of grid columns 1 to 10
-    int dateColumn = 10;         // the grid column stored as the line's 生产日期
-    bool dateIsFreeText = false; // that column is free text: no calendar, a chosen product leaves it alone
+    QString caption;               // "商品进货管理"
+    QString lookupCaption;         // TBO7B: "查询入库单"
+    QString approveCaption;        // TBO17C: "审核入库"
+    QString copyCaption;           // ToolButton1 and the menu entry: "复制进货单"
+    QString closeQuestion;         // "您现正在录入商品进货单,要退出吗？"
+    QString abandonCopyQuestion;   // "当前放弃的进货单是复制旧单产生的，需要删除吗？"
+    QString closeCopyQuestion;     // "当前编辑的进货单是复制旧单产生的，需要删除吗？"
+    QString importBusy;            // "当前正在编辑进货单，请保存或取消后再使用导入功能!"
+    QString partyPrompt;           // "请先正确输入供应商名称!" (the collector import)
+    QString partyNameCaption;      // "供商名称"
+    QString partyCodeCaption;      // "供商编号"
+    QString orderCaption;          // "订 单 号"
+    QStringList lineTitles;        // titles of grid columns 1 to 10
+    int dateColumn = 10;           // the grid column stored as the line's 生产日期
+    bool dateIsFreeText = false;   // that column is free text: no calendar, a chosen product leaves it alone
+    bool productMultiPick = true;  // the search panel's list picks several products for "<<导入商品"
+    bool productEditButton = true; // the panel offers "编辑商品" (the product list as a picker)
 };
 
 // The entry window every document kind follows: toolbar whose button names carry their state, a head, the line
@@ -65,6 +70,10 @@ class TDocumentEntryForm : public QDialog {
     void showLines(const QList<DocumentLine> &lines);
 
     void SetToolbarState(QChar code, int mode, bool state);
+    // The search panel (Panel4): the chosen list row into the current line; the picked products as new lines.
+    void TakeSearchedProduct();
+    void importPickedProducts();
+    const QStringList &pickList() const { return m_pickList; }
     bool isEditing() const;
     QString currentNumber() const;
     DocumentLineGrid *lineGrid() const { return m_grid; }
@@ -168,6 +177,10 @@ class TDocumentEntryForm : public QDialog {
     void onPartyEntered();
     void pickParty();
     void pickProducts();
+    void buildSearchPanel();
+    void showSearchPanel(const QString &text);
+    void searchProducts(const QString &text);
+    void listSearched(const QList<SearchedProduct> &rows);
     void onBarcode();
     void appendSpareLine();
     // Puts a product with `quantity` into the current line, or a new one when the current line holds a product.
@@ -181,6 +194,10 @@ class TDocumentEntryForm : public QDialog {
     SaveMode m_saveMode = SaveMode::New;
     bool m_copied = false;
     OpenMode m_openMode = OpenMode::Normal;
-    QStringList m_numbers; // the unapproved documents, in paging order
+    QFrame *m_searchPanel = nullptr;
+    QLineEdit *m_searchBox = nullptr;
+    QTableWidget *m_searchList = nullptr;
+    QStringList m_pickList; // codes of the products picked in the list, in picking order
+    QStringList m_numbers;  // the unapproved documents, in paging order
     int m_position = -1;
 };
