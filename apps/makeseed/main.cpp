@@ -47,8 +47,8 @@ Result<void> approveDemoReceipts(const Tdata &data)
     // every kind the reports read, those that bring goods in first; transfers and stocktakes last
     for (const TDocumentKind kind :
          {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkOtherIn, TDocumentKind::dkSalesReturn,
-          TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut,
-          TDocumentKind::dkTransfer, TDocumentKind::dkStocktake}) {
+          TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut, TDocumentKind::dkTransfer,
+          TDocumentKind::dkStocktake}) {
         const DocumentKindInfo &info = documentKind(kind);
         Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,%2 from %1 where 审核标志=0 and %2<'2026-12-05' "
                                                       "and 单号 like ? order by 单号")

@@ -19,9 +19,9 @@ struct LargeSetSize {
     int customerOrderLines = 0;  // customer-order lines of both order windows (see fillCustomerOrdersAndReturns)
     int customerReturnLines = 0; // approved customer-return lines with their negative receivables
     int settlementRows = 0;      // receivables, payables, receipts and payments, this many each (fillSettlements)
-    bool stockMoves = false;    // one 库存3 row per product and location (the rows a stocktake replaces)
-    int orderLines = 0;         // customer- and purchase-order lines of 2026 with deliveries (see LargeOrders.h)
-    int otherLines = 0;         // lines of each of the other four document kinds (see LargeOrders.h)
+    bool stockMoves = false;     // one 库存3 row per product and location (the rows a stocktake replaces)
+    int orderLines = 0;          // customer- and purchase-order lines of 2026 with deliveries (see LargeOrders.h)
+    int otherLines = 0;          // lines of each of the other four document kinds (see LargeOrders.h)
 };
 
 // The accounts the money part of a generated set posts to.

@@ -98,7 +98,8 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
                             head->rounding, head->invoiceNumber, todayText()};
     Result<bool> booked = bookDocumentLedger(m_data, kind, entry);
     if (!booked) return booked.error();
-    if (Result<void> log = writeOperatorLog(m_data, by, rows::approvalLogText(QStringLiteral("审核"), kind, number)); !log)
+    if (Result<void> log = writeOperatorLog(m_data, by, rows::approvalLogText(QStringLiteral("审核"), kind, number));
+        !log)
         return log.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return ApprovalOutcome{*booked, *booked ? Money::fromCents(kind.ledgerSign * head->total.cents()) : Money()};
@@ -118,7 +119,8 @@ Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString
     if (Result<void> r = removeDocumentLedger(m_data, kind, number); !r) return r;
     if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, false); !r) return r;
     if (Result<void> r = postDocumentStock(m_data, kind, number, head->date, false); !r) return r;
-    if (Result<void> log = writeOperatorLog(m_data, by, rows::approvalLogText(QStringLiteral("反审核"), kind, number)); !log)
+    if (Result<void> log = writeOperatorLog(m_data, by, rows::approvalLogText(QStringLiteral("反审核"), kind, number));
+        !log)
         return log;
     return tx.commit();
 }

@@ -13,10 +13,10 @@
 
 #include "inventory/logic/OrderDocumentActions.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/logic/settings/ModuleDefaults.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/devices/CashDrawer.h"
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/ModuleDefaults.h"
 #include "foundation/windows/CashSaleDialog.h"
 #include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/OperatorSession.h"

@@ -4,9 +4,9 @@
 
 #include "finance/logic/CashSaleBooking.h"
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/devices/ReceiptTail.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/devices/ReceiptTail.h"
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "inventory/logic/StockPosting.h"
 

@@ -17,14 +17,14 @@ class TDocumentEntryForm;
 
 // What differs in words between the lookup windows of the kinds.
 struct LookupTexts {
-    QString caption;            // "进货单据查询"
-    QString partyCodeCaption;   // "供商编码"
-    QString partyNameCaption;   // "供商名称"
-    QString dateCaption;        // "进货日期"
-    QString copyButton;         // objectName of 复制新单: "RzButton1"
-    QString copyCaption;        // "复制新单"
-    QString returnButton;       // objectName of 整单退货: "RzButton3"
-    bool statementPrint = true; // 打印对账单 (BitBtn3) offered; the order lookups have none
+    QString caption;                      // "进货单据查询"
+    QString partyCodeCaption;             // "供商编码"
+    QString partyNameCaption;             // "供商名称"
+    QString dateCaption;                  // "进货日期"
+    QString copyButton;                   // objectName of 复制新单: "RzButton1"
+    QString copyCaption;                  // "复制新单"
+    QString returnButton;                 // objectName of 整单退货: "RzButton3"
+    bool statementPrint = true;           // 打印对账单 (BitBtn3) offered; the order lookups have none
     QHash<QString, QString> sortCaptions; // the sort box's caption of a column ("客户名称" → "借货人名")
 };
 
