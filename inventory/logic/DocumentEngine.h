@@ -20,6 +20,7 @@ class DocumentEngine final : public DocumentActions {
     Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
                                     const OperatorContext &by) override;
     Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override;
     Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
                          const OperatorContext &by) override;
 

@@ -32,6 +32,8 @@ class OrderDocumentActions final : public DocumentActions {
     }
     // Refused for a finished order when the kind says so; otherwise the inner reversal (完成标志 unchanged).
     Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    // A finished order of such a kind is refused; otherwise the inner refusal.
+    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override;
     Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
                          const OperatorContext &by) override
     {

@@ -35,6 +35,10 @@ class StocktakeActions final : public DocumentActions {
     {
         return m_engine.reverse(kind, number, by);
     }
+    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override
+    {
+        return m_engine.reverseRefusal(kind, number);
+    }
     // Sheets are not copied.
     Result<QString> copy(const DocumentKindInfo &, const QString &, const DocumentKindInfo &,
                          const OperatorContext &) override;

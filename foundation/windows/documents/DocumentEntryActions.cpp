@@ -156,6 +156,8 @@ void TDocumentEntryForm::ReverseDocument()
     if (!checkRight(m_data, QStringLiteral("反审单据"))) return;
     const QString number = currentNumber();
     if (number.isEmpty()) return;
+    // a reversal that would be refused is refused before the question
+    if (Result<void> refused = m_actions.reverseRefusal(m_kind, number); !refused) return showError(refused.error());
     const QString reverseQuestion = m_kind.reverseQuestion.isEmpty()
                                         ? QStringLiteral("真的要反审单据吗？(如果存在相应的应付款也会被同时删除)")
                                         : m_kind.reverseQuestion.toString();
