@@ -133,6 +133,10 @@ void TDocumentEntryForm::ApproveDocument()
 {
     if (!checkRight(m_data, QStringLiteral("审核单据"))) return;
     const QString number = currentNumber();
+    // an approval that would be refused is refused before anything else is checked or asked
+    if (!number.isEmpty())
+        if (Result<void> refused = m_actions.approveRefusal(m_kind, number); !refused)
+            return showError(refused.error());
     if (number.isEmpty() || m_grid->cell(0, DocumentLineGrid::Code).trimmed().isEmpty() ||
         m_grid->cell(0, DocumentLineGrid::Code).trimmed() == QStringLiteral("0")) {
         prompts().information(promptTitle(), QStringLiteral("没有记录可审核!"));
