@@ -173,11 +173,6 @@ void TCollectorImportForm::importRows()
     }
     if (m_setup.takeLines) m_setup.takeLines(*lines);
     reloadRows();
-    if (m_modeless && !m_setup.closeAfterImport) {
-        m_entry.setEnabled(false);
-        setEnabled(true);
-        show();
-    }
     QString report = QStringLiteral("导入成功 %1 条").arg(done->imported.size());
     if (!done->refused.isEmpty())
         report += QStringLiteral("，未导入 %1 条:\n").arg(done->refused.size()) + done->refused.join(QLatin1Char('\n'));

@@ -106,6 +106,10 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     // cell top + grid top + 17 for a row of 16 pixels: the list hangs one pixel below the row
     EXPECT_EQ(topIn(window, out), grid->viewport()->mapTo(&window, cell.bottomLeft()).y() + 2);
 
+    grid->setColumnWidth(G::Quantity, grid->columnWidth(G::Quantity) + 30); // the list moves with its column
+    EXPECT_EQ(out->x(),
+              grid->viewport()->mapTo(&window, grid->visualRect(grid->model()->index(0, G::Location)).topLeft()).x());
+
     grid->setCurrentCell(0, G::Free9);
     EXPECT_FALSE(shown(window, "Panel10"));
     EXPECT_TRUE(shown(window, "Panel11"));
@@ -213,6 +217,7 @@ TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenI
     search->click();
     ASSERT_TRUE(panel->isVisibleTo(&window));
     EXPECT_EQ(topIn(window, panel), bottomIn(window, list(window, "Panel11")) + 18);
+    grab(window, "kcdb_panel4.png");
     panel->hide();
     grid->setCurrentCell(0, G::Code);
     search->click();

@@ -3,8 +3,10 @@
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QScrollBar>
 
 LineLocationList::LineLocationList(const QString &name, DocumentLineGrid *grid, int column, QWidget *parent)
     : QComboBox(parent), m_grid(grid), m_column(column)
@@ -13,13 +15,34 @@ LineLocationList::LineLocationList(const QString &name, DocumentLineGrid *grid, 
     setFocusPolicy(Qt::StrongFocus);
     hide();
     connect(this, &QComboBox::activated, this, &LineLocationList::picked);
+    grid->installEventFilter(this);
+    for (QScrollBar *bar : {grid->verticalScrollBar(), grid->horizontalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, this, [this] {
+            if (!isHidden()) place();
+        });
+    connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!isHidden()) place();
+    });
 }
 
 void LineLocationList::showOn(int row)
 {
     m_row = row;
     if (QLayout *layout = parentWidget()->layout()) layout->activate(); // the grid where it will show
-    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, m_column));
+    place();
+    show();
+    raise();
+}
+
+bool LineLocationList::eventFilter(QObject *, QEvent *event)
+{
+    if (!isHidden() && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) place();
+    return false;
+}
+
+void LineLocationList::place()
+{
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(m_row, m_column));
     // the cell's top within the grid (the title row included) + the grid's top + the offset; the offset counts
     // for rows of 16 pixels, so a taller row moves the list down by the difference and it hangs below the row
     const QPoint gridTop = m_grid->mapTo(parentWidget(), QPoint(0, 0));
@@ -27,8 +50,6 @@ void LineLocationList::showOn(int row)
     const int taller = qMax(0, cell.height() - kDrawnRowHeight);
     move(gridTop.x() + cellTop.x(), gridTop.y() + cellTop.y() + taller + m_rowOffset);
     resize(qMax(cell.width(), 90), sizeHint().height());
-    show();
-    raise();
 }
 
 void LineLocationList::keyPressEvent(QKeyEvent *event)

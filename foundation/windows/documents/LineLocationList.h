@@ -29,6 +29,9 @@ class LineLocationList : public QComboBox {
     // Places the list over its column on `row` and shows it.
     void showOn(int row);
 
+    // A shown list moves with the grid (scrolled, resized or moved).
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   signals:
     void picked();              // an item was clicked
     void left();                // the focus went elsewhere
@@ -40,6 +43,8 @@ class LineLocationList : public QComboBox {
     void focusOutEvent(QFocusEvent *event) override;
 
   private:
+    void place();
+
     DocumentLineGrid *m_grid;
     int m_column;
     int m_row = 0;
