@@ -27,6 +27,7 @@ namespace {
 EntryTexts transferTexts()
 {
     EntryTexts t;
+    t.productMultiPick = false;
     t.caption = QStringLiteral("库存调拨管理");
     t.lookupCaption = QStringLiteral("查询调拨单");
     t.approveCaption = QStringLiteral("审核单据");

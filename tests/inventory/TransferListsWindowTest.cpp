@@ -13,6 +13,7 @@
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
@@ -217,6 +218,9 @@ TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenI
     search->click();
     ASSERT_TRUE(panel->isVisibleTo(&window));
     EXPECT_EQ(topIn(window, panel), bottomIn(window, list(window, "Panel11")) + 18);
+    // the transfer takes one product at a time
+    EXPECT_EQ(panel->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"))->selectionMode(),
+              QAbstractItemView::SingleSelection);
     grab(window, "kcdb_panel4.png");
     panel->hide();
     grid->setCurrentCell(0, G::Code);
