@@ -10,6 +10,7 @@
 #include "reports/logic/ReportRunner.h"
 #include "reports/logic/SummaryReport.h"
 
+#include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/report/Report.h"
@@ -38,7 +39,8 @@ PeriodSet &periodSet()
     size.saleLines = 200000;
     size.orderLines = 40000;
     size.otherLines = 20000;
-    return benchSet(size);
+    // the bare handle orders names by the GBK collation as ours does
+    return benchSet<PeriodSet>(size, nullptr, [](sqlite3 *bare) { registerGbkCollation(bare); });
 }
 
 using Rows = std::vector<QStringList>;
@@ -112,15 +114,29 @@ Rows textsOf(const ReportRows &rows, int columns)
     return out;
 }
 
+// As a window runs it: its runner (thread and connection kept between runs) started and waited for.
 ReportRows runOurs(ReportJob job)
 {
-    ReportRunner runner(*periodSet().data);
-    runner.start(std::move(job));
-    runner.waitForFinished();
-    ReportOutcome outcome = runner.takeOutcome();
+    static ReportRunner *runner = nullptr;
+    if (!runner) {
+        runner = new ReportRunner(*periodSet().data);
+        atBenchEnd([] {
+            delete runner;
+            runner = nullptr;
+        });
+    }
+    runner->start(std::move(job));
+    runner->waitForFinished();
+    ReportOutcome outcome = runner->takeOutcome();
     if (outcome.status != ReportOutcome::Status::Done)
         qFatal("run: %s %s", qPrintable(outcome.error.message), qPrintable(outcome.error.detail));
     return std::move(outcome.rows);
+}
+
+// The set is made before any clock runs.
+void makeSet(const benchmark::State &)
+{
+    periodSet();
 }
 
 void sameRows(Rows a, Rows b, const char *what)
@@ -179,10 +195,21 @@ void orderReportAsWritten(int side, bool byDay)
 {
     sqlite3 *db = periodSet().bare;
     const OrderReportKind &k = orderKind(side);
-    const ReportJob job = orderReportJob(k, byDay, {kFrom, kTo, {}, {}});
     const QString table = byDay ? k.byDayTable : k.byProductTable;
-    bareExec(db, job.steps[0].sql);
-    bareExec(db, job.steps[1].sql, job.steps[1].values);
+    const QString h = k.orderHeader, l = k.orderLines;
+    bareExec(db, QStringLiteral("delete from %1").arg(table));
+    bareExec(db,
+             QStringLiteral("insert into %1(编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1%2) "
+                            "select %3.编码,%3.品名,sum(%3.数量),sum(%3.金额),%3.完成数量,%3.完成金额,"
+                            "sum(%3.数量)*1.0/nullif(商品.小包装,0)%4 "
+                            "from %5 join %3 on %5.单号=%3.单号 join 商品 on 商品.编码=%3.编码 "
+                            "where %5.审核标志=1 and %3.品名 like '%%' and %5.日期>=? and %5.日期<=? "
+                            "and %5.%6 like '%%' "
+                            "group by %7%3.品名,%3.编码,%3.完成数量,%3.完成金额,商品.小包装")
+                 .arg(table, byDay ? QStringLiteral(",日期") : QString(), l,
+                      byDay ? QStringLiteral(",%1.日期").arg(h) : QString(), h, k.orderCounterpart,
+                      byDay ? h + QStringLiteral(".日期,") : QString()),
+             {kFrom, kTo});
     const Rows rows = bareRows(db, QStringLiteral("select rowid,编码,数量合计1%1 from %2")
                                        .arg(byDay ? QStringLiteral(",日期") : QString(), table));
     for (const QStringList &r : rows) {
@@ -229,12 +256,26 @@ void BM_OrderReportBareSql(benchmark::State &state)
 }
 void BM_OrderReportAsWritten(benchmark::State &state)
 {
+    const int side = int(state.range(0));
+    const bool byDay = state.range(1) != 0;
     for (auto _ : state)
-        orderReportAsWritten(int(state.range(0)), state.range(1) != 0);
+        orderReportAsWritten(side, byDay);
+    // the table as the slow form left it, against ours (which then refills the same table)
+    const OrderReportKind &k = orderKind(side);
+    const Rows asWritten =
+        bareRows(periodSet().bare,
+                 QStringLiteral("select 编码,%1品名,数量合计,金额合计,完成数量,完成金额 from %2")
+                     .arg(byDay ? QStringLiteral("日期,") : QString(), byDay ? k.byDayTable : k.byProductTable));
+    sameRows(textsOf(runOurs(orderReportJob(k, byDay, {kFrom, kTo, {}, {}})), byDay ? 7 : 6), asWritten,
+             "order report as written");
 }
-BENCHMARK(BM_OrderReport)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderReportBareSql)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderReportAsWritten)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OrderReport)->Setup(makeSet)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderReportBareSql)->Setup(makeSet)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderReportAsWritten)
+    ->Setup(makeSet)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // ---- movement summary
 
@@ -271,15 +312,18 @@ Rows movementSixViews(bool category)
 
 void BM_MovementSummary(benchmark::State &state)
 {
-    static bool compared = false;
-    if (!compared) {
-        sameRows(textsOf(runOurs(movementJob({kFrom, kTo, {}, {}})), 15), movementSixViews(false), "movement summary");
-        compared = true;
+    const bool category = state.range(0) != 0;
+    const auto job = [category] {
+        return category ? movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
+                        : movementJob({kFrom, kTo, {}, {}});
+    };
+    static bool compared[2] = {};
+    if (!compared[category]) {
+        sameRows(textsOf(runOurs(job()), 15), movementSixViews(category), "movement summary");
+        compared[category] = true;
     }
     for (auto _ : state) {
-        const ReportRows rows = state.range(0)
-                                    ? runOurs(movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {}))
-                                    : runOurs(movementJob({kFrom, kTo, {}, {}}));
+        const ReportRows rows = runOurs(job());
         state.counters["rows"] = double(rows.rowCount());
     }
 }
@@ -295,9 +339,9 @@ void BM_MovementSummarySixViews(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(movementSixViews(state.range(0) != 0));
 }
-BENCHMARK(BM_MovementSummary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovementSummaryBareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovementSummarySixViews)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummary)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummaryBareSql)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummarySixViews)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // ---- price check
 
@@ -380,9 +424,12 @@ void BM_PriceCheck(benchmark::State &state)
     if (!compared) {
         priceCheckAsWritten();
         const Rows asWritten = bareRows(periodSet().bare, kJgshb);
+        priceCheckBare();
+        const Rows bare = bareRows(periodSet().bare, kJgshb);
         const ReportRows ours =
             runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>()));
         sameRows(textsOf(ours, 6), asWritten, "price check");
+        sameRows(textsOf(ours, 6), bare, "price check, bare");
         compared = true;
     }
     for (auto _ : state) {
@@ -402,9 +449,9 @@ void BM_PriceCheckAsWritten(benchmark::State &state)
     for (auto _ : state)
         priceCheckAsWritten();
 }
-BENCHMARK(BM_PriceCheck)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PriceCheckBareSql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PriceCheckAsWritten)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PriceCheck)->Setup(makeSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceCheckBareSql)->Setup(makeSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceCheckAsWritten)->Setup(makeSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- designable reports: a month of sales laid out with the report functions
 
@@ -457,12 +504,18 @@ void BM_SummaryReportRowsBareSql(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
     const SqlStatement s =
-        summaryReportStatement(salesSummaryReport(), detail, QStringLiteral("编码"), {kFrom, kMonthEnd, {}, {}, {}});
+        summaryReportStatement(salesSummaryReport(), detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"),
+                               {kFrom, kMonthEnd, {}, {}, {}});
     for (auto _ : state)
         benchmark::DoNotOptimize(bareRows(periodSet().bare, s.sql, s.values));
 }
-BENCHMARK(BM_SummaryReportLaidOut)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SummaryReportLaidOutReadingPerCall)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_SummaryReportRowsBareSql)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryReportLaidOut)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryReportLaidOutReadingPerCall)
+    ->Setup(makeSet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_SummaryReportRowsBareSql)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

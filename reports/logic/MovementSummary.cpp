@@ -40,32 +40,31 @@ QList<ReportColumn> movementColumns()
 
 namespace {
 
-// The movements of every kind as one pass (kind number, code, quantity, amount), then summed per product and
-// kind: a kind without a line for the product stays NULL, as an empty cell.
+// Each kind summed per product on its own, every product left-joined to the six sums: a kind without a line for
+// the product stays NULL, as an empty cell; a product without a positive quantity in any kind is left out.
 SqlStatement movementStatement(const MovementFilter &f, bool withName, const QString &extraColumns,
                                const QString &categoryCondition, const QVariantList &categoryValues)
 {
-    QStringList passes, sums, outer, positive;
+    QStringList sums, outer, positive;
     QVariantList values;
     int n = 0;
     for (const MovementKind &k : movementKinds()) {
-        ++n;
-        passes << QStringLiteral("select %1 as 种类,%2.编码 as 编码,%2.数量 as 数量,%2.金额 as 金额 from %3 join %2 on "
-                                 "%3.单号=%2.单号 where %2.%4 like ? and %3.审核标志=1 and %3.日期>=? and %3.日期<=?%5")
-                      .arg(QString::number(n), k.lines, k.header, k.warehouseColumn,
-                           withName ? QStringLiteral(" and %1.品名 like ?").arg(k.lines) : QString());
+        const QString v = QStringLiteral("动%1").arg(++n);
+        sums << QStringLiteral(" left join (select %2.编码 as 编码,sum(%2.数量) as %6,sum(%2.金额) as %7 from %3 join "
+                               "%2 on %3.单号=%2.单号 where %2.%4 like ? and %3.审核标志=1 and %3.日期>=? and "
+                               "%3.日期<=?%5 group by %2.编码) %1 on %1.编码=商品.编码")
+                    .arg(v, k.lines, k.header, k.warehouseColumn,
+                         withName ? QStringLiteral(" and %1.品名 like ?").arg(k.lines) : QString(), k.quantityName,
+                         k.amountName);
         values << likePattern(f.warehouse) << f.from << f.to;
         if (withName) values << likePattern(f.productName);
-        sums << QStringLiteral("sum(case when 种类=%1 then 数量 end) as %2,sum(case when 种类=%1 then 金额 end) as %3")
-                    .arg(QString::number(n), k.quantityName, k.amountName);
-        outer << QStringLiteral("m.") + k.quantityName << QStringLiteral("m.") + k.amountName;
-        positive << QStringLiteral("m.") + k.quantityName + QStringLiteral(">0");
+        outer << v + QLatin1Char('.') + k.quantityName << v + QLatin1Char('.') + k.amountName;
+        positive << v + QLatin1Char('.') + k.quantityName + QStringLiteral(">0");
     }
     const QString sql =
-        QStringLiteral("select 商品.编码,商品.单位,商品.品名,%1%2 from (select 编码,%3 from (%4) 动 "
-                       "group by 编码) m join 商品 on 商品.编码=m.编码 where (%5)%6 order by 商品.编码")
-            .arg(outer.join(QLatin1Char(',')), extraColumns, sums.join(QLatin1Char(',')),
-                 passes.join(QStringLiteral(" union all ")), positive.join(QStringLiteral(" or ")), categoryCondition);
+        QStringLiteral("select 商品.编码,商品.单位,商品.品名,%1%2 from 商品%3 where (%4)%5 order by 商品.编码")
+            .arg(outer.join(QLatin1Char(',')), extraColumns, sums.join(QString()),
+                 positive.join(QStringLiteral(" or ")), categoryCondition);
     return {sql, values + categoryValues};
 }
 

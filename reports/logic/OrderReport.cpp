@@ -6,6 +6,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace reports {
@@ -67,76 +68,77 @@ QList<ReportColumn> orderReportColumns(bool byDay)
 
 namespace {
 
-struct DrawnRow {
-    QVariant id;
-    double ordered = 0;
-    QString ratios, units;
-    double packSize = 0;
-    QVariant doneQuantity, doneAmount;
-};
-
-SqlStatement fillStatement(const OrderReportKind &k, bool byDay, const OrderReportFilter &f)
+// The approved order lines of the period grouped as the view groups them (by day with the header's date first),
+// each group with its product's units and the completion of its code (and day) by approved deliveries made from
+// an order, in the order of the groups. Groups of a product missing from 商品 are left out.
+SqlStatement ordersStatement(const OrderReportKind &k, bool byDay, const OrderReportFilter &f)
 {
-    const QString h = k.orderHeader, l = k.orderLines;
-    const QString day = byDay ? QStringLiteral(",日期") : QString();
-    const QString headDay = byDay ? QStringLiteral(",%1.日期").arg(h) : QString();
-    // 数量合计1 is the quotient of the sum itself (a real number), not of the text column it lands in
-    QString sql = QStringLiteral("insert into %1(编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1%2) "
-                                 "select %3.编码,%3.品名,sum(%3.数量),sum(%3.金额),%3.完成数量,%3.完成金额,"
-                                 "sum(%3.数量)*1.0/nullif(商品.小包装,0)%4 "
-                                 "from %5 join %3 on %5.单号=%3.单号 join 商品 on 商品.编码=%3.编码 "
-                                 "where %5.审核标志=1 and %3.品名 like ? and %5.日期>=? and %5.日期<=? "
-                                 "and %5.%6 like ? "
-                                 "group by %7%3.品名,%3.编码,%3.完成数量,%3.完成金额,商品.小包装")
-                      .arg(byDay ? k.byDayTable : k.byProductTable, day, l, headDay, h, k.orderCounterpart,
-                           byDay ? h + QStringLiteral(".日期,") : QString());
-    return {sql, {likePattern(f.productName), f.from, f.to, likePattern(f.counterpart)}};
+    const QString h = k.orderHeader, l = k.orderLines, dh = k.deliveryHeader, dl = k.deliveryLines;
+    const QString day = byDay ? QStringLiteral("%1.日期 as 日期,").arg(h) : QString();
+    const QString deliveryDay = byDay ? QStringLiteral(",%1.日期 as 日期").arg(dh) : QString();
+    // 数量合计 is read as the text its column would hold; 数量合计1 is the quotient of the sum itself
+    const QString sql =
+        QStringLiteral(
+            "select o.编码,o.品名,cast(o.数量合计 as text),o.金额合计,o.数量合计*1.0/nullif(商品.小包装,0),商品.柜组,"
+            "商品.换算数,商品.小包装,c.完成数量,c.完成金额%1 "
+            "from (select %2%3.编码 as 编码,%3.品名 as 品名,sum(%3.数量) as 数量合计,sum(%3.金额) as 金额合计,"
+            "%3.完成数量 as 完成数量,%3.完成金额 as 完成金额 from %4 join %3 on %4.单号=%3.单号 "
+            "where %4.审核标志=1 and %3.品名 like ? and %4.日期>=? and %4.日期<=? and %4.%5 like ? "
+            "group by %6%3.品名,%3.编码,%3.完成数量,%3.完成金额) o "
+            "join 商品 on 商品.编码=o.编码 "
+            "left join (select %7.编码 as 编码%8,sum(%7.数量) as 完成数量,sum(%7.金额) as 完成金额 "
+            "from %9 join %7 on %9.单号=%7.单号 "
+            "where %9.发票号<>'' and %9.审核标志=1 and %7.品名 like ? and %9.日期>=? and %9.日期<=? "
+            "and %9.%10 like ? group by %7.编码%11) c on c.编码=o.编码%12 "
+            "order by %13o.品名,o.编码,o.完成数量,o.完成金额")
+            .arg(byDay ? QStringLiteral(",o.日期") : QString(), day, l, h, k.orderCounterpart,
+                 byDay ? h + QStringLiteral(".日期,") : QString(), dl, deliveryDay, dh)
+            .arg(k.deliveryCounterpart, byDay ? QStringLiteral(",%1.日期").arg(dh) : QString(),
+                 byDay ? QStringLiteral(" and c.日期=o.日期") : QString(),
+                 byDay ? QStringLiteral("o.日期,") : QString());
+    const QVariantList filter{likePattern(f.productName), f.from, f.to, likePattern(f.counterpart)};
+    return {sql, filter + filter};
 }
 
-SqlStatement drawnRowsStatement(const Tdata &db, const OrderReportKind &k, bool byDay, const OrderReportFilter &f)
+// Fills the view's table with its rows as the grid shows them once drawn: quantities as unit texts, the
+// completion ("0"/0 when none).
+Result<void> fillRows(Tdata &db, const OrderReportKind &k, bool byDay, const OrderReportFilter &f)
 {
-    const QString table = byDay ? k.byDayTable : k.byProductTable;
-    const QString h = k.deliveryHeader, l = k.deliveryLines;
-    QString sql =
-        QStringLiteral("select t.%1,t.数量合计,商品.柜组,商品.换算数,商品.小包装,c.完成数量,c.完成金额 from %2 t "
-                       "left join 商品 on 商品.编码=t.编码 "
-                       "left join (select %3.编码 as 编码%4,sum(%3.数量) as 完成数量,sum(%3.金额) as 完成金额 "
-                       "from %5 join %3 on %5.单号=%3.单号 "
-                       "where %5.发票号<>'' and %5.审核标志=1 and %3.品名 like ? and %5.日期>=? and %5.日期<=? "
-                       "and %5.%6 like ? group by %3.编码%7) c on c.编码=t.编码%8")
-            .arg(db.dialect().insertionOrder(), table, l, byDay ? QStringLiteral(",%1.日期 as 日期").arg(h) : QString(),
-                 h, k.deliveryCounterpart, byDay ? QStringLiteral(",%1.日期").arg(h) : QString(),
-                 byDay ? QStringLiteral(" and c.日期=t.日期") : QString());
-    return {sql, {likePattern(f.productName), f.from, f.to, likePattern(f.counterpart)}};
-}
-
-Result<void> convertRows(Tdata &db, const OrderReportKind &k, bool byDay, const OrderReportFilter &f)
-{
-    const SqlStatement drawn = drawnRowsStatement(db, k, byDay, f);
-    Result<QSqlQuery> read = db.run(drawn.sql, drawn.values);
+    const SqlStatement orders = ordersStatement(k, byDay, f);
+    Result<QSqlQuery> read = db.run(orders.sql, orders.values);
     if (!read) return read.error();
-    QList<DrawnRow> rows;
-    for (QSqlQuery q = std::move(read).value(); q.next();)
-        rows << DrawnRow{q.value(0),
-                         q.value(1).toString().toDouble(),
-                         q.value(2).toString(),
-                         q.value(3).toString(),
-                         q.value(4).toDouble(),
-                         q.value(5),
-                         q.value(6)};
-    PreparedStatement update(db, QStringLiteral("update %1 set 数量合计=?,完成数量=?,完成金额=? where %2")
-                                     .arg(byDay ? k.byDayTable : k.byProductTable, db.dialect().sameRow()));
-    if (Result<void> ready = update.prepare(); !ready) return ready;
-    for (const DrawnRow &r : rows) {
-        const QString ordered = combinedStockOfSmallest(r.ordered, r.packSize, r.ratios, r.units);
+    // read to the end first: one statement open at a time on the connection
+    QList<QVariantList> rows;
+    QSqlQuery q = std::move(read).value();
+    const int columns = byDay ? 11 : 10;
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row << q.value(c);
+        rows << row;
+    }
+    if (q.lastError().isValid()) return statementError(orders.sql, q.lastError());
+    q.finish();
+    PreparedStatement insert(
+        db, QStringLiteral("insert into %1(编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1%2) "
+                           "values(?,?,?,?,?,?,?%3)")
+                .arg(byDay ? k.byDayTable : k.byProductTable, byDay ? QStringLiteral(",日期") : QString(),
+                     byDay ? QStringLiteral(",?") : QString()));
+    if (Result<void> ready = insert.prepare(); !ready) return ready;
+    for (const QVariantList &r : rows) {
+        const QString ratios = r[5].toString(), units = r[6].toString();
+        const double packSize = r[7].toDouble();
+        const QString ordered = combinedStockOfSmallest(r[2].toString().toDouble(), packSize, ratios, units);
         QString doneQuantity = QStringLiteral("0");
         double doneAmount = 0;
-        if (!r.doneAmount.isNull()) {
-            doneAmount = r.doneAmount.toDouble();
-            doneQuantity = combinedStockOfSmallest(r.doneQuantity.toDouble(), r.packSize, r.ratios, r.units);
+        if (!r[9].isNull()) {
+            doneAmount = r[9].toDouble();
+            doneQuantity = combinedStockOfSmallest(r[8].toDouble(), packSize, ratios, units);
         }
-        if (Result<QSqlQuery *> done = update.run({ordered, doneQuantity, doneAmount, r.id}); !done)
-            return done.error();
+        QVariantList values{r[0], r[1], ordered, r[3], doneQuantity, doneAmount, r[4]};
+        if (byDay) values << r[10];
+        if (Result<QSqlQuery *> done = insert.run(values); !done) return done.error();
     }
     return {};
 }
@@ -147,9 +149,9 @@ ReportJob orderReportJob(const OrderReportKind &kind, bool byDay, const OrderRep
 {
     const QString table = byDay ? kind.byDayTable : kind.byProductTable;
     ReportJob job;
-    job.steps << SqlStatement{QStringLiteral("delete from %1").arg(table), {}} << fillStatement(kind, byDay, filter);
+    job.steps << SqlStatement{QStringLiteral("delete from %1").arg(table), {}};
     job.work = [kind, byDay, filter](Tdata &db, const std::function<bool(qint64)> &) {
-        return convertRows(db, kind, byDay, filter);
+        return fillRows(db, kind, byDay, filter);
     };
     job.select.sql = byDay
                          ? QStringLiteral("select 编码,日期,品名,数量合计,金额合计,完成数量,完成金额,数量合计1 from %1 "

@@ -28,9 +28,10 @@ struct OrderReportFilter {
 };
 
 QList<ReportColumn> orderReportColumns(bool byDay);
-// One refresh, one transaction: the view's table emptied and filled from the approved order lines of the
-// period, then every row converted under this refresh's filter (quantities as unit texts, the completion by
-// approved deliveries made from an order: "0"/0 when none) by one prepared update, then read.
+// One refresh, one transaction: the view's table emptied, the approved order lines of the period read grouped
+// with their units and completion under this refresh's filter (approved deliveries made from an order) in one
+// statement, each row written converted (quantities as unit texts, "0"/0 when nothing was completed) by one
+// prepared insert, then read.
 ReportJob orderReportJob(const OrderReportKind &kind, bool byDay, const OrderReportFilter &filter);
 
 } // namespace reports

@@ -4,7 +4,11 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/Money.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <vector>
 
 namespace reports {
 
@@ -33,42 +37,61 @@ QString priceCase()
     return sql + QStringLiteral(" end");
 }
 
+// An under-priced line as it is written to jgshb, with its place in the document.
+struct ListedLine {
+    QByteArray number; // 单号, compared as the database compares it (bytes)
+    QVariant lineNumber;
+    QVariant name, unit;
+    double normal, amount, quantity;
+};
+
 Result<void> checkLines(Tdata &db, const QString &from, const QString &to, const QString &mask, PriceCheckTally &tally,
                         const std::function<bool(qint64)> &progress)
 {
+    // no order in the statement: only the listed lines are put in document and line order below
     const QString sql =
-        QStringLiteral("select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,商品.编码,%1 "
+        QStringLiteral("select 销售子.单号,销售子.序号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,%1 "
                        "from 销售主 join 销售子 on 销售主.单号=销售子.单号 "
                        "left join 客户 on 客户.编码=销售主.客户编码 "
                        "left join 商品 on 商品.编码=销售子.编码 "
-                       "where 销售主.日期>=? and 销售主.日期<=? order by 销售主.单号,销售子.序号")
+                       "where 销售主.日期>=? and 销售主.日期<=?")
             .arg(priceCase());
     Result<QSqlQuery> read = db.run(sql, {from, to});
     if (!read) return read.error();
     QSqlQuery q = std::move(read).value();
     // the lines are read to the end first: one statement open at a time on the connection
-    QList<QVariantList> lines;
-    while (q.next())
-        lines << QVariantList{q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6)};
+    std::vector<ListedLine> listed;
+    while (q.next()) {
+        ++tally.lines;
+        const QVariant price = q.value(6);
+        if (price.isNull()) {
+            ++tally.skipped; // no customer, no product, a kind naming no column, or no price
+        } else {
+            const double quantity = q.value(4).toDouble(), amount = q.value(5).toDouble();
+            const double normal = normalAmount(price.toDouble(), quantity, mask);
+            if (isUnderPriced(amount, normal))
+                listed.push_back(
+                    {q.value(0).toString().toUtf8(), q.value(1), q.value(2), q.value(3), normal, amount, quantity});
+        }
+        if (tally.lines % kProgressEvery == 0 && !progress(tally.lines)) return makeError(QStringLiteral("核查已取消"));
+    }
     if (q.lastError().isValid()) return statementError(sql, q.lastError());
     q.finish();
+    // by 单号, then 序号 (a line without one first)
+    std::stable_sort(listed.begin(), listed.end(), [](const ListedLine &a, const ListedLine &b) {
+        if (a.number != b.number) return a.number < b.number;
+        if (a.lineNumber.isNull() != b.lineNumber.isNull()) return a.lineNumber.isNull();
+        return a.lineNumber.toDouble() < b.lineNumber.toDouble();
+    });
     PreparedStatement insert(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) "
                                                 "values(?,?,?,?,?,?)"));
     if (Result<void> ready = insert.prepare(); !ready) return ready;
-    for (const QVariantList &line : lines) {
-        ++tally.lines;
-        if (line[5].isNull() || line[6].isNull()) {
-            ++tally.skipped; // no customer, no product, a kind naming no column, or no price
-        } else {
-            const double quantity = line[3].toDouble(), amount = line[4].toDouble();
-            const double normal = normalAmount(line[6].toDouble(), quantity, mask);
-            if (isUnderPriced(amount, normal)) {
-                if (Result<QSqlQuery *> done = insert.run({line[0], line[1], normal, amount, line[2], quantity}); !done)
-                    return done.error();
-                ++tally.listed;
-            }
-        }
-        if (tally.lines % kProgressEvery == 0 && !progress(tally.lines)) return makeError(QStringLiteral("核查已取消"));
+    for (const ListedLine &l : listed) {
+        if (Result<QSqlQuery *> done =
+                insert.run({QString::fromUtf8(l.number), l.name, l.normal, l.amount, l.unit, l.quantity});
+            !done)
+            return done.error();
+        ++tally.listed;
     }
     progress(tally.lines);
     return {};

@@ -25,8 +25,8 @@ struct PriceCheckTally {
 
 QList<ReportColumn> priceCheckColumns();
 // One check, one transaction: jgshb emptied, the period's sales lines (saved and approved) read with their
-// customer and product in one statement ordered by 单号, each under-priced line written by one prepared insert,
-// progress every 1,000 lines; then the rows are read. The tally is filled when the work ends.
+// customer and product in one statement, each under-priced line written in 单号 and 序号 order by one prepared
+// insert, progress every 1,000 lines; then the rows are read. The tally is filled when the work ends.
 ReportJob priceCheckJob(const QString &from, const QString &to, const QString &mask,
                         std::shared_ptr<PriceCheckTally> tally);
 // The closing message when lines were skipped; empty when none was.
