@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,15 +73,17 @@ class ReportRows {
     int columnOf(const QString &field) const;
 
   private:
+    // A column's cells. Texts are looked up by their UTF-8 bytes, so a text seen before costs no decoding.
     struct Store {
         std::vector<double> numbers;
-        std::vector<std::uint32_t> texts;
-        QStringList pool;
-        QHash<QString, std::uint32_t> index;
-        QByteArray last; // the UTF-8 text of the last putText, so a repeated text skips the lookup
+        std::vector<std::uint32_t> texts;   // per row: an index into pool
+        QStringList pool;                   // the distinct texts
+        QByteArray bytes;                   // their UTF-8, end to end
+        std::vector<std::uint32_t> ends;    // where each one's UTF-8 ends in bytes
+        std::vector<std::uint32_t> buckets; // open addressing over pool: index + 1, 0 when free
         std::uint32_t lastIndex = std::numeric_limits<std::uint32_t>::max();
     };
-    std::uint32_t intern(Store &store, const QString &text);
+    std::uint32_t intern(Store &store, const char *utf8, int size, const QString *decoded = nullptr);
     QList<ReportColumn> m_columns;
     std::vector<Store> m_stores;
     QList<double> m_sums;

@@ -75,6 +75,42 @@ TEST(ReportRows, HoldsTypedValuesAndSumsWhileReading)
     EXPECT_EQ(table.data(table.index(0, 1)).toString(), QStringLiteral("10"));
 }
 
+// Texts are pooled by their bytes: thousands of distinct ones (the pool grows many times), repeats far apart
+// and side by side, a text that is another's prefix, the empty text beside an empty cell.
+TEST(ReportRows, KeepsEveryTextThroughThePool)
+{
+    ReportRows rows({textColumn(QStringLiteral("品名")), textColumn(QStringLiteral("单号"))});
+    QStringList expected;
+    const auto text = [](int i) {
+        return i % 7 == 3 ? QString() : QStringLiteral("商品%1").arg(i % 3000) + QString(i % 5, QLatin1Char('x'));
+    };
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = text(i);
+        const QByteArray number = QStringLiteral("单%1").arg(i / 20).toUtf8();
+        if (name.isNull())
+            rows.put(0, i % 2 ? QVariant() : QVariant(QString(QLatin1String(""))));
+        else if (i % 2)
+            rows.put(0, name);
+        else
+            rows.putText(0, name.toUtf8().constData(), int(name.toUtf8().size()));
+        rows.putText(1, number.constData(), int(number.size()));
+        rows.endRow();
+    }
+    ASSERT_EQ(rows.rowCount(), 9000);
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = text(i);
+        if (name.isNull()) {
+            EXPECT_EQ(rows.isEmpty(i, 0), i % 2 == 1) << i;
+            if (i % 2 == 0) {
+                EXPECT_EQ(rows.value(i, 0), QVariant(QString())) << "the empty text is a text";
+            }
+        } else {
+            ASSERT_EQ(rows.value(i, 0).toString(), name) << i;
+        }
+        ASSERT_EQ(rows.value(i, 1).toString(), QStringLiteral("单%1").arg(i / 20)) << i;
+    }
+}
+
 TEST(ReportRunner, ReadsEveryRowOnItsOwnConnection)
 {
     TestDatabase db;
