@@ -57,9 +57,8 @@ void ReportRows::put(int column, const QVariant &value)
         store.texts.push_back(kNoText);
         return;
     }
-    const QString text = value.toString();
-    const QByteArray utf8 = text.toUtf8();
-    store.texts.push_back(intern(store, utf8.constData(), int(utf8.size()), &text));
+    const QByteArray utf8 = value.toString().toUtf8();
+    store.texts.push_back(intern(store, utf8.constData(), int(utf8.size())));
 }
 
 namespace {
@@ -77,7 +76,7 @@ size_t slotOf(const char *utf8, int size, size_t mask)
 }
 } // namespace
 
-std::uint32_t ReportRows::intern(Store &store, const char *utf8, int size, const QString *decoded)
+std::uint32_t ReportRows::intern(Store &store, const char *utf8, int size)
 {
     // rows come grouped, so a text often repeats the one before
     if (store.lastIndex != kNoText && sameBytes(store.bytes, store.ends, store.lastIndex, utf8, size))
@@ -89,12 +88,11 @@ std::uint32_t ReportRows::intern(Store &store, const char *utf8, int size, const
         const std::uint32_t index = store.buckets[slot] - 1;
         if (sameBytes(store.bytes, store.ends, index, utf8, size)) return store.lastIndex = index;
     }
-    const auto index = std::uint32_t(store.pool.size());
-    store.pool << (decoded ? *decoded : QString::fromUtf8(utf8, size));
+    const auto index = std::uint32_t(store.ends.size());
     store.bytes.append(utf8, size);
     store.ends.push_back(std::uint32_t(store.bytes.size()));
     store.buckets[slot] = index + 1;
-    if (store.pool.size() * 2 > qsizetype(store.buckets.size())) {
+    if (store.ends.size() * 2 > store.buckets.size()) {
         // at most half full: grow and place every text again
         store.buckets.assign(store.buckets.size() * 2, 0);
         mask = store.buckets.size() - 1;
@@ -160,7 +158,9 @@ QVariant ReportRows::value(qint64 row, int column) const
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size() || isEmpty(row, column)) return {};
     const Store &store = m_stores[size_t(column)];
     if (m_columns[column].kind == ReportColumn::Kind::Number) return store.numbers[size_t(row)];
-    return store.pool[qsizetype(store.texts[size_t(row)])];
+    const std::uint32_t index = store.texts[size_t(row)];
+    const std::uint32_t begin = index == 0 ? 0 : store.ends[index - 1];
+    return QString::fromUtf8(store.bytes.constData() + begin, qsizetype(store.ends[index] - begin));
 }
 
 ReportTable::ReportTable(QObject *parent) : QAbstractTableModel(parent) {}

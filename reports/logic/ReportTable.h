@@ -49,7 +49,8 @@ inline ReportColumn numberColumn(const QString &field, const QString &title = {}
 }
 
 // The rows of one run, held compactly: numbers as doubles (NaN for an empty value), texts as indexes into a
-// per-column pool of distinct texts. Column sums are kept while rows are appended.
+// per-column pool of distinct texts kept as UTF-8 (a value is decoded when asked for). Column sums are kept while
+// rows are appended.
 class ReportRows {
   public:
     ReportRows() = default;
@@ -73,17 +74,16 @@ class ReportRows {
     int columnOf(const QString &field) const;
 
   private:
-    // A column's cells. Texts are looked up by their UTF-8 bytes, so a text seen before costs no decoding.
+    // A column's cells. Texts are pooled by their UTF-8 bytes: a text seen before costs one lookup, no decoding.
     struct Store {
         std::vector<double> numbers;
-        std::vector<std::uint32_t> texts;   // per row: an index into pool
-        QStringList pool;                   // the distinct texts
-        QByteArray bytes;                   // their UTF-8, end to end
-        std::vector<std::uint32_t> ends;    // where each one's UTF-8 ends in bytes
-        std::vector<std::uint32_t> buckets; // open addressing over pool: index + 1, 0 when free
+        std::vector<std::uint32_t> texts;   // per row: an index into the pool
+        QByteArray bytes;                   // the distinct texts' UTF-8, end to end
+        std::vector<std::uint32_t> ends;    // where each one ends in bytes
+        std::vector<std::uint32_t> buckets; // open addressing over the pool: index + 1, 0 when free
         std::uint32_t lastIndex = std::numeric_limits<std::uint32_t>::max();
     };
-    std::uint32_t intern(Store &store, const char *utf8, int size, const QString *decoded = nullptr);
+    std::uint32_t intern(Store &store, const char *utf8, int size);
     QList<ReportColumn> m_columns;
     std::vector<Store> m_stores;
     QList<double> m_sums;

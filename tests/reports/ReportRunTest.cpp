@@ -201,6 +201,44 @@ TEST(ReportRunner, CancelStopsAStatementThatNeverEnds)
     EXPECT_EQ(outcome.rows.rowCount(), 0);
 }
 
+// The same statement run again (on SQLite it stays prepared): new values count, a cancelled or failed run
+// leaves nothing behind for the next one.
+TEST(ReportRunner, RunsTheSameStatementAgainWithItsNewValues)
+{
+    TestDatabase db;
+    ReportRunner runner(db.data());
+    ReportJob job;
+    job.select = {QStringLiteral("with recursive n(x) as (select 1 union all select x+1 from n) "
+                                 "select x from n where x>=? limit ?"),
+                  {1, -1}};
+    job.columns = {numberColumn(QStringLiteral("x"), {}, true)};
+    const auto run = [&](const QVariantList &values, bool cancel = false) {
+        ReportJob j = job;
+        j.select.values = values;
+        EXPECT_TRUE(runner.start(j));
+        if (cancel) runner.cancel();
+        runner.waitForFinished();
+        return runner.takeOutcome();
+    };
+    if (!testserver::enabled()) {
+        EXPECT_EQ(run({1, -1}, true).status, ReportOutcome::Status::Cancelled);
+    }
+    ReportOutcome outcome = run({2, 3});
+    ASSERT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.detail.toStdString();
+    EXPECT_EQ(outcome.rows.rowCount(), 3);
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(0), 2 + 3 + 4);
+    outcome = run({10, 2});
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(0), 10 + 11) << "the earlier values are gone";
+
+    ReportJob wrong = job;
+    wrong.select.sql = QStringLiteral("select x from no_such_table");
+    ASSERT_TRUE(runner.start(wrong));
+    runner.waitForFinished();
+    EXPECT_EQ(runner.takeOutcome().status, ReportOutcome::Status::Failed);
+    outcome = run({5, 1});
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(0), 5);
+}
+
 TEST(ReportViewWindow, RunShowsRowsSortsAndRefusesEmptyExport)
 {
     TestDatabase db;
