@@ -48,6 +48,29 @@ inline ReportColumn numberColumn(const QString &field, const QString &title = {}
     return c;
 }
 
+// Values appended in fixed chunks: growing never moves (and so never copies into fresh memory) what is held.
+template <typename T> class ChunkedValues {
+  public:
+    void push_back(T value)
+    {
+        if ((m_size & kMask) == 0) {
+            m_chunks.emplace_back();
+            m_chunks.back().reserve(kChunk);
+        }
+        m_chunks.back().push_back(value);
+        ++m_size;
+    }
+    T operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+    size_t size() const { return m_size; }
+
+  private:
+    static constexpr size_t kShift = 13;
+    static constexpr size_t kChunk = size_t(1) << kShift;
+    static constexpr size_t kMask = kChunk - 1;
+    std::vector<std::vector<T>> m_chunks;
+    size_t m_size = 0;
+};
+
 // The rows of one run, held compactly: numbers as doubles (NaN for an empty value), texts as indexes into a
 // per-column pool of distinct texts kept as UTF-8 (a value is decoded when asked for). Column sums are kept while
 // rows are appended.
@@ -76,8 +99,8 @@ class ReportRows {
   private:
     // A column's cells. Texts are pooled by their UTF-8 bytes: a text seen before costs one lookup, no decoding.
     struct Store {
-        std::vector<double> numbers;
-        std::vector<std::uint32_t> texts;   // per row: an index into the pool
+        ChunkedValues<double> numbers;
+        ChunkedValues<std::uint32_t> texts; // per row: an index into the pool
         QByteArray bytes;                   // the distinct texts' UTF-8, end to end
         std::vector<std::uint32_t> ends;    // where each one ends in bytes
         std::vector<std::uint32_t> buckets; // open addressing over the pool: index + 1, 0 when free
