@@ -125,8 +125,15 @@ class Layout {
         }
         if (!grown) return Stretch{band.height, {}};
         stretch.height = std::min(bottom, std::max(band.height, m_capacity));
-        for (size_t i = 0; i < band.objects.size(); ++i) // taller than a page: cut at the page's foot
-            stretch.objects[i] = std::min(stretch.objects[i], stretch.height - band.objects[i].rect.top());
+        for (size_t i = 0; i < band.objects.size(); ++i) {
+            const ReportObject &o = band.objects[i];
+            // a framed cell that reaches the band's foot is a cell of a table row: it grows with the row, so
+            // the grid stays closed beside a long name
+            if (o.kind == ReportObject::Kind::Memo && o.frame != 0 && o.rect.bottom() >= band.height - 1e-6)
+                stretch.objects[i] = std::max(stretch.objects[i], stretch.height - o.rect.top());
+            // taller than a page: cut at the page's foot
+            stretch.objects[i] = std::min(stretch.objects[i], stretch.height - o.rect.top());
+        }
         return stretch;
     }
 
