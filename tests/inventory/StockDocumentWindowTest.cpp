@@ -200,9 +200,12 @@ TEST_F(StockDocumentWindowTest, ALoanIsLentThenReturnedAndApproved)
     click(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
-    prompts.answers = {true};
+    // a loan still marked 借出 is refused before the approval's question
+    prompts.questions.clear();
     click(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("如果你要审核单据请你先将管理性质设为：归还!"));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(db.count("归还主", "单号=? and 审核标志=0", {number}), 1);
 
     click(window, "TBO18C");
     kindBox->setCurrentText(QStringLiteral("归还"));
