@@ -120,7 +120,7 @@ QStringList bareRows(sqlite3 *db, const SqlStatement &s)
     return rows;
 }
 
-// The bare read alone: every column of every row, nothing kept.
+// The bare read alone: every value of every column of every row fetched in its own type, nothing kept.
 qint64 bareRead(sqlite3 *db, const SqlStatement &s)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -130,8 +130,24 @@ qint64 bareRead(sqlite3 *db, const SqlStatement &s)
     qint64 rows = 0;
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_type(stmt, c) == SQLITE_TEXT ? (void *)sqlite3_column_text(stmt, c)
-                                                                                 : nullptr);
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
+                break;
+            case SQLITE_FLOAT:
+                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+                break;
+            case SQLITE_BLOB:
+                benchmark::DoNotOptimize(sqlite3_column_blob(stmt, c));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
+                break;
+            default:
+                break;
+            }
         ++rows;
     }
     sqlite3_finalize(stmt);

@@ -89,6 +89,9 @@ void ReportRunner::cancel()
 
 void ReportRunner::closeReader()
 {
+    sqlite3_finalize(m_kept); // before its connection closes
+    m_kept = nullptr;
+    m_keptSql.clear();
     m_reader.reset();
     m_readerSource.clear();
     m_readerHandle = nullptr;
@@ -195,6 +198,7 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
 }
 
 // SQLite: the rows straight from the statement into the compact rows, each cell as the Qt driver would give it.
+// The statement stays prepared for the next run of the same text.
 Result<void> ReportRunner::readSqlite(Tdata &db, sqlite3 *handle, const SqlStatement &select, ReportRows &rows)
 {
     const QString sql = db.dialect().translate(select.sql);
@@ -202,13 +206,32 @@ Result<void> ReportRunner::readSqlite(Tdata &db, sqlite3 *handle, const SqlState
         return statementError(sql, QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)),
                                              QSqlError::StatementError, QString::number(code)));
     };
-    sqlite3_stmt *stmt = nullptr;
     const QByteArray text = sql.toUtf8();
-    if (int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &stmt, nullptr); rc != SQLITE_OK)
-        return failed(rc);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> owned(stmt, sqlite3_finalize);
-    for (int i = 0; i < select.values.size(); ++i) {
-        const QVariant v = bindable(select.values.at(i));
+    if (m_kept && text != m_keptSql) {
+        sqlite3_finalize(m_kept);
+        m_kept = nullptr;
+    }
+    if (!m_kept) {
+        if (int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_kept, nullptr);
+            rc != SQLITE_OK) {
+            sqlite3_finalize(m_kept);
+            m_kept = nullptr;
+            return failed(rc);
+        }
+        m_keptSql = text;
+    }
+    Result<void> read = stepSqlite(m_kept, failed, select.values, rows);
+    // whatever the end, the statement lets go of the database and of its values
+    sqlite3_reset(m_kept);
+    sqlite3_clear_bindings(m_kept);
+    return read;
+}
+
+Result<void> ReportRunner::stepSqlite(sqlite3_stmt *stmt, const std::function<AppError(int)> &failed,
+                                      const QVariantList &values, ReportRows &rows)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant v = bindable(values.at(i));
         int rc = SQLITE_OK;
         if (v.isNull())
             rc = sqlite3_bind_null(stmt, i + 1);

@@ -4,10 +4,12 @@
 
 #include <QColor>
 #include <QGuiApplication>
+#include <QHashFunctions>
 #include <QPalette>
 #include <QSqlQuery>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace reports {
@@ -55,17 +57,54 @@ void ReportRows::put(int column, const QVariant &value)
         store.texts.push_back(kNoText);
         return;
     }
-    store.texts.push_back(intern(store, value.toString()));
+    const QByteArray utf8 = value.toString().toUtf8();
+    store.texts.push_back(intern(store, utf8.constData(), int(utf8.size())));
 }
 
-std::uint32_t ReportRows::intern(Store &store, const QString &text)
+namespace {
+bool sameBytes(const QByteArray &bytes, const std::vector<std::uint32_t> &ends, std::uint32_t index, const char *utf8,
+               int size)
 {
-    auto found = store.index.constFind(text);
-    if (found == store.index.constEnd()) {
-        found = store.index.insert(text, std::uint32_t(store.pool.size()));
-        store.pool << text;
+    const std::uint32_t begin = index == 0 ? 0 : ends[index - 1];
+    return ends[index] - begin == std::uint32_t(size) &&
+           std::memcmp(bytes.constData() + begin, utf8, size_t(size)) == 0;
+}
+
+size_t slotOf(const char *utf8, int size, size_t mask)
+{
+    return size_t(qHashBits(utf8, size_t(size))) & mask;
+}
+} // namespace
+
+std::uint32_t ReportRows::intern(Store &store, const char *utf8, int size)
+{
+    // rows come grouped, so a text often repeats the one before
+    if (store.lastIndex != kNoText && sameBytes(store.bytes, store.ends, store.lastIndex, utf8, size))
+        return store.lastIndex;
+    if (store.buckets.empty()) store.buckets.assign(64, 0);
+    size_t mask = store.buckets.size() - 1;
+    size_t slot = slotOf(utf8, size, mask);
+    for (; store.buckets[slot] != 0; slot = (slot + 1) & mask) {
+        const std::uint32_t index = store.buckets[slot] - 1;
+        if (sameBytes(store.bytes, store.ends, index, utf8, size)) return store.lastIndex = index;
     }
-    return *found;
+    const auto index = std::uint32_t(store.ends.size());
+    store.bytes.append(utf8, size);
+    store.ends.push_back(std::uint32_t(store.bytes.size()));
+    store.buckets[slot] = index + 1;
+    if (store.ends.size() * 2 > store.buckets.size()) {
+        // at most half full: grow and place every text again
+        store.buckets.assign(store.buckets.size() * 2, 0);
+        mask = store.buckets.size() - 1;
+        for (std::uint32_t i = 0; i <= index; ++i) {
+            const std::uint32_t begin = i == 0 ? 0 : store.ends[i - 1];
+            slot = slotOf(store.bytes.constData() + begin, int(store.ends[i] - begin), mask);
+            while (store.buckets[slot] != 0)
+                slot = (slot + 1) & mask;
+            store.buckets[slot] = i + 1;
+        }
+    }
+    return store.lastIndex = index;
 }
 
 void ReportRows::putNumber(int column, double value)
@@ -85,12 +124,7 @@ void ReportRows::putText(int column, const char *utf8, int size)
         put(column, QString::fromUtf8(utf8, size));
         return;
     }
-    const QByteArrayView bytes(utf8, size);
-    if (store.lastIndex == kNoText || bytes != QByteArrayView(store.last)) {
-        store.lastIndex = intern(store, QString::fromUtf8(bytes));
-        store.last = bytes.toByteArray();
-    }
-    store.texts.push_back(store.lastIndex);
+    store.texts.push_back(intern(store, utf8, size));
 }
 
 void ReportRows::append(const QSqlQuery &query)
@@ -124,7 +158,9 @@ QVariant ReportRows::value(qint64 row, int column) const
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size() || isEmpty(row, column)) return {};
     const Store &store = m_stores[size_t(column)];
     if (m_columns[column].kind == ReportColumn::Kind::Number) return store.numbers[size_t(row)];
-    return store.pool[qsizetype(store.texts[size_t(row)])];
+    const std::uint32_t index = store.texts[size_t(row)];
+    const std::uint32_t begin = index == 0 ? 0 : store.ends[index - 1];
+    return QString::fromUtf8(store.bytes.constData() + begin, qsizetype(store.ends[index] - begin));
 }
 
 ReportTable::ReportTable(QObject *parent) : QAbstractTableModel(parent) {}

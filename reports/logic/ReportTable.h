@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,8 +48,32 @@ inline ReportColumn numberColumn(const QString &field, const QString &title = {}
     return c;
 }
 
+// Values appended in fixed chunks: growing never moves (and so never copies into fresh memory) what is held.
+template <typename T> class ChunkedValues {
+  public:
+    void push_back(T value)
+    {
+        if ((m_size & kMask) == 0) {
+            m_chunks.emplace_back();
+            m_chunks.back().reserve(kChunk);
+        }
+        m_chunks.back().push_back(value);
+        ++m_size;
+    }
+    T operator[](size_t i) const { return m_chunks[i >> kShift][i & kMask]; }
+    size_t size() const { return m_size; }
+
+  private:
+    static constexpr size_t kShift = 13;
+    static constexpr size_t kChunk = size_t(1) << kShift;
+    static constexpr size_t kMask = kChunk - 1;
+    std::vector<std::vector<T>> m_chunks;
+    size_t m_size = 0;
+};
+
 // The rows of one run, held compactly: numbers as doubles (NaN for an empty value), texts as indexes into a
-// per-column pool of distinct texts. Column sums are kept while rows are appended.
+// per-column pool of distinct texts kept as UTF-8 (a value is decoded when asked for). Column sums are kept while
+// rows are appended.
 class ReportRows {
   public:
     ReportRows() = default;
@@ -74,15 +97,16 @@ class ReportRows {
     int columnOf(const QString &field) const;
 
   private:
+    // A column's cells. Texts are pooled by their UTF-8 bytes: a text seen before costs one lookup, no decoding.
     struct Store {
-        std::vector<double> numbers;
-        std::vector<std::uint32_t> texts;
-        QStringList pool;
-        QHash<QString, std::uint32_t> index;
-        QByteArray last; // the UTF-8 text of the last putText, so a repeated text skips the lookup
+        ChunkedValues<double> numbers;
+        ChunkedValues<std::uint32_t> texts; // per row: an index into the pool
+        QByteArray bytes;                   // the distinct texts' UTF-8, end to end
+        std::vector<std::uint32_t> ends;    // where each one ends in bytes
+        std::vector<std::uint32_t> buckets; // open addressing over the pool: index + 1, 0 when free
         std::uint32_t lastIndex = std::numeric_limits<std::uint32_t>::max();
     };
-    std::uint32_t intern(Store &store, const QString &text);
+    std::uint32_t intern(Store &store, const char *utf8, int size);
     QList<ReportColumn> m_columns;
     std::vector<Store> m_stores;
     QList<double> m_sums;

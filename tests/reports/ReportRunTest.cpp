@@ -75,6 +75,42 @@ TEST(ReportRows, HoldsTypedValuesAndSumsWhileReading)
     EXPECT_EQ(table.data(table.index(0, 1)).toString(), QStringLiteral("10"));
 }
 
+// Texts are pooled by their bytes: thousands of distinct ones (the pool grows many times), repeats far apart
+// and side by side, a text that is another's prefix, the empty text beside an empty cell.
+TEST(ReportRows, KeepsEveryTextThroughThePool)
+{
+    ReportRows rows({textColumn(QStringLiteral("品名")), textColumn(QStringLiteral("单号"))});
+    QStringList expected;
+    const auto text = [](int i) {
+        return i % 7 == 3 ? QString() : QStringLiteral("商品%1").arg(i % 3000) + QString(i % 5, QLatin1Char('x'));
+    };
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = text(i);
+        const QByteArray number = QStringLiteral("单%1").arg(i / 20).toUtf8();
+        if (name.isNull())
+            rows.put(0, i % 2 ? QVariant() : QVariant(QString(QLatin1String(""))));
+        else if (i % 2)
+            rows.put(0, name);
+        else
+            rows.putText(0, name.toUtf8().constData(), int(name.toUtf8().size()));
+        rows.putText(1, number.constData(), int(number.size()));
+        rows.endRow();
+    }
+    ASSERT_EQ(rows.rowCount(), 9000);
+    for (int i = 0; i < 9000; ++i) {
+        const QString name = text(i);
+        if (name.isNull()) {
+            EXPECT_EQ(rows.isEmpty(i, 0), i % 2 == 1) << i;
+            if (i % 2 == 0) {
+                EXPECT_EQ(rows.value(i, 0), QVariant(QString())) << "the empty text is a text";
+            }
+        } else {
+            ASSERT_EQ(rows.value(i, 0).toString(), name) << i;
+        }
+        ASSERT_EQ(rows.value(i, 1).toString(), QStringLiteral("单%1").arg(i / 20)) << i;
+    }
+}
+
 TEST(ReportRunner, ReadsEveryRowOnItsOwnConnection)
 {
     TestDatabase db;
@@ -163,6 +199,44 @@ TEST(ReportRunner, CancelStopsAStatementThatNeverEnds)
     const ReportOutcome outcome = runner.takeOutcome();
     EXPECT_EQ(outcome.status, ReportOutcome::Status::Cancelled);
     EXPECT_EQ(outcome.rows.rowCount(), 0);
+}
+
+// The same statement run again (on SQLite it stays prepared): new values count, a cancelled or failed run
+// leaves nothing behind for the next one.
+TEST(ReportRunner, RunsTheSameStatementAgainWithItsNewValues)
+{
+    TestDatabase db;
+    ReportRunner runner(db.data());
+    ReportJob job;
+    job.select = {QStringLiteral("with recursive n(x) as (select 1 union all select x+1 from n) "
+                                 "select x from n where x>=? limit ?"),
+                  {1, -1}};
+    job.columns = {numberColumn(QStringLiteral("x"), {}, true)};
+    const auto run = [&](const QVariantList &values, bool cancel = false) {
+        ReportJob j = job;
+        j.select.values = values;
+        EXPECT_TRUE(runner.start(j));
+        if (cancel) runner.cancel();
+        runner.waitForFinished();
+        return runner.takeOutcome();
+    };
+    if (!testserver::enabled()) {
+        EXPECT_EQ(run({1, -1}, true).status, ReportOutcome::Status::Cancelled);
+    }
+    ReportOutcome outcome = run({2, 3});
+    ASSERT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.detail.toStdString();
+    EXPECT_EQ(outcome.rows.rowCount(), 3);
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(0), 2 + 3 + 4);
+    outcome = run({10, 2});
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(0), 10 + 11) << "the earlier values are gone";
+
+    ReportJob wrong = job;
+    wrong.select.sql = QStringLiteral("select x from no_such_table");
+    ASSERT_TRUE(runner.start(wrong));
+    runner.waitForFinished();
+    EXPECT_EQ(runner.takeOutcome().status, ReportOutcome::Status::Failed);
+    outcome = run({5, 1});
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(0), 5);
 }
 
 TEST(ReportViewWindow, RunShowsRowsSortsAndRefusesEmptyExport)
