@@ -1,5 +1,7 @@
 #include "inventory/logic/Lending.h"
 
+#include "inventory/logic/StockDocumentPrint.h"
+
 #include "foundation/logic/database/Tdata.h"
 
 #include <QSqlQuery>
@@ -57,6 +59,15 @@ Result<ReportDataSet> lendingPrintDataSet(const Tdata &data, const QString &numb
             "as 归还日期 from 归还主 h join 归还子 l on h.单号=l.单号 left join 借货人表 b on "
             "h.客户编码=b.编码 where h.单号=? order by l.序号"),
         {number.trimmed()});
+}
+
+Result<Report> lendingReport(const Tdata &data, const QString &number, const QString &borrowerName,
+                             const QString &returnPeriod)
+{
+    Result<ReportDataSet> rows = lendingPrintDataSet(data, number);
+    if (!rows) return rows.error();
+    return stockDocumentReport(data, *rows, QStringLiteral("商品借出归还信息报表"), borrowerName.trimmed(),
+                               returnPeriod.trimmed());
 }
 
 } // namespace inventory

@@ -5,8 +5,7 @@
 
 #include <QPushButton>
 
-namespace {
-LookupTexts menuOrderLookupTexts()
+LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("客户订单查询");
@@ -16,15 +15,23 @@ LookupTexts menuOrderLookupTexts()
     t.copyButton = QStringLiteral("RzButton3");
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
+    t.defaultSortColumn = QStringLiteral("客户名称");
     return t;
 }
-} // namespace
 
 Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
-                                                       QWidget *parent, TDocumentKind kind)
-    : TDocumentLookupForm(data, documentKind(kind), actions, menuOrderLookupTexts(), Mode::Full, entry, parent)
+                                                       QWidget *parent)
+    : Tfrm_xsdjgl_sublocate_modi(data, documentKind(TDocumentKind::dkCustomerOrderMenu), actions, orderLookupTexts(),
+                                 entry, parent)
 {
     setObjectName(QStringLiteral("frm_xsdjgl_sublocate_modi"));
+}
+
+Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, const DocumentKindInfo &kind,
+                                                       DocumentActions &actions, LookupTexts texts,
+                                                       TDocumentEntryForm *entry, QWidget *parent)
+    : TDocumentLookupForm(data, kind, actions, std::move(texts), Mode::Full, entry, parent)
+{
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(1000, 600);
     handOverWithoutChange();

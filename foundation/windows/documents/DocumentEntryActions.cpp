@@ -132,6 +132,12 @@ void TDocumentEntryForm::DeleteDocument()
 void TDocumentEntryForm::ApproveDocument()
 {
     if (!checkRight(m_data, QStringLiteral("审核单据"))) return;
+    // refused before anything is asked; the approval itself refuses the stored head the same way
+    if (!m_kind.approvalRefusedAccount.isEmpty() &&
+        m_accountBox->currentText().trimmed() == m_kind.approvalRefusedAccount) {
+        prompts().information(promptTitle(), m_kind.approvalRefusedMessage.toString());
+        return;
+    }
     const QString number = currentNumber();
     if (number.isEmpty() || m_grid->cell(0, DocumentLineGrid::Code).trimmed().isEmpty() ||
         m_grid->cell(0, DocumentLineGrid::Code).trimmed() == QStringLiteral("0")) {

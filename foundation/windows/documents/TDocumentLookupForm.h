@@ -26,6 +26,7 @@ struct LookupTexts {
     QString returnButton;                 // objectName of 整单退货: "RzButton3"
     bool statementPrint = true;           // 打印对账单 (BitBtn3) offered; the order lookups have none
     QHash<QString, QString> sortCaptions; // the sort box's caption of a column ("客户名称" → "借货人名")
+    QString defaultSortColumn;            // the sort column while the box's empty item is chosen ("": the kind's)
 };
 
 // The lookup window every document kind follows: headers of a date range under text filters and a sort column
