@@ -3,6 +3,7 @@
 #include "foundation/logic/report/ReportRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -125,8 +126,14 @@ class Layout {
         }
         if (!grown) return Stretch{band.height, {}};
         stretch.height = std::min(bottom, std::max(band.height, m_capacity));
-        for (size_t i = 0; i < band.objects.size(); ++i) // taller than a page: cut at the page's foot
-            stretch.objects[i] = std::min(stretch.objects[i], stretch.height - band.objects[i].rect.top());
+        for (size_t i = 0; i < band.objects.size(); ++i) {
+            const ReportObject &o = band.objects[i];
+            // a framed cell that closes the band's row keeps closing it: a table's row stays even
+            if (o.frame != 0 && std::abs(o.rect.bottom() - band.height) < 0.01)
+                stretch.objects[i] = stretch.height - o.rect.top();
+            // taller than a page: cut at the page's foot
+            stretch.objects[i] = std::min(stretch.objects[i], stretch.height - o.rect.top());
+        }
         return stretch;
     }
 
