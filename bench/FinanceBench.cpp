@@ -1,66 +1,26 @@
 // Money on a large account set (400,000 journal rows): each measurement beside the bare SQL of the same work
 // (sqlite3 directly) in the same run.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "finance/logic/FinanceListModel.h"
 #include "finance/logic/FinanceQueries.h"
 #include "finance/logic/Vouchers.h"
 
-#include "foundation/logic/database/Tdata.h"
-
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace {
 
-struct MoneySet {
-    QString file;
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
-};
+using MoneySet = BenchSet;
 
-// Built once per run; the connections close and the folder goes before the application ends.
 MoneySet &moneySet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        MoneySet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    QTemporaryDir &dir = made->dir;
-    MoneySet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.products = 100;
     size.locations = 2;
     size.journalRows = 400000;
     size.openIncomeVouchers = 200000;
-    set.file = dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
-    sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    return set;
+    return benchSet(size);
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)

@@ -1,67 +1,33 @@
 // Stock queries, the stock-limit alert and the rebuild of 库存 on a large account set (100,000 products over 20
 // locations, stock negative, zero and positive): each measurement beside the bare SQL of the same work (sqlite3
 // directly) in the same run.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/StockAlerts.h"
 #include "inventory/logic/StockQueries.h"
 #include "inventory/logic/StockTables.h"
 
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace {
 
-struct StockSet {
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
+struct StockSet : BenchSet {
     QStringList products; // 1,000 codes spread over the set
     QString category;
 };
 
 StockSet &stockSet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        StockSet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    StockSet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.customers = 10;
-    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
-    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    set.products = *set.data->column(QStringLiteral("select 编码 from 商品 where autoid%100=7 order by autoid"));
-    set.category = set.data->scalar(QStringLiteral("select 类别 from 商品 order by autoid limit 1"))->toString();
-    return set;
+    return benchSet<StockSet>(size, [](StockSet &set) {
+        set.products = *set.data->column(QStringLiteral("select 编码 from 商品 where autoid%100=7 order by autoid"));
+        set.category = set.data->scalar(QStringLiteral("select 类别 from 商品 order by autoid limit 1"))->toString();
+    });
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)

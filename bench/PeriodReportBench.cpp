@@ -2,7 +2,7 @@
 // (a year of sales, receipts, orders with deliveries and the other kinds): each run of ours beside the best
 // hand-written SQL of the same result (sqlite3 directly) and the slow form the work was reshaped from, in the same
 // run; the results are compared before anything is timed.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "reports/logic/MovementSummary.h"
 #include "reports/logic/OrderReport.h"
@@ -13,10 +13,6 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/report/Report.h"
-
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -31,32 +27,10 @@ namespace {
 const QString kFrom = QStringLiteral("2026-01-01"), kTo = QStringLiteral("2026-12-31");
 const QString kMonthEnd = QStringLiteral("2026-01-31");
 
-struct PeriodSet {
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
-};
+using PeriodSet = BenchSet;
 
 PeriodSet &periodSet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        PeriodSet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    PeriodSet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.products = 5000;
     size.customers = 2000;
@@ -64,15 +38,7 @@ PeriodSet &periodSet()
     size.saleLines = 200000;
     size.orderLines = 40000;
     size.otherLines = 20000;
-    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
-    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    sqlite3_exec(set.bare, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-    return set;
+    return benchSet(size);
 }
 
 using Rows = std::vector<QStringList>;

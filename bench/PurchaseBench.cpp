@@ -1,67 +1,33 @@
 // Purchase receipts on a large account set (a year of receipts, 1,000,000 lines over 20 locations): each
 // measurement of the document engine beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/DocumentEngine.h"
 
-#include "bench/BenchEnd.h"
-
 #include <QSqlQuery>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace {
 
-struct PurchaseSet {
-    QString file;
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
+struct PurchaseSet : BenchSet {
     QStringList products;
 };
 
 PurchaseSet &purchaseSet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        PurchaseSet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    PurchaseSet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.products = 5000;
     size.locations = 20;
     size.customers = 10;
     size.receiptLines = 1000000;
     size.openReceipts = 2000;
-    set.file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
-    sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
-    return set;
+    return benchSet<PurchaseSet>(size, [](PurchaseSet &set) {
+        set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
+    });
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)

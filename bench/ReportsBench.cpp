@@ -1,32 +1,23 @@
 // The document reports and the analyses on a year of business (about 1,000,000 lines of the six document kinds,
 // approved, gifts among them): each run of our report machinery (its thread, its own connection, the compact
 // model) beside the same rows read through the sqlite3 C API in the same run; the rows are compared first.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/GbkCollation.h"
-#include "foundation/logic/database/Tdata.h"
 #include "reports/logic/AnalysisKinds.h"
 #include "reports/logic/DocumentReportStatements.h"
 #include "reports/logic/ReportRunner.h"
-
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <memory>
 
 using namespace reports;
 
 namespace {
 
-struct Set {
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
-};
+using Set = BenchSet;
 
 void exec(sqlite3 *db, const char *sql)
 {
@@ -84,38 +75,18 @@ void fillYear(sqlite3 *db)
     exec(db, "analyze");
 }
 
+// The year's rows go in through the bare handle, which orders by the GBK collation as the program does.
+void fillYearWithCollation(sqlite3 *db)
+{
+    registerGbkCollation(db);
+    fillYear(db);
+}
+
 Set &set()
 {
-    struct Made {
-        QTemporaryDir dir;
-        Set set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    if (made->set.data) return made->set;
     LargeSetSize size;
     size.products = 5000;
-    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    sqlite3_open_v2(file.toUtf8().constData(), &made->set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    registerGbkCollation(made->set.bare);
-    sqlite3_busy_timeout(made->set.bare, 5000);
-    fillYear(made->set.bare);
-    made->set.data = std::make_unique<Tdata>();
-    if (!made->set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
-    return made->set;
+    return benchSet<Set>(size, nullptr, fillYearWithCollation);
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)

@@ -1,10 +1,9 @@
 // Sales deliveries on a large account set (a year of sales, 1,000,000 lines, 200,000 customer-order and
 // 100,000 customer-return lines, 2,000 customers, 20 locations):
 // each measurement of the sales logic beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/OrderDocumentActions.h"
@@ -13,65 +12,32 @@
 #include "sales/logic/SaleCustomers.h"
 #include "sales/logic/SaleSave.h"
 
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace {
 
-struct SaleSet {
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
+struct SaleSet : BenchSet {
     QStringList products;
 };
 
 SaleSet &saleSet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        SaleSet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    SaleSet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.products = 5000;
     size.customers = 2000;
     size.saleLines = 1000000;
     size.customerOrderLines = 200000;
     size.customerReturnLines = 100000;
-    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
-    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
-    // stock for the sales saved here, so that the stock test passes and the save goes on
-    if (!set.data->run(QStringLiteral("update 仓库01 set 数量=1000000"))) qFatal("cannot stock 仓库01");
-    // the generated operator keeps the receipt's rights; the sale's entry right is added here
-    if (!set.data->run(QStringLiteral("update 权限密码 set 出货单开票='1',出货订单开票='1',销售退货开票='1' "
-                                      "where 工号='001'")))
-        qFatal("cannot grant the sales rights");
-    return set;
+    return benchSet<SaleSet>(size, [](SaleSet &set) {
+        set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
+        // stock for the sales saved here, so that the stock test passes and the save goes on
+        if (!set.data->run(QStringLiteral("update 仓库01 set 数量=1000000"))) qFatal("cannot stock 仓库01");
+        // the generated operator keeps the receipt's rights; the sale's entry right is added here
+        if (!set.data->run(QStringLiteral("update 权限密码 set 出货单开票='1',出货订单开票='1',销售退货开票='1' "
+                                          "where 工号='001'")))
+            qFatal("cannot grant the sales rights");
+    });
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)

@@ -1,66 +1,29 @@
 // Receivables, payables, receipts and payments on a large account set (200,000 rows of each): each measurement
 // beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
 #include "finance/logic/DebtQueries.h"
 #include "finance/logic/FinanceListModel.h"
 #include "finance/logic/SettlementApproval.h"
 #include "finance/logic/SettlementRows.h"
 
-#include "foundation/logic/database/Tdata.h"
-
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-
-#include <memory>
 
 namespace {
 
 using namespace finance;
 
-struct SettlementSet {
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
-};
+using SettlementSet = BenchSet;
 
 SettlementSet &settlementSet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        SettlementSet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    SettlementSet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.products = 100;
     size.locations = 2;
     size.journalRows = 1000;
     size.settlementRows = 200000;
-    const QString file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(file)) qFatal("cannot open %s", qPrintable(file));
-    sqlite3_open_v2(file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    return set;
+    return benchSet(size);
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)

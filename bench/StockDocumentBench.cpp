@@ -1,70 +1,35 @@
 // Stocktaking and transfers on a large account set (100,000 products in 20 locations, one 库存3 row per product
 // and location: 2,000,000 rows): approving a 1,000-line stocktake and a 200-line transfer through the document
 // engine, each beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/support/LargeAccountSet.h"
+#include "bench/support/BenchSet.h"
 
-#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/StocktakeActions.h"
 
-#include "bench/BenchEnd.h"
-
-#include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <memory>
-
 namespace {
 
-struct StockSet {
-    QString file;
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
+struct StockSet : BenchSet {
     QStringList products; // the first 1,000
 };
 
 StockSet &stockSet()
 {
-    struct Made {
-        QTemporaryDir dir;
-        StockSet set;
-        ~Made()
-        {
-            sqlite3_close(set.bare);
-            set.data.reset();
-        }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    StockSet &set = made->set;
-    if (set.data) return set;
     LargeSetSize size;
     size.products = 100000;
     size.locations = 20;
     size.customers = 10;
     size.stockMoves = true;
-    set.file = made->dir.path() + QStringLiteral("/KVLR.db");
-    QString error;
-    if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
-    sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 1000"));
-    // stock to move out of 仓库01
-    (void)set.data->run(QStringLiteral("update \"仓库01\" set 数量=1000000,金额=1000000"));
-    (void)set.data->run(
-        QStringLiteral("update 权限密码 set 库存盘点调整='1',库存调拨='1',反审单据='1' where 工号='001'"));
-    return set;
+    return benchSet<StockSet>(size, [](StockSet &set) {
+        set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 1000"));
+        // stock to move out of 仓库01
+        (void)set.data->run(QStringLiteral("update \"仓库01\" set 数量=1000000,金额=1000000"));
+        (void)set.data->run(
+            QStringLiteral("update 权限密码 set 库存盘点调整='1',库存调拨='1',反审单据='1' where 工号='001'"));
+    });
 }
 
 void bind(sqlite3_stmt *stmt, const QVariantList &values)
