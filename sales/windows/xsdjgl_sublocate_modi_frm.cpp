@@ -35,6 +35,7 @@ Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, const Docume
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(1000, 600);
     handOverWithoutChange();
+    toggleExplainsEmptyList();
     // no customer picker and no statement here
     for (const char *name : {"BitBtn7", "BitBtn3"})
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();

@@ -114,6 +114,12 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     db.exec("update 归还主 set 日期='2026-05-10' where 单号=?", {zhao}); // dated before 钱三's
 
     Tfrm_spjcgh_new_locate lookup(db.data(), engine, &window);
+    // nothing listed yet: the toggle says there is nothing to hand over
+    lookup.findChild<QLineEdit *>("Edit1")->setText("无此单号");
+    lookup.BitBtn1Click();
+    click(lookup, "BitBtn4");
+    EXPECT_EQ(prompts.last(), "当前无单据可修改或审核");
+    lookup.findChild<QLineEdit *>("Edit1")->clear();
     auto *sort = lookup.findChild<QComboBox *>("ComboBox1");
     auto *heads = lookup.findChild<DataGrid *>("DBGrid1");
     struct Case {

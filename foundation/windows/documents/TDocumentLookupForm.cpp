@@ -265,7 +265,7 @@ void TDocumentLookupForm::editCurrent()
 
 void TDocumentLookupForm::approveCurrent()
 {
-    if (m_heads->rowCount() == 0) return;
+    if (m_heads->rowCount() == 0 && !m_toggleExplainsEmpty) return;
     handOver(true);
 }
 

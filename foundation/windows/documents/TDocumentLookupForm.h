@@ -57,6 +57,8 @@ class TDocumentLookupForm : public QDialog {
     LookupFilter filter(bool approvedOnly) const;
     // 修改 only shows the document in the entry window, whose own 修改 starts the change (the menu's order windows).
     void handOverWithoutChange() { m_editStartsChange = false; }
+    // 审核/反审核 on an empty list says there is nothing to hand over, as 修改 does (else it does nothing).
+    void toggleExplainsEmptyList() { m_toggleExplainsEmpty = true; }
     // A column of the current header row (invalid when there is none).
     QVariant currentValue(const QString &column) const;
 
@@ -78,6 +80,7 @@ class TDocumentLookupForm : public QDialog {
     LookupTexts m_texts;
     Mode m_mode;
     bool m_editStartsChange = true;
+    bool m_toggleExplainsEmpty = false;
     QPointer<TDocumentEntryForm> m_entry;
     QLineEdit *m_numberBox;
     QLineEdit *m_remarkBox;
