@@ -166,6 +166,11 @@ void TCollectorImportForm::importRows()
         prompts().information(promptTitle(), QStringLiteral("没有可用的数据导入"));
         return;
     }
+    // the batch goes into the entry window while it works and this window is out of the way
+    if (m_modeless) {
+        hide();
+        m_entry.setEnabled(true);
+    }
     if (m_setup.takeLines) m_setup.takeLines(*lines);
     reloadRows();
     QString report = QStringLiteral("导入成功 %1 条").arg(done->imported.size());
@@ -183,4 +188,32 @@ void TCollectorImportForm::reloadRows()
         m_rows->view()->setColumnHidden(autoid, true);
     const Result<int> count = inventory::collectorRowCount(m_data, m_setup.table);
     m_count->setText(QStringLiteral("共计：%1 条记录").arg(count ? *count : 0));
+}
+
+TCollectorImportForm *TCollectorImportForm::openModeless(TDocumentEntryForm &entry, const QString &name,
+                                                         const std::function<TCollectorImportForm *()> &make)
+{
+    if (auto *open = entry.findChild<TCollectorImportForm *>(name, Qt::FindDirectChildrenOnly)) {
+        if (open->isMinimized())
+            open->showNormal();
+        else
+            open->show();
+        open->raise();
+        open->activateWindow();
+        return open;
+    }
+    TCollectorImportForm *form = make();
+    form->m_modeless = true;
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    form->setWindowModality(Qt::NonModal);
+    // closing, however it happens, gives the entry window back
+    connect(form, &QDialog::finished, &entry, [&entry] {
+        entry.setEnabled(true);
+        entry.activateWindow();
+        entry.update();
+    });
+    entry.setEnabled(false);
+    form->setEnabled(true); // a window of its own stays usable while its owner is disabled
+    form->show();
+    return form;
 }

@@ -41,6 +41,11 @@ class TCollectorImportForm : public QDialog {
     void importRows(); // 导入数据
     void setFile(const QString &path);
 
+    // Shows the entry window's collector window named `name` without waiting: an open one is brought forward,
+    // else `make` builds one. The entry window stays disabled while it is open, but works during a batch.
+    static TCollectorImportForm *openModeless(TDocumentEntryForm &entry, const QString &name,
+                                              const std::function<TCollectorImportForm *()> &make);
+
   private:
     void reloadRows();
     void columnChanged(QComboBox *changed, int &remembered);
@@ -58,4 +63,5 @@ class TCollectorImportForm : public QDialog {
     QLabel *m_count;
     int m_barcodeIndex = 0;
     int m_quantityIndex = 1;
+    bool m_modeless = false;
 };

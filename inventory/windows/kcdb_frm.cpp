@@ -27,6 +27,7 @@ namespace {
 EntryTexts transferTexts()
 {
     EntryTexts t;
+    t.productMultiPick = false;
     t.caption = QStringLiteral("库存调拨管理");
     t.lookupCaption = QStringLiteral("查询调拨单");
     t.approveCaption = QStringLiteral("审核单据");
@@ -82,14 +83,22 @@ Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
 
     Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
     if (!locations) showError(locations.error());
+    // Panel10 over the out-location on the first location, Panel11 over the in-location on the second
     m_lineLocations->addItems(locations.valueOr({}));
     useLineLocations(m_lineLocations, QString());
+    m_inLocations = addLineLocationList(QStringLiteral("Panel11"), G::Free9);
+    m_inLocations->addItems(locations.valueOr({}));
+    m_inLocations->setCurrentIndex(m_inLocations->count() > 1 ? 1 : -1);
+    m_inLocations->setEnterGoesOn(false);
+    for (LineLocationList *list : {m_lineLocations, m_inLocations}) {
+        list->setRowOffset(17);
+        list->setWritesOnLeaving(true);
+    }
 
     G *grid = lineGrid();
     grid->setColumnHidden(G::Discount, true);
     grid->setColumnHidden(G::Free10, true);
     grid->setPriceEditable(false);
-    grid->setLocationColumns({G::Location, G::Free9});
     grid->setRowEndColumn(G::Free9);
     grid->setColumnWidth(G::Free9, 100);
     grid->setColumnWidth(G::Name, 300);
@@ -126,6 +135,37 @@ void Tfrm_kcdb::locationChanged(int row, int column)
                                                            : QStringLiteral("警告!调入仓库不能等于调出仓库!"));
     const QSignalBlocker quiet(lineGrid());
     lineGrid()->setCell(row, column, QString());
+}
+
+void Tfrm_kcdb::lineLocationEntered(LineLocationList *list, int row)
+{
+    const int other = list == m_lineLocations ? G::Free9 : G::Location;
+    const QString cell = lineGrid()->cell(row, list->column()).trimmed();
+    const QString text = list->currentText().trimmed();
+    // an empty cell takes the list's choice unless that is the other side's location; a filled one is shown
+    if (cell.isEmpty()) {
+        if (!text.isEmpty() && text != lineGrid()->cell(row, other).trimmed())
+            lineGrid()->setCell(row, list->column(), text);
+    } else if (const int at = list->findText(cell); at >= 0) {
+        list->setCurrentIndex(at);
+    }
+}
+
+bool Tfrm_kcdb::acceptLineLocation(LineLocationList *list, int row, const QString &text)
+{
+    const bool out = list == m_lineLocations;
+    QToolButton *abandon = button(QStringLiteral("SBO2BC"));
+    if (text != lineGrid()->cell(row, out ? G::Free9 : G::Location).trimmed()) {
+        abandon->setEnabled(true);
+        return true;
+    }
+    prompts().warning(promptTitle(), out ? QStringLiteral("警告!调出仓库不能等于调入仓库!")
+                                         : QStringLiteral("警告!调入仓库不能等于调出仓库!"));
+    // the list is emptied and keeps the focus; 放弃 waits for an accepted choice
+    list->setCurrentIndex(-1);
+    list->setFocus();
+    abandon->setEnabled(false);
+    return false;
 }
 
 bool Tfrm_kcdb::CheckStockAvailable(int row)

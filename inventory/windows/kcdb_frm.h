@@ -18,7 +18,11 @@ class Tfrm_kcdb : public TDocumentEntryForm {
     void printDocument() override;
     void readLineExtras(int row, DocumentLine &line) const override;
     void showLineExtras(int row, const DocumentLine &line) override;
+    void lineLocationEntered(LineLocationList *list, int row) override;
+    bool acceptLineLocation(LineLocationList *list, int row, const QString &text) override;
 
   private:
     void locationChanged(int row, int column);
+
+    LineLocationList *m_inLocations; // Panel11: the in-location of the lines
 };

@@ -235,13 +235,13 @@ void Tfrm_kcpd_modi::designReport()
 void Tfrm_kcpd_modi::SButton1Click()
 {
     if (!isEditing()) return NewDocument();
-    if (m_locationBox->isEnabled() || m_locationBox->currentText().trimmed().isEmpty()) {
+    if (m_locationBox->isEnabledTo(this) || m_locationBox->currentText().trimmed().isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
         m_locationBox->setFocus();
         return;
     }
-    Tfrm_pdj import(m_data, *this, this);
-    import.exec();
+    TCollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
+                                       [this] { return new Tfrm_pdj(m_data, *this, this); });
 }
 
 void Tfrm_kcpd_modi::takeCollectedLines(const QList<DocumentLine> &lines)

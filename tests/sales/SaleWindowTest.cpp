@@ -16,11 +16,13 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -75,6 +77,37 @@ void click(QWidget &w, const char *name)
 QString text(QWidget &w, const char *name)
 {
     return w.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
+}
+
+// Panel10 hangs below the current row's location cell while editing: an empty cell takes its choice, a click or
+// Enter writes the chosen location, typing into the cell does nothing.
+TEST_F(SaleWindowTest, TheLocationListFillsTheLocationCellOfTheCurrentRow)
+{
+    db.addLocation("二号仓库");
+    Tfrm_sell window(db.data(), engine);
+    auto *list = window.findChild<QComboBox *>("Panel10");
+    ASSERT_NE(list, nullptr);
+    G *grid = window.lineGrid();
+    click(window, "TBO5B");
+    grid->setCurrentCell(0, G::Quantity);
+    grid->setCurrentCell(0, G::Location);
+    ASSERT_TRUE(list->isVisibleTo(&window));
+    EXPECT_EQ(grid->cell(0, G::Location), list->currentText());
+    QTest::keyClicks(grid, "abc");
+    EXPECT_EQ(grid->cell(0, G::Location), list->currentText());
+
+    list->setCurrentIndex(list->findText("二号仓库"));
+    emit list->activated(list->currentIndex());
+    EXPECT_EQ(grid->cell(0, G::Location), "二号仓库");
+    EXPECT_FALSE(list->isVisibleTo(&window));
+
+    grid->setCurrentCell(0, G::Quantity);
+    grid->setCurrentCell(0, G::Location);
+    list->setCurrentIndex(list->findText("一号仓库"));
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(grid->cell(0, G::Location), "一号仓库");
+    EXPECT_EQ(grid->currentColumn(), int(G::Discount));
+    EXPECT_FALSE(list->isVisibleTo(&window));
 }
 
 TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)

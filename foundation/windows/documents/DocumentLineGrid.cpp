@@ -1,6 +1,5 @@
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
-#include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -9,7 +8,8 @@
 #include <QRegularExpressionValidator>
 #include <QStyledItemDelegate>
 
-// Editors per column: checked number boxes, a digit for the unit, a location list, a calendar for the date.
+// Editors per column: checked number boxes, a digit for the unit, a calendar for the date. Location cells have no
+// editor: the entry window's floating lists fill them.
 class LineCellDelegate : public QStyledItemDelegate {
   public:
     explicit LineCellDelegate(DocumentLineGrid *grid) : QStyledItemDelegate(grid), m_grid(grid) {}
@@ -19,11 +19,6 @@ class LineCellDelegate : public QStyledItemDelegate {
         const int column = index.column();
         if (!m_grid->m_editing || !m_grid->typingAllowed(column)) return nullptr;
         m_index = index;
-        if (m_grid->m_locationColumns.contains(column)) {
-            auto *box = new QComboBox(parent);
-            box->addItems(m_grid->property("locations").toStringList());
-            return box;
-        }
         if (column == m_grid->m_dateColumn) {
             auto *date = new QDateEdit(parent);
             date->setCalendarPopup(true);
@@ -48,9 +43,7 @@ class LineCellDelegate : public QStyledItemDelegate {
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
         const QString text = index.data().toString();
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            box->setCurrentIndex(qMax(0, box->findText(text)));
-        } else if (auto *date = qobject_cast<QDateEdit *>(editor)) {
+        if (auto *date = qobject_cast<QDateEdit *>(editor)) {
             const QDate d = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
             date->setDate(d.isValid() ? d : QDate::currentDate());
         } else if (auto *line = qobject_cast<QLineEdit *>(editor); line && index.column() == DocumentLineGrid::Unit) {
@@ -63,10 +56,6 @@ class LineCellDelegate : public QStyledItemDelegate {
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         const int row = index.row();
-        if (auto *box = qobject_cast<QComboBox *>(editor)) {
-            model->setData(index, box->currentText());
-            return;
-        }
         if (auto *date = qobject_cast<QDateEdit *>(editor)) {
             model->setData(index, date->date().toString(QStringLiteral("yyyy-MM-dd")));
             return;
@@ -129,9 +118,6 @@ DocumentLineGrid::DocumentLineGrid(const QStringList &titles, int dateColumn, QW
     setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #FEEDDE; }"));
     setAlternatingRowColors(true);
     clearLines();
-    connect(this, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previousColumn) {
-        if (m_editing && column == Location && previousColumn != Location) emit locationEntered(row);
-    });
 }
 
 void DocumentLineGrid::setEditing(bool editing)
@@ -190,7 +176,9 @@ void DocumentLineGrid::renumber()
 
 bool DocumentLineGrid::typingAllowed(int column) const
 {
-    if (column == Amount || column == Name || column == 0 || m_readOnly.contains(column)) return false;
+    if (column == Amount || column == Name || column == 0 || m_readOnly.contains(column) ||
+        m_locationColumns.contains(column))
+        return false;
     if (column == Price) return m_priceEditable;
     return true;
 }
@@ -198,6 +186,18 @@ bool DocumentLineGrid::typingAllowed(int column) const
 void DocumentLineGrid::moveTo(int row, int column)
 {
     setCurrentCell(row, qBound(int(Code), column, columnCount() - 1));
+}
+
+void DocumentLineGrid::stepColumn(int by)
+{
+    const int row = currentLine();
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = header->visualIndex(qMax(int(Code), currentColumn())) + by; visual >= 0 && visual < columnCount();
+         visual += by) {
+        const int next = header->logicalIndex(visual);
+        if (next == 0) return; // the row numbers are never selected
+        if (!isColumnHidden(next)) return moveTo(row, next);
+    }
 }
 
 void DocumentLineGrid::enterPressed(int row, int column)
@@ -236,10 +236,10 @@ void DocumentLineGrid::keyPressEvent(QKeyEvent *event)
         moveTo(row, Free10);
         return;
     case Qt::Key_Left:
-        moveTo(row, column - 1);
+        stepColumn(-1);
         return;
     case Qt::Key_Right:
-        moveTo(row, column + 1);
+        stepColumn(1);
         return;
     case Qt::Key_Delete:
         if (m_editing && column == Code) clearLine(row);

@@ -21,7 +21,7 @@ class DocumentLineGrid : public QTableWidget {
     void setPriceEditable(bool editable) { m_priceEditable = editable; }
     // Columns no key types into (a kind's read-only figures).
     void setReadOnlyColumns(const QList<int> &columns) { m_readOnly = columns; }
-    // Columns that offer the location list (the Location column by default).
+    // Columns the entry window's location lists fill; no key types into them (the Location column by default).
     void setLocationColumns(const QList<int> &columns) { m_locationColumns = columns; }
     // Enter in this column goes on to the next row's code (besides the price and amount columns).
     void setRowEndColumn(int column) { m_rowEnd = column; }
@@ -38,6 +38,9 @@ class DocumentLineGrid : public QTableWidget {
     void clearLine(int row);
     // Renumbers column 0.
     void renumber();
+    // Selects the previous (-1) or next (+1) shown column of the current row, in the order shown; nothing happens
+    // past the code column or the last column.
+    void stepColumn(int by);
 
   signals:
     // Enter in the code column with text in it.
@@ -48,8 +51,6 @@ class DocumentLineGrid : public QTableWidget {
     void amountsEdited(int row);
     // A date column cell asks for its calendar (double click).
     void dateRequested(int row);
-    // The location column was entered.
-    void locationEntered(int row);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -125,8 +125,11 @@ void TDocumentEntryForm::buildSearchPanel()
 void TDocumentEntryForm::showSearchPanel(const QString &text)
 {
     if (!isEditing()) return;
-    const auto *head = findChild<QGroupBox *>(QStringLiteral("Panel1"));
-    m_searchPanel->move(m_grid->x(), head->geometry().bottom() + 1 + 18);
+    // 18 pixels below Panel11 (a kind's tip strip or second location list) when it shows, else below the head
+    const QWidget *above = findChild<QGroupBox *>(QStringLiteral("Panel1"));
+    if (const auto *strip = findChild<QWidget *>(QStringLiteral("Panel11")); strip && strip->isVisibleTo(this))
+        above = strip;
+    m_searchPanel->move(m_grid->x(), above->mapTo(this, QPoint(0, above->height())).y() + 18);
     m_searchPanel->show();
     m_searchPanel->raise();
     m_pickList.clear();

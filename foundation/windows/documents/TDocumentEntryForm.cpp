@@ -98,11 +98,8 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     connect(m_grid, &DocumentLineGrid::codeEntered, this, &TDocumentEntryForm::onCodeEntered);
     connect(m_grid, &DocumentLineGrid::unitKeyTyped, this, &TDocumentEntryForm::onUnitTyped);
     connect(m_grid, &DocumentLineGrid::amountsEdited, this, [this] { recomputeTotals(); });
-    connect(m_grid, &DocumentLineGrid::locationEntered, this, [this](int row) {
-        const QString cell = m_grid->cell(row, DocumentLineGrid::Location).trimmed();
-        if (cell.isEmpty() || cell == QStringLiteral("0"))
-            m_grid->setCell(row, DocumentLineGrid::Location, defaultLocation());
-    });
+    m_lineLocations = addLineLocationList(QStringLiteral("Panel10"), DocumentLineGrid::Location);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &TDocumentEntryForm::placeLineLists);
 
     // Enter belongs to the grid and the boxes: no button of the window is pressed by it
     for (QPushButton *b : findChildren<QPushButton *>())
@@ -195,11 +192,10 @@ void TDocumentEntryForm::buildHead()
     m_accountBox = combo("ComboBox2", panel);
     m_remarkBox = combo("ComboBox5", panel);
     m_remarkBox->setEditable(true);
-    m_lineLocations = combo("Panel10", panel);
     // kept for the head's columns; a kind whose window shows one places it
     for (QWidget *hidden : {static_cast<QWidget *>(m_roundingBox), static_cast<QWidget *>(m_quantityBox),
-                            static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_lineLocations),
-                            static_cast<QWidget *>(m_accountBox), static_cast<QWidget *>(m_remarkBox)})
+                            static_cast<QWidget *>(m_locationBox), static_cast<QWidget *>(m_accountBox),
+                            static_cast<QWidget *>(m_remarkBox)})
         hidden->hide();
     auto *find = new QPushButton(QStringLiteral("..."), panel);
     find->setObjectName(QStringLiteral("BitBtn1"));
@@ -247,7 +243,8 @@ void TDocumentEntryForm::SetToolbarState(QChar code, int mode, bool state)
 
 bool TDocumentEntryForm::isEditing() const
 {
-    return button(QStringLiteral("SBO1BC"))->isEnabled();
+    // also while the whole window is disabled behind a window of its own
+    return button(QStringLiteral("SBO1BC"))->isEnabledTo(this);
 }
 
 QString TDocumentEntryForm::currentNumber() const
@@ -275,6 +272,9 @@ void TDocumentEntryForm::setEditing(bool editing)
             b->setEnabled(editing);
             if (QString::fromLatin1(name) == QStringLiteral("BitBtn1")) b->setVisible(editing);
         }
+    if (!editing)
+        for (LineLocationList *list : std::as_const(m_lineLists))
+            list->hide();
     button(QStringLiteral("SBO1BC9"))->setVisible(editing && m_lineButtons);
     button(QStringLiteral("SBO1BC10"))->setVisible(editing && m_lineButtons);
 }
@@ -317,10 +317,6 @@ QMenu *TDocumentEntryForm::addDesignButton(const QString &text, const QString &t
 
 void TDocumentEntryForm::useLineLocations(QComboBox *locations, const QString &wanted)
 {
-    QStringList names;
-    for (int i = 0; i < locations->count(); ++i)
-        names << locations->itemText(i);
-    m_grid->setProperty("locations", names);
     const int at = locations->findText(wanted);
     locations->setCurrentIndex(at >= 0 ? at : 0);
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/documents/DocumentActions.h"
 #include "foundation/windows/documents/DocumentLineServices.h"
+#include "foundation/windows/documents/LineLocationList.h"
 
 #include <QDialog>
 #include <QHash>
@@ -119,8 +120,14 @@ class TDocumentEntryForm : public QDialog {
     QToolButton *button(const QString &name) const { return m_buttons.value(name); }
     // The ▲ design button (`Label33`) right of 打印; its menu (`PopupMenu2`) is returned for the window's entries.
     QMenu *addDesignButton(const QString &text, const QString &tip);
-    // Offers the items of `locations` in the grid's location cells and selects `wanted` there (else the first).
+    // Selects `wanted` among the items of the location list (else the first).
     void useLineLocations(QComboBox *locations, const QString &wanted);
+    // One more floating location list over `column` (the location column has `m_lineLocations`, `Panel10`).
+    LineLocationList *addLineLocationList(const QString &name, int column);
+    // The list's column was selected on `row` while editing: an empty or "0" cell takes the list's text.
+    virtual void lineLocationEntered(LineLocationList *list, int row);
+    // Whether the list's `text` may go into `row`; a kind that refuses says why and keeps the list focused.
+    virtual bool acceptLineLocation(LineLocationList *, int, const QString &) { return true; }
     // Shows the stored document `number` (head and lines); false when it cannot be read (the error is shown).
     bool showDocument(const QString &number);
     void showHead(const DocumentHead &head);
@@ -156,7 +163,7 @@ class TDocumentEntryForm : public QDialog {
     QComboBox *m_locationBox;                     // ComboBox3 (hidden)
     QComboBox *m_accountBox;                      // ComboBox2
     QComboBox *m_remarkBox;                       // ComboBox5
-    QComboBox *m_lineLocations;                   // Panel10: the locations offered to the lines
+    LineLocationList *m_lineLocations;            // Panel10: the locations offered to the lines
     QLineEdit *m_barcodeBox;                      // Txminput
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
@@ -183,9 +190,13 @@ class TDocumentEntryForm : public QDialog {
     void listSearched(const QList<SearchedProduct> &rows);
     void onBarcode();
     void appendSpareLine();
+    // The list's text into the cell it stands over; false when the list is empty or the kind refuses the text.
+    bool takeLineLocation(LineLocationList *list, bool backToGrid);
+    void placeLineLists(int row, int column);
     // Puts a product with `quantity` into the current line, or a new one when the current line holds a product.
     void placeProduct(const GridProduct &product, const QString &quantity);
 
+    QList<LineLocationList *> m_lineLists;
     QHash<QString, QToolButton *> m_buttons;
     QMenu *m_menu;
     DocumentLineGrid *m_grid;

@@ -1,0 +1,278 @@
+#include "inventory/windows/kcdb_frm.h"
+#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/pdj_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/StocktakeActions.h"
+
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using G = DocumentLineGrid;
+
+// Three locations (一号库, 三号库, 二号库 in name order), B12 with 30 in 一号库; an operator with every right.
+class TransferListsWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator(QStringLiteral("001"), QStringLiteral("王库管"),
+                       {QStringLiteral("审核单据"), QStringLiteral("库存盘点调整"), QStringLiteral("库存调拨")});
+        loginState().UserOrd = QStringLiteral("001");
+        loginState().UserName = QStringLiteral("王库管");
+        db.addProduct(QStringLiteral("B12"), QStringLiteral("饮料"), 1.5, QStringLiteral("1箱*12个"),
+                      QStringLiteral("箱个"), 12);
+        db.exec("update 商品 set 单位='个',大包装='箱',售价=2,备注='6900000000120'");
+        for (const char *name : {"一号库", "二号库", "三号库"})
+            db.addLocation(QString::fromUtf8(name));
+        db.exec("update 一号库 set 数量=30,金额=45");
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    static LineLocationList *list(QWidget &w, const char *name)
+    {
+        return w.findChild<LineLocationList *>(QString::fromLatin1(name));
+    }
+    static bool shown(QWidget &w, const char *name) { return list(w, name)->isVisibleTo(&w); }
+    // A click on an item of the list.
+    static void pick(LineLocationList *l, const QString &text)
+    {
+        l->setCurrentIndex(l->findText(text));
+        emit l->activated(l->currentIndex());
+    }
+    static void leave(LineLocationList *l)
+    {
+        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+        QApplication::sendEvent(l, &out);
+    }
+    // The top of a widget in the window's coordinates.
+    static int topIn(QWidget &w, const QWidget *child) { return child->mapTo(&w, QPoint(0, 0)).y(); }
+    static int bottomIn(QWidget &w, const QWidget *child) { return child->mapTo(&w, QPoint(0, child->height())).y(); }
+    // With STORELEDGER_GRAB set, the window's picture is kept there for a look.
+    static void grab(QWidget &w, const char *file)
+    {
+        const QString folder = qEnvironmentVariable("STORELEDGER_GRAB");
+        if (!folder.isEmpty()) w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file));
+    }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+};
+
+TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEqualLocations)
+{
+    Tfrm_kcdb window(db.data(), engine);
+    window.resize(1280, 720);
+    LineLocationList *out = list(window, "Panel10");
+    LineLocationList *in = list(window, "Panel11");
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(out->currentText(), QStringLiteral("一号库"));
+    EXPECT_EQ(in->currentText(), QStringLiteral("三号库"));
+    G *grid = window.lineGrid();
+    grid->setCurrentCell(0, G::Location);
+    EXPECT_FALSE(shown(window, "Panel10")); // not while browsing
+
+    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    QAbstractButton *abandon = window.findChild<QToolButton *>(QStringLiteral("SBO2BC"));
+    grid->setCell(0, G::Code, QStringLiteral("B12"));
+    emit grid->codeEntered(0, QStringLiteral("B12"));
+    grid->setCell(0, G::Location, QString());
+    grid->setCell(0, G::Quantity, QStringLiteral("5"));
+    grid->setCurrentCell(0, G::Quantity);
+    grid->setCurrentCell(0, G::Location);
+    EXPECT_TRUE(shown(window, "Panel10"));
+    EXPECT_FALSE(shown(window, "Panel11"));
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号库")); // the empty out-location takes the list's
+    const QRect cell = grid->visualRect(grid->model()->index(0, G::Location));
+    EXPECT_EQ(out->x(), grid->viewport()->mapTo(&window, cell.topLeft()).x());
+    // cell top + grid top + 17 for a row of 16 pixels: the list hangs one pixel below the row
+    EXPECT_EQ(topIn(window, out), grid->viewport()->mapTo(&window, cell.bottomLeft()).y() + 2);
+
+    grid->setColumnWidth(G::Quantity, grid->columnWidth(G::Quantity) + 30); // the list moves with its column
+    EXPECT_EQ(out->x(),
+              grid->viewport()->mapTo(&window, grid->visualRect(grid->model()->index(0, G::Location)).topLeft()).x());
+
+    grid->setCurrentCell(0, G::Free9);
+    EXPECT_FALSE(shown(window, "Panel10"));
+    EXPECT_TRUE(shown(window, "Panel11"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
+    grab(window, "kcdb_panel11.png");
+
+    // the in-location list refuses the out-location: emptied, 放弃 off until a choice is taken
+    pick(in, QStringLiteral("一号库"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("警告!调入仓库不能等于调出仓库!"));
+    EXPECT_EQ(in->currentIndex(), -1);
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
+    EXPECT_FALSE(abandon->isEnabled());
+    pick(in, QStringLiteral("二号库"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("二号库"));
+    EXPECT_TRUE(abandon->isEnabled());
+    EXPECT_FALSE(shown(window, "Panel11"));
+
+    // leaving the out-location list writes its choice, and refuses the in-location the same way
+    grid->setCurrentCell(0, G::Location);
+    out->setCurrentIndex(out->findText(QStringLiteral("三号库")));
+    leave(out);
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("三号库"));
+    out->setCurrentIndex(out->findText(QStringLiteral("二号库")));
+    leave(out);
+    EXPECT_EQ(prompts.last(), QStringLiteral("警告!调出仓库不能等于调入仓库!"));
+    EXPECT_EQ(out->currentIndex(), -1);
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("三号库"));
+    EXPECT_FALSE(abandon->isEnabled());
+
+    // on a second row the lists follow the row; an empty in-location equal to the out-location stays empty
+    grid->appendLine();
+    pick(out, QStringLiteral("一号库"));
+    grid->setCurrentCell(1, G::Location);
+    EXPECT_EQ(grid->cell(1, G::Location), QStringLiteral("一号库"));
+    const QRect second = grid->visualRect(grid->model()->index(1, G::Location));
+    EXPECT_EQ(topIn(window, out), grid->viewport()->mapTo(&window, second.bottomLeft()).y() + 2);
+    in->setCurrentIndex(in->findText(QStringLiteral("一号库")));
+    grid->setCurrentCell(1, G::Free9);
+    EXPECT_TRUE(grid->cell(1, G::Free9).isEmpty());
+    // a filled in-location is shown by the list, not replaced
+    grid->setCurrentCell(0, G::Free9);
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("二号库"));
+    EXPECT_EQ(in->currentText(), QStringLiteral("二号库"));
+
+    // other columns hide both lists; so does leaving the editing
+    grid->setCurrentCell(0, G::Price);
+    EXPECT_FALSE(shown(window, "Panel10"));
+    EXPECT_FALSE(shown(window, "Panel11"));
+    grid->setCurrentCell(0, G::Location);
+    window.findChild<QToolButton *>(QStringLiteral("SBO2BC"))->click();
+    EXPECT_FALSE(shown(window, "Panel10"));
+}
+
+TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
+{
+    Tfrm_kcdb window(db.data(), engine);
+    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    G *grid = window.lineGrid();
+    LineLocationList *out = list(window, "Panel10");
+    LineLocationList *in = list(window, "Panel11");
+    struct Case {
+        const char *name;
+        int from;
+        int key;
+        int to;
+    };
+    // the grid shows 调出仓库 (Location), 调入仓库 (Free9), then 调拨价 (Price)
+    const Case cases[] = {
+        {"Right from the out-location", G::Location, Qt::Key_Right, G::Free9},
+        {"Left from the out-location", G::Location, Qt::Key_Left, G::Quantity},
+        {"Right from the in-location", G::Free9, Qt::Key_Right, G::Price},
+        {"Left from the in-location", G::Free9, Qt::Key_Left, G::Location},
+        {"Enter in the out-location goes on", G::Location, Qt::Key_Return, G::Free9},
+        {"Enter in the in-location stays", G::Free9, Qt::Key_Return, G::Free9},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setCurrentCell(0, G::Code);
+        grid->setCurrentCell(0, c.from);
+        LineLocationList *l = c.from == G::Location ? out : in;
+        ASSERT_TRUE(l->isVisibleTo(&window));
+        QTest::keyClick(l, Qt::Key(c.key));
+        EXPECT_EQ(grid->currentColumn(), c.to);
+    }
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号库"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
+    // the grid's own Left and Right pass over the hidden columns
+    grid->setCurrentCell(0, G::Price);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentColumn(), G::Free9);
+    grid->setCurrentCell(0, G::Code);
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->currentColumn(), G::Code);
+}
+
+TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenItShows)
+{
+    Tfrm_kcdb window(db.data(), engine);
+    window.resize(1280, 720);
+    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    G *grid = window.lineGrid();
+    auto *search = window.findChild<QAbstractButton *>(QStringLiteral("BitBtn2"));
+    auto *panel = window.findChild<QWidget *>(QStringLiteral("Panel4"));
+    grid->setCurrentCell(0, G::Free9);
+    search->click();
+    ASSERT_TRUE(panel->isVisibleTo(&window));
+    EXPECT_EQ(topIn(window, panel), bottomIn(window, list(window, "Panel11")) + 18);
+    // the transfer takes one product at a time
+    EXPECT_EQ(panel->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"))->selectionMode(),
+              QAbstractItemView::SingleSelection);
+    grab(window, "kcdb_panel4.png");
+    panel->hide();
+    grid->setCurrentCell(0, G::Code);
+    search->click();
+    EXPECT_EQ(topIn(window, panel), bottomIn(window, window.findChild<QGroupBox *>(QStringLiteral("Panel1"))) + 18);
+}
+
+TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGivesTheSheetBackAfterTheBatch)
+{
+    QFile file(db.folder() + "pdj.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("6900000000120,4\r\n6900000000999,2\r\n");
+    file.close();
+
+    inventory::StocktakeActions sheets{db.data(), engine};
+    Tfrm_kcpd_modi window(db.data(), sheets);
+    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+    location->setCurrentIndex(location->findText(QStringLiteral("一号库")));
+    emit location->activated(location->currentIndex());
+
+    window.findChild<QToolButton *>(QStringLiteral("SButton1"))->click();
+    auto *collector = window.findChild<Tfrm_pdj *>(QStringLiteral("frm_pdj"));
+    ASSERT_NE(collector, nullptr);
+    EXPECT_TRUE(collector->isVisible());
+    EXPECT_FALSE(collector->isModal());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(collector->isEnabled());
+    // a second press brings the open one forward
+    collector->showMinimized();
+    window.SButton1Click();
+    EXPECT_EQ(window.findChildren<Tfrm_pdj *>().size(), 1);
+    EXPECT_FALSE(collector->isMinimized());
+
+    collector->setFile(file.fileName());
+    collector->findChild<QAbstractButton *>(QStringLiteral("RzButton2"))->click();
+    collector->findChild<QAbstractButton *>(QStringLiteral("RzButton3"))->click();
+    EXPECT_FALSE(collector->isVisible());
+    EXPECT_TRUE(window.isEnabled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window.findChild<Tfrm_pdj *>(), nullptr);
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("B12"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("4"));
+    EXPECT_EQ(db.count("pdj_tab"), 1); // the unknown bar code stays for the next time
+
+    // the next batch needs the window again; closing it without a batch also gives the sheet back
+    window.SButton1Click();
+    collector = window.findChild<Tfrm_pdj *>(QStringLiteral("frm_pdj"));
+    ASSERT_NE(collector, nullptr);
+    EXPECT_FALSE(window.isEnabled());
+    collector->findChild<QAbstractButton *>(QStringLiteral("RzButton4"))->click();
+    EXPECT_TRUE(window.isEnabled());
+}
+
+} // namespace
