@@ -93,7 +93,6 @@ Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape 
     m_lineLocations->clear();
     m_lineLocations->addItem(loginState().LoginLocation);
     m_lineLocations->setCurrentIndex(0);
-    lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     m_barcodeBox->hide();
     for (QLabel *label : findChildren<QLabel *>())
