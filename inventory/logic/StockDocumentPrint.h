@@ -25,7 +25,8 @@ inline QString lendingTemplate()
     return QStringLiteral("qmfrf/jhgh_report_modi1_new_1.frf");
 }
 
-// Print rows ("report_ado") of one stocktaking sheet and of one transfer, in 序号 order.
+// Print rows ("report_ado") of one stocktaking sheet and of one transfer, in 序号 order; 审核状态 is
+// "已审核" or "未审核".
 Result<ReportDataSet> stocktakePrintDataSet(const Tdata &data, const QString &number);
 Result<ReportDataSet> transferPrintDataSet(const Tdata &data, const QString &number);
 

@@ -7,6 +7,7 @@
 #include "foundation/logic/documents/CombinedStock.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace {
@@ -26,51 +27,6 @@ QString placeholders(qsizetype n)
     QStringList marks;
     marks.fill(QStringLiteral("?"), n);
     return marks.join(QLatin1Char(','));
-}
-
-Result<QHash<QString, Pack>> packsOf(const Tdata &data, const QStringList &codes)
-{
-    QHash<QString, Pack> packs;
-    for (qsizetype from = 0; from < codes.size(); from += kSlice) {
-        const QStringList slice = codes.mid(from, kSlice);
-        Result<QSqlQuery> q = data.run(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)")
-                                           .arg(placeholders(slice.size())),
-                                       QVariantList(slice.begin(), slice.end()));
-        if (!q) return q.error();
-        QSqlQuery rows = std::move(q).value();
-        while (rows.next())
-            packs.insert(rows.value(0).toString(),
-                         Pack{rows.value(1).toDouble(), rows.value(2).toString(), rows.value(3).toString()});
-    }
-    return packs;
-}
-
-Result<QString> combinedFor(const Tdata &data, const QString &code, double quantity)
-{
-    Result<QHash<QString, Pack>> packs = packsOf(data, {code});
-    if (!packs) return packs.error();
-    const auto found = packs->constFind(code);
-    return found == packs->constEnd() ? QString() : combinedOf(*found, quantity);
-}
-
-Result<void> done(const Result<QSqlQuery> &r)
-{
-    if (!r) return r.error();
-    return {};
-}
-
-// The tables of every location, in name order; a location without one is refused and named.
-Result<QStringList> allLocationTables(const Tdata &data)
-{
-    Result<QStringList> names = data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
-    if (!names) return names.error();
-    QStringList tables;
-    for (const QString &name : *names) {
-        Result<QString> table = LocationStockTable(data, name);
-        if (!table) return table.error();
-        tables << *table;
-    }
-    return tables;
 }
 
 struct Sum {
@@ -97,13 +53,9 @@ Result<void> EnsureLocationStockRow(const Tdata &data, const QString &location, 
 Result<void> SetLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
                               Money amount)
 {
-    if (Result<void> r = EnsureLocationStockRow(data, location, code); !r) return r;
-    Result<QString> combined = combinedFor(data, code, quantity);
-    if (!combined) return combined.error();
-    Result<QString> table = LocationStockTable(data, location);
-    if (!table) return table.error();
-    return done(data.run(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(*table),
-                         {quantity, amount.toDouble(), *combined, code}));
+    Result<LocationStockRow> before = StockTableSession(data).setLocationStock(location, code, quantity, amount);
+    if (!before) return before.error();
+    return {};
 }
 
 Result<double> AddLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
@@ -124,49 +76,14 @@ Result<void> RebuildStockTotal(const Tdata &data, const QString &code)
 
 Result<void> RebuildStockTotals(const Tdata &data, const QStringList &codes)
 {
-    if (codes.isEmpty()) return {};
-    Result<QStringList> tables = allLocationTables(data);
-    if (!tables) return tables.error();
-    QHash<QString, Sum> sums;
-    for (const QString &code : codes)
-        sums.insert(code, {});
-    for (const QString &table : *tables)
-        for (qsizetype from = 0; from < codes.size(); from += kSlice) {
-            const QStringList slice = codes.mid(from, kSlice);
-            Result<QSqlQuery> q = data.run(QStringLiteral("select 编码,sum(数量),sum(金额) from %1 where 编码 in (%2) "
-                                                          "group by 编码")
-                                               .arg(table, placeholders(slice.size())),
-                                           QVariantList(slice.begin(), slice.end()));
-            if (!q) return q.error();
-            QSqlQuery rows = std::move(q).value();
-            while (rows.next()) {
-                Sum &s = sums[rows.value(0).toString()];
-                s.quantity += rows.value(1).toDouble();
-                s.amount += rows.value(2).toDouble();
-            }
-        }
-    Result<QHash<QString, Pack>> packs = packsOf(data, codes);
-    if (!packs) return packs.error();
-    const QString today = todayText();
-    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
-        const QString combined =
-            packs->contains(it.key()) ? combinedOf(packs->value(it.key()), it->quantity) : QString();
-        const double amount = roundMoney(it->amount);
-        Result<QSqlQuery> updated = data.run(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
-                                             {it->quantity, amount, combined, it.key()});
-        if (!updated) return updated.error();
-        if (updated->numRowsAffected() > 0) continue;
-        Result<QSqlQuery> added = data.run(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
-                                                          "values('库存',?,?,?,?,0,?)"),
-                                           {it.key(), it->quantity, amount, today, combined});
-        if (!added) return added.error();
-    }
-    return {};
+    return StockTableSession(data).rebuildStockTotals(codes);
 }
 
 Result<QString> CombinedStockText(const Tdata &data, const QString &code, double quantity)
 {
-    return combinedFor(data, code, quantity);
+    Result<std::optional<StockPack>> pack = StockTableSession(data).packOf(code);
+    if (!pack) return pack.error();
+    return pack->has_value() ? combinedOf(**pack, quantity) : QString();
 }
 
 StockTableSession::StockTableSession(const Tdata &data)
@@ -231,18 +148,37 @@ Result<LocationStockRow> StockTableSession::readLocationStock(const QString &loc
     return r;
 }
 
+Result<void> StockTableSession::addMissingRow(const QString &table, const QString &location, const QString &code)
+{
+    Result<QSqlQuery *> added =
+        run(QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')").arg(table),
+            {location, code, todayText()});
+    if (!added) return added.error();
+    return {};
+}
+
 Result<void> StockTableSession::ensureLocationStockRow(const QString &location, const QString &code)
 {
     Result<LocationStockRow> row = readLocationStock(location, code);
     if (!row) return row.error();
     if (row->exists) return {};
-    Result<QString> table = locationTable(location);
-    if (!table) return table.error();
-    Result<QSqlQuery *> added = run(
-        QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')").arg(*table),
-        {location, code, todayText()});
-    if (!added) return added.error();
-    return {};
+    return addMissingRow(*locationTable(location), location, code);
+}
+
+Result<LocationStockRow> StockTableSession::setLocationStock(const QString &location, const QString &code,
+                                                             double quantity, Money amount)
+{
+    Result<LocationStockRow> before = readLocationStock(location, code);
+    if (!before) return before.error();
+    const QString table = *locationTable(location); // known: the read checked it
+    if (!before->exists)
+        if (Result<void> r = addMissingRow(table, location, code); !r) return r.error();
+    Result<QString> combined = combinedFor(code, quantity);
+    if (!combined) return combined.error();
+    Result<QSqlQuery *> r = run(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
+                                {quantity, amount.toDouble(), *combined, code});
+    if (!r) return r.error();
+    return before;
 }
 
 Result<double> StockTableSession::addLocationStock(const QString &location, const QString &code, double quantity,
@@ -250,15 +186,14 @@ Result<double> StockTableSession::addLocationStock(const QString &location, cons
 {
     Result<LocationStockRow> row = readLocationStock(location, code);
     if (!row) return row.error();
+    const QString table = *locationTable(location);
     if (!row->exists)
-        if (Result<void> r = ensureLocationStockRow(location, code); !r) return r.error();
+        if (Result<void> r = addMissingRow(table, location, code); !r) return r.error();
     const double newQuantity = row->quantity + quantity;
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
-    Result<QString> table = locationTable(location);
-    if (!table) return table.error();
     Result<QSqlQuery *> r =
-        run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(*table),
+        run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(table),
             {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
     return newQuantity;
@@ -271,11 +206,82 @@ Result<void> StockTableSession::addStockTotal(const QString &code, double quanti
     const bool found = (*q)->next();
     const double current = found ? (*q)->value(0).toDouble() : 0;
     (*q)->finish();
-    if (!found) return RebuildStockTotal(m_data, code);
+    if (!found) return rebuildStockTotals({code});
     Result<QString> combined = combinedFor(code, current + quantity);
     if (!combined) return combined.error();
     Result<QSqlQuery *> r = run(QStringLiteral("update 库存 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
                                 {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
+    return {};
+}
+
+Result<void> StockTableSession::loadPacks(const QStringList &codes)
+{
+    QStringList unknown;
+    QSet<QString> asked;
+    for (const QString &code : codes)
+        if (!m_packs.contains(code) && !asked.contains(code)) {
+            asked.insert(code);
+            unknown << code;
+        }
+    for (qsizetype from = 0; from < unknown.size(); from += kSlice) {
+        const QStringList slice = unknown.mid(from, kSlice);
+        Result<QSqlQuery *> q = run(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)")
+                                        .arg(placeholders(slice.size())),
+                                    QVariantList(slice.begin(), slice.end()));
+        if (!q) return q.error();
+        for (const QString &code : slice)
+            m_packs.insert(code, std::nullopt);
+        while ((*q)->next())
+            m_packs.insert((*q)->value(0).toString(),
+                           Pack{(*q)->value(1).toDouble(), (*q)->value(2).toString(), (*q)->value(3).toString()});
+    }
+    return {};
+}
+
+Result<void> StockTableSession::rebuildStockTotals(const QStringList &codes)
+{
+    if (codes.isEmpty()) return {};
+    // every location of 货位 in name order; one without a stock table is refused and named
+    Result<QStringList> names = m_data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
+    if (!names) return names.error();
+    QStringList tables;
+    for (const QString &name : *names) {
+        Result<QString> table = locationTable(name);
+        if (!table) return table.error();
+        tables << *table;
+    }
+    QHash<QString, Sum> sums;
+    for (const QString &code : codes)
+        sums.insert(code, {});
+    for (const QString &table : tables)
+        for (qsizetype from = 0; from < codes.size(); from += kSlice) {
+            const QStringList slice = codes.mid(from, kSlice);
+            Result<QSqlQuery *> q = run(QStringLiteral("select 编码,sum(数量),sum(金额) from %1 where 编码 in (%2) "
+                                                       "group by 编码")
+                                            .arg(table, placeholders(slice.size())),
+                                        QVariantList(slice.begin(), slice.end()));
+            if (!q) return q.error();
+            while ((*q)->next()) {
+                Sum &s = sums[(*q)->value(0).toString()];
+                s.quantity += (*q)->value(1).toDouble();
+                s.amount += (*q)->value(2).toDouble();
+            }
+        }
+    if (Result<void> r = loadPacks(codes); !r) return r;
+    const QString today = todayText();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const std::optional<Pack> pack = m_packs.value(it.key());
+        const QString combined = pack ? combinedOf(*pack, it->quantity) : QString();
+        const double amount = roundMoney(it->amount);
+        Result<QSqlQuery *> updated = run(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
+                                          {it->quantity, amount, combined, it.key()});
+        if (!updated) return updated.error();
+        if ((*updated)->numRowsAffected() > 0) continue;
+        Result<QSqlQuery *> added = run(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
+                                                       "values('库存',?,?,?,?,0,?)"),
+                                        {it.key(), it->quantity, amount, today, combined});
+        if (!added) return added.error();
+    }
     return {};
 }

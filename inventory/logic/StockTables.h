@@ -68,15 +68,24 @@ class StockTableSession {
     Result<QString> locationTable(const QString &location);
     // The product's pack data; nullopt when 商品 has no such product.
     Result<std::optional<StockPack>> packOf(const QString &code);
+    // The pack data of many products in one pass (in slices), for the packOf calls that follow.
+    Result<void> loadPacks(const QStringList &codes);
+    // Pack data the caller already read from 商品 in this transaction.
+    void rememberPack(const QString &code, const StockPack &pack) { m_packs.insert(code, pack); }
     Result<LocationStockRow> readLocationStock(const QString &location, const QString &code);
     Result<void> ensureLocationStockRow(const QString &location, const QString &code);
+    // SetLocationStock; returns the row as it was before (exists false when it was added).
+    Result<LocationStockRow> setLocationStock(const QString &location, const QString &code, double quantity,
+                                              Money amount);
     Result<double> addLocationStock(const QString &location, const QString &code, double quantity, Money amount);
     Result<void> addStockTotal(const QString &code, double quantity, Money amount);
+    Result<void> rebuildStockTotals(const QStringList &codes);
     // Any other statement of the posting, prepared once.
     Result<QSqlQuery *> run(const QString &sql, const QVariantList &values);
 
   private:
     Result<QString> combinedFor(const QString &code, double quantity);
+    Result<void> addMissingRow(const QString &table, const QString &location, const QString &code);
 
     const Tdata &m_data;
     std::unique_ptr<StatementCache> m_statements;

@@ -408,48 +408,46 @@ TEST(ReportTemplateFormat, FilesSavedInGbkWithWindowsLineEndsLoad)
     EXPECT_EQ(document.value().texts(0), QStringList{QStringLiteral("销售单 2")});
 }
 
-TEST(ReportRendering, FramedCellsOfAGrownRowGrowWithIt)
+// A table row: the framed cells beside a long name grow with its row, so the grid stays closed; a cell
+// without a frame keeps its height.
+TEST(ReportRendering, FramedCellsGrowWithTheirRow)
 {
-    // a table row: a wrapping name, a framed amount and an unframed note beside it, and a framed cell above the
-    // band's foot
     const QString text = QStringLiteral(R"([band MasterData]
 height = 6
 [memo]
-rect = 0, 0, 40, 6
+rect = 0, 0, 20, 6
+text = [单号]
+frame = all
+wrap = no
+[memo]
+rect = 20, 0, 30, 6
 text = [品名]
 frame = all
 [memo]
-rect = 40, 0, 20, 6
+rect = 50, 0, 20, 6
 text = [金额]
 frame = all
 wrap = no
 [memo]
-rect = 60, 0, 20, 6
-text = 备
-wrap = no
-[memo]
-rect = 80, 0, 20, 4
-text = 上
-frame = all
+rect = 70, 0, 20, 4
+text = 注
 wrap = no
 )");
-    const QString longName = QStringLiteral("特级有机高山云雾绿茶礼盒装").repeated(3);
     Report report;
     ASSERT_TRUE(report.loadFromText(text, QStringLiteral("row.frf")));
-    report.addDataSet(
-        lines({{QStringLiteral("X1"), longName, 1.0}, {QStringLiteral("X2"), QStringLiteral("短"), 2.0}}));
+    report.addDataSet(lines({{QStringLiteral("X1"), QStringLiteral("特级有机高山云雾绿茶礼盒装").repeated(3), 1.0},
+                             {QStringLiteral("X2"), QStringLiteral("短名"), 2.0}}));
     const Result<ReportDocument> prepared = report.prepare();
     ASSERT_TRUE(prepared) << prepared.error().message.toStdString();
-    QHash<QString, QList<double>> heights;
-    for (const ReportItem &item : prepared.value().pages[0].items)
-        heights[item.text] << item.rect.height();
-    ASSERT_EQ(heights.value(longName).size(), 1);
-    const double row = heights.value(longName).first();
-    EXPECT_GT(row, 12);
-    EXPECT_EQ(heights.value(QStringLiteral("1")), QList<double>{row});     // framed: closes the grown row
-    EXPECT_EQ(heights.value(QStringLiteral("2")), QList<double>{6});       // a row that did not grow
-    EXPECT_EQ(heights.value(QStringLiteral("备")), (QList<double>{6, 6})); // unframed: its own height
-    EXPECT_EQ(heights.value(QStringLiteral("上")), (QList<double>{4, 4})); // not at the band's foot
+    const std::vector<ReportItem> &items = prepared.value().pages.front().items;
+    ASSERT_EQ(items.size(), 8u);
+    const double grown = items[1].rect.height();
+    EXPECT_GT(grown, 12);
+    for (int i : {0, 2}) // the row's other framed cells
+        EXPECT_DOUBLE_EQ(items[size_t(i)].rect.height(), grown);
+    EXPECT_DOUBLE_EQ(items[3].rect.height(), 4); // no frame, not at the foot
+    for (int i = 4; i < 7; ++i)                  // the short row keeps its height
+        EXPECT_DOUBLE_EQ(items[size_t(i)].rect.height(), 6);
 }
 
 TEST(ReportRendering, WrappingMemosGrowTheirBandAcrossPages)

@@ -3,7 +3,6 @@
 #include "foundation/logic/report/ReportRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -128,9 +127,10 @@ class Layout {
         stretch.height = std::min(bottom, std::max(band.height, m_capacity));
         for (size_t i = 0; i < band.objects.size(); ++i) {
             const ReportObject &o = band.objects[i];
-            // a framed cell that closes the band's row keeps closing it: a table's row stays even
-            if (o.frame != 0 && std::abs(o.rect.bottom() - band.height) < 0.01)
-                stretch.objects[i] = stretch.height - o.rect.top();
+            // a framed cell that reaches the band's foot is a cell of a table row: it grows with the row, so
+            // the grid stays closed beside a long name
+            if (o.kind == ReportObject::Kind::Memo && o.frame != 0 && o.rect.bottom() >= band.height - 1e-6)
+                stretch.objects[i] = std::max(stretch.objects[i], stretch.height - o.rect.top());
             // taller than a page: cut at the page's foot
             stretch.objects[i] = std::min(stretch.objects[i], stretch.height - o.rect.top());
         }

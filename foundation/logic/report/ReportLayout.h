@@ -4,8 +4,7 @@
 #include "foundation/logic/report/ReportEvaluator.h"
 
 // Places the template's bands on pages of the given settings and fills in their objects' values. A band grows
-// where a wrapping memo (or row of fields) needs more lines than its height shows (never beyond one page), its
-// framed objects that reach the band's foot growing with it (a row of table cells stays even), and a
+// where a wrapping memo (or row of fields) needs more lines than its height shows (never beyond one page), and a
 // page breaks before a band that no longer fits above the page footer. `master` is the set the
 // MasterData band repeats (null: the band is left out). Fails with the first expression that does not
 // evaluate, naming the template line.
