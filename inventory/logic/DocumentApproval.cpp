@@ -105,6 +105,28 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
     return ApprovalOutcome{*booked, *booked ? Money::fromCents(kind.ledgerSign * head->total.cents()) : Money()};
 }
 
+Result<void> DocumentEngine::approveRefusal(const DocumentKindInfo &kind, const QString &number)
+{
+    if (kind.approvalRefusedAccount.isEmpty()) return {};
+    Result<StoredHead> head = storedHead(m_data, kind, number);
+    if (!head) {
+        if (head.error().kind == ErrorKind::NotFound) return {}; // approve() reports the missing document
+        return head.error();
+    }
+    if (head->account == kind.approvalRefusedAccount)
+        return makeError(kind.approvalRefusedMessage.toString(), {}, ErrorKind::Refused);
+    return {};
+}
+
+Result<void> DocumentEngine::reverseRefusal(const DocumentKindInfo &kind, const QString &number)
+{
+    if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
+    Result<bool> settled = documentHasSettlements(m_data, kind, number);
+    if (!settled) return settled.error();
+    if (*settled) return makeError(settlementRefusal(kind), {}, ErrorKind::Refused);
+    return {};
+}
+
 Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k;

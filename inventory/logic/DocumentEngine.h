@@ -19,7 +19,9 @@ class DocumentEngine final : public DocumentActions {
     Result<void> remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
     Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
                                     const OperatorContext &by) override;
+    Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) override;
     Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override;
     Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
                          const OperatorContext &by) override;
 

@@ -146,6 +146,15 @@ Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const Q
     return tx.commit();
 }
 
+Result<void> OrderDocumentActions::reverseRefusal(const DocumentKindInfo &kind, const QString &number)
+{
+    if (!isOrder(kind) || !kind.refusesReverseOfFinished) return m_inner.reverseRefusal(kind, number);
+    Result<bool> finished = orderFinished(m_data, kind, number);
+    if (!finished) return finished.error();
+    if (*finished) return makeError(kind.finishedReverseRefusal.toString(), {}, ErrorKind::Refused);
+    return m_inner.reverseRefusal(kind, number);
+}
+
 QStringList OrderDocumentActions::lookupSortColumns(const DocumentKindInfo &kind) const
 {
     if (!isOrder(kind)) return m_inner.lookupSortColumns(kind);

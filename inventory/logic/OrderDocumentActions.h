@@ -30,8 +30,14 @@ class OrderDocumentActions final : public DocumentActions {
     {
         return m_inner.approve(kind, number, by);
     }
+    Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) override
+    {
+        return m_inner.approveRefusal(kind, number);
+    }
     // Refused for a finished order when the kind says so; otherwise the inner reversal (完成标志 unchanged).
     Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
+    // A finished order of such a kind is refused; otherwise the inner refusal.
+    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override;
     Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
                          const OperatorContext &by) override
     {

@@ -31,9 +31,17 @@ class StocktakeActions final : public DocumentActions {
     {
         return m_engine.approve(kind, number, by);
     }
+    Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) override
+    {
+        return m_engine.approveRefusal(kind, number);
+    }
     Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
     {
         return m_engine.reverse(kind, number, by);
+    }
+    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override
+    {
+        return m_engine.reverseRefusal(kind, number);
     }
     // Sheets are not copied.
     Result<QString> copy(const DocumentKindInfo &, const QString &, const DocumentKindInfo &,

@@ -25,6 +25,7 @@ EntryTexts menuOrderTexts()
 {
     EntryTexts t;
     t.productMultiPick = false;
+    t.toolbarGlyphs = true;
     t.productEditButton = false;
     t.caption = QStringLiteral("采购订单管理");
     t.lookupCaption = QStringLiteral("进货订单查询");

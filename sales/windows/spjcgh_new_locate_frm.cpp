@@ -17,6 +17,12 @@ Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &act
               t.partyNameCaption = QStringLiteral("借货人");
               t.sortCaptions = {{QStringLiteral("客户编码"), QStringLiteral("借货人编码")},
                                 {QStringLiteral("客户名称"), QStringLiteral("借货人名")}};
+              // 发票号, 归还日期 (备注) and the lines' 大单位 are shown here
+              t.hiddenHeadColumns = {QStringLiteral("货位"), QStringLiteral("数量合计"), QStringLiteral("业务员"),
+                                     QStringLiteral("本次收款"), QStringLiteral("预发生款")};
+              t.hiddenLineColumns = {QStringLiteral("单位"),   QStringLiteral("售价"),   QStringLiteral("数量"),
+                                     QStringLiteral("原售价"), QStringLiteral("成本价"), QStringLiteral("客户编码"),
+                                     QStringLiteral("颜色")};
               return t;
           }(),
           entry, parent)

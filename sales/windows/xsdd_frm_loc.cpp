@@ -19,6 +19,9 @@ LookupTexts orderLookupTexts()
     t.copyButton = QStringLiteral("RzButton1");
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton3");
+    t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("数量合计"),
+                           QStringLiteral("预发生款"), QStringLiteral("附加说明"), QStringLiteral("摘要")};
+    t.hiddenLineColumns = {QStringLiteral("售价")};
     return t;
 }
 } // namespace

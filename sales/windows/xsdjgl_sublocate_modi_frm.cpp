@@ -16,6 +16,9 @@ LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
     t.defaultSortColumn = QStringLiteral("客户名称");
+    t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"),     QStringLiteral("数量合计"),
+                           QStringLiteral("备注"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
+    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("大单位")};
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/MainWindowFlags.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
@@ -107,6 +108,9 @@ Tfrm_xsthgl_modi::Tfrm_xsthgl_modi(Tdata &data, DocumentActions &actions, QWidge
     useLineLocations(m_lineLocations, settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
     m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     buildMenu();
+    // the main window's open flag of this window reads "0" once it has closed
+    connect(this, &QDialog::finished, this,
+            [] { mainWindowFlags().FormOpenFlags.insert(QStringLiteral("Tfrm_xsthgl_modi"), QStringLiteral("0")); });
 }
 
 void Tfrm_xsthgl_modi::buildMenu()

@@ -27,6 +27,8 @@ class NoDocuments : public DocumentActions {
         return makeError(QStringLiteral("no"));
     }
     Result<void> reverse(const DocumentKindInfo &, const QString &, const OperatorContext &) override { return {}; }
+    Result<void> approveRefusal(const DocumentKindInfo &, const QString &) override { return {}; }
+    Result<void> reverseRefusal(const DocumentKindInfo &, const QString &) override { return {}; }
     Result<QString> copy(const DocumentKindInfo &, const QString &, const DocumentKindInfo &,
                          const OperatorContext &) override
     {

@@ -212,6 +212,13 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     EXPECT_EQ(flag, QStringLiteral("1"));
     auto &window = *static_cast<Tfrm_cggl_modi *>(first.data());
     EXPECT_FALSE(window.isModal());
+    // speed buttons: a glyph and a hint, no caption
+    for (const char *name : {"TBO5B", "SBO1BC", "TBO17C"}) {
+        auto *b = window.findChild<QToolButton *>(QString::fromLatin1(name));
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly) << name;
+        EXPECT_FALSE(b->icon().isNull()) << name;
+        EXPECT_FALSE(b->toolTip().isEmpty()) << name;
+    }
 
     click(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("G20260520093000"));

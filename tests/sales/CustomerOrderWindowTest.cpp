@@ -64,11 +64,12 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     click(sale, "TBO17C");
     EXPECT_EQ(head("客户订单主", number, "完成标志"), "已完成");
 
-    // a completed order is not reversed here
+    // a completed order is not reversed here: refused at once, nothing asked
     ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
-    prompts.answers = {true};
+    prompts.questions.clear();
     click(window, "TBO88C");
-    EXPECT_TRUE(prompts.saw("本订单已经在销售开单中完成了订单导入!本单不能反审核"));
+    EXPECT_EQ(prompts.last(), "本订单已经在销售开单中完成了订单导入!本单不能反审核");
+    EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(head("客户订单主", number, "审核标志"), "1");
 }
 

@@ -6,6 +6,7 @@
 #include "sales/windows/xsthgl_modi_loc_frm.h"
 
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/MainWindowFlags.h"
 
 #include <QToolButton>
 
@@ -43,6 +44,15 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     ASSERT_EQ(lookup.currentNumber(), number);
     grab(lookup, "xsthgl_modi_loc.png");
     click(lookup, "BitBtn4");
+    // while a receipt names the return the reversal is refused before anything is asked
+    db.exec("insert into 销售收款表(客户名称,收款单编码,收款金额,处理单号) values('东方超市','SK1',5,?)", {number});
+    prompts.questions.clear();
+    click(window, "TBO88C");
+    EXPECT_TRUE(prompts.last().startsWith("对不起,此单据已经有对应的收款业务发生,不能反审单据"))
+        << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_EQ(db.count("销售应收款表"), 1);
+    db.exec("delete from 销售收款表");
     prompts.answers = {true};
     click(window, "TBO88C");
     EXPECT_TRUE(prompts.saw("真的要反审单据吗？(如果存在相应的应收款也会被同时删除)"));
@@ -90,4 +100,23 @@ TEST_F(CustomerReturnWindow, AWholeReturnAbandonedIsDeletedOnYesAndKeptOnNo)
         EXPECT_EQ(db.count("销售退货主", "单号=?", {made}), remove ? 0 : 1);
         EXPECT_EQ(db.count("销售退货子", "单号=?", {made}), remove ? 0 : 1);
     }
+}
+
+TEST_F(CustomerReturnWindow, ClosingSetsItsOpenFlagBackToZero)
+{
+    QHash<QString, QString> &flags = mainWindowFlags().FormOpenFlags;
+    flags.insert("Tfrm_xsthgl_modi", "1");
+    Tfrm_xsthgl_modi window(db.data(), engine);
+    window.show();
+    click(window, "TBO5B");
+    // while editing, No to the close question keeps the window and its flag
+    prompts.answers = {false};
+    window.close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(flags.value("Tfrm_xsthgl_modi"), "1");
+    prompts.answers = {true};
+    window.close();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(flags.value("Tfrm_xsthgl_modi"), "0");
+    flags.clear();
 }

@@ -85,8 +85,12 @@ TEST_F(SaleApproval, ReceivableOrderAndReversal)
     ASSERT_FALSE(guarded.ok());
     EXPECT_TRUE(guarded.error().message.startsWith("对不起,此单据已经有对应的收款业务发生,不能反审单据"));
     EXPECT_EQ(db.count("销售应收款表"), 1);
+    const Result<void> asked = engine.reverseRefusal(sale, number); // the same refusal, read before asking
+    ASSERT_FALSE(asked.ok());
+    EXPECT_EQ(asked.error().message, guarded.error().message);
 
     db.exec("delete from 销售收款表");
+    EXPECT_TRUE(engine.reverseRefusal(sale, number).ok());
     ASSERT_TRUE(engine.reverse(sale, number, by).ok());
     EXPECT_DOUBLE_EQ(stockIn("一号库", "S3"), 240);
     EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 100);

@@ -49,8 +49,14 @@ class DocumentActions {
     // and is reported), completes the linked order, posts every line's stock and books the money row.
     virtual Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
                                             const OperatorContext &by) = 0;
+    // The refusal an approval of the document would meet from its stored head (a loan still marked 借出),
+    // read without changing anything, so that the window refuses before it asks; approve() checks again.
+    virtual Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) = 0;
     // Needs the right 反审单据; refused while a payment names the document. Undoes all that approve did.
     virtual Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) = 0;
+    // The refusal a reversal of the document would meet (a payment names it, the order is finished), read
+    // without changing anything, so that the window refuses before it asks; reverse() checks again.
+    virtual Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) = 0;
     // Copies a document under a new number of `target` (the same kind for a copy, the kind's wholeReturn for a
     // whole return), unapproved, dated now. Returns the new number.
     virtual Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,

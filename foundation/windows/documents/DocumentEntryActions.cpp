@@ -132,13 +132,11 @@ void TDocumentEntryForm::DeleteDocument()
 void TDocumentEntryForm::ApproveDocument()
 {
     if (!checkRight(m_data, QStringLiteral("审核单据"))) return;
-    // refused before anything is asked; the approval itself refuses the stored head the same way
-    if (!m_kind.approvalRefusedAccount.isEmpty() &&
-        m_accountBox->currentText().trimmed() == m_kind.approvalRefusedAccount) {
-        prompts().information(promptTitle(), m_kind.approvalRefusedMessage.toString());
-        return;
-    }
     const QString number = currentNumber();
+    // an approval that would be refused is refused before anything else is checked or asked
+    if (!number.isEmpty())
+        if (Result<void> refused = m_actions.approveRefusal(m_kind, number); !refused)
+            return showError(refused.error());
     if (number.isEmpty() || m_grid->cell(0, DocumentLineGrid::Code).trimmed().isEmpty() ||
         m_grid->cell(0, DocumentLineGrid::Code).trimmed() == QStringLiteral("0")) {
         prompts().information(promptTitle(), QStringLiteral("没有记录可审核!"));
@@ -162,6 +160,8 @@ void TDocumentEntryForm::ReverseDocument()
     if (!checkRight(m_data, QStringLiteral("反审单据"))) return;
     const QString number = currentNumber();
     if (number.isEmpty()) return;
+    // a reversal that would be refused is refused before the question
+    if (Result<void> refused = m_actions.reverseRefusal(m_kind, number); !refused) return showError(refused.error());
     const QString reverseQuestion = m_kind.reverseQuestion.isEmpty()
                                         ? QStringLiteral("真的要反审单据吗？(如果存在相应的应付款也会被同时删除)")
                                         : m_kind.reverseQuestion.toString();

@@ -1,5 +1,51 @@
 #include "foundation/windows/documents/DocumentToolbar.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+#include <QToolButton>
+
+namespace {
+struct Glyph {
+    const char *button;
+    const char *themeIcon;
+    QStyle::StandardPixmap fallback;
+};
+// the desktop's icon theme first, the style's own pictures where the theme has none
+const Glyph kGlyphs[] = {
+    {"TBO6B", "application-exit", QStyle::SP_DialogCloseButton},
+    {"TBO5B", "document-new", QStyle::SP_FileIcon},
+    {"TBO18C", "document-edit", QStyle::SP_FileDialogDetailedView},
+    {"SBO1BC", "document-save", QStyle::SP_DialogSaveButton},
+    {"SBO2BC", "edit-undo", QStyle::SP_DialogCancelButton},
+    {"SBO1BC9", "list-add", QStyle::SP_FileDialogNewFolder},
+    {"SBO1BC10", "list-remove", QStyle::SP_DialogDiscardButton},
+    {"TBO19C", "edit-delete", QStyle::SP_TrashIcon},
+    {"TBO16C", "document-print", QStyle::SP_FileDialogListView},
+    {"TBO7B", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"TBO17C", "emblem-default", QStyle::SP_DialogApplyButton},
+    {"TBO88C", "edit-redo", QStyle::SP_BrowserReload},
+    {"TBO1B", "go-first", QStyle::SP_MediaSkipBackward},
+    {"TBO2B", "go-previous", QStyle::SP_ArrowLeft},
+    {"TBO3B", "go-next", QStyle::SP_ArrowRight},
+    {"TBO4B", "go-last", QStyle::SP_MediaSkipForward},
+};
+} // namespace
+
+void showToolbarGlyph(QToolButton &button)
+{
+    for (const Glyph &g : kGlyphs) {
+        if (button.objectName() != QLatin1String(g.button)) continue;
+        button.setIcon(
+            QIcon::fromTheme(QString::fromLatin1(g.themeIcon), QApplication::style()->standardIcon(g.fallback)));
+        button.setIconSize(QSize(24, 24));
+        if (button.toolTip().isEmpty()) button.setToolTip(button.text());
+        button.setToolButtonStyle(Qt::ToolButtonIconOnly);
+        button.setMinimumWidth(0);
+        return;
+    }
+}
+
 bool toolbarButtonEnabled(const QString &buttonName, QChar code, int mode, bool state)
 {
     if (buttonName.isEmpty()) return !state;

@@ -137,6 +137,7 @@ void TDocumentEntryForm::buildToolbar()
         b->setText(caption);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
         b->setMinimumWidth(52);
+        if (m_texts.toolbarGlyphs) showToolbarGlyph(*b);
         row->addWidget(b);
         m_buttons.insert(name, b);
     }

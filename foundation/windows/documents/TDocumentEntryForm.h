@@ -39,6 +39,7 @@ struct EntryTexts {
     bool dateIsFreeText = false;   // that column is free text: no calendar, a chosen product leaves it alone
     bool productMultiPick = true;  // the search panel's list picks several products for "<<导入商品"
     bool productEditButton = true; // the panel offers "编辑商品" (the product list as a picker)
+    bool toolbarGlyphs = false;    // speed buttons: glyphs and hints, no captions
 };
 
 // The entry window every document kind follows: toolbar whose button names carry their state, a head, the line

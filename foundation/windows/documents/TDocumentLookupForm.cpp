@@ -202,8 +202,16 @@ void TDocumentLookupForm::runQuery(bool approvedOnly)
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_headModel->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
+    hideColumns(m_heads, m_texts.hiddenHeadColumns);
     if (m_heads->rowCount() > 0) m_heads->selectRow(0);
     showCurrent();
+}
+
+// A reload resets the grid's columns, so each load hides them again.
+void TDocumentLookupForm::hideColumns(DataGrid *grid, const QStringList &titles)
+{
+    for (const QString &title : titles)
+        if (const int c = grid->columnOf(title); c >= 0) grid->view()->setColumnHidden(c, true);
 }
 
 QString TDocumentLookupForm::currentNumber() const
@@ -234,6 +242,7 @@ void TDocumentLookupForm::showCurrent()
     }
     const SqlStatement lines = m_actions.linesStatement(m_kind, number);
     if (Result<void> loaded = m_lineModel->load(m_data, lines.sql, lines.values); !loaded) showError(loaded.error());
+    hideColumns(m_lines, m_texts.hiddenLineColumns);
     const bool approved = currentApproved();
     m_approveButton->setText(approved ? QStringLiteral("反审核") : QStringLiteral("审核"));
     m_editButton->setEnabled(!approved);

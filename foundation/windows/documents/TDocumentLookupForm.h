@@ -27,6 +27,8 @@ struct LookupTexts {
     bool statementPrint = true;           // 打印对账单 (BitBtn3) offered; the order lookups have none
     QHash<QString, QString> sortCaptions; // the sort box's caption of a column ("客户名称" → "借货人名")
     QString defaultSortColumn;            // the sort column while the box's empty item is chosen ("": the kind's)
+    QStringList hiddenHeadColumns;        // header list columns kept out of sight (still read by the window)
+    QStringList hiddenLineColumns;        // the same for the lines list
 };
 
 // The lookup window every document kind follows: headers of a date range under text filters and a sort column
@@ -70,6 +72,7 @@ class TDocumentLookupForm : public QDialog {
 
   private:
     void runQuery(bool approvedOnly);
+    static void hideColumns(DataGrid *grid, const QStringList &titles);
     void showCurrent();
     void editCurrent();    // 修改 (BitBtn5)
     void approveCurrent(); // 审核 / 反审核 (BitBtn4)

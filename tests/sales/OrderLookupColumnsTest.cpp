@@ -1,0 +1,63 @@
+#include "tests/sales/CustomerWindowFixture.h"
+
+#include "sales/windows/xsdd_frm.h"
+#include "sales/windows/xsdd_frm_loc.h"
+#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+
+#include "foundation/windows/DataGrid.h"
+
+#include <QTableView>
+
+#include <memory>
+
+using OrderLookupColumns = CustomerWindowFixture;
+
+// Each order lookup keeps its own columns out of sight in both lists, and shows the rest.
+TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
+{
+    Tfrm_xsdd window(db.data(), orders);
+    click(window, "TBO5B");
+    fillDocument(window, 2);
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<TDocumentLookupForm>()> make;
+        QStringList hiddenHeads, shownHeads, hiddenLines, shownLines;
+    };
+    const QList<Case> cases{
+        {"Txsdd_loc_frm",
+         [&] { return std::make_unique<Txsdd_loc_frm>(db.data(), orders, Txsdd_loc_frm::Mode::Full, &window); },
+         {"发票号", "货位", "数量合计", "预发生款", "附加说明", "摘要"},
+         {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "备注", "发票号码"},
+         {"售价"},
+         {"数量", "件数量", "件售价", "进率", "出货仓库"}},
+        {"Tfrm_xsdjgl_sublocate_modi",
+         [&] { return std::make_unique<Tfrm_xsdjgl_sublocate_modi>(db.data(), orders, &window); },
+         {"发票号", "货位", "数量合计", "备注", "预发生款", "附加说明"},
+         {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "摘要", "发票号码"},
+         {"售价", "数量", "大单位"},
+         {"件数量", "件售价", "进率", "出货仓库"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TDocumentLookupForm> lookup = c.make();
+        // twice: a second run reloads the lists and must keep the columns hidden
+        lookup->BitBtn1Click();
+        lookup->BitBtn1Click();
+        ASSERT_FALSE(lookup->currentNumber().isEmpty());
+        for (auto [grid, hidden, shown] :
+             {std::tuple{"DBGrid1", c.hiddenHeads, c.shownHeads}, std::tuple{"DBGrid2", c.hiddenLines, c.shownLines}}) {
+            auto *list = lookup->findChild<DataGrid *>(QString::fromLatin1(grid));
+            for (const QString &title : hidden) {
+                ASSERT_GE(list->columnOf(title), 0) << grid << " " << title.toStdString();
+                EXPECT_TRUE(list->view()->isColumnHidden(list->columnOf(title))) << grid << " " << title.toStdString();
+            }
+            for (const QString &title : shown) {
+                ASSERT_GE(list->columnOf(title), 0) << grid << " " << title.toStdString();
+                EXPECT_FALSE(list->view()->isColumnHidden(list->columnOf(title))) << grid << " " << title.toStdString();
+            }
+        }
+    }
+}
