@@ -1,5 +1,7 @@
 #include "inventory/logic/Lending.h"
 
+#include "inventory/logic/StockDocumentPrint.h"
+
 #include "foundation/logic/database/Tdata.h"
 
 #include <QSqlQuery>
@@ -52,11 +54,20 @@ Result<ReportDataSet> lendingPrintDataSet(const Tdata &data, const QString &numb
     return ReportDataSet::fromStatement(
         QStringLiteral("report_ado"), data,
         QStringLiteral(
-            "select coalesce(b.联系人,h.客户名称) as 联系人,coalesce(b.电话,'') as 电话,h.单号,l.品名,"
-            "l.大单位,l.件数量,l.件售价,l.金额,h.帐户,h.金额合计,h.操作员,l.备注,l.序号,l.进率,h.日期,h.备注 "
-            "as 归还日期 from 归还主 h join 归还子 l on h.单号=l.单号 left join 借货人表 b on "
-            "h.客户编码=b.编码 where h.单号=? order by l.序号"),
+            "select coalesce(b.联系人,h.客户名称) as 联系人,coalesce(b.电话,'') as 电话,coalesce(b.住址,'') as 住址,"
+            "h.单号,l.编码,l.品名,l.大单位,l.件数量,l.件售价,l.金额,h.帐户,h.金额合计,h.操作员,l.备注,l.序号,l.进率,"
+            "h.日期,h.备注 as 归还日期,h.摘要,h.发票号 from 归还主 h join 归还子 l on h.单号=l.单号 left join "
+            "借货人表 b on h.客户编码=b.编码 where h.单号=? order by l.序号"),
         {number.trimmed()});
+}
+
+Result<Report> lendingReport(const Tdata &data, const QString &number, const QString &borrowerName,
+                             const QString &returnPeriod)
+{
+    Result<ReportDataSet> rows = lendingPrintDataSet(data, number);
+    if (!rows) return rows.error();
+    return stockDocumentReport(data, *rows, QStringLiteral("商品借出归还信息报表"), borrowerName.trimmed(),
+                               returnPeriod.trimmed());
 }
 
 } // namespace inventory

@@ -6,7 +6,6 @@
 #include "inventory/windows/kcdb_loc_frm.h"
 #include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/kcpd_modi_loc_frm.h"
-#include "inventory/windows/spjcgh_new_frm.h"
 
 #include "foundation/windows/WindowRegistry.h"
 
@@ -20,7 +19,7 @@ template <typename Window> void showMaximized(Window &window)
 
 void registerStockDocumentWindows()
 {
-    // the main window has checked each entry's right (库存盘点调整, 库存调拨, 借还货管理)
+    // the main window has checked each entry's right (库存盘点调整, 库存调拨)
     registerWindow(QStringLiteral("Tfrm_kcpd_modi"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
         inventory::StocktakeActions sheets(data, engine);
@@ -45,10 +44,5 @@ void registerStockDocumentWindows()
         Tfrm_kcdb_loc lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.BitBtn1Click();
         showMaximized(lookup);
-    });
-    registerWindow(QStringLiteral("Tfrm_spjcgh_new"), [](QWidget *parent, Tdata &data, const QString &) {
-        inventory::DocumentEngine engine(data);
-        Tfrm_spjcgh_new window(data, engine, parent);
-        window.exec();
     });
 }

@@ -2,6 +2,7 @@
 
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/sell_frm.h"
+#include "sales/windows/spjcgh_new_frm.h"
 #include "sales/windows/xsdd_frm.h"
 #include "sales/windows/xsdjgl_modi_frm.h"
 #include "sales/windows/xsthgl_modi_frm.h"
@@ -44,6 +45,12 @@ void registerSalesWindows()
                                      });
                                      return window;
                                  });
+    });
+    registerWindow(QStringLiteral("Tfrm_spjcgh_new"), [](QWidget *parent, Tdata &data, const QString &) {
+        // modal, unlike the order window it derives from; the main window has checked 借还货管理
+        inventory::DocumentEngine engine(data);
+        Tfrm_spjcgh_new window(data, engine, parent);
+        window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_xsdd"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);

@@ -20,7 +20,15 @@
 #include <QToolButton>
 
 namespace {
-EntryTexts menuOrderTexts()
+const char *const kHints[][2] = {
+    {"TBO6B", "退出管理"},       {"TBO5B", "新增单据"},       {"TBO18C", "修改单据"},        {"SBO1BC", "保存单据"},
+    {"SBO2BC", "放弃此单据"},    {"TBO19C", "删除当前单据"},  {"TBO16C", "打印预览单据"},    {"TBO1B", "首张未审核单"},
+    {"TBO2B", "上一张未审核单"}, {"TBO3B", "下一张未审核单"}, {"TBO4B", "最后一张未审核单"}, {"TBO17C", "审核单据"},
+    {"TBO88C", "反审核单据"},
+};
+} // namespace
+
+EntryTexts Tfrm_xsdjgl_modi::orderTexts()
 {
     EntryTexts t;
     t.productMultiPick = false;
@@ -42,38 +50,49 @@ EntryTexts menuOrderTexts()
     return t;
 }
 
-const char *const kHints[][2] = {
-    {"TBO6B", "退出管理"},       {"TBO5B", "新增单据"},       {"TBO18C", "修改单据"},        {"SBO1BC", "保存单据"},
-    {"SBO2BC", "放弃此单据"},    {"TBO19C", "删除当前单据"},  {"TBO16C", "打印预览单据"},    {"TBO1B", "首张未审核单"},
-    {"TBO2B", "上一张未审核单"}, {"TBO3B", "下一张未审核单"}, {"TBO4B", "最后一张未审核单"}, {"TBO7B", "客户订单查询"},
-    {"TBO17C", "审核单据"},      {"TBO88C", "反审核单据"},
-};
-} // namespace
-
 Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : Tfrm_xsdjgl_modi(data, documentKind(TDocumentKind::dkCustomerOrderMenu), actions, {}, menuOrderTexts(),
-                       std::make_shared<SaleLineContext>(), QStringLiteral("客户订单信息报表"),
-                       sales::customerOrderTemplate(), parent)
-{}
-
-Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
-                                   DocumentLineServices services, EntryTexts texts,
-                                   std::shared_ptr<SaleLineContext> context, QString printTitle, QString templatePath,
-                                   QWidget *parent)
-    : CustomerDocumentForm(data, kind, actions, std::move(services), std::move(texts), std::move(context),
-                           std::move(printTitle), std::move(templatePath), parent)
+    : Tfrm_xsdjgl_modi(data, actions,
+                       Shape{documentKind(TDocumentKind::dkCustomerOrderMenu),
+                             {},
+                             orderTexts(),
+                             QStringLiteral("客户订单信息报表"),
+                             sales::customerOrderTemplate(),
+                             QStringLiteral("客户订单查询")},
+                       parent)
 {
     setObjectName(QStringLiteral("frm_xsdjgl_modi"));
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     m_invoiceCarriesOver = true;
-    m_lineButtons = false;
-    buildHead();
+    buildOrderHead();
     fillLists();
+    addDesignEntry(QStringLiteral("▲|编辑报表格式"));
+    // the date picker is no line or list box: it follows the editing state after every toolbar action
+    for (QToolButton *b : findChildren<QToolButton *>())
+        connect(b, &QToolButton::clicked, this, [this] { m_delivery->setEnabled(isEditing()); });
+}
+
+Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent)
+    : CustomerDocumentForm(data, shape.kind, actions, std::move(shape.services), std::move(shape.texts),
+                           std::make_shared<SaleLineContext>(), std::move(shape.printTitle),
+                           std::move(shape.templatePath), parent)
+{
+    m_lineButtons = false;
+    m_kindBox = new QLineEdit(m_partyName->parentWidget());
+    m_kindBox->setObjectName(QStringLiteral("Edit13"));
+    m_kindBox->setReadOnly(true);
+    m_kindBox->hide();
+    m_salesmanBox->hide();
+    for (auto [name, text] : {std::pair{"CheckBox4", QStringLiteral("使用客户历史售价")},
+                              std::pair{"CheckBox2", QStringLiteral("售价更改")}}) {
+        auto *box = new QCheckBox(text, this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(true);
+        box->hide();
+    }
     // the login's location is the only one of the lines
     m_lineLocations->clear();
     m_lineLocations->addItem(loginState().LoginLocation);
     m_lineLocations->setCurrentIndex(0);
-    lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     m_barcodeBox->hide();
     for (QLabel *label : findChildren<QLabel *>())
@@ -84,18 +103,15 @@ Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, const DocumentKindInfo &kind, Do
         button(QString::fromLatin1(name))->hide();
     for (const auto &hint : kHints)
         if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
+    button(QStringLiteral("TBO7B"))->setToolTip(shape.lookupHint);
 
-    addDesignEntry(QStringLiteral("▲|编辑报表格式"));
-    // a reversal here ends the window's work on that order
+    // a reversal here ends the window's work on that document
     connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
         if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
     });
-    // the date picker is no line or list box: it follows the editing state after every toolbar action
-    for (QToolButton *b : findChildren<QToolButton *>())
-        connect(b, &QToolButton::clicked, this, [this] { m_delivery->setEnabled(isEditing()); });
 }
 
-void Tfrm_xsdjgl_modi::buildHead()
+void Tfrm_xsdjgl_modi::buildOrderHead()
 {
     QWidget *panel = m_partyName->parentWidget();
     hideHeadBox(m_orderBox, QStringLiteral("订单号"));
@@ -103,27 +119,19 @@ void Tfrm_xsdjgl_modi::buildHead()
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->addItems({QStringLiteral("一般"), QStringLiteral("急送"), QStringLiteral("有人订货")});
     m_summaryBox->setCurrentIndex(0);
-    m_kindBox = new QLineEdit(panel);
-    m_kindBox->setObjectName(QStringLiteral("Edit13"));
-    m_kindBox->setReadOnly(true);
     m_delivery = new QDateEdit(today(), panel);
     m_delivery->setObjectName(QStringLiteral("dt1"));
     m_delivery->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_delivery->setCalendarPopup(true);
     m_delivery->setEnabled(false);
     m_accountBox->show();
+    m_salesmanBox->show();
+    m_kindBox->show();
     placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
     placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
     placeHeadBox(QStringLiteral("订单性质"), m_summaryBox, 3, 0);
     placeHeadBox(QStringLiteral("交货时间"), m_delivery, 3, 1);
     placeHeadBox(QStringLiteral("性质"), m_kindBox, 3, 2);
-    for (auto [name, text] : {std::pair{"CheckBox4", QStringLiteral("使用客户历史售价")},
-                              std::pair{"CheckBox2", QStringLiteral("售价更改")}}) {
-        auto *box = new QCheckBox(text, this);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setChecked(true);
-        box->hide();
-    }
 }
 
 void Tfrm_xsdjgl_modi::fillLists()
@@ -142,17 +150,19 @@ void Tfrm_xsdjgl_modi::takeParty(const QString &code)
 void Tfrm_xsdjgl_modi::showHeadExtras(const DocumentHead &head)
 {
     CustomerDocumentForm::showHeadExtras(head);
+    m_kindBox->clear();
+    if (!m_summaryBox) return;
     // an order of the other window keeps its 摘要
     if (m_summaryBox->findText(head.summary) < 0 && !head.summary.isEmpty()) m_summaryBox->addItem(head.summary);
     m_summaryBox->setCurrentText(head.summary);
     const QDate delivery = QDate::fromString(head.deliveryDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
     m_delivery->setDate(delivery.isValid() ? delivery : today());
-    m_kindBox->clear();
 }
 
 void Tfrm_xsdjgl_modi::readHeadExtras(DocumentHead &head) const
 {
     CustomerDocumentForm::readHeadExtras(head);
+    if (!m_summaryBox) return;
     head.summary = m_summaryBox->currentText().trimmed();
     head.deliveryDate = m_delivery->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -162,7 +172,7 @@ void Tfrm_xsdjgl_modi::clearHeadExtras()
     CustomerDocumentForm::clearHeadExtras();
     m_locationBox->setCurrentIndex(m_locationBox->count() > 0 ? 0 : -1);
     m_kindBox->clear();
-    m_delivery->setEnabled(true);
+    if (m_delivery) m_delivery->setEnabled(true);
 }
 
 void Tfrm_xsdjgl_modi::openLookup()

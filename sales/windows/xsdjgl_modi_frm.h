@@ -12,7 +12,8 @@ class QLineEdit;
 // meanwhile is refused with words; a reversal closes the window.
 //
 // A window of the same shape on another kind (the lending window) derives from it through the protected
-// constructor and replaces takeParty, openLookup, printDocument and designReport as it needs.
+// constructor, which builds only what the two share; the order's own head (订单性质, 交货时间, 结账方式,
+// 业务员, 性质), its lists and its design entry belong to the public constructor.
 class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
     Q_OBJECT
   public:
@@ -23,9 +24,18 @@ class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
     QComboBox *summaryBox() const { return m_summaryBox; }
 
   protected:
-    Tfrm_xsdjgl_modi(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions, DocumentLineServices services,
-                     EntryTexts texts, std::shared_ptr<SaleLineContext> context, QString printTitle,
-                     QString templatePath, QWidget *parent);
+    // What a window of this shape on another kind brings.
+    struct Shape {
+        const DocumentKindInfo &kind;
+        DocumentLineServices services; // empty: the sale's, priced for the customer shown
+        EntryTexts texts;              // start from orderTexts()
+        QString printTitle;
+        QString templatePath;
+        QString lookupHint; // TBO7B
+    };
+    Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent);
+    // The order window's words, for a window of the same shape to change what differs.
+    static EntryTexts orderTexts();
 
     void takeParty(const QString &code) override;
     void showHeadExtras(const DocumentHead &head) override;
@@ -33,11 +43,11 @@ class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
     void clearHeadExtras() override;
     void openLookup() override;
 
-    QComboBox *m_summaryBox; // ComboBox4 订单性质
-    QLineEdit *m_kindBox;    // Edit13 性质
-    QDateEdit *m_delivery;   // dt1 交货时间
+    QLineEdit *m_kindBox;              // Edit13 性质 (hidden unless the order's head shows it)
+    QComboBox *m_summaryBox = nullptr; // ComboBox4 订单性质 (the order's head only)
+    QDateEdit *m_delivery = nullptr;   // dt1 交货时间 (the order's head only)
 
   private:
-    void buildHead();
+    void buildOrderHead();
     void fillLists();
 };

@@ -5,8 +5,7 @@
 
 #include <QPushButton>
 
-namespace {
-LookupTexts menuOrderLookupTexts()
+LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("客户订单查询");
@@ -16,21 +15,30 @@ LookupTexts menuOrderLookupTexts()
     t.copyButton = QStringLiteral("RzButton3");
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
+    t.defaultSortColumn = QStringLiteral("客户名称");
     t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"),     QStringLiteral("数量合计"),
                            QStringLiteral("备注"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
     t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("大单位")};
     return t;
 }
-} // namespace
 
 Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
-                                                       QWidget *parent, TDocumentKind kind)
-    : TDocumentLookupForm(data, documentKind(kind), actions, menuOrderLookupTexts(), Mode::Full, entry, parent)
+                                                       QWidget *parent)
+    : Tfrm_xsdjgl_sublocate_modi(data, documentKind(TDocumentKind::dkCustomerOrderMenu), actions, orderLookupTexts(),
+                                 entry, parent)
 {
     setObjectName(QStringLiteral("frm_xsdjgl_sublocate_modi"));
+}
+
+Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, const DocumentKindInfo &kind,
+                                                       DocumentActions &actions, LookupTexts texts,
+                                                       TDocumentEntryForm *entry, QWidget *parent)
+    : TDocumentLookupForm(data, kind, actions, std::move(texts), Mode::Full, entry, parent)
+{
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     resize(1000, 600);
     handOverWithoutChange();
+    toggleExplainsEmptyList();
     // no customer picker and no statement here
     for (const char *name : {"BitBtn7", "BitBtn3"})
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();

@@ -3,14 +3,20 @@
 #include "foundation/windows/documents/TDocumentLookupForm.h"
 
 // The menu order window's lookup (客户订单查询): the orders of both customer-order windows, walk-in customers
-// included, handed back into the open menu window for viewing, approval or reversal (its own 修改 starts a
-// change). `kind` names the row a window of the same shape looks up.
+// included, sorted by 客户名称 unless another column is chosen, handed back into the open menu window for
+// viewing, approval or reversal (its own 修改 starts a change). A lookup of the same shape on another kind (the
+// lending lookup) derives from it through the protected constructor.
 class Tfrm_xsdjgl_sublocate_modi : public TDocumentLookupForm {
     Q_OBJECT
   public:
     Tfrm_xsdjgl_sublocate_modi(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
-                               QWidget *parent = nullptr, TDocumentKind kind = TDocumentKind::dkCustomerOrderMenu);
+                               QWidget *parent = nullptr);
 
   protected:
+    // `texts`: start from orderLookupTexts().
+    Tfrm_xsdjgl_sublocate_modi(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions, LookupTexts texts,
+                               TDocumentEntryForm *entry, QWidget *parent);
+    static LookupTexts orderLookupTexts();
+
     void printDetail(const QString &number) override;
 };

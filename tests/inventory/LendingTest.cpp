@@ -1,6 +1,9 @@
 #include "tests/support/StockDocumentFixture.h"
 
 #include "inventory/logic/Lending.h"
+#include "inventory/logic/StockDocumentPrint.h"
+
+#include <QFileInfo>
 
 using Lending = StockDocumentFixture;
 
@@ -89,4 +92,42 @@ TEST_F(Lending, PrintKeepsTheLinesOfADeletedBorrower)
     ASSERT_TRUE(rows.ok());
     ASSERT_EQ(rows->rowCount(), 1);
     EXPECT_EQ(rows->value(0, rows->columnIndex("联系人")).toString(), "赵大");
+}
+
+TEST_F(Lending, PrintNamesTheBorrowerAndTheLoanAndKeepsLongNamesWhole)
+{
+    addBorrower(db, "J01", "赵大");
+    db.exec("insert into 报表参数(公司名,销售电话,地址) values('东方贸易有限公司','0571-8888','幸福路88号')");
+    DocumentRecord r = draft({line("S1", "个", 2, 3, "一号库")});
+    r.head.number = engine.newNumber(lending);
+    r.head.partyCode = "J01";
+    r.head.partyName = "赵大";
+    r.head.account = "借出";
+    r.head.summary = "已经损坏";
+    r.head.remark = "五天内";
+    r.head.orderNumber = "FP77";
+    Result<QString> number = engine.save(lending, r, SaveMode::New, keeper);
+    ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+    const QString longName = QStringLiteral("特级有机高山云雾绿茶礼盒装").repeated(3);
+    db.exec("update 归还子 set 品名=? where 单号=?", {longName, *number});
+
+    Result<Report> report = inventory::lendingReport(db.data(), *number, "赵大", "五天内");
+    ASSERT_TRUE(report.ok()) << report.error().message.toStdString();
+    const QString shipped = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                            QStringLiteral("/../../apps/program/") + inventory::lendingTemplate();
+    ASSERT_TRUE(report.value().loadFromFile(shipped).ok());
+    Result<ReportDocument> document = report->prepare();
+    ASSERT_TRUE(document.ok()) << document.error().message.toStdString();
+    const QString page = document->texts(0).join(QLatin1Char('|'));
+    for (const char *expected : {"电话: 0571-8888  地址: 幸福路88号", "借货人: 赵大  电话: 1380000  住址: 城东",
+                                 "管理性质: 借出  归还日期: 五天内  备注: 已经损坏", "发票号: FP77", "S1", "6.00"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(expected))) << expected << "\n" << page.toStdString();
+    // the long name prints whole on a taller row, and the row's cells stay even
+    double nameHeight = 0, amountHeight = 0;
+    for (const ReportItem &item : document->pages[0].items) {
+        if (item.text == longName) nameHeight = item.rect.height();
+        if (item.text == QStringLiteral("6.00") && amountHeight == 0) amountHeight = item.rect.height();
+    }
+    EXPECT_GT(nameHeight, 6);
+    EXPECT_DOUBLE_EQ(amountHeight, nameHeight);
 }

@@ -1,7 +1,6 @@
 #include "inventory/windows/kcdb_frm.h"
 #include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/kcpd_modi_loc_frm.h"
-#include "inventory/windows/spjcgh_new_frm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -176,47 +175,6 @@ TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 二号库 where 编码='B12'").toDouble(), 10);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='B12'").toDouble(), 30);
     EXPECT_EQ(db.count("库存3", "数量 in (-10,10)"), 2);
-}
-
-TEST_F(StockDocumentWindowTest, ALoanIsLentThenReturnedAndApproved)
-{
-    db.exec("insert into 借货人表(编码,联系人,电话,住址) values('J01','赵大','138','城东')");
-    Tfrm_spjcgh_new window(db.data(), engine);
-    click(window, "TBO5B");
-    auto *name = window.findChild<QLineEdit *>(QStringLiteral("Edit3"));
-    name->setText(QStringLiteral("赵"));
-    emit name->returnPressed();
-    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("J01"));
-    EXPECT_EQ(prompts.last(), QStringLiteral("此人没有欠货!"));
-    auto *kindBox = window.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
-    kindBox->setCurrentText(QStringLiteral("借出"));
-    window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->setCurrentText(QStringLiteral("三天内"));
-    G *grid = window.lineGrid();
-    grid->setCell(0, G::Code, QStringLiteral("B12"));
-    emit grid->codeEntered(0, QStringLiteral("B12"));
-    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("2.00"));
-    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号库"));
-    grid->setCell(0, G::Quantity, QStringLiteral("3"));
-    click(window, "SBO1BC");
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    const QString number = window.currentNumber();
-    // a loan still marked 借出 is refused before the approval's question
-    prompts.questions.clear();
-    click(window, "TBO17C");
-    EXPECT_EQ(prompts.last(), QStringLiteral("如果你要审核单据请你先将管理性质设为：归还!"));
-    EXPECT_TRUE(prompts.questions.isEmpty());
-    EXPECT_EQ(db.count("归还主", "单号=? and 审核标志=0", {number}), 1);
-
-    click(window, "TBO18C");
-    kindBox->setCurrentText(QStringLiteral("归还"));
-    click(window, "SBO1BC");
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "spjcgh_new.png");
-    prompts.answers = {true};
-    click(window, "TBO17C");
-    EXPECT_EQ(db.count("归还主", "单号=? and 审核标志=1 and 帐户='归还' and 备注='三天内'", {number}), 1);
-    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 30);
-    EXPECT_EQ(db.count("库存3"), 1);
 }
 
 } // namespace

@@ -182,6 +182,7 @@ LookupFilter TDocumentLookupForm::filter(bool approvedOnly) const
     f.partyName = m_partyName->text().trimmed();
     f.approvedOnly = approvedOnly;
     f.sortColumn = m_sortBox->currentData().toString();
+    if (f.sortColumn.isEmpty()) f.sortColumn = m_texts.defaultSortColumn;
     return f;
 }
 
@@ -273,7 +274,7 @@ void TDocumentLookupForm::editCurrent()
 
 void TDocumentLookupForm::approveCurrent()
 {
-    if (m_heads->rowCount() == 0) return;
+    if (m_heads->rowCount() == 0 && !m_toggleExplainsEmpty) return;
     handOver(true);
 }
 

@@ -26,6 +26,7 @@ struct LookupTexts {
     QString returnButton;                 // objectName of 整单退货: "RzButton3"
     bool statementPrint = true;           // 打印对账单 (BitBtn3) offered; the order lookups have none
     QHash<QString, QString> sortCaptions; // the sort box's caption of a column ("客户名称" → "借货人名")
+    QString defaultSortColumn;            // the sort column while the box's empty item is chosen ("": the kind's)
     QStringList hiddenHeadColumns;        // header list columns kept out of sight (still read by the window)
     QStringList hiddenLineColumns;        // the same for the lines list
 };
@@ -58,6 +59,8 @@ class TDocumentLookupForm : public QDialog {
     LookupFilter filter(bool approvedOnly) const;
     // 修改 only shows the document in the entry window, whose own 修改 starts the change (the menu's order windows).
     void handOverWithoutChange() { m_editStartsChange = false; }
+    // 审核/反审核 on an empty list says there is nothing to hand over, as 修改 does (else it does nothing).
+    void toggleExplainsEmptyList() { m_toggleExplainsEmpty = true; }
     // A column of the current header row (invalid when there is none).
     QVariant currentValue(const QString &column) const;
 
@@ -80,6 +83,7 @@ class TDocumentLookupForm : public QDialog {
     LookupTexts m_texts;
     Mode m_mode;
     bool m_editStartsChange = true;
+    bool m_toggleExplainsEmpty = false;
     QPointer<TDocumentEntryForm> m_entry;
     QLineEdit *m_numberBox;
     QLineEdit *m_remarkBox;

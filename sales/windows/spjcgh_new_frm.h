@@ -1,14 +1,16 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "sales/windows/xsdjgl_modi_frm.h"
 
 class QCheckBox;
 class QComboBox;
 
 // 商品借出归还管理: goods lent to a borrower (借货人表) and their return, one document per loan: saved as
 // "借出" while the goods are out, switched to "归还", saved and approved to close it. Nothing moves stock or
-// money. Choosing a borrower with outstanding loans offers to page through just those.
-class Tfrm_spjcgh_new : public TDocumentEntryForm {
+// money. The menu order window's shape, modal, with these differences: 发票号 shown, 管理性质, 归还日期 (kept for
+// the next document) and 备注 in the head, the borrower in place of the customer with the offer to page through
+// a borrower's outstanding loans, every line at the product's 售价, its own lookup and print, no design entry.
+class Tfrm_spjcgh_new : public Tfrm_xsdjgl_modi {
     Q_OBJECT
   public:
     Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
@@ -21,17 +23,20 @@ class Tfrm_spjcgh_new : public TDocumentEntryForm {
     void addBorrower();
 
   protected:
+    // a borrower is no customer: no price kind, no last prices, no account
+    void takeParty(const QString &) override {}
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override {}
+    void clearHeadExtras() override;
     void openLookup() override;
     void printDocument() override;
     Result<QStringList> pagingNumbers() override;
 
   private:
+    void buildLendingHead();
     void takeBorrower(const QString &code, const QString &name, bool remind);
 
-    QComboBox *m_summaryBox; // ComboBox6 备注
-    QCheckBox *m_owedHint;   // CheckBox1 欠货提示
-    QString m_owedBorrower;  // the borrower whose open loans the paging walks, "" for all unapproved
+    QComboBox *m_noteBox;   // ComboBox6 备注 (stored in 摘要)
+    QCheckBox *m_owedHint;  // CheckBox1 欠货提示
+    QString m_owedBorrower; // the borrower whose open loans the paging walks, "" for all unapproved
 };

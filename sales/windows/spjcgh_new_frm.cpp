@@ -1,66 +1,61 @@
-#include "inventory/windows/spjcgh_new_frm.h"
+#include "sales/windows/spjcgh_new_frm.h"
+
+#include "sales/windows/spjcgh_new_locate_frm.h"
 
 #include "inventory/logic/Lending.h"
 #include "inventory/logic/StockDocumentPrint.h"
-#include "inventory/windows/StockEntryHelpers.h"
 #include "inventory/windows/StockLineServices.h"
-#include "inventory/windows/spjcgh_new_locate_frm.h"
 
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/documents/HiddenHeadBoxes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-using G = DocumentLineGrid;
-
-namespace {
-EntryTexts lendingTexts()
-{
-    EntryTexts t;
-    t.caption = QStringLiteral("商品借出归还管理");
-    t.lookupCaption = QStringLiteral("查询");
-    t.approveCaption = QStringLiteral("审核单据");
-    t.closeQuestion = QStringLiteral("您现正在录入商品借出归还单,要退出吗？");
-    t.partyNameCaption = QStringLiteral("借货人名");
-    t.partyCodeCaption = QStringLiteral("借货人编号");
-    t.orderCaption = QStringLiteral("发票号");
-    t.lineTitles = {QStringLiteral("速记码"),   QStringLiteral("单位"),     QStringLiteral("数量"),
-                    QStringLiteral("出货仓库"), QStringLiteral("折扣"),     QStringLiteral("售价"),
-                    QStringLiteral("实借金额"), QStringLiteral("品名规格"), QStringLiteral("备注/条形码"),
-                    QStringLiteral("备注二")};
-    t.dateColumn = G::Free10;
-    t.dateIsFreeText = true;
-    return t;
-}
-
-const char *const kHints[][2] = {
-    {"TBO6B", "退出管理"},       {"TBO5B", "新增单据"},       {"TBO18C", "修改单据"},        {"SBO1BC", "保存单据"},
-    {"SBO2BC", "放弃此单据"},    {"TBO19C", "删除当前单据"},  {"TBO16C", "打印预览单据"},    {"TBO1B", "首张未审核单"},
-    {"TBO2B", "上一张未审核单"}, {"TBO3B", "下一张未审核单"}, {"TBO4B", "最后一张未审核单"}, {"TBO7B", "借货人查询"},
-    {"TBO17C", "审核单据"},      {"TBO88C", "反审核单据"},
-};
-} // namespace
-
 Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkLendReturn), actions, stockLineServices(data, true),
-                         lendingTexts(), parent)
+    : Tfrm_xsdjgl_modi(data, actions,
+                       Shape{documentKind(TDocumentKind::dkLendReturn), stockLineServices(data, true),
+                             [] {
+                                 EntryTexts t = orderTexts();
+                                 t.caption = QStringLiteral("商品借出归还管理");
+                                 t.lookupCaption = QStringLiteral("查询");
+                                 t.closeQuestion = QStringLiteral("您现正在录入商品借出归还单,要退出吗？");
+                                 t.partyPrompt.clear();
+                                 t.partyNameCaption = QStringLiteral("借货人名");
+                                 t.partyCodeCaption = QStringLiteral("借货人编号");
+                                 t.orderCaption = QStringLiteral("发票号");
+                                 t.lineTitles[DocumentLineGrid::Amount - 1] = QStringLiteral("实借金额");
+                                 return t;
+                             }(),
+                             QStringLiteral("商品借出归还信息报表"), inventory::lendingTemplate(),
+                             QStringLiteral("借货人查询")},
+                       parent)
 {
     setObjectName(QStringLiteral("frm_spjcgh_new"));
-    m_orderBox->setReadOnly(false);
-    hideStockHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
-    auto *panel = m_partyCode->parentWidget();
+    m_orderBox->setReadOnly(false); // 发票号 is typed here
+    hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
+    buildLendingHead();
+    connect(m_partyName, &QLineEdit::returnPressed, this, &Tfrm_spjcgh_new::chooseBorrower);
+    connect(m_partyCode, &QLineEdit::returnPressed, this, [this] {
+        Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(m_data, m_partyCode->text());
+        if (!found) return showError(found.error());
+        if (!*found) return takeBorrower(QString(), QString(), false);
+        takeBorrower((*found)->code, (*found)->name, false);
+    });
+}
+
+void Tfrm_spjcgh_new::buildLendingHead()
+{
+    QWidget *panel = m_partyCode->parentWidget();
     m_partyName->setToolTip(QStringLiteral("按回车键选择借货人"));
     m_accountBox->show();
     m_accountBox->addItems({QStringLiteral("借出"), QStringLiteral("归还")});
@@ -72,12 +67,12 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
         m_remarkBox->addItem(QString::fromUtf8(period));
     m_remarkBox->setCurrentIndex(-1);
     placeHeadBox(QStringLiteral("归还日期"), m_remarkBox, 2, 1);
-    m_summaryBox = new QComboBox(panel);
-    m_summaryBox->setObjectName(QStringLiteral("ComboBox6"));
-    m_summaryBox->setEditable(true);
-    m_summaryBox->addItems({QStringLiteral("已经丢失"), QStringLiteral("已经损坏"), QStringLiteral("其它")});
-    m_summaryBox->setCurrentIndex(-1);
-    placeHeadBox(QStringLiteral("备注"), m_summaryBox, 2, 2);
+    m_noteBox = new QComboBox(panel);
+    m_noteBox->setObjectName(QStringLiteral("ComboBox6"));
+    m_noteBox->setEditable(true);
+    m_noteBox->addItems({QStringLiteral("已经丢失"), QStringLiteral("已经损坏"), QStringLiteral("其它")});
+    m_noteBox->setCurrentIndex(-1);
+    placeHeadBox(QStringLiteral("备注"), m_noteBox, 2, 2);
     auto *add = new QPushButton(QStringLiteral("增加借货人"), panel);
     add->setObjectName(QStringLiteral("SBO4BC_a1"));
     add->setToolTip(QStringLiteral("新增加借货人资料"));
@@ -88,29 +83,6 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
     placeHeadBox(QString(), add, 3, 0);
     placeHeadBox(QString(), m_owedHint, 3, 1);
     connect(add, &QPushButton::clicked, this, &Tfrm_spjcgh_new::addBorrower);
-    connect(m_partyName, &QLineEdit::returnPressed, this, &Tfrm_spjcgh_new::chooseBorrower);
-    connect(m_partyCode, &QLineEdit::returnPressed, this, [this] {
-        Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(m_data, m_partyCode->text());
-        if (!found) return showError(found.error());
-        if (!*found) return takeBorrower(QString(), QString(), false);
-        takeBorrower((*found)->code, (*found)->name, false);
-    });
-
-    // the lines go out of the login's location only
-    m_lineLocations->clear();
-    m_lineLocations->addItem(loginState().LoginLocation);
-    m_lineLocations->setCurrentIndex(0);
-    lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
-    lineGrid()->setColumnHidden(G::Free10, true);
-    m_barcodeBox->hide();
-    for (QLabel *label : findChildren<QLabel *>())
-        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
-    button(QStringLiteral("ToolButton2"))->hide();
-    setToolbarHints(*this, kHints);
-    // a reversal ends the window's work on that document
-    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
-        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
-    });
 }
 
 void Tfrm_spjcgh_new::chooseBorrower()
@@ -182,24 +154,33 @@ void Tfrm_spjcgh_new::addBorrower()
 
 void Tfrm_spjcgh_new::showHeadExtras(const DocumentHead &head)
 {
+    Tfrm_xsdjgl_modi::showHeadExtras(head);
     // any kind but "借出" shows as "归还"
     m_accountBox->setCurrentText(head.account.trimmed() == QStringLiteral("借出") ? QStringLiteral("借出")
                                                                                   : QStringLiteral("归还"));
-    m_summaryBox->setCurrentText(head.summary);
-    m_remarkBox->setCurrentText(head.remark);
+    m_noteBox->setCurrentText(head.summary);
 }
 
 void Tfrm_spjcgh_new::readHeadExtras(DocumentHead &head) const
 {
-    head.summary = m_summaryBox->currentText().trimmed();
+    Tfrm_xsdjgl_modi::readHeadExtras(head);
+    head.summary = m_noteBox->currentText().trimmed();
     head.account = m_accountBox->currentIndex() < 0 ? QString() : m_accountBox->currentText();
+}
+
+void Tfrm_spjcgh_new::clearHeadExtras()
+{
+    // 管理性质, 备注 and the promised 归还日期 carry over to the next document
+    const QString period = m_remarkBox->currentText();
+    Tfrm_xsdjgl_modi::clearHeadExtras();
+    m_remarkBox->setCurrentText(period);
 }
 
 void Tfrm_spjcgh_new::openLookup()
 {
     m_owedBorrower.clear(); // a hand-over from the lookup replaces the borrower's list
     refreshNumbers();
-    Tfrm_spjcgh_new_locate lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    Tfrm_spjcgh_new_locate lookup(m_data, m_actions, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
@@ -210,10 +191,8 @@ void Tfrm_spjcgh_new::printDocument()
         prompts().information(promptTitle(), QStringLiteral("对不起你借货人资料没有正确输入，不能打印!"));
         return;
     }
-    Result<ReportDataSet> rows = inventory::lendingPrintDataSet(m_data, currentNumber());
-    if (!rows) return showError(rows.error());
-    Result<Report> report = inventory::stockDocumentReport(m_data, *rows, QStringLiteral("商品借出归还信息报表"),
-                                                           m_partyName->text().trimmed(), m_remarkBox->currentText());
+    Result<Report> report =
+        inventory::lendingReport(m_data, currentNumber(), m_partyName->text(), m_remarkBox->currentText());
     if (!report) return showError(report.error());
     ShowReportFile(report.value(), inventory::lendingTemplate(), this);
 }

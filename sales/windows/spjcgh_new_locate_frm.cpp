@@ -1,0 +1,40 @@
+#include "sales/windows/spjcgh_new_locate_frm.h"
+
+#include "inventory/logic/Lending.h"
+#include "inventory/logic/StockDocumentPrint.h"
+
+#include "foundation/windows/Prompts.h"
+#include "foundation/windows/ShowReportFile.h"
+
+Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
+                                               QWidget *parent)
+    : Tfrm_xsdjgl_sublocate_modi(
+          data, documentKind(TDocumentKind::dkLendReturn), actions,
+          [] {
+              LookupTexts t = orderLookupTexts();
+              t.caption = QStringLiteral("商品借出归还查询");
+              t.partyCodeCaption = QStringLiteral("借货人编码");
+              t.partyNameCaption = QStringLiteral("借货人");
+              t.sortCaptions = {{QStringLiteral("客户编码"), QStringLiteral("借货人编码")},
+                                {QStringLiteral("客户名称"), QStringLiteral("借货人名")}};
+              // 发票号, 归还日期 (备注) and the lines' 大单位 are shown here
+              t.hiddenHeadColumns = {QStringLiteral("货位"), QStringLiteral("数量合计"), QStringLiteral("业务员"),
+                                     QStringLiteral("本次收款"), QStringLiteral("预发生款")};
+              t.hiddenLineColumns = {QStringLiteral("单位"),   QStringLiteral("售价"),   QStringLiteral("数量"),
+                                     QStringLiteral("原售价"), QStringLiteral("成本价"), QStringLiteral("客户编码"),
+                                     QStringLiteral("颜色")};
+              return t;
+          }(),
+          entry, parent)
+{
+    setObjectName(QStringLiteral("frm_spjcgh_new_locate"));
+}
+
+void Tfrm_spjcgh_new_locate::printDetail(const QString &number)
+{
+    Result<Report> report =
+        inventory::lendingReport(m_data, number, currentValue(QStringLiteral("客户名称")).toString(),
+                                 currentValue(QStringLiteral("备注")).toString());
+    if (!report) return showError(report.error());
+    ShowReportFile(report.value(), inventory::lendingTemplate(), this);
+}

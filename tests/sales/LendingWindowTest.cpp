@@ -1,0 +1,149 @@
+#include "tests/sales/CustomerWindowFixture.h"
+
+#include "sales/windows/SalesWindows.h"
+#include "sales/windows/spjcgh_new_frm.h"
+#include "sales/windows/spjcgh_new_locate_frm.h"
+
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/WindowRegistry.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+// The lending window on the customer windows' shop: borrowers J01 赵大 and K09 钱三, S1 sold at 4; the operator
+// may also lend.
+class LendingWindow : public CustomerWindowFixture {
+  protected:
+    void SetUp() override
+    {
+        CustomerWindowFixture::SetUp();
+        db.exec("update 权限密码 set 借还货管理='1' where 工号='001'");
+        db.exec("insert into 借货人表(编码,联系人,电话,住址) values('J01','赵大','138','城东'),"
+                "('K09','钱三','139','城西')");
+    }
+    // A new loan of S1 to the borrower found by `name`, saved; its number.
+    QString lend(Tfrm_spjcgh_new &window, const QString &name, double quantity)
+    {
+        click(window, "TBO5B");
+        auto *box = window.findChild<QLineEdit *>("Edit3");
+        box->setText(name);
+        emit box->returnPressed();
+        G *grid = window.lineGrid();
+        grid->setCell(0, G::Code, "S1");
+        emit grid->codeEntered(0, "S1");
+        grid->setCell(0, G::Quantity, QString::number(quantity));
+        click(window, "SBO1BC");
+        EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
+        return window.currentNumber();
+    }
+};
+
+TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
+{
+    Tfrm_spjcgh_new window(db.data(), engine);
+    click(window, "TBO5B");
+    auto *name = window.findChild<QLineEdit *>("Edit3");
+    name->setText("赵");
+    emit name->returnPressed();
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit4")->text(), "J01");
+    EXPECT_EQ(prompts.last(), "此人没有欠货!");
+    auto *kindBox = window.findChild<QComboBox *>("ComboBox2");
+    kindBox->setCurrentText("借出");
+    window.findChild<QComboBox *>("ComboBox5")->setCurrentText("三天内");
+    window.findChild<QComboBox *>("ComboBox6")->setCurrentText("其它");
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, "S1");
+    emit grid->codeEntered(0, "S1");
+    EXPECT_EQ(grid->cell(0, G::Price), "4.00"); // the product's 售价, not the customer K01's 价格六
+    EXPECT_EQ(grid->cell(0, G::Location), "一号仓库");
+    grid->setCell(0, G::Quantity, "3");
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+
+    // still lent: refused before anything is asked
+    prompts.questions.clear();
+    click(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), "如果你要审核单据请你先将管理性质设为：归还!");
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(' ').toStdString();
+    EXPECT_EQ(head("归还主", number, "审核标志"), "0");
+
+    click(window, "TBO18C");
+    kindBox->setCurrentText("归还");
+    click(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    grab(window, "spjcgh_new.png");
+    prompts.answers = {true};
+    click(window, "TBO17C");
+    EXPECT_TRUE(prompts.questions.contains("单据审核后将不能修改数据,您确实要审核单据吗？？"));
+    EXPECT_EQ(db.count("归还主", "单号=? and 审核标志=1 and 帐户='归还' and 备注='三天内' and 摘要='其它'", {number}),
+              1);
+    EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号仓库 where 编码='S1'").toDouble(), 20);
+    EXPECT_EQ(db.count("库存3"), 0);
+
+    // the next loan starts with the kind, the promised period and the remark of the one shown
+    click(window, "TBO5B");
+    EXPECT_EQ(kindBox->currentText(), "归还");
+    EXPECT_EQ(window.findChild<QComboBox *>("ComboBox5")->currentText(), "三天内");
+    EXPECT_EQ(window.findChild<QComboBox *>("ComboBox6")->currentText(), "其它");
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit1")->text(), "");
+}
+
+TEST_F(LendingWindow, TheMenuOpensItModalWithoutTouchingTheOrderWindowsFlag)
+{
+    registerSalesWindows();
+    bool opened = false;
+    whenOpen([&](QDialog &dialog) {
+        opened = dialog.objectName() == "frm_spjcgh_new";
+        EXPECT_TRUE(dialog.isModal());
+        EXPECT_EQ(dialog.findChild<QToolButton *>("TBO7B")->toolTip(), "借货人查询");
+        EXPECT_EQ(dialog.findChild<QToolButton *>("Label33"), nullptr); // no design entry
+    });
+    ASSERT_TRUE(openRegisteredWindow("Tfrm_spjcgh_new", nullptr, db.data()));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(mainWindowFlags().CustomerOrderFormOpen, "0");
+}
+
+TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangingIt)
+{
+    Tfrm_spjcgh_new window(db.data(), engine);
+    const QString zhao = lend(window, "J01", 1);
+    clock.advance(1);
+    const QString qian = lend(window, "K09", 2);
+    db.exec("update 归还主 set 日期='2026-05-10' where 单号=?", {zhao}); // dated before 钱三's
+
+    Tfrm_spjcgh_new_locate lookup(db.data(), engine, &window);
+    // nothing listed yet: the toggle says there is nothing to hand over
+    lookup.findChild<QLineEdit *>("Edit1")->setText("无此单号");
+    lookup.BitBtn1Click();
+    click(lookup, "BitBtn4");
+    EXPECT_EQ(prompts.last(), "当前无单据可修改或审核");
+    lookup.findChild<QLineEdit *>("Edit1")->clear();
+    auto *sort = lookup.findChild<QComboBox *>("ComboBox1");
+    auto *heads = lookup.findChild<DataGrid *>("DBGrid1");
+    struct Case {
+        const char *sortItem;
+        QStringList order;
+    };
+    for (const Case &c : {Case{"", {qian, zhao}}, Case{"借货人名", {qian, zhao}}, Case{"借货人编码", {zhao, qian}},
+                          Case{"日期", {zhao, qian}}, Case{"单号", {zhao, qian}}}) {
+        SCOPED_TRACE(c.sortItem);
+        sort->setCurrentIndex(sort->findText(QString::fromUtf8(c.sortItem)));
+        ASSERT_GE(sort->currentIndex(), 0);
+        lookup.BitBtn1Click();
+        ASSERT_EQ(heads->rowCount(), 2);
+        QStringList shown;
+        for (int row = 0; row < heads->rowCount(); ++row) {
+            heads->selectRow(row);
+            shown << lookup.currentNumber();
+        }
+        EXPECT_EQ(shown, c.order);
+    }
+    heads->selectRow(0); // by 单号
+    ASSERT_EQ(lookup.currentNumber(), zhao);
+    click(lookup, "BitBtn5");
+    EXPECT_EQ(window.currentNumber(), zhao);
+    EXPECT_FALSE(window.isEditing()); // the lending window's own 修改 starts a change
+    EXPECT_TRUE(window.findChild<QToolButton *>("TBO18C")->isEnabled());
+}
