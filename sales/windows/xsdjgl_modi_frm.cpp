@@ -32,6 +32,7 @@ EntryTexts Tfrm_xsdjgl_modi::orderTexts()
 {
     EntryTexts t;
     t.productMultiPick = false;
+    t.toolbarGlyphs = true;
     t.caption = QStringLiteral("客户订单管理");
     t.lookupCaption = QStringLiteral("订单查询");
     t.approveCaption = QStringLiteral("审核单据");
