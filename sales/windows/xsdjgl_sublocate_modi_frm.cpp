@@ -19,6 +19,8 @@ LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
     t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"),     QStringLiteral("数量合计"),
                            QStringLiteral("备注"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
     t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("大单位")};
+    t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("摘要"), QStringLiteral("订单性质")}};
     return t;
 }
 

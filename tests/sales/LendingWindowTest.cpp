@@ -9,6 +9,7 @@
 #include "foundation/windows/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QTableView>
 #include <QToolButton>
 
 // The lending window on the customer windows' shop: borrowers J01 赵大 and K09 钱三, S1 sold at 4; the operator
@@ -112,6 +113,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     clock.advance(1);
     const QString qian = lend(window, "K09", 2);
     db.exec("update 归还主 set 日期='2026-05-10' where 单号=?", {zhao}); // dated before 钱三's
+    db.exec("update 归还主 set 备注='一周内', 摘要='已经损坏'");
 
     Tfrm_spjcgh_new_locate lookup(db.data(), engine, &window);
     // nothing listed yet: the toggle says there is nothing to hand over
@@ -140,6 +142,16 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
         }
         EXPECT_EQ(shown, c.order);
     }
+    // the borrower's titles, kept over every reload; 摘要 shows as 备注 and 备注 as 归还日期
+    const QStringList titles = heads->columnTitles();
+    for (const char *title : {"借货人编码", "借货人名", "管理性质", "归还日期"})
+        EXPECT_EQ(titles.count(QString::fromUtf8(title)), 1) << title;
+    ASSERT_EQ(titles.count("备注"), 1);
+    const QAbstractItemModel *shownRows = heads->view()->model();
+    EXPECT_EQ(shownRows->index(0, titles.indexOf("归还日期")).data().toString(), "一周内");
+    EXPECT_EQ(shownRows->index(0, titles.indexOf("备注")).data().toString(), "已经损坏");
+    for (const char *field : {"客户编码", "客户名称", "帐户", "摘要"})
+        EXPECT_FALSE(titles.contains(QString::fromUtf8(field))) << field;
     heads->selectRow(0); // by 单号
     ASSERT_EQ(lookup.currentNumber(), zhao);
     click(lookup, "BitBtn5");

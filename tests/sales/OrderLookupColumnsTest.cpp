@@ -36,7 +36,7 @@ TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
         {"Tfrm_xsdjgl_sublocate_modi",
          [&] { return std::make_unique<Tfrm_xsdjgl_sublocate_modi>(db.data(), orders, &window); },
          {"发票号", "货位", "数量合计", "备注", "预发生款", "附加说明"},
-         {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "摘要", "发票号码"},
+         {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "订单性质", "去零头", "发票号码"},
          {"售价", "数量", "大单位"},
          {"件数量", "件售价", "进率", "出货仓库"}},
     };

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -202,16 +203,21 @@ void TDocumentLookupForm::runQuery(bool approvedOnly)
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_headModel->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
-    hideColumns(m_heads, m_texts.hiddenHeadColumns);
+    shapeColumns(m_heads, m_headModel, m_texts.hiddenHeadColumns, m_texts.headTitles);
     if (m_heads->rowCount() > 0) m_heads->selectRow(0);
     showCurrent();
 }
 
-// A reload resets the grid's columns, so each load hides them again.
-void TDocumentLookupForm::hideColumns(DataGrid *grid, const QStringList &titles)
+// A reload resets the grid's columns, so each load hides and titles them again, by field: a title may name
+// another field ("摘要" shown as "备注").
+void TDocumentLookupForm::shapeColumns(DataGrid *grid, SqlListModel *model, const QStringList &hidden,
+                                       const QHash<QString, QString> &titles)
 {
-    for (const QString &title : titles)
-        if (const int c = grid->columnOf(title); c >= 0) grid->view()->setColumnHidden(c, true);
+    const QSqlRecord fields = model->record();
+    for (const QString &field : hidden)
+        if (const int c = fields.indexOf(field); c >= 0) grid->view()->setColumnHidden(c, true);
+    for (auto t = titles.cbegin(); t != titles.cend(); ++t)
+        if (const int c = fields.indexOf(t.key()); c >= 0) model->setHeaderData(c, Qt::Horizontal, t.value());
 }
 
 QString TDocumentLookupForm::currentNumber() const
@@ -242,7 +248,7 @@ void TDocumentLookupForm::showCurrent()
     }
     const SqlStatement lines = m_actions.linesStatement(m_kind, number);
     if (Result<void> loaded = m_lineModel->load(m_data, lines.sql, lines.values); !loaded) showError(loaded.error());
-    hideColumns(m_lines, m_texts.hiddenLineColumns);
+    shapeColumns(m_lines, m_lineModel, m_texts.hiddenLineColumns);
     const bool approved = currentApproved();
     m_approveButton->setText(approved ? QStringLiteral("反审核") : QStringLiteral("审核"));
     m_editButton->setEnabled(!approved);

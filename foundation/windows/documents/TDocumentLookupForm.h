@@ -29,6 +29,7 @@ struct LookupTexts {
     QString defaultSortColumn;            // the sort column while the box's empty item is chosen ("": the kind's)
     QStringList hiddenHeadColumns;        // header list columns kept out of sight (still read by the window)
     QStringList hiddenLineColumns;        // the same for the lines list
+    QHash<QString, QString> headTitles; // a shown header column's title where it is not its field ("摘要" → "订单性质")
 };
 
 // The lookup window every document kind follows: headers of a date range under text filters and a sort column
@@ -72,7 +73,8 @@ class TDocumentLookupForm : public QDialog {
 
   private:
     void runQuery(bool approvedOnly);
-    static void hideColumns(DataGrid *grid, const QStringList &titles);
+    static void shapeColumns(DataGrid *grid, SqlListModel *model, const QStringList &hidden,
+                             const QHash<QString, QString> &titles = {});
     void showCurrent();
     void editCurrent();    // 修改 (BitBtn5)
     void approveCurrent(); // 审核 / 反审核 (BitBtn4)
