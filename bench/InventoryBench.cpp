@@ -1,6 +1,7 @@
 // Stock queries, the stock-limit alert and the rebuild of 库存 on a large account set (100,000 products over 20
 // locations, stock negative, zero and positive): each measurement beside the bare SQL of the same work (sqlite3
 // directly) in the same run.
+#include "bench/BareSql.h"
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
@@ -30,34 +31,7 @@ StockSet &stockSet()
     });
 }
 
-void bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QByteArray text = values.at(i).toString().toUtf8();
-        if (values.at(i).typeId() == QMetaType::QString)
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        else
-            sqlite3_bind_double(stmt, i + 1, values.at(i).toDouble());
-    }
-}
-
 // Runs a statement reading every column of at most `limit` rows.
-int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values = {}, int limit = 1 << 30)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    bind(stmt, values);
-    int rows = 0;
-    while (rows < limit && sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
 inventory::StockQuery queryOf(int which, const StockSet &set)
 {
     using F = inventory::StockQuery::Filter;

@@ -1,5 +1,6 @@
 // Purchase receipts on a large account set (a year of receipts, 1,000,000 lines over 20 locations): each
 // measurement of the document engine beside the bare SQL of the same work (sqlite3 directly) in the same run.
+#include "bench/BareSql.h"
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
@@ -30,43 +31,12 @@ PurchaseSet &purchaseSet()
     });
 }
 
-void bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else if (v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int(stmt, i + 1, v.toInt());
-        } else {
-            sqlite3_bind_double(stmt, i + 1, v.toDouble());
-        }
-    }
-}
-
 // Runs a statement, reading every column of every row; returns the rows.
-int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values = {})
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    bind(stmt, values);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
 double bareNumber(sqlite3 *db, const QString &sql, const QVariantList &values)
 {
     sqlite3_stmt *stmt = nullptr;
     sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    bind(stmt, values);
+    bareBind(stmt, values);
     const double v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_double(stmt, 0) : 0;
     sqlite3_finalize(stmt);
     return v;

@@ -1,6 +1,7 @@
 // Sales deliveries on a large account set (a year of sales, 1,000,000 lines, 200,000 customer-order and
 // 100,000 customer-return lines, 2,000 customers, 20 locations):
 // each measurement of the sales logic beside the bare SQL of the same work (sqlite3 directly) in the same run.
+#include "bench/BareSql.h"
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
@@ -38,35 +39,6 @@ SaleSet &saleSet()
                                           "where 工号='001'")))
             qFatal("cannot grant the sales rights");
     });
-}
-
-void bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_double(stmt, i + 1, v.toDouble());
-        }
-    }
-}
-
-int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values = {})
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    bind(stmt, values);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
 }
 
 const QString kCustomer = QStringLiteral("KH00007");

@@ -1,5 +1,6 @@
 // Receivables, payables, receipts and payments on a large account set (200,000 rows of each): each measurement
 // beside the bare SQL of the same work (sqlite3 directly) in the same run.
+#include "bench/BareSql.h"
 #include "bench/support/BenchSet.h"
 
 #include "finance/logic/DebtQueries.h"
@@ -24,37 +25,6 @@ SettlementSet &settlementSet()
     size.journalRows = 1000;
     size.settlementRows = 200000;
     return benchSet(size);
-}
-
-void bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else if (v.typeId() == QMetaType::Int) {
-            sqlite3_bind_int(stmt, i + 1, v.toInt());
-        } else {
-            sqlite3_bind_double(stmt, i + 1, v.toDouble());
-        }
-    }
-}
-
-int bareQuery(sqlite3 *db, const QString &sql, const QVariantList &values = {})
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    bind(stmt, values);
-    int rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
-    return rows;
 }
 
 const SettlementSideInfo &sideOf(const benchmark::State &state)

@@ -1,6 +1,7 @@
 // Stocktaking and transfers on a large account set (100,000 products in 20 locations, one 库存3 row per product
 // and location: 2,000,000 rows): approving a 1,000-line stocktake and a 200-line transfer through the document
 // engine, each beside the bare SQL of the same work (sqlite3 directly) in the same run.
+#include "bench/BareSql.h"
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/operators/OperatorContext.h"
@@ -40,19 +41,6 @@ StockSet &stockSet()
     });
 }
 
-void bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_double(stmt, i + 1, v.toDouble());
-        }
-    }
-}
-
 // The bare side's statements of one document, each prepared once (as ours are); `row` sees every row.
 class BareStatements {
   public:
@@ -68,7 +56,7 @@ class BareStatements {
         sqlite3_stmt *&stmt = m_prepared[sql];
         if (!stmt && sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
             qFatal("%s", sqlite3_errmsg(m_db));
-        bind(stmt, values);
+        bareBind(stmt, values);
         int rows = 0;
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int c = 0; c < sqlite3_column_count(stmt); ++c) // every value read as stored, as Qt reads it
