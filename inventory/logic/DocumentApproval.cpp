@@ -70,12 +70,24 @@ Result<void> switchFlag(const Tdata &data, const DocumentKindInfo &kind, const Q
     return {};
 }
 
-QString settlementRefusal(const DocumentKindInfo &kind)
+// A reversal is refused while a receipt or payment names the document.
+Result<void> settlementRefusal(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
+    Result<bool> settled = documentHasSettlements(data, kind, number);
+    if (!settled) return settled.error();
+    if (!*settled) return {};
     const QString what = kind.ledger == LedgerEffect::Receivable ? QStringLiteral("收款") : QStringLiteral("付款");
-    return QStringLiteral("对不起,此单据已经有对应的%1业务发生,不能反审单据,如果你一定要反审,\n"
-                          " 请您先将此单据对应的%1单据删除后再反审!")
-        .arg(what);
+    return makeError(QStringLiteral("对不起,此单据已经有对应的%1业务发生,不能反审单据,如果你一定要反审,\n"
+                                    " 请您先将此单据对应的%1单据删除后再反审!")
+                         .arg(what),
+                     {}, ErrorKind::Refused);
+}
+
+// An approval is refused while the stored head's 帐户 is the kind's refused one (a loan still 借出).
+Result<void> accountRefusal(const DocumentKindInfo &kind, const StoredHead &head)
+{
+    if (kind.approvalRefusedAccount.isEmpty() || head.account != kind.approvalRefusedAccount) return {};
+    return makeError(kind.approvalRefusedMessage.toString(), {}, ErrorKind::Refused);
 }
 
 } // namespace
@@ -89,8 +101,7 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();
     if (head->lineCount == 0) return makeError(QStringLiteral("没有记录可审核!"), {}, ErrorKind::Invalid);
-    if (!kind.approvalRefusedAccount.isEmpty() && head->account == kind.approvalRefusedAccount)
-        return makeError(kind.approvalRefusedMessage.toString(), {}, ErrorKind::Refused);
+    if (Result<void> r = accountRefusal(kind, *head); !r) return r.error();
     if (Result<void> r = switchFlag(m_data, kind, number, true); !r) return r.error();
     if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, true); !r) return r.error();
     if (Result<void> r = postDocumentStock(m_data, kind, number, head->date, true); !r) return r.error();
@@ -113,18 +124,13 @@ Result<void> DocumentEngine::approveRefusal(const DocumentKindInfo &kind, const 
         if (head.error().kind == ErrorKind::NotFound) return {}; // approve() reports the missing document
         return head.error();
     }
-    if (head->account == kind.approvalRefusedAccount)
-        return makeError(kind.approvalRefusedMessage.toString(), {}, ErrorKind::Refused);
-    return {};
+    return accountRefusal(kind, *head);
 }
 
 Result<void> DocumentEngine::reverseRefusal(const DocumentKindInfo &kind, const QString &number)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
-    Result<bool> settled = documentHasSettlements(m_data, kind, number);
-    if (!settled) return settled.error();
-    if (*settled) return makeError(settlementRefusal(kind), {}, ErrorKind::Refused);
-    return {};
+    return settlementRefusal(m_data, kind, number);
 }
 
 Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
@@ -134,9 +140,7 @@ Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString
     TransactionScope tx(m_data);
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();
-    Result<bool> settled = documentHasSettlements(m_data, kind, number);
-    if (!settled) return settled.error();
-    if (*settled) return makeError(settlementRefusal(kind), {}, ErrorKind::Refused);
+    if (Result<void> r = settlementRefusal(m_data, kind, number); !r) return r;
     if (Result<void> r = switchFlag(m_data, kind, number, false); !r) return r;
     if (Result<void> r = removeDocumentLedger(m_data, kind, number); !r) return r;
     if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, false); !r) return r;

@@ -89,6 +89,15 @@ Result<void> writeOrderColumns(const Tdata &data, const DocumentKindInfo &kind, 
     return {};
 }
 
+// A finished order is not reversed.
+Result<void> finishedRefusal(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    Result<StoredOrder> o = storedOrder(data, kind, number);
+    if (!o) return o.error();
+    if (o->finished) return makeError(kind.finishedReverseRefusal.toString(), {}, ErrorKind::Refused);
+    return {};
+}
+
 } // namespace
 
 Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
@@ -139,9 +148,7 @@ Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const Q
 {
     if (!isOrder(kind) || !kind.refusesReverseOfFinished) return m_inner.reverse(kind, number, by);
     TransactionScope tx(m_data);
-    Result<bool> finished = orderFinished(m_data, kind, number);
-    if (!finished) return finished.error();
-    if (*finished) return makeError(kind.finishedReverseRefusal.toString(), {}, ErrorKind::Refused);
+    if (Result<void> refused = finishedRefusal(m_data, kind, number); !refused) return refused;
     if (Result<void> done = m_inner.reverse(kind, number, by); !done) return done;
     return tx.commit();
 }
@@ -149,9 +156,7 @@ Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const Q
 Result<void> OrderDocumentActions::reverseRefusal(const DocumentKindInfo &kind, const QString &number)
 {
     if (!isOrder(kind) || !kind.refusesReverseOfFinished) return m_inner.reverseRefusal(kind, number);
-    Result<bool> finished = orderFinished(m_data, kind, number);
-    if (!finished) return finished.error();
-    if (*finished) return makeError(kind.finishedReverseRefusal.toString(), {}, ErrorKind::Refused);
+    if (Result<void> refused = finishedRefusal(m_data, kind, number); !refused) return refused;
     return m_inner.reverseRefusal(kind, number);
 }
 
