@@ -6,6 +6,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
@@ -14,7 +15,6 @@
 #include <QDate>
 #include <QSqlQuery>
 
-#include <cmath>
 #include <optional>
 
 namespace inventory {
@@ -49,11 +49,6 @@ QString baseUnitOf(const ProductUnits &units)
     return gbk::leftBytes(units.unitText.trimmed(), 2);
 }
 
-bool finite(double v)
-{
-    return std::isfinite(v) && std::fabs(v) <= 1e15;
-}
-
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
 Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, DocumentLine line, int sequence)
 {
@@ -64,8 +59,9 @@ Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, Doc
     if (!product->has_value() || !(*product)->active) return std::optional<DocumentLine>();
     const StoredProduct &p = **product;
     const QString where = QStringLiteral("第%1行[%2]: ").arg(sequence).arg(line.productCode);
-    if (!finite(line.enteredQuantity) || !finite(line.enteredPrice) || !finite(line.discount))
-        return makeError(where + QStringLiteral("数量、进价或折扣不是有效的数字!"), {}, ErrorKind::Invalid);
+    // refused in words, never rounded into range: a bar code scanned into the quantity must not become an amount
+    if (Result<void> bounded = checkLineBounds(line.enteredQuantity, line.enteredPrice, line.discount); !bounded)
+        return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
     if (line.enteredUnit.trimmed().isEmpty()) line.enteredUnit = baseUnitOf(p.units);
     Result<double> factor = lineUnitFactor(p.units, p.unitNames, line.enteredUnit);
     if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);
@@ -147,6 +143,10 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         if (line->has_value()) lines << **line;
     }
     if (lines.isEmpty()) return makeError(QStringLiteral("单据中没有有效的商品,不能保存!"), {}, ErrorKind::Invalid);
+    if (Result<void> bounded =
+            checkAmountBound(linesTotal(lines).toDouble(), kDocumentTotalLimit, QStringLiteral("单据合计金额"));
+        !bounded)
+        return bounded.error();
     if (kind.stock == StockEffect::Transfer)
         if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 

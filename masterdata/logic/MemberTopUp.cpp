@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
 
@@ -19,6 +20,8 @@ Result<double> checkTopUpAmount(const QString &amountText)
 {
     const std::optional<double> amount = parseTypedNumber(amountText, 2);
     if (!amount || *amount <= 0) return makeError(QStringLiteral("充值金额必须是大于0的数字,最多两位小数!"));
+    if (Result<void> bounded = checkAmountBound(*amount, kPriceLimit, QStringLiteral("充值金额")); !bounded)
+        return bounded.error();
     return roundMoney(*amount);
 }
 

@@ -98,6 +98,10 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     connect(m_grid, &DocumentLineGrid::codeEntered, this, &TDocumentEntryForm::onCodeEntered);
     connect(m_grid, &DocumentLineGrid::unitKeyTyped, this, &TDocumentEntryForm::onUnitTyped);
     connect(m_grid, &DocumentLineGrid::amountsEdited, this, [this] { recomputeTotals(); });
+    // shown once the editor has closed, not from inside the grid's commit
+    connect(
+        m_grid, &DocumentLineGrid::valueRefused, this,
+        [this](const QString &message) { prompts().warning(promptTitle(), message); }, Qt::QueuedConnection);
     m_lineLocations = addLineLocationList(QStringLiteral("Panel10"), DocumentLineGrid::Location);
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TDocumentEntryForm::placeLineLists);
 
