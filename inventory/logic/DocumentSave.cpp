@@ -156,10 +156,9 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         verb = QStringLiteral("修改");
         if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("修改")); !gone) return gone.error();
     } else {
-        Result<QVariant> taken =
-            m_data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
+        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
         if (!taken) return taken.error();
-        if (number.isEmpty() || taken->isValid()) number = MakeDocumentNumber(m_data, kind.kind);
+        number = *taken;
     }
     head.number = number;
     head.approved = false;

@@ -132,10 +132,9 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
         verb = QStringLiteral("修改");
         if (Result<void> gone = removeUnapproved(m_data, kind, number); !gone) return gone.error();
     } else {
-        Result<QVariant> taken =
-            m_data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable), {number});
+        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
         if (!taken) return taken.error();
-        if (number.isEmpty() || taken->isValid()) number = MakeDocumentNumber(m_data, kind.kind);
+        number = *taken;
     }
     head.number = number;
     head.approved = false;

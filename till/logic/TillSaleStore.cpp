@@ -109,9 +109,9 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
         if (!deleted) return deleted.error();
         if (!*deleted) return notUnapproved();
     } else {
-        Result<bool> taken = numberTaken(data, saved.number);
+        Result<QString> taken = TakeDocumentNumber(data, TDocumentKind::dkTillSale, saved.number);
         if (!taken) return taken.error();
-        if (*taken) saved.number = MakeDocumentNumber(data, TDocumentKind::dkTillSale);
+        saved.number = *taken;
     }
     QList<ProductRow> products;
     for (TillLine &line : saved.lines) {
