@@ -2,6 +2,7 @@
 
 #include "foundation/logic/settings/ComboLists.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -96,7 +97,8 @@ void Tfrm_Default::saveClick()
     const TModuleDefaults values{m_saleLocation->currentText(),     m_saleAccount->currentText(),
                                  m_purchaseLocation->currentText(), m_posLocation->currentText(),
                                  m_posAccount->currentText(),       m_printReceipt->isChecked()};
-    if (Result<void> done = saveModuleDefaults(m_data, values); !done) return showError(done.error());
+    if (Result<void> done = saveModuleDefaults(m_data, signedInOperator(), values); !done)
+        return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("保存设置成功！"));
     accept();
 }

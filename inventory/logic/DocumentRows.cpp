@@ -192,12 +192,7 @@ QString approvalLogText(const QString &verb, const DocumentKindInfo &kind, const
 
 Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
 {
-    if (right.isEmpty()) return {};
-    Result<bool> allowed = by.hasRight(data, right);
-    if (!allowed) return allowed.error();
-    if (!*allowed)
-        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
-    return {};
+    return ::requireRight(data, by, right);
 }
 
 Result<void> checkEngineKind(const DocumentKindInfo &kind)

@@ -36,7 +36,7 @@ QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
 // The approval and reversal rows: the kind's own noun for them where it has one.
 QString approvalLogText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
-// Refused, with the standard words, unless the operator holds the right (an empty right needs none).
+// Refused, with the standard words, unless the operator exists and holds the right (an empty right: exists).
 Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);
 // Whether a kind can be handled by the engine; refused in words otherwise.
 Result<void> checkEngineKind(const DocumentKindInfo &kind);

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/LineBounds.h"
 #include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
@@ -25,8 +26,10 @@ Result<double> checkTopUpAmount(const QString &amountText)
     return roundMoney(*amount);
 }
 
-Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText)
+Result<void> topUpStoredValue(const Tdata &data, const OperatorContext &by, const QString &cardNumber,
+                              const QString &amountText)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     Result<double> amount = checkTopUpAmount(amountText);
     if (!amount) return amount.error();
     const QString card = cardNumber.trimmed();

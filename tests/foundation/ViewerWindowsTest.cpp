@@ -96,6 +96,9 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
 {
     TestDatabase db;
     ScriptedPrompts prompts;
+    const OperatorContext by = db.actor({QStringLiteral("连锁站点增设")});
+    loginState().UserOrd = by.number;
+    loginState().UserName = by.name;
     db.addLocation(QStringLiteral("门店"));
     Tfrm_sell_node window(db.data());
     click(window, "Button1");
@@ -111,6 +114,7 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
     EXPECT_EQ(db.count(QStringLiteral("站点")), 0);
     click(window, "Button4");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前没有站点可以供删除!"));
+    loginState() = LoginState();
 }
 
 TEST(ShiftHandoverWindow, RefreshesTheRange)

@@ -10,6 +10,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "till/logic/TillAdmission.h"
 #include "till/logic/TillReceiptBody.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ Result<void> insertLine(const Tdata &data, const TillSaleDraft &d, const QString
 Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder)
 {
+    if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed.error();
     TransactionScope tx(data);
     TillSaleSaved saved{draft.number.trimmed(), false, draft.lines};
     if (draft.reopened) {
@@ -158,8 +160,9 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
     return saved;
 }
 
-Result<void> voidTillSale(const Tdata &data, const QString &number)
+Result<void> voidTillSale(const Tdata &data, const OperatorContext &by, const QString &number)
 {
+    if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     const QString n = number.trimmed();
     if (n.isEmpty()) return {};
     TransactionScope tx(data);
