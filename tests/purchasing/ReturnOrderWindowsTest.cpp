@@ -26,6 +26,7 @@
 #include "foundation/windows/main_frm.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -330,11 +331,13 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     ASSERT_TRUE(window.isEditing());
     fillDocument(window, 3);
 
-    main.N31Click();
-    Tfrm_lock_system *lock = nullptr;
+    QAction *lockEntry = main.findChild<QAction *>(QStringLiteral("N31")); // 其它功能 → 系统锁定
+    ASSERT_NE(lockEntry, nullptr);
+    lockEntry->trigger();
+    QPointer<Tfrm_lock_system> lock; // the unlocked screen deletes itself
     for (QWidget *w : QApplication::topLevelWidgets())
         if (auto *l = qobject_cast<Tfrm_lock_system *>(w); l && l->isVisible()) lock = l;
-    ASSERT_NE(lock, nullptr);
+    ASSERT_FALSE(lock.isNull());
     for (const char *button : {"SBO1BC", "SBO2BC", "SBO1BC"}) { // 保存, 放弃, 保存
         SCOPED_TRACE(button);
         realClick(window, button);
@@ -346,7 +349,7 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
 
     lock->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("secret"));
     realClick(*lock, "SpeedButton1");
-    ASSERT_FALSE(lock->isVisible());
+    ASSERT_TRUE(lock.isNull() || !lock->isVisible());
     realClick(window, "SBO1BC");
     EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 1);
