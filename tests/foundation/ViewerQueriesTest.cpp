@@ -70,8 +70,9 @@ TEST(OperationLogViewer, FiltersByDatesOperatorAndNature)
 TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly)
 {
     LogFixture f;
+    const OperatorContext by = f.db.actor({QStringLiteral("查看系统日志")});
     Result<int> deleted =
-        deleteOperationLog(f.db.data(), {QDate(2026, 5, 1), QDate(2026, 5, 31), QStringLiteral("1"), {}});
+        deleteOperationLog(f.db.data(), by, {QDate(2026, 5, 1), QDate(2026, 5, 31), QStringLiteral("1"), {}});
     ASSERT_TRUE(deleted.ok());
     EXPECT_EQ(*deleted, 3);
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 1) << "the June row is outside the range";
@@ -81,7 +82,7 @@ TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly)
     f.db.exec(
         QStringLiteral("create temp trigger fail_del before delete on 日志 begin select raise(abort,'injected'); end"));
     const int before = f.db.count(QStringLiteral("日志"));
-    EXPECT_FALSE(deleteOperationLog(f.db.data(), {QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}}).ok());
+    EXPECT_FALSE(deleteOperationLog(f.db.data(), by, {QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}}).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), before);
 }
 

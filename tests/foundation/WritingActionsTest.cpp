@@ -2,6 +2,7 @@
 // could: each checks its right and its operator itself, and none leaves anything behind when it fails.
 #include "tests/support/WritingActions.h"
 #include "foundation/logic/accountsets/SystemInitialisation.h"
+#include "foundation/logic/operators/OperationLogQuery.h"
 #include "foundation/logic/operators/OperatorAdmin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/PasswordChange.h"
@@ -9,7 +10,6 @@
 #include "foundation/logic/settings/BaseLists.h"
 #include "foundation/logic/settings/CompanyInfo.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
-#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,10 @@ void anOperatorAndAProduct(TestDatabase &db)
     db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
 }
 
-Result<void> done(const Result<bool> &r)
+void aLogRow(TestDatabase &db)
 {
-    if (!r) return r.error();
-    return {};
+    db.exec(QStringLiteral("insert into 日志(日期,时间,操作员,操作内容,性质,工号) "
+                           "values('2026-03-20','08:00:00','张经理','删除商品','重要','001')"));
 }
 
 const std::vector<WritingAction> &foundationActions()
@@ -63,8 +63,8 @@ const std::vector<WritingAction> &foundationActions()
          }},
         {"company information", QStringLiteral("更改公司信息"), nothing,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(saveCompanyInfo(db.data(), by,
-                                         {QStringLiteral("假公司"), QStringLiteral("110"), QString(), QString()}));
+             return outcome(saveCompanyInfo(db.data(), by,
+                                            {QStringLiteral("假公司"), QStringLiteral("110"), QString(), QString()}));
          }},
         {"module defaults", QString(), nothing,
          [](TestDatabase &db, const OperatorContext &by) {
@@ -88,6 +88,10 @@ const std::vector<WritingAction> &foundationActions()
          [](TestDatabase &db, const OperatorContext &by) {
              return deleteBaseRow(db.data(), by, BaseListKind::Units, QStringLiteral("01"), QStringLiteral("个"));
          }},
+        {"delete operation log rows", QStringLiteral("查看系统日志"), aLogRow,
+         [](TestDatabase &db, const OperatorContext &by) {
+             return outcome(deleteOperationLog(db.data(), by, {QDate(2026, 3, 1), QDate(2026, 3, 31), {}, {}}));
+         }},
         {"add a bank account", QString(), nothing,
          [](TestDatabase &db, const OperatorContext &by) {
              return addBaseRow(db.data(), by, BaseListKind::BankAccounts,
@@ -101,13 +105,11 @@ const std::vector<WritingAction> &foundationActions()
 
 TEST(CallingTheLogicDirectly, EveryFoundationWriteRefusesAnOperatorWithoutTheRightOrUnknown)
 {
-    FixedClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     expectEveryActionChecksItsRight(foundationActions());
 }
 
 TEST(InjectedFailure, EveryFoundationWriteLeavesEveryTableAsItWas)
 {
-    FixedClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     expectEveryActionAtomicAtEveryWrittenTable(foundationActions());
 }
 

@@ -12,7 +12,6 @@
 #include "masterdata/logic/PointsRedemption.h"
 #include "masterdata/logic/ProductRemoval.h"
 #include "masterdata/logic/ProductStore.h"
-#include "tests/support/FixedClock.h"
 
 #include <gtest/gtest.h>
 
@@ -37,17 +36,6 @@ void someRecords(TestDatabase &db)
     db.exec(QStringLiteral("insert into 会员(快捷码,持卡人姓名,身份证号,电话,卡号,邮编,购物目的,会员售价,性别) "
                            "values('WF','王芳','ID','138','8801',100,50,'普通会员折扣','女')"));
     db.exec(QStringLiteral("insert into 积分兑换表(spname,jf_cou) values('毛巾',10)"));
-}
-
-Result<void> done(const Result<QString> &r)
-{
-    if (!r) return r.error();
-    return {};
-}
-template <typename T> Result<void> doneWith(const Result<T> &r)
-{
-    if (!r) return r.error();
-    return {};
 }
 
 // The boxes' texts as the window checks them: every field, trimmed.
@@ -87,15 +75,15 @@ const std::vector<WritingAction> &masterdataActions()
          }},
         {"copy a product", productRight(), someRecords,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(copyProduct(db.data(), by, QStringLiteral("S1")));
+             return outcome(copyProduct(db.data(), by, QStringLiteral("S1")));
          }},
         {"delete a product", productRight(), someRecords,
          [](TestDatabase &db, const OperatorContext &by) {
-             return doneWith(deleteProducts(db.data(), by, {QStringLiteral("S1")}));
+             return outcome(deleteProducts(db.data(), by, {QStringLiteral("S1")}));
          }},
         {"new category", productRight(), someRecords,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(addCategory(db.data(), by, QStringLiteral("B1"), QStringLiteral("饮料")));
+             return outcome(addCategory(db.data(), by, QStringLiteral("B1"), QStringLiteral("饮料")));
          }},
         {"rename a category", productRight(), someRecords,
          [](TestDatabase &db, const OperatorContext &by) {
@@ -122,7 +110,7 @@ const std::vector<WritingAction> &masterdataActions()
          }},
         {"redeem points", QStringLiteral("会员折扣设置"), someRecords,
          [](TestDatabase &db, const OperatorContext &by) {
-             return doneWith(redeemPoints(
+             return outcome(redeemPoints(
                  db.data(), by,
                  {QStringLiteral("8801"), QStringLiteral("王芳"), QStringLiteral("毛巾"), QStringLiteral("2")}));
          }},
@@ -143,12 +131,10 @@ const std::vector<WritingAction> &masterdataActions()
 
 TEST(CallingTheLogicDirectly, EveryMasterDataWriteRefusesAnOperatorWithoutTheRightOrUnknown)
 {
-    FixedClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     expectEveryActionChecksItsRight(masterdataActions());
 }
 
 TEST(InjectedFailure, EveryMasterDataWriteLeavesEveryTableAsItWas)
 {
-    FixedClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     expectEveryActionAtomicAtEveryWrittenTable(masterdataActions());
 }

@@ -1,6 +1,7 @@
 #include "tests/support/WritingActions.h"
 
 #include "foundation/logic/operators/OperatorRights.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/TestServer.h"
 
 #include <QSqlQuery>
@@ -11,6 +12,7 @@
 namespace {
 
 const OperatorContext kActor{QStringLiteral("001"), QStringLiteral("张经理")};
+const QDateTime kMoment(QDate(2026, 4, 1), QTime(9, 0, 0));
 
 // The acting operator with every right, or every right but one.
 void addActor(TestDatabase &db, const QString &withoutRight)
@@ -67,6 +69,7 @@ QMap<QString, QStringList> dumpTables(TestDatabase &db)
 
 void expectEveryActionChecksItsRight(const std::vector<WritingAction> &actions)
 {
+    const FixedClock clock(kMoment);
     for (const WritingAction &a : actions) {
         SCOPED_TRACE(a.name);
         TestDatabase db;
@@ -91,6 +94,7 @@ void expectEveryActionChecksItsRight(const std::vector<WritingAction> &actions)
 
 void expectEveryActionAtomicAtEveryWrittenTable(const std::vector<WritingAction> &actions)
 {
+    const FixedClock clock(kMoment);
     for (const WritingAction &a : actions) {
         SCOPED_TRACE(a.name);
         QStringList written;

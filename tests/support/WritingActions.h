@@ -20,9 +20,17 @@ struct WritingAction {
     std::function<Result<void>(TestDatabase &, const OperatorContext &by)> run;
 };
 
+// An action's outcome without its value.
+template <typename T> Result<void> outcome(const Result<T> &r)
+{
+    if (!r) return r.error();
+    return {};
+}
+
 // Every table's rows as sorted text: equal dumps mean nothing was written.
 QMap<QString, QStringList> dumpTables(TestDatabase &db);
 
+// Both run each action at one fixed moment.
 // For every action: an operator holding every right but the action's own, and an operator number that does
 // not exist, are both refused (ErrorKind::Refused) with nothing written; the operator given the right does it.
 void expectEveryActionChecksItsRight(const std::vector<WritingAction> &actions);

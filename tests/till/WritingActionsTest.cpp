@@ -11,7 +11,6 @@
 #include "inventory/logic/StockAdjustment.h"
 #include "inventory/logic/StockAlerts.h"
 #include "inventory/logic/StocktakeActions.h"
-#include "tests/support/FixedClock.h"
 #include "till/logic/ShiftHandover.h"
 #include "till/logic/TillPayment.h"
 #include "till/logic/TillSaleStore.h"
@@ -127,22 +126,16 @@ void aSavedVoucher(TestDatabase &db)
     ASSERT_TRUE(finance::saveNewVoucher(db.data(), income(), kClerk, aVoucher()).ok());
 }
 
-template <typename T> Result<void> done(const Result<T> &r)
-{
-    if (!r) return r.error();
-    return {};
-}
-
 const std::vector<WritingAction> &actions()
 {
     static const std::vector<WritingAction> list = {
         {"save a purchase receipt", QStringLiteral("采购进货开票"), aShop,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(inventory::DocumentEngine(db.data()).save(receipt(), receiptOf(5), SaveMode::New, by));
+             return outcome(inventory::DocumentEngine(db.data()).save(receipt(), receiptOf(5), SaveMode::New, by));
          }},
         {"approve a purchase receipt", QStringLiteral("审核单据"), aSavedReceipt,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(
+             return outcome(
                  inventory::DocumentEngine(db.data()).approve(receipt(), QStringLiteral("J20260401090000"), by));
          }},
         {"reverse a purchase receipt", QStringLiteral("反审单据"), anApprovedReceipt,
@@ -159,8 +152,8 @@ const std::vector<WritingAction> &actions()
              DocumentRecord sheet = receiptOf(7);
              sheet.head.number = QStringLiteral("PD20260401090000");
              sheet.lines[0].enteredPrice = 0;
-             return done(inventory::StocktakeActions(db.data(), engine)
-                             .save(documentKind(TDocumentKind::dkStocktake), sheet, SaveMode::New, by));
+             return outcome(inventory::StocktakeActions(db.data(), engine)
+                                .save(documentKind(TDocumentKind::dkStocktake), sheet, SaveMode::New, by));
          }},
         {"adjust a stock quantity", QStringLiteral("库存调整"), aShop,
          [](TestDatabase &db, const OperatorContext &by) {
@@ -168,16 +161,16 @@ const std::vector<WritingAction> &actions()
          }},
         {"stock alert query", QStringLiteral("库存报警查询"), aShop,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(inventory::RebuildStockAlert(db.data(), QString(), by));
+             return outcome(inventory::RebuildStockAlert(db.data(), QString(), by));
          }},
         {"save a borrower", QStringLiteral("增加借货人信息"), aShop,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(
+             return outcome(
                  inventory::SaveBorrower(db.data(), by, {QStringLiteral("JH1"), QStringLiteral("借货人"), {}, {}}));
          }},
         {"new other-income voucher", QStringLiteral("其它费用收入管理"), aShop,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(finance::saveNewVoucher(db.data(), income(), by, aVoucher()));
+             return outcome(finance::saveNewVoucher(db.data(), income(), by, aVoucher()));
          }},
         {"approve an other-income voucher", QStringLiteral("审核单据"), aSavedVoucher,
          [](TestDatabase &db, const OperatorContext &by) {
@@ -190,17 +183,17 @@ const std::vector<WritingAction> &actions()
                  finance::checkTransfer({QDate(2026, 4, 1), QStringLiteral("40"), QStringLiteral("现金"),
                                          QStringLiteral("工行"), QStringLiteral("王五"), QString(), QString()});
              if (!t) return Result<void>(t.error());
-             return done(finance::saveNewTransfer(db.data(), by, *t));
+             return outcome(finance::saveNewTransfer(db.data(), by, *t));
          }},
         {"till sale saved", QStringLiteral("POS前台销售"), aShop,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(till::SaveDocument(db.data(), by, tillDraft(), db.folder()));
+             return outcome(till::SaveDocument(db.data(), by, tillDraft(), db.folder()));
          }},
         {"till sale paid", QStringLiteral("POS前台销售"), aHeldTillSale,
          [](TestDatabase &db, const OperatorContext &by) {
-             return done(till::PayTillSale(db.data(), by,
-                                           {QStringLiteral("POS20260401090000"), QStringLiteral("现金"),
-                                            QStringLiteral("10"), false, QString()}));
+             return outcome(till::PayTillSale(db.data(), by,
+                                              {QStringLiteral("POS20260401090000"), QStringLiteral("现金"),
+                                               QStringLiteral("10"), false, QString()}));
          }},
         {"held till sale voided", QStringLiteral("POS前台销售"), aHeldTillSale,
          [](TestDatabase &db, const OperatorContext &by) {
@@ -223,12 +216,10 @@ const std::vector<WritingAction> &actions()
 
 TEST(CallingTheLogicDirectly, EveryDocumentStockMoneyAndTillWriteRefusesAnOperatorWithoutTheRightOrUnknown)
 {
-    FixedClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     expectEveryActionChecksItsRight(actions());
 }
 
 TEST(InjectedFailure, EveryDocumentStockMoneyAndTillWriteLeavesEveryTableAsItWas)
 {
-    FixedClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0, 0)));
     expectEveryActionAtomicAtEveryWrittenTable(actions());
 }
