@@ -251,3 +251,19 @@ TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
     EXPECT_EQ(f.cell(1, 1), QStringLiteral("P1"));
     EXPECT_EQ(f.cell(1, 7), QStringLiteral("可乐"));
 }
+
+// A bar code scanned into the quantity box is refused there in words; the next scan sells one.
+TEST(TillSaleScreenWindow, ABarCodeScannedIntoTheQuantityIsRefused)
+{
+    SaleScreenFixture f;
+    QLineEdit *quantity = child<QLineEdit>(f.screen.get(), "Edit7");
+    QTest::mouseClick(quantity, Qt::LeftButton);
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("6901234567890"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("数量超出允许的范围(绝对值不能超过100000000)!"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("1"));
+    f.enter(QStringLiteral("6901"));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("1"));
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("3.00"));
+}

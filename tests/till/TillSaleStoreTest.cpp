@@ -360,3 +360,36 @@ TEST(DemoSet, HoldsADiscountedMemberSaleForTheCashier)
     ASSERT_TRUE(member.ok() && member->has_value());
     EXPECT_EQ((*member)->discount, QStringLiteral("0.95"));
 }
+
+// A bar code scanned into the quantity, or a price or amount beyond the bounds, is refused in words naming the
+// line; nothing is written and no receipt is printed.
+TEST(TillSave, ValuesOutOfBoundsAreRefusedNeverSaved)
+{
+    const struct {
+        const char *name;
+        const char *quantity, *price, *amount;
+        const char *refusal; // nullptr: saved
+    } cases[] = {
+        {"a bar code as the quantity", "6901234567890", "15000.00", "-92233720368547760.00", "数量超出允许的范围"},
+        {"a price beyond the bound", "1", "100000001.00", "100000001.00", "单价超出允许的范围"},
+        {"quantity times price beyond the line amount", "100000", "100001.00", "10000100000.00", "金额超出允许的范围"},
+        {"a scale amount beyond the line amount", "1", "3.00", "10000000001.00", "金额超出允许的范围"},
+        {"at the bounds", "100", "100000000.00", "10000000000.00", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleFixture f;
+        const Result<TillSaleSaved> saved = f.save(f.draft({line("P1", "个", c.quantity, c.price, c.amount, "可乐")}));
+        if (!c.refusal) {
+            EXPECT_TRUE(saved.ok());
+            continue;
+        }
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, ErrorKind::Invalid);
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("第1行[P1]: ") + QString::fromUtf8(c.refusal)))
+            << saved.error().message.toStdString();
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+        EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
+        EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("output.txt")));
+    }
+}

@@ -10,6 +10,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "till/logic/TillAdmission.h"
 #include "till/logic/TillReceiptBody.h"
 
@@ -25,6 +26,22 @@ const QString kWalkInName = QStringLiteral("商场POS直接客户");
 double numberOf(const QString &text)
 {
     return text.trimmed().toDouble();
+}
+
+// A kept line's numbers within the line bounds, and its amount too (a scale line's amount is the scale's);
+// a cell that is no number is left as the grid normalised it.
+Result<void> checkTillLine(const TillLine &line, int row)
+{
+    const QString where = QStringLiteral("第%1行[%2]: ").arg(row).arg(line.code.trimmed());
+    bool q = false, p = false, d = false, a = false;
+    const double quantity = line.quantity.trimmed().toDouble(&q), price = line.price.trimmed().toDouble(&p),
+                 discount = line.discount.trimmed().toDouble(&d), amount = line.amount.trimmed().toDouble(&a);
+    Result<void> bounded = q && p && d ? checkLineBounds(quantity, price, discount)
+                           : q         ? checkQuantityBound(quantity)
+                                       : Result<void>();
+    if (bounded && a) bounded = checkAmountBound(amount);
+    if (!bounded) return makeError(where + bounded.error().message, {}, ErrorKind::Invalid);
+    return {};
 }
 
 AppError notUnapproved()
@@ -126,6 +143,8 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
         }
         products.append(*p);
         saved.kept = saved.kept || p->found;
+        if (p->found)
+            if (Result<void> bounded = checkTillLine(line, int(products.size())); !bounded) return bounded.error();
     }
     const QString content =
         (draft.reopened ? QStringLiteral("修改销售单据,单据号为:") : QStringLiteral("新增销售单据,单据号为:")) +
@@ -137,6 +156,9 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
     // the header's total is that of the lines it keeps: a void line holds "0"
     for (const TillLine &line : saved.lines)
         if (const auto a = Money::parse(line.amount)) total += *a;
+    if (Result<void> bounded = checkAmountBound(total.toDouble(), kDocumentTotalLimit, QStringLiteral("单据合计金额"));
+        !bounded)
+        return bounded.error();
     if (saved.kept) {
         if (Result<void> h = insertHeader(data, by, draft, saved.number, total.toDouble()); !h) return h.error();
         for (int i = 0; i < saved.lines.size(); ++i) {
