@@ -69,6 +69,7 @@ void TDocumentEntryForm::EditDocument()
     appendSpareLine();
     m_dateBox->setText(todayText());
     m_timeBox->setText(nowTimeText());
+    afterEditStarted();
 }
 
 void TDocumentEntryForm::SaveDocument()
