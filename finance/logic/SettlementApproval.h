@@ -15,16 +15,18 @@ namespace finance {
 // Approves one receipt or payment by its (unique) number, inside the caller's transaction: where 审核标志 is
 // still 0, its log row, the flag, the open rows of its document "已付清" once no unapproved settlement of it
 // remains, and the posting to its account (CashLedger). An account missing from 银行帐户表 stops it before any
-// write. False when the row was already approved (skipped, nothing written).
+// write. False when the row was already approved (skipped, nothing written). Without `moveMoney` no account
+// moves: the money went to or came from a member card instead.
 Result<bool> approveSettlementRow(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
-                                  const QString &number);
+                                  const QString &number, bool moveMoney = true);
 // Approves the rows in order, in ONE transaction after the right "审核单据"; approved rows are skipped. Any
 // failure leaves nothing of the run. Returns how many were approved.
 Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                                const QStringList &numbers);
 // Every unapproved row of the side, whatever a register lists.
 Result<int> approveAllSettlements(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by);
-// The refusals a delete meets before its question: an offset settlement, an approved receipt.
+// The refusals a delete meets before its question: a zero settlement (it netted negative rows), an approved
+// receipt.
 Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &side, const QString &number);
 // Deletes one receipt or payment in one transaction: its log row; for an approved payment the reversing
 // journal row and balance (an account missing from 银行帐户表 stops it first); the settled open rows reopened;
