@@ -86,8 +86,9 @@ Result<int> openRowCount(const Tdata &data, const SettlementSideInfo &s, const Q
 }
 
 // The member card pays the receipt, or takes a refund: the card debited (credited for a negative amount) with
-// the points of the part of the document this amount pays, the receipt approved. A refund to the card moves no
-// account: the customer is paid back once, on the card.
+// the points of the part of the document this amount pays, the receipt approved. The approval moves the account
+// either way: a card payment books the money when the card is spent (a top-up books none), so a refund onto the
+// card takes it back out, and card and account stay in step.
 Result<void> payFromCard(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                          const SettlementInput &in, const DebtRow &row, Money amount, const QString &number)
 {
@@ -99,7 +100,7 @@ Result<void> payFromCard(const Tdata &data, const SettlementSideInfo &s, const A
             masterdata::chargeMemberCard(data, in.card.trimmed(), amount, earned, refund ? kCardUnknown : kCardShort);
         !charged)
         return charged;
-    Result<bool> approved = approveSettlementRow(data, s, by, number, !refund);
+    Result<bool> approved = approveSettlementRow(data, s, by, number);
     if (!approved) return approved.error();
     return {};
 }

@@ -72,7 +72,7 @@ class Approver {
         return {};
     }
 
-    Result<bool> approve(const ActingOperator &by, const QString &number, bool moveMoney = true)
+    Result<bool> approve(const ActingOperator &by, const QString &number)
     {
         Result<QSqlQuery *> read = m_read.run({number.trimmed()});
         if (!read) return read.error();
@@ -89,9 +89,8 @@ class Approver {
         q.finish();
         if (approved) return false;
         // the posting is the first write: an account missing from 银行帐户表 stops the row before anything is written
-        if (moveMoney)
-            if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
-                return posted.error();
+        if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
+            return posted.error();
         // where 审核标志=0: a second window or program approving the same row posts nothing twice
         Result<QSqlQuery *> flagged = m_flag.run({row.number});
         if (!flagged) return flagged.error();
@@ -111,11 +110,11 @@ class Approver {
 } // namespace
 
 Result<bool> approveSettlementRow(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
-                                  const QString &number, bool moveMoney)
+                                  const QString &number)
 {
     Approver approver(data, s);
     if (Result<void> ready = approver.prepare(); !ready) return ready.error();
-    return approver.approve(by, number, moveMoney);
+    return approver.approve(by, number);
 }
 
 Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,

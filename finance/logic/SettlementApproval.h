@@ -15,10 +15,9 @@ namespace finance {
 // Approves one receipt or payment by its (unique) number, inside the caller's transaction: where 审核标志 is
 // still 0, its log row, the flag, the open rows of its document "已付清" once no unapproved settlement of it
 // remains, and the posting to its account (CashLedger). An account missing from 银行帐户表 stops it before any
-// write. False when the row was already approved (skipped, nothing written). Without `moveMoney` no account
-// moves: the money went to or came from a member card instead.
+// write. False when the row was already approved (skipped, nothing written).
 Result<bool> approveSettlementRow(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
-                                  const QString &number, bool moveMoney = true);
+                                  const QString &number);
 // Approves the rows in order, in ONE transaction after the right "审核单据"; approved rows are skipped. Any
 // failure leaves nothing of the run. Returns how many were approved.
 Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
