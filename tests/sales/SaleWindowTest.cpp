@@ -286,12 +286,14 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
 
 namespace {
 
-// The shop above with bar codes on both products and its settings file in the test's folder.
+// The shop above with bar codes on both products, the right to enter returns and the set's settings file in the
+// test's folder.
 class SaleLinePricingWindowTest : public SaleWindowTest {
   protected:
     void SetUp() override
     {
         SaleWindowTest::SetUp();
+        db.exec("update 权限密码 set 销售退货开票='1' where 工号='001'");
         db.exec("update 商品 set 备注='6900000000011' where 编码='S1'");
         db.exec("update 商品 set 备注='6900000000028' where 编码='S2'");
         m_folder = openAccountSet().AccountSetFolder;
@@ -413,7 +415,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
         Tfrm_xsthgl_modi window(db.data(), engine);
         whenOpen([](QDialog &lookup) { press(lookup, "RzButton1"); });
         window.findChild<QAction *>("N7")->trigger();
-        ASSERT_TRUE(window.isEditing());
+        ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
         const int row = scanS2(window);
         ASSERT_GE(row, 0);
         EXPECT_EQ(window.lineGrid()->cell(row, G::Price), "3.50");
