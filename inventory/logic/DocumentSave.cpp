@@ -5,7 +5,6 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/DocumentRows.h"
@@ -15,6 +14,7 @@
 #include <QDate>
 #include <QSqlQuery>
 
+#include <cmath>
 #include <optional>
 
 namespace inventory {
@@ -44,9 +44,9 @@ Result<std::optional<StoredProduct>> storedProduct(StatementCache &statements, c
     return std::optional<StoredProduct>(p);
 }
 
-QString baseUnitOf(const ProductUnits &units)
+bool finite(double v)
 {
-    return gbk::leftBytes(units.unitText.trimmed(), 2);
+    return std::isfinite(v) && std::fabs(v) <= 1e15;
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
@@ -59,13 +59,14 @@ Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, Doc
     if (!product->has_value() || !(*product)->active) return std::optional<DocumentLine>();
     const StoredProduct &p = **product;
     const QString where = QStringLiteral("第%1行[%2]: ").arg(sequence).arg(line.productCode);
+    if (!finite(line.enteredQuantity) || !finite(line.enteredPrice) || !finite(line.discount))
+        return makeError(where + QStringLiteral("数量、进价或折扣不是有效的数字!"), {}, ErrorKind::Invalid);
     // refused in words, never rounded into range: a bar code scanned into the quantity must not become an amount
     if (Result<void> bounded = checkLineBounds(line.enteredQuantity, line.enteredPrice, line.discount); !bounded)
         return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
-    if (line.enteredUnit.trimmed().isEmpty()) line.enteredUnit = baseUnitOf(p.units);
-    Result<double> factor = lineUnitFactor(p.units, p.unitNames, line.enteredUnit);
+    line.enteredUnit = storedLineUnit(p.units, line.enteredUnit);
+    Result<double> factor = storedLineFactor(p.units, p.unitNames, line.enteredUnit);
     if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);
-    line.enteredUnit = line.enteredUnit.trimmed();
     line.location = line.location.trimmed();
     line.sequence = sequence;
     line.quantity = line.enteredQuantity * *factor;
