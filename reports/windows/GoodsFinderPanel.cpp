@@ -72,9 +72,16 @@ void GoodsFinderPanel::open()
         const SqlStatement all = allActiveGoodsStatement();
         m_opened = bool(m_list->load(m_data, all.sql, all.values));
     }
-    for (const QString &hidden : {QStringLiteral("条码"), QStringLiteral("进价"), QStringLiteral("单位")})
-        if (const int c = m_grid->columnOf(hidden); c >= 0) m_grid->view()->setColumnHidden(c, true);
+    hideColumns();
     m_search->setFocus();
+}
+
+void GoodsFinderPanel::hideColumns()
+{
+    // 品名键: the name's sort key, bytes kept for the order
+    for (const QString &hidden :
+         {QStringLiteral("条码"), QStringLiteral("进价"), QStringLiteral("单位"), QStringLiteral("品名键")})
+        if (const int c = m_grid->columnOf(hidden); c >= 0) m_grid->view()->setColumnHidden(c, true);
 }
 
 GoodsFinderOutcome GoodsFinderPanel::search()
@@ -86,8 +93,7 @@ GoodsFinderOutcome GoodsFinderPanel::search()
     else
         outcome = FindGoodsByText(m_data, *m_list, m_search->text());
     m_opened = true;
-    for (const QString &hidden : {QStringLiteral("条码"), QStringLiteral("进价"), QStringLiteral("单位")})
-        if (const int c = m_grid->columnOf(hidden); c >= 0) m_grid->view()->setColumnHidden(c, true);
+    hideColumns();
     return outcome;
 }
 
