@@ -123,3 +123,21 @@ TEST_F(StockTables, PostingAddsAMissingLocationRowAtZero)
 }
 
 } // namespace
+
+TEST_F(StockTables, MoneyStaysToTheCentAfterAThousandSmallPostings)
+{
+    db.exec(QStringLiteral("insert into 库存2(编码,数量,金额) values('P',0,0)"));
+    TransactionScope tx(data);
+    for (int i = 0; i < 1000; ++i) {
+        StockLineMove move{QStringLiteral("东库"), QStringLiteral("P"), 1, Money::fromCents(i % 2 ? 1 : 10),
+                           QStringLiteral("2026-04-02")};
+        move.secondTotal = true;
+        ASSERT_TRUE(PostStockLine(data, move, +1).ok());
+    }
+    ASSERT_TRUE(tx.commit().ok());
+    // 500 x 0.10 + 500 x 0.01, kept to the cent by every relative update, not 54.999999999999...
+    EXPECT_EQ(cell("东库", "金额"), 55.0);
+    EXPECT_EQ(db.value(QStringLiteral("select 金额 from 库存 where 编码='P'")).toDouble(), 55.0);
+    EXPECT_EQ(db.value(QStringLiteral("select 金额 from 库存2 where 编码='P'")).toDouble(), 55.0);
+    EXPECT_EQ(cell("东库"), 1000);
+}
