@@ -19,7 +19,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 struct ColumnInfo {
     QString name;
@@ -110,7 +110,7 @@ Result<void> addMissingColumns(Tdata &data, const QString &table)
     return {};
 }
 
-// Upgrade step to version 4: the product indexes ordered by the GBK collation give way to the sort-key column
+// Upgrade step to version 5: the product indexes ordered by the GBK collation give way to the sort-key column
 // 品名键 (its indexes are in schema.sql), so stock SQLite can check and update every table.
 Result<void> sortKeysInPlaceOfGbkCollation(Tdata &data)
 {
@@ -131,7 +131,7 @@ struct UpgradeStep {
     Result<void> (*run)(Tdata &data);
 };
 constexpr UpgradeStep kUpgradeSteps[] = {
-    {4, sortKeysInPlaceOfGbkCollation},
+    {5, sortKeysInPlaceOfGbkCollation},
 };
 
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
