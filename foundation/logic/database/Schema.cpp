@@ -125,6 +125,28 @@ Result<void> sortKeysInPlaceOfGbkCollation(Tdata &data)
     return schema::refreshSortKeys(data);
 }
 
+// Upgrade step to version 5: a server set's location stock tables were made with single-precision 数量 and 金额
+// (a server's REAL), which cannot hold cents above 167,772.16; they become double precision, each value as it
+// was written (its shortest text), amounts to the cent.
+Result<void> locationTablesInDoublePrecision(Tdata &data)
+{
+    if (!data.dialect().isServer()) return {}; // SQLite's REAL is double precision
+    Result<QStringList> tables =
+        data.column(QStringLiteral("select distinct c.table_name from information_schema.columns c join 货位 l "
+                                   "on l.货位名称 = c.table_name where c.table_schema = current_schema() "
+                                   "and c.column_name in ('数量','金额') and c.data_type = 'real'"));
+    if (!tables) return tables.error();
+    for (const QString &table : *tables)
+        if (Result<QSqlQuery> done = data.run(
+                QStringLiteral("alter table %1 alter column 数量 type double precision using cast(数量::text as "
+                               "double precision), alter column 金额 type double precision using "
+                               "round(cast(金额::text as numeric),2)")
+                    .arg(quoted(table)));
+            !done)
+            return done.error();
+    return {};
+}
+
 // What a database needs beyond the missing tables, columns, indexes and views when it passes a version.
 struct UpgradeStep {
     int version;
@@ -132,6 +154,7 @@ struct UpgradeStep {
 };
 constexpr UpgradeStep kUpgradeSteps[] = {
     {5, sortKeysInPlaceOfGbkCollation},
+    {5, locationTablesInDoublePrecision},
 };
 
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
