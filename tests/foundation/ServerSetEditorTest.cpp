@@ -41,12 +41,14 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     editor.findChild<QSpinBox *>(QStringLiteral("ServerPort"))->setValue(empty->port);
     editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(empty->database);
 
-    // a user the server does not know: its own message
+    // a user the server does not know (with a password, as a server asking for one gets it): its own message
     editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(QStringLiteral("nobody_here"));
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->setText(QStringLiteral("not-the-password"));
     editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection"))->click();
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据库出错!"))) << prompts.last().toStdString();
-    EXPECT_TRUE(prompts.last().contains(QStringLiteral("nobody_here")));
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("nobody_here"))) << prompts.last().toStdString();
 
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->clear(); // the password file's
     editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(empty->user);
     editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection"))->click();
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("连接成功!"))) << prompts.last().toStdString();

@@ -52,7 +52,11 @@ struct SaleScreenFixture : DeviceMapFixture {
     QList<TillSettleRequest> settled;
     TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
 
-    SaleScreenFixture()
+    // `possetText`: the till settings of the set (the scale layout above unless given)
+    explicit SaleScreenFixture(const QString &possetText = QStringLiteral(
+                                   "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n"
+                                   "电子秤条码1=3\r\n电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n"
+                                   "顾客显示屏开启=0\r\n"))
     {
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
                        QStringLiteral("1"));
@@ -67,11 +71,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.exec(QStringLiteral("update 商品 set 单位='斤',售价=6,备注='00012' where 编码='S1'"));
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
         db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
-        writeGbkFile(
-            db.folder() + QStringLiteral("posset.ini"),
-            QStringLiteral(
-                "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n电子秤条码1=3\r\n"
-                "电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n顾客显示屏开启=0\r\n"));
+        writeGbkFile(db.folder() + QStringLiteral("posset.ini"), possetText);
         screen = std::make_unique<Tfrm_sell_pos>(db.data(), db.folder());
         screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
             settled << r;
@@ -303,6 +303,26 @@ TEST(TillSaleScreenWindow, TheHiddenTemplateControlsHoldWhatTheSaleStores)
         EXPECT_TRUE(box->isChecked()) << name;
         EXPECT_FALSE(box->isVisible()) << name;
     }
+}
+
+TEST(TillSaleScreenWindow, ABadScaleKeyIsNamedOnceAndOrdinaryBarCodesKeepWorking)
+{
+    SaleScreenFixture f(
+        QStringLiteral("[currensys]\r\n启用电子秤功能=1\r\n识别码1=abc\r\n识别码2=2\r\n识别码字符=22\r\n"
+                       "电子秤条码1=3\r\n电子秤条码2=7\r\n顾客显示屏开启=0\r\n"));
+    ASSERT_EQ(f.screen->LoginPassed, 1);
+    const QStringList named = f.prompts.shown.filter(QStringLiteral("识别码1"));
+    ASSERT_EQ(named.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(named.first().contains(QStringLiteral("abc")));
+    const qsizetype shown = f.prompts.shown.size();
+
+    f.enter(QStringLiteral("6901"));
+    f.enter(QStringLiteral("6902"));
+    f.enter(QStringLiteral("2200012012505")); // a scale label is an ordinary bar code now: none carries it
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("P1"));
+    EXPECT_EQ(f.cell(1, 1), QStringLiteral("P2"));
+    EXPECT_EQ(f.prompts.shown.size(), shown + 1);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("此商品条形码还未登记!"));
 }
 
 // A digit typed over the unit of an earlier line chooses among that line's own product's units, at its own price,

@@ -85,6 +85,8 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
     tick();
 
     ScaleLayout = TTillSettings(m_folder).ScaleBarcodeLayout();
+    // a bad scale layout is named once, when the screen is first shown, and scale labels stay off
+    if (Result<void> usable = till::checkScaleLayout(ScaleLayout); !usable) m_scaleProblem = usable.error();
     m_grid->setRowCount(2);
     // The display is opened whatever 顾客显示屏开启 says; only sending follows the switch.
     if (!com_init(1, kDisplayBaud)) com_init(2, kDisplayBaud);
@@ -249,6 +251,7 @@ void Tfrm_sell_pos::showEvent(QShowEvent *event)
 
 void Tfrm_sell_pos::FormShow()
 {
+    if (m_scaleProblem) showError(*std::exchange(m_scaleProblem, std::nullopt));
     if (Result<void> walkIn = till::ensureWalkInCustomer(m_data); !walkIn) showError(walkIn.error());
     if (Result<QStringList> names = till::salesmanNames(m_data)) {
         m_salesman->addItem(QString());

@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -132,6 +133,7 @@ class Tfrm_sell_pos : public QWidget {
     QString m_folder;
     QPointer<TFrmUserLogin> m_login;
     bool m_firstShow = true;
+    std::optional<AppError> m_scaleProblem; // shown once at the first show
     bool m_ended = false;
     bool m_returnMode = false;
     till::TillSaleEditor m_sale;
