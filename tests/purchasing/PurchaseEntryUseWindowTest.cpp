@@ -105,25 +105,10 @@ TEST_F(PurchaseEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
 TEST_F(PurchaseEntryUse, TypingASupplierListsThemAndEnterInTheListTakesOne)
 {
     Tfrm_input_modi window(db.data(), engine);
-    window.resize(1100, 640);
-    window.show();
-    userClick(window.findChild<QToolButton *>("TBO5B"));
-    auto *name = window.findChild<QLineEdit *>("Edit3");
-    ASSERT_TRUE(name->hasFocus());
-    typeIntoFocus("丰");
-    auto *list = window.findChild<QFrame *>("Panel2")->findChild<QTableWidget *>("DBGrid1");
-    ASSERT_TRUE(list->isVisibleTo(&window));
-    ASSERT_EQ(list->rowCount(), 2);
+    QTableWidget *list = takeSecondListedParty(window, "丰", 2, "input_modi_supplier_list");
     EXPECT_EQ(list->item(1, 1)->text(), "丰源商贸");
-    keepPicture(&window, "input_modi_supplier_list");
-    typeIntoFocus("\n");
-    ASSERT_TRUE(list->hasFocus());
-    QTest::keyClick(list, Qt::Key_Down);
-    typeIntoFocus("\n");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit4")->text(), "GYS2");
-    EXPECT_EQ(name->text(), "丰源商贸");
-    EXPECT_FALSE(list->isVisibleTo(&window));
-    EXPECT_TRUE(window.lineGrid()->hasFocus());
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit3")->text(), "丰源商贸");
 }
 
 TEST_F(PurchaseEntryUse, TheLookupsShowThePartsColumnsAndTitles)
@@ -139,16 +124,10 @@ TEST_F(PurchaseEntryUse, TheLookupsShowThePartsColumnsAndTitles)
     lookup.BitBtn1Click();
     lookup.resize(1200, 700);
     lookup.show();
-    const auto shown = [&](const char *gridName) {
-        QStringList titles;
-        QTableView *view = lookup.findChild<DataGrid *>(gridName)->view();
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            if (!view->isColumnHidden(c)) titles << view->model()->headerData(c, Qt::Horizontal).toString();
-        return titles;
-    };
-    EXPECT_EQ(shown("DBGrid1"), (QStringList{"单号", "订单号", "货位", "供应商", "公司名", "数量合计", "金额合计",
-                                             "审核标志", "日期", "时间", "操作员"}));
-    const QStringList lines = shown("DBGrid2");
+    EXPECT_EQ(shownColumnTitles(lookup, "DBGrid1"),
+              (QStringList{"单号", "订单号", "货位", "供应商", "公司名", "数量合计", "金额合计", "审核标志", "日期",
+                           "时间", "操作员"}));
+    const QStringList lines = shownColumnTitles(lookup, "DBGrid2");
     EXPECT_TRUE(lines.contains("折扣"));
     EXPECT_FALSE(lines.contains("进价"));
     auto *lineGrid = lookup.findChild<DataGrid *>("DBGrid2");

@@ -48,9 +48,13 @@ class SaleEntryUse : public CustomerWindowFixture {
         typeIntoFocus(quantity + "\n");
         if (grid->cell(0, G::Location).trimmed().isEmpty()) grid->setCell(0, G::Location, "一号仓库");
     }
-    static QTableWidget *partyList(QWidget &w)
+    // A sale typed in after 新增 and saved, by mouse and keys.
+    static void newSavedSale(Tfrm_sell &window)
     {
-        return w.findChild<QFrame *>("Panel2")->findChild<QTableWidget *>("DBGrid1");
+        window.show();
+        userClick(window.findChild<QToolButton *>("TBO5B"));
+        typeDocument(window);
+        userClick(window.findChild<QToolButton *>("SBO1BC"));
     }
     static QString text(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(name)->text(); }
 };
@@ -105,36 +109,18 @@ TEST_F(SaleEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
 TEST_F(SaleEntryUse, TypingACustomerListsThemAndEnterTakesOneThenTheLinesHaveTheFocus)
 {
     Tfrm_sell window(db.data(), engine);
-    window.resize(1100, 640);
-    window.show();
-    userClick(window.findChild<QToolButton *>("TBO5B"));
-    auto *name = window.findChild<QLineEdit *>("Edit3");
-    ASSERT_TRUE(name->hasFocus());
-    typeIntoFocus("SZ");
-    QTableWidget *list = partyList(window);
-    ASSERT_TRUE(list->isVisibleTo(&window)) << "no list under the box while typing";
-    ASSERT_EQ(list->rowCount(), 2);
+    QTableWidget *list = takeSecondListedParty(window, "SZ", 2, "sell_frm_customer_list");
     EXPECT_EQ(list->horizontalHeaderItem(3)->text(), "电话");
     EXPECT_EQ(list->item(0, 2)->text(), "王师傅");
-    keepPicture(&window, "sell_frm_customer_list");
-
-    // several: Enter goes into the list, and Enter there takes its row
-    typeIntoFocus("\n");
-    ASSERT_TRUE(list->hasFocus());
-    QTest::keyClick(list, Qt::Key_Down);
-    typeIntoFocus("\n");
     EXPECT_EQ(text(window, "Edit4"), "SZ02");
     EXPECT_EQ(text(window, "Edit3"), "市政中心");
     EXPECT_EQ(text(window, "Edit13"), "售价");
-    EXPECT_FALSE(list->isVisibleTo(&window));
-    // the next scan belongs to the lines, not to the customer's name
-    EXPECT_TRUE(window.lineGrid()->hasFocus());
-    EXPECT_EQ(window.lineGrid()->currentColumn(), int(G::Code));
     typeIntoFocus("S1\n");
     EXPECT_EQ(window.lineGrid()->cell(0, G::Code), "S1");
     EXPECT_EQ(text(window, "Edit3"), "市政中心");
 
     // exactly one: taken at once
+    auto *name = window.findChild<QLineEdit *>("Edit3");
     name->setFocus();
     name->selectAll();
     typeIntoFocus("食堂\n");
@@ -199,10 +185,7 @@ TEST_F(SaleEntryUse, TheSaleKeepsItsRemarkItsCustomersKindAndShowsMoneyWithDecim
 TEST_F(SaleEntryUse, AnApprovalLostToAnotherProgramShowsTheStoredState)
 {
     Tfrm_sell window(db.data(), engine);
-    window.show();
-    userClick(window.findChild<QToolButton *>("TBO5B"));
-    typeDocument(window);
-    userClick(window.findChild<QToolButton *>("SBO1BC"));
+    newSavedSale(window);
     const QString number = window.currentNumber();
     ASSERT_FALSE(number.isEmpty());
     // another program approves it first
@@ -218,29 +201,19 @@ TEST_F(SaleEntryUse, AnApprovalLostToAnotherProgramShowsTheStoredState)
 TEST_F(SaleEntryUse, TheLookupShowsThePartsColumnsTitlesAndPrices)
 {
     Tfrm_sell window(db.data(), engine);
-    window.show();
-    userClick(window.findChild<QToolButton *>("TBO5B"));
-    typeDocument(window);
-    userClick(window.findChild<QToolButton *>("SBO1BC"));
+    newSavedSale(window);
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
 
     Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     lookup.BitBtn1Click();
     lookup.resize(1200, 700);
     lookup.show();
-    const auto shown = [&](const char *gridName) {
-        QStringList titles;
-        QTableView *view = lookup.findChild<DataGrid *>(gridName)->view();
-        for (int c = 0; c < view->model()->columnCount(); ++c)
-            if (!view->isColumnHidden(c)) titles << view->model()->headerData(c, Qt::Horizontal).toString();
-        return titles;
-    };
-    const QStringList heads = shown("DBGrid1");
+    const QStringList heads = shownColumnTitles(lookup, "DBGrid1");
     EXPECT_FALSE(heads.contains("数量合计"));
     EXPECT_FALSE(heads.contains("发票号"));
     EXPECT_TRUE(heads.contains("订单号"));
     EXPECT_TRUE(heads.contains("销售类型"));
-    const QStringList lines = shown("DBGrid2");
+    const QStringList lines = shownColumnTitles(lookup, "DBGrid2");
     EXPECT_TRUE(lines.contains("折扣"));
     EXPECT_FALSE(lines.contains("进率"));
     EXPECT_FALSE(lines.contains("售价"));

@@ -1,15 +1,21 @@
 #include "tests/support/EntryToolbarClicks.h"
 
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
+#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -58,7 +64,9 @@ class ToolbarRun {
     {
         return db.value(QStringLiteral("select 审核标志 from \"%1\" where 单号=?").arg(head), {number}).toInt();
     }
-    QString saveOne(const EntryClickCase &c)
+    // 新增, the case's document, 增行 and 删行 on it when `lineButtons` (and the window shows them), 保存; the
+    // stored number ("" when nothing was stored).
+    QString saveOne(const EntryClickCase &c, bool lineButtons)
     {
         const int before = stored();
         click(QStringLiteral("TBO5B"));
@@ -68,11 +76,22 @@ class ToolbarRun {
             EXPECT_TRUE(w.isEditing()) << "新增 did not start a document";
         c.fill(w);
         EXPECT_TRUE(w.isEditing());
+        if (lineButtons && w.findChild<QToolButton *>(QStringLiteral("SBO1BC9"))->isVisibleTo(&w)) {
+            G *grid = w.lineGrid();
+            const int lines = grid->lineCount();
+            click(QStringLiteral("SBO1BC9"));
+            EXPECT_EQ(grid->lineCount(), lines + 1) << "增行 added no line";
+            const int added = grid->lineCount() - 1;
+            grid->setCurrentCell(added, G::Code);
+            grid->setCell(added, G::Code, QStringLiteral("NOSUCH"));
+            click(QStringLiteral("SBO1BC10"));
+            EXPECT_EQ(grid->cell(added, G::Code).trimmed(), QString()) << "删行 left the line";
+        }
         noteShown();
         click(QStringLiteral("SBO1BC"));
         EXPECT_FALSE(w.isEditing()) << "保存 left the window editing: " << prompts.last().toStdString();
         EXPECT_EQ(stored(), before + 1) << "保存 stored nothing: " << prompts.last().toStdString();
-        return w.currentNumber();
+        return stored() == before + 1 ? w.currentNumber() : QString();
     }
 
     TDocumentEntryForm &w;
@@ -94,29 +113,8 @@ void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, Script
     prompts.defaultAnswer = true;
 
     // 新增, 增行, 删行, 保存
-    run.click(QStringLiteral("TBO5B"));
-    if (!c.newPrompt.isEmpty())
-        EXPECT_EQ(prompts.last(), c.newPrompt);
-    else
-        EXPECT_TRUE(window.isEditing()) << "新增 did not start a document";
-    c.fill(window);
-    ASSERT_TRUE(window.isEditing());
-    G *grid = window.lineGrid();
-    if (window.findChild<QToolButton *>(QStringLiteral("SBO1BC9"))->isVisibleTo(&window)) {
-        const int lines = grid->lineCount();
-        run.click(QStringLiteral("SBO1BC9"));
-        EXPECT_EQ(grid->lineCount(), lines + 1) << "增行 added no line";
-        const int added = grid->lineCount() - 1;
-        grid->setCurrentCell(added, G::Code);
-        grid->setCell(added, G::Code, QStringLiteral("NOSUCH"));
-        run.click(QStringLiteral("SBO1BC10"));
-        EXPECT_EQ(grid->cell(added, G::Code).trimmed(), QString()) << "删行 left the line";
-    }
-    const int before = run.stored();
-    run.click(QStringLiteral("SBO1BC"));
-    ASSERT_FALSE(window.isEditing()) << "保存 left the window editing: " << prompts.last().toStdString();
-    ASSERT_EQ(run.stored(), before + 1) << "保存 stored nothing: " << prompts.last().toStdString();
-    const QString first = window.currentNumber();
+    const QString first = run.saveOne(c, true);
+    ASSERT_FALSE(first.isEmpty());
 
     // 修改, 放弃
     run.click(QStringLiteral("TBO18C"));
@@ -125,7 +123,7 @@ void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, Script
     EXPECT_FALSE(window.isEditing()) << "放弃 did not end the change";
 
     // a second document, then the paging buttons between the two
-    const QString second = run.saveOne(c);
+    const QString second = run.saveOne(c, false);
     ASSERT_NE(first, second);
     run.click(QStringLiteral("TBO1B"));
     EXPECT_EQ(window.currentNumber(), first) << "首页";
@@ -181,4 +179,39 @@ void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, Script
 
     for (const QString &name : std::as_const(run.shown))
         EXPECT_TRUE(run.clicked.contains(name)) << "the toolbar button " << name.toStdString() << " was not tried";
+}
+
+QStringList shownColumnTitles(QWidget &window, const char *gridName)
+{
+    QStringList titles;
+    auto *grid = window.findChild<DataGrid *>(QString::fromLatin1(gridName));
+    if (!grid) return titles;
+    QTableView *view = grid->view();
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) titles << view->model()->headerData(c, Qt::Horizontal).toString();
+    return titles;
+}
+
+QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &typed, int rows, const QString &picture)
+{
+    window.resize(1100, 640);
+    window.show();
+    userClick(window.findChild<QToolButton *>(QStringLiteral("TBO5B")));
+    auto *name = window.findChild<QLineEdit *>(QStringLiteral("Edit3"));
+    EXPECT_TRUE(name->hasFocus());
+    typeIntoFocus(typed);
+    auto *list =
+        window.findChild<QFrame *>(QStringLiteral("Panel2"))->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+    EXPECT_TRUE(list->isVisibleTo(&window)) << "no list under the box while typing";
+    EXPECT_EQ(list->rowCount(), rows);
+    keepPicture(&window, picture);
+    typeIntoFocus(QStringLiteral("\n"));
+    EXPECT_TRUE(list->hasFocus()) << "Enter with several parties did not go into the list";
+    QTest::keyClick(list, Qt::Key_Down);
+    typeIntoFocus(QStringLiteral("\n"));
+    EXPECT_FALSE(list->isVisibleTo(&window));
+    // the next scan belongs to the lines, not to the party's name
+    EXPECT_TRUE(window.lineGrid()->hasFocus());
+    EXPECT_EQ(window.lineGrid()->currentColumn(), int(G::Code));
+    return list;
 }

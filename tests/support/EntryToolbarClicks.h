@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+class QTableWidget;
 class QWidget;
 class ScriptedPrompts;
 class TDocumentEntryForm;
@@ -32,3 +33,11 @@ struct EntryClickCase {
 // A button on the toolbar that none of these nor `ownButtons` names fails the run.
 void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, ScriptedPrompts &prompts,
                             const EntryClickCase &c);
+
+// The titles of a lookup's list (DBGrid1 the heads, DBGrid2 the lines) that the user sees, in order.
+QStringList shownColumnTitles(QWidget &window, const char *gridName);
+
+// 新增 by mouse, then `typed` into the party box: the list under it shows `rows` parties (a picture of it is kept
+// as `picture`); Enter goes into the list, Down and Enter take its second row, the list hides and the focus moves to
+// the first line. Returns the list, for the caller's own checks of its columns.
+QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &typed, int rows, const QString &picture);
