@@ -115,6 +115,10 @@ void BM_SaveAndApproveSale_BareSql(benchmark::State &state)
 
         sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
         bareQuery(db, QStringLiteral("update 销售主 set 审核标志=1 where 单号=? and 审核标志=0"), {number});
+        bareQuery(db,
+                  QStringLiteral("update 销售子 set 记账金额=round(数量*(select 进价 from 商品 where "
+                                 "商品.编码=销售子.编码),2) where 单号=?"),
+                  {number});
         for (const DocumentLine &l : draft.lines) {
             bareQuery(db, QStringLiteral("select 小包装,柜组,换算数,进价 from 商品 where 编码=?"), {l.productCode});
             bareQuery(db, QStringLiteral("update 仓库01 set 数量=数量-?,金额=金额-? where 编码=?"),
@@ -263,8 +267,10 @@ void BM_ApproveReturn_BareSql(benchmark::State &state)
         bareQuery(db, QStringLiteral("update 销售退货主 set 审核标志=1,日期='2026-12-31' where 单号=? and 审核标志=0"),
                   {number});
         bareQuery(db,
-                  QStringLiteral("select 出货仓库,编码,数量,数量*(select 进价 from 商品 where 商品.编码=l.编码) "
-                                 "from 销售退货子 l where 单号=? order by 序号"),
+                  QStringLiteral("update 销售退货子 set 记账金额=round(数量*(select 进价 from 商品 where "
+                                 "商品.编码=销售退货子.编码),2) where 单号=?"),
+                  {number});
+        bareQuery(db, QStringLiteral("select 出货仓库,编码,数量,记账金额 from 销售退货子 where 单号=? order by 序号"),
                   {number});
         for (const DocumentLine &l : draft.lines) {
             bareQuery(db, QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {l.productCode});

@@ -306,9 +306,11 @@ void BM_ApproveTransfer_BareSql(benchmark::State &state)
             double quantity, amount;
         };
         QList<Move> moves;
-        sql.run(QStringLiteral("select 出货仓库,入库仓库,编码,数量,数量*coalesce((select 进价 from 商品 where "
-                               "商品.编码=l.编码),0),序号,(select count(*) from 商品 where 商品.编码=l.编码) "
-                               "from 库存调拨子 l where 单号=? order by 序号"),
+        sql.run(QStringLiteral("update 库存调拨子 set 记账金额=round(数量*coalesce((select 进价 from 商品 where "
+                               "商品.编码=库存调拨子.编码),0),2) where 单号=?"),
+                {number});
+        sql.run(QStringLiteral("select 出货仓库,入库仓库,编码,数量,记账金额,序号,(select count(*) from 商品 where "
+                               "商品.编码=l.编码) from 库存调拨子 l where 单号=? order by 序号"),
                 {number}, [&](sqlite3_stmt *row) {
                     moves << Move{text(row, 0), text(row, 1), text(row, 2), sqlite3_column_double(row, 3),
                                   sqlite3_column_double(row, 4)};
@@ -327,6 +329,12 @@ void BM_ApproveTransfer_BareSql(benchmark::State &state)
         QHash<QString, double> packSize;
         sql.run(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)").arg(marks(codes.size())),
                 codes, [&](sqlite3_stmt *row) { packSize.insert(text(row, 0), sqlite3_column_double(row, 1)); });
+        // the stock test of each product and out-location
+        QHash<QPair<QString, QString>, double> needed;
+        for (const Move &m : moves)
+            needed[{m.code, m.out}] += m.quantity;
+        for (auto n = needed.cbegin(); n != needed.cend(); ++n)
+            sql.run(QStringLiteral("select 数量 from \"%1\" where 编码=?").arg(n.key().second), {n.key().first});
         for (const Move &m : moves)
             for (const auto &[location, sign] : {std::pair{m.out, -1.0}, std::pair{m.in, 1.0}}) {
                 const QString table = QStringLiteral("\"%1\"").arg(location);

@@ -1,8 +1,5 @@
 #include "finance/windows/CashPaymentDialog.h"
 
-#include "finance/logic/CashLedger.h"
-
-#include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/logic/devices/ReceiptTail.h"
@@ -112,14 +109,6 @@ void registerCashSaleHooks()
         dialog.setSale(due, account);
         dialog.exec();
         return dialog.payment();
-    });
-    // the takings of the paid sale, inside its transaction: 销售收款出入 of the amount due under the SK number
-    setCashTakingsStep([](const Tdata &data, const CashSalePayment &payment, const QString &,
-                          const OperatorContext &) -> Result<void> {
-        Result<Money> posted = CashLedger(data).PostCashJournal(journalEntryFor(
-            CashEvent::CashSale, payment.account, payment.amount, payment.receiptNumber, todayText(), QString()));
-        if (!posted) return posted.error();
-        return {};
     });
 }
 

@@ -125,11 +125,6 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
         prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
         m_locationBox->setFocus();
     });
-    // 修改: the sheet keeps its location
-    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, [this] {
-        m_locationBox->setEnabled(false);
-        lineGrid()->setEnabled(true);
-    });
     // a reversal ends the window's work on that sheet
     connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
         if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
@@ -233,6 +228,12 @@ void Tfrm_kcpd_modi::SButton1Click()
     }
     TCollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
                                        [this] { return new Tfrm_pdj(m_data, *this, this); });
+}
+
+void Tfrm_kcpd_modi::afterEditStarted()
+{
+    m_locationBox->setEnabled(false);
+    lineGrid()->setEnabled(true);
 }
 
 void Tfrm_kcpd_modi::takeCollectedLines(const QList<DocumentLine> &lines)

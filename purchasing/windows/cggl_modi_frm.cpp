@@ -102,6 +102,7 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_lineLocations->setCurrentIndex(0);
     lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
     if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);

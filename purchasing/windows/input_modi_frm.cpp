@@ -85,7 +85,8 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
 void Tfrm_input_modi::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation,
                                                                           QStringLiteral("0")));
 }

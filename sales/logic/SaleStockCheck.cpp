@@ -5,6 +5,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "inventory/logic/LineFill.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,6 +27,7 @@ QList<LineKey> keysOf(const QList<DocumentLine> &lines)
 
 struct UnitRow {
     ProductUnits units;
+    QStringList unitNames; // 换算数
     bool found = false;
 };
 
@@ -62,12 +64,16 @@ Result<UnitRow> StockChecker::unitsOf(const QString &code)
 {
     if (const auto known = m_units.constFind(code); known != m_units.constEnd()) return *known;
     Result<QSqlQuery *> q =
-        m_statements.run(QStringLiteral("select 单位,大包装,小包装 from 商品 where 编码=?"), {code});
+        m_statements.run(QStringLiteral("select 单位,大包装,小包装,换算数 from 商品 where 编码=?"), {code});
     if (!q) return q.error();
     QSqlQuery &row = **q;
     UnitRow units;
-    if (row.next())
-        units = {{row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toDouble()}, true};
+    if (row.next()) {
+        units.units = {row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toDouble()};
+        for (const QChar ch : row.value(3).toString().trimmed())
+            if (!ch.isSpace()) units.unitNames << QString(ch);
+        units.found = true;
+    }
     row.finish();
     m_units.insert(code, units);
     return units;
@@ -92,9 +98,12 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     if (!product) return product.error();
     if (!product->found) return std::optional<StockShortage>();
     double needed = 0;
-    for (int i = 0; i < lines.size(); ++i)
-        if (keys.at(i) == keys.at(row))
-            needed += ConvertToSmallestUnit(lines.at(i).enteredQuantity, lines.at(i).enteredUnit, product->units);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (keys.at(i) != keys.at(row)) continue;
+        // the save's own conversion: an empty unit is the base unit; a unit it refuses is its to refuse
+        const Result<double> factor = storedLineFactor(product->units, product->unitNames, lines.at(i).enteredUnit);
+        if (factor) needed += lines.at(i).enteredQuantity * *factor;
+    }
     if (needed <= stock) return std::optional<StockShortage>();
     const QString baseUnit = gbk::leftBytes(product->units.unitText.trimmed(), 2);
     return std::optional<StockShortage>(

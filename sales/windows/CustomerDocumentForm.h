@@ -31,6 +31,7 @@ class CustomerDocumentForm : public TDocumentEntryForm {
     void clearHeadExtras() override;
     void printDocument() override;
     void afterDelete() override;
+    void afterEditStarted() override;
     // Adds the ▲ design button with its one item N1.
     void addDesignEntry(const QString &caption);
 

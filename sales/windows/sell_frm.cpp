@@ -90,7 +90,6 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
     });
     connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
     connect(button(QStringLiteral("SBO1BC")), &QToolButton::clicked, this, &Tfrm_sell::afterSave);
-    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, &Tfrm_sell::afterEditStarted);
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
     buildDesignMenu();
 }
@@ -173,6 +172,7 @@ void Tfrm_sell::fillLists()
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     const TAccountSettings settings = TAccountSettings::forOpenSet();
     useLineLocations(m_lineLocations, settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
     m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
@@ -263,7 +263,7 @@ void Tfrm_sell::takeCustomer(const QString &code)
     const Result<sales::SaleCustomer> customer = sales::customerByCode(m_data, code);
     if (!customer) return showError(customer.error());
     m_kindBox->setText(customer->priceKind);
-    m_accountBox->setCurrentText(customer->account);
+    showComboText(m_accountBox, customer->account);
     m_context->pricing = {customer->code, customer->priceKind, m_useHistory->isChecked()};
     refreshDebt(customer->name);
 }

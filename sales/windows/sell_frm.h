@@ -37,6 +37,7 @@ class Tfrm_sell : public TDocumentEntryForm {
     void openCopyLookup() override;
     void printDocument() override;
     void exportDocument() override;
+    void afterEditStarted() override;
 
   private:
     Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions,
@@ -48,7 +49,6 @@ class Tfrm_sell : public TDocumentEntryForm {
     void takeCustomer(const QString &code);
     void refreshDebt(const QString &customerName = QString());
     void afterApproval();
-    void afterEditStarted();
     void afterSave(); // 本单现金收款: the cash dialog, then the paid sale posted at once
     void cashSaleToggled(bool on);
     void zeroLineQuantity(int line);

@@ -322,4 +322,19 @@ TEST_F(ReceiptWindowPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
     EXPECT_EQ(db.count(QStringLiteral("库存3"), QStringLiteral("编码='S1'")), 1);
 }
 
+// A receipt of 6.00 whose payable stood before its approval (entered by hand) is no zero receipt: the message
+// follows the total.
+TEST_F(ReceiptWindowPaging, AnApprovalWhosePayableAlreadyStoodSaysThePayableIsThere)
+{
+    const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
+    db.exec(QStringLiteral("insert into 采购应付款表(处理单据,应付金额,还欠进货款,付清状态) values(?,6,6,'未付清')"),
+            {number});
+    Tfrm_input_modi window(db.data(), engine);
+    press(window, "TBO1B");
+    prompts.answers = {true};
+    press(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
+    EXPECT_EQ(db.count(QStringLiteral("采购应付款表")), 1);
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -298,4 +299,118 @@ TEST(TillSaleScreenWindow, TheDialogsTheScreenOpensKeepTheirOwnReadableTexts)
         EXPECT_FALSE(opened.isEmpty()) << "the key opened nothing";
         EXPECT_GT(labels, 0);
     }
+}
+
+// A digit typed over the unit of an earlier line chooses among that line's own product's units, at its own price,
+// whatever product was scanned last. P3 面 (6903) comes in 箱 and 提 of 包.
+TEST(TillSaleScreenWindow, AnEarlierLinesUnitChoiceUsesItsOwnProduct)
+{
+    struct Case {
+        const char *name;
+        const char *scans[2];
+        int row;
+        Qt::Key digit;
+        const char *unit, *price;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1 on the earlier 啤酒: its 件 at 12 × 4.00", {"6902", "6901"}, 0, Qt::Key_1, "件", "48.00", false},
+        {"2 on the earlier 可乐: a unit it does not have", {"6901", "6903"}, 0, Qt::Key_2, "个", "3.00", true},
+        {"1 on the earlier 可乐: its only unit", {"6901", "6903"}, 0, Qt::Key_1, "个", "3.00", false},
+        {"1 on the last 啤酒 still works", {"6901", "6902"}, 1, Qt::Key_1, "件", "48.00", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleScreenFixture f;
+        f.db.addProduct(QStringLiteral("P3"), QStringLiteral("面"), 1, QStringLiteral("1箱*4提*6包"),
+                        QStringLiteral("箱提包"), 24);
+        f.db.exec(QStringLiteral("update 商品 set 单位='包',大包装='箱',售价=2,备注='6903' where 编码='P3'"));
+        for (const char *scan : c.scans)
+            f.enter(QString::fromUtf8(scan));
+        QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+        grid->setFocus();
+        for (int r = f.screen->sale().row(); r > c.row; --r)
+            QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_Right);
+        f.prompts.shown.clear();
+        QTest::keyClick(grid, c.digit);
+        EXPECT_EQ(f.cell(c.row, 2), QString::fromUtf8(c.unit));
+        EXPECT_EQ(f.cell(c.row, 5), QString::fromUtf8(c.price));
+        EXPECT_EQ(f.prompts.saw(QStringLiteral("此产品没有定义此单位！")), c.refused);
+    }
+}
+
+// "请输入会员的卡号!" holds on every way a line enters while the member box is ticked and no member was looked
+// up: typed into the grid, the find button; nothing enters at the empty (free) discount.
+TEST(TillSaleScreenWindow, WithTheMemberBoxTickedNoLineEntersBeforeTheMember)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("<<"));
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("请输入会员的卡号!"));
+    EXPECT_EQ(f.cell(0, 1), QString());
+    f.prompts.shown.clear();
+    QTest::mouseClick(child<QToolButton>(f.screen.get(), "findButton"), Qt::LeftButton);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("请输入会员的卡号!"));
+    EXPECT_FALSE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+    f.enter(QStringLiteral("6901"));
+    EXPECT_EQ(f.cell(0, 1), QString());
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
+
+    f.enter(QStringLiteral("[[C001")); // the member looked up: lines take the discount
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("0.90"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("4.00"));
+}
+
+// A cell takes one number ("5.." stays "5." and the line is 5 at 3.00), and a scale label with a letter in its
+// amount is refused with a message instead of selling the goods for nothing.
+TEST(TillSaleScreenWindow, ACellTakesOneNumberAndAMalformedScaleLabelIsRefused)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClicks(grid, QStringLiteral("5.."));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("5."));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("15.00"));
+
+    f.enter(QStringLiteral("22000120A2505"));
+    EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("金额或单价不是数字"))) << f.prompts.last().toStdString();
+    EXPECT_EQ(f.cell(1, 1), QString());
+    EXPECT_EQ(f.total(), QStringLiteral("15.00"));
+
+    f.enter(QStringLiteral("//")); // saved, the payment cancelled
+    ASSERT_EQ(f.settled.size(), 1);
+    EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 数量 from 销售子 where 编码='P1'")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 金额合计 from 销售主")).toDouble(), 15);
+}
+
+// Two tills starting a sale in the same second share its number: voiding the one never saved here leaves the
+// other till's saved sale alone.
+TEST(TillSaleScreenWindow, VoidingANewSaleLeavesAnotherTillsSaleOfItsNumber)
+{
+    SaleScreenFixture f;
+    const QString number = f.screen->saleNumber();
+    f.db.exec(
+        QStringLiteral(
+            "insert into 销售主(单号,客户名称,金额合计,审核标志,操作员) values(?,'商场POS直接客户',3,0,'王收银')"),
+        {number});
+    f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,数量,金额) values(1,?,'P1',1,3)"), {number});
+    f.enter(QStringLiteral("6901"));
+    f.prompts.answers = {true};
+    f.key(Qt::Key_F3);
+    ASSERT_EQ(f.prompts.questions, QStringList{QStringLiteral("确实要作废本单据吗？")});
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("单号=?"), {number}), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {number}), 1);
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
 }

@@ -110,6 +110,7 @@ void Tfrm_sell_pos::buildLayout()
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (m_lineChanged) RecalcTotals();
+        if (m_toolbar.editing() && memberMissing()) return;
         moveTo(row, column);
     });
     m_unitHint = new QLabel(m_grid);
@@ -124,11 +125,8 @@ void Tfrm_sell_pos::buildLayout()
     connect(m_find, &QToolButton::clicked, this, [this] { openPanel(QString()); });
     m_panel = new TillProductPanel(m_data, this);
     connect(m_panel, &TillProductPanel::chosen, this, [this](const till::TillProduct &p) {
+        if (memberMissing()) return;
         m_sale.fillLine(p, memberDiscount());
-        m_rememberedUnit = p.baseUnit();
-        m_basePrice = p.retailPrice;
-        m_spec = p.spec;
-        m_unitNames = p.unitNames;
         showSale();
         moveTo(m_sale.row(), 1);
         gridEnter();

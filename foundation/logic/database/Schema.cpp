@@ -17,7 +17,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 struct ColumnInfo {
     QString name;

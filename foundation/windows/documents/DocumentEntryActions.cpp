@@ -21,7 +21,8 @@ QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &out
 {
     if (!kind.approvedMessage.isEmpty()) return kind.approvedMessage.toString();
     if (kind.ledger == LedgerEffect::None) return QStringLiteral("审核成功!");
-    if (!outcome.ledgerBooked)
+    // the message follows the total: a payable that stood before the approval is still the document's
+    if (!outcome.ledgerOwed)
         return kind.ledger == LedgerEffect::Payable ? QStringLiteral("金额为零,无付收款生成!审核成功.")
                                                     : QStringLiteral("金额为零,无应收款生成!审核成功.");
     return kind.ledger == LedgerEffect::Payable ? QStringLiteral("应付款已生成!审核成功.")
@@ -72,6 +73,7 @@ void TDocumentEntryForm::EditDocument()
     appendSpareLine();
     m_dateBox->setText(todayText());
     m_timeBox->setText(nowTimeText());
+    afterEditStarted();
 }
 
 void TDocumentEntryForm::SaveDocument()

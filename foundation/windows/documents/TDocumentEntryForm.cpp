@@ -1,5 +1,6 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
+#include "foundation/logic/settings/AccountDefaults.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -54,6 +55,9 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
 {
     setWindowTitle(m_texts.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    if (!m_kind.discountKey.isEmpty())
+        m_defaultDiscount = defaultDiscountFactor(
+            TAccountSettings::forOpenSet().read(m_kind.discountKey.toString(), QStringLiteral("1")));
     resize(1180, 720);
     auto *layout = new QVBoxLayout(this);
     buildToolbar();
