@@ -61,6 +61,13 @@ void Tfrm_xjshouk::setSale(Money due, const QString &account)
 
 void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
 {
+    // the received amount goes out only as a number: an empty box or a lone "." sends no frame
+    const auto isNumber = [](const QString &text) {
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        return number;
+    };
+    if (indicator == QStringLiteral("3") && (!isNumber(value) || !isNumber(dueText()))) return;
     // the back office opens the display at the dialog's first send: port 1, else port 2
     if (!m_displayTried && !customerDisplayOpen()) {
         m_displayTried = true;

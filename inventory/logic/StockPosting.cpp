@@ -11,9 +11,10 @@
 namespace {
 
 // One line through the posting's session: its location table, 库存, 库存2 where asked, one 库存3 row.
-Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int direction)
+Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int direction,
+                      QStringView locationNoun = u"存放仓库")
 {
-    Result<QString> table = tables.locationTable(move.location);
+    Result<QString> table = tables.locationTable(move.location, locationNoun);
     if (!table && (!move.missingLocationLeftOut || table.error().kind != ErrorKind::NotFound)) return table.error();
 
     Result<std::optional<StockPack>> product = tables.packOf(move.productCode);
@@ -97,7 +98,7 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
     }
     StockTableSession tables(data);
     for (const StockLineMove &move : moves)
-        if (Result<void> r = postLine(tables, move, direction); !r) return r;
+        if (Result<void> r = postLine(tables, move, direction, kind.locationNoun); !r) return r;
     return {};
 }
 

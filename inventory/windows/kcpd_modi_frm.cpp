@@ -89,6 +89,9 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     // the locations in the shop's GBK order, as every list of names
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_locationBox); !filled) showError(filled.error());
     m_locationBox->setCurrentIndex(-1);
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("盘点总额"));
+    addTipStrip(QStringLiteral("Panel3"));
 
     G *grid = lineGrid();
     grid->setColumnCount(kGainLossColumn + 1);
@@ -207,9 +210,6 @@ void Tfrm_kcpd_modi::printDocument()
 
 void Tfrm_kcpd_modi::designReport()
 {
-    prompts().information(promptTitle(),
-                          QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-"
-                                         "qmfrf文件夹下面扩展名为[.frf]文件 复制一份起来即可!"));
     Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, currentNumber());
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);

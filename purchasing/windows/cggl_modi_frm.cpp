@@ -89,6 +89,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     // the smaller grid: the two free columns stay hidden, so a changed order keeps what the other window wrote
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Name});
+    lineGrid()->setEndColumn(0);
     m_barcodeBox->hide();
     button(QStringLiteral("SBO1BC9"))->hide();
     button(QStringLiteral("SBO1BC10"))->hide();

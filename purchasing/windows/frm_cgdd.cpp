@@ -57,6 +57,9 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
     m_summaryBox->setEnabled(false);
     m_noteBox->setEnabled(false);
+    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
+    lineGrid()->setEndColumn(DocumentLineGrid::Free9);
+    lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
     // 导入订单>: present as designed, hidden and disabled (no receipt window to write into from here)
     auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
     importButton->setObjectName(QStringLiteral("SBO3BC"));

@@ -34,6 +34,7 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
     if (menu) t.hiddenLineColumns << QStringLiteral("数量");
     t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")},
                     {QStringLiteral("入库仓库"), QStringLiteral("存放仓库")}};
+    t.partyPicker = !menu;
     return t;
 }
 } // namespace

@@ -76,12 +76,6 @@ void CustomerDocumentForm::designReport()
     designCustomerDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), m_templatePath, this);
 }
 
-void CustomerDocumentForm::afterDelete()
-{
-    prompts().information(promptTitle(), QStringLiteral("删除成功!"));
-    LoadDocument(4);
-}
-
 void CustomerDocumentForm::addDesignEntry(const QString &caption)
 {
     addDesignButton(caption, QStringLiteral("设计报表"))

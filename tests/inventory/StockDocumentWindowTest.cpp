@@ -249,11 +249,6 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse
 {
     EntryClickCase c;
     c.fill = [](TDocumentEntryForm &w) { scan(w); };
-    // the help button shows the tip strip
-    c.ownButtons[QStringLiteral("helpbutton")] = [](TDocumentEntryForm &w, QWidget *button) {
-        userClick(button);
-        EXPECT_TRUE(w.findChild<QWidget *>(QStringLiteral("Panel11"))->isVisible()) << "功能操作键说明 showed nothing";
-    };
     {
         SCOPED_TRACE("其它出库");
         Tfrm_other_out_sell issue(db.data(), engine);

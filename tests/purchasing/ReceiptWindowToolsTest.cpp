@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -180,6 +181,38 @@ TEST_F(ReceiptWindowTools, CollectorGridSortsByItsTitlesAndTotalsInItsFooter)
     grid->view()->horizontalHeader()->sectionClicked(quantity);
     EXPECT_EQ(grid->sortMarker(quantity), DataGrid::SortMarker::Up);
     EXPECT_EQ(shownQuantities(), QStringLiteral("12 7 5"));
+}
+
+// 从盘点机/PAD导入进货数据 opens the collector beside the receipt, which stays disabled until the collector
+// closes; 导入数据 puts the rows into the receipt and closes the collector.
+TEST_F(ReceiptWindowTools, TheCollectorOpensModelessOverTheDisabledReceiptAndClosesAfterItsImport)
+{
+    QFile file(db.folder() + QStringLiteral("modeless.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("6900000000011,4\r\n")));
+    file.close();
+    QAction *entry = nullptr;
+    for (QAction *a : window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
+        if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QPointer<TCollectorImportForm> collector = window.findChild<TCollectorImportForm *>();
+    ASSERT_FALSE(collector.isNull());
+    EXPECT_TRUE(collector->isVisible());
+    EXPECT_FALSE(collector->isModal());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(collector->isEnabled());
+    entry->trigger(); // a second call brings the open one forward
+    EXPECT_EQ(window.findChildren<TCollectorImportForm *>().size(), 1);
+
+    collector->setFile(file.fileName());
+    QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(collector.isNull());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("4"));
 }
 
 TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)

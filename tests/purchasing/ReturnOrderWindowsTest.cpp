@@ -176,6 +176,7 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     grab(window, "cgdd.png");
     prompts.answers = {true};
     click(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("审核成功."));
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='未完成'")), 1);
     EXPECT_DOUBLE_EQ(stock(), 0);
 

@@ -200,6 +200,8 @@ TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
     dialog.show(); // the first send opens the display on port 1
     const QByteArray shown = kEsc + "QA35.5\r" + kEsc + "s2";
     EXPECT_EQ(pty.read(int(shown.size())), shown);
+    for (const char *noNumber : {"", "."}) // a received box without a number sends no frame
+        dialog.findChild<QLineEdit *>("Edit2")->setText(noNumber);
     dialog.findChild<QLineEdit *>("Edit2")->setText("40");
     const QByteArray typed = kEsc + "QA40\r" + kEsc + "s3";
     EXPECT_EQ(pty.read(int(typed.size())), typed);

@@ -54,6 +54,25 @@ class SaleWindowTest : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
+    // A sale for 东方超市 of `quantity` S1 at 4, saved through the engine (what another window would store).
+    Result<QString> savedSale(double quantity)
+    {
+        DocumentRecord r;
+        r.head.number = engine.newNumber(documentKind(TDocumentKind::dkSale));
+        r.head.partyCode = "K01";
+        r.head.partyName = "东方超市";
+        r.head.date = "2026-05-20";
+        r.head.time = "09:30:00";
+        DocumentLine l;
+        l.productCode = "S1";
+        l.enteredUnit = "个";
+        l.enteredQuantity = quantity;
+        l.enteredPrice = 4;
+        l.location = "一号仓库";
+        r.lines << l;
+        return engine.save(documentKind(TDocumentKind::dkSale), r, SaveMode::New, signedInOperator());
+    }
+
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
     ScriptedPrompts prompts;
@@ -150,11 +169,12 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
     grid->setCell(0, G::Quantity, "4");
     click(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    EXPECT_EQ(db.count("销售主", "单号=? and 客户编码='K01' and 金额合计=14", {number}), 1);
+    EXPECT_EQ(db.count("销售主", "单号=? and 客户编码='K01' and 金额合计=14 and 摘要='销售出货'", {number}), 1);
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
 
     prompts.answers = {true};
     click(window, "TBO17C");
+    EXPECT_EQ(prompts.questions.last(), "单据审核后将不能修改数据,您确实要审核单据吗？？");
     EXPECT_TRUE(prompts.saw("应收款已生成!审核成功.")) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号仓库 where 编码='S1'").toDouble(), 16);
     EXPECT_DOUBLE_EQ(db.value("select 欠款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), 14);
@@ -170,21 +190,7 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
 TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 {
     Tfrm_sell window(db.data(), engine);
-    DocumentRecord r;
-    r.head.number = engine.newNumber(documentKind(TDocumentKind::dkSale));
-    r.head.partyCode = "K01";
-    r.head.partyName = "东方超市";
-    r.head.date = "2026-05-20";
-    r.head.time = "09:30:00";
-    DocumentLine l;
-    l.productCode = "S1";
-    l.enteredUnit = "个";
-    l.enteredQuantity = 3;
-    l.enteredPrice = 4;
-    l.location = "一号仓库";
-    r.lines << l;
-    const Result<QString> saved =
-        engine.save(documentKind(TDocumentKind::dkSale), r, SaveMode::New, signedInOperator());
+    const Result<QString> saved = savedSale(3);
     ASSERT_TRUE(saved.ok());
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
     db.exec("insert into 销售主(单号,客户名称,审核标志,日期) values('POS1','商场POS直接客户',0,'2026-05-20')");
@@ -202,6 +208,7 @@ TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 
     prompts.answers = {true};
     click(window, "TBO88C");
+    EXPECT_EQ(prompts.questions.last(), "真的要反审单据吗？(如果存在相应的应收款也会被同时删除)"); // not the payable's
     EXPECT_TRUE(prompts.saw("反审核成功!")) << prompts.last().toStdString();
     EXPECT_EQ(db.value("select 审核标志 from 销售主 where 单号=?", {*saved}).toInt(), 0);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 20);
@@ -235,6 +242,49 @@ TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
     EXPECT_FALSE(window.isEditing());
     EXPECT_EQ(window.currentNumber(), number);
     EXPECT_EQ(text(window, "Edit8"), "已审核");
+}
+
+// Entering a row's location column tests its stock while 允许零库存销售 is unticked: a short row is zeroed.
+TEST_F(SaleWindowTest, EnteringTheLocationColumnTestsTheRowsStock)
+{
+    Tfrm_sell window(db.data(), engine);
+    window.show();
+    click(window, "TBO5B");
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, "S1");
+    grid->setCell(0, G::Unit, "个");
+    grid->setCell(0, G::Quantity, "30"); // 20 in stock
+    grid->setCell(0, G::Location, "一号仓库");
+    const auto enterLocation = [&] {
+        grid->setCurrentCell(0, G::Code);
+        const QRect cell = grid->visualRect(grid->model()->index(0, G::Location));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(grid->currentColumn(), int(G::Location));
+    };
+    enterLocation(); // zero stock allowed: no test
+    EXPECT_EQ(grid->cell(0, G::Quantity), "30");
+    auto *allowZero = window.findChild<QCheckBox *>("lkcxs");
+    QTest::mouseClick(allowZero, Qt::LeftButton, {}, QPoint(4, allowZero->height() / 2));
+    ASSERT_FALSE(allowZero->isChecked());
+    enterLocation();
+    EXPECT_TRUE(prompts.last().contains("库存已经不够")) << prompts.last().toStdString();
+    EXPECT_EQ(grid->cell(0, G::Quantity), "0");
+}
+
+TEST_F(SaleWindowTest, TheLookupsChangeRefusesASaleApprovedMeanwhileAtOnce)
+{
+    const Result<QString> saved = savedSale(1);
+    ASSERT_TRUE(saved.ok());
+    Tfrm_sell window(db.data(), engine);
+    Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    lookup.show();
+    lookup.BitBtn1Click(); // lists it unapproved
+    // another program approves it while the list shows it
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
+    QTest::mouseClick(lookup.findChild<QAbstractButton *>("BitBtn5"), Qt::LeftButton);
+    EXPECT_EQ(prompts.last(), "审核单据，不能修改！");
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_TRUE(lookup.isVisible()); // the lookup stays open on its list
 }
 } // namespace
 

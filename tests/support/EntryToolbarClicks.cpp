@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -156,6 +157,17 @@ void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, Script
     if (c.reversalCloses) {
         EXPECT_FALSE(window.isVisible()) << "the reversal left the window open";
         window.show();
+    }
+
+    // the help button shows the tip strip under the head
+    if (QToolButton *help = window.findChild<QToolButton *>(QStringLiteral("helpbutton"));
+        help && !c.ownButtons.count(help->objectName())) {
+        run.clicked.insert(help->objectName());
+        userClick(help);
+        bool tipShown = false;
+        for (const QLabel *label : window.findChildren<QLabel *>())
+            tipShown = tipShown || (label->isVisible() && label->text().startsWith(QStringLiteral("操作提示")));
+        EXPECT_TRUE(tipShown) << "功能操作键说明 showed nothing";
     }
 
     // the window's own buttons

@@ -64,7 +64,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.addProduct(QStringLiteral("P2"), QStringLiteral("啤酒"), 2, QStringLiteral("1件*12个"),
                       QStringLiteral("件个"), 12);
         db.addProduct(QStringLiteral("S1"), QStringLiteral("苹果"), 4);
-        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
+        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,批价=2.75,备注='6901' where 编码='P1'"));
         db.exec(QStringLiteral("update 商品 set 单位='个',大包装='件',售价=4,备注='6902' where 编码='P2'"));
         db.exec(QStringLiteral("update 商品 set 单位='斤',售价=6,备注='00012' where 编码='S1'"));
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
@@ -248,11 +248,63 @@ TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
     EXPECT_EQ(child<QLineEdit>(panel, "panelSearch")->text(), QStringLiteral("P"));
     QTableWidget *products = child<QTableWidget>(panel, "panelGrid");
     ASSERT_EQ(products->rowCount(), 2);
+    for (int r = 0; r < products->rowCount(); ++r) // 批价 beside 售价
+        EXPECT_EQ(products->item(r, 4)->text(),
+                  QString::number(
+                      f.db.value(QStringLiteral("select 批价 from 商品 where 编码=?"), {products->item(r, 0)->text()})
+                          .toDouble(),
+                      'f', 2));
     products->setCurrentCell(0, 0);
     QTest::keyClick(products, Qt::Key_Return); // the first product onto the line
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(f.cell(1, 1), QStringLiteral("P1"));
     EXPECT_EQ(f.cell(1, 7), QStringLiteral("可乐"));
+
+    // leaving the panel for the grid hides it
+    child<QAbstractButton>(f.screen.get(), "findButton")->click();
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+// The template's hidden head boxes and switches are there and hold what a held sale's head carries.
+TEST(TillSaleScreenWindow, TheHiddenTemplateControlsHoldWhatTheSaleStores)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    f.key(Qt::Key_F10); // hold
+    ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+    const auto stored = [&](const char *column) {
+        return f.db.value(QStringLiteral("select %1 from 销售主").arg(QString::fromUtf8(column))).toString();
+    };
+    const struct {
+        const char *control, *column;
+    } boxes[] = {{"Edit2", "本次收款"}, {"Edit5", "发票号码"}};
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.control);
+        auto *box = child<QLineEdit>(f.screen.get(), b.control);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(box->text().toDouble(), stored(b.column).toDouble());
+        EXPECT_EQ(box->text().isEmpty(), stored(b.column).isEmpty());
+    }
+    EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit6")->text(), QStringLiteral("0"));
+    const struct {
+        const char *control, *column;
+    } lists[] = {{"ComboBox2", "帐户"}, {"ComboBox3", "货位"}, {"ComboBox4", "摘要"}, {"ComboBox5", "备注"}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.control);
+        auto *box = child<QComboBox>(f.screen.get(), l.control);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(box->currentText(), stored(l.column));
+    }
+    for (const char *name : {"CheckBox2", "CheckBox3", "CheckBox5"}) {
+        auto *box = child<QCheckBox>(f.screen.get(), name);
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->isChecked()) << name;
+        EXPECT_FALSE(box->isVisible()) << name;
+    }
 }
 
 TEST(TillSaleScreenWindow, TheTotalFollowsEveryTypedChangeOfALine)

@@ -64,6 +64,12 @@ void TDocumentEntryForm::EditDocument()
     const QString number = currentNumber();
     if (number.isEmpty()) return;
     if (!showDocument(number)) return;
+    // the stored state decides: a document approved meanwhile is refused before any change starts
+    if (m_stateBox->text() == QStringLiteral("已审核")) {
+        prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        return;
+    }
     m_saveMode = SaveMode::Change;
     ScanQuantity = QStringLiteral("1");
     ScanMergeMode = QStringLiteral("0");
@@ -139,7 +145,9 @@ void TDocumentEntryForm::DeleteDocument()
     m_totalBox->setText(QStringLiteral("0"));
     SetToolbarState(QLatin1Char('C'), 2, false);
     refreshNumbers();
-    afterDelete();
+    prompts().information(promptTitle(), QStringLiteral("删除成功!"));
+    LoadDocument(4);
+    afterDeleted(number);
 }
 
 void TDocumentEntryForm::ApproveDocument()
