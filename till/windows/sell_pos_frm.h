@@ -104,6 +104,8 @@ class Tfrm_sell_pos : public QWidget {
     Result<void> holdSale();
     void showSale();
     void showLine(int row);
+    // The total label as the lines now stand, their cells left as typed.
+    void showRunningTotal();
     void loadNumber(const QString &number);
     void SetInputsEnabled(bool enabled);
     void applyToolbar(QChar letter, int mode, bool state);
