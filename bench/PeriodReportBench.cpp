@@ -7,6 +7,7 @@
 #include "reports/logic/MovementSummary.h"
 #include "reports/logic/OrderReport.h"
 #include "reports/logic/PriceCheck.h"
+#include "reports/logic/ReportFilters.h"
 #include "reports/logic/ReportRunner.h"
 #include "reports/logic/SummaryReport.h"
 
@@ -314,7 +315,7 @@ void BM_MovementSummary(benchmark::State &state)
 {
     const bool category = state.range(0) != 0;
     const auto job = [category] {
-        return category ? movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
+        return category ? *movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
                         : movementJob({kFrom, kTo, {}, {}});
     };
     static bool compared[2] = {};
@@ -329,7 +330,7 @@ void BM_MovementSummary(benchmark::State &state)
 }
 void BM_MovementSummaryBareSql(benchmark::State &state)
 {
-    const ReportJob job = state.range(0) ? movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
+    const ReportJob job = state.range(0) ? *movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
                                          : movementJob({kFrom, kTo, {}, {}});
     for (auto _ : state)
         benchmark::DoNotOptimize(bareRows(periodSet().bare, job.select.sql, job.select.values));
@@ -460,14 +461,14 @@ Report summaryReport(bool detail, bool cached)
     const Tdata &data = *periodSet().data;
     const SummaryReportKind &k = salesSummaryReport();
     const SummaryReportFilter filter{kFrom, kMonthEnd, {}, {}, {}};
-    Result<ReportDataSet> rows =
-        summaryReportRows(data, k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter);
-    if (!rows) qFatal("rows: %s", qPrintable(rows.error().detail));
+    const ReportDataSet rows = dataSetOfRows(
+        QStringLiteral("report_q"),
+        runOurs(summaryReportJob(k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter)));
     Report report;
     if (!report.loadFromFile(QStringLiteral(STORELEDGER_SOURCE_DIR "/apps/program/") +
                              (detail ? k.detailTemplate : k.summaryTemplate)))
         qFatal("template");
-    report.addDataSet(*rows);
+    report.addDataSet(rows);
     report.addDataSet(ReportDataSet(
         QStringLiteral("report_set_ado"),
         {QStringLiteral("公司名"), QStringLiteral("销售电话"), QStringLiteral("传真"), QStringLiteral("地址")},
@@ -500,6 +501,15 @@ void BM_SummaryReportLaidOutReadingPerCall(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(summaryReport(state.range(0) != 0, false).prepare());
 }
+// The rows of the designable sales report as its window reads them: the runner's thread, compact rows.
+void BM_SummaryReportRows(benchmark::State &state)
+{
+    const bool detail = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(runOurs(summaryReportJob(salesSummaryReport(), detail,
+                                                          detail ? QStringLiteral("日期") : QStringLiteral("品名"),
+                                                          {kFrom, kMonthEnd, {}, {}, {}})));
+}
 void BM_SummaryReportRowsBareSql(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
@@ -516,6 +526,7 @@ BENCHMARK(BM_SummaryReportLaidOutReadingPerCall)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_SummaryReportRows)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryReportRowsBareSql)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -133,7 +133,7 @@ AccountSet &accountSet(int which)
     if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
     sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout(set.bare, 5000);
-    // the bare connection orders names as ours does (and can write the tables its indexes cover)
+    // the bare connection orders names as ours does where a statement names the GBK collation
     sqlite3_create_collation(set.bare, "GBK", SQLITE_UTF8, nullptr, bareGbk);
     return set;
 }
@@ -376,7 +376,7 @@ void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 {
     AccountSet &set = accountSet(1);
     const QString order =
-        state.range(0) == 0 ? QStringLiteral(" order by 品名 collate GBK asc") : QStringLiteral(" order by 售价 desc");
+        state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
     for (auto _ : state)
         bareQuery(set, productListOpenStatement().sql + order, {}, 256);
 }

@@ -130,11 +130,6 @@ void BM_ImportProducts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-int bareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
-{
-    return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
-}
-
 sqlite3_stmt *prepare(sqlite3 *db, const QString &sql)
 {
     sqlite3_stmt *stmt = nullptr;
@@ -164,7 +159,6 @@ void BM_ImportProducts_BareInserts(benchmark::State &state)
         sqlite3 *db = nullptr;
         sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         sqlite3_exec(db, "pragma journal_mode=wal", nullptr, nullptr, nullptr);
-        sqlite3_create_collation(db, "GBK", SQLITE_UTF8, nullptr, bareGbk); // the name indexes need it
         state.ResumeTiming();
         QStringList locations;
         sqlite3_stmt *names = prepare(db, QStringLiteral("select 货位名称 from 货位"));
@@ -174,10 +168,11 @@ void BM_ImportProducts_BareInserts(benchmark::State &state)
         sqlite3_stmt *category =
             prepare(db, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
                                        "values(?,?,?,'是','0','0')"));
-        sqlite3_stmt *product = prepare(
-            db, QStringLiteral("insert into 商品(autoid,条码,编码,大包装,换算数,柜组,小包装,淘汰否,供应商,品名,单位,"
-                               "公司名,备注,类别,进价,批价,售价,保质期,生产日期,积分) "
-                               "values(?,?,?,'瓶','瓶','1瓶',1,'否',?,?,'瓶*1',?,?,?,2.5,3,3.5,'365','2026-01-05',0)"));
+        sqlite3_stmt *product =
+            prepare(db, QStringLiteral(
+                            "insert into 商品(autoid,条码,编码,大包装,换算数,柜组,小包装,淘汰否,供应商,品名,单位,"
+                            "公司名,备注,类别,进价,批价,售价,保质期,生产日期,积分,品名键) "
+                            "values(?,?,?,'瓶','瓶','1瓶',1,'否',?,?,'瓶*1',?,?,?,2.5,3,3.5,'365','2026-01-05',0,?)"));
         sqlite3_stmt *total = prepare(db, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
                                                          "values('库存',?,0,0,'2026-12-13',0,'0')"));
         std::vector<sqlite3_stmt *> stock;
@@ -199,10 +194,13 @@ void BM_ImportProducts_BareInserts(benchmark::State &state)
             bindText(product, 2, QStringLiteral("DRSP%1500ml").arg(i));
             bindText(product, 3, code);
             bindText(product, 4, QStringLiteral("DRGYS%1").arg(i % 50));
-            bindText(product, 5, QStringLiteral("导入商品%1500ml").arg(i));
+            const QString name = QStringLiteral("导入商品%1500ml").arg(i);
+            bindText(product, 5, name);
             bindText(product, 6, QStringLiteral("导入供应商%1").arg(i % 50));
             bindText(product, 7, QString::number(6900000000000LL + i));
             bindText(product, 8, QString::number(1000 + i % kCategories));
+            const QByteArray key = gbk::sortKey(name);
+            sqlite3_bind_blob(product, 9, key.constData(), int(key.size()), SQLITE_TRANSIENT);
             step(db, product);
             bindText(total, 1, code);
             step(db, total);
