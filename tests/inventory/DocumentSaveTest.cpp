@@ -82,6 +82,23 @@ TEST_F(DocumentSave, RefusalsLeaveTheStoredDocumentAlone)
     }
 }
 
+TEST_F(DocumentSave, AColumnTheKindNamesButItsTableLacksRefusesTheSave)
+{
+    DocumentKindInfo misspeltHead = receipt;
+    misspeltHead.columns.partyName = u"公司名称";
+    DocumentKindInfo misspeltLine = receipt;
+    misspeltLine.columns.lineRemark = u"保质日";
+    for (const auto &[kind, message] : {std::pair{misspeltHead, "表[进货主]没有列[公司名称],单据不能保存"},
+                                        std::pair{misspeltLine, "表[进货子]没有列[保质日],单据不能保存"}}) {
+        SCOPED_TRACE(message);
+        Result<QString> done = engine.save(kind, draft({line("S1", "个", 5, 2)}), SaveMode::New, by);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QString::fromUtf8(message));
+        EXPECT_EQ(db.count("进货主"), 0);
+        EXPECT_EQ(db.count("进货子"), 0);
+    }
+}
+
 TEST_F(DocumentSave, RetiredAndUnknownLinesAreDroppedFromAMixedDocument)
 {
     addProduct("S9", "旧货", 1, "个", "个", "1个", "个", 1, "69009", "是");

@@ -60,8 +60,6 @@ class DocumentLineGrid : public QTableWidget {
     void unitKeyTyped(int row, int digit);
     // A quantity, discount or price was changed by typing.
     void amountsEdited(int row);
-    // A date column cell asks for its calendar (double click).
-    void dateRequested(int row);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
