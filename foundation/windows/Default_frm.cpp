@@ -42,8 +42,8 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
 {
     setObjectName(QStringLiteral("frm_Default"));
     setWindowTitle(QStringLiteral("默认资料设置"));
-    const QStringList locations = addComboItems(data, 0).valueOr({});
-    const QStringList accounts = fillComboItems(data, 1).valueOr({});
+    const QStringList locations = addComboItems(data, AddedList::Locations).valueOr({});
+    const QStringList accounts = fillComboItems(data, MoneyList::BankAccounts).valueOr({});
     m_posLocation = makeBox(QStringLiteral("ComboBox1"), locations, false);
     m_posAccount = makeBox(QStringLiteral("ComboBox2"), accounts, false);
     m_saleLocation = makeBox(QStringLiteral("ComboBox3"), locations, true);

@@ -168,15 +168,17 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (head.time.trimmed().isEmpty()) head.time = nowTimeText();
     if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
-    const SqlStatement headRow =
+    const Result<SqlStatement> headRow =
         rows::insertOf(kind.numberTable, rows::tableColumns(m_data, kind.numberTable), rows::headFields(kind, head));
-    if (Result<QSqlQuery> inserted = m_data.run(headRow.sql, headRow.values); !inserted) return inserted.error();
+    if (!headRow) return headRow.error();
+    if (Result<QSqlQuery> inserted = m_data.run(headRow->sql, headRow->values); !inserted) return inserted.error();
     const QStringList lineColumns = rows::tableColumns(m_data, kind.lineTable);
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
-        if (!kind.linePartyColumn.isEmpty()) fields.append({kind.linePartyColumn.toString(), head.partyCode});
-        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
-        if (Result<QSqlQuery *> done = statements->run(lineRow.sql, lineRow.values); !done) return done.error();
+        fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
+        const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
+        if (!lineRow) return lineRow.error();
+        if (Result<QSqlQuery *> done = statements->run(lineRow->sql, lineRow->values); !done) return done.error();
         if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
     }
     statements.reset();

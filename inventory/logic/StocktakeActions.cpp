@@ -145,9 +145,10 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
     if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     head.note = head.note.left(13);
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
-    const SqlStatement headRow =
+    const Result<SqlStatement> headRow =
         rows::insertOf(kind.numberTable, rows::tableColumns(m_data, kind.numberTable), rows::headFields(kind, head));
-    if (Result<void> r = exec(m_data, headRow.sql, headRow.values); !r) return r.error();
+    if (!headRow) return headRow.error();
+    if (Result<void> r = exec(m_data, headRow->sql, headRow->values); !r) return r.error();
     for (const SheetLine &s : lines) {
         const DocumentLine &l = s.line;
         if (Result<void> r = exec(

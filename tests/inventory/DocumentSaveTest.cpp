@@ -84,6 +84,23 @@ TEST_F(DocumentSave, RefusalsLeaveTheStoredDocumentAlone)
     }
 }
 
+TEST_F(DocumentSave, AColumnTheKindNamesButItsTableLacksRefusesTheSave)
+{
+    DocumentKindInfo misspeltHead = receipt;
+    misspeltHead.columns.partyName = u"公司名称";
+    DocumentKindInfo misspeltLine = receipt;
+    misspeltLine.columns.lineRemark = u"保质日";
+    for (const auto &[kind, message] : {std::pair{misspeltHead, "表[进货主]没有列[公司名称],单据不能保存"},
+                                        std::pair{misspeltLine, "表[进货子]没有列[保质日],单据不能保存"}}) {
+        SCOPED_TRACE(message);
+        Result<QString> done = engine.save(kind, draft({line("S1", "个", 5, 2)}), SaveMode::New, by);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QString::fromUtf8(message));
+        EXPECT_EQ(db.count("进货主"), 0);
+        EXPECT_EQ(db.count("进货子"), 0);
+    }
+}
+
 TEST_F(DocumentSave, RetiredAndUnknownLinesAreDroppedFromAMixedDocument)
 {
     addProduct("S9", "旧货", 1, "个", "个", "1个", "个", 1, "69009", "是");
@@ -204,8 +221,8 @@ TEST_F(DocumentSave, ValuesOutOfBoundsAreRefusedNeverRoundedIntoRange)
         {"a price over the bound", 1, 100000001, 1, "单价超出允许的范围"},
         {"an amount over the bound", 100000000, 100.01, 1, "金额超出允许的范围"},
         {"a discount that makes it so", 1000, 100000, 1000, "金额超出允许的范围"},
-        {"no number", std::numeric_limits<double>::quiet_NaN(), 1, 1, "数量超出允许的范围"},
-        {"infinity", 1, inf, 1, "单价超出允许的范围"},
+        {"no number", std::numeric_limits<double>::quiet_NaN(), 1, 1, "不是有效的数字"},
+        {"infinity", 1, inf, 1, "不是有效的数字"},
         {"all at their bounds", 100000000, 100, 1, ""},
     };
     for (const auto &c : cases) {

@@ -5,6 +5,7 @@
 #include "tests/support/StockDocumentFixture.h"
 #include "tests/support/TestServer.h"
 
+#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/TransactionScope.h"
 
 #include <QProcess>
@@ -59,6 +60,8 @@ class TwoPrograms : public StockDocumentFixture {
     {
         std::vector<std::unique_ptr<QProcess>> programs;
         std::vector<Outcome> outcomes;
+        // the products the fixture wrote get their sort keys now, as a program's opening would give them
+        EXPECT_TRUE(schema::refreshSortKeys(db.data()).ok());
         {
             TransactionScope hold(db.data()); // SQLite: the write lock; the server: the log table below
             if (testserver::enabled()) db.exec(QStringLiteral("lock table 日志 in exclusive mode"));

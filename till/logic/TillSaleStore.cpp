@@ -166,14 +166,14 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
             p = ProductRow{};
         }
         if (p->found) {
+            // the bounds first: a bar code scanned into the quantity is named as out of range
+            if (Result<void> bounded = checkTillLine(line, int(products.size()) + 1); !bounded) return bounded.error();
             Result<double> quantity = smallestQuantity(line, *p, int(products.size()) + 1);
             if (!quantity) return quantity.error();
             p.value().quantity = *quantity;
         }
         products.append(*p);
         saved.kept = saved.kept || p->found;
-        if (p->found)
-            if (Result<void> bounded = checkTillLine(line, int(products.size())); !bounded) return bounded.error();
     }
     const QString content =
         (draft.reopened ? QStringLiteral("修改销售单据,单据号为:") : QStringLiteral("新增销售单据,单据号为:")) +

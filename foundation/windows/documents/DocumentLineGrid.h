@@ -63,8 +63,6 @@ class DocumentLineGrid : public QTableWidget {
     // A typed quantity, discount or price was refused (out of bounds, alone or in the amount it makes); the
     // cell keeps its value.
     void valueRefused(const QString &message);
-    // A date column cell asks for its calendar (double click).
-    void dateRequested(int row);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -352,8 +352,12 @@ QFrame *TDocumentEntryForm::addTipStrip(const QString &stripName)
     return strip;
 }
 
-void TDocumentEntryForm::useLineLocations(QComboBox *locations, const QString &wanted)
+void TDocumentEntryForm::useLineLocations(QComboBox *locations)
 {
+    const QString wanted =
+        m_kind.locationKey.isEmpty()
+            ? QString()
+            : TAccountSettings::forOpenSet().read(m_kind.locationKey.toString(), QStringLiteral("0"));
     const int at = locations->findText(wanted);
     locations->setCurrentIndex(at >= 0 ? at : 0);
 }
