@@ -31,7 +31,7 @@ struct FinanceKindInfo {
     // entry labels: date, amount, item, method, account
     QStringView dateLabel, amountLabel, itemLabel, methodLabel, accountLabel;
     MoneyList itemList; // the items a voucher is named after; for transfers the accounts the register filters
-    int itemPage;     // page of the base-lists window for "增加项目>>" (-1: none)
+    int itemPage;       // page of the base-lists window for "增加项目>>" (-1: none)
 
     CashEvent approveEvent; // its side: 借方 for income, 贷方 for expenses
     CashEvent reverseEvent;
