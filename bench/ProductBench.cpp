@@ -11,8 +11,8 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
 

@@ -1,6 +1,6 @@
 #include "masterdata/windows/PartyOutput.h"
 
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportDataSet.h"
 #include "foundation/windows/DataGrid.h"

@@ -1,7 +1,7 @@
 #include "masterdata/windows/hyxx_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FormUtilities.h"

@@ -6,8 +6,8 @@
 #include "masterdata/windows/splebei_new_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/WindowRegistry.h"

@@ -1,7 +1,7 @@
 #include "till/logic/TillProducts.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QSqlQuery>

@@ -1,4 +1,4 @@
-#include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"

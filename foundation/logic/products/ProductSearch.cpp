@@ -1,4 +1,4 @@
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 #include "foundation/logic/database/Tdata.h"
 

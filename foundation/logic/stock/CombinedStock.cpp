@@ -1,4 +1,4 @@
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/GbkCodec.h"
