@@ -5,8 +5,8 @@
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include <QSet>
 

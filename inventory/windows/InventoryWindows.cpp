@@ -1,6 +1,6 @@
 #include "inventory/windows/InventoryWindows.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/windows/AlertWindows.h"
 #include "inventory/windows/jhrzlgl_frm.h"
 #include "inventory/windows/kcloc_frm.h"

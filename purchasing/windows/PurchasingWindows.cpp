@@ -4,7 +4,7 @@
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/windows/MainEntries.h"
 #include "foundation/windows/WindowRegistry.h"

@@ -11,7 +11,7 @@
 #include "purchasing/windows/khddexcel_input_excel.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/settings/AccountSettings.h"

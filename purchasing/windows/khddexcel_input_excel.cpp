@@ -2,7 +2,7 @@
 
 #include "purchasing/logic/OrderImport.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"

@@ -6,7 +6,7 @@
 
 #include "sales/windows/sell_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/DataGrid.h"

@@ -8,8 +8,8 @@
 #include "sales/windows/xsthgl_modi_frm.h"
 #include "sales/windows/xsthgl_modi_loc_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/windows/MainWindowFlags.h"
 #include "foundation/windows/SingleModelessWindow.h"

@@ -12,7 +12,7 @@
 
 #include "sales/logic/OrderIntoSale.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 #include "inventory/windows/StockEntryHelpers.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"

@@ -6,8 +6,8 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"

@@ -4,7 +4,7 @@
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/Pictures.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/report/ReportRenderer.h"
 

@@ -2,7 +2,7 @@
 #include "sales/windows/CustomerDocumentPrinting.h"
 #include "tests/sales/SaleFixture.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"

@@ -1,6 +1,6 @@
 #include "finance/logic/CashSaleBooking.h"
 #include "finance/windows/CashPaymentDialog.h"
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 #include "sales/windows/sell_frm.h"
 
 #include "tests/support/FixedClock.h"

@@ -7,7 +7,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/settings/AccountSettings.h"

@@ -1,9 +1,9 @@
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentNumber.h"
-#include "inventory/logic/DocumentRows.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,10 +1,10 @@
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/products/ProductSearch.h"
-#include "inventory/logic/DocumentRows.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include <QSqlQuery>
 

@@ -1,4 +1,4 @@
-#include "inventory/logic/DocumentRows.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"

@@ -6,10 +6,10 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/LineBounds.h"
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/TransferPosting.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -4,8 +4,8 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/DocumentRows.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include <QSqlRecord>
 

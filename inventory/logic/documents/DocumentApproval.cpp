@@ -4,9 +4,9 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/StockPosting.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
