@@ -13,8 +13,8 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/report/Report.h"
 #include "foundation/logic/stock/CombinedStock.h"
+#include "printing/logic/Report.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

@@ -1,6 +1,6 @@
 // Rendering a 1,000-row list to PDF through the shipped list template, beside reading the same rows.
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include "bench/BenchEnd.h"
 

@@ -3,7 +3,7 @@
 #include "inventory/logic/OtherDocumentPrint.h"
 
 #include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "inventory/windows/StockEntryHelpers.h"
 
 #include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -19,8 +19,8 @@
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
 

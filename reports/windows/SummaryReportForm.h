@@ -2,7 +2,7 @@
 
 #include "reports/logic/SummaryReport.h"
 
-#include "foundation/logic/report/Report.h"
+#include "printing/logic/Report.h"
 
 #include <QDialog>
 

@@ -8,10 +8,10 @@
 
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -12,8 +12,8 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/popup_frm.h"
+#include "printing/windows/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -19,8 +19,8 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/designer/ReportDesigner.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "printing/windows/designer/ReportDesigner.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QFileInfo>
 #include <QProcess>

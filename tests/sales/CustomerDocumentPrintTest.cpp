@@ -4,8 +4,8 @@
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>
