@@ -14,7 +14,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/GbkCodec.h"
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include "bench/BenchEnd.h"
 

@@ -10,7 +10,7 @@
 #include "inventory/windows/other_input_loca_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 template <typename Window> void registerEntry(const QString &name)

@@ -2,7 +2,7 @@
 
 #include "inventory/logic/OtherDocumentPrint.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "printing/windows/ShowReportFile.h"
 
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/kcpd_modi_loc_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 template <typename Window> void showMaximized(Window &window)

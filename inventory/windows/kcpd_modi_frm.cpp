@@ -8,10 +8,10 @@
 #include "inventory/windows/pdj_frm.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
 #include "printing/windows/ShowReportFile.h"
 #include "printing/windows/designer/OpenReportDesigner.h"
 

@@ -3,7 +3,7 @@
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/windows/StockEntryHelpers.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>

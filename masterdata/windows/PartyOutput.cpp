@@ -1,9 +1,9 @@
 #include "masterdata/windows/PartyOutput.h"
 
 #include "foundation/logic/products/ProductSearch.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
 #include "printing/logic/Report.h"
 #include "printing/logic/ReportDataSet.h"
 #include "printing/windows/ShowReportFile.h"

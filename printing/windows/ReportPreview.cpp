@@ -1,7 +1,7 @@
 #include "printing/windows/ReportPreview.h"
 
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ScreenFit.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/main/ScreenFit.h"
 #include "printing/logic/ReportRenderer.h"
 #include "printing/logic/designer/ReportDesignBinding.h"
 #include "printing/windows/ReportDialogs.h"

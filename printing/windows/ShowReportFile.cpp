@@ -1,7 +1,7 @@
 #include "printing/windows/ShowReportFile.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "printing/logic/ListReport.h"
 #include "printing/logic/Report.h"
 #include "printing/windows/ReportPreview.h"

@@ -6,8 +6,8 @@
 
 #include "inventory/logic/documents/DocumentEngine.h"
 
-#include "foundation/windows/MainEntries.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/MainEntries.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 void registerPurchasingWindows()
 {

@@ -8,9 +8,9 @@
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/SingleModelessWindow.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/SingleModelessWindow.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 void registerReturnAndOrderWindows()
 {

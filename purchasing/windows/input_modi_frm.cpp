@@ -14,9 +14,9 @@
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
 #include "printing/logic/Report.h"
 #include "printing/windows/ShowReportFile.h"
 #include "printing/windows/designer/OpenReportDesigner.h"

@@ -5,7 +5,7 @@
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "masterdata/windows/Pickers.h"
 #include "printing/logic/Report.h"
 #include "printing/windows/ShowReportFile.h"

@@ -7,8 +7,8 @@
 
 #include "masterdata/windows/Pickers.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "printing/logic/Report.h"
 #include "printing/windows/ShowReportFile.h"
 

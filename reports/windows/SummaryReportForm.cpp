@@ -7,7 +7,7 @@
 
 #include "masterdata/windows/Pickers.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "printing/windows/ShowReportFile.h"
 #include "printing/windows/designer/OpenReportDesigner.h"
 

@@ -9,8 +9,8 @@
 #include "inventory/logic/StocktakeActions.h"
 #include "inventory/logic/documents/DocumentEngine.h"
 
-#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -7,9 +7,9 @@
 #include "masterdata/windows/ywy_info_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "printing/windows/ReportPreview.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"

@@ -18,8 +18,8 @@
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "printing/windows/designer/ReportDesigner.h"
 
 #include <QAbstractButton>

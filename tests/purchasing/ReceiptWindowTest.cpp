@@ -8,9 +8,9 @@
 #include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,8 +12,8 @@
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/workbooks/XlsReader.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "printing/logic/ReportRenderer.h"
 #include "sales/windows/sell_frm.h"
 

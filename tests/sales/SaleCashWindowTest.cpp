@@ -13,10 +13,10 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/logic/documents/CashSaleHooks.h"
-#include "foundation/windows/CashSaleDialog.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/dialogs/CashSaleDialog.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>

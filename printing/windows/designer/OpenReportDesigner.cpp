@@ -1,7 +1,7 @@
 #include "printing/windows/designer/OpenReportDesigner.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "printing/logic/designer/ReportDesignDocument.h"
 #include "printing/windows/designer/ReportDesigner.h"
 

@@ -1,7 +1,7 @@
 #include "printing/windows/designer/ReportDesigner.h"
 
-#include "foundation/windows/FileDialogs.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "printing/logic/designer/ReportDesignDocument.h"
 #include "printing/windows/ReportDialogs.h"
 #include "printing/windows/ReportPreview.h"
