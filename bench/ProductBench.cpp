@@ -39,6 +39,24 @@ template <int Which> BenchSet &productSet(int products)
     return benchSet<ProductSet<Which>>(size);
 }
 
+// The search's growth: 10,000, 100,000 and 1,000,000 products in one location.
+template <int Which> BenchSet &growthSet(int products)
+{
+    LargeSetSize size;
+    size.products = products;
+    size.locations = 1;
+    size.customers = 10;
+    size.suppliers = 10;
+    return benchSet<ProductSet<Which>>(size);
+}
+
+BenchSet &searchSet(int products)
+{
+    if (products <= 10000) return growthSet<10>(10000);
+    if (products <= 100000) return growthSet<11>(100000);
+    return growthSet<12>(1000000);
+}
+
 BenchSet &accountSet(int which)
 {
     if (which == 0) return productSet<0>(100);
@@ -173,7 +191,36 @@ void BM_SearchProducts(benchmark::State &state, const char *text)
 void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
 {
     BenchSet &set = accountSet(1);
-    const SqlStatement s = productSearchStatement(QString::fromUtf8(text));
+    const SqlStatement s = productSearchStatement(set.data->dialect(), QString::fromUtf8(text));
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
+    int rows = 0;
+    for (auto _ : state)
+        rows = statement.queryList(s.values).readRows(INT_MAX);
+    state.counters["rows"] = rows;
+}
+
+// A search by a name (three characters and more: the substring index) as the set grows; argument the products.
+void BM_SearchGrowth(benchmark::State &state)
+{
+    BenchSet &set = searchSet(int(state.range(0)));
+    ServerCpu cpu(state, *set.data);
+    int rows = 0;
+    for (auto _ : state) {
+        Result<QSqlQuery> found = SearchProducts(*set.data, QStringLiteral("统一绿茶"));
+        if (!found) state.SkipWithError("search failed");
+        QSqlQuery query = std::move(found).value();
+        rows = 0;
+        while (query.next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_SearchGrowth_BareSql(benchmark::State &state)
+{
+    BenchSet &set = searchSet(int(state.range(0)));
+    const SqlStatement s = productSearchStatement(set.data->dialect(), QStringLiteral("统一绿茶"));
     BareStatement statement = set.bare->prepare(s.sql);
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
@@ -345,5 +392,7 @@ BENCHMARK_CAPTURE(BM_SearchProducts, barcode, "6900000012345")->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, barcode, "6900000012345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchGrowth)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchGrowth_BareSql)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductListData_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/SqlDialect.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QFile>
 
@@ -80,6 +81,8 @@ BareDb::BareDb(const DataSource &source)
     if (sqlite3_open_v2(source.file.toUtf8().constData(), &m_sqlite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         fail(QStringLiteral("open ") + source.file);
     sqlite3_busy_timeout(m_sqlite, 10000);
+    // the page cache a careful engineer gives a large file, as the program's connection has it
+    run(QStringLiteral("pragma cache_size=-%1").arg(cacheKibibytes(source.file)));
     // names are ordered as the program's connection orders them
     registerGbkCollation(m_sqlite);
 }

@@ -81,11 +81,22 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     if (location.isEmpty() || location == QStringLiteral("0") || code.isEmpty()) return std::optional<StockShortage>();
     const std::optional<QString> table = stockTable(location);
     if (!table) return std::optional<StockShortage>(); // no stock table: the location is not tested
-    Result<QSqlQuery *> q = m_statements.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
+    // the product's units with its row in the location, in one read (a product already read keeps its units)
+    Result<QSqlQuery *> q =
+        m_statements.run(QStringLiteral("select s.数量,p.单位,p.大包装,p.小包装 from %1 s left join 商品 p on "
+                                        "p.编码=s.编码 where s.编码=?")
+                             .arg(*table),
+                         {code});
     if (!q) return q.error();
     QSqlQuery &stockRow = **q;
-    if (!stockRow.next()) return std::optional<StockShortage>();
+    if (!stockRow.next()) return std::optional<StockShortage>(); // no row in the location: not tested
     const double stock = stockRow.value(0).toDouble();
+    if (!m_units.contains(code))
+        m_units.insert(code, stockRow.value(1).isNull()
+                                 ? UnitRow{}
+                                 : UnitRow{{stockRow.value(1).toString(), stockRow.value(2).toString().trimmed(),
+                                            stockRow.value(3).toDouble()},
+                                           true});
     stockRow.finish();
 
     Result<UnitRow> product = unitsOf(code);

@@ -1,5 +1,6 @@
 #include "foundation/logic/database/Schema.h"
 
+#include "foundation/logic/database/ProductIndexes.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 
@@ -17,7 +18,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views.
-constexpr int kSchemaVersion = 3;
+constexpr int kSchemaVersion = 4;
 
 struct ColumnInfo {
     QString name;
@@ -136,6 +137,8 @@ Result<void> apply(Tdata &data)
         Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(s));
         if (!done) return done.error();
     }
+    // the product search's substring index and the counts by category, with what keeps them in step
+    if (Result<void> indexes = product_indexes::create(data); !indexes) return indexes;
     Result<QSqlQuery> stamped = data.run(data.dialect().writeVersion(kSchemaVersion));
     if (!stamped) return stamped.error();
     return tx.commit();
