@@ -111,8 +111,10 @@ struct BareSale {
               QStringLiteral("select 日期,发票号,客户名称,发票号码,帐户,金额合计,本次收款,(select count(*) "
                              "from 销售子 l where l.单号=h.单号 and l.编码<>'') from 销售主 h where 单号=?"))),
           flag(db.prepare(QStringLiteral("update 销售主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"))),
+          posted(db.prepare(QStringLiteral("update 销售子 set 记账金额=round(cast(数量*coalesce((select 进价 from 商品 "
+                                           "where 商品.编码=销售子.编码),0) as numeric),2) where 单号=?"))),
           lines(
-              db.prepare(QStringLiteral("select l.编码,l.数量,l.数量*coalesce(p.进价,0),p.小包装,p.柜组,p.换算数 "
+              db.prepare(QStringLiteral("select l.编码,l.数量,l.记账金额,p.小包装,p.柜组,p.换算数 "
                                         "from 销售子 l join 商品 p on p.编码=l.编码 where l.单号=? order by l.序号"))),
           receivableTaken(db.prepare(QStringLiteral("select 1 from 销售应收款表 where 处理单据=? or 应收款编码=?"))),
           receivable(db.prepare(QStringLiteral(
@@ -152,6 +154,7 @@ struct BareSale {
         const double amountTotal = stored.real(5);
         stored.reset();
         if (flag.exec(kDate, number) != 1) qFatal("bare approval: already approved");
+        posted.exec(number);
         posting.checkTable();
         lines.query(number);
         while (lines.next())
@@ -165,7 +168,7 @@ struct BareSale {
     }
 
     BareStatement right, approveRight, customer, numberTaken, product, line, price, newPrice, head, log, stored, flag,
-        lines, receivableTaken, receivable;
+        posted, lines, receivableTaken, receivable;
     BareStockPosting posting;
 };
 
@@ -305,9 +308,12 @@ void BM_ApproveReturn_BareSql(benchmark::State &state)
                        "where l.单号=h.单号 and l.编码<>'') from 销售退货主 h where 单号=?"));
     BareStatement flag =
         db.prepare(QStringLiteral("update 销售退货主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"));
-    BareStatement lines = db.prepare(
-        QStringLiteral("select l.编码,l.数量,l.数量*coalesce(p.进价,0),p.小包装,p.柜组,p.换算数 from 销售退货子 l "
-                       "join 商品 p on p.编码=l.编码 where l.单号=? order by l.序号"));
+    BareStatement posted = db.prepare(
+        QStringLiteral("update 销售退货子 set 记账金额=round(cast(数量*coalesce((select 进价 from 商品 where "
+                       "商品.编码=销售退货子.编码),0) as numeric),2) where 单号=?"));
+    BareStatement lines =
+        db.prepare(QStringLiteral("select l.编码,l.数量,l.记账金额,p.小包装,p.柜组,p.换算数 from 销售退货子 l "
+                                  "join 商品 p on p.编码=l.编码 where l.单号=? order by l.序号"));
     BareStatement taken = db.prepare(QStringLiteral("select 1 from 销售应收款表 where 处理单据=? or 应收款编码=?"));
     BareStatement receivable = db.prepare(QStringLiteral(
         "insert into 销售应收款表(订单号,处理单据,客户名称,应收款编码,发生日期,收款日期,应收款,去零头,已收款,欠款,"
@@ -332,6 +338,7 @@ void BM_ApproveReturn_BareSql(benchmark::State &state)
         const QByteArray customer = stored.bytes(2);
         stored.reset();
         if (flag.exec(kDate, number) != 1) qFatal("bare approval: already approved");
+        posted.exec(number);
         posting.checkTable();
         lines.query(number);
         while (lines.next())

@@ -278,9 +278,10 @@ void BM_ApproveTransfer(benchmark::State &state)
 }
 
 // The same approval as bare statements on a transfer saved the same way (through the program, untimed), each
-// prepared once for the run: the head with its line count, the flag, the lines with their products' 进价 and pack
-// data in one read, each of the two locations checked once, per line and side the row read and moved with its
-// combined text and a 库存3 row, the log row.
+// prepared once for the run: the head with its line count, the flag, each line's posted value written in one
+// statement, the lines with their products' pack data in one read, each of the two locations checked once, the
+// out-location's stock of each product tested, per line and side the row read and moved with its combined text and
+// a 库存3 row, the log row.
 void BM_ApproveTransfer_BareSql(benchmark::State &state)
 {
     BenchSet &set = benchCopy(stockSet());
@@ -294,9 +295,12 @@ void BM_ApproveTransfer_BareSql(benchmark::State &state)
                                                    "and l.编码<>'') from 库存调拨主 h where 单号=?"));
     BareStatement flag =
         db.prepare(QStringLiteral("update 库存调拨主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"));
-    BareStatement lines = db.prepare(QStringLiteral(
-        "select l.出货仓库,l.入库仓库,l.编码,l.数量,l.数量*coalesce(p.进价,0),p.小包装,p.柜组,p.换算数 from "
-        "库存调拨子 l join 商品 p on p.编码=l.编码 where l.单号=? order by l.序号"));
+    BareStatement posted = db.prepare(
+        QStringLiteral("update 库存调拨子 set 记账金额=round(cast(数量*coalesce((select 进价 from 商品 where "
+                       "商品.编码=库存调拨子.编码),0) as numeric),2) where 单号=?"));
+    BareStatement lines =
+        db.prepare(QStringLiteral("select l.出货仓库,l.入库仓库,l.编码,l.数量,l.记账金额,p.小包装,p.柜组,p.换算数 from "
+                                  "库存调拨子 l join 商品 p on p.编码=l.编码 where l.单号=? order by l.序号"));
     BareStatement known = db.prepare(QStringLiteral("select 1 from 货位 where 货位名称=?"));
     BareStatement catalogue = db.prepare(catalogueCheck(db));
     struct Side {
@@ -332,26 +336,47 @@ void BM_ApproveTransfer_BareSql(benchmark::State &state)
         if (!right.found(by) || !head.query(number).next() || head.integer(1) == 0) qFatal("bare approval refused");
         head.reset();
         if (flag.exec(date, number) != 1) qFatal("bare approval refused");
-        QSet<QByteArray> checked;
+        posted.exec(number);
+        struct Line {
+            QByteArray out, in, code;
+            double quantity, amount, packSize;
+            QString ratios, units;
+        };
+        const auto copied = [](const QByteArray &bytes) { return QByteArray(bytes.constData(), bytes.size()); };
+        QList<Line> read;
         lines.query(number);
-        while (lines.next()) {
-            const QByteArray code = lines.text(2);
-            const double quantity = lines.real(3), amount = lines.real(4), packSize = lines.real(5);
-            const QString ratios = lines.string(6), units = lines.string(7);
-            for (const auto &[location, sign] : {std::pair{lines.text(0), -1.0}, std::pair{lines.text(1), 1.0}}) {
-                if (!checked.contains(location)) {
-                    if (!known.found(location) || !catalogue.found(location)) qFatal("bare approval: no location");
-                    checked.insert(QByteArray(location.constData(), location.size()));
-                }
-                Side *side = sides.value(location);
-                if (!side || !side->read.query(code).next()) qFatal("bare approval: no stock row");
-                const double now = side->read.real(0) + sign * quantity;
-                side->read.reset();
-                side->update.exec(sign * quantity, sign * amount, combinedStockOfSmallest(now, packSize, ratios, units),
-                                  code);
-                move.exec(location, sign * amount, date, sign * quantity, code);
-            }
+        while (lines.next())
+            read.append({copied(lines.text(0)), copied(lines.text(1)), copied(lines.text(2)), lines.real(3),
+                         lines.real(4), lines.real(5), lines.string(6), lines.string(7)});
+        lines.reset();
+        QSet<QByteArray> checked;
+        const auto check = [&](const QByteArray &location) {
+            if (checked.contains(location)) return;
+            if (!known.found(location) || !catalogue.found(location)) qFatal("bare approval: no location");
+            checked.insert(location);
+        };
+        // the stock test of each product and out-location, before anything moves
+        QHash<QPair<QByteArray, QByteArray>, double> needed;
+        for (const Line &l : read)
+            needed[{l.code, l.out}] += l.quantity;
+        for (auto n = needed.cbegin(); n != needed.cend(); ++n) {
+            check(n.key().second);
+            Side *side = sides.value(n.key().second);
+            if (!side || !side->read.query(n.key().first).next()) qFatal("bare approval: no stock row");
+            if (side->read.real(0) + 1e-9 < n.value()) qFatal("bare approval: stock short");
+            side->read.reset();
         }
+        for (const Line &l : read)
+            for (const auto &[location, sign] : {std::pair{l.out, -1.0}, std::pair{l.in, 1.0}}) {
+                check(location);
+                Side *side = sides.value(location);
+                if (!side || !side->read.query(l.code).next()) qFatal("bare approval: no stock row");
+                const double now = side->read.real(0) + sign * l.quantity;
+                side->read.reset();
+                side->update.exec(sign * l.quantity, sign * l.amount,
+                                  combinedStockOfSmallest(now, l.packSize, l.ratios, l.units), l.code);
+                move.exec(location, sign * l.amount, date, sign * l.quantity, l.code);
+            }
         log.exec(date, byName, QByteArrayLiteral("审核库存调拨单据,单据号为:") + number, by);
         db.commit();
     }

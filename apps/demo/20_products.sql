@@ -168,3 +168,13 @@ INSERT INTO "门店仓库" (货位,编码,数量,金额,日期,标记,组合库�
 INSERT INTO "门店仓库" (货位,编码,数量,金额,日期,标记,组合库存) VALUES ('门店仓库','B8S44',6,96,'2025-01-01',0,'1箱');
 INSERT INTO "门店仓库" (货位,编码,数量,金额,日期,标记,组合库存) VALUES ('门店仓库','B8S45',8,60,'2025-01-01',0,'1箱');
 INSERT INTO "门店仓库" (货位,编码,数量,金额,日期,标记,组合库存) VALUES ('门店仓库','B8S46',40,100,'2025-01-01',0,'1箱');
+
+-- Opening stock: every stock row above came in on 2025-01-01 through an approved other receipt, one per location
+-- (its lines are the rows, at 进价 per smallest unit), with the 库存3 rows its approval wrote, so the movements
+-- agree with the location tables and 库存 from the first day.
+INSERT INTO 其它入库主 (单号,发票号,货位,备注,供应商,公司名,摘要,账户,本次付款,发票号码,附加说明,数量合计,金额合计,审核标志,日期,时间,操作员,预发生款) VALUES ('OJ20250101080000','','一号仓库','','','','期初入库','',0,'','期初库存',0,0,1,'2025-01-01','08:00:00','张经理',0);
+INSERT INTO 其它入库主 (单号,发票号,货位,备注,供应商,公司名,摘要,账户,本次付款,发票号码,附加说明,数量合计,金额合计,审核标志,日期,时间,操作员,预发生款) VALUES ('OJ20250101080100','','门店仓库','','','','期初入库','',0,'','期初库存',0,0,1,'2025-01-01','08:01:00','张经理',0);
+INSERT INTO 其它入库子 (序号,单号,编码,条码,品名,单位,进价,入库仓库,数量,金额,新进,大单位,件数量,进率,件进价,原进价) SELECT row_number() OVER (ORDER BY s.编码),'OJ20250101080000',s.编码,' ',p.品名,'',p.进价,'一号仓库',s.数量,s.金额,'0',substr(p.单位,1,1),s.数量,1,p.进价,p.进价 FROM "一号仓库" s JOIN 商品 p ON p.编码=s.编码 WHERE s.数量<>0;
+INSERT INTO 其它入库子 (序号,单号,编码,条码,品名,单位,进价,入库仓库,数量,金额,新进,大单位,件数量,进率,件进价,原进价) SELECT row_number() OVER (ORDER BY s.编码),'OJ20250101080100',s.编码,' ',p.品名,'',p.进价,'门店仓库',s.数量,s.金额,'0',substr(p.单位,1,1),s.数量,1,p.进价,p.进价 FROM "门店仓库" s JOIN 商品 p ON p.编码=s.编码 WHERE s.数量<>0;
+UPDATE 其它入库主 SET 金额合计=(SELECT round(sum(l.金额),2) FROM 其它入库子 l WHERE l.单号=其它入库主.单号) WHERE 单号 IN ('OJ20250101080000','OJ20250101080100');
+INSERT INTO 库存3 (货位,金额,日期,标记,数量,编码) SELECT l.入库仓库,l.金额,'2025-01-01',0,l.数量,l.编码 FROM 其它入库子 l WHERE l.单号 IN ('OJ20250101080000','OJ20250101080100') ORDER BY l.单号,l.序号;

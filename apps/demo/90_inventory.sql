@@ -13,5 +13,4 @@ UPDATE 商品 SET 下限=6 WHERE 编码='B3S20';
 UPDATE 商品 SET 生产日期='2026-11-20' WHERE 编码<>'B3S20' AND 保质期 IN ('180','240','270');
 
 -- Borrowers of goods lent out
-INSERT INTO 借货人表 (编码,联系人,电话,住址) VALUES ('JH01','周师傅','13900000001','幸福路90号');
 INSERT INTO 借货人表 (编码,联系人,电话,住址) VALUES ('JH02','吴阿姨','13900000002','幸福路12号');

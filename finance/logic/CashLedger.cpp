@@ -13,6 +13,10 @@ AppError missingAccount(const QString &account)
     return makeError(QStringLiteral("银行账户“%1”已不在银行帐户表中，不能过账!").arg(account));
 }
 
+// Postings name an account; where an older set holds two accounts of one name, the one of the lowest 编号 alone
+// is meant, so a posting never moves two balances.
+const QString kOneAccount = QStringLiteral("账户名称=? and 编号=(select min(编号) from 银行帐户表 where 账户名称=?)");
+
 double debitOf(const JournalEntry &e)
 {
     return e.side == Side::Debit ? e.amount.toDouble() : 0.0;
@@ -37,7 +41,7 @@ QString CashLedger::journalStamp()
 Result<Money> CashLedger::accountBalance(const QString &account) const
 {
     Result<QVariant> balance =
-        m_data.scalar(QStringLiteral("select 期未额 from 银行帐户表 where 账户名称=?"), {account});
+        m_data.scalar(QStringLiteral("select 期未额 from 银行帐户表 where ") + kOneAccount, {account, account});
     if (!balance) return balance.error();
     if (!balance->isValid()) return missingAccount(account);
     return Money::fromDouble(balance->toDouble());
@@ -47,9 +51,9 @@ Result<Money> CashLedger::moveBalance(const QString &account, Side side, Money a
 {
     const double delta = balanceSign(side) * amount.toDouble();
     // relative, rounded to cents by the database: concurrent postings add up, nothing is overwritten
-    Result<QSqlQuery> moved =
-        m_data.run(QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where 账户名称=?"),
-                   {delta, account});
+    Result<QSqlQuery> moved = m_data.run(
+        QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where ") + kOneAccount,
+        {delta, account, account});
     if (!moved) return moved.error();
     if (moved->numRowsAffected() < 1) return missingAccount(account);
     return accountBalance(account);

@@ -18,6 +18,7 @@ namespace finance {
 namespace {
 const QString kCardEmpty = QStringLiteral("提示:会员账号余额不够!请充值!");
 const QString kCardShort = QStringLiteral("提示:会员账号余额不够,请充值后再支付!");
+const QString kCardUnknown = QStringLiteral("没有找到此会员!");
 
 QString col(QStringView name)
 {
@@ -84,18 +85,31 @@ Result<int> openRowCount(const Tdata &data, const SettlementSideInfo &s, const Q
     return n->toInt();
 }
 
-// The member card pays the receipt: the card debited with the sale's points added, the receipt approved.
+// The member card pays the receipt, or takes a refund: the card debited (credited for a negative amount) with
+// the points of the part of the document this amount pays, the receipt approved. The approval moves the account
+// either way: a card payment books the money when the card is spent (a top-up books none), so a refund onto the
+// card takes it back out, and card and account stay in step.
 Result<void> payFromCard(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
-                         const SettlementInput &in, Money amount, const QString &number)
+                         const SettlementInput &in, const DebtRow &row, Money amount, const QString &number)
 {
     Result<double> points = masterdata::salePoints(data, in.document.trimmed());
     if (!points) return points.error();
-    if (Result<void> charged = masterdata::chargeMemberCard(data, in.card.trimmed(), amount, *points, kCardShort);
+    const double earned = masterdata::paymentPoints(*points, row.due - row.waived, row.settled, amount);
+    const bool refund = amount < Money();
+    if (Result<void> charged =
+            masterdata::chargeMemberCard(data, in.card.trimmed(), amount, earned, refund ? kCardUnknown : kCardShort);
         !charged)
         return charged;
     Result<bool> approved = approveSettlementRow(data, s, by, number);
     if (!approved) return approved.error();
     return {};
+}
+
+const DebtRow *chosenRow(const QList<DebtRow> &rows, const SettlementInput &in)
+{
+    for (const DebtRow &r : rows)
+        if (r.document == in.document.trimmed() && r.code == in.code.trimmed()) return &r;
+    return nullptr;
 }
 } // namespace
 
@@ -155,7 +169,9 @@ Result<SettlementOutcome> applySettlement(const Tdata &data, const SettlementSid
             return written.error();
         // a card pays only a receipt that was written; an offset row takes nothing from the card
         if (byCard && !outcome.approved) {
-            if (Result<void> paid = payFromCard(data, s, by, in, *plan->receipt, outcome.receiptNumber); !paid)
+            if (Result<void> paid =
+                    payFromCard(data, s, by, in, *chosenRow(*rows, in), *plan->receipt, outcome.receiptNumber);
+                !paid)
                 return paid.error();
             outcome.approved = true;
         }

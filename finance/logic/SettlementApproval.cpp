@@ -29,36 +29,22 @@ JournalEntry postingOf(const SettlementSideInfo &s, const SettlementRow &row, bo
                            row.date, row.invoice);
 }
 
-// The open rows a deleted settlement had settled, open again.
+// The open rows a deleted settlement had settled, open again by exactly its amount: a negative row owes again
+// what it owed before (after its 去零头), not its amount due.
 Result<void> reopenSettledRows(const Tdata &data, const SettlementSideInfo &s, const SettlementRow &row)
 {
     const QString settled = col(s.settledColumn), owed = col(s.owedColumn);
-    if (row.amount.isPositive()) {
-        Result<QSqlQuery> done =
-            data.run(QStringLiteral("update %1 set 付清状态='未付清',%2=round(cast(%2-? as numeric),2),"
-                                    "%3=round(cast(%3+? as numeric),2) where 处理单据=?")
-                         .arg(col(s.debtTable), settled, owed),
-                     {row.amount.toDouble(), row.amount.toDouble(), row.document});
-        if (!done) return done.error();
-        return {};
+    QString sql = QStringLiteral("update %1 set 付清状态='未付清',%2=round(cast(%2-? as numeric),2),"
+                                 "%3=round(cast(%3+? as numeric),2) where 处理单据=?")
+                      .arg(col(s.debtTable), settled, owed);
+    QVariantList values{row.amount.toDouble(), row.amount.toDouble(), row.document};
+    if (!row.amount.isPositive()) {
+        sql += QStringLiteral(" and %1=?").arg(col(s.partyColumn));
+        values << row.party;
     }
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update %1 set 付清状态='未付清',%2=0,%3=? where 处理单据=? and %4=?")
-                     .arg(col(s.debtTable), settled, owed, col(s.partyColumn)),
-                 {row.amount.toDouble(), row.document, row.party});
+    Result<QSqlQuery> done = data.run(sql, values);
     if (!done) return done.error();
     return {};
-}
-
-// The original's test for an offset settlement: the party's first open row settled by exactly this amount
-// names the document "0".
-Result<bool> isOffsetRow(const Tdata &data, const SettlementSideInfo &s, const SettlementRow &row)
-{
-    Result<QVariant> doc = data.scalar(QStringLiteral("select 处理单据 from %1 where %2=? and %3=? limit 1")
-                                           .arg(col(s.debtTable), col(s.partyColumn), col(s.settledColumn)),
-                                       {row.party, row.amount.toDouble()});
-    if (!doc) return doc.error();
-    return doc->isValid() && doc->toString() == QStringLiteral("0");
 }
 } // namespace
 
@@ -167,13 +153,10 @@ Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &
 {
     Result<SettlementRow> row = readSettlementRow(data, s, number.trimmed());
     if (!row) return row.error();
-    const bool offsetCandidate =
-        s.side == SettlementSide::Receipt ? row->amount < Money() : row->remark.trimmed() == offsetRemark();
-    if (offsetCandidate) {
-        Result<bool> offset = isOffsetRow(data, s, *row);
-        if (!offset) return offset.error();
-        if (*offset) return makeError(QStringLiteral("此单据为正负冲账产生的单据,不能删除!"), {}, ErrorKind::Refused);
-    }
+    // a zero settlement netted the party's negative rows against the document: deleting it would open the document
+    // again at its full amount while the credit stays consumed
+    if (row->amount.isZero())
+        return makeError(QStringLiteral("此单据为正负冲账产生的单据,不能删除!"), {}, ErrorKind::Refused);
     if (s.side == SettlementSide::Receipt && row->approved)
         return makeError(QStringLiteral("审核的单据,不能删除!"), {}, ErrorKind::Refused);
     return {};

@@ -24,7 +24,8 @@ Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &side
                                const QStringList &numbers);
 // Every unapproved row of the side, whatever a register lists.
 Result<int> approveAllSettlements(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by);
-// The refusals a delete meets before its question: an offset settlement, an approved receipt.
+// The refusals a delete meets before its question: a zero settlement (it netted negative rows), an approved
+// receipt.
 Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &side, const QString &number);
 // Deletes one receipt or payment in one transaction: its log row; for an approved payment the reversing
 // journal row and balance (an account missing from 银行帐户表 stops it first); the settled open rows reopened;

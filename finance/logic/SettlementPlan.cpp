@@ -18,11 +18,12 @@ bool HasPositiveDebts(const QList<DebtRow> &rows)
 }
 
 namespace {
-// The rest owed of a row: its outstanding amount less the credit while positive rows remain, else its amount due.
+// The rest owed of a row: its outstanding amount less the credit while positive rows remain, else its outstanding
+// amount (a negative row pays back what is still owed after its 去零头, not its amount due).
 Money restOwedOf(const DebtRow &row, const QList<DebtRow> &rows)
 {
     if (HasPositiveDebts(rows) && row.owed.isPositive()) return row.owed + NegativeDebtSum(rows);
-    return row.due;
+    return row.owed;
 }
 
 AppError invalidAmount(const QString &text)

@@ -21,7 +21,7 @@ bool HasPositiveDebts(const QList<DebtRow> &rows);
 // What the settlement panel shows for one open row; the texts as the labels show them.
 struct SettlementPanel {
     QString due, waived, settled, occurred;
-    QString restOwed; // 尚欠款: the outstanding amount less the credit, or the amount due of a negative row
+    QString restOwed; // 尚欠款: the outstanding amount, less the credit on a positive row
     QString credit;   // 应扣款
     QString amount;   // the amount box, the rest owed at first
 };

@@ -1,8 +1,5 @@
 #include "finance/windows/CashPaymentDialog.h"
 
-#include "finance/logic/CashLedger.h"
-
-#include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/logic/devices/ReceiptTail.h"
@@ -64,6 +61,13 @@ void Tfrm_xjshouk::setSale(Money due, const QString &account)
 
 void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
 {
+    // the received amount goes out only as a number: an empty box or a lone "." sends no frame
+    const auto isNumber = [](const QString &text) {
+        bool number = false;
+        text.trimmed().toDouble(&number);
+        return number;
+    };
+    if (indicator == QStringLiteral("3") && (!isNumber(value) || !isNumber(dueText()))) return;
     // the back office opens the display at the dialog's first send: port 1, else port 2
     if (!m_displayTried && !customerDisplayOpen()) {
         m_displayTried = true;
@@ -112,14 +116,6 @@ void registerCashSaleHooks()
         dialog.setSale(due, account);
         dialog.exec();
         return dialog.payment();
-    });
-    // the takings of the paid sale, inside its transaction: 销售收款出入 of the amount due under the SK number
-    setCashTakingsStep([](const Tdata &data, const CashSalePayment &payment, const QString &,
-                          const OperatorContext &) -> Result<void> {
-        Result<Money> posted = CashLedger(data).PostCashJournal(journalEntryFor(
-            CashEvent::CashSale, payment.account, payment.amount, payment.receiptNumber, todayText(), QString()));
-        if (!posted) return posted.error();
-        return {};
     });
 }
 

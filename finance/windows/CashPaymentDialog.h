@@ -36,7 +36,7 @@ class Tfrm_xjshouk : public CashDialogBase {
     bool m_displayTried = false;
 };
 
-// Registers the dialog for the sales window's "本单现金收款" and the takings step of the paid sale.
+// Registers the dialog for the sales window's "本单现金收款".
 void registerCashSaleHooks();
 
 } // namespace finance

@@ -21,9 +21,11 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -139,6 +141,17 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
     refresh();
 }
 
+void DebtRegisterForm::shapeColumns()
+{
+    // the grid: 订单号, 处理单据, the party, the code, the dates and amounts, 录入日期, 付清状态, 备注, and on the
+    // payables side 发票号 last; the receivables' list reads 发票号 without showing it
+    QHeaderView *titles = m_grid->view()->horizontalHeader();
+    if (const int document = m_grid->columnOf(QStringLiteral("处理单据")); document >= 0)
+        titles->moveSection(titles->visualIndex(document), 1);
+    if (const int invoice = m_grid->columnOf(QStringLiteral("发票号")); invoice >= 0)
+        m_grid->view()->setColumnHidden(invoice, m_side.side == SettlementSide::Receipt);
+}
+
 QString DebtRegisterForm::text(int row, QStringView column) const
 {
     return m_grid->value(row, column.toString()).toString();
@@ -151,6 +164,7 @@ void DebtRegisterForm::refresh()
                                        m_party->text(), m_state->currentText()});
     if (Result<void> loaded = m_model->load(m_data, s.sql, s.values); !loaded) return showError(loaded.error());
     m_model->fetchAll();
+    shapeColumns();
     m_grid->refreshFooters();
     if (m_grid->rowCount() > 0 && m_grid->currentRow() < 0) m_grid->selectRow(0);
 }

@@ -34,6 +34,7 @@ class DebtRegisterForm : public QDialog {
 
   private:
     QString text(int row, QStringView column) const;
+    void shapeColumns(); // the grid's order and shown columns over the list's
 
     Tdata &m_data;
     const SettlementSideInfo &m_side;

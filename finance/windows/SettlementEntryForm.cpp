@@ -286,6 +286,8 @@ void SettlementEntryForm::allocate()
     if (!amount) return prompts().information(promptTitle(), amount.error().message);
     m_amount->setText(checked.amount);
     if (in.byCard) {
+        // the card path approves the receipt: an operator without that right is refused before being asked
+        if (!checkRight(m_data, QStringLiteral("审核单据"))) return;
         const QString question =
             QStringLiteral("    请注意：使用会员卡余额支付将直接对付款记录进行审核，审核后不能再修改和删除,\r\r"
                            "并且将扣除会员卡的[账户余额],是否确认使用会员卡余额支付?");

@@ -31,3 +31,15 @@ Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo)
 {
     return addItems(siteComboItems(data), combo, false);
 }
+
+void showComboText(QComboBox *combo, const QString &text)
+{
+    if (combo->isEditable()) return combo->setCurrentText(text);
+    if (text.isEmpty()) return combo->setCurrentIndex(-1);
+    int at = combo->findText(text);
+    if (at < 0) {
+        combo->addItem(text);
+        at = combo->count() - 1;
+    }
+    combo->setCurrentIndex(at);
+}

@@ -14,3 +14,6 @@ Result<void> FillComboByKind(const Tdata &data, int kind, QComboBox *combo);
 Result<void> AddComboItemsByKind(const Tdata &data, int kind, QComboBox *combo);
 // Adds the sales sites and then "所有站点" after the box's items.
 Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo);
+// Shows a stored `text` in a box of listed items: the item with that text, added to the list first when the
+// list lacks it (a value the list no longer holds is kept, never replaced); "" leaves no item chosen.
+void showComboText(QComboBox *combo, const QString &text);

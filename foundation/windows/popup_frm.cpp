@@ -72,3 +72,11 @@ void Tfrm_popup::setRowsRead(qint64 rows)
 {
     if (m_rows) m_rows->setText(QStringLiteral("已读取 %1 行").arg(rows));
 }
+
+void runWithWaitBox(QWidget *owner, const std::function<void()> &step)
+{
+    Tfrm_popup wait(owner);
+    wait.setWindowModality(Qt::NonModal);
+    wait.popUp();
+    step();
+}

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,3 +29,7 @@ class Tfrm_popup : public QWidget {
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancel = nullptr;
 };
+
+// Runs `step` while a wait box over `owner` shows it is busy. The box is not modal: it takes no click (or the
+// release of a pressed button) from the windows behind it.
+void runWithWaitBox(QWidget *owner, const std::function<void()> &step);

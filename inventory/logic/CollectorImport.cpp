@@ -76,6 +76,11 @@ Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString 
             outcome.refusedLines << QStringLiteral("第%1行: %2").arg(i + 1).arg(quantity.error().message);
             continue;
         }
+        // a count below zero is refused, as the grid refuses a typed "-"
+        if (*quantity < 0) {
+            outcome.refusedLines << QStringLiteral("第%1行: 数量[%2]不能小于0!").arg(i + 1).arg(quantityText);
+            continue;
+        }
         Result<QSqlQuery> row = data.run(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,?,'')").arg(table.name),
                                          {barcode, *quantity});
         if (!row) return row.error();
@@ -86,13 +91,14 @@ Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString 
 }
 
 Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
-                                                   const QString &location, int batch, const CollectorTable &table)
+                                                   const QString &location, int batch, const CollectorTable &table,
+                                                   const CollectorLineMaker &newLine)
 {
     TransactionScope tx(data);
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral("select autoid,txm,pdsl,drsm from %1%2 order by autoid limit ?")
-                     .arg(table.name, table.skipsNoted ? QStringLiteral(" where drsm=''") : QString()),
-                 {batch});
+    // rows already refused keep their note and are passed over, so they never hold back the rows behind them
+    Result<QSqlQuery> q = data.run(
+        QStringLiteral("select autoid,txm,pdsl,drsm from %1 where drsm='' order by autoid limit ?").arg(table.name),
+        {batch});
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     struct Row {
@@ -109,23 +115,37 @@ Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<Docu
 
     QList<DocumentLine> working = lines;
     CollectorImportOutcome outcome;
+    const auto refuse = [&](const Row &row, const QString &note) -> Result<void> {
+        Result<QSqlQuery> noted =
+            data.run(QStringLiteral("update %1 set drsm=? where autoid=?").arg(table.name), {note, row.id});
+        if (!noted) return noted.error();
+        outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + note;
+        return {};
+    };
     for (const Row &row : batchRows) {
-        if (table.positiveOnly && !(row.quantity > 0)) {
-            outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + row.note;
+        // a row stored before counts were checked at reading
+        if (row.quantity < 0 || (table.positiveOnly && !(row.quantity > 0))) {
+            const QString note =
+                table.positiveOnly ? QStringLiteral("数量[%1]不是大于0的数字") : QStringLiteral("数量[%1]不能小于0!");
+            if (Result<void> r = refuse(row, note.arg(row.quantity)); !r) return r.error();
             continue;
         }
         Result<LineProduct> product = findProductByBarcode(data, row.barcode);
         if (!product) {
             if (product.error().kind == ErrorKind::Driver || product.error().kind == ErrorKind::Busy)
                 return product.error();
-            const QString note = product.error().kind == ErrorKind::Refused ? product.error().message : kUnknownBarcode;
-            Result<QSqlQuery> noted =
-                data.run(QStringLiteral("update %1 set drsm=? where autoid=?").arg(table.name), {note, row.id});
-            if (!noted) return noted.error();
-            outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + note;
+            if (Result<void> r =
+                    refuse(row, product.error().kind == ErrorKind::Refused ? product.error().message : kUnknownBarcode);
+                !r)
+                return r.error();
             continue;
         }
-        applyScan(working, *product, row.quantity, mode, location);
+        if (!mergeScan(working, *product, row.quantity, mode)) {
+            Result<DocumentLine> added =
+                newLine ? newLine(*product, row.quantity, location) : lineForProduct(*product, location, row.quantity);
+            if (!added) return added.error();
+            working << *added;
+        }
         Result<QSqlQuery> gone = data.run(QStringLiteral("delete from %1 where autoid=?").arg(table.name), {row.id});
         if (!gone) return gone.error();
         outcome.imported << row.barcode.trimmed();

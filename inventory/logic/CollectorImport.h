@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class Tdata;
 
 namespace inventory {
@@ -22,30 +24,30 @@ struct CollectorFileLayout {
 // Refuses equal columns ("条码和数量不能在同一列!") and columns outside 1 to 5.
 Result<void> checkCollectorLayout(const CollectorFileLayout &layout);
 
-// The work table a window's collector rows go through: input_pdj_tab (receipts) or sell_pdj_tab (sales). With
-// positiveOnly a quantity that is not a number above 0 is kept in the table with a note and never imported.
+// The work table a window's collector rows go through: input_pdj_tab (receipts), sell_pdj_tab (sales) or pdj_tab
+// (stocktakes). With positiveOnly a quantity that is not a number above 0 is kept in the table with a note and
+// never imported.
 struct CollectorTable {
     QString name = QStringLiteral("input_pdj_tab");
     bool positiveOnly = false;
-    // A batch takes only rows without a note, so rows left with one never block the later batches.
-    bool skipsNoted = false;
 };
 inline CollectorTable saleCollectorTable()
 {
     return {QStringLiteral("sell_pdj_tab"), true};
 }
-// The stocktake's rows (pdj_tab): a count may be 0.
+// The stocktake's rows: a count may be 0.
 inline CollectorTable stocktakeCollectorTable()
 {
-    return {QStringLiteral("pdj_tab"), false, true};
+    return {QStringLiteral("pdj_tab"), false};
 }
 
 struct CollectorReadOutcome {
     int rowsStored = 0;       // rows now in input_pdj_tab
-    QStringList refusedLines; // "第3行: …" for each line whose quantity is not a number
+    QStringList refusedLines; // "第3行: …" for each line whose quantity is not a number ≥ 0
 };
 // Replaces the rows of input_pdj_tab with the file's lines (GBK text), in one transaction. A line with an
-// empty bar code or quantity is skipped; a line whose quantity is not a number is named in refusedLines.
+// empty bar code or quantity is skipped; a line whose quantity is not a number ≥ 0 is named in refusedLines
+// (a positiveOnly table keeps it with its note instead).
 // An unreadable file: "打开文件出错!请检查文件格式", the table unchanged.
 Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
                                                const CollectorFileLayout &layout, const CollectorTable &table = {});
@@ -54,12 +56,19 @@ struct CollectorImportOutcome {
     QStringList imported; // bar codes whose line was added or changed
     QStringList refused;  // "bar code: reason" for rows left in the work table with that note
 };
-// Feeds up to `batch` rows of input_pdj_tab (autoid order) into the lines as the bar-code box would. A row is
-// deleted from the work table only when its line was added or changed; a row without exactly one product not
-// retired stays with its note. The lines change only when the work table's changes were committed.
+// A new line of a product the collector brought, as the entry window makes a typed one (its price rule and
+// default discount).
+using CollectorLineMaker =
+    std::function<Result<DocumentLine>(const LineProduct &product, double quantity, const QString &location)>;
+// Feeds up to `batch` rows of the work table without a note (autoid order) into the lines as the bar-code box
+// would; a product not yet on a line in its base unit gets a line from `newLine` (lineForProduct without one).
+// A row is deleted from the work table only when its line was added or changed; a row without exactly one
+// product not retired, or with a quantity below 0, stays with its note and is passed over by later batches.
+// The lines change only when the work table's changes were committed.
 Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
                                                    const QString &location, int batch = 100,
-                                                   const CollectorTable &table = {});
+                                                   const CollectorTable &table = {},
+                                                   const CollectorLineMaker &newLine = {});
 // The work table's rows as the import window lists them (条形码, 数量, 错误信息), and their count.
 SqlStatement collectorRowsStatement(const CollectorTable &table = {});
 Result<int> collectorRowCount(const Tdata &data, const CollectorTable &table = {});

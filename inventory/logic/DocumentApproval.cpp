@@ -113,7 +113,8 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
         !log)
         return log.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
-    return ApprovalOutcome{*booked, *booked ? Money::fromCents(kind.ledgerSign * head->total.cents()) : Money()};
+    return ApprovalOutcome{*booked, *booked ? Money::fromCents(kind.ledgerSign * head->total.cents()) : Money(),
+                           kind.ledger != LedgerEffect::None && head->total.isPositive()};
 }
 
 Result<void> DocumentEngine::approveRefusal(const DocumentKindInfo &kind, const QString &number)

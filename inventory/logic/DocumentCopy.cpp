@@ -83,7 +83,7 @@ Result<QString> DocumentEngine::copy(const DocumentKindInfo &source, const QStri
     if (*heads != 1)
         return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
     QList<std::pair<QString, QVariant>> line = {{QStringLiteral("单号"), newNumber}};
-    if (source.kind == target.kind) line.append({QStringLiteral("生产日期"), todayText()});
+    if (source.kind == target.kind && source.copyRedatesLines) line.append({QStringLiteral("生产日期"), todayText()});
     Result<int> lines = copyRows(m_data, source.lineTable, target.lineTable, source, target, line, number.trimmed());
     if (!lines) return lines.error();
     const QString verb = source.kind == target.kind ? QStringLiteral("复制") : QStringLiteral("整单退货,新增");

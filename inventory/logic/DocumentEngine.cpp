@@ -54,21 +54,13 @@ Result<QStringList> DocumentEngine::unapprovedNumbers(const DocumentKindInfo &ki
 
 QStringList DocumentEngine::lookupSortColumns(const DocumentKindInfo &kind) const
 {
-    return {QStringLiteral("单号"),
-            QStringLiteral("备注"),
-            kind.columns.partyCode.toString(),
-            kind.columns.partyName.toString(),
-            QStringLiteral("金额合计"),
-            QStringLiteral("审核标志"),
-            QStringLiteral("日期"),
-            QStringLiteral("时间"),
-            QStringLiteral("操作员")};
+    return lookupSortColumnsOf(kind);
 }
 
 Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const
 {
     const QString sortName =
-        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("日期") : filter.sortColumn.trimmed();
+        filter.sortColumn.trimmed().isEmpty() ? lookupDefaultSortOf(kind) : filter.sortColumn.trimmed();
     Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
     // names sort as the shop knows them (the GBK order), numbers by value

@@ -5,7 +5,6 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/logic/text/GbkCodec.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
@@ -44,11 +43,6 @@ Result<std::optional<StoredProduct>> storedProduct(StatementCache &statements, c
     return std::optional<StoredProduct>(p);
 }
 
-QString baseUnitOf(const ProductUnits &units)
-{
-    return gbk::leftBytes(units.unitText.trimmed(), 2);
-}
-
 bool finite(double v)
 {
     return std::isfinite(v) && std::fabs(v) <= 1e15;
@@ -66,10 +60,9 @@ Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, Doc
     const QString where = QStringLiteral("第%1行[%2]: ").arg(sequence).arg(line.productCode);
     if (!finite(line.enteredQuantity) || !finite(line.enteredPrice) || !finite(line.discount))
         return makeError(where + QStringLiteral("数量、进价或折扣不是有效的数字!"), {}, ErrorKind::Invalid);
-    if (line.enteredUnit.trimmed().isEmpty()) line.enteredUnit = baseUnitOf(p.units);
-    Result<double> factor = lineUnitFactor(p.units, p.unitNames, line.enteredUnit);
+    line.enteredUnit = storedLineUnit(p.units, line.enteredUnit);
+    Result<double> factor = storedLineFactor(p.units, p.unitNames, line.enteredUnit);
     if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);
-    line.enteredUnit = line.enteredUnit.trimmed();
     line.location = line.location.trimmed();
     line.sequence = sequence;
     line.quantity = line.enteredQuantity * *factor;

@@ -92,6 +92,17 @@ Result<double> lineUnitFactor(const ProductUnits &units, const QStringList &unit
     return factor;
 }
 
+QString storedLineUnit(const ProductUnits &units, const QString &entered)
+{
+    const QString unit = entered.trimmed();
+    return unit.isEmpty() ? gbk::leftBytes(units.unitText.trimmed(), 2) : unit;
+}
+
+Result<double> storedLineFactor(const ProductUnits &units, const QStringList &unitNames, const QString &entered)
+{
+    return lineUnitFactor(units, unitNames, storedLineUnit(units, entered));
+}
+
 Result<UnitChoice> chooseLineUnit(const LineProduct &product, const QString &typed, double basePrice)
 {
     QString unit = typed.trimmed();
@@ -146,8 +157,7 @@ DocumentLine lineForProduct(const LineProduct &product, const QString &location,
     return l;
 }
 
-void applyScan(QList<DocumentLine> &lines, const LineProduct &product, double quantity, ScanMode mode,
-               const QString &location)
+bool mergeScan(QList<DocumentLine> &lines, const LineProduct &product, double quantity, ScanMode mode)
 {
     for (DocumentLine &l : lines) {
         if (l.productCode != product.code || l.enteredUnit != product.baseUnit) continue;
@@ -162,10 +172,16 @@ void applyScan(QList<DocumentLine> &lines, const LineProduct &product, double qu
             l.enteredQuantity = quantity;
             break;
         case ScanMode::Keep:
-            return;
+            return true;
         }
         l.amount = lineAmount(l.enteredQuantity, l.enteredPrice, l.discount);
-        return;
+        return true;
     }
-    lines << lineForProduct(product, location, quantity);
+    return false;
+}
+
+void applyScan(QList<DocumentLine> &lines, const LineProduct &product, double quantity, ScanMode mode,
+               const QString &location)
+{
+    if (!mergeScan(lines, product, quantity, mode)) lines << lineForProduct(product, location, quantity);
 }

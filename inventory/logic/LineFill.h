@@ -44,6 +44,10 @@ struct UnitChoice {
 Result<UnitChoice> chooseLineUnit(const LineProduct &product, const QString &typed, double basePrice);
 // Smallest units in one `unit` of the product; refused as above (never 0, never for an undefined unit).
 Result<double> lineUnitFactor(const ProductUnits &units, const QStringList &unitNames, const QString &unit);
+// The unit a line is stored in: the entered one, or the product's base unit when none was entered.
+QString storedLineUnit(const ProductUnits &units, const QString &entered);
+// lineUnitFactor of the stored line's unit: the one conversion of the save and of the stock tests before it.
+Result<double> storedLineFactor(const ProductUnits &units, const QStringList &unitNames, const QString &entered);
 
 // quantity × price × discount, rounded to cents; a discount of 0 makes the line free.
 Money lineAmount(double quantity, double price, double discount);
@@ -57,7 +61,9 @@ DocumentLine lineForProduct(const LineProduct &product, const QString &location,
 
 // How a scanned bar code changes the line already holding its product in its base unit.
 enum class ScanMode { AddOne = 0, SetQuantity = 1, Keep = 2, AddQuantity = 3 };
-// The bar-code box: the first line with the product in its base unit changes by `mode`; without such a line a
-// new one is appended with `quantity`. Amounts follow.
+// The first line with the product in its base unit changes by `mode` (its amount follows); false when no line
+// holds the product in its base unit.
+bool mergeScan(QList<DocumentLine> &lines, const LineProduct &product, double quantity, ScanMode mode);
+// The bar-code box: mergeScan, and without such a line a new one (lineForProduct) is appended with `quantity`.
 void applyScan(QList<DocumentLine> &lines, const LineProduct &product, double quantity, ScanMode mode,
                const QString &location);

@@ -163,15 +163,7 @@ Result<void> OrderDocumentActions::reverseRefusal(const DocumentKindInfo &kind, 
 QStringList OrderDocumentActions::lookupSortColumns(const DocumentKindInfo &kind) const
 {
     if (!isOrder(kind)) return m_inner.lookupSortColumns(kind);
-    return {QStringLiteral("单号"),
-            QStringLiteral("备注"),
-            kind.columns.partyCode.toString(),
-            kind.columns.partyName.toString(),
-            QStringLiteral("金额合计"),
-            QStringLiteral("审核标志"),
-            QStringLiteral("日期"),
-            QStringLiteral("时间"),
-            QStringLiteral("操作员")};
+    return lookupSortColumnsOf(kind);
 }
 
 Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInfo &kind,

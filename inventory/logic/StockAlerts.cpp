@@ -99,6 +99,19 @@ SqlStatement stockAlertStatement()
             {}};
 }
 
+ReportDataSet stockAlertDataSet(const QList<StockAlertRow> &rows)
+{
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const StockAlertRow &r : rows)
+        values << QVariantList{r.code, r.name, r.unit, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall};
+    return ReportDataSet(QStringLiteral("main_q"),
+                         {QStringLiteral("编码"), QStringLiteral("名称"), QStringLiteral("单位"),
+                          QStringLiteral("当前库存"), QStringLiteral("库存上限"), QStringLiteral("库存下限"),
+                          QStringLiteral("超过库存上限"), QStringLiteral("低于库存下限")},
+                         values);
+}
+
 Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by)
 {
     TransactionScope tx(data);

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/SqlStatement.h"
+#include "foundation/logic/report/ReportDataSet.h"
 
 #include <QDate>
 #include <QList>
@@ -28,8 +29,11 @@ struct StockAlertRow {
 // emptied, filled with those rows and read back, with the log row "库存报警查询" (一般). A location without a
 // stock table is refused and named. Rows in code order.
 Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by);
-// The rows 库存报警表 holds now (the print reads them), in name order.
+// The rows 库存报警表 holds now, in name order.
 SqlStatement stockAlertStatement();
+// The print's data set "main_q" of the rows one rebuild returned, in their order: what the window shows is
+// what it prints, whatever another operator's rebuild left in the table since.
+ReportDataSet stockAlertDataSet(const QList<StockAlertRow> &rows);
 
 // One product past its shelf life.
 struct ExpiredProduct {

@@ -11,9 +11,10 @@
 namespace {
 
 // One line through the posting's session: its location table, 库存, 库存2 where asked, one 库存3 row.
-Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int direction)
+Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int direction,
+                      QStringView locationNoun = u"存放仓库")
 {
-    Result<QString> table = tables.locationTable(move.location);
+    Result<QString> table = tables.locationTable(move.location, locationNoun);
     if (!table && (!move.missingLocationLeftOut || table.error().kind != ErrorKind::NotFound)) return table.error();
 
     Result<std::optional<StockPack>> product = tables.packOf(move.productCode);
@@ -50,6 +51,22 @@ Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int dir
     return postLine(tables, move, direction);
 }
 
+Result<QString> postedLineValue(const Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
+{
+    if (!kind.stockAtPurchasePrice) return QStringLiteral("金额");
+    const QString table = kind.lineTable.toString();
+    const QString atCost =
+        QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=%1.编码),0)").arg(table);
+    // a line approved before its value was kept goes back at today's 进价
+    if (!approve) return QStringLiteral("coalesce(记账金额,%1)").arg(atCost);
+    if (Result<QSqlQuery> kept = data.run(
+            QStringLiteral("update %1 set 记账金额=round(cast(%2 as numeric),2) where 单号=?").arg(table, atCost),
+            {number});
+        !kept)
+        return kept.error();
+    return QStringLiteral("记账金额");
+}
+
 Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
                                const QString &moveDate, bool approve)
 {
@@ -65,12 +82,10 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
     else
         return postStocktake(data, kind, number, moveDate, approve);
 
-    // A kind that moves goods at cost values each line at the product's current 进价, not at its own amount.
-    const QString value = kind.stockAtPurchasePrice
-                              ? QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=l.编码),0)")
-                              : QStringLiteral("金额");
-    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,%2 from %3 l where 单号=? order by 序号")
-                                       .arg(kind.lineLocationColumn.toString(), value, kind.lineTable.toString()),
+    Result<QString> value = postedLineValue(data, kind, number, approve);
+    if (!value) return value.error();
+    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,%2 from %3 where 单号=? order by 序号")
+                                       .arg(kind.lineLocationColumn.toString(), *value, kind.lineTable.toString()),
                                    {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();
@@ -83,7 +98,7 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
     }
     StockTableSession tables(data);
     for (const StockLineMove &move : moves)
-        if (Result<void> r = postLine(tables, move, direction); !r) return r;
+        if (Result<void> r = postLine(tables, move, direction, kind.locationNoun); !r) return r;
     return {};
 }
 

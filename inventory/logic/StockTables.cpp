@@ -97,11 +97,11 @@ Result<QSqlQuery *> StockTableSession::run(const QString &sql, const QVariantLis
     return m_statements->run(sql, values);
 }
 
-Result<QString> StockTableSession::locationTable(const QString &location)
+Result<QString> StockTableSession::locationTable(const QString &location, QStringView noun)
 {
     if (const auto known = m_tables.constFind(location); known != m_tables.constEnd()) return *known;
     const AppError missing =
-        makeError(QStringLiteral("警告：下面的存放仓库--[%1]已经被删除!").arg(location), {}, ErrorKind::NotFound);
+        makeError(QStringLiteral("警告：下面的%1--[%2]已经被删除!").arg(noun, location), {}, ErrorKind::NotFound);
     if (!validateStockTableName(location)) return missing;
     Result<QVariant> found = m_statements->value(m_data.dialect().tableExists(), {location});
     if (!found) return found.error(); // a failing read is not remembered

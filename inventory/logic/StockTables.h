@@ -65,7 +65,7 @@ class StockTableSession {
     explicit StockTableSession(const Tdata &data);
     ~StockTableSession();
 
-    Result<QString> locationTable(const QString &location);
+    Result<QString> locationTable(const QString &location, QStringView noun = u"存放仓库");
     // The product's pack data; nullopt when 商品 has no such product.
     Result<std::optional<StockPack>> packOf(const QString &code);
     // The pack data of many products in one pass (in slices), for the packOf calls that follow.

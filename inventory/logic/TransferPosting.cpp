@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "inventory/logic/LineFill.h"
+#include "inventory/logic/StockPosting.h"
 #include "inventory/logic/StockTables.h"
 
 #include <QSet>
@@ -53,8 +54,7 @@ Result<double> smallestUnits(const Tdata &data, const DocumentLine &line)
 {
     Result<LineProduct> product = findLineProduct(data, line.productCode);
     if (!product) return product.error();
-    const QString unit = line.enteredUnit.trimmed().isEmpty() ? product->baseUnit : line.enteredUnit;
-    Result<double> factor = lineUnitFactor(product->unitData, product->units, unit);
+    Result<double> factor = storedLineFactor(product->unitData, product->units, line.enteredUnit);
     if (!factor) return factor.error();
     return line.enteredQuantity * *factor;
 }
@@ -65,19 +65,22 @@ struct Move {
     Money amount;
 };
 
-} // namespace
+// What the lines take out of one location: a product, the location it leaves, a quantity in smallest units.
+struct Need {
+    QString code, out;
+    double quantity = 0;
+};
 
-Result<void> checkTransferLines(const Tdata &data, const QList<DocumentLine> &lines)
+// Refuses with the first out-location that holds less of a product than the lines of that product and
+// location need together.
+Result<void> refuseShortage(const Tdata &data, StockTableSession &tables, const QList<Need> &needs)
 {
-    StockTableSession tables(data);
-    QSet<QString> listed;
     QHash<QPair<QString, QString>, double> needed;
     QList<QPair<QString, QString>> order;
-    for (const DocumentLine &l : lines) {
-        if (Result<void> ok = checkLocations(tables, listed, l.outLocation, l.location, l.sequence); !ok) return ok;
-        const QPair<QString, QString> key{l.productCode, l.outLocation};
+    for (const Need &n : needs) {
+        const QPair<QString, QString> key{n.code, n.out};
         if (!needed.contains(key)) order << key;
-        needed[key] += l.quantity;
+        needed[key] += n.quantity;
     }
     for (const auto &key : order) {
         Result<QString> short_ = shortage(data, tables, key.second, key.first, needed.value(key));
@@ -85,6 +88,20 @@ Result<void> checkTransferLines(const Tdata &data, const QList<DocumentLine> &li
         if (!short_->isEmpty()) return makeError(*short_, {}, ErrorKind::Refused);
     }
     return {};
+}
+
+} // namespace
+
+Result<void> checkTransferLines(const Tdata &data, const QList<DocumentLine> &lines)
+{
+    StockTableSession tables(data);
+    QSet<QString> listed;
+    QList<Need> needs;
+    for (const DocumentLine &l : lines) {
+        if (Result<void> ok = checkLocations(tables, listed, l.outLocation, l.location, l.sequence); !ok) return ok;
+        needs << Need{l.productCode, l.outLocation, l.quantity};
+    }
+    return refuseShortage(data, tables, needs);
 }
 
 Result<QString> transferStockShortage(const Tdata &data, const QList<DocumentLine> &lines, int index)
@@ -107,31 +124,47 @@ Result<QString> transferStockShortage(const Tdata &data, const QList<DocumentLin
 Result<void> postTransfer(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
                           const QString &moveDate, bool approve)
 {
+    Result<QString> value = postedLineValue(data, kind, number, approve);
+    if (!value) return value.error();
+    const QString table = kind.lineTable.toString();
     Result<QSqlQuery> q = data.run(
-        QStringLiteral("select %1,%2,编码,数量,数量*coalesce((select 进价 from 商品 where 商品.编码=l.编码),0),序号,"
-                       "(select count(*) from 商品 where 商品.编码=l.编码) from %3 l where 单号=? order by 序号")
-            .arg(kind.outLocationColumn.toString(), kind.lineLocationColumn.toString(), kind.lineTable.toString()),
+        QStringLiteral("select %1,%2,编码,数量,%3,序号,(select count(*) from 商品 where 商品.编码=%4.编码) from %4 "
+                       "where 单号=? order by 序号")
+            .arg(kind.outLocationColumn.toString(), kind.lineLocationColumn.toString(), *value, table),
         {number});
     if (!q) return q.error();
-    QSqlQuery rows = std::move(q).value();
+    // every line is read before any other statement runs: a server drops the rest of an unread result
+    struct Stored {
+        Move move;
+        int sequence = 0;
+        bool productExists = false;
+    };
+    QList<Stored> stored;
+    for (QSqlQuery rows = std::move(q).value(); rows.next();)
+        stored << Stored{Move{rows.value(0).toString().trimmed(), rows.value(1).toString().trimmed(),
+                              rows.value(2).toString().trimmed(), rows.value(3).toDouble(),
+                              Money::fromDouble(rows.value(4).toDouble())},
+                         rows.value(5).toInt(), rows.value(6).toInt() != 0};
     // one session: each location checked once, each statement prepared once for every line
     StockTableSession tables(data);
     QSet<QString> listed;
     QList<Move> moves;
+    QList<Need> needs;
     QStringList codes;
-    while (rows.next()) {
-        const Move m{rows.value(0).toString().trimmed(), rows.value(1).toString().trimmed(),
-                     rows.value(2).toString().trimmed(), rows.value(3).toDouble(),
-                     Money::fromDouble(rows.value(4).toDouble())};
+    for (const auto &[m, sequence, productExists] : stored) {
         if (m.code.isEmpty()) continue;
         // no side posts alone: every line's two locations are checked before anything moves
-        if (Result<void> ok = checkLocations(tables, listed, m.out, m.in, rows.value(5).toInt()); !ok) return ok;
-        if (rows.value(6).toInt() == 0)
+        if (Result<void> ok = checkLocations(tables, listed, m.out, m.in, sequence); !ok) return ok;
+        if (!productExists)
             return makeError(QStringLiteral("商品[%1]不存在,不能记账!").arg(m.code), {}, ErrorKind::NotFound);
         moves << m;
+        needs << Need{m.code, m.out, m.quantity};
         codes << m.code;
     }
     if (Result<void> r = tables.loadPacks(codes); !r) return r;
+    // the stock may have left since the save: every out-location is tested again, as the save tests it
+    if (approve)
+        if (Result<void> r = refuseShortage(data, tables, needs); !r) return r;
     const int sign = approve ? 1 : -1;
     for (const Move &m : moves) {
         const double q = sign * m.quantity;

@@ -11,6 +11,7 @@
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/popup_frm.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -99,20 +100,30 @@ void Tfrm_kcbj::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (m_shown) return;
     m_shown = true;
-    TBO16CClick();
+    runWithWaitBox(this, [this] { rebuild(); });
 }
 
 void Tfrm_kcbj::TBO16CClick()
 {
+    rebuild();
+}
+
+bool Tfrm_kcbj::rebuild()
+{
     const QString location = m_locationBox->currentIndex() <= 0 ? QString() : m_locationBox->currentText();
     const Result<QList<inventory::StockAlertRow>> rows =
         inventory::RebuildStockAlert(m_data, location, signedInOperator());
-    if (!rows) return showError(rows.error());
+    if (!rows) {
+        showError(rows.error());
+        return false;
+    }
+    m_rows = *rows;
     m_model->setRowCount(0);
     for (const inventory::StockAlertRow &r : *rows) {
         QList<QStandardItem *> row =
             itemRow({r.code, r.unit, r.name, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall});
-        if (r.over)
+        // a row with any 超过库存上限 text (never empty: "0个" when none) is painted yellow on red
+        if (!r.excess.isEmpty())
             for (QStandardItem *item : row) {
                 item->setBackground(Qt::yellow);
                 item->setForeground(Qt::red);
@@ -120,23 +131,21 @@ void Tfrm_kcbj::TBO16CClick()
         m_model->appendRow(row);
     }
     m_grid->view()->horizontalScrollBar()->setValue(0);
+    return true;
 }
 
 void Tfrm_kcbj::SpeedButton1Click()
 {
-    TBO16CClick();
+    if (!rebuild()) return;
     if (m_model->rowCount() == 0) {
         prompts().information(promptTitle(), QStringLiteral("当前没有记录可打印！"));
         return;
     }
-    const SqlStatement statement = inventory::stockAlertStatement();
-    Result<ReportDataSet> rows = ReportDataSet::fromStatement(QStringLiteral("main_q"), m_data, statement.sql);
-    if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);
     if (!header) return showError(header.error());
     Report report;
     report.setTitle(QStringLiteral("库存报警信息报表"));
-    report.addDataSet(*rows);
+    report.addDataSet(inventory::stockAlertDataSet(m_rows)); // the rows of the rebuild just shown
     report.addDataSet(*header);
     report.setMasterDataSet(QStringLiteral("main_q"));
     ShowReportFile(report, QStringLiteral("qmfrf/kcbj1_report.frf"), this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "inventory/logic/StockAlerts.h"
+
 #include <QDialog>
 
 class DataGrid;
@@ -8,8 +10,8 @@ class QStandardItemModel;
 class Tdata;
 
 // 库存报警管理: the products whose whole stock (all locations or the chosen one) lies below their lower
-// limit, rebuilt on showing, on 刷新, on a change of location and before printing; rows above the upper limit
-// are painted yellow with red text. Sort, print, export.
+// limit, rebuilt on showing, on 刷新, on a change of location and before printing (which prints the rows of that
+// rebuild); every row is painted yellow with red text. Sort, print, export.
 class Tfrm_kcbj : public QDialog {
     Q_OBJECT
   public:
@@ -23,10 +25,12 @@ class Tfrm_kcbj : public QDialog {
     void showEvent(QShowEvent *event) override;
 
   private:
+    bool rebuild(); // false after the error was shown
     Tdata &m_data;
     QComboBox *m_locationBox;
     DataGrid *m_grid;
     QStandardItemModel *m_model;
+    QList<inventory::StockAlertRow> m_rows; // the last rebuild's rows, as shown
     bool m_shown = false;
 };
 

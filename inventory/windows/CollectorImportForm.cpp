@@ -148,8 +148,8 @@ void TCollectorImportForm::readFile()
         inventory::readCollectorFile(m_data, m_file->text(), layout, m_setup.table);
     if (!read) return showError(read.error());
     if (!read->refusedLines.isEmpty())
-        prompts().warning(promptTitle(), QStringLiteral("下列行的数量不是数字，未读入:\n") +
-                                             read->refusedLines.join(QLatin1Char('\n')));
+        prompts().warning(promptTitle(),
+                          QStringLiteral("下列行的数量有误，未读入:\n") + read->refusedLines.join(QLatin1Char('\n')));
     reloadRows();
 }
 
@@ -159,8 +159,13 @@ void TCollectorImportForm::importRows()
     if (!lines) return;
     const auto *locations = m_entry.findChild<QComboBox *>(QStringLiteral("Panel10"));
     const QString location = locations ? locations->currentText() : QString();
+    // a product new to the document gets its line as a typed one would: the window's price rule and discount
+    const inventory::CollectorLineMaker newLine = [this](const LineProduct &product, double quantity,
+                                                         const QString &at) {
+        return m_entry.newLineFor(product.code, quantity, at);
+    };
     const Result<inventory::CollectorImportOutcome> done = inventory::importCollectorRows(
-        m_data, *lines, ScanMode(m_mode->checkedId()), location, m_setup.batch, m_setup.table);
+        m_data, *lines, ScanMode(m_mode->checkedId()), location, m_setup.batch, m_setup.table, newLine);
     if (!done) return showError(done.error());
     if (done->imported.isEmpty() && done->refused.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("没有可用的数据导入"));

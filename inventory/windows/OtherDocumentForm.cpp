@@ -53,27 +53,7 @@ OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, 
     m_summaryBox->setEnabled(false);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
 
-    auto *help = new QToolButton(this);
-    help->setObjectName(QStringLiteral("helpbutton"));
-    help->setText(QStringLiteral("?"));
-    help->setToolTip(QStringLiteral("功能操作键说明"));
-    m_tips = new QFrame(this);
-    m_tips->setObjectName(QStringLiteral("Panel11"));
-    m_tips->setFrameShape(QFrame::StyledPanel);
-    auto *tipRow = new QHBoxLayout(m_tips);
-    tipRow->addWidget(
-        new QLabel(QStringLiteral("操作提示：键盘输入或选择商品后请按回车键(Enter)确认,包括回车(Enter)换行,增行,走行."),
-                   m_tips),
-        1);
-    auto *known = new QPushButton(QStringLiteral("知道了"), m_tips);
-    known->setAutoDefault(false);
-    tipRow->addWidget(known);
-    m_tips->hide();
-    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO6B"))->parentWidget()->layout());
-    bar->insertWidget(bar->count() - 1, help);
-    static_cast<QBoxLayout *>(layout())->insertWidget(2, m_tips);
-    connect(help, &QToolButton::clicked, m_tips, &QWidget::show);
-    connect(known, &QPushButton::clicked, m_tips, &QWidget::hide);
+    m_tips = addTipStrip(QStringLiteral("Panel11"));
 
     QMenu *design = addDesignButton(QStringLiteral("▲"), QStringLiteral("设计报表"));
     design->addAction(QStringLiteral("设计打印报表"), this, &OtherDocumentForm::designReport)

@@ -109,6 +109,7 @@ Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
         if (label->text() == QStringLiteral("条码扫描处")) label->hide();
     button(QStringLiteral("ToolButton2"))->hide();
     setToolbarHints(*this, kHints);
+    addTipStrip(QStringLiteral("Panel3"));
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcdb::designReport);
 
@@ -222,9 +223,6 @@ void Tfrm_kcdb::printDocument()
 
 void Tfrm_kcdb::designReport()
 {
-    prompts().information(promptTitle(),
-                          QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-"
-                                         "qmfrf文件夹下面扩展名为[.frf]文件 复制一份起来即可!"));
     Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, currentNumber());
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);

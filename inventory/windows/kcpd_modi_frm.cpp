@@ -91,6 +91,9 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     if (!locations) showError(locations.error());
     m_locationBox->addItems(locations.valueOr({}));
     m_locationBox->setCurrentIndex(-1);
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("盘点总额"));
+    addTipStrip(QStringLiteral("Panel3"));
 
     G *grid = lineGrid();
     grid->setColumnCount(kGainLossColumn + 1);
@@ -126,11 +129,6 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
         m_locationBox->setCurrentIndex(-1);
         prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
         m_locationBox->setFocus();
-    });
-    // 修改: the sheet keeps its location
-    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, [this] {
-        m_locationBox->setEnabled(false);
-        lineGrid()->setEnabled(true);
     });
     // a reversal ends the window's work on that sheet
     connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
@@ -221,9 +219,6 @@ void Tfrm_kcpd_modi::printDocument()
 
 void Tfrm_kcpd_modi::designReport()
 {
-    prompts().information(promptTitle(),
-                          QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-"
-                                         "qmfrf文件夹下面扩展名为[.frf]文件 复制一份起来即可!"));
     Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, currentNumber());
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);
@@ -242,6 +237,12 @@ void Tfrm_kcpd_modi::SButton1Click()
     }
     TCollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
                                        [this] { return new Tfrm_pdj(m_data, *this, this); });
+}
+
+void Tfrm_kcpd_modi::afterEditStarted()
+{
+    m_locationBox->setEnabled(false);
+    lineGrid()->setEnabled(true);
 }
 
 void Tfrm_kcpd_modi::takeCollectedLines(const QList<DocumentLine> &lines)

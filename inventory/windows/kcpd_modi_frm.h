@@ -28,6 +28,8 @@ class Tfrm_kcpd_modi : public TDocumentEntryForm {
     void openLookup() override;
     void printDocument() override;
     void showLineExtras(int row, const DocumentLine &line) override;
+    // 修改: the sheet keeps its location
+    void afterEditStarted() override;
 
   private:
     void locationChosen();

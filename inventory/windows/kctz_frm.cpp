@@ -10,6 +10,7 @@
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/popup_frm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -168,7 +169,7 @@ Tfrm_kctz_chick::Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *
         m_nameBox->setText(m_finderGrid->value(row, QStringLiteral("品名")).toString());
         m_finder->hide();
     });
-    refresh();
+    runWithWaitBox(this, [this] { refresh(); });
 }
 
 inventory::AdjustmentListFilter Tfrm_kctz_chick::currentFilter() const

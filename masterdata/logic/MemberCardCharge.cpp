@@ -41,6 +41,17 @@ Result<double> salePoints(const Tdata &data, const QString &saleNumber)
     return points;
 }
 
+double paymentPoints(double salePoints, Money base, Money paidBefore, Money amount)
+{
+    if (!base.isPositive()) return 0;
+    const auto reached = [&](Money paid) {
+        if (paid >= base) return salePoints;
+        if (!paid.isPositive()) return 0.0;
+        return std::trunc(salePoints * double(paid.cents()) / double(base.cents()));
+    };
+    return reached(paidBefore + amount) - reached(paidBefore);
+}
+
 Result<void> chargeMemberCard(const Tdata &data, const QString &card, Money amount, double points,
                               const QString &shortMessage)
 {

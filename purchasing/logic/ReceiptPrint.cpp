@@ -23,12 +23,14 @@ Result<ReportDataSet> receiptPrintDataSet(const Tdata &data, const QString &numb
         {number.trimmed()});
 }
 
-SqlStatement receiptExportStatement(const QString &number)
+SqlStatement purchaseExportStatement(const DocumentKindInfo &kind, const QString &number)
 {
-    return {QStringLiteral(
-                "select 进货主.公司名,进货子.单号,序号,编码,大单位,数量,入库仓库,进率 as 折扣,件进价 as 进价,金额,"
-                "品名,保质期,生产日期 from 进货主 join 进货子 on 进货主.单号=进货子.单号 "
-                "where 进货子.单号=? order by 序号"),
+    // the kind's own table and column names, never text from outside
+    const QString head = kind.numberTable.toString(), lines = kind.lineTable.toString();
+    return {QStringLiteral("select %1.公司名,%2.单号,序号,编码,大单位,数量,%3,进率 as 折扣,件进价 as 进价,金额,"
+                           "品名,保质期,生产日期 from %1 join %2 on %1.单号=%2.单号 "
+                           "where %2.单号=? order by 序号")
+                .arg(head, lines, kind.lineLocationColumn.toString()),
             {number.trimmed()}};
 }
 

@@ -4,7 +4,10 @@
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
+#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
@@ -21,16 +24,23 @@ void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QStr
 void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,
                             const QString &templatePath, QWidget *parent)
 {
-    prompts().information(
-        promptTitle(),
-        QStringLiteral("建议您在设计报表前先备份一份报表文件!\n备份方法:将本软件安装目录-qmfrf文件夹下面扩展名为[.frf]"
-                       "文件 复制一份起来即可!"));
     Result<ReportDataSet> rows = purchasing::purchaseDocumentPrintRows(data, kind, number);
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(data);
     if (!header) return showError(header.error());
     openReportDesigner(parent, templatePath, {*rows, *header},
                        purchasing::receiptReportFunctions(data, partyName, QString()));
+}
+
+void exportPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
+                            const QString &defaultName)
+{
+    const SqlStatement rows = purchasing::purchaseExportStatement(kind, number);
+    SqlListModel model;
+    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
+    DataGrid grid;
+    grid.setModel(&model);
+    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, defaultName, &grid);
 }
 
 void printPurchaseStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,

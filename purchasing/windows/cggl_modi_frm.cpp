@@ -89,6 +89,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     // the smaller grid: the two free columns stay hidden, so a changed order keeps what the other window wrote
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Name});
+    lineGrid()->setEndColumn(0);
     m_barcodeBox->hide();
     button(QStringLiteral("SBO1BC9"))->hide();
     button(QStringLiteral("SBO1BC10"))->hide();
@@ -102,6 +104,7 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_lineLocations->setCurrentIndex(0);
     lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
     if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);

@@ -57,6 +57,9 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
     m_summaryBox->setEnabled(false);
     m_noteBox->setEnabled(false);
+    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
+    lineGrid()->setEndColumn(DocumentLineGrid::Free9);
+    lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
     // 导入订单>: present as designed, hidden and disabled (no receipt window to write into from here)
     auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
     importButton->setObjectName(QStringLiteral("SBO3BC"));
@@ -94,6 +97,7 @@ void Tcgdd_frm::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation,
                                                                           QStringLiteral("0")));
 }

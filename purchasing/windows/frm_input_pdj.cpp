@@ -12,6 +12,7 @@ CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
     s.importName = QStringLiteral("BitBtn3");
     s.countName = QStringLiteral("Label4");
     s.gridName = QStringLiteral("DBGrid1");
+    s.closeAfterImport = true;
     s.takeLines = [&receipt](const QList<DocumentLine> &lines) { receipt.takeCollectedLines(lines); };
     return s;
 }
@@ -19,4 +20,6 @@ CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
 
 Tinput_pdj_frm::Tinput_pdj_frm(Tdata &data, Tfrm_input_modi &receipt, QWidget *parent)
     : TCollectorImportForm(data, receipt, receiptSetup(receipt), parent)
-{}
+{
+    setObjectName(QStringLiteral("input_pdj_frm"));
+}

@@ -22,6 +22,7 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton1");
     t.statementPrint = false;
+    t.partyPicker = kind != TDocumentKind::dkPurchaseOrderMenu;
     return t;
 }
 } // namespace

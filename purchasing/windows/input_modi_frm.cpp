@@ -4,6 +4,7 @@
 #include "purchasing/logic/OrderImport.h"
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/frm_input_pdj.h"
 #include "purchasing/windows/frm_loc_cgdd.h"
@@ -12,12 +13,9 @@
 
 #include "inventory/logic/OrderDocumentActions.h"
 
-#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
@@ -74,6 +72,11 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     priceChange->setObjectName(QStringLiteral("CheckBox2"));
     priceChange->setChecked(true);
     priceChange->hide();
+    // Enter ends a line in the amount and date columns; End stops at 备注; a cleared row keeps its remark
+    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
+    lineGrid()->setEndColumn(DocumentLineGrid::Free9);
+    lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QStringLiteral("1899-12-30"));
+    addTipStrip(QStringLiteral("Panel3"));
     // ▲: the design menu beside 打印
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_input_modi::designReport);
@@ -85,7 +88,8 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
 void Tfrm_input_modi::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation,
                                                                           QStringLiteral("0")));
 }
@@ -160,12 +164,7 @@ void Tfrm_input_modi::designReport()
 
 void Tfrm_input_modi::exportDocument()
 {
-    const SqlStatement rows = purchasing::receiptExportStatement(currentNumber());
-    SqlListModel model;
-    if (Result<void> loaded = model.load(m_data, rows.sql, rows.values); !loaded) return showError(loaded.error());
-    DataGrid grid;
-    grid.setModel(&model);
-    if (gridHasRowsToExport(&grid)) ExportGridToExcel(m_data, QStringLiteral("进货明细"), &grid);
+    exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货明细"));
 }
 
 void Tfrm_input_modi::importOrder()
@@ -192,8 +191,8 @@ void Tfrm_input_modi::importCollector()
         m_partyName->setFocus();
         return;
     }
-    Tinput_pdj_frm collector(m_data, *this);
-    collector.exec();
+    TCollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
+                                       [this] { return new Tinput_pdj_frm(m_data, *this, this); });
 }
 
 void Tfrm_input_modi::takeCollectedLines(const QList<DocumentLine> &lines)

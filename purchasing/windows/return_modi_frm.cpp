@@ -9,8 +9,6 @@
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
@@ -19,7 +17,6 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QToolButton>
 
 namespace {
@@ -67,6 +64,8 @@ Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidge
     // a return's lines keep no remark and no production date
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    lineGrid()->setRowEndColumns({DocumentLineGrid::Price, DocumentLineGrid::Name});
+    lineGrid()->setEndColumn(DocumentLineGrid::Name);
     button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核退货单后，库存将减少数量"));
     button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("返审退货单后库存将增加数量"));
     button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史退货单"));
@@ -81,6 +80,7 @@ void Tfrm_return_modi::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReturnLocation,
                                                                           QStringLiteral("0")));
 }
@@ -146,29 +146,5 @@ void Tfrm_return_modi::designReport()
 
 void Tfrm_return_modi::exportDocument()
 {
-    const std::optional<QList<DocumentLine>> lines = gridLines();
-    if (!lines) return;
-    if (lines->isEmpty()) {
-        prompts().information(promptTitle(), QStringLiteral("当前无数据可导出!"));
-        return;
-    }
-    QStandardItemModel model;
-    model.setHorizontalHeaderLabels({QStringLiteral("公司名"), QStringLiteral("单号"), QStringLiteral("序号"),
-                                     QStringLiteral("编码"), QStringLiteral("大单位"), QStringLiteral("件数量"),
-                                     QStringLiteral("退货仓库"), QStringLiteral("折扣"), QStringLiteral("进价"),
-                                     QStringLiteral("金额"), QStringLiteral("品名")});
-    for (const DocumentLine &l : *lines) {
-        QList<QStandardItem *> row;
-        for (const QVariant &v :
-             QVariantList{m_partyName->text(), currentNumber(), l.sequence, l.productCode, l.enteredUnit,
-                          l.enteredQuantity, l.location, l.discount, l.enteredPrice, l.amount.toDouble(), l.name}) {
-            auto *item = new QStandardItem;
-            item->setData(v, Qt::DisplayRole);
-            row << item;
-        }
-        model.appendRow(row);
-    }
-    DataGrid grid;
-    grid.setModel(&model);
-    ExportGridToExcel(m_data, QStringLiteral("进货退货明细"), &grid);
+    exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货退货明细"));
 }

@@ -152,6 +152,16 @@ QString skippedLinesMessage(const PriceCheckTally &tally)
 
 namespace reports {
 
+Result<qint64> priceCheckLineCount(const Tdata &data, const QString &from, const QString &to)
+{
+    Result<QVariant> count =
+        data.scalar(QStringLiteral("select count(*) from 销售主 join 销售子 on 销售主.单号=销售子.单号 "
+                                   "where 销售主.日期>=? and 销售主.日期<=?"),
+                    {from, to});
+    if (!count) return count.error();
+    return count->toLongLong();
+}
+
 Result<std::optional<bool>> saleApproved(const Tdata &data, const QString &number)
 {
     Result<QVariant> flag = data.scalar(QStringLiteral("select 审核标志 from 销售主 where 单号=?"), {number.trimmed()});

@@ -36,6 +36,8 @@ QString skippedLinesMessage(const PriceCheckTally &tally);
 
 class Tdata;
 namespace reports {
+// The number of sales lines (saved and approved) a check of the period examines: the progress bar's maximum.
+Result<qint64> priceCheckLineCount(const Tdata &data, const QString &from, const QString &to);
 // The approval flag of a sales document: true approved, false saved; nothing when there is no such document.
 Result<std::optional<bool>> saleApproved(const Tdata &data, const QString &number);
 } // namespace reports

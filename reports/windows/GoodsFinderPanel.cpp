@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -72,9 +73,18 @@ void GoodsFinderPanel::open()
         const SqlStatement all = allActiveGoodsStatement();
         m_opened = bool(m_list->load(m_data, all.sql, all.values));
     }
-    for (const QString &hidden : {QStringLiteral("条码"), QStringLiteral("进价"), QStringLiteral("单位")})
-        if (const int c = m_grid->columnOf(hidden); c >= 0) m_grid->view()->setColumnHidden(c, true);
+    showFinderColumns();
     m_search->setFocus();
+}
+
+void GoodsFinderPanel::showFinderColumns()
+{
+    // the list shows 编码, 品名, 批价 and 售价, whatever else its statement reads
+    static const QStringList shown = {QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("批价"),
+                                      QStringLiteral("售价")};
+    const QSqlRecord fields = m_list->record();
+    for (int c = 0; c < fields.count(); ++c)
+        m_grid->view()->setColumnHidden(c, !shown.contains(fields.fieldName(c)));
 }
 
 GoodsFinderOutcome GoodsFinderPanel::search()
@@ -86,8 +96,7 @@ GoodsFinderOutcome GoodsFinderPanel::search()
     else
         outcome = FindGoodsByText(m_data, *m_list, m_search->text());
     m_opened = true;
-    for (const QString &hidden : {QStringLiteral("条码"), QStringLiteral("进价"), QStringLiteral("单位")})
-        if (const int c = m_grid->columnOf(hidden); c >= 0) m_grid->view()->setColumnHidden(c, true);
+    showFinderColumns();
     return outcome;
 }
 

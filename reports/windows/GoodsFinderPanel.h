@@ -51,6 +51,7 @@ class GoodsFinderPanel : public QFrame {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void showFinderColumns();
     void focusMoved(QWidget *old, QWidget *now);
 
     Tdata &m_data;

@@ -62,6 +62,11 @@ ReportOutcome::Status ReportView::run(ReportJob job)
         m_hasRun = true;
         break;
     case ReportOutcome::Status::Failed:
+        // the view is emptied: no rows of an earlier run stand beside the error
+        m_grid->clearSort();
+        m_model->replace(ReportRows(m_model->rows().columns()));
+        m_grid->refreshFooters();
+        m_hasRun = false;
         showError(outcome.error);
         break;
     case ReportOutcome::Status::Cancelled:

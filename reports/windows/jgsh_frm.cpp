@@ -20,6 +20,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace reports;
 
 Tjgsh_frm::Tjgsh_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
@@ -78,8 +80,12 @@ Tjgsh_frm::Tjgsh_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     connect(exportButton, &QToolButton::clicked, this, &Tjgsh_frm::exportRows);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(grid, &DataGrid::rowDoubleClicked, this, &Tjgsh_frm::openDocument);
-    connect(m_view->runner(), &ReportRunner::rowsRead, this,
-            [this](qint64 lines) { m_busy->setText(QStringLiteral("正在核查，请稍后....(%1)").arg(lines)); });
+    connect(m_view->runner(), &ReportRunner::rowsRead, this, [this](qint64 lines) {
+        m_busy->setText(QStringLiteral("正在核查，请稍后....(%1)").arg(lines));
+        // counts up to the period's lines; the rows read back afterwards never take it back
+        if (m_progress->maximum() > 0)
+            m_progress->setValue(qMax(m_progress->value(), int(qMin<qint64>(lines, m_progress->maximum()))));
+    });
     resize(900, 560);
 }
 
@@ -96,6 +102,10 @@ void Tjgsh_frm::setChecking(bool on)
 
 void Tjgsh_frm::runCheck()
 {
+    const Result<qint64> lines = priceCheckLineCount(m_data, dateOf(m_from), dateOf(m_to));
+    if (!lines) return showError(lines.error());
+    m_progress->setRange(0, int(qMin<qint64>(*lines, std::numeric_limits<int>::max())));
+    m_progress->setValue(0);
     setChecking(true);
     const QString mask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     auto tally = std::make_shared<PriceCheckTally>();

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/text/Money.h"
 
@@ -78,12 +79,11 @@ SqlStatement saleExportStatement(const QString &number)
 
 Result<ReportDataSet> saleStatementDataSet(const Tdata &data, const LookupFilter &filter)
 {
-    const QStringList sortable = {QStringLiteral("单号"),     QStringLiteral("客户编码"), QStringLiteral("客户名称"),
-                                  QStringLiteral("金额合计"), QStringLiteral("审核标志"), QStringLiteral("日期"),
-                                  QStringLiteral("时间"),     QStringLiteral("操作员"),   QStringLiteral("业务员")};
+    // the columns the sale's lookup offers, so a statement sorts as the list does
+    const DocumentKindInfo &sale = documentKind(TDocumentKind::dkSale);
     const QString sortName =
-        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("客户名称") : filter.sortColumn.trimmed();
-    Result<QString> sort = checkedColumnName(sortName, sortable);
+        filter.sortColumn.trimmed().isEmpty() ? lookupDefaultSortOf(sale) : filter.sortColumn.trimmed();
+    Result<QString> sort = checkedColumnName(sortName, lookupSortColumnsOf(sale));
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
     const StatementWhere where = statementWhere(filter);
     return ReportDataSet::fromStatement(

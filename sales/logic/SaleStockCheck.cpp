@@ -5,6 +5,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "inventory/logic/LineFill.h"
 
 #include <QHash>
 #include <QSet>
@@ -26,6 +27,7 @@ QList<LineKey> keysOf(const QList<DocumentLine> &lines)
 
 struct UnitRow {
     ProductUnits units;
+    QStringList unitNames; // 换算数
     bool found = false;
 };
 
@@ -58,16 +60,28 @@ std::optional<QString> StockChecker::stockTable(const QString &location)
     return table;
 }
 
+namespace {
+// A product's units from 单位, 大包装, 小包装 and 换算数, read from `first` on.
+UnitRow unitRowOf(const QSqlQuery &row, int first)
+{
+    UnitRow units;
+    units.units = {row.value(first).toString(), row.value(first + 1).toString().trimmed(),
+                   row.value(first + 2).toDouble()};
+    for (const QChar ch : row.value(first + 3).toString().trimmed())
+        if (!ch.isSpace()) units.unitNames << QString(ch);
+    units.found = true;
+    return units;
+}
+} // namespace
+
 Result<UnitRow> StockChecker::unitsOf(const QString &code)
 {
     if (const auto known = m_units.constFind(code); known != m_units.constEnd()) return *known;
     Result<QSqlQuery *> q =
-        m_statements.run(QStringLiteral("select 单位,大包装,小包装 from 商品 where 编码=?"), {code});
+        m_statements.run(QStringLiteral("select 单位,大包装,小包装,换算数 from 商品 where 编码=?"), {code});
     if (!q) return q.error();
     QSqlQuery &row = **q;
-    UnitRow units;
-    if (row.next())
-        units = {{row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toDouble()}, true};
+    const UnitRow units = row.next() ? unitRowOf(row, 0) : UnitRow{};
     row.finish();
     m_units.insert(code, units);
     return units;
@@ -83,7 +97,7 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     if (!table) return std::optional<StockShortage>(); // no stock table: the location is not tested
     // the product's units with its row in the location, in one read (a product already read keeps its units)
     Result<QSqlQuery *> q =
-        m_statements.run(QStringLiteral("select s.数量,p.单位,p.大包装,p.小包装 from %1 s left join 商品 p on "
+        m_statements.run(QStringLiteral("select s.数量,p.单位,p.大包装,p.小包装,p.换算数 from %1 s left join 商品 p on "
                                         "p.编码=s.编码 where s.编码=?")
                              .arg(*table),
                          {code});
@@ -91,21 +105,19 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     QSqlQuery &stockRow = **q;
     if (!stockRow.next()) return std::optional<StockShortage>(); // no row in the location: not tested
     const double stock = stockRow.value(0).toDouble();
-    if (!m_units.contains(code))
-        m_units.insert(code, stockRow.value(1).isNull()
-                                 ? UnitRow{}
-                                 : UnitRow{{stockRow.value(1).toString(), stockRow.value(2).toString().trimmed(),
-                                            stockRow.value(3).toDouble()},
-                                           true});
+    if (!m_units.contains(code)) m_units.insert(code, stockRow.value(1).isNull() ? UnitRow{} : unitRowOf(stockRow, 1));
     stockRow.finish();
 
     Result<UnitRow> product = unitsOf(code);
     if (!product) return product.error();
     if (!product->found) return std::optional<StockShortage>();
     double needed = 0;
-    for (int i = 0; i < lines.size(); ++i)
-        if (keys.at(i) == keys.at(row))
-            needed += ConvertToSmallestUnit(lines.at(i).enteredQuantity, lines.at(i).enteredUnit, product->units);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (keys.at(i) != keys.at(row)) continue;
+        // the save's own conversion: an empty unit is the base unit; a unit it refuses is its to refuse
+        const Result<double> factor = storedLineFactor(product->units, product->unitNames, lines.at(i).enteredUnit);
+        if (factor) needed += lines.at(i).enteredQuantity * *factor;
+    }
     if (needed <= stock) return std::optional<StockShortage>();
     const QString baseUnit = gbk::leftBytes(product->units.unitText.trimmed(), 2);
     return std::optional<StockShortage>(

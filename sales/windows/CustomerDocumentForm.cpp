@@ -2,12 +2,12 @@
 
 #include "sales/windows/CustomerDocumentPrinting.h"
 
+#include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
 
 CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
                                            DocumentLineServices services, EntryTexts texts,
@@ -23,9 +23,6 @@ CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &
     connect(m_partyCode, &QLineEdit::textChanged, this, [this](const QString &code) {
         if (isEditing()) takeParty(code);
     });
-    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, [this] {
-        if (isEditing()) takeParty(m_partyCode->text());
-    });
 }
 
 void CustomerDocumentForm::takeParty(const QString &code)
@@ -33,7 +30,12 @@ void CustomerDocumentForm::takeParty(const QString &code)
     const Result<std::optional<sales::SaleCustomer>> customer =
         priceLinesFor(m_data, *m_context, code, usesPriceHistory());
     if (!customer) return showError(customer.error());
-    if (*customer) m_accountBox->setCurrentText((*customer)->account);
+    if (*customer) showComboText(m_accountBox, (*customer)->account);
+}
+
+void CustomerDocumentForm::afterEditStarted()
+{
+    takeParty(m_partyCode->text());
 }
 
 void CustomerDocumentForm::showHeadExtras(const DocumentHead &head)
@@ -72,12 +74,6 @@ void CustomerDocumentForm::printDocument()
 void CustomerDocumentForm::designReport()
 {
     designCustomerDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), m_templatePath, this);
-}
-
-void CustomerDocumentForm::afterDelete()
-{
-    prompts().information(promptTitle(), QStringLiteral("删除成功!"));
-    LoadDocument(4);
 }
 
 void CustomerDocumentForm::addDesignEntry(const QString &caption)

@@ -30,7 +30,7 @@ class CustomerDocumentForm : public TDocumentEntryForm {
     void readHeadExtras(DocumentHead &head) const override;
     void clearHeadExtras() override;
     void printDocument() override;
-    void afterDelete() override;
+    void afterEditStarted() override;
     // Adds the ▲ design button with its one item N1.
     void addDesignEntry(const QString &caption);
 

@@ -2,6 +2,7 @@
 
 #include "sales/logic/SaleCashPayment.h"
 #include "sales/logic/SaleCustomers.h"
+#include "sales/logic/SaleStockCheck.h"
 #include "sales/windows/SalePrinting.h"
 #include "sales/windows/history_khsj_frm.h"
 #include "sales/windows/locate_sell_frm.h"
@@ -12,6 +13,7 @@
 #include "sales/logic/OrderIntoSale.h"
 
 #include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/windows/StockEntryHelpers.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/devices/CashDrawer.h"
@@ -57,6 +59,27 @@ EntryTexts sellTexts()
     return t;
 }
 
+// The toolbar's hints; 功能 is this window's ToolButton2.
+const char *const kHints[][2] = {
+    {"TBO6B", "关闭窗体"},
+    {"TBO5B", "新增一张销售单"},
+    {"TBO18C", "编辑当前销售单据"},
+    {"SBO1BC", "保存当前编辑的销售单"},
+    {"SBO2BC", "放弃新增或修改"},
+    {"SBO1BC9", "表格增加一行"},
+    {"SBO1BC10", "删除表格当前行"},
+    {"TBO16C", "打印当前销售单"},
+    {"TBO7B", "查询以往历史销售订单"},
+    {"TBO17C", "审核单据后,库存将减少"},
+    {"TBO88C", "反审销售单后，库存将增加."},
+    {"TBO1B", "移动到首张销售单"},
+    {"TBO2B", "移动到上一张销售单"},
+    {"TBO3B", "移动到下张销售单"},
+    {"TBO4B", "移动到尾张销售单"},
+    {"ToolButton1", "这个功能可以将以往已审核的销售出货单复制过来作为新单编辑"},
+    {"ToolButton2", "更多功能点这下拉菜单"},
+};
+
 QCheckBox *checkBox(const char *name, const QString &text, bool ticked, QWidget *parent)
 {
     auto *box = new QCheckBox(text, parent);
@@ -90,8 +113,8 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
     });
     connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
     connect(button(QStringLiteral("SBO1BC")), &QToolButton::clicked, this, &Tfrm_sell::afterSave);
-    connect(button(QStringLiteral("TBO18C")), &QToolButton::clicked, this, &Tfrm_sell::afterEditStarted);
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
+    setToolbarHints(*this, kHints);
     buildDesignMenu();
 }
 
@@ -130,6 +153,7 @@ void Tfrm_sell::buildBoxes()
     m_summaryBox = new QComboBox(panel);
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->addItem(QStringLiteral("销售出货"));
+    m_summaryBox->setEditable(true); // keeps a loaded 摘要 ("复制销售单") that is not its item
     m_summaryBox->hide();
     m_accountBox->show();
     m_partyName->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
@@ -172,6 +196,7 @@ void Tfrm_sell::fillLists()
     if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
     if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
     if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     const TAccountSettings settings = TAccountSettings::forOpenSet();
     useLineLocations(m_lineLocations, settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
     m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
@@ -261,7 +286,7 @@ void Tfrm_sell::takeCustomer(const QString &code)
     const Result<sales::SaleCustomer> customer = sales::customerByCode(m_data, code);
     if (!customer) return showError(customer.error());
     m_kindBox->setText(customer->priceKind);
-    m_accountBox->setCurrentText(customer->account);
+    showComboText(m_accountBox, customer->account);
     m_context->pricing = {customer->code, customer->priceKind, m_useHistory->isChecked()};
     refreshDebt(customer->name);
 }
@@ -275,9 +300,15 @@ void Tfrm_sell::refreshDebt(const QString &customerName)
 
 void Tfrm_sell::showHeadExtras(const DocumentHead &head)
 {
+    m_summaryBox->setCurrentText(head.summary);
     m_salesmanBox->setCurrentText(head.salesman);
     m_kindBox->clear();
     refreshDebt();
+}
+
+void Tfrm_sell::readHeadExtras(DocumentHead &head) const
+{
+    head.summary = m_summaryBox->currentText().trimmed();
 }
 
 void Tfrm_sell::clearHeadExtras()
@@ -288,19 +319,47 @@ void Tfrm_sell::clearHeadExtras()
     m_context->pricing = {QString(), QString(), m_useHistory->isChecked()};
 }
 
-void Tfrm_sell::zeroLineQuantity(int line)
+int Tfrm_sell::lineOfRow(int row) const
 {
     // the record holds only the grid's rows with a product code, in grid order
-    int seen = -1;
-    for (int r = 0; r < lineGrid()->lineCount(); ++r) {
+    int line = -1;
+    for (int r = 0; r <= row && r < lineGrid()->lineCount(); ++r) {
         const QString code = lineGrid()->cell(r, G::Code).trimmed();
-        if (code.isEmpty() || code == QStringLiteral("0")) continue;
-        if (++seen == line) {
+        if (code.isEmpty() || code == QStringLiteral("0")) {
+            if (r == row) return -1;
+            continue;
+        }
+        ++line;
+    }
+    return line;
+}
+
+void Tfrm_sell::zeroLineQuantity(int line)
+{
+    for (int r = 0; r < lineGrid()->lineCount(); ++r)
+        if (lineOfRow(r) == line) {
             lineGrid()->setCell(r, G::Quantity, QStringLiteral("0"));
             recomputeTotals();
             return;
         }
+}
+
+void Tfrm_sell::lineLocationEntered(LineLocationList *list, int row)
+{
+    const int line = lineOfRow(row);
+    if (list == m_lineLocations && !m_allowZeroStock->isChecked() && line >= 0) {
+        if (const std::optional<QList<DocumentLine>> lines = gridLines()) {
+            const Result<std::optional<sales::StockShortage>> shortage =
+                sales::CheckStockAvailable(m_data, *lines, line);
+            if (!shortage) {
+                showError(shortage.error());
+            } else if (*shortage) {
+                prompts().warning(promptTitle(), (*shortage)->message);
+                zeroLineQuantity(line);
+            }
+        }
     }
+    TDocumentEntryForm::lineLocationEntered(list, row);
 }
 
 void Tfrm_sell::cashSaleToggled(bool on)
@@ -343,15 +402,7 @@ void Tfrm_sell::afterSave()
 
 void Tfrm_sell::afterEditStarted()
 {
-    if (!isEditing()) return;
-    // 修改 re-read the sale: one approved meanwhile is not edited
-    if (m_stateBox->text() == QStringLiteral("已审核")) {
-        const QString number = currentNumber();
-        prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
-        AbandonDocument();
-        showDocument(number);
-        return;
-    }
+    if (!isEditing()) return; // 修改 was refused (approved meanwhile)
     takeCustomer(m_partyCode->text());
 }
 

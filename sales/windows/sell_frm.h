@@ -32,11 +32,15 @@ class Tfrm_sell : public TDocumentEntryForm {
 
   protected:
     void showHeadExtras(const DocumentHead &head) override;
+    void readHeadExtras(DocumentHead &head) const override;
     void clearHeadExtras() override;
     void openLookup() override;
     void openCopyLookup() override;
     void printDocument() override;
     void exportDocument() override;
+    void afterEditStarted() override;
+    // Entering the location column tests the row's stock first, unless zero stock is allowed.
+    void lineLocationEntered(LineLocationList *list, int row) override;
 
   private:
     Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions,
@@ -48,10 +52,11 @@ class Tfrm_sell : public TDocumentEntryForm {
     void takeCustomer(const QString &code);
     void refreshDebt(const QString &customerName = QString());
     void afterApproval();
-    void afterEditStarted();
     void afterSave(); // 本单现金收款: the cash dialog, then the paid sale posted at once
     void cashSaleToggled(bool on);
     void zeroLineQuantity(int line);
+    // The index of grid row `row` among the record's lines (the rows with a product code); -1 for none.
+    int lineOfRow(int row) const;
 
     std::unique_ptr<sales::SaleDocumentActions> m_saleActions;
     std::shared_ptr<SaleLineContext> m_context;

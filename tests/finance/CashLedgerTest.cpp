@@ -84,6 +84,21 @@ TEST_F(CashLedgerTest, AccountNoLongerListedIsRefusedByNameAndNothingMoves)
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
 }
 
+// An older set holding two accounts named A: income of 80 moves the balance of one of them, the first by 编号,
+// and its journal row shows that balance.
+TEST_F(CashLedgerTest, APostingMovesExactlyOneAccountOfItsName)
+{
+    db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('09','A',1000,1000)"));
+    Result<Money> reached =
+        post(QStringLiteral("A"), CashEvent::OtherIncomeApproved, Money::fromCents(8000), QStringLiteral("房租收入"));
+    ASSERT_TRUE(reached.ok()) << reached.error().message.toStdString();
+    EXPECT_EQ(*reached, Money::fromCents(38000));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select sum(期未额) from 银行帐户表 where 账户名称='A'")).toDouble(),
+                     1380);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期未额 from 银行帐户表 where 编号='09'")).toDouble(), 1000);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 余额 from 现金明细表")).toDouble(), 380);
+}
+
 TEST_F(CashLedgerTest, ThousandPostingsOfTenCentsAddExactlyOneHundred)
 {
     TransactionScope tx(db.data());

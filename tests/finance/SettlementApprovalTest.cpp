@@ -22,10 +22,10 @@ TEST_F(SettlementApprovalTest, PostsByActionSideAndSign)
     const Case cases[] = {
         {"approve receipt", SettlementSide::Receipt, false, false, 100, "销售收款出入", 100, 0, 400, "100/0/已付清"},
         {"approve negative receipt", SettlementSide::Receipt, false, false, -50, "客户退货支出", 0, 50, 250,
-         "100/0/已付清"},
+         "-50/0/已付清"},
         {"approve payment", SettlementSide::Payment, false, false, 100, "采购付款支出", 0, 100, 200, "100/0/已付清"},
         {"approve negative payment", SettlementSide::Payment, false, false, -50, "采购退货款收入", 50, 0, 350,
-         "100/0/已付清"},
+         "-50/0/已付清"},
         {"delete unapproved receipt", SettlementSide::Receipt, true, false, 100, "", 0, 0, 300, "0/100/未付清"},
         {"delete unapproved negative receipt", SettlementSide::Receipt, true, false, -50, "", 0, 0, 300,
          "0/-50/未付清"},
@@ -42,7 +42,9 @@ TEST_F(SettlementApprovalTest, PostsByActionSideAndSign)
         db.exec(QStringLiteral("delete from %1").arg(c(s.table)));
         db.exec(QStringLiteral("delete from 现金明细表"));
         db.exec(QStringLiteral("update 银行帐户表 set 期未额=300 where 账户名称='A'"));
-        addDebt(s, QStringLiteral("华联"), QStringLiteral("X1"), QStringLiteral("YS1"), 100, 100, 0,
+        // a negative settlement settles a negative row (a return) in full
+        const double due = k.amount < 0 ? k.amount : 100;
+        addDebt(s, QStringLiteral("华联"), QStringLiteral("X1"), QStringLiteral("YS1"), due, due, 0,
                 QStringLiteral("正待审核"));
         addSettlement(s, QStringLiteral("华联"), QStringLiteral("SK1"), k.amount, QStringLiteral("X1"),
                       k.approvedBefore);

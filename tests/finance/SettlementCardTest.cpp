@@ -104,6 +104,55 @@ TEST_F(SettlementCardTest, WithoutTheRightOrEnoughBalanceNothingIsWritten)
     }
 }
 
+// A sale of 100 (积分 0: 100 points) paid from the card in two parts earns its points once: 30 for the first 30.00,
+// the rest with the payment that completes it.
+TEST_F(SettlementCardTest, PartCardPaymentsEarnTheSalesPointsOnce)
+{
+    const struct {
+        const char *rest, *amount;
+        double points;
+    } parts[] = {{"100", "30", 35}, {"70", "70", 105}};
+    for (const auto &p : parts) {
+        SCOPED_TRACE(p.amount);
+        SettlementInput in = cardInput(QStringLiteral("X1"), QStringLiteral("YS1"), QStringLiteral("8801"));
+        in.restOwed = QString::fromUtf8(p.rest);
+        in.amount = QString::fromUtf8(p.amount);
+        Result<SettlementOutcome> done = applySettlement(db.data(), s, by, in);
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        EXPECT_DOUBLE_EQ(points(), p.points);
+    }
+    EXPECT_DOUBLE_EQ(cardBalance(), 400);
+    EXPECT_EQ(debt(s, QStringLiteral("X1"), QStringLiteral("付清状态")), QStringLiteral("已付清"));
+}
+
+// A return of -100 settled "from the card" pays the customer back once, onto the card: the receipt is approved
+// and no account pays 客户退货支出 besides.
+// A sale paid from the card and its return paid back onto the card leave card and account where they started:
+// the card payment booked the money into the account, the refund takes it out once.
+TEST_F(SettlementCardTest, ASaleAndItsReturnBothOnTheCardLeaveCardAndAccountAsBefore)
+{
+    ASSERT_TRUE(applySettlement(db.data(), s, by,
+                                cardInput(QStringLiteral("X1"), QStringLiteral("YS1"), QStringLiteral("8801")))
+                    .ok());
+    EXPECT_DOUBLE_EQ(cardBalance(), 400);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 400);
+
+    addDebt(s, QStringLiteral("华联"), QStringLiteral("XT1"), QStringLiteral("YS2"), -100);
+    SettlementInput in =
+        cardInput(QStringLiteral("XT1"), QStringLiteral("YS2"), QStringLiteral("8801"), QStringLiteral("400.00"));
+    in.restOwed = QStringLiteral("-100");
+    in.amount = QStringLiteral("-100");
+    Result<SettlementOutcome> done = applySettlement(db.data(), s, by, in);
+    ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+    EXPECT_EQ(done->kase, SettlementCase::NegativeRow);
+    EXPECT_TRUE(done->approved);
+    EXPECT_DOUBLE_EQ(cardBalance(), 500);
+    EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("业务类型='客户退货支出'")), 1);
+    EXPECT_EQ(settlements(s, QStringLiteral("审核标志=1 and 收款金额=-100")), 1);
+    EXPECT_EQ(debt(s, QStringLiteral("XT1"), QStringLiteral("付清状态")), QStringLiteral("已付清"));
+}
+
 // A failure late in a settlement, a manual save or a delete leaves nothing of it: injected at the last table each
 // writes.
 TEST_F(SettlementCardTest, AFailureLateInAnActionLeavesNothing)

@@ -1,4 +1,5 @@
 #include "finance/logic/Settlement.h"
+#include "finance/logic/SettlementApproval.h"
 #include "tests/finance/SettlementFixture.h"
 
 using namespace finance;
@@ -219,4 +220,60 @@ TEST_F(SettlementPlanTest, RefusesAmountsTheRestOwedDoesNotAllowAndWritesNothing
                   QStringLiteral("100"));
     EXPECT_FALSE(applySettlement(db.data(), s, by, in).ok());
     EXPECT_EQ(settlements(s), 0);
+}
+
+// A return of -100 with 去零头 -5 still owes -95: that is what its settlement pays back, on both sides, and
+// deleting the unapproved settlement owes it again, not the amount due.
+TEST_F(SettlementPlanTest, ANegativeRowPaysBackWhatItStillOwesAndItsDeleteOwesThatAgain)
+{
+    for (SettlementSide side_ : kSides) {
+        const SettlementSideInfo &s = side(side_);
+        SCOPED_TRACE(s.table.toString().toStdString());
+        db.exec(
+            QStringLiteral("insert into %1(处理单据,%2,%3,发生日期,%4,%5,去零头,%6,%7,录入日期,付清状态) "
+                           "values('T1','华联','YS9','2026-05-19','2026-05-19',-100,-5,0,-95,'2026-05-19','未付清')")
+                .arg(c(s.debtTable), c(s.partyColumn), c(s.codeColumn), c(s.secondDate), c(s.dueColumn),
+                     c(s.settledColumn), c(s.owedColumn)));
+        Result<QList<DebtRow>> rows = loadOpenDebts(db.data(), s, QStringLiteral("华联"));
+        ASSERT_TRUE(rows.ok());
+        ASSERT_EQ(rows->size(), 1);
+        const SettlementPanel panel = settlementPanel(s, rows->first(), *rows);
+        EXPECT_EQ(panel.restOwed, QStringLiteral("-95"));
+        Result<SettlementOutcome> done = applySettlement(
+            db.data(), s, by,
+            inputFor(QStringLiteral("华联"), QStringLiteral("T1"), QStringLiteral("YS9"), panel, QString()));
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select %1 from %2").arg(c(s.amountColumn), c(s.table))).toDouble(),
+                         -95);
+        EXPECT_EQ(debtState(s, QStringLiteral("T1")), QStringLiteral("-95/0/正待审核"));
+        ASSERT_TRUE(deleteSettlement(db.data(), s, by, done->receiptNumber).ok());
+        EXPECT_EQ(debtState(s, QStringLiteral("T1")), QStringLiteral("0/-95/未付清"));
+    }
+}
+
+// A payable of 100 netted against a return of -100 by a zero settlement: the settlement cannot be deleted, so
+// the supplier, owed nothing, is never offered the 100 again.
+TEST_F(SettlementPlanTest, AZeroSettlementCannotBeDeletedSoANettedDebtIsNotOwedAgain)
+{
+    for (SettlementSide side_ : kSides) {
+        const SettlementSideInfo &s = side(side_);
+        SCOPED_TRACE(s.table.toString().toStdString());
+        addDebt(s, QStringLiteral("华联"), QStringLiteral("G1"), QStringLiteral("YF1"), 100);
+        addDebt(s, QStringLiteral("华联"), QStringLiteral("CH1"), QStringLiteral("YF2"), -100);
+        Result<QList<DebtRow>> rows = loadOpenDebts(db.data(), s, QStringLiteral("华联"));
+        ASSERT_TRUE(rows.ok());
+        const SettlementPanel panel = settlementPanel(s, rows->first(), *rows);
+        ASSERT_EQ(panel.restOwed, QStringLiteral("0"));
+        Result<SettlementOutcome> done = applySettlement(
+            db.data(), s, by,
+            inputFor(QStringLiteral("华联"), QStringLiteral("G1"), QStringLiteral("YF1"), panel, QString()));
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        ASSERT_TRUE(done->approved);
+        const Result<void> removed = deleteSettlement(db.data(), s, by, done->receiptNumber);
+        ASSERT_FALSE(removed.ok());
+        EXPECT_EQ(removed.error().message, QStringLiteral("此单据为正负冲账产生的单据,不能删除!"));
+        EXPECT_EQ(settlements(s), 1);
+        EXPECT_EQ(db.count(s.debtTable.toString(), QStringLiteral("付清状态='未付清'")), 0);
+        EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
+    }
 }

@@ -18,8 +18,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -248,4 +251,70 @@ TEST_F(SettlementWindowsTest, PendingRowOpensTheReceiptRegisterOnItsDocumentAndD
     window.settleRow();
     EXPECT_EQ(document, QStringLiteral("X9"));
     EXPECT_EQ(listed, QStringList{QStringLiteral("SK9")});
+}
+
+// Paying by member card approves the receipt: an operator without 审核单据 is refused before the card question.
+TEST_F(SettlementWindowsTest, TheCardQuestionComesOnlyAfterTheApprovalRight)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X20260520080000"), QStringLiteral("YS1"), 100);
+    db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,购物目的,邮编) values('8801','王会员',500,5)"));
+    db.exec(QStringLiteral("update 权限密码 set 审核单据='0' where 工号='001'"));
+    SettlementEntryForm entry(db.data(), s);
+    entry.show();
+    entry.setParty(QStringLiteral("华联超市"));
+    entry.LoadDebts();
+    ASSERT_EQ(entry.grid()->rowCount(), 1);
+    entry.openPanel();
+    auto *byCard = child<QAbstractButton>(entry, "CheckBox1");
+    QTest::mouseClick(byCard, Qt::LeftButton, {}, QPoint(4, byCard->height() / 2));
+    ASSERT_TRUE(byCard->isChecked());
+    child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("8801"));
+    QTest::mouseClick(child<QAbstractButton>(entry, "Button1"), Qt::LeftButton);
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    EXPECT_EQ(debtState(s, QStringLiteral("X20260520080000")), QStringLiteral("0/100/未付清"));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 购物目的 from 会员")).toDouble(), 500);
+}
+
+namespace {
+QStringList captured; // warnings while a window is built
+void captureWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg) captured << text;
+}
+} // namespace
+
+// Each register shows its columns in its own order and number, and is built without a statement on a closed
+// connection (its footers wait for its list).
+TEST_F(SettlementWindowsTest, TheRegistersShowTheirColumnsInOrderAndRunNothingBeforeTheirList)
+{
+    const struct {
+        SettlementSide side;
+        QStringList shown;
+    } cases[] = {
+        {SettlementSide::Receipt,
+         {"订单号", "处理单据", "客户名称", "应收款编码", "发生日期", "收款日期", "应收款", "去零头", "已收款", "欠款",
+          "录入日期", "付清状态", "备注"}},
+        {SettlementSide::Payment,
+         {"订单号", "处理单据", "供应商", "应付款编码", "发生日期", "付款日期", "应付金额", "去零头", "已付金额",
+          "还欠进货款", "录入日期", "付清状态", "备注", "发票号"}},
+    };
+    for (const auto &c : cases) {
+        const SettlementSideInfo &s = side(c.side);
+        SCOPED_TRACE(s.debtRegisterCaption.toString().toStdString());
+        captured.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
+        DebtRegisterForm window(db.data(), s);
+        qInstallMessageHandler(previous);
+        for (const QString &w : std::as_const(captured))
+            EXPECT_FALSE(w.contains(QStringLiteral("database not open"))) << w.toStdString();
+        const QTableView *view = window.grid()->view();
+        QStringList shown;
+        for (int visual = 0; visual < view->model()->columnCount(); ++visual) {
+            const int column = view->horizontalHeader()->logicalIndex(visual);
+            if (!view->isColumnHidden(column)) shown << view->model()->headerData(column, Qt::Horizontal).toString();
+        }
+        EXPECT_EQ(shown, c.shown);
+    }
 }

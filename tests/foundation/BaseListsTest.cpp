@@ -116,6 +116,30 @@ TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong)
     EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 1);
 }
 
+// Every record names an account by its name: a second account of a name in use is refused, added or renamed.
+TEST(BaseLists, ABankAccountNameIsUsedOnce)
+{
+    TestDatabase db;
+    ASSERT_TRUE(
+        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
+    ASSERT_TRUE(
+        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("B"), {}}).ok());
+    const Result<void> added =
+        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("03"), QStringLiteral(" A "), {}});
+    ASSERT_FALSE(added.ok());
+    EXPECT_EQ(added.error().message, QStringLiteral("账户名称[A]已经存在，请换一个名称!"));
+    const Result<void> renamed =
+        changeBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("A"), {}});
+    ASSERT_FALSE(renamed.ok());
+    EXPECT_EQ(renamed.error().message, QStringLiteral("账户名称[A]已经存在，请换一个名称!"));
+    EXPECT_EQ(nameOf(db, BaseListKind::BankAccounts, QStringLiteral("02")), QStringLiteral("B"));
+    EXPECT_EQ(db.count(QStringLiteral("银行帐户表")), 2);
+    // keeping its own name is no clash; another list may repeat a name
+    EXPECT_TRUE(
+        changeBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
+    EXPECT_TRUE(addBaseRow(db.data(), BaseListKind::Handlers, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
+}
+
 TEST(BaseLists, AccountSubjectStartsAtZeroAndChangeSetsTheAmount)
 {
     TestDatabase db;

@@ -95,7 +95,8 @@ TEST_F(OtherDocuments, MissingTableIsRefusedAndAMissingRowIsAdded)
         const QString lost = savedAs(*kind, {line("S1", "个", 1, 1), line("S1", "个", 5, 2, "三号库")});
         Result<ApprovalOutcome> refused = engine.approve(*kind, lost, by);
         ASSERT_FALSE(refused.ok());
-        EXPECT_EQ(refused.error().message, "警告：下面的存放仓库--[三号库]已经被删除!");
+        EXPECT_EQ(refused.error().message, kind == &out ? "警告：下面的出货仓库--[三号库]已经被删除!"
+                                                        : "警告：下面的存放仓库--[三号库]已经被删除!");
         EXPECT_EQ(head(*kind, "审核标志", lost).toInt(), 0);
         EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 0);
         EXPECT_DOUBLE_EQ(total("S1"), 0);

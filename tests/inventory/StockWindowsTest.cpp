@@ -9,15 +9,21 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/ReportPreview.h"
+#include "foundation/windows/popup_frm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -136,6 +142,72 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(borrowers.grid()->rowCount(), 1);
     grab(borrowers, "jhrzlgl.png");
+}
+
+// Opening the alert and the adjustment list shows the wait box while their rows are read; the box is not modal,
+// so it takes no click from the windows behind it.
+TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoClick)
+{
+    struct Seen {
+        bool shown = false;
+        bool modal = true;
+        QString text;
+    };
+    const auto watch = [](Seen &seen) {
+        QTimer::singleShot(0, [&seen] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *wait = qobject_cast<Tfrm_popup *>(w); wait && wait->isVisible()) {
+                    seen.shown = true;
+                    seen.modal = wait->isModal();
+                    seen.text = wait->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+                }
+        });
+    };
+    Seen alertSeen, listSeen;
+    watch(alertSeen);
+    Tfrm_kcbj alert(db.data());
+    alert.show();
+    EXPECT_TRUE(alertSeen.shown);
+    EXPECT_FALSE(alertSeen.modal);
+    EXPECT_EQ(alertSeen.text, QStringLiteral("正在处理数据 请稍后......"));
+    EXPECT_EQ(alert.grid()->rowCount(), 2);
+    watch(listSeen);
+    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    EXPECT_TRUE(listSeen.shown);
+    EXPECT_FALSE(listSeen.modal);
+    EXPECT_EQ(list.grid()->rowCount(), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<Tfrm_popup *>(w), nullptr); // gone once the rows are read
+}
+
+// Every row is painted yellow with red text, and 打印 prints the rows of its own rebuild, whatever another
+// operator's rebuild puts into the shared table meanwhile.
+TEST_F(StockWindow, TheAlertPaintsEveryRowAndPrintsTheRowsItRebuilt)
+{
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
+                                          QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
+                     QLatin1Char('/'));
+    Tfrm_kcbj alert(db.data());
+    alert.show();
+    ASSERT_EQ(alert.grid()->rowCount(), 2);
+    const QAbstractItemModel *shown = alert.grid()->view()->model();
+    for (int r = 0; r < shown->rowCount(); ++r) {
+        EXPECT_EQ(shown->index(r, 0).data(Qt::BackgroundRole).value<QBrush>().color(), QColor(Qt::yellow)) << r;
+        EXPECT_EQ(shown->index(r, 0).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red)) << r;
+    }
+    db.exec(
+        QStringLiteral("create temp trigger other_rebuild after insert on 库存报警表 when new.编码<>'G' begin "
+                       "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
+                       "values('G','幽灵','个','零','0件','1件','0个','1个'); end"));
+    QTest::mouseClick(alert.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
+    auto *preview = alert.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+    const QString printed = preview->document().texts(0).join(QLatin1Char('|'));
+    EXPECT_TRUE(printed.contains(QStringLiteral("香蕉"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("幽灵"))) << printed.toStdString();
+    db.exec(QStringLiteral("drop trigger other_rebuild"));
+    setProgramFolder(savedFolder);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "inventory/logic/CollectorImport.h"
 
+#include "foundation/logic/text/GbkCodec.h"
+
+#include <QFile>
+
 using StocktakeCollector = StockDocumentFixture;
 
 namespace {
@@ -80,5 +84,33 @@ TEST_F(StocktakeCollector, MergeModesReplaceKeepOrAddToTheBaseUnitLine)
         EXPECT_DOUBLE_EQ(lines.at(1).enteredQuantity, 1); // the box line is never merged into
         // a product not yet on the sheet gets its first row's quantity, then the mode applies
         EXPECT_DOUBLE_EQ(lines.at(2).enteredQuantity, c.added);
+    }
+}
+
+TEST_F(StocktakeCollector, ACountBelowZeroInTheFileIsRefusedWithItsLine)
+{
+    QFile file(db.folder() + "counts.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode("6900000000120,-5\r\n6900000000011,0\r\n6900000000120,4\r\n"));
+    file.close();
+    for (const inventory::CollectorTable &table : {kTable, inventory::CollectorTable{}}) {
+        SCOPED_TRACE(table.name.toStdString());
+        const Result<inventory::CollectorReadOutcome> read =
+            inventory::readCollectorFile(db.data(), file.fileName(), {}, table);
+        ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+        EXPECT_EQ(read->refusedLines, QStringList{"第1行: 数量[-5]不能小于0!"});
+        EXPECT_EQ(read->rowsStored, 2);
+        EXPECT_EQ(db.count(table.name, "pdsl<0"), 0);
+
+        // a row left below zero in the table by an earlier program is refused too, never merged
+        db.exec(QStringLiteral("insert into %1(txm,pdsl,drsm) values('6900000000011',-3,'')").arg(table.name));
+        QList<DocumentLine> lines;
+        const Result<inventory::CollectorImportOutcome> done =
+            inventory::importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库", 30, table);
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        EXPECT_EQ(done->refused, QStringList{"6900000000011: 数量[-3]不能小于0!"});
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 0);
+        EXPECT_DOUBLE_EQ(lines[1].enteredQuantity, 4);
     }
 }

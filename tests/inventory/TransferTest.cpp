@@ -144,3 +144,52 @@ TEST_F(Transfer, ApprovalRefusesALineWhoseLocationLostItsTableAndPostsNoSide)
     EXPECT_EQ(db.count("库存3"), 0);
     EXPECT_EQ(db.count("库存调拨主", "审核标志=1"), 0);
 }
+
+TEST_F(Transfer, ApprovalRefusesStockThatLeftTheOutLocationSinceTheSave)
+{
+    db.exec("update 一号库 set 数量=12,金额=24 where 编码='S1'");
+    const auto saved = [&](double quantity) {
+        Result<QString> n =
+            engine.save(transfer, draft({move("S1", "个", quantity, "一号库", "二号库")}), SaveMode::New, keeper);
+        EXPECT_TRUE(n.ok()) << (n ? QString() : n.error().message).toStdString();
+        return n.valueOr(QString());
+    };
+    const QString first = saved(12);
+    const QString second = saved(12);                           // the same stock, saved twice
+    db.exec("update 一号库 set 数量=2,金额=4 where 编码='S1'"); // 10 issued elsewhere
+
+    const Result<ApprovalOutcome> refused = engine.approve(transfer, first, keeper);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Refused);
+    EXPECT_EQ(refused.error().message,
+              QStringLiteral("警告:[一号库]的商品库存已经不够你现在要调出的数量了,现在库存为：2个"));
+    EXPECT_EQ(db.count("库存调拨主", "审核标志=1"), 0);
+    EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 2);
+    EXPECT_EQ(db.count("库存3"), 0);
+
+    db.exec("update 一号库 set 数量=12,金额=24 where 编码='S1'");
+    ASSERT_TRUE(engine.approve(transfer, first, keeper).ok());
+    EXPECT_FALSE(engine.approve(transfer, second, keeper).ok()) << "the stock went with the first";
+    EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 0);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S1"), 12);
+}
+
+TEST_F(Transfer, EveryLineOfATransferIsPosted)
+{
+    db.exec("update 一号库 set 数量=10,金额=20 where 编码 in ('S1','B12')");
+    db.exec("update 一号库 set 数量=10,金额=5 where 编码='S3'");
+    Result<QString> number =
+        engine.save(transfer,
+                    draft({move("S1", "个", 2, "一号库", "二号库"), move("B12", "个", 3, "一号库", "二号库"),
+                           move("S3", "个", 4, "一号库", "二号库")}),
+                    SaveMode::New, keeper);
+    ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+    ASSERT_TRUE(engine.approve(transfer, *number, keeper).ok());
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S1"), 2);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "B12"), 3);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S3"), 4);
+    EXPECT_EQ(db.count("库存3"), 6);
+    ASSERT_TRUE(engine.reverse(transfer, *number, keeper).ok());
+    EXPECT_DOUBLE_EQ(stockIn("一号库", "S3"), 10);
+    EXPECT_EQ(db.count("库存3"), 12);
+}

@@ -28,25 +28,26 @@ TEST_F(CollectorImport, GoodLinesBecomeReceiptLinesAndRefusedRowsStayNamed)
                                                             "1234567890123,5\r\n"    // unknown
                                                             "6900000000099,1\r\n"    // retired
                                                             "6900000000035,十二\r\n" // malformed quantity
-                                                            "6900000000035,-4\r\n"   // negative is a number
+                                                            "6900000000035,-4\r\n"   // below 0: refused
                                                             ",7\r\n"                 // no bar code: skipped
                                                             "\r\n");
     Result<CollectorReadOutcome> read = readCollectorFile(db.data(), file, {});
     ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
-    EXPECT_EQ(read->rowsStored, 6);
-    ASSERT_EQ(read->refusedLines.size(), 1);
+    EXPECT_EQ(read->rowsStored, 5);
+    ASSERT_EQ(read->refusedLines.size(), 2);
     EXPECT_TRUE(read->refusedLines[0].startsWith("第6行"));
+    EXPECT_EQ(read->refusedLines[1], "第7行: 数量[-4]不能小于0!");
 
     QList<DocumentLine> lines;
     Result<CollectorImportOutcome> done = importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库");
     ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
-    EXPECT_EQ(done->imported.size(), 4);
+    EXPECT_EQ(done->imported.size(), 3);
     EXPECT_EQ(done->refused.size(), 2);
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].productCode, "S1");
     EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 14);
     EXPECT_EQ(lines[1].productCode, "S3");
-    EXPECT_DOUBLE_EQ(lines[1].enteredQuantity, -1);
+    EXPECT_DOUBLE_EQ(lines[1].enteredQuantity, 3);
     EXPECT_EQ(db.count("input_pdj_tab"), 2);
     EXPECT_EQ(db.count("input_pdj_tab", "drsm='没有找到该商品条码,不能导入'"), 2);
 
@@ -108,4 +109,29 @@ TEST_F(CollectorImport, FailedImportLeavesLinesAndWorkTableAsTheyWere)
     EXPECT_FALSE(importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库").ok());
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_EQ(db.count("input_pdj_tab"), 1);
+}
+
+TEST_F(CollectorImport, RowsBehindAHundredRefusedRowsAreStillImported)
+{
+    for (const CollectorTable &table : {CollectorTable{}, saleCollectorTable()}) {
+        SCOPED_TRACE(table.name.toStdString());
+        QString text;
+        for (int i = 0; i < 100; ++i)
+            text += QStringLiteral("1234567890%1,1\n").arg(i, 3, 10, QLatin1Char('0')); // unknown bar codes
+        text += QStringLiteral("6900000000011,4\n");
+        ASSERT_TRUE(readCollectorFile(db.data(), writeFile(db.folder() + "refused.txt", text), {}, table).ok());
+        QList<DocumentLine> lines;
+        const Result<CollectorImportOutcome> first =
+            importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库", 100, table);
+        ASSERT_TRUE(first.ok()) << first.error().message.toStdString();
+        EXPECT_EQ(first->refused.size(), 100);
+        EXPECT_TRUE(lines.isEmpty());
+        const Result<CollectorImportOutcome> second =
+            importCollectorRows(db.data(), lines, ScanMode::AddQuantity, "一号库", 100, table);
+        ASSERT_TRUE(second.ok()) << second.error().message.toStdString();
+        EXPECT_EQ(second->imported, QStringList{"6900000000011"});
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 4);
+        EXPECT_EQ(db.count(table.name), 100); // the refused rows stay with their note
+    }
 }

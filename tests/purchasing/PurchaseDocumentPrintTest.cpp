@@ -1,4 +1,5 @@
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/logic/ReceiptPrint.h"
 
 #include "tests/support/DocumentFixture.h"
 
@@ -8,6 +9,8 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,5 +85,36 @@ TEST_F(PurchaseDocumentPrint, ReturnsAndOrdersPrintTheirLinesUnderTheCompanyHead
         if (!grabs.isEmpty())
             renderReportPage(document.value(), 0, 100)
                 .save(grabs + QLatin1Char('/') + QString::fromLatin1(c.name) + QStringLiteral("_print.png"));
+    }
+}
+
+// 导出表格数据 of a receipt and of a return reads the stored lines: quantities in smallest units, the remark and
+// the production date under their own names, the kind's location column.
+TEST_F(PurchaseDocumentPrint, ReceiptsAndReturnsExportTheirStoredLines)
+{
+    const DocumentKindInfo &returns = documentKind(TDocumentKind::dkPurchaseReturn);
+    for (const DocumentKindInfo *kind : {&receipt, &returns}) {
+        SCOPED_TRACE(kind->prefix.toString().toStdString());
+        DocumentLine l = line(QStringLiteral("S3"), QStringLiteral("盒"), 2, 5, QStringLiteral("二号库"));
+        l.remark = QStringLiteral("易碎");
+        l.productionDate = QStringLiteral("2026-01-02");
+        DocumentRecord r = draft({l});
+        r.head.number = engine.newNumber(*kind);
+        const Result<QString> number = engine.save(*kind, r, SaveMode::New, by);
+        ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+        const SqlStatement rows = purchasing::purchaseExportStatement(*kind, *number);
+        Result<QSqlQuery> q = db.data().run(rows.sql, rows.values);
+        ASSERT_TRUE(q.ok()) << q.error().message.toStdString();
+        QSqlQuery read = std::move(q).value();
+        ASSERT_TRUE(read.next());
+        const QSqlRecord fields = read.record();
+        EXPECT_EQ(fields.fieldName(6), kind->lineLocationColumn.toString());
+        EXPECT_EQ(read.value(QStringLiteral("公司名")).toString(), QStringLiteral("红星批发"));
+        EXPECT_DOUBLE_EQ(read.value(QStringLiteral("数量")).toDouble(), 20); // 2 盒 of 10 个
+        EXPECT_EQ(read.value(6).toString(), QStringLiteral("二号库"));
+        EXPECT_TRUE(fields.contains(QStringLiteral("保质期")));
+        EXPECT_TRUE(fields.contains(QStringLiteral("生产日期")));
+        EXPECT_FALSE(read.next());
+        clock.advance(1);
     }
 }

@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -182,6 +183,38 @@ TEST_F(ReceiptWindowTools, CollectorGridSortsByItsTitlesAndTotalsInItsFooter)
     EXPECT_EQ(shownQuantities(), QStringLiteral("12 7 5"));
 }
 
+// 从盘点机/PAD导入进货数据 opens the collector beside the receipt, which stays disabled until the collector
+// closes; 导入数据 puts the rows into the receipt and closes the collector.
+TEST_F(ReceiptWindowTools, TheCollectorOpensModelessOverTheDisabledReceiptAndClosesAfterItsImport)
+{
+    QFile file(db.folder() + QStringLiteral("modeless.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("6900000000011,4\r\n")));
+    file.close();
+    QAction *entry = nullptr;
+    for (QAction *a : window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
+        if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QPointer<TCollectorImportForm> collector = window.findChild<TCollectorImportForm *>();
+    ASSERT_FALSE(collector.isNull());
+    EXPECT_TRUE(collector->isVisible());
+    EXPECT_FALSE(collector->isModal());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(collector->isEnabled());
+    entry->trigger(); // a second call brings the open one forward
+    EXPECT_EQ(window.findChildren<TCollectorImportForm *>().size(), 1);
+
+    collector->setFile(file.fileName());
+    QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
+    QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(collector.isNull());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("4"));
+}
+
 TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)
 {
     QFile file(db.folder() + QStringLiteral("pdj.txt"));
@@ -320,6 +353,21 @@ TEST_F(ReceiptWindowPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
     EXPECT_DOUBLE_EQ(total(QStringLiteral("S1")), 3.0);
     EXPECT_EQ(db.count(QStringLiteral("采购应付款表"), QStringLiteral("处理单据=?"), {number}), 1);
     EXPECT_EQ(db.count(QStringLiteral("库存3"), QStringLiteral("编码='S1'")), 1);
+}
+
+// A receipt of 6.00 whose payable stood before its approval (entered by hand) is no zero receipt: the message
+// follows the total.
+TEST_F(ReceiptWindowPaging, AnApprovalWhosePayableAlreadyStoodSaysThePayableIsThere)
+{
+    const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
+    db.exec(QStringLiteral("insert into 采购应付款表(处理单据,应付金额,还欠进货款,付清状态) values(?,6,6,'未付清')"),
+            {number});
+    Tfrm_input_modi window(db.data(), engine);
+    press(window, "TBO1B");
+    prompts.answers = {true};
+    press(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
+    EXPECT_EQ(db.count(QStringLiteral("采购应付款表")), 1);
 }
 
 } // namespace

@@ -176,6 +176,7 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     grab(window, "cgdd.png");
     prompts.answers = {true};
     click(window, "TBO17C");
+    EXPECT_EQ(prompts.last(), QStringLiteral("审核成功."));
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='未完成'")), 1);
     EXPECT_DOUBLE_EQ(stock(), 0);
 
@@ -296,6 +297,38 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowApprovesAfterItsQuestionWithoutAMes
     EXPECT_TRUE(prompts.saw(QStringLiteral("此订单还没有完成,您确实要强制审核单据吗？")));
     EXPECT_FALSE(prompts.saw(QStringLiteral("审核成功!")));
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 审核标志=1"), {number}), 1);
+}
+
+// The order's hidden 货位, which no list of the receipt offers, goes into the receipt made from it.
+TEST_F(ReturnOrderWindows, AnOrderImportedIntoAReceiptKeepsItsLocation)
+{
+    const DocumentKindInfo &kind = documentKind(TDocumentKind::dkPurchaseOrder);
+    DocumentRecord order;
+    order.head.number = orders.newNumber(kind);
+    order.head.partyCode = QStringLiteral("GYS1");
+    order.head.partyName = QStringLiteral("丰收粮油");
+    order.head.location = QStringLiteral("门店仓库");
+    order.head.date = QStringLiteral("2026-05-20");
+    DocumentLine l;
+    l.productCode = QStringLiteral("S1");
+    l.enteredUnit = QStringLiteral("个");
+    l.enteredQuantity = 4;
+    l.enteredPrice = 2.5;
+    l.location = QStringLiteral("一号仓库");
+    order.lines << l;
+    const Result<QString> number = orders.save(kind, order, SaveMode::New, signedInOperator());
+    ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+    ASSERT_TRUE(orders.approve(kind, *number, signedInOperator()).ok());
+
+    Tfrm_input_modi receipt(db.data(), engine);
+    whenOpen([](QDialog &lookup) { click(lookup, "RzButton5"); });
+    receipt.importOrder();
+    ASSERT_TRUE(receipt.isEditing());
+    const QString made = receipt.currentNumber();
+    click(receipt, "SBO1BC");
+    ASSERT_FALSE(receipt.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.value(QStringLiteral("select 货位 from 进货主 where 单号=?"), {made}).toString(),
+              QStringLiteral("门店仓库"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/OrderReportForm.h"
 #include "reports/windows/ReportView.h"
 #include "reports/windows/SummaryReportForm.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/workbooks/XlsReader.h"
 #include "foundation/windows/DataGrid.h"
@@ -22,7 +24,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 using namespace reports;
@@ -137,6 +143,14 @@ TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrA
     keepPicture(window, QStringLiteral("Tjgsh_frm"));
     DataGrid *grid = window.view()->grid();
     ASSERT_EQ(grid->rowCount(), 2);
+    // the progress counted up to the period's sales lines
+    const int lines = db.value(QStringLiteral("select count(*) from 销售主 join 销售子 on 销售主.单号=销售子.单号 "
+                                              "where 销售主.日期 between '2026-05-01' and '2026-05-31'"))
+                          .toInt();
+    auto *bar = window.findChild<QProgressBar *>(QStringLiteral("pb1"));
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(bar->maximum(), lines);
+    EXPECT_EQ(bar->value(), lines);
     EXPECT_TRUE(window.findChild<QWidget *>(QStringLiteral("ToolBar1"))->isVisibleTo(&window))
         << "the toolbar returns after the check";
     EXPECT_TRUE(window.findChild<QDateEdit *>(QStringLiteral("dt1"))->isEnabled());
@@ -213,6 +227,17 @@ TEST_F(PeriodReportWindows, MovementSummaryRunsByTheBoxes)
     DataGrid *grid = window.view()->grid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("销售数量(最小单位)"))), QStringLiteral("250"));
+    // 查找商品 lists every product with 编码, 品名, 批价 and 售价 only
+    window.show();
+    QTest::mouseClick(window.findChild<QPushButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
+    auto *finder = window.findChild<GoodsFinderPanel *>(QStringLiteral("Panel4"));
+    ASSERT_TRUE(finder && finder->isVisible());
+    QStringList shown;
+    for (int c = 0; c < finder->list()->columnCount(); ++c)
+        if (!finder->grid()->view()->isColumnHidden(c))
+            shown << finder->list()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("批价"),
+                                  QStringLiteral("售价")}));
     Tfrm_report_cgddgl purchase(db.data());
     keepPicture(purchase, QStringLiteral("Tfrm_report_cgddgl"));
     Tfrm_report_cgjh designable(db.data());

@@ -266,7 +266,8 @@ TEST(ReportViewWindow, RunShowsRowsSortsAndRefusesEmptyExport)
     job.select = {QStringLiteral("select 1 from 没有此表"), {}};
     EXPECT_EQ(view.run(job), ReportOutcome::Status::Failed);
     EXPECT_FALSE(prompts.last().isEmpty());
-    EXPECT_EQ(grid.rowCount(), 2) << "a failed run keeps the rows";
+    EXPECT_EQ(grid.rowCount(), 0) << "a failed run empties the view";
+    EXPECT_EQ(grid.footerText(QStringLiteral("销售数量")), QStringLiteral("0.00"));
 
     job.select = {QStringLiteral("select '甲',1,2,'a' where 1=0"), {}};
     ASSERT_EQ(view.run(job), ReportOutcome::Status::Done);

@@ -116,6 +116,35 @@ TEST(DocumentReportWindow, FiltersChangesTabsRunsCategoriesAndRefusesEmptyExport
     EXPECT_EQ(finder->grid()->rowCount(), 1) << "the finder keeps its last result";
 }
 
+// A run that fails empties its view (rows and footers) and says why; the next good run fills it again.
+TEST(DocumentReportWindow, AFailedRunEmptiesTheViewAndShowsTheError)
+{
+    FixedClock clock(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    const DocumentReportKind &k = *documentReportKind(QStringLiteral("Treport_sell_new_frm"));
+    db.exec(QStringLiteral("insert into 类别(编码,类名,父项编码,未级标志) values('A','饮料','0','是')"));
+    db.exec(QStringLiteral("insert into 商品(编码,品名,类别,进价,售价,淘汰否) values('P1','可乐','A',5,9,'否')"));
+    addReportDocument(db, k, QStringLiteral("X1"), QStringLiteral("2026-03-19"), true, QStringLiteral("甲公司"),
+                      QStringLiteral("一号库"),
+                      {{QStringLiteral("P1"), QStringLiteral("可乐"), 2, 18, 9, QStringLiteral("一号库")}},
+                      QStringLiteral("K1"));
+    TDocumentReportForm form(db.data(), k);
+    form.show();
+    auto *detail = form.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    ASSERT_EQ(detail->rowCount(), 1);
+    auto *run = form.findChild<QPushButton *>(QStringLiteral("LbSpeedButton1"));
+    db.exec(QStringLiteral("alter table 销售子 rename to 销售子_gone"));
+    const int shown = int(prompts.shown.size());
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_GT(prompts.shown.size(), shown) << "the failure is said";
+    EXPECT_EQ(detail->rowCount(), 0);
+    EXPECT_EQ(detail->footerText(QStringLiteral("销售金额")), QStringLiteral("0.00"));
+    db.exec(QStringLiteral("alter table 销售子_gone rename to 销售子"));
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(detail->rowCount(), 1);
+}
+
 TEST(AnalysisWindow, CostRadiosRerunAndTheBracketTestStopsARun)
 {
     FixedClock clock(QDateTime(QDate(2026, 3, 20), QTime(9, 0)));

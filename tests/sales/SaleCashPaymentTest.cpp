@@ -3,42 +3,52 @@
 
 using SaleCashPayment = SaleFixture;
 
-TEST_F(SaleCashPayment, PaidSaleIsPostedInOneTransactionAndAFailingTakingsStepLeavesItUnposted)
+// A sale of 12.00 less 0.50 去零头 paid at once: its money is written by the one writer of a cash sale (the
+// journal, the balance, the receivable booked paid, the approved receipt), then the sale is approved; an
+// account gone from 银行帐户表 leaves the sale saved and unposted.
+TEST_F(SaleCashPayment, APaidSaleBooksItsMoneyThroughTheOneCashSaleWriterInOneTransaction)
 {
-    const QString number = savedSale({line("S1", "个", 4, 3)});
-    const CashSalePayment payment{"SK20260305100000", Money::fromCents(1200), "现金"};
-    EXPECT_FALSE(sales::payCashSale(db.data(), engine, number, payment, by).ok()); // no step registered
-
+    db.exec("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','现金',100,100)");
     struct Case {
         const char *name;
-        bool takingsFail;
-        int flag, receipts;
-        double stock;
+        const char *account;
+        bool paid;
     };
     const Case cases[] = {
-        {"failing takings: saved, unposted", true, 0, 0, 100},
-        {"takings booked: posted and paid", false, 1, 1, 96},
+        {"account gone: saved, unposted", "旧账户", false},
+        {"paid: posted, booked and approved", "现金", true},
     };
+    DocumentRecord record = saleDraft({line("S1", "个", 4, 3)});
+    record.head.rounding = Money::fromCents(50);
+    record.head.invoiceNumber = "FP9";
+    Result<sales::SaleSaveOutcome> saved = saveSale(record);
+    ASSERT_TRUE(saved.ok());
+    const QString number = saved->number;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        setCashTakingsStep(
-            [&](const Tdata &data, const CashSalePayment &p, const QString &, const OperatorContext &) -> Result<void> {
-                if (c.takingsFail) return makeError("injected");
-                Result<QSqlQuery> r = data.run("insert into 现金明细表(自动编码,借方发生) values(?,?)",
-                                               {p.receiptNumber, p.amount.toDouble()});
-                if (!r) return r.error();
-                return {};
-            });
+        const CashSalePayment payment{"SK20260305100000", Money::fromCents(1150), QString::fromUtf8(c.account)};
         Result<void> done = sales::payCashSale(db.data(), engine, number, payment, by);
-        setCashTakingsStep({});
-        EXPECT_EQ(done.ok(), !c.takingsFail);
-        EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=?", {number, c.flag}), 1);
-        EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), c.stock);
-        EXPECT_EQ(db.count("销售收款表", "处理单号=? and 审核标志=1 and 收款金额=12 and 收款单编码=?",
-                           {number, payment.receiptNumber}),
-                  c.receipts);
-        EXPECT_EQ(db.count("销售应收款表", "处理单据=? and 欠款=0 and 已收款=12 and 付清状态='已付清'", {number}),
-                  c.receipts);
-        EXPECT_EQ(db.count("现金明细表"), c.receipts);
+        EXPECT_EQ(done.ok(), c.paid);
+        const int paid = c.paid ? 1 : 0;
+        EXPECT_EQ(
+            db.count("销售主", "单号=? and 审核标志=? and 结算标志=?", {number, paid, c.paid ? "已付清" : "未付清"}),
+            1);
+        EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), c.paid ? 96 : 100);
+        EXPECT_EQ(db.count("现金明细表",
+                           "编码=? and 业务类型='销售收款出入' and 借方发生=11.5 and 余额=111.5 and 备注='现金'",
+                           {payment.receiptNumber}),
+                  paid);
+        EXPECT_DOUBLE_EQ(db.value("select 期未额 from 银行帐户表").toDouble(), c.paid ? 111.5 : 100);
+        EXPECT_EQ(db.count("销售应收款表",
+                           "处理单据=? and 应收款=12 and 去零头=0.5 and 已收款=11.5 and 欠款=0 and "
+                           "付清状态='已付清' and 客户名称='东方超市' and 发票号='FP9'",
+                           {number}),
+                  paid);
+        EXPECT_EQ(db.count("销售应收款表"), paid); // the approval booked no receivable of its own
+        EXPECT_EQ(db.count("销售收款表",
+                           "处理单号=? and 审核标志=1 and 收款金额=11.5 and 收款单编码=? and 收款去向='现金' "
+                           "and 发票号='FP9' and 经手人=?",
+                           {number, payment.receiptNumber, by.name}),
+                  paid);
     }
 }

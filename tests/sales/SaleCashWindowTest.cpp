@@ -1,3 +1,4 @@
+#include "finance/logic/CashSaleBooking.h"
 #include "finance/windows/CashPaymentDialog.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "sales/windows/sell_frm.h"
@@ -83,7 +84,6 @@ class SaleCashWindowTest : public ::testing::Test {
     void TearDown() override
     {
         setCashSaleDialog({});
-        setCashTakingsStep({});
         com_rest();
         loginState() = LoginState();
     }
@@ -175,7 +175,17 @@ TEST_F(SaleCashWindowTest, ConfirmationChecksTheAmountsAndTheAccount)
     ASSERT_TRUE(dialog.payment());
     {
         TransactionScope tx(db.data());
-        ASSERT_TRUE(cashTakingsStep()(db.data(), *dialog.payment(), "X1", signedInOperator()).ok());
+        const CashSalePayment &paid = *dialog.payment();
+        ASSERT_TRUE(finance::bookPaidSale(db.data(), {finance::CashEvent::CashSale,
+                                                      "X1",
+                                                      {},
+                                                      {},
+                                                      paid.account,
+                                                      {},
+                                                      "2026-03-05",
+                                                      paid.amount,
+                                                      paid.receiptNumber})
+                        .ok());
         ASSERT_TRUE(tx.commit().ok());
     }
     EXPECT_DOUBLE_EQ(db.value("select 期未额 from 银行帐户表 where 账户名称='A'").toDouble(), 135.5);
@@ -190,6 +200,8 @@ TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
     dialog.show(); // the first send opens the display on port 1
     const QByteArray shown = kEsc + "QA35.5\r" + kEsc + "s2";
     EXPECT_EQ(pty.read(int(shown.size())), shown);
+    for (const char *noNumber : {"", "."}) // a received box without a number sends no frame
+        dialog.findChild<QLineEdit *>("Edit2")->setText(noNumber);
     dialog.findChild<QLineEdit *>("Edit2")->setText("40");
     const QByteArray typed = kEsc + "QA40\r" + kEsc + "s3";
     EXPECT_EQ(pty.read(int(typed.size())), typed);

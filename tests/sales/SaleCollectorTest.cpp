@@ -36,7 +36,7 @@ TEST_F(SaleCollector, QuantitiesThatAreNotNumbersAboveZeroStayWithANote)
         importCollectorRows(db.data(), lines, ScanMode::AddOne, "一号库", 100, saleCollectorTable());
     ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
     EXPECT_EQ(done->imported.size(), 2);
-    EXPECT_EQ(done->refused.size(), 3);
+    EXPECT_TRUE(done->refused.isEmpty()); // refused when the file was read, passed over here
     ASSERT_EQ(lines.size(), 2);
     EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 12);
     EXPECT_DOUBLE_EQ(lines[1].enteredQuantity, 3);

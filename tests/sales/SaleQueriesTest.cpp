@@ -1,4 +1,5 @@
 #include "sales/logic/PriceHistory.h"
+#include "sales/logic/SalePrint.h"
 #include "tests/sales/SaleFixture.h"
 
 #include "foundation/logic/database/SqlListModel.h"
@@ -53,4 +54,35 @@ TEST_F(SaleQueries, LookupListsTheRangeWithoutTheTillsWalkInCustomer)
     Result<QStringList> open = engine.unapprovedNumbers(sale);
     ASSERT_TRUE(open.ok());
     EXPECT_FALSE(open->contains("POS1"));
+}
+
+// The sale's lookup offers its own sort columns (业务员 among them, no 备注); every one sorts the list and the
+// statement print alike, and while none is chosen both sort by customer name.
+TEST_F(SaleQueries, EverySortColumnTheLookupOffersSortsTheListAndItsStatement)
+{
+    const QStringList offered = engine.lookupSortColumns(sale);
+    EXPECT_EQ(offered, (QStringList{"单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员",
+                                    "业务员"}));
+    // 西城商行 saved first: by name 东方超市 (东, GBK B6AB) comes before 西城商行 (西, CEF7)
+    ASSERT_TRUE(saveSale(saleDraft({line("S1", "个", 1, 3)}, "K02", "西城商行")).ok());
+    clock.advance(1);
+    const QString eastern = savedSale({line("S1", "个", 1, 3)});
+    LookupFilter filter;
+    filter.dateFrom = "2026-01-01";
+    filter.dateTo = "2026-12-31";
+    for (const QString &column : offered + QStringList{QString()}) {
+        SCOPED_TRACE(column.toStdString());
+        filter.sortColumn = column;
+        const Result<SqlStatement> list = engine.lookupStatement(sale, filter);
+        ASSERT_TRUE(list.ok()) << list.error().message.toStdString();
+        SqlListModel model;
+        ASSERT_TRUE(model.load(db.data(), list->sql, list->values).ok());
+        const Result<ReportDataSet> statement = sales::saleStatementDataSet(db.data(), filter);
+        ASSERT_TRUE(statement.ok()) << statement.error().message.toStdString();
+        ASSERT_EQ(statement->rowCount(), 2);
+        if (column.isEmpty()) {
+            EXPECT_EQ(model.valueAt(0, "单号").toString(), eastern);
+            EXPECT_EQ(statement->value(0, statement->columnIndex("单号")).toString(), eastern);
+        }
+    }
 }

@@ -125,3 +125,31 @@ TEST_F(SaleSave, EditRewritesUnderTheSameNumber)
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 商品编码='S1'").toDouble(), 3.2);
     EXPECT_EQ(db.count("日志", "操作内容=?", {"修改销售单据,单据号为:" + number}), 1);
 }
+
+// A copy and a whole return of a sale carry 摘要 "复制销售单"; the copy's lines keep their production dates.
+TEST_F(SaleSave, ACopyAndAWholeReturnOfASaleAreSummarisedAsCopiesAndKeepTheLinesDates)
+{
+    db.exec("update 权限密码 set 销售退货开票='1' where 工号='001'");
+    const QString number = savedSale({line("S1", "个", 2, 3)});
+    db.exec("update 销售子 set 生产日期='2025-12-01' where 单号=?", {number});
+    ASSERT_TRUE(engine.approve(sale, number, by).ok());
+    clock.advance(60);
+
+    const Result<QString> copy = engine.copy(sale, number, sale, by);
+    ASSERT_TRUE(copy.ok()) << copy.error().message.toStdString();
+    EXPECT_EQ(db.value("select 摘要 from 销售主 where 单号=?", {*copy}).toString(), "复制销售单");
+    EXPECT_EQ(db.value("select 生产日期 from 销售子 where 单号=?", {*copy}).toString(), "2025-12-01");
+
+    const Result<QString> back = engine.copy(sale, number, documentKind(TDocumentKind::dkSalesReturn), by);
+    ASSERT_TRUE(back.ok()) << back.error().message.toStdString();
+    EXPECT_EQ(db.value("select 摘要 from 销售退货主 where 单号=?", {*back}).toString(), "复制销售单");
+}
+
+// A sale's line on a location whose stock table is gone names it as the sale's 出货仓库.
+TEST_F(SaleSave, ALineOnADeletedLocationNamesItsOutgoingLocation)
+{
+    const QString number = savedSale({line("S1", "个", 2, 3, "三号库")});
+    const Result<ApprovalOutcome> done = engine.approve(sale, number, by);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().message, "警告：下面的出货仓库--[三号库]已经被删除!");
+}

@@ -41,3 +41,23 @@ TEST_F(SaleStockCheck, SumsLinesOfOneProductInOneLocation)
         }
     }
 }
+
+TEST_F(SaleStockCheck, ALineWithoutAUnitIsTestedInTheBaseUnitTheSaveStores)
+{
+    // a code typed without Enter leaves the unit cell empty: the save stores 个, so the test counts 个
+    const Result<std::optional<sales::StockShortage>> tested =
+        sales::firstStockShortage(db.data(), {line("S1", "", 500, 3)});
+    ASSERT_TRUE(tested.ok());
+    ASSERT_TRUE(tested->has_value());
+    EXPECT_EQ((*tested)->message, "警告:[一号库]的S1商品库存已经不够你现在要出货的数量了,现在库存为：100个");
+
+    const Result<sales::SaleSaveOutcome> saved = saveSale(saleDraft({line("S1", "", 500, 3)}), false);
+    ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+    EXPECT_TRUE(saved->shortage.has_value());
+    EXPECT_EQ(db.count("销售主"), 0);
+
+    const Result<sales::SaleSaveOutcome> within = saveSale(saleDraft({line("S1", "", 60, 3)}), false);
+    ASSERT_TRUE(within.ok());
+    ASSERT_FALSE(within->shortage.has_value());
+    EXPECT_EQ(db.count("销售子", "单号=? and 单位='个' and 数量=60", {within->number}), 1);
+}

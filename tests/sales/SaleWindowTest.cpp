@@ -1,6 +1,7 @@
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/sell_frm.h"
 #include "sales/windows/sell_pdj_frm.h"
+#include "sales/windows/xsthgl_modi_frm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -8,12 +9,15 @@
 
 #include "inventory/logic/DocumentEngine.h"
 
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,6 +53,25 @@ class SaleWindowTest : public ::testing::Test {
         db.exec("update 库存 set 数量=20");
     }
     void TearDown() override { loginState() = LoginState(); }
+
+    // A sale for 东方超市 of `quantity` S1 at 4, saved through the engine (what another window would store).
+    Result<QString> savedSale(double quantity)
+    {
+        DocumentRecord r;
+        r.head.number = engine.newNumber(documentKind(TDocumentKind::dkSale));
+        r.head.partyCode = "K01";
+        r.head.partyName = "东方超市";
+        r.head.date = "2026-05-20";
+        r.head.time = "09:30:00";
+        DocumentLine l;
+        l.productCode = "S1";
+        l.enteredUnit = "个";
+        l.enteredQuantity = quantity;
+        l.enteredPrice = 4;
+        l.location = "一号仓库";
+        r.lines << l;
+        return engine.save(documentKind(TDocumentKind::dkSale), r, SaveMode::New, signedInOperator());
+    }
 
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
@@ -146,11 +169,12 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
     grid->setCell(0, G::Quantity, "4");
     click(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    EXPECT_EQ(db.count("销售主", "单号=? and 客户编码='K01' and 金额合计=14", {number}), 1);
+    EXPECT_EQ(db.count("销售主", "单号=? and 客户编码='K01' and 金额合计=14 and 摘要='销售出货'", {number}), 1);
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
 
     prompts.answers = {true};
     click(window, "TBO17C");
+    EXPECT_EQ(prompts.questions.last(), "单据审核后将不能修改数据,您确实要审核单据吗？？");
     EXPECT_TRUE(prompts.saw("应收款已生成!审核成功.")) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号仓库 where 编码='S1'").toDouble(), 16);
     EXPECT_DOUBLE_EQ(db.value("select 欠款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), 14);
@@ -166,21 +190,7 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
 TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 {
     Tfrm_sell window(db.data(), engine);
-    DocumentRecord r;
-    r.head.number = engine.newNumber(documentKind(TDocumentKind::dkSale));
-    r.head.partyCode = "K01";
-    r.head.partyName = "东方超市";
-    r.head.date = "2026-05-20";
-    r.head.time = "09:30:00";
-    DocumentLine l;
-    l.productCode = "S1";
-    l.enteredUnit = "个";
-    l.enteredQuantity = 3;
-    l.enteredPrice = 4;
-    l.location = "一号仓库";
-    r.lines << l;
-    const Result<QString> saved =
-        engine.save(documentKind(TDocumentKind::dkSale), r, SaveMode::New, signedInOperator());
+    const Result<QString> saved = savedSale(3);
     ASSERT_TRUE(saved.ok());
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
     db.exec("insert into 销售主(单号,客户名称,审核标志,日期) values('POS1','商场POS直接客户',0,'2026-05-20')");
@@ -198,6 +208,7 @@ TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 
     prompts.answers = {true};
     click(window, "TBO88C");
+    EXPECT_EQ(prompts.questions.last(), "真的要反审单据吗？(如果存在相应的应收款也会被同时删除)"); // not the payable's
     EXPECT_TRUE(prompts.saw("反审核成功!")) << prompts.last().toStdString();
     EXPECT_EQ(db.value("select 审核标志 from 销售主 where 单号=?", {*saved}).toInt(), 0);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 20);
@@ -231,6 +242,49 @@ TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
     EXPECT_FALSE(window.isEditing());
     EXPECT_EQ(window.currentNumber(), number);
     EXPECT_EQ(text(window, "Edit8"), "已审核");
+}
+
+// Entering a row's location column tests its stock while 允许零库存销售 is unticked: a short row is zeroed.
+TEST_F(SaleWindowTest, EnteringTheLocationColumnTestsTheRowsStock)
+{
+    Tfrm_sell window(db.data(), engine);
+    window.show();
+    click(window, "TBO5B");
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, "S1");
+    grid->setCell(0, G::Unit, "个");
+    grid->setCell(0, G::Quantity, "30"); // 20 in stock
+    grid->setCell(0, G::Location, "一号仓库");
+    const auto enterLocation = [&] {
+        grid->setCurrentCell(0, G::Code);
+        const QRect cell = grid->visualRect(grid->model()->index(0, G::Location));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        EXPECT_EQ(grid->currentColumn(), int(G::Location));
+    };
+    enterLocation(); // zero stock allowed: no test
+    EXPECT_EQ(grid->cell(0, G::Quantity), "30");
+    auto *allowZero = window.findChild<QCheckBox *>("lkcxs");
+    QTest::mouseClick(allowZero, Qt::LeftButton, {}, QPoint(4, allowZero->height() / 2));
+    ASSERT_FALSE(allowZero->isChecked());
+    enterLocation();
+    EXPECT_TRUE(prompts.last().contains("库存已经不够")) << prompts.last().toStdString();
+    EXPECT_EQ(grid->cell(0, G::Quantity), "0");
+}
+
+TEST_F(SaleWindowTest, TheLookupsChangeRefusesASaleApprovedMeanwhileAtOnce)
+{
+    const Result<QString> saved = savedSale(1);
+    ASSERT_TRUE(saved.ok());
+    Tfrm_sell window(db.data(), engine);
+    Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    lookup.show();
+    lookup.BitBtn1Click(); // lists it unapproved
+    // another program approves it while the list shows it
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
+    QTest::mouseClick(lookup.findChild<QAbstractButton *>("BitBtn5"), Qt::LeftButton);
+    EXPECT_EQ(prompts.last(), "审核单据，不能修改！");
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_TRUE(lookup.isVisible()); // the lookup stays open on its list
 }
 } // namespace
 
@@ -279,3 +333,156 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
     EXPECT_EQ(db.count("sell_pdj_tab", "txm='6900000000011' and drsm<>''"), 1);
     EXPECT_EQ(db.count("input_pdj_tab"), 0);
 }
+
+namespace {
+
+// The shop above with bar codes on both products, the right to enter returns and the set's settings file in the
+// test's folder.
+class SaleLinePricingWindowTest : public SaleWindowTest {
+  protected:
+    void SetUp() override
+    {
+        SaleWindowTest::SetUp();
+        db.exec("update 权限密码 set 销售退货开票='1' where 工号='001'");
+        db.exec("update 商品 set 备注='6900000000011' where 编码='S1'");
+        db.exec("update 商品 set 备注='6900000000028' where 编码='S2'");
+        m_folder = openAccountSet().AccountSetFolder;
+        openAccountSet().AccountSetFolder = db.folder();
+    }
+    void TearDown() override
+    {
+        openAccountSet().AccountSetFolder = m_folder;
+        SaleWindowTest::TearDown();
+    }
+
+    // A saved sale of 2 S1 to K01 at 3.50; approved when asked.
+    QString savedSale(bool approved)
+    {
+        const DocumentKindInfo &sale = documentKind(TDocumentKind::dkSale);
+        DocumentRecord r;
+        r.head.number = engine.newNumber(sale);
+        r.head.partyCode = "K01";
+        r.head.partyName = "东方超市";
+        r.head.date = "2026-05-20";
+        r.head.time = "09:30:00";
+        DocumentLine l;
+        l.productCode = "S1";
+        l.enteredUnit = "个";
+        l.enteredQuantity = 2;
+        l.enteredPrice = 3.5;
+        l.location = "一号仓库";
+        r.lines << l;
+        const Result<QString> number = engine.save(sale, r, SaveMode::New, signedInOperator());
+        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
+        if (approved) {
+            EXPECT_TRUE(engine.approve(sale, *number, signedInOperator()).ok());
+        }
+        return number.valueOr(QString());
+    }
+    // Scans S2's bar code into the window; the row it landed on, -1 for none.
+    static int scanS2(TDocumentEntryForm &window)
+    {
+        auto *scan = window.findChild<QLineEdit *>("Txminput");
+        scan->setText("6900000000028");
+        QTest::keyClick(scan, Qt::Key_Return);
+        for (int r = 0; r < window.lineGrid()->lineCount(); ++r)
+            if (window.lineGrid()->cell(r, G::Code) == "S2") return r;
+        return -1;
+    }
+    static void press(QWidget &w, const char *name)
+    {
+        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+        ASSERT_NE(b, nullptr) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    static void chooseCustomer(TDocumentEntryForm &window)
+    {
+        auto *customer = window.findChild<QLineEdit *>("Edit3");
+        customer->setText("东方");
+        QTest::keyClick(customer, Qt::Key_Return);
+    }
+
+    QString m_folder;
+};
+
+TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtCost)
+{
+    QFile file(db.folder() + "sell.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode("6900000000011,3\r\n"));
+    file.close();
+    Tfrm_sell window(db.data(), engine);
+    press(window, "TBO5B");
+    chooseCustomer(window);
+    whenOpen([&](QDialog &dialog) {
+        qobject_cast<Tfrm_sell_pdj *>(&dialog)->setFile(file.fileName());
+        press(dialog, "RzButton2");
+        press(dialog, "RzButton3");
+    });
+    window.findChild<QAction *>("N8")->trigger();
+
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->cell(0, G::Code), "S1");
+    EXPECT_EQ(grid->cell(0, G::Price), "3.50"); // 价格六, not the 进价 2.50
+    EXPECT_EQ(grid->cell(0, G::Amount), "10.50");
+    grid->setCell(0, G::Location, "一号仓库");
+    press(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
+}
+
+// 修改 from the lookup, 复制销售单 and 整单退货 each open a document for changing: its next new line is priced
+// for its customer, as after the window's own 修改.
+TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustomer)
+{
+    {
+        SCOPED_TRACE("the lookup's 修改");
+        const QString number = savedSale(false);
+        Tfrm_sell window(db.data(), engine);
+        Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
+        lookup.BitBtn1Click();
+        press(lookup, "BitBtn5");
+        ASSERT_TRUE(window.isEditing());
+        EXPECT_EQ(window.currentNumber(), number);
+        const int row = scanS2(window);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(window.lineGrid()->cell(row, G::Price), "3.50");
+    }
+    {
+        SCOPED_TRACE("复制销售单");
+        savedSale(true);
+        Tfrm_sell window(db.data(), engine);
+        whenOpen([](QDialog &lookup) { press(lookup, "RzButton3"); });
+        window.findChild<QAction *>("N13")->trigger();
+        ASSERT_TRUE(window.isEditing());
+        const int row = scanS2(window);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(window.lineGrid()->cell(row, G::Price), "3.50");
+    }
+    {
+        SCOPED_TRACE("整单退货");
+        Tfrm_xsthgl_modi window(db.data(), engine);
+        whenOpen([](QDialog &lookup) { press(lookup, "RzButton1"); });
+        window.findChild<QAction *>("N7")->trigger();
+        ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
+        const int row = scanS2(window);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(window.lineGrid()->cell(row, G::Price), "3.50");
+    }
+}
+
+TEST_F(SaleLinePricingWindowTest, NewLinesTakeTheDefaultDiscountSetting)
+{
+    TAccountSettings settings(db.folder());
+    ASSERT_TRUE(settings.write(TAccountSettings::SaleDefaultDiscount, "0.9").ok()); // 9折
+    Tfrm_sell window(db.data(), engine);
+    press(window, "TBO5B");
+    chooseCustomer(window);
+    const int row = scanS2(window);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(window.lineGrid()->cell(row, G::Discount), "0.90");
+    EXPECT_EQ(window.lineGrid()->cell(row, G::Amount), "3.15");
+}
+
+} // namespace

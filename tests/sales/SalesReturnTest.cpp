@@ -84,7 +84,7 @@ TEST_F(SalesReturn, ALocationWithoutStockTableRefusesTheApprovalAndPostsNothing)
     const QString number = savedReturn({line("S1", "个", 5, 3), line("S1", "个", 2, 3, "三号库")});
     Result<ApprovalOutcome> done = engine.approve(returns, number, by);
     ASSERT_FALSE(done.ok());
-    EXPECT_EQ(done.error().message, "警告：下面的存放仓库--[三号库]已经被删除!");
+    EXPECT_EQ(done.error().message, "警告：下面的出货仓库--[三号库]已经被删除!");
     EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 100);
     EXPECT_DOUBLE_EQ(total("S1"), 100);
     EXPECT_EQ(db.count("库存3"), 0);

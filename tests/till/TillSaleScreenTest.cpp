@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -61,7 +62,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.addProduct(QStringLiteral("P2"), QStringLiteral("啤酒"), 2, QStringLiteral("1件*12个"),
                       QStringLiteral("件个"), 12);
         db.addProduct(QStringLiteral("S1"), QStringLiteral("苹果"), 4);
-        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
+        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,批价=2.75,备注='6901' where 编码='P1'"));
         db.exec(QStringLiteral("update 商品 set 单位='个',大包装='件',售价=4,备注='6902' where 编码='P2'"));
         db.exec(QStringLiteral("update 商品 set 单位='斤',售价=6,备注='00012' where 编码='S1'"));
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
@@ -245,9 +246,175 @@ TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
     EXPECT_EQ(child<QLineEdit>(panel, "panelSearch")->text(), QStringLiteral("P"));
     QTableWidget *products = child<QTableWidget>(panel, "panelGrid");
     ASSERT_EQ(products->rowCount(), 2);
+    for (int r = 0; r < products->rowCount(); ++r) // 批价 beside 售价
+        EXPECT_EQ(products->item(r, 4)->text(),
+                  QString::number(
+                      f.db.value(QStringLiteral("select 批价 from 商品 where 编码=?"), {products->item(r, 0)->text()})
+                          .toDouble(),
+                      'f', 2));
     products->setCurrentCell(0, 0);
     QTest::keyClick(products, Qt::Key_Return); // the first product onto the line
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(f.cell(1, 1), QStringLiteral("P1"));
     EXPECT_EQ(f.cell(1, 7), QStringLiteral("可乐"));
+
+    // leaving the panel for the grid hides it
+    child<QAbstractButton>(f.screen.get(), "findButton")->click();
+    ASSERT_TRUE(panel->isVisible());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    EXPECT_FALSE(panel->isVisible());
+}
+
+// The template's hidden head boxes and switches are there and hold what a held sale's head carries.
+TEST(TillSaleScreenWindow, TheHiddenTemplateControlsHoldWhatTheSaleStores)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    f.key(Qt::Key_F10); // hold
+    ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+    const auto stored = [&](const char *column) {
+        return f.db.value(QStringLiteral("select %1 from 销售主").arg(QString::fromUtf8(column))).toString();
+    };
+    const struct {
+        const char *control, *column;
+    } boxes[] = {{"Edit2", "本次收款"}, {"Edit5", "发票号码"}};
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.control);
+        auto *box = child<QLineEdit>(f.screen.get(), b.control);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(box->text().toDouble(), stored(b.column).toDouble());
+        EXPECT_EQ(box->text().isEmpty(), stored(b.column).isEmpty());
+    }
+    EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit6")->text(), QStringLiteral("0"));
+    const struct {
+        const char *control, *column;
+    } lists[] = {{"ComboBox2", "帐户"}, {"ComboBox3", "货位"}, {"ComboBox4", "摘要"}, {"ComboBox5", "备注"}};
+    for (const auto &l : lists) {
+        SCOPED_TRACE(l.control);
+        auto *box = child<QComboBox>(f.screen.get(), l.control);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->isVisible());
+        EXPECT_EQ(box->currentText(), stored(l.column));
+    }
+    for (const char *name : {"CheckBox2", "CheckBox3", "CheckBox5"}) {
+        auto *box = child<QCheckBox>(f.screen.get(), name);
+        ASSERT_NE(box, nullptr) << name;
+        EXPECT_TRUE(box->isChecked()) << name;
+        EXPECT_FALSE(box->isVisible()) << name;
+    }
+}
+
+// A digit typed over the unit of an earlier line chooses among that line's own product's units, at its own price,
+// whatever product was scanned last. P3 面 (6903) comes in 箱 and 提 of 包.
+TEST(TillSaleScreenWindow, AnEarlierLinesUnitChoiceUsesItsOwnProduct)
+{
+    struct Case {
+        const char *name;
+        const char *scans[2];
+        int row;
+        Qt::Key digit;
+        const char *unit, *price;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"1 on the earlier 啤酒: its 件 at 12 × 4.00", {"6902", "6901"}, 0, Qt::Key_1, "件", "48.00", false},
+        {"2 on the earlier 可乐: a unit it does not have", {"6901", "6903"}, 0, Qt::Key_2, "个", "3.00", true},
+        {"1 on the earlier 可乐: its only unit", {"6901", "6903"}, 0, Qt::Key_1, "个", "3.00", false},
+        {"1 on the last 啤酒 still works", {"6901", "6902"}, 1, Qt::Key_1, "件", "48.00", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleScreenFixture f;
+        f.db.addProduct(QStringLiteral("P3"), QStringLiteral("面"), 1, QStringLiteral("1箱*4提*6包"),
+                        QStringLiteral("箱提包"), 24);
+        f.db.exec(QStringLiteral("update 商品 set 单位='包',大包装='箱',售价=2,备注='6903' where 编码='P3'"));
+        for (const char *scan : c.scans)
+            f.enter(QString::fromUtf8(scan));
+        QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+        grid->setFocus();
+        for (int r = f.screen->sale().row(); r > c.row; --r)
+            QTest::keyClick(grid, Qt::Key_Up);
+        QTest::keyClick(grid, Qt::Key_Right);
+        f.prompts.shown.clear();
+        QTest::keyClick(grid, c.digit);
+        EXPECT_EQ(f.cell(c.row, 2), QString::fromUtf8(c.unit));
+        EXPECT_EQ(f.cell(c.row, 5), QString::fromUtf8(c.price));
+        EXPECT_EQ(f.prompts.saw(QStringLiteral("此产品没有定义此单位！")), c.refused);
+    }
+}
+
+// "请输入会员的卡号!" holds on every way a line enters while the member box is ticked and no member was looked
+// up: typed into the grid, the find button; nothing enters at the empty (free) discount.
+TEST(TillSaleScreenWindow, WithTheMemberBoxTickedNoLineEntersBeforeTheMember)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("<<"));
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("请输入会员的卡号!"));
+    EXPECT_EQ(f.cell(0, 1), QString());
+    f.prompts.shown.clear();
+    QTest::mouseClick(child<QToolButton>(f.screen.get(), "findButton"), Qt::LeftButton);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("请输入会员的卡号!"));
+    EXPECT_FALSE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+    f.enter(QStringLiteral("6901"));
+    EXPECT_EQ(f.cell(0, 1), QString());
+    EXPECT_EQ(f.total(), QStringLiteral("0"));
+
+    f.enter(QStringLiteral("[[C001")); // the member looked up: lines take the discount
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.cell(0, 4), QStringLiteral("0.90"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("4.00"));
+}
+
+// A cell takes one number ("5.." stays "5." and the line is 5 at 3.00), and a scale label with a letter in its
+// amount is refused with a message instead of selling the goods for nothing.
+TEST(TillSaleScreenWindow, ACellTakesOneNumberAndAMalformedScaleLabelIsRefused)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Up);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::keyClicks(grid, QStringLiteral("5.."));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("5."));
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("15.00"));
+
+    f.enter(QStringLiteral("22000120A2505"));
+    EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("金额或单价不是数字"))) << f.prompts.last().toStdString();
+    EXPECT_EQ(f.cell(1, 1), QString());
+    EXPECT_EQ(f.total(), QStringLiteral("15"));
+
+    f.enter(QStringLiteral("//")); // saved, the payment cancelled
+    ASSERT_EQ(f.settled.size(), 1);
+    EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 数量 from 销售子 where 编码='P1'")).toDouble(), 5);
+    EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 金额合计 from 销售主")).toDouble(), 15);
+}
+
+// Two tills starting a sale in the same second share its number: voiding the one never saved here leaves the
+// other till's saved sale alone.
+TEST(TillSaleScreenWindow, VoidingANewSaleLeavesAnotherTillsSaleOfItsNumber)
+{
+    SaleScreenFixture f;
+    const QString number = f.screen->saleNumber();
+    f.db.exec(
+        QStringLiteral(
+            "insert into 销售主(单号,客户名称,金额合计,审核标志,操作员) values(?,'商场POS直接客户',3,0,'王收银')"),
+        {number});
+    f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,数量,金额) values(1,?,'P1',1,3)"), {number});
+    f.enter(QStringLiteral("6901"));
+    f.prompts.answers = {true};
+    f.key(Qt::Key_F3);
+    ASSERT_EQ(f.prompts.questions, QStringList{QStringLiteral("确实要作废本单据吗？")});
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("单号=?"), {number}), 1);
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {number}), 1);
+    EXPECT_EQ(f.total(), QStringLiteral("0"));
 }

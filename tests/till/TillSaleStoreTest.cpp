@@ -198,6 +198,40 @@ TEST(TillSave, AFailedLineLeavesNothing)
     EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("output.txt")));
 }
 
+// The save converts a line's unit as the back office does: a unit its product does not have, or one that converts
+// by 0, is refused with the line named, and so is a cell that is not one number; nothing is written.
+TEST(TillSave, ALineWithAnUndefinedUnitOrAMalformedNumberIsRefused)
+{
+    struct Case {
+        const char *name;
+        TillLine line;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a unit the product does not have", line("P1", "件", "1", "3.00", "3.00", "可乐"),
+         "第2行[P1]: 此产品没有定义此单位！"},
+        {"a unit that converts by 0", line("P3", "盒", "1", "3.00", "3.00", "饼干"),
+         "第2行[P3]: 单位[盒]的换算数为0或未定义,不能使用此单位!"},
+        {"a quantity that is not one number", line("P1", "个", "5..", "3.00", "3.00", "可乐"),
+         "第2行[P1]: 数量、折扣、售价或金额不是有效的数字!"},
+        {"an amount with a letter", line("P1", "个", "1", "3.00", "0A2.50", "可乐"),
+         "第2行[P1]: 数量、折扣、售价或金额不是有效的数字!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleFixture f;
+        f.db.addProduct(QStringLiteral("P3"), QStringLiteral("饼干"), 1, QStringLiteral("1盒*6个"),
+                        QStringLiteral("盒个"), 6);
+        f.db.exec(QStringLiteral("update 商品 set 单位='个' where 编码='P3'"));
+        Result<TillSaleSaved> saved = f.save(f.draft({line("P2", "件", "1", "48.00", "48.00", "啤酒"), c.line}));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(saved.error().kind, ErrorKind::Invalid);
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+        EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
+    }
+}
+
 TEST(TillReceiptBody, BytesOfTheBody)
 {
     const QDateTime at(QDate(2026, 12, 13), QTime(10, 20, 30));

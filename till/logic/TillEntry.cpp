@@ -28,6 +28,12 @@ QString bytesAt(const QByteArray &bytes, int start, int count)
     if (count <= 0) return {};
     return gbk::decode(bytes.mid(qMax(start, 1) - 1, count));
 }
+bool onlyDigits(const QString &text)
+{
+    for (const QChar c : text)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
 } // namespace
 
 QString scaleDigits(const QString &digits)
@@ -53,8 +59,14 @@ Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &
     if (bytesAt(bytes, p[0], p[1]) != layout.IdentifierText) return std::optional<ScaleReading>();
     ScaleReading r;
     r.key = bytesAt(bytes, p[2], p[3] - p[2] + 1);
-    r.amount = scaleDigits(bytesAt(bytes, p[4], p[5] - p[4] + 1));
-    r.price = (p[6] != 0 || p[7] != 0) ? scaleDigits(bytesAt(bytes, p[6], p[7] - p[6] + 1)) : QStringLiteral("0");
+    const QString amount = bytesAt(bytes, p[4], p[5] - p[4] + 1);
+    const QString price = (p[6] != 0 || p[7] != 0) ? bytesAt(bytes, p[6], p[7] - p[6] + 1) : QString();
+    // a label whose amount or price is not all digits is refused: it would sell the goods for nothing
+    if (!onlyDigits(amount) || !onlyDigits(price))
+        return makeError(QStringLiteral("电子秤条码[%1]的金额或单价不是数字，请重新称重!").arg(entry.trimmed()), {},
+                         ErrorKind::Invalid);
+    r.amount = scaleDigits(amount);
+    r.price = (p[6] != 0 || p[7] != 0) ? scaleDigits(price) : QStringLiteral("0");
     return std::optional<ScaleReading>(r);
 }
 

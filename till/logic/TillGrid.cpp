@@ -44,6 +44,15 @@ bool gridKeyAccepted(int column, GridKey key, QChar c, bool priceRight)
     }
 }
 
+bool cellTextAccepted(int column, const QString &text)
+{
+    if (column < 3 || column > 5) return true;
+    if (text.count(QLatin1Char('.')) > 1) return false;
+    for (const QChar c : text)
+        if ((c < QLatin1Char('0') || c > QLatin1Char('9')) && c != QLatin1Char('.')) return false;
+    return true;
+}
+
 UnitSettled settleUnit(const QString &cell, const QStringList &choices, const QString &remembered, const QString &spec,
                        bool chosenByDigit, double basePrice, bool hasCode)
 {

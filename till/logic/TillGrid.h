@@ -24,6 +24,10 @@ enum class GridKey { Character, Backspace, Delete, Enter };
 // no Delete in 8. Enter is always taken.
 bool gridKeyAccepted(int column, GridKey key, QChar character, bool priceRight);
 
+// Whether a cell may hold the text as typed: in the number columns 3 to 5 only digits with at most one point, so
+// a cell always holds one number; any text elsewhere.
+bool cellTextAccepted(int column, const QString &text);
+
 // Settling the unit when the cashier moves into the quantity column.
 struct UnitSettled {
     enum Kind { Kept, Changed, Refused, RefusedBack } kind = Kept; // RefusedBack: return to the unit column

@@ -10,7 +10,7 @@
 namespace till {
 
 namespace {
-const QString kColumns = QStringLiteral("编码,条码,品名,单位,柜组,换算数,售价,进价");
+const QString kColumns = QStringLiteral("编码,条码,品名,单位,柜组,换算数,售价,进价,批价");
 
 // Each look-up's statement stays prepared on the connection: a scan runs it again without preparing it.
 Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, const QVariantList &values)
@@ -23,7 +23,7 @@ Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, c
     while (query.next())
         products.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
                          query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
-                         query.value(6).toDouble(), query.value(7).toDouble()});
+                         query.value(6).toDouble(), query.value(7).toDouble(), query.value(8).toDouble()});
     return products;
 }
 

@@ -22,6 +22,7 @@ struct TillProduct {
     QString unitNames; // 换算数: the unit names, two bytes each, biggest first
     double retailPrice = 0;
     double purchasePrice = 0;
+    double wholesalePrice = 0; // 批价
     QString baseUnit() const;
 };
 

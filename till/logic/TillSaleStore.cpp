@@ -10,6 +10,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "inventory/logic/LineFill.h"
 #include "till/logic/TillReceiptBody.h"
 
 #include <QDir>
@@ -35,19 +36,42 @@ struct ProductRow {
     bool found = false;
     ProductUnits units;
     double purchasePrice = 0;
+    QStringList unitNames = {}; // 换算数, one name a character
+    double quantity = 0;        // the line's quantity in smallest units
 };
 
 Result<ProductRow> productRow(const Tdata &data, const QString &code, bool activeOnly)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 单位,大包装,小包装,进价 from 商品 where 编码=?") +
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 单位,大包装,小包装,进价,换算数 from 商品 where 编码=?") +
                                        (activeOnly ? QStringLiteral(" and 淘汰否='否'") : QString()),
                                    {code});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return ProductRow{};
-    return ProductRow{true,
-                      {query.value(0).toString(), query.value(1).toString(), query.value(2).toDouble()},
-                      query.value(3).toDouble()};
+    ProductRow p{true,
+                 {query.value(0).toString(), query.value(1).toString(), query.value(2).toDouble()},
+                 query.value(3).toDouble()};
+    for (const QChar ch : query.value(4).toString())
+        if (!ch.isSpace()) p.unitNames << QString(ch);
+    return p;
+}
+
+// A kept line's quantity in smallest units, as the back office's save converts it: refused, naming the line,
+// for a cell that is not one number, or a unit the product does not have or whose factor is 0 (an empty unit
+// is the base unit).
+Result<double> smallestQuantity(TillLine &line, const ProductRow &p, int row)
+{
+    const QString where = QStringLiteral("第%1行[%2]: ").arg(row).arg(line.code.trimmed());
+    for (const QString &cell : {line.discount, line.price, line.amount})
+        if (!parseNumberText(cell, {}))
+            return makeError(where + QStringLiteral("数量、折扣、售价或金额不是有效的数字!"), {}, ErrorKind::Invalid);
+    Result<double> quantity = parseNumberText(line.quantity, {});
+    if (!quantity)
+        return makeError(where + QStringLiteral("数量、折扣、售价或金额不是有效的数字!"), {}, ErrorKind::Invalid);
+    if (line.unit.trimmed().isEmpty()) line.unit = gbk::leftBytes(p.units.unitText.trimmed(), 2);
+    Result<double> factor = lineUnitFactor(p.units, p.unitNames, line.unit);
+    if (!factor) return makeError(where + factor.error().message, {}, ErrorKind::Invalid);
+    return *quantity * *factor;
 }
 
 // Deletes the unapproved sale's rows; false when no unapproved header of that number was there.
@@ -86,7 +110,7 @@ Result<void> insertLine(const Tdata &data, const TillSaleDraft &d, const QString
                         const ProductRow &product)
 {
     const QString unit = line.unit.trimmed();
-    const double quantity = ConvertToSmallestUnit(numberOf(line.quantity), unit, product.units);
+    const double quantity = product.quantity;
     Result<QSqlQuery> q = data.run(
         QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,售价,数量,金额,大单位,件数量,进率,件售价,原售价,"
                        "出货仓库,备注,成本价,客户编码) values(?,?,?,?,?,0,?,?,?,?,?,?,0,?,?,?,?)"),
@@ -121,6 +145,11 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
             for (int c = 1; c <= 8; ++c)
                 line.setCell(c, QStringLiteral("0"));
             p = ProductRow{};
+        }
+        if (p->found) {
+            Result<double> quantity = smallestQuantity(line, *p, int(products.size()) + 1);
+            if (!quantity) return quantity.error();
+            p.value().quantity = *quantity;
         }
         products.append(*p);
         saved.kept = saved.kept || p->found;

@@ -3,6 +3,7 @@
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/ProductPick.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -48,6 +49,10 @@ TillProductPanel::TillProductPanel(Tdata &data, QWidget *parent) : QFrame(parent
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { choose(); });
     connect(import, &QPushButton::clicked, this, &TillProductPanel::importRequested);
     connect(view, &QPushButton::clicked, this, &TillProductPanel::viewRequested);
+    // leaving the panel for another control of the screen hides it (a window it opens leaves it shown)
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isVisible() && now && now->window() == window() && now != this && !isAncestorOf(now)) hide();
+    });
     hide();
 }
 
@@ -73,7 +78,8 @@ void TillProductPanel::search()
     m_grid->setRowCount(int(m_products.size()));
     for (int r = 0; r < m_products.size(); ++r) {
         const till::TillProduct &p = m_products[r];
-        const QStringList cells{p.code, p.shortCode, p.name, QString::number(p.retailPrice, 'f', 2), QString()};
+        const QStringList cells{p.code, p.shortCode, p.name, QString::number(p.retailPrice, 'f', 2),
+                                QString::number(p.wholesalePrice, 'f', 2)};
         for (int c = 0; c < cells.size(); ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
     }

@@ -63,10 +63,7 @@ void Tfrm_sell_pos::scanBarcode(const QString &code)
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
     if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
-    if (m_member->isChecked() && m_memberName->text().trimmed().isEmpty()) {
-        prompts().warning(promptTitle(), QStringLiteral("请输入会员的卡号!"));
-        return m_card->setFocus();
-    }
+    if (memberMissing()) return;
     Result<std::optional<till::ScaleReading>> scale = till::readScaleBarcode(ScaleLayout, code);
     if (!scale) {
         showError(scale.error());
@@ -84,14 +81,19 @@ void Tfrm_sell_pos::scanBarcode(const QString &code)
     const till::TillProduct &product = found->first();
     const int row = *scale ? m_sale.addScale(product, **scale, m_returnMode, memberDiscount())
                            : m_sale.addScanned(product, m_quantity->text(), m_returnMode, memberDiscount());
-    m_rememberedUnit = product.baseUnit();
-    m_basePrice = product.retailPrice;
-    m_spec = product.spec;
-    m_unitNames = product.unitNames;
     m_column = 1;
     showSale();
     showOnDisplay(m_sale.lines().at(row).price, QStringLiteral("1"));
     afterAction();
+}
+
+bool Tfrm_sell_pos::memberMissing()
+{
+    // a member sale without its member would give every line the empty discount: free
+    if (!m_member->isChecked() || !m_memberName->text().trimmed().isEmpty()) return false;
+    prompts().warning(promptTitle(), QStringLiteral("请输入会员的卡号!"));
+    m_card->setFocus();
+    return true;
 }
 
 std::optional<QString> Tfrm_sell_pos::memberDiscount() const

@@ -37,6 +37,34 @@ QLineEdit *hiddenBox(QWidget *parent, const char *name)
     box->hide();
     return box;
 }
+
+// The hidden head boxes and switches of the sales template, holding the values the till's save always writes:
+// 数量合计 and 本次收款 0, no account, location, remark or invoice number, 摘要 "销售"; price editable, no
+// warning for a missing location table, every settled sale paid in cash.
+void addTemplateControls(QWidget *parent)
+{
+    hiddenBox(parent, "Edit6")->setText(QStringLiteral("0"));
+    hiddenBox(parent, "Edit2")->setText(QStringLiteral("0"));
+    hiddenBox(parent, "Edit5");
+    for (const char *name : {"ComboBox2", "ComboBox3", "ComboBox5"}) {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QString::fromLatin1(name));
+        box->hide();
+    }
+    auto *kind = new QComboBox(parent);
+    kind->setObjectName(QStringLiteral("ComboBox4"));
+    kind->addItems({QStringLiteral("销售"), QStringLiteral("销售赠送"), QStringLiteral("样品"), QStringLiteral("返利"),
+                    QStringLiteral("自用")});
+    kind->setCurrentIndex(0);
+    kind->hide();
+    for (auto [name, text] : {std::pair{"CheckBox2", "售价更改 "}, std::pair{"CheckBox3", "仓库不存在,系统不警告"},
+                              std::pair{"CheckBox5", "本单现金收款"}}) {
+        auto *box = new QCheckBox(QString::fromUtf8(text), parent);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setChecked(true);
+        box->hide();
+    }
+}
 } // namespace
 
 Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *parent)
@@ -83,6 +111,7 @@ void Tfrm_sell_pos::buildLayout()
     m_state = hiddenBox(this, "Edit8");
     m_priceClass = hiddenBox(this, "Edit4");
     m_discount = hiddenBox(this, "Edit14");
+    addTemplateControls(this);
 
     m_operator = new QLabel(QStringLiteral("操 作 员："));
     m_operator->setObjectName(QStringLiteral("operatorLabel"));
@@ -111,6 +140,7 @@ void Tfrm_sell_pos::buildLayout()
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row, int column) {
         if (m_lineChanged) RecalcTotals();
+        if (m_toolbar.editing() && memberMissing()) return;
         moveTo(row, column);
     });
     m_unitHint = new QLabel(m_grid);
@@ -125,11 +155,8 @@ void Tfrm_sell_pos::buildLayout()
     connect(m_find, &QToolButton::clicked, this, [this] { openPanel(QString()); });
     m_panel = new TillProductPanel(m_data, this);
     connect(m_panel, &TillProductPanel::chosen, this, [this](const till::TillProduct &p) {
+        if (memberMissing()) return;
         m_sale.fillLine(p, memberDiscount());
-        m_rememberedUnit = p.baseUnit();
-        m_basePrice = p.retailPrice;
-        m_spec = p.spec;
-        m_unitNames = p.unitNames;
         showSale();
         moveTo(m_sale.row(), 1);
         gridEnter();

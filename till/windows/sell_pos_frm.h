@@ -113,6 +113,7 @@ class Tfrm_sell_pos : public QWidget {
     void memberToggled();
     void LookUpMember();
     std::optional<QString> memberDiscount() const;
+    bool memberMissing(); // "请输入会员的卡号!" while the member box is ticked and no member was looked up
     void quantityLeft();
 
     // the grid
@@ -121,6 +122,7 @@ class Tfrm_sell_pos : public QWidget {
     void confirmCode();
     void moveTo(int row, int column);
     void enterColumn(int column);
+    void settleLineUnit(int row);
     void typeInCell(QKeyEvent *key);
     void importPicks(const QStringList &entries);
     void openPanel(const QString &search);
@@ -138,11 +140,10 @@ class Tfrm_sell_pos : public QWidget {
     int m_listRow = -1;
     TillSettleHook m_settle = defaultTillSettle;
 
-    // the line being edited: its remembered unit, base price and unit choices
+    // the line being edited: the unit its row had when the unit column was entered
     int m_column = 1;
     QString m_rememberedUnit;
-    double m_basePrice = 0;
-    QString m_spec, m_unitNames;
+    int m_rememberedRow = -1;
     bool m_codeConfirmed = false, m_unitByDigit = false, m_freshCell = true, m_lineChanged = false;
 
     QLabel *m_operator, *m_time, *m_number, *m_total, *m_returnLabel, *m_unitHint;

@@ -53,6 +53,7 @@ bool Tfrm_sell_pos::gridKey(QKeyEvent *key)
         break;
     }
     if (!m_toolbar.editing()) return true;
+    if (memberMissing()) return true;
     if (isEnter(key)) {
         gridEnter();
         return true;
@@ -95,6 +96,7 @@ void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
         cell.clear();
     else
         cell = m_freshCell ? QString(c) : cell + c;
+    if (!till::cellTextAccepted(m_column, cell)) return; // a cell holds one number: "5.." stays "5."
     m_freshCell = false;
     line.setCell(m_column, cell);
     if (m_column >= 2 && m_column <= 5) m_lineChanged = true;
@@ -132,6 +134,7 @@ void Tfrm_sell_pos::confirmCode()
 
 void Tfrm_sell_pos::openPanel(const QString &search)
 {
+    if (memberMissing()) return;
     m_panel->open(search, TillLocation);
 }
 
@@ -167,36 +170,50 @@ void Tfrm_sell_pos::enterColumn(int column)
         Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
         if (p && *p) {
             m_sale.fillLine(**p, memberDiscount());
-            m_rememberedUnit = (*p)->baseUnit();
-            m_basePrice = (*p)->retailPrice;
-            m_spec = (*p)->spec;
-            m_unitNames = (*p)->unitNames;
             showOnDisplay(line.price, QStringLiteral("1"));
-            const QString hint = till::unitChoicesHint(m_unitNames);
+            const QString hint = till::unitChoicesHint((*p)->unitNames);
             m_unitHint->setText(hint);
             m_unitHint->setVisible(!hint.isEmpty());
             m_unitHint->adjustSize();
             m_unitHint->move(m_grid->visualItemRect(m_grid->item(row, 7)).topLeft() + QPoint(0, 30));
         }
+    }
+    if (column == 2) { // the unit this line had before a digit is typed over it
+        m_rememberedUnit = line.unit.trimmed();
+        m_rememberedRow = row;
     } else if (column == 3) {
-        const till::UnitSettled u =
-            till::settleUnit(line.unit, till::unitChoices(m_unitNames), m_rememberedUnit, m_spec, m_unitByDigit,
-                             m_basePrice, !line.code.trimmed().isEmpty());
-        m_unitByDigit = false;
-        line.unit = u.unit;
-        if (u.kind == till::UnitSettled::Changed && !u.price.isEmpty()) line.price = u.price;
-        if (u.kind == till::UnitSettled::Refused || u.kind == till::UnitSettled::RefusedBack) {
-            prompts().warning(promptTitle(), QStringLiteral("此产品没有定义此单位！"));
-            if (u.kind == till::UnitSettled::RefusedBack) m_column = 2;
-        }
+        settleLineUnit(row);
     } else if (column == 4 && !line.isBulk()) {
         if (const auto amount = till::lineAmount(line)) line.amount = *amount;
     }
     showLine(row);
 }
 
+void Tfrm_sell_pos::settleLineUnit(int row)
+{
+    till::TillLine &line = m_sale.lines()[row];
+    const bool byDigit = m_unitByDigit;
+    m_unitByDigit = false;
+    if (line.code.trimmed().isEmpty()) return;
+    // the line's own product gives its units and prices, whatever product was scanned last
+    Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
+    if (!p || !*p) return;
+    const till::TillProduct &product = **p;
+    const QString remembered = row == m_rememberedRow ? m_rememberedUnit : line.unit.trimmed();
+    const till::UnitSettled u = till::settleUnit(line.unit, till::unitChoices(product.unitNames), remembered,
+                                                 product.spec, byDigit, product.retailPrice, true);
+    line.unit = u.unit;
+    if (u.kind == till::UnitSettled::Changed && !u.price.isEmpty()) line.price = u.price;
+    if (u.kind == till::UnitSettled::Refused || u.kind == till::UnitSettled::RefusedBack) {
+        prompts().warning(promptTitle(), QStringLiteral("此产品没有定义此单位！"));
+        if (u.kind == till::UnitSettled::RefusedBack) m_column = 2;
+    }
+    m_rememberedUnit = line.unit.trimmed();
+}
+
 void Tfrm_sell_pos::importPicks(const QStringList &entries)
 {
+    if (memberMissing()) return;
     for (const QString &entry : entries) {
         till::TillLine &line = m_sale.lines()[m_sale.row()];
         line = till::TillLine{pickListField(entry, QStringLiteral("$11#")),

@@ -80,7 +80,9 @@ QWidget *Tfrm_sell_pos::buildButtons()
 void Tfrm_sell_pos::VoidClick()
 {
     if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
-    if (Result<void> done = till::voidTillSale(m_data, saleNumber()); !done) return showError(done.error());
+    // only a sale this till saved (and reopened) is deleted: a new one's number may be another till's sale
+    if (DocumentEditMode == QLatin1String("1"))
+        if (Result<void> done = till::voidTillSale(m_data, saleNumber()); !done) return showError(done.error());
     RefreshDocumentList();
     NewDocument();
     afterAction();

@@ -53,6 +53,7 @@ void Tfrm_sell_pos::NewDocument()
     m_date->setText(todayText());
     m_timeBox->setText(nowTimeText());
     m_rememberedUnit.clear();
+    m_rememberedRow = -1;
     m_codeConfirmed = m_unitByDigit = m_lineChanged = false;
     m_sale.clear();
     m_column = 1;
@@ -143,6 +144,7 @@ void Tfrm_sell_pos::loadNumber(const QString &number)
     m_date->setText(loaded->date);
     m_timeBox->setText(loaded->time);
     m_sale.setLines(loaded->lines);
+    m_rememberedRow = -1;
     m_column = 1;
     RecalcTotals();
 }

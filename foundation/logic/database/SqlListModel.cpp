@@ -505,6 +505,11 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         if (c < 0) return makeError(QStringLiteral("列表中没有列 %1").arg(column));
         indexes << c;
     }
+    // footers asked for before the list has read anything: no rows and nothing to sum, and no statement to run
+    if (!m_database.isOpen()) {
+        totals.sums.fill(0, indexes.size());
+        return totals;
+    }
     if (!canFetchMore()) {
         totals.count = rowCount();
         for (int c : indexes) {

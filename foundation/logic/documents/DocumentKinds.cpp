@@ -30,7 +30,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .completes = K::dkCustomerOrder,
      .wholeReturn = K::dkSalesReturn,
      .logNoun = u"销售单据",
-     .copySummary = u"销售出货",
+     .copySummary = u"复制销售单",
      .partyMissing = u"请正确输入客户名称!",
      .columns = {.partyCode = u"客户编码",
                  .partyName = u"客户名称",
@@ -44,7 +44,12 @@ constexpr DocumentKindInfo kKinds[] = {
      .stockAtPurchasePrice = true,
      .hiddenParty = u"商场POS直接客户",
      .locationKey = u"销售出货",
-     .discountKey = u"销售出货默认折扣"},
+     .discountKey = u"销售出货默认折扣",
+     .approveQuestion = u"单据审核后将不能修改数据,您确实要审核单据吗？？",
+     .reverseQuestion = u"真的要反审单据吗？(如果存在相应的应收款也会被同时删除)",
+     .lookupSorts = u"单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员",
+     .lookupDefaultSort = u"客户名称",
+     .locationNoun = u"出货仓库"},
     {.kind = K::dkSalesReturn,
      .prefix = u"XT",
      .numberTable = u"销售退货主",
@@ -64,7 +69,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .linePartyColumn = u"客户编码",
      .reverseQuestion = u"真的要反审单据吗？(如果存在相应的应收款也会被同时删除)",
      .approvesWithoutQuestion = true,
-     .storesEnteredUnit = true},
+     .storesEnteredUnit = true,
+     .locationNoun = u"出货仓库"},
     // Both customer-order windows write one set of orders; a window's row decides its numbers and questions.
     {.kind = K::dkCustomerOrderMenu,
      .prefix = u"DD",
@@ -122,6 +128,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .deliveryDateColumn = u"交货日期",
      .refusesReverseOfFinished = true,
      .reverseQuestion = u"确定要反审单据吗？",
+     .approvedMessage = u"审核成功.",
      .finishedReverseRefusal = u"对不起,此采购订单已经完成业务导入数据,不能反审核!"},
     {.kind = K::dkPurchaseOrderMenu,
      .prefix = u"G",
@@ -155,6 +162,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .wholeReturn = K::dkPurchaseReturn,
      .logNoun = u"进货单据",
      .copySummary = u"复制入库单",
+     .copyRedatesLines = true,
      .partyMissing = u"请正确输入供应商名称!",
      .setsPurchasePrice = true,
      .setsProductionDate = true},
@@ -197,7 +205,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .approveQuestion = u"单据审核后不能修改,您确实要审核单据吗？",
      .reverseQuestion = u"真的要反审单据吗？",
      .storesLinePrice = false,
-     .storesEnteredUnit = true},
+     .storesEnteredUnit = true,
+     .locationNoun = u"出货仓库"},
     {.kind = K::dkOtherIn,
      .prefix = u"OJ",
      .numberTable = u"其它入库主",
@@ -319,6 +328,25 @@ const DocumentKindInfo *documentKindByPrefix(const QString &prefix)
 QList<DocumentKindInfo> DocumentNumberPrefixes()
 {
     return QList<DocumentKindInfo>(std::begin(kKinds), std::end(kKinds));
+}
+
+QStringList lookupSortColumnsOf(const DocumentKindInfo &kind)
+{
+    if (!kind.lookupSorts.isEmpty()) return kind.lookupSorts.toString().split(QLatin1Char(','));
+    return {QStringLiteral("单号"),
+            QStringLiteral("备注"),
+            kind.columns.partyCode.toString(),
+            kind.columns.partyName.toString(),
+            QStringLiteral("金额合计"),
+            QStringLiteral("审核标志"),
+            QStringLiteral("日期"),
+            QStringLiteral("时间"),
+            QStringLiteral("操作员")};
+}
+
+QString lookupDefaultSortOf(const DocumentKindInfo &kind)
+{
+    return kind.lookupDefaultSort.isEmpty() ? QStringLiteral("日期") : kind.lookupDefaultSort.toString();
 }
 
 QStringList unitFreezingLineTables()

@@ -77,6 +77,7 @@ struct DocumentKindInfo {
     QStringView logNoun = {};         // "进货单据": the log rows read "新增进货单据,单据号为:J…"
     QStringView approvalLogNoun = {}; // the noun of the approval and reversal rows where it differs
     QStringView copySummary = {};     // 摘要 of a copy or a whole return made from this kind
+    bool copyRedatesLines = false;    // a copy's lines carry today as 生产日期 (else the source's)
     QStringView partyMissing = {};    // the message when a document is saved without its supplier or customer
                                       // ("" for kinds that name no party)
     bool setsPurchasePrice = false;   // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
@@ -110,6 +111,13 @@ struct DocumentKindInfo {
     bool storesLinePrice = true;    // false: the line's price per smallest unit is stored as 0
     bool storesEnteredUnit = false; // 单位 holds the entered unit, "件" stored as "个"
 
+    // The lookup's sort box: its columns, comma-separated ("": the shared list with the kind's party columns),
+    // and the column a lookup sorts by while none is chosen ("": 日期).
+    QStringView lookupSorts = {};
+    QStringView lookupDefaultSort = {};
+    // What the warning about a line's deleted location calls that location.
+    QStringView locationNoun = u"存放仓库";
+
     // Whether the document engine handles this kind (it has lines and an approval).
     constexpr bool isEngineKind() const { return !lineTable.isEmpty() && !logNoun.isEmpty(); }
 };
@@ -128,5 +136,8 @@ inline QString lineTableOf(TDocumentKind kind)
 {
     return documentKind(kind).lineTable.toString();
 }
+// The columns a lookup of the kind offers to sort by, and the one it sorts by while none is chosen.
+QStringList lookupSortColumnsOf(const DocumentKindInfo &kind);
+QString lookupDefaultSortOf(const DocumentKindInfo &kind);
 // The line tables whose products keep their units, each once, in table order.
 QStringList unitFreezingLineTables();

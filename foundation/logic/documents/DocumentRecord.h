@@ -66,6 +66,7 @@ struct DocumentRecord {
 
 // What an approval did, for the window's message after the commit.
 struct ApprovalOutcome {
-    bool ledgerBooked = false; // a payable or receivable row was written (false: the total was not above 0)
+    bool ledgerBooked = false; // a payable or receivable row was written now
     Money ledgerAmount;        // the signed amount of that row
+    bool ledgerOwed = false;   // the total was above 0: the row stands, written now or already there before
 };

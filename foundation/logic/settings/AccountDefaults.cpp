@@ -45,6 +45,13 @@ QString discountDisplayText(const QString &storedFactor)
     return QString::number(s.toDouble() * 10.0, 'g', 10);
 }
 
+double defaultDiscountFactor(const QString &storedFactor)
+{
+    const QString s = storedFactor.trimmed();
+    const double factor = IsNumberText(s) ? s.toDouble() : 0;
+    return factor > 0 ? factor : 1;
+}
+
 Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefaultValues &values)
 {
     Result<QString> factor = discountFactorText(values.discount);

@@ -28,3 +28,5 @@ Result<void> writeStartupPrompt(TAccountSettings &settings, bool noStartupWindow
 Result<QString> discountFactorText(const QString &typed);
 // The 折 value shown for a stored factor: factor × 10, "0" for "1" or anything unreadable.
 QString discountDisplayText(const QString &storedFactor);
+// The discount a new sale line takes from a stored factor: the factor when it is a number above 0, else 1.
+double defaultDiscountFactor(const QString &storedFactor);

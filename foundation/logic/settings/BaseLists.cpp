@@ -65,6 +65,17 @@ Result<void> checkName(BaseListKind kind, const QString &name)
     return {};
 }
 
+// Every record names an account by its name, so two accounts of one name would share their postings.
+Result<void> checkAccountNameFree(const Tdata &data, BaseListKind kind, const QString &name, const QString &code)
+{
+    if (kind != BaseListKind::BankAccounts) return {};
+    Result<QVariant> used =
+        data.scalar(QStringLiteral("select 1 from 银行帐户表 where 账户名称=? and 编号<>?"), {name, code});
+    if (!used) return used.error();
+    if (used->isValid()) return makeError(QStringLiteral("账户名称[%1]已经存在，请换一个名称!").arg(name));
+    return {};
+}
+
 Result<void> changedOne(Result<QSqlQuery> done, const QString &missing)
 {
     if (!done) return done.error();
@@ -120,6 +131,7 @@ Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow 
         data.scalar(QStringLiteral("select 1 from %1 where %2=?").arg(q(l.table), q(l.codeColumn)), {code});
     if (!used) return used.error();
     if (used->isValid()) return makeError(QStringLiteral("编号[%1]已经存在，请换一个编号!").arg(code));
+    if (Result<void> free = checkAccountNameFree(data, kind, name, code); !free) return free;
     Result<QSqlQuery> done = [&]() -> Result<QSqlQuery> {
         switch (kind) {
         case BaseListKind::Units:
@@ -148,6 +160,7 @@ Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListR
     if (Result<void> ok = checkName(kind, name); !ok) return ok;
     const QString missing = QStringLiteral("编号[%1]的记录已不存在!").arg(code);
     TransactionScope tx(data);
+    if (Result<void> free = checkAccountNameFree(data, kind, name, code); !free) return free;
     Result<void> done;
     if (kind == BaseListKind::AccountSubjects) {
         Result<double> amount = typedAmount(row.amount);

@@ -18,7 +18,8 @@ QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &out
 {
     if (!kind.approvedMessage.isEmpty()) return kind.approvedMessage.toString();
     if (kind.ledger == LedgerEffect::None) return QStringLiteral("审核成功!");
-    if (!outcome.ledgerBooked)
+    // the message follows the total: a payable that stood before the approval is still the document's
+    if (!outcome.ledgerOwed)
         return kind.ledger == LedgerEffect::Payable ? QStringLiteral("金额为零,无付收款生成!审核成功.")
                                                     : QStringLiteral("金额为零,无应收款生成!审核成功.");
     return kind.ledger == LedgerEffect::Payable ? QStringLiteral("应付款已生成!审核成功.")
@@ -60,6 +61,12 @@ void TDocumentEntryForm::EditDocument()
     const QString number = currentNumber();
     if (number.isEmpty()) return;
     if (!showDocument(number)) return;
+    // the stored state decides: a document approved meanwhile is refused before any change starts
+    if (m_stateBox->text() == QStringLiteral("已审核")) {
+        prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        return;
+    }
     m_saveMode = SaveMode::Change;
     ScanQuantity = QStringLiteral("1");
     ScanMergeMode = QStringLiteral("0");
@@ -69,6 +76,7 @@ void TDocumentEntryForm::EditDocument()
     appendSpareLine();
     m_dateBox->setText(todayText());
     m_timeBox->setText(nowTimeText());
+    afterEditStarted();
 }
 
 void TDocumentEntryForm::SaveDocument()
@@ -126,7 +134,9 @@ void TDocumentEntryForm::DeleteDocument()
     m_totalBox->setText(QStringLiteral("0"));
     SetToolbarState(QLatin1Char('C'), 2, false);
     refreshNumbers();
-    afterDelete();
+    prompts().information(promptTitle(), QStringLiteral("删除成功!"));
+    LoadDocument(4);
+    afterDeleted(number);
 }
 
 void TDocumentEntryForm::ApproveDocument()

@@ -3,6 +3,7 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
 #include "foundation/logic/text/Money.h"
+#include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -32,11 +33,11 @@ void TDocumentEntryForm::showHead(const DocumentHead &h)
 {
     m_numberLabel->setText(h.number);
     m_orderBox->setText(h.orderNumber);
-    m_locationBox->setCurrentText(h.location);
+    showComboText(m_locationBox, h.location);
     m_remarkBox->setCurrentText(h.remark);
     m_partyCode->setText(h.partyCode);
     m_partyName->setText(h.partyName);
-    m_accountBox->setCurrentText(h.account);
+    showComboText(m_accountBox, h.account);
     m_roundingBox->setText(h.rounding.toString());
     m_invoiceBox->setText(h.invoiceNumber);
     m_quantityBox->setText(QStringLiteral("0"));
@@ -180,11 +181,32 @@ void TDocumentEntryForm::fillLine(int row, const GridProduct &product)
     if (!m_texts.dateIsFreeText) m_grid->setCell(row, m_texts.dateColumn, product.productionDate);
     m_grid->setCell(row, G::Price, formatMoney(product.basePrice, m_priceMask));
     if (cellNumber(m_grid->cell(row, G::Discount)).value_or(0) <= 0)
-        m_grid->setCell(row, G::Discount, QStringLiteral("1.00"));
+        m_grid->setCell(row, G::Discount, formatMoney(m_defaultDiscount));
     const QString location = m_grid->cell(row, G::Location).trimmed();
     if (location.isEmpty() || location == QStringLiteral("0")) m_grid->setCell(row, G::Location, defaultLocation());
     if (m_grid->cell(row, G::Quantity).trimmed().isEmpty()) m_grid->setCell(row, G::Quantity, QStringLiteral("0"));
     recomputeTotals();
+}
+
+Result<DocumentLine> TDocumentEntryForm::newLineFor(const QString &code, double quantity, const QString &location) const
+{
+    const Result<std::optional<GridProduct>> found = m_services.findProduct(code);
+    if (!found) return found.error();
+    if (!*found) return makeError(QStringLiteral("商品[%1]不存在!").arg(code), {}, ErrorKind::NotFound);
+    const GridProduct &p = **found;
+    DocumentLine l;
+    l.productCode = p.code;
+    l.name = p.name;
+    l.enteredUnit = p.baseUnit;
+    l.enteredQuantity = quantity;
+    l.location = location;
+    l.discount = m_defaultDiscount;
+    l.enteredPrice = p.basePrice;
+    if (!m_texts.dateIsFreeText) l.productionDate = p.productionDate;
+    l.amount = Money::parse(lineAmountText(generalNumber(quantity), generalNumber(p.basePrice),
+                                           generalNumber(m_defaultDiscount)))
+                   .value_or(Money());
+    return l;
 }
 
 void TDocumentEntryForm::addPickedLines(const QStringList &codes)

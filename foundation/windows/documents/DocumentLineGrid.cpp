@@ -164,7 +164,7 @@ void DocumentLineGrid::clearLine(int row)
     for (int c : {Quantity, Discount, Price, Amount})
         setCell(row, c, QStringLiteral("0.00"));
     for (int c : {Code, Unit, Location, Name, Free9, Free10})
-        setCell(row, c, QString());
+        if (!m_keptOnClear.contains(c)) setCell(row, c, c == m_dateColumn ? m_clearedDate : QString());
     emit amountsEdited(row);
 }
 
@@ -204,7 +204,7 @@ void DocumentLineGrid::enterPressed(int row, int column)
 {
     if (!m_editing) return;
     if (column == Code && !cell(row, Code).trimmed().isEmpty()) emit codeEntered(row, cell(row, Code).trimmed());
-    if (column == Price || column == Free10 || column == Amount || column == m_rowEnd) {
+    if (m_rowEnds.contains(column)) {
         if (row == rowCount() - 1)
             appendLine();
         else
@@ -233,7 +233,7 @@ void DocumentLineGrid::keyPressEvent(QKeyEvent *event)
         moveTo(row, Code);
         return;
     case Qt::Key_End:
-        moveTo(row, Free10);
+        if (m_endColumn > 0) moveTo(row, m_endColumn);
         return;
     case Qt::Key_Left:
         stepColumn(-1);

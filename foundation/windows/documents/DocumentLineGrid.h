@@ -23,8 +23,18 @@ class DocumentLineGrid : public QTableWidget {
     void setReadOnlyColumns(const QList<int> &columns) { m_readOnly = columns; }
     // Columns the entry window's location lists fill; no key types into them (the Location column by default).
     void setLocationColumns(const QList<int> &columns) { m_locationColumns = columns; }
-    // Enter in this column goes on to the next row's code (besides the price and amount columns).
-    void setRowEndColumn(int column) { m_rowEnd = column; }
+    // Enter in this column goes on to the next row's code (besides the price, amount and last columns).
+    void setRowEndColumn(int column) { m_rowEnds << column; }
+    // The only columns whose Enter goes on to the next row's code (a new row after the last).
+    void setRowEndColumns(const QList<int> &columns) { m_rowEnds = columns; }
+    // The column End selects (0: End does nothing).
+    void setEndColumn(int column) { m_endColumn = column; }
+    // What clearing a row leaves: the `kept` columns as they were, the date column holding `dateText`.
+    void setClearedLine(const QList<int> &kept, const QString &dateText)
+    {
+        m_keptOnClear = kept;
+        m_clearedDate = dateText;
+    }
 
     QString cell(int row, int column) const; // row counted from 0 (the first data row)
     void setCell(int row, int column, const QString &text);
@@ -34,7 +44,8 @@ class DocumentLineGrid : public QTableWidget {
     void clearLines();
     // Appends a numbered row and moves to its code column.
     void appendLine();
-    // Empties a row (quantity, discount, price and amount "0.00"); the save drops it, having no code.
+    // Empties a row (quantity, discount, price and amount "0.00"), but for the kept columns; the save drops it,
+    // having no code.
     void clearLine(int row);
     // Renumbers column 0.
     void renumber();
@@ -66,5 +77,8 @@ class DocumentLineGrid : public QTableWidget {
     bool m_priceEditable = true;
     QList<int> m_readOnly;
     QList<int> m_locationColumns{Location};
-    int m_rowEnd = -1;
+    QList<int> m_rowEnds{Price, Amount, Free10};
+    int m_endColumn = Free10;
+    QList<int> m_keptOnClear;
+    QString m_clearedDate;
 };

@@ -1,5 +1,6 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
+#include "foundation/logic/settings/AccountDefaults.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -54,6 +55,9 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
 {
     setWindowTitle(m_texts.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
+    if (!m_kind.discountKey.isEmpty())
+        m_defaultDiscount = defaultDiscountFactor(
+            TAccountSettings::forOpenSet().read(m_kind.discountKey.toString(), QStringLiteral("1")));
     resize(1180, 720);
     auto *layout = new QVBoxLayout(this);
     buildToolbar();
@@ -314,6 +318,33 @@ QMenu *TDocumentEntryForm::addDesignButton(const QString &text, const QString &t
     auto *bar = static_cast<QBoxLayout *>(print->parentWidget()->layout());
     bar->insertWidget(bar->indexOf(print) + 1, design);
     return menu;
+}
+
+QFrame *TDocumentEntryForm::addTipStrip(const QString &stripName)
+{
+    auto *help = new QToolButton(this);
+    help->setObjectName(QStringLiteral("helpbutton"));
+    help->setText(QStringLiteral("?"));
+    help->setToolTip(QStringLiteral("功能操作键说明"));
+    auto *strip = new QFrame(this);
+    strip->setObjectName(stripName);
+    strip->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(strip);
+    row->addWidget(
+        new QLabel(QStringLiteral("操作提示：键盘输入或选择商品后请按回车键(Enter)确认,包括回车(Enter)换行,增行,走行."),
+                   strip),
+        1);
+    auto *known = new QPushButton(QStringLiteral("知道了"), strip);
+    known->setObjectName(QStringLiteral("RzButton3"));
+    known->setAutoDefault(false);
+    row->addWidget(known);
+    strip->hide();
+    auto *bar = static_cast<QBoxLayout *>(button(QStringLiteral("TBO6B"))->parentWidget()->layout());
+    bar->insertWidget(bar->count() - 1, help);
+    static_cast<QBoxLayout *>(layout())->insertWidget(2, strip);
+    connect(help, &QToolButton::clicked, strip, &QWidget::show);
+    connect(known, &QPushButton::clicked, strip, &QWidget::hide);
+    return strip;
 }
 
 void TDocumentEntryForm::useLineLocations(QComboBox *locations, const QString &wanted)

@@ -70,6 +70,9 @@ class TDocumentEntryForm : public QDialog {
     // The lines as the grid holds them; nullopt (after a message) when a number cell is not a number.
     std::optional<QList<DocumentLine>> gridLines() const;
     void showLines(const QList<DocumentLine> &lines);
+    // A new line of the product `code` in its base unit, as a typed line gets it: the kind's price rule and
+    // default discount (a collector's lines). NotFound when no active product has the code.
+    Result<DocumentLine> newLineFor(const QString &code, double quantity, const QString &location) const;
 
     void SetToolbarState(QChar code, int mode, bool state);
     // The search panel (Panel4): the chosen list row into the current line; the picked products as new lines.
@@ -109,8 +112,11 @@ class TDocumentEntryForm : public QDialog {
     virtual void showLineExtras(int, const DocumentLine &) {}
     // The documents the paging buttons walk (the unapproved ones of the kind unless a window narrows them).
     virtual Result<QStringList> pagingNumbers() { return m_actions.unapprovedNumbers(m_kind); }
-    // After a deletion was committed (the window shows no document then).
-    virtual void afterDelete() {}
+    // After a stored document was opened for changing, however that began (修改, the lookup's 修改, a copy, a
+    // whole return): a kind reads again what its new lines depend on (the customer's price rule).
+    virtual void afterEditStarted() {}
+    // After a deletion of `number` was committed, said and the last unapproved document shown.
+    virtual void afterDeleted(const QString &) {}
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
@@ -121,6 +127,9 @@ class TDocumentEntryForm : public QDialog {
     QToolButton *button(const QString &name) const { return m_buttons.value(name); }
     // The ▲ design button (`Label33`) right of 打印; its menu (`PopupMenu2`) is returned for the window's entries.
     QMenu *addDesignButton(const QString &text, const QString &tip);
+    // The help button `helpbutton` ("功能操作键说明") at the end of the toolbar and the tip strip `stripName` it
+    // shows under the head ("操作提示：…"); its button 知道了 (`RzButton3`) hides the strip again.
+    QFrame *addTipStrip(const QString &stripName);
     // Selects `wanted` among the items of the location list (else the first).
     void useLineLocations(QComboBox *locations, const QString &wanted);
     // One more floating location list over `column` (the location column has `m_lineLocations`, `Panel10`).
@@ -167,6 +176,7 @@ class TDocumentEntryForm : public QDialog {
     LineLocationList *m_lineLocations;            // Panel10: the locations offered to the lines
     QLineEdit *m_barcodeBox;                      // Txminput
     QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
+    double m_defaultDiscount = 1;                 // a new line's discount: the kind's default-discount setting
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
     bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount

@@ -100,6 +100,7 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     partyRow->addWidget(m_partyName, 1);
     QPushButton *find = makeButton(QStringLiteral("BitBtn7"), QStringLiteral("..."), party);
     find->setFixedWidth(28);
+    if (!m_texts.partyPicker) find->hide();
     partyRow->addWidget(find);
     place(m_texts.partyNameCaption, party, 0, 3);
     place(m_texts.dateCaption, m_from, 1, 0);
@@ -264,7 +265,10 @@ void TDocumentLookupForm::handOver(bool forApproval)
     const TDocumentEntryForm::OpenMode mode =
         currentApproved() ? TDocumentEntryForm::OpenMode::Reverse : TDocumentEntryForm::OpenMode::Approve;
     if (!m_entry->openBill(number, mode)) return;
-    if (!forApproval && m_editStartsChange) m_entry->EditDocument();
+    if (!forApproval && m_editStartsChange) {
+        m_entry->EditDocument();
+        if (!m_entry->isEditing()) return; // refused (approved meanwhile): the list stays open
+    }
     accept();
 }
 

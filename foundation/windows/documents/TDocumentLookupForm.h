@@ -25,6 +25,7 @@ struct LookupTexts {
     QString copyCaption;                  // "复制新单"
     QString returnButton;                 // objectName of 整单退货: "RzButton3"
     bool statementPrint = true;           // 打印对账单 (BitBtn3) offered; the order lookups have none
+    bool partyPicker = true;              // the party picker "..." (BitBtn7) beside the name filter
     QHash<QString, QString> sortCaptions; // the sort box's caption of a column ("客户名称" → "借货人名")
     QString defaultSortColumn;            // the sort column while the box's empty item is chosen ("": the kind's)
     QStringList hiddenHeadColumns;        // header list columns kept out of sight (still read by the window)

@@ -598,6 +598,8 @@ CREATE UNIQUE INDEX IF NOT EXISTS ux_销售主_单号 ON 销售主 (单号);
 CREATE INDEX IF NOT EXISTS ix_销售主_日期 ON 销售主 (日期);
 CREATE INDEX IF NOT EXISTS ix_销售主_客户编码 ON 销售主 (客户编码);
 CREATE INDEX IF NOT EXISTS ix_销售主_客户名称 ON 销售主 (客户名称);
+-- 记账金额 on the lines of kinds that move stock at cost: the value the approval posted (NULL until then), so
+-- that a reversal posts back exactly that whatever 进价 did in between.
 CREATE TABLE IF NOT EXISTS 销售子 (
     序号 INTEGER NOT NULL DEFAULT 0,
     单号 TEXT NOT NULL DEFAULT '',
@@ -619,7 +621,8 @@ CREATE TABLE IF NOT EXISTS 销售子 (
     有效期 TEXT NOT NULL DEFAULT '',
     生产日期 TEXT NOT NULL DEFAULT '',
     保质期 TEXT NOT NULL DEFAULT '',
-    颜色 TEXT NOT NULL DEFAULT ''
+    颜色 TEXT NOT NULL DEFAULT '',
+    记账金额 REAL
 );
 CREATE INDEX IF NOT EXISTS ix_销售子_单号 ON 销售子 (单号);
 CREATE INDEX IF NOT EXISTS ix_销售子_编码 ON 销售子 (编码);
@@ -668,7 +671,8 @@ CREATE TABLE IF NOT EXISTS 销售退货子 (
     成本价 REAL NOT NULL DEFAULT 0,
     客户编码 TEXT NOT NULL DEFAULT '',
     生产日期 TEXT NOT NULL DEFAULT '',
-    颜色 TEXT NOT NULL DEFAULT ''
+    颜色 TEXT NOT NULL DEFAULT '',
+    记账金额 REAL
 );
 CREATE INDEX IF NOT EXISTS ix_销售退货子_单号 ON 销售退货子 (单号);
 CREATE INDEX IF NOT EXISTS ix_销售退货子_编码 ON 销售退货子 (编码);
@@ -812,7 +816,8 @@ CREATE TABLE IF NOT EXISTS 其它出库子 (
     备注 TEXT NOT NULL DEFAULT '',
     成本价 REAL NOT NULL DEFAULT 0,
     客户编码 TEXT NOT NULL DEFAULT '',
-    颜色 TEXT NOT NULL DEFAULT ''
+    颜色 TEXT NOT NULL DEFAULT '',
+    记账金额 REAL
 );
 CREATE INDEX IF NOT EXISTS ix_其它出库子_单号 ON 其它出库子 (单号);
 CREATE INDEX IF NOT EXISTS ix_其它出库子_编码 ON 其它出库子 (编码);
@@ -919,7 +924,8 @@ CREATE TABLE IF NOT EXISTS 库存调拨子 (
     出货仓库 TEXT NOT NULL DEFAULT '',
     备注 TEXT NOT NULL DEFAULT '',
     成本价 REAL NOT NULL DEFAULT 0,
-    客户编码 TEXT NOT NULL DEFAULT ''
+    客户编码 TEXT NOT NULL DEFAULT '',
+    记账金额 REAL
 );
 CREATE INDEX IF NOT EXISTS ix_库存调拨子_单号 ON 库存调拨子 (单号);
 CREATE INDEX IF NOT EXISTS ix_库存调拨子_编码 ON 库存调拨子 (编码);

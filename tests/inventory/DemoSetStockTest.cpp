@@ -1,0 +1,86 @@
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// The demo set as the build wrote it, on a copy (the shipped file stays as built); skipped without a program folder.
+class DemoSetStock : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        const QString shipped = QDir::currentPath() + QStringLiteral("/program/ZT001/KVLR.db");
+        if (!QFile::exists(shipped)) GTEST_SKIP() << "no program folder here";
+        ASSERT_TRUE(QFile::copy(shipped, copy.filePath(QStringLiteral("KVLR.db"))));
+        ASSERT_TRUE(data.open(copy.filePath(QStringLiteral("KVLR.db"))).ok());
+    }
+    // Sums of `column`, keyed by the first column's text, over the rows of `sql`.
+    QHash<QString, double> sums(const QString &sql, const QVariantList &values = {})
+    {
+        QHash<QString, double> out;
+        Result<QSqlQuery> q = data.run(sql, values);
+        EXPECT_TRUE(q.ok()) << sql.toStdString();
+        if (!q) return out;
+        for (QSqlQuery rows = std::move(q).value(); rows.next();)
+            out[rows.value(0).toString()] += rows.value(1).toDouble();
+        return out;
+    }
+    static void expectSame(const QHash<QString, double> &stored, const QHash<QString, double> &moved)
+    {
+        QStringList codes = stored.keys() + moved.keys();
+        codes.removeDuplicates();
+        for (const QString &code : codes)
+            EXPECT_NEAR(stored.value(code), moved.value(code), 1e-6) << code.toStdString();
+    }
+
+    QTemporaryDir copy;
+    Tdata data;
+};
+
+// On a fresh demo set every location's stock is the sum of its 库存3 movements, and 库存 the sum of the locations.
+TEST_F(DemoSetStock, MovementsAgreeWithEveryLocationAndTheTotals)
+{
+    Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
+    ASSERT_TRUE(locations.ok());
+    ASSERT_FALSE(locations->isEmpty());
+    QHash<QString, double> overLocations;
+    for (const QString &location : *locations) {
+        SCOPED_TRACE(location.toStdString());
+        const QString table = quoteIdentifier(location);
+        const QHash<QString, double> stored = sums(QStringLiteral("select 编码,数量 from %1").arg(table));
+        const QHash<QString, double> moved =
+            sums(QStringLiteral("select 编码,sum(数量) from 库存3 where 货位=? group by 编码"), {location});
+        expectSame(stored, moved);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            overLocations[it.key()] += it.value();
+    }
+    double opening = 0;
+    for (double quantity : sums(QStringLiteral("select 编码,数量 from 库存3 where 日期='2025-01-01'")))
+        opening += quantity;
+    EXPECT_GT(opening, 0); // the opening stock came in through movements
+    expectSame(sums(QStringLiteral("select 编码,数量 from 库存")), overLocations);
+}
+
+// People and shifts are seeded once and make sense: no borrower twice, no handover to oneself.
+TEST_F(DemoSetStock, BorrowersAreSeededOnceAndNoShiftIsHandedToItsOwnCashier)
+{
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from (select 联系人 from 借货人表 group by 联系人 "
+                                         "having count(*)>1) twice"))
+                  ->toInt(),
+              0);
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from jiaoban_tab where jab_option=jeb_option"))->toInt(), 0);
+    EXPECT_EQ(
+        data.scalar(QStringLiteral("select jeb_option from jiaoban_tab order by jb_datetime desc limit 1"))->toString(),
+        QStringLiteral("李收银"));
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+#include "inventory/windows/kcdb_frm.h"
+#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/other_input_frm.h"
+#include "inventory/windows/other_out_sell_frm.h"
+#include "purchasing/windows/cggl_modi_frm.h"
+#include "purchasing/windows/frm_cgdd.h"
+#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/return_modi_frm.h"
+#include "sales/windows/sell_frm.h"
+#include "sales/windows/spjcgh_new_frm.h"
+#include "sales/windows/xsdd_frm.h"
+#include "sales/windows/xsdjgl_modi_frm.h"
+#include "sales/windows/xsthgl_modi_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/StocktakeActions.h"
+
+#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/documents/DocumentLineGrid.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using K = TDocumentKind;
+
+// One shop for every document window: supplier G01, customer K01 (paying by 微信收款), borrower J01, product S1
+// with stock in two locations; the operator holds every document right.
+class UnchangedSaveWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator("001", "张经理",
+                       {"审核单据", "反审单据", "采购进货开票", "采购退货开票", "进货订单开票", "出货单开票",
+                        "销售退货开票", "出货订单开票", "其它出库开票", "其它入库开票", "库存盘点调整", "库存调拨",
+                        "借还货管理"});
+        loginState().UserOrd = "001";
+        loginState().UserName = "张经理";
+        loginState().LoginLocation = "一号仓库";
+        db.exec("insert into 供应商(编码,公司名) values('G01','红星批发')");
+        db.exec("insert into 客户(编码,公司名,性质,结账方式) values('K01','东方超市','售价','微信收款')");
+        db.exec("insert into 借货人表(编码,联系人) values('J01','赵大')");
+        db.addProduct("S1", "可乐", 2.5, "1个", "个");
+        db.exec("update 商品 set 单位='个',售价=4");
+        for (const char *location : {"一号仓库", "二号仓库"}) {
+            db.addLocation(QString::fromUtf8(location));
+            db.exec(QStringLiteral("update \"%1\" set 数量=100").arg(QString::fromUtf8(location)));
+        }
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    // A stored document of `kind` as its window saves one, but with a hidden 货位 and an account that none of
+    // the window's lists offers; `summary` is the 摘要 the window writes.
+    QString stored(K kindId, DocumentActions &actions, const QString &summary)
+    {
+        const DocumentKindInfo &kind = documentKind(kindId);
+        DocumentRecord r;
+        r.head.number = actions.newNumber(kind);
+        const bool customer = kind.columns.partyCode == QStringLiteral("客户编码");
+        r.head.partyCode = kindId == K::dkLendReturn ? "J01" : customer ? "K01" : "G01";
+        r.head.partyName = kindId == K::dkLendReturn ? "赵大" : customer ? "东方超市" : "红星批发";
+        r.head.location = kind.stock == StockEffect::Stocktake ? "一号仓库" : "门店仓库";
+        r.head.account = kindId == K::dkLendReturn ? "借出" : "微信收款";
+        r.head.invoiceNumber = "FP01";
+        r.head.date = "2026-05-20";
+        r.head.time = "09:30:00";
+        r.head.operatorName = "张经理";
+        r.head.summary = summary;
+        r.head.deliveryDate = "2026-05-21";
+        DocumentLine l;
+        l.productCode = "S1";
+        l.name = "可乐";
+        l.enteredUnit = "个";
+        l.enteredQuantity = 2;
+        l.enteredPrice = 3;
+        l.discount = 1;
+        l.location = kind.stock == StockEffect::Transfer ? "二号仓库" : "一号仓库";
+        l.outLocation = "一号仓库";
+        r.lines << l;
+        const Result<QString> number = actions.save(kind, r, SaveMode::New, signedInOperator());
+        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
+        return number.valueOr(QString());
+    }
+    QStringList headRow(const DocumentKindInfo &kind, const QString &number)
+    {
+        Result<QSqlQuery> q =
+            db.data().run(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
+        EXPECT_TRUE(q.ok());
+        QStringList row;
+        if (!q) return row;
+        QSqlQuery found = std::move(q).value();
+        if (!found.next()) return row;
+        const QSqlRecord r = found.record();
+        for (int i = 0; i < r.count(); ++i)
+            row << r.fieldName(i) + QLatin1Char('=') + r.value(i).toString();
+        return row;
+    }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+    inventory::OrderDocumentActions orders{db.data(), engine};
+    inventory::StocktakeActions sheets{db.data(), engine};
+};
+
+TEST_F(UnchangedSaveWindowTest, ADocumentSavedWithoutAChangeKeepsItsHead)
+{
+    struct Case {
+        const char *name;
+        K kind;
+        DocumentActions &actions;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+        const char *summary = "";
+    };
+    Tdata &data = db.data();
+    const Case cases[] = {
+        {"purchase receipt", K::dkPurchaseReceipt, engine,
+         [&] { return std::make_unique<Tfrm_input_modi>(data, engine); }},
+        {"purchase return", K::dkPurchaseReturn, engine,
+         [&] { return std::make_unique<Tfrm_return_modi>(data, engine); }},
+        {"purchase order", K::dkPurchaseOrder, orders, [&] { return std::make_unique<Tcgdd_frm>(data, orders); }},
+        {"menu purchase order", K::dkPurchaseOrderMenu, orders,
+         [&] { return std::make_unique<Tfrm_cggl_modi>(data, orders); }},
+        {"sale", K::dkSale, engine, [&] { return std::make_unique<Tfrm_sell>(data, engine); }},
+        {"customer return", K::dkSalesReturn, engine, [&] { return std::make_unique<Tfrm_xsthgl_modi>(data, engine); },
+         "良品入库"},
+        {"customer order", K::dkCustomerOrder, orders, [&] { return std::make_unique<Tfrm_xsdd>(data, orders); },
+         "良品入库"},
+        {"menu customer order", K::dkCustomerOrderMenu, orders,
+         [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
+        {"other issue", K::dkOtherOut, engine, [&] { return std::make_unique<Tfrm_other_out_sell>(data, engine); }},
+        {"other receipt", K::dkOtherIn, engine, [&] { return std::make_unique<Tfrm_other_input>(data, engine); }},
+        {"stocktake", K::dkStocktake, sheets, [&] { return std::make_unique<Tfrm_kcpd_modi>(data, sheets); }},
+        {"transfer", K::dkTransfer, engine, [&] { return std::make_unique<Tfrm_kcdb>(data, engine); }},
+        {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<Tfrm_spjcgh_new>(data, engine); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        const QString number = stored(c.kind, c.actions, QString::fromUtf8(c.summary));
+        ASSERT_FALSE(number.isEmpty());
+        const QStringList before = headRow(kind, number);
+        ASSERT_TRUE(before.join(' ').contains("货位=" +
+                                              QString(kind.stock == StockEffect::Stocktake ? "一号仓库" : "门店仓库")));
+
+        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        ASSERT_TRUE(window->openBill(number, TDocumentEntryForm::OpenMode::Approve));
+        QTest::mouseClick(window->findChild<QAbstractButton *>("TBO18C"), Qt::LeftButton);
+        ASSERT_TRUE(window->isEditing()) << prompts.last().toStdString();
+        QTest::mouseClick(window->findChild<QAbstractButton *>("SBO1BC"), Qt::LeftButton);
+        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
+        const QStringList after = headRow(kind, number);
+        ASSERT_EQ(after.size(), before.size());
+        QStringList changed;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            if (after.at(i) != before.at(i)) changed << before.at(i) + QStringLiteral(" → ") + after.at(i);
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(QStringLiteral("; ")).toStdString();
+    }
+}
+
+// A new document starts with no account chosen: the first of the list is nobody's choice.
+TEST_F(UnchangedSaveWindowTest, ANewOrderOrReturnTakesNoAccountItWasNotGiven)
+{
+    for (const auto &[name, kindId] :
+         {std::pair{"purchase order", K::dkPurchaseOrder}, std::pair{"purchase return", K::dkPurchaseReturn},
+          std::pair{"purchase receipt", K::dkPurchaseReceipt}}) {
+        SCOPED_TRACE(name);
+        db.exec("insert into 银行账户(科目编码,科目名称) values('01','现金')");
+        std::unique_ptr<TDocumentEntryForm> window;
+        if (kindId == K::dkPurchaseOrder) window = std::make_unique<Tcgdd_frm>(db.data(), orders);
+        if (kindId == K::dkPurchaseReturn) window = std::make_unique<Tfrm_return_modi>(db.data(), engine);
+        if (kindId == K::dkPurchaseReceipt) window = std::make_unique<Tfrm_input_modi>(db.data(), engine);
+        QTest::mouseClick(window->findChild<QAbstractButton *>("TBO5B"), Qt::LeftButton);
+        const QString number = window->currentNumber();
+        auto *supplier = window->findChild<QLineEdit *>("Edit3");
+        supplier->setText("红星");
+        QTest::keyClick(supplier, Qt::Key_Return);
+        DocumentLineGrid *grid = window->lineGrid();
+        grid->setCell(0, DocumentLineGrid::Code, "S1");
+        grid->setCell(0, DocumentLineGrid::Unit, "个");
+        grid->setCell(0, DocumentLineGrid::Quantity, "2");
+        grid->setCell(0, DocumentLineGrid::Price, "3");
+        grid->setCell(0, DocumentLineGrid::Discount, "1");
+        grid->setCell(0, DocumentLineGrid::Location, "一号仓库");
+        QTest::mouseClick(window->findChild<QAbstractButton *>("SBO1BC"), Qt::LeftButton);
+        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
+        const DocumentKindInfo &kind = documentKind(kindId);
+        EXPECT_EQ(db.value(QStringLiteral("select %1 from %2 where 单号=?")
+                               .arg(kind.columns.account.toString(), kind.numberTable.toString()),
+                           {number})
+                      .toString(),
+                  "");
+        db.exec("delete from 银行账户");
+    }
+}
+
+} // namespace
