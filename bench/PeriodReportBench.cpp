@@ -8,6 +8,7 @@
 #include "reports/logic/MovementSummary.h"
 #include "reports/logic/OrderReport.h"
 #include "reports/logic/PriceCheck.h"
+#include "reports/logic/ReportFilters.h"
 #include "reports/logic/ReportRunner.h"
 #include "reports/logic/SummaryReport.h"
 
@@ -307,7 +308,7 @@ void BM_MovementSummary(benchmark::State &state)
 {
     const bool category = state.range(0) != 0;
     const auto job = [category] {
-        return category ? movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
+        return category ? *movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
                         : movementJob({kFrom, kTo, {}, {}});
     };
     static bool compared[2] = {};
@@ -322,7 +323,7 @@ void BM_MovementSummary(benchmark::State &state)
 }
 void BM_MovementSummary_BareSql(benchmark::State &state)
 {
-    const ReportJob job = state.range(0) ? movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
+    const ReportJob job = state.range(0) ? *movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
                                          : movementJob({kFrom, kTo, {}, {}});
     BareStatement select = bare().prepare(job.select.sql);
     ServerCpu cpu(state, bare());
@@ -461,14 +462,14 @@ Report summaryReport(bool detail, bool cached)
     const Tdata &data = *periodSet().data;
     const SummaryReportKind &k = salesSummaryReport();
     const SummaryReportFilter filter{kFrom, kMonthEnd, {}, {}, {}};
-    Result<ReportDataSet> rows =
-        summaryReportRows(data, k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter);
-    if (!rows) qFatal("rows: %s", qPrintable(rows.error().detail));
+    const ReportDataSet rows = dataSetOfRows(
+        QStringLiteral("report_q"),
+        runOurs(summaryReportJob(k, detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"), filter)));
     Report report;
     if (!report.loadFromFile(QStringLiteral(STORELEDGER_SOURCE_DIR "/apps/program/") +
                              (detail ? k.detailTemplate : k.summaryTemplate)))
         qFatal("template");
-    report.addDataSet(*rows);
+    report.addDataSet(rows);
     report.addDataSet(ReportDataSet(
         QStringLiteral("report_set_ado"),
         {QStringLiteral("公司名"), QStringLiteral("销售电话"), QStringLiteral("传真"), QStringLiteral("地址")},
@@ -501,8 +502,18 @@ void BM_SummaryReportLaidOutReadingPerCall(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(summaryReport(state.range(0) != 0, false).prepare());
 }
-// The rows only (laying the pages out has no SQL counterpart): no ratio.
-void BM_SummaryReportLaidOut_BareSql(benchmark::State &state)
+// The rows of the designable sales report as its window reads them: the runner's thread, compact rows.
+void BM_SummaryReportRows(benchmark::State &state)
+{
+    const bool detail = state.range(0) != 0;
+    for (auto _ : state) {
+        const ReportRows rows = runOurs(summaryReportJob(salesSummaryReport(), detail,
+                                                         detail ? QStringLiteral("日期") : QStringLiteral("品名"),
+                                                         {kFrom, kMonthEnd, {}, {}, {}}));
+        state.counters["rows"] = double(rows.rowCount());
+    }
+}
+void BM_SummaryReportRows_BareSql(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
     const SqlStatement s =
@@ -512,6 +523,11 @@ void BM_SummaryReportLaidOut_BareSql(benchmark::State &state)
     ServerCpu cpu(state, bare());
     for (auto _ : state)
         select.queryList(s.values).readRows(INT_MAX);
+}
+// The rows only (laying the pages out has no SQL counterpart): no ratio.
+void BM_SummaryReportLaidOut_BareSql(benchmark::State &state)
+{
+    BM_SummaryReportRows_BareSql(state);
     state.SetLabel("other rows: the rows only, no pages laid out");
 }
 BENCHMARK(BM_SummaryReportLaidOut)
@@ -528,6 +544,13 @@ BENCHMARK(BM_SummaryReportLaidOutReadingPerCall)
     ->MeasureProcessCPUTime()
     ->Iterations(1);
 BENCHMARK(BM_SummaryReportLaidOut_BareSql)
+    ->Setup(makeSet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SummaryReportRows)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SummaryReportRows_BareSql)
     ->Setup(makeSet)
     ->Arg(1)
     ->Arg(0)

@@ -315,7 +315,7 @@ void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
     const QString order =
-        state.range(0) == 0 ? QStringLiteral(" order by 品名 collate GBK asc") : QStringLiteral(" order by 售价 desc");
+        state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
     BareStatement rows = set.bare->prepare(productListOpenStatement().sql + order);
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {

@@ -9,6 +9,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 
 #include <QTemporaryDir>
@@ -135,10 +136,14 @@ void BM_ImportProducts_BareSql(benchmark::State &state)
                                       "values(?,?,?,'是','0','0')"));
         BareStatement highest = db.prepare(set.data->dialect().highestNumberEver(QStringLiteral("商品")));
         BareStatement taken = db.prepare(QStringLiteral("select 1 from 商品 where 编码=?"));
-        BareStatement product = db.prepare(QStringLiteral(
-            "insert into "
-            "商品(autoid,编码,条码,大包装,换算数,柜组,小包装,淘汰否,供应商,品名,单位,公司名,备注,类别,进价,批价,"
-            "售价,保质期,生产日期,积分) values(?,?,?,?,?,?,1,'否',?,?,?,?,?,?,?,?,?,?,?,?)"));
+        // the name's sort key: written with the name on SQLite, by the server's own trigger there
+        const bool keyed = !db.isServer();
+        BareStatement product = db.prepare(
+            QStringLiteral(
+                "insert into "
+                "商品(autoid,编码,条码,大包装,换算数,柜组,小包装,淘汰否,供应商,品名,单位,公司名,备注,类别,进价,"
+                "批价,售价,保质期,生产日期,积分%1) values(?,?,?,?,?,?,1,'否',?,?,?,?,?,?,?,?,?,?,?,?%2)")
+                .arg(keyed ? QStringLiteral(",品名键") : QString(), keyed ? QStringLiteral(",?") : QString()));
         BareStatement total = db.prepare(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
                                                         "values('库存',?,0,0,'2026-12-31',0,'0')"));
         BareStatement locations = db.prepare(QStringLiteral("select 货位名称 from 货位"));
@@ -181,10 +186,17 @@ void BM_ImportProducts_BareSql(benchmark::State &state)
             QByteArray code = category + 'S' + QByteArray::number(next);
             while (taken.found(code))
                 code = category + 'S' + QByteArray::number(++next);
-            product.exec(next++, code, r->shorthand, r->unit, r->unit, QStringLiteral("1") + r->unit, r->supplierCode,
-                         r->name, r->unit + QStringLiteral("*1"), r->supplierName, r->barcode, category,
-                         r->purchasePrice, r->wholesalePrice, r->retailPrice, r->shelfLife, r->productionDate,
-                         r->points);
+            const auto addProduct = [&](const auto &...key) {
+                product.exec(next, code, r->shorthand, r->unit, r->unit, QStringLiteral("1") + r->unit, r->supplierCode,
+                             r->name, r->unit + QStringLiteral("*1"), r->supplierName, r->barcode, category,
+                             r->purchasePrice, r->wholesalePrice, r->retailPrice, r->shelfLife, r->productionDate,
+                             r->points, key...);
+            };
+            if (keyed)
+                addProduct(BareBlob{gbk::sortKey(r->name)});
+            else
+                addProduct();
+            ++next;
             total.exec(code);
             for (size_t l = 0; l < stock.size(); ++l)
                 stock[l].exec(names.at(qsizetype(l)), code);

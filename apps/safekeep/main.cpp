@@ -2,6 +2,7 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/ApplicationStart.h"
+#include "foundation/windows/ScreenFit.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存数据备份"));
     AccountSetRegistry registry(ProgramFolder());
     TForm1 window(registry);

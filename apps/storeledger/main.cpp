@@ -8,6 +8,7 @@
 #include "foundation/windows/FoundationWindows.h"
 #include "foundation/windows/MainController.h"
 #include "foundation/windows/Prompts.h"
+#include "foundation/windows/ScreenFit.h"
 #include "foundation/windows/SingleInstance.h"
 #include "foundation/windows/ztao_frm.h"
 #include "inventory/windows/InventoryWindows.h"
@@ -29,6 +30,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    keepWindowsOnScreen();        // no window opens larger than the screen or past its edge
     quitOnTerminationSignal(app); // the backup program asks a running back office to end with SIGTERM
     SingleInstance instance(QStringLiteral("Storeledger"));
     if (!instance.tryAcquire()) {

@@ -2,6 +2,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/ApplicationStart.h"
+#include "foundation/windows/ScreenFit.h"
 #include "till/windows/TillProgram.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
     // The application's title; window captions and message titles stay as each window sets them.
     QApplication::setApplicationName(QStringLiteral("Qorvel.前台收银"));
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryFile>
 
 #include <sqlite3.h>
@@ -12,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace backup {
@@ -93,7 +95,8 @@ Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables
     // A single file: the copy must not depend on a -wal beside it.
     Result<QStringList> mode = copy.column("pragma journal_mode=delete");
     if (!mode) return mode.error();
-    Result<QStringList> check = copy.column("pragma quick_check");
+    // every page, index entry and constraint: a backup is small enough to check whole
+    Result<QStringList> check = copy.column("pragma integrity_check");
     if (!check) return check.error();
     if (*check != QStringList{QStringLiteral("ok")})
         return makeError(QStringLiteral("数据库文件已损坏"), check->mid(0, 5).join(QLatin1Char('\n')));
@@ -106,12 +109,43 @@ Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables
     return {};
 }
 
+const QString kTemporaryPattern = QStringLiteral(".KVLR-copy-XXXXXX.tmp");
+
+// The temporary copies this program is writing, each held under an flock() until it is placed or removed: a copy
+// nobody holds was left by a killed program.
+QHash<QString, int> &heldCopies()
+{
+    static QHash<QString, int> held;
+    return held;
+}
+
+void release(const QString &path)
+{
+    if (const int fd = heldCopies().take(path); fd > 0) ::close(fd);
+}
+
+// Removes a temporary copy and the companion files SQLite may have made beside it.
+void removeCopy(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    release(path);
+}
+
 Result<QString> newTemporaryFile(const QString &folder)
 {
-    QTemporaryFile file(QDir(folder).absoluteFilePath(QStringLiteral(".KVLR-copy-XXXXXX.tmp")));
+    QTemporaryFile file(QDir(folder).absoluteFilePath(kTemporaryPattern));
     file.setAutoRemove(false);
     if (!file.open()) return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), file.errorString());
-    return file.fileName();
+    const QString path = file.fileName();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd >= 0) ::close(fd);
+        QFile::remove(path);
+        return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), systemError(errno));
+    }
+    heldCopies().insert(path, fd);
+    return path;
 }
 
 bool syncPath(const QString &path, int flags)
@@ -133,8 +167,7 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
     Connection into(*temporary, SQLITE_OPEN_READWRITE);
     auto fail = [&](const AppError &error) -> Result<QString> {
         into.close();
-        for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-            QFile::remove(*temporary + QLatin1String(suffix));
+        removeCopy(*temporary);
         return error;
     };
     if (!into.opened()) return fail(makeError(QStringLiteral("无法写入备份文件"), into.error()));
@@ -151,13 +184,48 @@ Result<void> moveIntoPlace(const QString &temporary, const QString &target)
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(QFileInfo(target).absoluteFilePath());
     auto fail = [&](const QString &what, int error) -> Result<void> {
-        QFile::remove(temporary);
+        removeCopy(temporary);
         return makeError(what, QStringLiteral("%1: %2").arg(target, systemError(error)));
     };
     if (!syncPath(temporary, O_RDONLY)) return fail(QStringLiteral("无法写入文件"), errno);
     if (::rename(from.constData(), to.constData()) != 0) return fail(QStringLiteral("无法替换文件"), errno);
+    release(temporary);
     syncPath(QFileInfo(target).absolutePath(), O_RDONLY | O_DIRECTORY);
     return {};
+}
+
+void discardCopy(const QString &temporary)
+{
+    removeCopy(temporary);
+}
+
+int removeStaleCopies(const QString &folder)
+{
+    int removed = 0;
+    const QString glob = QString(kTemporaryPattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("*"));
+    for (const QFileInfo &found : QDir(folder).entryInfoList({glob}, QDir::Files | QDir::Hidden)) {
+        const QString path = found.absoluteFilePath();
+        if (heldCopies().contains(path)) continue;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // a program still writing it holds the lock
+        const bool stale = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (stale) {
+            for (const char *suffix : {"-journal", "-wal", "-shm"})
+                QFile::remove(path + QLatin1String(suffix));
+            if (QFile::remove(path)) ++removed;
+        }
+        ::close(fd);
+    }
+    // companions whose copy is gone
+    QStringList companions;
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        companions << glob + QLatin1String(suffix);
+    for (const QFileInfo &found : QDir(folder).entryInfoList(companions, QDir::Files | QDir::Hidden)) {
+        const QString path = found.absoluteFilePath();
+        if (!QFileInfo::exists(path.left(path.lastIndexOf(QLatin1Char('-'))))) QFile::remove(path);
+    }
+    return removed;
 }
 
 bool checkpointDatabase(const QString &file)

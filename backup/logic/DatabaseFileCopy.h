@@ -10,13 +10,19 @@ namespace backup {
 // Copies the SQLite database `source` with SQLite's online backup into a new temporary file in `folder`: a
 // consistent copy of the committed data even while another program writes (uncommitted work and WAL frames
 // not yet checkpointed are handled by SQLite). The copy is one self-contained file (rollback journal) that
-// passed quick_check and holds every table of `requiredTables`. Returns the temporary file's path; on
-// failure no temporary file is left.
+// passed integrity_check and holds every table of `requiredTables`. Returns the temporary file's path, held
+// (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no temporary file is left.
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables = {});
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.
 Result<void> moveIntoPlace(const QString &temporary, const QString &target);
+
+// Removes a temporary copy that will not be placed.
+void discardCopy(const QString &temporary);
+// Removes the temporary copies in `folder` that a killed backup or restore left behind (".KVLR-copy-*.tmp" and
+// their companions); a copy another program is still writing is kept. Returns how many were removed.
+int removeStaleCopies(const QString &folder);
 
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program
 // left behind, so its companion files hold nothing the file still needs. False when it could not.

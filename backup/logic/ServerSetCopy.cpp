@@ -187,6 +187,17 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
     const QString temp =
         QDir(targetFolder)
             .absoluteFilePath(QStringLiteral(".safekeep-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    // made private before the tool writes into it: a set's data is readable by its owner only, as a copied
+    // KVLR.db is
+    {
+        QFile made(temp);
+        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(targetFolder), made.errorString());
+        if (!made.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
+            made.remove();
+            return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(targetFolder), made.errorString());
+        }
+    }
     Result<QByteArray> dumped =
         runTool(QStringLiteral("pg_dump"),
                 {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp},
@@ -196,6 +207,7 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
         QFile::remove(temp);
         return checked.error();
     }
+    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner); // whatever the tool did to it
     return temp;
 }
 

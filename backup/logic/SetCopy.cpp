@@ -94,6 +94,7 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     SetLock lock;
     if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Shared); !locked)
         return failure(failed, locked.error());
+    removeStaleCopies(QFileInfo(path).absolutePath()); // a killed backup's leftovers
     Result<QString> copy = copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath());
     if (!copy) return failure(failed, copy.error());
     if (Result<void> placed = moveIntoPlace(*copy, path); !placed) return failure(failed, placed.error());
@@ -138,17 +139,26 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         reason.detail = notEndedText(report.backOffices).trimmed();
         return failure(failed, reason);
     }
+    removeStaleCopies(setFolder); // a killed restore's leftovers
     Result<QString> copy = copyDatabaseInto(path, setFolder, kAccountTables);
-    if (!copy)
-        return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"), copy.error().message));
+    if (!copy) {
+        AppError reason = copy.error();
+        return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"),
+                                         (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
+    }
 
     // The old file's WAL goes back into it first, so removing the companions below loses nothing while
-    // the old file is still the set's database; a leftover -wal must never meet the new file.
-    checkpointDatabase(databaseOf(setFolder));
+    // the old file is still the set's database; a leftover -wal must never meet the new file. When it cannot
+    // be written back, every file stays as it was.
+    if (!checkpointDatabase(databaseOf(setFolder))) {
+        discardCopy(*copy);
+        return makeError(failed,
+                         QStringLiteral("无法把账套数据库的日志(KVLR.db-wal)写回数据库文件，账套的文件都保持原样。"));
+    }
     for (const QString &name : kCompanions) {
         const QString companion = QDir(setFolder).absoluteFilePath(name);
         if (QFileInfo::exists(companion) && !QFile::remove(companion)) {
-            QFile::remove(*copy);
+            discardCopy(*copy);
             return makeError(failed, QStringLiteral("无法删除文件 %1").arg(companion));
         }
     }

@@ -8,7 +8,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -80,7 +79,8 @@ Tfrm_safekeep::Tfrm_safekeep(Mode mode, QString setFolder, backup::BackOfficeEnd
 void Tfrm_safekeep::showClock()
 {
     const QDateTime now = clock_seam::now();
-    m_clock->setText(QStringLiteral("操作时间：") + QLocale::system().toString(now.date(), QLocale::ShortFormat) +
+    // the programs' own date format, never the machine's locale (which may spell the month in English)
+    m_clock->setText(QStringLiteral("操作时间：") + now.date().toString(QStringLiteral("yyyy-MM-dd")) +
                      QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss")));
 }
 

@@ -388,6 +388,17 @@ void BareStatement::bind(int index, const QString &text)
     bind(index, text.toUtf8());
 }
 
+void BareStatement::bind(int index, const BareBlob &blob)
+{
+    if (m_stmt) {
+        sqlite3_bind_blob(m_stmt, index, blob.bytes.constData(), int(blob.bytes.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    // bytea in its text form
+    m_values[size_t(index - 1)] = "\\x" + blob.bytes.toHex().toStdString();
+    m_null[size_t(index - 1)] = 0;
+}
+
 void BareStatement::bind(int index, const QVariant &value)
 {
     if (value.isNull() && value.typeId() != QMetaType::QString) return bindNull(index);

@@ -18,6 +18,11 @@ struct pg_result;
 
 class BareDb;
 
+// Bytes bound as a blob (a sort key), not as text.
+struct BareBlob {
+    QByteArray bytes;
+};
+
 // The hand-written side of a measurement: a statement prepared once on the bare connection (the sqlite3 C API,
 // or libpq's prepared statements on the server), run many times with values bound by position in their own types,
 // every cell read in its own type. A statement that does not prepare or run stops the program.
@@ -92,6 +97,7 @@ class BareStatement {
     void bind(int index, const char *utf8);
     void bind(int index, const QByteArray &utf8);
     void bind(int index, const QString &text);
+    void bind(int index, const BareBlob &blob);
     void bind(int index, const QVariant &value);
     void bindNull(int index);
 

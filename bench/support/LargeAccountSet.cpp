@@ -15,6 +15,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QFile>
 #include <QSqlError>
@@ -81,21 +82,21 @@ bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
             return false;
 
     QSqlQuery insert(data.database());
-    insert.prepare(
-        QStringLiteral("insert into 商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,"
-                       "大包装,换算数,柜组,备注,小包装,保质期,生产日期) "
-                       "values(?,?,?,?,?,'瓶*24',?,?,?,50,5,?,?,'否','箱','箱瓶','1箱*24瓶',?,24,'365','2026-01-01')"));
+    insert.prepare(QStringLiteral(
+        "insert into 商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,"
+        "大包装,换算数,柜组,备注,小包装,保质期,生产日期,品名键) "
+        "values(?,?,?,?,?,'瓶*24',?,?,?,50,5,?,?,'否','箱','箱瓶','1箱*24瓶',?,24,'365','2026-01-01',?)"));
     for (int n = 1; n <= size.products; ++n) {
         const QString category = QStringLiteral("B%1").arg(21 + n % size.categories);
         const QString name = kBrands.at(n % 20) + kItems.at((n / 20) % 20) + QString::number(100 + n % 900) +
                              QStringLiteral("g#") + QString::number(n);
         const int supplier = 1 + n % size.suppliers;
         const double price = 1 + (n % 500) / 10.0;
-        for (const QVariant &v : QVariantList{n, category + QStringLiteral("S") + QString::number(n), category,
-                                              MakeShorthandCode(name), name, price * 0.7, price * 0.85, price,
-                                              QStringLiteral("GYS%1").arg(supplier, 4, 10, QLatin1Char('0')),
-                                              kBrands.at(supplier % 20) + QStringLiteral("供应商%1").arg(supplier),
-                                              QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0'))})
+        for (const QVariant &v : QVariantList{
+                 n, category + QStringLiteral("S") + QString::number(n), category, MakeShorthandCode(name), name,
+                 price * 0.7, price * 0.85, price, QStringLiteral("GYS%1").arg(supplier, 4, 10, QLatin1Char('0')),
+                 kBrands.at(supplier % 20) + QStringLiteral("供应商%1").arg(supplier),
+                 QStringLiteral("69%1").arg(n, 11, 10, QLatin1Char('0')), gbk::sortKey(name)})
             insert.addBindValue(v);
         if (!insert.exec()) {
             if (error) *error = insert.lastError().text();

@@ -9,6 +9,8 @@
 #include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/text/Money.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
@@ -248,12 +250,15 @@ void SettlementEntryForm::openPanel()
         const SettlementPanel p = settlementPanel(m_side, r, m_rows);
         m_document = document;
         m_code = code;
-        m_due->setText(p.due);
-        m_waived->setText(p.waived);
-        m_settled->setText(p.settled);
+        // the panel's amounts with their decimals, in the set's mask
+        const QString mask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+        m_due->setText(formatMoneyText(p.due, mask));
+        m_waived->setText(formatMoneyText(p.waived, mask));
+        m_settled->setText(formatMoneyText(p.settled, mask));
         m_occurred->setText(p.occurred);
-        m_rest->setText(p.restOwed);
-        m_credit->setText(p.credit);
+        m_rest->setText(formatMoneyText(p.restOwed, mask));
+        m_restOwed = p.restOwed;
+        m_credit->setText(formatMoneyText(p.credit, mask));
         m_amount->setText(p.amount);
         m_panel->show();
         m_amount->setFocus();
@@ -268,7 +273,7 @@ void SettlementEntryForm::allocate()
     in.party = m_party->text();
     in.document = m_document;
     in.code = m_code;
-    in.restOwed = m_rest->text();
+    in.restOwed = m_restOwed; // as computed, not as the mask shows it
     in.amount = m_amount->text();
     in.date = dateText(m_date->date());
     in.invoice = m_invoice->text();

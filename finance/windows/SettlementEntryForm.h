@@ -47,6 +47,7 @@ class SettlementEntryForm : public QDialog {
     QWidget *m_panel;
     QLabel *m_due, *m_waived, *m_settled, *m_occurred, *m_rest, *m_credit;
     QString m_document, m_code; // the row the panel settles
+    QString m_restOwed;         // its rest owed, unrounded by the shown mask
     QCheckBox *m_byCard = nullptr;
     QLineEdit *m_card = nullptr, *m_holder = nullptr, *m_balance = nullptr, *m_phone = nullptr;
 };

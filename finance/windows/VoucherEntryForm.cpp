@@ -6,6 +6,7 @@
 
 #include "masterdata/windows/Pickers.h"
 
+#include "foundation/windows/EnterMovesOn.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
@@ -76,6 +77,7 @@ VoucherEntryForm::VoucherEntryForm(Tdata &data, const FinanceKindInfo &kind, con
     if (!m_number.isEmpty()) loadStored();
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(save, &QToolButton::clicked, this, &VoucherEntryForm::saveClick);
+    enterMovesOn({m_date, m_amount, m_item, m_method, m_reference, m_handler, m_remark, m_account, m_customer}, save);
     connect(addItem, &QPushButton::clicked, this, [this] { addToLists(m_kind.itemPage); });
     connect(addMethod, &QPushButton::clicked, this, [this] { addToLists(5); });
     connect(addAccount, &QPushButton::clicked, this, [this] { addToLists(4); });

@@ -6,6 +6,7 @@
 #include "finance/windows/FinanceWidgets.h"
 
 #include "foundation/logic/text/Money.h"
+#include "foundation/windows/EnterMovesOn.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
@@ -36,6 +37,9 @@ Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent
     addHandler->setObjectName(QStringLiteral("Button1"));
     auto *addAccount = new QPushButton(QStringLiteral("增加账户>>"));
     addAccount->setObjectName(QStringLiteral("Button2"));
+    // no Enter presses these: Enter belongs to the boxes
+    addHandler->setAutoDefault(false);
+    addAccount->setAutoDefault(false);
 
     auto *grid = new QGridLayout;
     addField(grid, 0, 0, QStringLiteral("业务日期："), m_date);
@@ -54,6 +58,7 @@ Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent
     if (!m_number.isEmpty()) loadStored();
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(save, &QToolButton::clicked, this, &Tfrm_bank_add::saveClick);
+    enterMovesOn({m_date, m_amount, m_from, m_to, m_reference, m_handler, m_remark}, save);
     connect(addHandler, &QPushButton::clicked, this, [this] { addToLists(1); });
     connect(addAccount, &QPushButton::clicked, this, [this] { addToLists(4); });
     for (QComboBox *list : {m_from, m_to, m_handler}) {

@@ -66,7 +66,8 @@ QGridLayout *CashDialogBase::figuresLayout()
 void CashDialogBase::setDue(const QString &due)
 {
     m_due->setText(due.trimmed());
-    m_change->setText(cashChangeText(m_received->text(), m_due->text())); // nothing sent before it shows
+    // the change follows the received box once the cashier types into it; until then it shows "0"
+    m_change->setText(QStringLiteral("0"));
 }
 
 void CashDialogBase::setAccount(const QString &account)

@@ -128,7 +128,8 @@ void DataGrid::fitColumns()
         if (header->isSectionHidden(c)) continue;
         int width = dragged.value(widthKey(c), -1);
         if (width < 0) {
-            width = std::clamp(m_contentWidths[c], kMinWidth, kMaxWidth);
+            // a column is never narrower than its total
+            width = std::max(std::clamp(m_contentWidths[c], kMinWidth, kMaxWidth), m_footer->textWidth(c));
             // the widest text column (a name, an address, a log text) takes what the others leave
             if (m_textColumns[c] && (filler < 0 || m_contentWidths[c] > m_contentWidths[filler])) filler = c;
         }
@@ -343,4 +344,5 @@ void DataGrid::refreshFooters()
         if (f.kind == FooterKind::Sum)
             m_footer->setCell(c, formatMoney(totals.sums.value(summed.indexOf(f.column)), mask), Qt::AlignRight);
     }
+    fitColumns(); // the totals may need wider columns
 }

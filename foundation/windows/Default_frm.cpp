@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTabWidget>
@@ -50,13 +51,17 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_printReceipt = new QCheckBox(QStringLiteral("收银后打印小票"));
     m_printReceipt->setObjectName(QStringLiteral("CheckBox1"));
 
-    auto *pages = new QTabWidget;
-    pages->setObjectName(QStringLiteral("PageControl1"));
-    auto *pos = new QFormLayout;
+    // the visible panel: the till's location and account
+    auto *panel = new QGroupBox(QStringLiteral("前台POS 销售默认设置"));
+    panel->setObjectName(QStringLiteral("Panel1"));
+    auto *pos = new QFormLayout(panel);
     pos->addRow(QStringLiteral("默认出货仓库："), m_posLocation);
     pos->addRow(QStringLiteral("默认收款去向："), m_posAccount);
-    pos->addRow(m_printReceipt);
-    pages->addTab(page(pos), QStringLiteral("前台POS 销售默认设置"));
+    for (QComboBox *box : {m_posLocation, m_posAccount})
+        box->setMinimumWidth(200);
+    // the other pages are kept out of sight: their values are loaded and written back as they were
+    auto *pages = new QTabWidget(this);
+    pages->setObjectName(QStringLiteral("PageControl1"));
     auto *sale = new QFormLayout;
     sale->addRow(QStringLiteral("出货仓库："), m_saleLocation);
     sale->addRow(QStringLiteral("默认收款去向："), m_saleAccount);
@@ -64,6 +69,10 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     auto *purchase = new QFormLayout;
     purchase->addRow(QStringLiteral("存放仓库："), m_purchaseLocation);
     pages->addTab(page(purchase), QStringLiteral("进货管理"));
+    auto *till = new QFormLayout;
+    till->addRow(m_printReceipt);
+    pages->addTab(page(till), QStringLiteral("商场POS"));
+    pages->hide();
 
     if (Result<TModuleDefaults> stored = readModuleDefaults(data); stored) {
         selectExisting(m_posLocation, stored->posLocation);
@@ -87,7 +96,7 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     buttons->addWidget(save);
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pages);
+    layout->addWidget(panel);
     layout->addLayout(buttons);
 }
 

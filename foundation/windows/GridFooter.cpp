@@ -31,6 +31,13 @@ void GridFooter::clearCells()
     update();
 }
 
+int GridFooter::textWidth(int column) const
+{
+    const auto found = m_cells.constFind(column);
+    if (found == m_cells.constEnd() || found->text.isEmpty()) return 0;
+    return fontMetrics().horizontalAdvance(found->text) + 12; // the 4 pixels each side the cell keeps, and a gap
+}
+
 QSize GridFooter::sizeHint() const
 {
     return {100, fontMetrics().height() + 8};

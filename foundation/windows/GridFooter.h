@@ -16,6 +16,8 @@ class GridFooter : public QWidget {
     void setCell(int column, const QString &text, Qt::Alignment alignment);
     void clearCells();
     QString text(int column) const { return m_cells.value(column).text; }
+    // The width a column needs to show its footer text whole (0 without one).
+    int textWidth(int column) const;
     // The cell's rectangle in the footer, under the column's header section (in the view's coordinates
     // along x); empty when the column is hidden or scrolled out of sight.
     QRect cellRect(int column) const;

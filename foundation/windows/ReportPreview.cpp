@@ -4,6 +4,7 @@
 #include "foundation/logic/report/designer/ReportDesignBinding.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ReportDialogs.h"
+#include "foundation/windows/ScreenFit.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
 #include "foundation/windows/designer/ReportDesigner.h"
 
@@ -136,6 +137,13 @@ void ReportPreview::redraw()
     const QImage image = renderReportPage(m_document, m_page, logicalDpiX() * m_zoom);
     m_pageView->setPixmap(QPixmap::fromImage(image));
     m_pageView->resize(image.size() + QSize(16, 16));
+}
+
+void ReportPreview::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // opened over a window that is not maximised, the preview still ends above the screen's bottom
+    fitOnScreen(this);
 }
 
 void ReportPreview::resizeEvent(QResizeEvent *event)

@@ -38,6 +38,7 @@ class ReportPreview : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void setZoom(double zoom);

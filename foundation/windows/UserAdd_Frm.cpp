@@ -17,8 +17,11 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,7 +58,6 @@ TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    m_list->setMaximumWidth(260);
     m_list->horizontalHeader()->setStretchLastSection(true);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("Edit1"));
@@ -181,6 +183,12 @@ void TFrm_UserAdd::reload(const QString &keepNumber)
         m_list->setItem(row, 1, new QTableWidgetItem(op.name));
         m_list->setItem(row, 2, new QTableWidgetItem(op.level));
     }
+    // the list is as wide as its three columns: a level such as "POS前台销售员" shows whole
+    m_list->resizeColumnsToContents();
+    int width = 2 * m_list->frameWidth() + m_list->verticalScrollBar()->sizeHint().width() + 12;
+    for (int c = 0; c < m_list->columnCount(); ++c)
+        width += m_list->columnWidth(c);
+    m_list->setFixedWidth(std::max(width, 260));
     if (!m_operators.isEmpty()) m_list->setCurrentCell(0, 0);
     if (!keepNumber.isEmpty()) selectNumber(keepNumber);
     showCurrentRow();

@@ -117,8 +117,22 @@ void Tadd_frm::testConnectionClick()
 {
     const std::optional<DataSource> target = server();
     if (!target) return;
+    // a missing server, database or user is named before anything is tried (an empty server would reach a
+    // local socket and answer in the driver's words)
+    for (const auto &[box, caption] : {std::pair{m_host, QStringLiteral("服务器")},
+                                       {m_database, QStringLiteral("数据库")},
+                                       {m_user, QStringLiteral("用户")}}) {
+        if (!box->text().trimmed().isEmpty()) continue;
+        prompts().warning(promptTitle(), QStringLiteral("请先填写%1!").arg(caption));
+        box->setFocus();
+        return;
+    }
     Result<QString> answered = serversets::testConnection(*target, m_password->text());
-    if (!answered) return showError(answered.error());
+    if (!answered) {
+        AppError failed = answered.error();
+        failed.message = QStringLiteral("连接数据库服务器失败!"); // the driver's reason follows as the detail
+        return showError(failed);
+    }
     prompts().information(promptTitle(), QStringLiteral("连接成功!\n%1").arg(*answered));
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/PasswordChange.h"
+#include "foundation/windows/EnterMovesOn.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
@@ -65,6 +66,7 @@ Tfrm_modify_password::Tfrm_modify_password(Tdata &data, QWidget *parent) : QDial
         m_new->setEnabled(!on);
         m_confirm->setEnabled(!on);
     });
+    enterMovesOn({m_old, m_new, m_confirm}, ok);
     m_old->setFocus();
 }
 

@@ -2,6 +2,7 @@
 #include "foundation/windows/OperatorSession.h"
 
 #include "foundation/logic/settings/CompanyInfo.h"
+#include "foundation/windows/EnterMovesOn.h"
 #include "foundation/windows/FormUtilities.h"
 #include "foundation/windows/Prompts.h"
 
@@ -52,6 +53,7 @@ Tfrm_reprot::Tfrm_reprot(Tdata &data, QWidget *parent) : QDialog(parent), m_data
     cancel->setObjectName(QStringLiteral("BitBtn2"));
     connect(ok, &QPushButton::clicked, this, &Tfrm_reprot::okClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    enterMovesOn({m_name, m_phone, m_fax, m_address}, ok);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(ok);

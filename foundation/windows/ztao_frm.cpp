@@ -125,7 +125,7 @@ void Tztao_frm::DBGridEh1DblClick()
     if (!set) return;
     Result<void> opened = openAccountSetData(m_data, m_registry, *set);
     if (!opened) {
-        prompts().warning(promptTitle(), QStringLiteral("数据库出错!"));
+        showError(opened.error()); // "数据库出错!" with the reason and the file it concerns
         emit accountSetFailed();
         return;
     }

@@ -31,7 +31,8 @@ Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int 
     // 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there
     if (move.secondTotal)
         if (Result<QSqlQuery *> done = tables.run(
-                QStringLiteral("update 库存2 set 数量=数量+?,金额=金额+?,组合库存=(select 组合库存 from 库存 where "
+                QStringLiteral("update 库存2 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=(select "
+                               "组合库存 from 库存 where "
                                "编码=?) where 编码=?"),
                 {quantity, amount.toDouble(), move.productCode, move.productCode});
             !done)

@@ -193,7 +193,8 @@ Result<double> StockTableSession::addLocationStock(const QString &location, cons
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
     Result<QSqlQuery *> r =
-        run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(table),
+        run(QStringLiteral("update %1 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?")
+                .arg(table),
             {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
     return newQuantity;
@@ -209,8 +210,9 @@ Result<void> StockTableSession::addStockTotal(const QString &code, double quanti
     if (!found) return rebuildStockTotals({code});
     Result<QString> combined = combinedFor(code, current + quantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r = run(QStringLiteral("update 库存 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
-                                {quantity, amount.toDouble(), *combined, code});
+    Result<QSqlQuery *> r =
+        run(QStringLiteral("update 库存 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?"),
+            {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
     return {};
 }

@@ -23,6 +23,43 @@ LookupTexts otherLookupTexts(const QString &caption, const QString &codeCaption,
     t.returnButton = QStringLiteral("RzButton3");
     return t;
 }
+
+// The columns, titles and hidden ones of the issue's lists.
+LookupTexts issueLookupTexts()
+{
+    LookupTexts t = otherLookupTexts(QStringLiteral("其它出库(报损)单据查询"), QStringLiteral("客户编码"),
+                                     QStringLiteral("客户名称"), QStringLiteral("日期范围"));
+    t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("客户编码"),
+                           QStringLiteral("客户名称"), QStringLiteral("数量合计"), QStringLiteral("业务员"),
+                           QStringLiteral("帐户"),     QStringLiteral("本次收款"), QStringLiteral("预发生款"),
+                           QStringLiteral("发票号码"), QStringLiteral("附加说明")};
+    t.headTitles = {{QStringLiteral("发票号"), QStringLiteral("订单号")},
+                    {QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("摘要"), QStringLiteral("出库类型")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    t.hiddenLineColumns = {QStringLiteral("单位"), QStringLiteral("售价")};
+    t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
+    return t;
+}
+
+// The same for the receipt's lists.
+LookupTexts receiptLookupTexts()
+{
+    LookupTexts t = otherLookupTexts(QStringLiteral("其它入库(报溢)查询"), QStringLiteral("供商编码"),
+                                     QStringLiteral("供商名称"), QStringLiteral("入库日期"));
+    t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("供应商"),
+                           QStringLiteral("公司名"),   QStringLiteral("数量合计"), QStringLiteral("账户"),
+                           QStringLiteral("本次付款"), QStringLiteral("摘要"),     QStringLiteral("备注"),
+                           QStringLiteral("预发生款"), QStringLiteral("发票号码")};
+    t.headTitles = {{QStringLiteral("发票号"), QStringLiteral("订单号")},
+                    {QStringLiteral("本次付款"), QStringLiteral("去零头")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    t.hiddenLineColumns = {QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("原进价"),
+                           QStringLiteral("进价")};
+    t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")},
+                    {QStringLiteral("入库仓库"), QStringLiteral("存放仓库")}};
+    return t;
+}
 } // namespace
 
 OtherDocumentLookup::OtherDocumentLookup(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
@@ -43,20 +80,16 @@ void OtherDocumentLookup::printDetail(const QString &number)
 
 Tfrm_khth_loc::Tfrm_khth_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
                              QWidget *parent)
-    : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherOut), actions,
-                          otherLookupTexts(QStringLiteral("其它出库(报损)单据查询"), QStringLiteral("客户编码"),
-                                           QStringLiteral("客户名称"), QStringLiteral("日期范围")),
-                          mode, entry, parent, true)
+    : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherOut), actions, issueLookupTexts(), mode, entry,
+                          parent, true)
 {
     setObjectName(QStringLiteral("frm_khth_loc"));
 }
 
 Tfrm_other_input_loca::Tfrm_other_input_loca(Tdata &data, DocumentActions &actions, Mode mode,
                                              TDocumentEntryForm *entry, QWidget *parent)
-    : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherIn), actions,
-                          otherLookupTexts(QStringLiteral("其它入库(报溢)查询"), QStringLiteral("供商编码"),
-                                           QStringLiteral("供商名称"), QStringLiteral("入库日期")),
-                          mode, entry, parent, false)
+    : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherIn), actions, receiptLookupTexts(), mode, entry,
+                          parent, false)
 {
     setObjectName(QStringLiteral("frm_other_input_loca"));
 }

@@ -30,7 +30,6 @@ DocumentLineServices otherLineServices(Tdata &data, std::function<double(const L
         if (!chosen) return chosen.error();
         return chosen->price;
     };
-    s.findParty = [](const QString &) -> Result<std::optional<GridParty>> { return std::optional<GridParty>(); };
-    s.pickParty = [](QWidget *) -> std::optional<GridParty> { return std::nullopt; };
+    s.pickParty = [](QWidget *, const QString &) -> std::optional<GridParty> { return std::nullopt; };
     return s;
 }

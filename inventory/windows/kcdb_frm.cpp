@@ -7,18 +7,17 @@
 #include "inventory/windows/kcdb_loc_frm.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/settings/ComboLists.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/popup_frm.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 using G = DocumentLineGrid;
@@ -81,7 +80,8 @@ Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
     for (QLabel *label : panel->findChildren<QLabel *>())
         if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("调拨总额"));
 
-    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
+    // the locations in the shop's GBK order, as every list of names
+    Result<QStringList> locations = addComboItems(m_data, 0);
     if (!locations) showError(locations.error());
     // Panel10 over the out-location on the first location, Panel11 over the in-location on the second
     m_lineLocations->addItems(locations.valueOr({}));
@@ -117,13 +117,7 @@ Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previous) {
         if (lineGrid()->editing() && column == G::Free9 && previous != G::Free9) CheckStockAvailable(row);
     });
-    connect(button(QStringLiteral("SBO1BC")), &QToolButton::pressed, this, [this] {
-        auto *wait = new Tfrm_popup(this);
-        if (auto *label = wait->findChild<QLabel *>(QStringLiteral("Label1")))
-            label->setText(QStringLiteral("正在调拨库存，请稍后......"));
-        wait->popUp();
-        QTimer::singleShot(0, wait, &QObject::deleteLater);
-    });
+    m_saveWaitText = QStringLiteral("正在调拨库存，请稍后......");
 }
 
 void Tfrm_kcdb::locationChanged(int row, int column)

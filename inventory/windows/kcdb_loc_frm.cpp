@@ -20,6 +20,19 @@ LookupTexts transferLookupTexts()
     t.copyButton = QStringLiteral("RzButton1");
     t.copyCaption = QStringLiteral("复制新单");
     t.returnButton = QStringLiteral("RzButton3");
+    // the columns, titles and hidden ones of the list as this lookup shows them
+    t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("客户编码"),
+                           QStringLiteral("客户名称"), QStringLiteral("业务员"),   QStringLiteral("帐户"),
+                           QStringLiteral("本次收款"), QStringLiteral("摘要"),     QStringLiteral("备注"),
+                           QStringLiteral("预发生款"), QStringLiteral("发票号码"), QStringLiteral("附加说明")};
+    t.headTitles = {{QStringLiteral("发票号"), QStringLiteral("订单号")},
+                    {QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("摘要"), QStringLiteral("出库类型")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    t.hiddenLineColumns = {QStringLiteral("数量"), QStringLiteral("进率"), QStringLiteral("售价"),
+                           QStringLiteral("原售价"), QStringLiteral("备注")};
+    t.lineTitles = {{QStringLiteral("数量"), QStringLiteral("小数量")},
+                    {QStringLiteral("原售价"), QStringLiteral("调拨单价")}};
     return t;
 }
 } // namespace

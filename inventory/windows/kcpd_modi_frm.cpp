@@ -8,19 +8,18 @@
 #include "inventory/windows/pdj_frm.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/ComboFillers.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/popup_frm.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 using G = DocumentLineGrid;
@@ -87,9 +86,8 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_noteBox->setObjectName(QStringLiteral("Edit14"));
     m_noteBox->setMaxLength(13);
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
-    if (!locations) showError(locations.error());
-    m_locationBox->addItems(locations.valueOr({}));
+    // the locations in the shop's GBK order, as every list of names
+    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_locationBox); !filled) showError(filled.error());
     m_locationBox->setCurrentIndex(-1);
     for (QLabel *label : panel->findChildren<QLabel *>())
         if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("盘点总额"));
@@ -137,14 +135,7 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == G::Code && lineGrid()->editing()) showBook(row);
     });
-    // the wait box while the save works out the gains and losses; gone once the click's work is done
-    connect(button(QStringLiteral("SBO1BC")), &QToolButton::pressed, this, [this] {
-        auto *wait = new Tfrm_popup(this);
-        if (auto *label = wait->findChild<QLabel *>(QStringLiteral("Label1")))
-            label->setText(QStringLiteral("正在计算盘点库存的赢亏......"));
-        wait->popUp();
-        QTimer::singleShot(0, wait, &QObject::deleteLater);
-    });
+    m_saveWaitText = QStringLiteral("正在计算盘点库存的赢亏......");
     // the date and time of a sheet are its 盘点日期 and 盘点时间
     m_dateBox->setToolTip(QStringLiteral("盘点日期"));
 }

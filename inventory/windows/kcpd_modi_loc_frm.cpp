@@ -20,6 +20,10 @@ LookupTexts stocktakeLookupTexts()
     t.copyButton = QStringLiteral("RzButton1");
     t.copyCaption = QStringLiteral("复制新单");
     t.returnButton = QStringLiteral("RzButton3");
+    // the columns, titles and hidden ones of the list as this lookup shows them
+    t.hiddenHeadColumns = {QStringLiteral("盘点数量")};
+    t.hiddenLineColumns = {QStringLiteral("个数"), QStringLiteral("售价"), QStringLiteral("盘存金额")};
+    t.lineTitles = {};
     return t;
 }
 } // namespace

@@ -3,15 +3,18 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QSet>
 
 namespace masterdata {
 
 namespace {
+// The name's sort key goes in with the name.
 QString insertProductSql(const QStringList &columns)
 {
-    const QStringList all = QStringList{QStringLiteral("autoid"), QStringLiteral("编码")} + columns;
+    QStringList all = QStringList{QStringLiteral("autoid"), QStringLiteral("编码")} + columns;
+    if (columns.contains(QStringLiteral("品名"))) all << QStringLiteral("品名键");
     return QStringLiteral("insert into 商品(%1) values(%2)")
         .arg(all.join(QLatin1Char(',')), QStringList(all.size(), QStringLiteral("?")).join(QLatin1Char(',')));
 }
@@ -74,8 +77,10 @@ Result<QString> ProductCreation::create(const QString &category, const QVariantL
     if (!number) return number.error();
     const QString code = category + QStringLiteral("S") + QString::number(*number);
     const QString today = todayText();
-    if (Result<QSqlQuery *> added = m_addProduct.run(QVariantList{*number, code} + values); !added)
-        return added.error();
+    QVariantList row = QVariantList{*number, code} + values;
+    if (const qsizetype name = m_columns.indexOf(QStringLiteral("品名")); name >= 0)
+        row << gbk::sortKey(values.value(name).toString());
+    if (Result<QSqlQuery *> added = m_addProduct.run(row); !added) return added.error();
     if (Result<QSqlQuery *> added = m_addTotal.run({code, today}); !added) return added.error();
     for (size_t i = 0; i < m_addLocationRow.size(); ++i)
         if (Result<QSqlQuery *> added = m_addLocationRow[i]->run({m_locations.at(int(i)), code, today}); !added)

@@ -1,5 +1,7 @@
 #include "masterdata/logic/ProductListModel.h"
 
+#include "foundation/logic/database/Schema.h"
+
 #include <QSqlRecord>
 
 ProductListModel::ProductListModel(QObject *parent) : SqlListModel(parent)
@@ -8,10 +10,13 @@ ProductListModel::ProductListModel(QObject *parent) : SqlListModel(parent)
                      QStringLiteral("价格二"), QStringLiteral("价格三"), QStringLiteral("价格四"),
                      QStringLiteral("价格五"), QStringLiteral("价格六"), QStringLiteral("价格七"),
                      QStringLiteral("价格八"), QStringLiteral("价格九"), QStringLiteral("价格十")});
+    setSortKey(QStringLiteral("品名"), QStringLiteral("品名键"));
 }
 
 Result<void> ProductListModel::load(const Tdata &data, const SqlStatement &statement)
 {
+    // names another program or tool changed meanwhile sort by their own keys again
+    if (Result<void> keys = schema::refreshSortKeys(data); !keys) return keys;
     Result<void> done = SqlListModel::load(data, statement.sql, statement.values);
     if (done) m_statement = statement;
     return done;

@@ -14,7 +14,7 @@ QString columns(const QString &codeColumn = QStringLiteral("编码"))
 
 QString byName()
 {
-    return QStringLiteral(" order by 品名 collate GBK asc");
+    return QStringLiteral(" order by 品名键 asc"); // the GBK order of 品名, served by its index
 }
 
 } // namespace

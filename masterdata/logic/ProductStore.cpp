@@ -10,6 +10,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QSqlRecord>
 
@@ -114,6 +115,8 @@ Result<void> updateProduct(const Tdata &data, const OperatorContext &by, const P
         columns.removeAt(i);
         values.removeAt(i);
     }
+    columns << QStringLiteral("品名键"); // the name's sort key with the name
+    values << gbk::sortKey(product.name);
     QStringList assignments;
     for (const QString &c : columns)
         assignments << c + QStringLiteral("=?");

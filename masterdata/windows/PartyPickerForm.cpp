@@ -96,6 +96,15 @@ void PartyPickerForm::choose()
     }
 }
 
+void PartyPickerForm::startSearch(const QString &text)
+{
+    if (text.trimmed().isEmpty() || m_boxes.size() < 2) return;
+    m_boxes.at(0)->setText(text.trimmed());
+    if (m_grid->rowCount() > 0) return;
+    m_boxes.at(0)->clear();
+    m_boxes.at(1)->setText(text.trimmed());
+}
+
 std::optional<PartyChoice> PartyPickerForm::choice() const
 {
     return result() == Accepted ? m_choice : std::nullopt;

@@ -25,6 +25,8 @@ class PartyPickerForm : public QDialog {
 
     DataGrid *grid() const { return m_grid; }
     void choose();
+    // Opens on `text` (nothing for an empty one): in the code box when a code holds it, else in the name box.
+    void startSearch(const QString &text);
     // The chosen row once the picker was accepted; nothing otherwise.
     std::optional<PartyChoice> choice() const;
 

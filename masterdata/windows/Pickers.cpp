@@ -19,14 +19,25 @@ template <class Picker, class... Args> auto runPicker(Args &&...args)
 }
 } // namespace
 
-std::optional<PartyChoice> pickCustomer(Tdata &data, PartyWants wants, QWidget *parent)
+namespace {
+template <class Picker>
+std::optional<PartyChoice> runPartyPicker(Tdata &data, PartyWants wants, QWidget *parent, const QString &search)
 {
-    return runPicker<Tfrm_check_khzl>(data, wants, parent);
+    Picker picker(data, wants, parent);
+    picker.startSearch(search);
+    picker.exec();
+    return picker.choice();
+}
+} // namespace
+
+std::optional<PartyChoice> pickCustomer(Tdata &data, PartyWants wants, QWidget *parent, const QString &search)
+{
+    return runPartyPicker<Tfrm_check_khzl>(data, wants, parent, search);
 }
 
-std::optional<PartyChoice> pickSupplier(Tdata &data, PartyWants wants, QWidget *parent)
+std::optional<PartyChoice> pickSupplier(Tdata &data, PartyWants wants, QWidget *parent, const QString &search)
 {
-    return runPicker<Tfrm_gyshz_check>(data, wants, parent);
+    return runPartyPicker<Tfrm_gyshz_check>(data, wants, parent, search);
 }
 
 QList<ProductChoice> pickProducts(Tdata &data, const QString &location, QWidget *parent)

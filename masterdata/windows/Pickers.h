@@ -37,8 +37,11 @@ struct NameChoice {
     bool operator==(const NameChoice &) const = default;
 };
 
-std::optional<PartyChoice> pickCustomer(Tdata &data, PartyWants wants, QWidget *parent = nullptr);
-std::optional<PartyChoice> pickSupplier(Tdata &data, PartyWants wants, QWidget *parent = nullptr);
+// `search`: what the user typed before, searched at once (as a code when some code holds it, else as a name).
+std::optional<PartyChoice> pickCustomer(Tdata &data, PartyWants wants, QWidget *parent = nullptr,
+                                        const QString &search = {});
+std::optional<PartyChoice> pickSupplier(Tdata &data, PartyWants wants, QWidget *parent = nullptr,
+                                        const QString &search = {});
 // The rows selected when the picker closed, each a line for `location`; empty when none was selected.
 QList<ProductChoice> pickProducts(Tdata &data, const QString &location, QWidget *parent = nullptr);
 std::optional<CategoryChoice> pickCategory(Tdata &data, QWidget *parent = nullptr);

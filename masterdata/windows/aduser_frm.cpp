@@ -42,6 +42,7 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
       m_tree(new QTreeWidget), m_model(new SqlListModel(this)), m_grid(new DataGrid)
 {
     setWindowTitle(QStringLiteral("业务员业绩"));
+    resize(1180, 680); // the filters in one row and a page of the list's rows, within a 1280×800 screen
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
     QPushButton *close = pushButton("btnClose", QStringLiteral("关闭"));

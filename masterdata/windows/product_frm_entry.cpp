@@ -182,7 +182,8 @@ void TFrm_product::nameChanged()
 void TFrm_product::barcodeLeft()
 {
     Result<bool> used = barcodeUsedElsewhere(m_data, m_barcode->text(), m_stored ? m_stored->code : QString());
-    if (!used.valueOr(false)) return;
+    if (!used) return showError(used.error()); // a failed check is said, not taken for "not used"
+    if (!*used) return;
     if (m_stored && m_barcode->text().trimmed() == m_stored->barcode) return;
     prompts().information(promptTitle(), QStringLiteral("对不起条码有重复，请你重新输入！"));
     m_pages->setCurrentIndex(0);

@@ -25,20 +25,20 @@ ReportFunctions receiptReportFunctions(const Tdata &data, const QString &partyNa
     return f;
 }
 
-Result<std::optional<SupplierRow>> findSupplier(const Tdata &data, const QString &text)
+Result<QList<SupplierRow>> searchSuppliers(const Tdata &data, const QString &text, int limit)
 {
     const QString pattern = containsPattern(text.trimmed());
     Result<QSqlQuery> rows =
         data.run(QStringLiteral("select 编码, 公司名 from 供应商 where 编码 like ? escape '\\' or 公司名 like ? "
-                                "escape '\\' order by 编码 limit 2"),
+                                "escape '\\' order by 编码 limit %1")
+                     .arg(limit),
                  {pattern, pattern});
     if (!rows) return rows.error();
     QList<SupplierRow> found;
     QSqlQuery &query = rows.value();
     while (query.next())
-        found << SupplierRow{query.value(0).toString(), query.value(1).toString()};
-    if (found.size() != 1) return std::optional<SupplierRow>();
-    return std::optional<SupplierRow>(found.first());
+        found << SupplierRow{query.value(0).toString().trimmed(), query.value(1).toString().trimmed()};
+    return found;
 }
 
 } // namespace purchasing

@@ -3,6 +3,7 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/report/designer/ReportDesignBinding.h"
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,7 @@ struct SupplierRow {
     QString code;
     QString name;
 };
-Result<std::optional<SupplierRow>> findSupplier(const Tdata &data, const QString &text);
+// The suppliers whose 编码 or 公司名 contains the text, by 编码 (at most `limit`).
+Result<QList<SupplierRow>> searchSuppliers(const Tdata &data, const QString &text, int limit = 50);
 
 } // namespace purchasing

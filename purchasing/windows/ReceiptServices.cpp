@@ -37,15 +37,18 @@ DocumentLineServices purchaseLineServices(Tdata &data)
         if (!chosen) return chosen.error();
         return chosen->price;
     };
-    s.findParty = [db](const QString &text) -> Result<std::optional<GridParty>> {
-        const Result<std::optional<purchasing::SupplierRow>> found = purchasing::findSupplier(*db, text);
+    s.searchParties = [db](const QString &text) -> Result<QList<PartyListRow>> {
+        const Result<QList<purchasing::SupplierRow>> found = purchasing::searchSuppliers(*db, text);
         if (!found) return found.error();
-        if (!*found) return std::optional<GridParty>();
-        return std::optional<GridParty>(GridParty{(*found)->code, (*found)->name});
+        QList<PartyListRow> rows;
+        for (const purchasing::SupplierRow &s : *found)
+            rows << PartyListRow{{s.code, s.name}, {s.code, s.name}};
+        return rows;
     };
-    s.pickParty = [db](QWidget *parent) -> std::optional<GridParty> {
+    s.partyListTitles = {QStringLiteral("编码"), QStringLiteral("公司名")};
+    s.pickParty = [db](QWidget *parent, const QString &search) -> std::optional<GridParty> {
         const std::optional<masterdata::PartyChoice> chosen =
-            masterdata::pickSupplier(*db, masterdata::PartyWants::CodeAndName, parent);
+            masterdata::pickSupplier(*db, masterdata::PartyWants::CodeAndName, parent, search);
         if (!chosen) return std::nullopt;
         return GridParty{chosen->code.trimmed(), chosen->name.trimmed()};
     };

@@ -22,7 +22,19 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton1");
     t.statementPrint = false;
-    t.partyPicker = kind != TDocumentKind::dkPurchaseOrderMenu;
+    // the columns, titles and hidden ones of the lists as the order lookups show them
+    const bool menu = kind == TDocumentKind::dkPurchaseOrderMenu;
+    t.hiddenHeadColumns = {QStringLiteral("货位"), QStringLiteral("数量合计"), QStringLiteral("备注"),
+                           QStringLiteral("预发生款")};
+    t.headTitles = {{QStringLiteral("发票号"), menu ? QStringLiteral("发票号") : QStringLiteral("订单号")},
+                    {QStringLiteral("本次付款"), QStringLiteral("去零头")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    if (menu) t.headTitles.insert(QStringLiteral("日期"), QStringLiteral("下单日期"));
+    t.hiddenLineColumns = {QStringLiteral("单位"), QStringLiteral("原进价"), QStringLiteral("进价")};
+    if (menu) t.hiddenLineColumns << QStringLiteral("数量");
+    t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")},
+                    {QStringLiteral("入库仓库"), QStringLiteral("存放仓库")}};
+    t.partyPicker = !menu;
     return t;
 }
 } // namespace

@@ -23,6 +23,13 @@ LookupTexts receiptLookupTexts()
     t.copyButton = QStringLiteral("RzButton1");
     t.copyCaption = QStringLiteral("复制新单");
     t.returnButton = QStringLiteral("RzButton3");
+    // the columns, titles and hidden ones of the list as this lookup shows them
+    t.hiddenHeadColumns = {QStringLiteral("备注"),     QStringLiteral("账户"),     QStringLiteral("本次付款"),
+                           QStringLiteral("预发生款"), QStringLiteral("发票号码"), QStringLiteral("附加说明"),
+                           QStringLiteral("摘要")};
+    t.headTitles = {{QStringLiteral("发票号"), QStringLiteral("订单号")}};
+    t.hiddenLineColumns = {QStringLiteral("进价"), QStringLiteral("入库仓库")};
+    t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
     return t;
 }
 } // namespace

@@ -18,6 +18,18 @@ LookupTexts returnLookupTexts()
     t.copyButton = QStringLiteral("RzButton3");
     t.copyCaption = QStringLiteral("复制新单");
     t.returnButton = QStringLiteral("RzButton1");
+    // the columns, titles and hidden ones of the list as this lookup shows them
+    t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"), QStringLiteral("数量合计"),
+                           QStringLiteral("备注"), QStringLiteral("预发生款")};
+    t.headTitles = {{QStringLiteral("发票号"), QStringLiteral("订单号")},
+                    {QStringLiteral("日期"), QStringLiteral("开单日期")},
+                    {QStringLiteral("本次付款"), QStringLiteral("去零头")},
+                    {QStringLiteral("摘要"), QStringLiteral("退货性质")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    t.hiddenLineColumns = {QStringLiteral("单位"), QStringLiteral("数量"), QStringLiteral("原进价"),
+                           QStringLiteral("进价")};
+    t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")},
+                    {QStringLiteral("退货仓库"), QStringLiteral("存放仓库")}};
     return t;
 }
 } // namespace

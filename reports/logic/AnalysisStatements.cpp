@@ -1,4 +1,6 @@
 #include "reports/logic/AnalysisKinds.h"
+
+#include "reports/logic/ReportFilters.h"
 #include "reports/logic/SummaryStatements.h"
 
 #include "foundation/logic/database/Tdata.h"
@@ -17,10 +19,7 @@ struct Where {
         text += (text.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + condition;
         values << bound;
     }
-    void like(const QString &column, const QString &box)
-    {
-        add(column + QStringLiteral(" like ? escape '\\'"), {containsPattern(box.trimmed())});
-    }
+    void like(const QString &column, const QString &box) { add(likeTest(column), {likePattern(box)}); }
     void period(const QString &header, const AnalysisFilter &f)
     {
         add(header + QStringLiteral(".日期>=? and ") + header + QStringLiteral(".日期<=?"), {f.from, f.to});

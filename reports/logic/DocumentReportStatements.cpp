@@ -1,5 +1,7 @@
 #include "reports/logic/DocumentReportStatements.h"
 
+#include "reports/logic/ReportFilters.h"
+
 #include "foundation/logic/documents/ProductSearch.h"
 
 namespace reports {
@@ -112,8 +114,8 @@ ReportJob documentReportJob(const DocumentReportKind &k, DocumentReportView view
     sql += QStringLiteral(" where h.审核标志=1 and h.日期>=? and h.日期<=?");
     QVariantList values{f.from, f.to};
     const auto like = [&](const QString &expression, const QString &box) {
-        sql += QStringLiteral(" and %1 like ? escape '\\'").arg(expression);
-        values << containsPattern(box.trimmed());
+        sql += QStringLiteral(" and ") + likeTest(expression);
+        values << likePattern(box);
     };
     if (view != DocumentReportView::Ranking) {
         if (categoryRun) {

@@ -2,6 +2,7 @@
 
 #include "reports/logic/ReportFilters.h"
 
+#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
@@ -51,11 +52,11 @@ SqlStatement movementStatement(const MovementFilter &f, bool withName, const QSt
     for (const MovementKind &k : movementKinds()) {
         const QString v = QStringLiteral("动%1").arg(++n);
         sums << QStringLiteral(" left join (select %2.编码 as 编码,sum(%2.数量) as %6,sum(%2.金额) as %7 from %3 join "
-                               "%2 on %3.单号=%2.单号 where %2.%4 like ? and %3.审核标志=1 and %3.日期>=? and "
+                               "%2 on %3.单号=%2.单号 where %4 and %3.审核标志=1 and %3.日期>=? and "
                                "%3.日期<=?%5 group by %2.编码) %1 on %1.编码=商品.编码")
-                    .arg(v, k.lines, k.header, k.warehouseColumn,
-                         withName ? QStringLiteral(" and %1.品名 like ?").arg(k.lines) : QString(), k.quantityName,
-                         k.amountName);
+                    .arg(v, k.lines, k.header, likeTest(k.lines + QLatin1Char('.') + k.warehouseColumn),
+                         withName ? QStringLiteral(" and ") + likeTest(k.lines + QStringLiteral(".品名")) : QString(),
+                         k.quantityName, k.amountName);
         values << likePattern(f.warehouse) << f.from << f.to;
         if (withName) values << likePattern(f.productName);
         outer << v + QLatin1Char('.') + k.quantityName << v + QLatin1Char('.') + k.amountName;
@@ -78,13 +79,18 @@ ReportJob movementJob(const MovementFilter &filter)
     return job;
 }
 
-ReportJob movementCategoryJob(const Tdata &data, const MovementFilter &filter, const QString &categoryCode)
+Result<ReportJob> movementCategoryJob(const Tdata &data, const MovementFilter &filter, const QString &categoryCode)
 {
     ReportJob job;
     QList<ReportColumn> columns = movementColumns();
     QString extra;
-    const QStringList productColumns = data.column(data.dialect().tableColumns(), {QStringLiteral("商品")}).valueOr({});
-    for (const QString &c : productColumns) {
+    const Result<QStringList> productColumns = data.column(data.dialect().tableColumns(), {QStringLiteral("商品")});
+    if (!productColumns) return productColumns.error();
+    QStringList keys; // sort keys are bytes kept for the order, not values of the product
+    for (const schema::SortKey &k : schema::sortKeys())
+        if (k.table == QStringLiteral("商品")) keys << k.key;
+    for (const QString &c : *productColumns) {
+        if (keys.contains(c)) continue;
         // names read from the catalogue itself
         extra += QStringLiteral(",商品.") + quoteIdentifier(c);
         ReportColumn hidden = textColumn(QStringLiteral("商品.") + c, {}, true);

@@ -25,6 +25,7 @@ QList<ReportColumn> movementColumns();
 ReportJob movementJob(const MovementFilter &filter);
 // The run by a category (exactly that code; the root, `categoryCode` empty, gives every product with a
 // category): the product-name box does not apply; every column of 商品 follows, hidden.
-ReportJob movementCategoryJob(const Tdata &data, const MovementFilter &filter, const QString &categoryCode);
+// Fails when the catalogue cannot be read.
+Result<ReportJob> movementCategoryJob(const Tdata &data, const MovementFilter &filter, const QString &categoryCode);
 
 } // namespace reports

@@ -83,13 +83,14 @@ SqlStatement ordersStatement(const OrderReportKind &k, bool byDay, const OrderRe
             "商品.换算数,商品.小包装,c.完成数量,c.完成金额%1 "
             "from (select %2%3.编码 as 编码,%3.品名 as 品名,sum(%3.数量) as 数量合计,sum(%3.金额) as 金额合计,"
             "%3.完成数量 as 完成数量,%3.完成金额 as 完成金额 from %4 join %3 on %4.单号=%3.单号 "
-            "where %4.审核标志=1 and %3.品名 like ? and %4.日期>=? and %4.日期<=? and %4.%5 like ? "
+            "where %4.审核标志=1 and %3.品名 like ? escape '\\' and %4.日期>=? and %4.日期<=? "
+            "and %4.%5 like ? escape '\\' "
             "group by %6%3.品名,%3.编码,%3.完成数量,%3.完成金额) o "
             "join 商品 on 商品.编码=o.编码 "
             "left join (select %7.编码 as 编码%8,sum(%7.数量) as 完成数量,sum(%7.金额) as 完成金额 "
             "from %9 join %7 on %9.单号=%7.单号 "
-            "where %9.发票号<>'' and %9.审核标志=1 and %7.品名 like ? and %9.日期>=? and %9.日期<=? "
-            "and %9.%10 like ? group by %7.编码%11) c on c.编码=o.编码%12 "
+            "where %9.发票号<>'' and %9.审核标志=1 and %7.品名 like ? escape '\\' and %9.日期>=? "
+            "and %9.日期<=? and %9.%10 like ? escape '\\' group by %7.编码%11) c on c.编码=o.编码%12 "
             "order by %13o.品名,o.编码,o.完成数量,o.完成金额")
             .arg(byDay ? QStringLiteral(",o.日期") : QString(), day, l, h, k.orderCounterpart,
                  byDay ? h + QStringLiteral(".日期,") : QString(), dl, deliveryDay, dh)

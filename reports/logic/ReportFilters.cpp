@@ -1,10 +1,17 @@
 #include "reports/logic/ReportFilters.h"
 
+#include "foundation/logic/documents/ProductSearch.h"
+
 namespace reports {
+
+QString likeTest(const QString &expression)
+{
+    return expression + QStringLiteral(" like ? escape '\\'");
+}
 
 QString likePattern(const QString &box)
 {
-    return QLatin1Char('%') + box.trimmed() + QLatin1Char('%');
+    return containsPattern(box.trimmed());
 }
 
 bool holdsBrackets(const QString &productName)
@@ -18,20 +25,24 @@ QString bracketMessage()
     return QStringLiteral("请先将商品的(中括号)[  ]和括号里面的内容删除后!再进行商品查询!");
 }
 
-ReportDataSet dataSetOfRows(const QString &name, const ReportRows &rows)
+namespace {
+class CompactRows : public ReportRowSource {
+  public:
+    explicit CompactRows(ReportRows rows) : m_rows(std::move(rows)) {}
+    int rowCount() const override { return int(m_rows.rowCount()); }
+    QVariant value(int row, int column) const override { return m_rows.value(row, column); }
+
+  private:
+    ReportRows m_rows;
+};
+} // namespace
+
+ReportDataSet dataSetOfRows(const QString &name, ReportRows rows)
 {
     QStringList columns;
     for (const ReportColumn &c : rows.columns())
         columns << c.field;
-    QList<QVariantList> values;
-    values.reserve(int(rows.rowCount()));
-    for (qint64 r = 0; r < rows.rowCount(); ++r) {
-        QVariantList row;
-        for (int c = 0; c < columns.size(); ++c)
-            row << rows.value(r, c);
-        values << row;
-    }
-    return ReportDataSet(name, columns, values);
+    return ReportDataSet(name, columns, std::make_shared<CompactRows>(std::move(rows)));
 }
 
 } // namespace reports

@@ -61,8 +61,14 @@ void SummaryOrderState::choose(int radio, const SummaryReportKind &kind)
     }
 }
 
-SqlStatement summaryReportStatement(const SummaryReportKind &k, bool detail, const QString &orderColumn,
-                                    const SummaryReportFilter &f)
+namespace {
+
+// The selected expressions of report_q (each "<expression> as <name>") and its grouping.
+struct SummaryShape {
+    QStringList columns, groups;
+};
+
+SummaryShape summaryShape(const SummaryReportKind &k, bool detail)
 {
     const QString h = k.header, l = k.lines;
     const QString price = l + QLatin1Char('.') + k.priceColumn, who = h + QLatin1Char('.') + k.counterpartColumn;
@@ -116,6 +122,20 @@ SqlStatement summaryReportStatement(const SummaryReportKind &k, bool detail, con
     }
     for (QString &c : columns)
         if (!c.contains(QStringLiteral(" as "))) c += QStringLiteral(" as ") + c.section(QLatin1Char('.'), 1);
+    return {columns, groups};
+}
+
+} // namespace
+
+SqlStatement summaryReportStatement(const SummaryReportKind &k, bool detail, const QString &orderColumn,
+                                    const SummaryReportFilter &f)
+{
+    const QString h = k.header, l = k.lines;
+    const QString who = h + QLatin1Char('.') + k.counterpartColumn;
+    const QString code = l + QStringLiteral(".编码"), name = l + QStringLiteral(".品名"),
+                  date = h + QStringLiteral(".日期"), number = h + QStringLiteral(".单号"),
+                  store = l + QLatin1Char('.') + k.warehouseColumn;
+    const SummaryShape shape = summaryShape(k, detail);
     QString order;
     if (orderColumn == QStringLiteral("品名"))
         order = name + QStringLiteral(" collate GBK,") + code;
@@ -125,17 +145,34 @@ SqlStatement summaryReportStatement(const SummaryReportKind &k, bool detail, con
         order = date;
     else
         order = number;
-    const QString sql =
-        QStringLiteral("select %1 from %2 join %3 on %2.单号=%3.单号 where %4 like ? and %2.审核标志=1 "
-                       "and %5 like ? and %6 like ? and %7>=? and %7<=? group by %8 order by %9")
-            .arg(columns.join(QLatin1Char(',')), h, l, store, name, who, date, groups.join(QLatin1Char(',')), order);
+    const QString sql = QStringLiteral("select %1 from %2 join %3 on %2.单号=%3.单号 where %4 and %2.审核标志=1 "
+                                       "and %5 and %6 and %7>=? and %7<=? group by %8 order by %9")
+                            .arg(shape.columns.join(QLatin1Char(',')), h, l, likeTest(store), likeTest(name),
+                                 likeTest(who), date, shape.groups.join(QLatin1Char(',')), order);
     return {sql, {likePattern(f.warehouse), likePattern(f.productName), likePattern(f.counterpart), f.from, f.to}};
 }
 
-Result<ReportDataSet> summaryReportRows(const Tdata &data, const SummaryReportKind &kind, bool detail,
-                                        const QString &orderColumn, const SummaryReportFilter &filter)
+ReportJob summaryReportJob(const SummaryReportKind &kind, bool detail, const QString &orderColumn,
+                           const SummaryReportFilter &filter)
 {
-    const SqlStatement s = summaryReportStatement(kind, detail, orderColumn, filter);
+    ReportJob job;
+    job.select = summaryReportStatement(kind, detail, orderColumn, filter);
+    for (const QString &column : summaryShape(kind, detail).columns) {
+        const QString field = column.section(QStringLiteral(" as "), 1);
+        job.columns << (field == QStringLiteral("数量") || field == QStringLiteral("金额") || field == kind.priceColumn
+                            ? numberColumn(field)
+                            : textColumn(field));
+    }
+    return job;
+}
+
+Result<ReportDataSet> summaryDesignRows(const Tdata &data, const SummaryReportKind &kind, bool detail,
+                                        const SummaryOrderState &order, const SummaryReportFilter &filter)
+{
+    SummaryReportFilter none = filter;
+    none.from = QStringLiteral("9");
+    none.to = QStringLiteral("0");
+    const SqlStatement s = summaryReportStatement(kind, detail, detail ? order.detail : order.summary, none);
     return ReportDataSet::fromStatement(QStringLiteral("report_q"), data, s.sql, s.values);
 }
 

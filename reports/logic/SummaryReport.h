@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/report/ReportDataSet.h"
 #include "foundation/logic/report/designer/ReportDesignBinding.h"
+#include "reports/logic/ReportRunner.h"
 
 #include <QString>
 
@@ -43,8 +44,12 @@ struct SummaryReportFilter {
 // GBK order).
 SqlStatement summaryReportStatement(const SummaryReportKind &kind, bool detail, const QString &orderColumn,
                                     const SummaryReportFilter &filter);
-Result<ReportDataSet> summaryReportRows(const Tdata &data, const SummaryReportKind &kind, bool detail,
-                                        const QString &orderColumn, const SummaryReportFilter &filter);
+// The run of report_q for the report runner (its thread, the wait box with 取消, compact rows).
+ReportJob summaryReportJob(const SummaryReportKind &kind, bool detail, const QString &orderColumn,
+                           const SummaryReportFilter &filter);
+// report_q without rows, in the kind's own order, for the designer before any run; a failed statement is an error.
+Result<ReportDataSet> summaryDesignRows(const Tdata &data, const SummaryReportKind &kind, bool detail,
+                                        const SummaryOrderState &order, const SummaryReportFilter &filter);
 
 // The report functions get_zh, getqsrq, getzzrq, get_dw, get_jj and get_Node (names in any case; each returns
 // text, empty when it cannot compute). A product is read once per set of functions, so once per rendering.

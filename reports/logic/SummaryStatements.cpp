@@ -1,5 +1,7 @@
 #include "reports/logic/SummaryStatements.h"
 
+#include "reports/logic/ReportFilters.h"
+
 #include "foundation/logic/documents/ProductSearch.h"
 
 namespace reports {
@@ -37,8 +39,8 @@ struct Parts {
 
 void addLike(QStringList &conditions, QVariantList &values, const QString &column, const QString &box)
 {
-    conditions << column + QStringLiteral(" like ? escape '\\'");
-    values << containsPattern(box.trimmed());
+    conditions << likeTest(column);
+    values << likePattern(box);
 }
 
 Parts summaryParts(AnalysisKind kind, const AnalysisRequest &r, bool reshaped)

@@ -35,24 +35,29 @@ void ReportView::hideColumns()
         m_grid->view()->setColumnHidden(c, columns[c].hidden);
 }
 
-ReportOutcome::Status ReportView::run(ReportJob job)
+ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window)
 {
     // the wait box always closes, whatever the run's end
-    Tfrm_popup wait(m_grid->window());
+    Tfrm_popup wait(window);
     wait.enableCancel();
-    connect(&wait, &Tfrm_popup::cancelRequested, m_runner, &ReportRunner::cancel);
+    QObject::connect(&wait, &Tfrm_popup::cancelRequested, &runner, &ReportRunner::cancel);
     const QMetaObject::Connection progress =
-        connect(m_runner, &ReportRunner::rowsRead, &wait, &Tfrm_popup::setRowsRead);
+        QObject::connect(&runner, &ReportRunner::rowsRead, &wait, &Tfrm_popup::setRowsRead);
     QEventLoop loop;
-    const QMetaObject::Connection done = connect(m_runner, &ReportRunner::finished, &loop, &QEventLoop::quit);
+    const QMetaObject::Connection done = QObject::connect(&runner, &ReportRunner::finished, &loop, &QEventLoop::quit);
     wait.popUp();
-    if (m_runner->start(std::move(job))) loop.exec();
+    if (runner.start(std::move(job))) loop.exec();
     // a run already going (it cannot be, the box is modal) would end here all the same
-    m_runner->waitForFinished();
-    disconnect(done);
-    disconnect(progress);
+    runner.waitForFinished();
+    QObject::disconnect(done);
+    QObject::disconnect(progress);
     wait.hide();
-    ReportOutcome outcome = m_runner->takeOutcome();
+    return runner.takeOutcome();
+}
+
+ReportOutcome::Status ReportView::run(ReportJob job)
+{
+    ReportOutcome outcome = runBehindWaitBox(*m_runner, std::move(job), m_grid->window());
     switch (outcome.status) {
     case ReportOutcome::Status::Done:
         m_grid->clearSort();

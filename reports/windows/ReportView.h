@@ -11,6 +11,10 @@ class QWidget;
 
 namespace reports {
 
+// Runs a job on `runner` behind the wait box over `window` (busy bar, rows read, 取消) and waits for it; the
+// window stays painted meanwhile.
+ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window);
+
 // One report grid and its run: the compact model under the shared grid (title sort, Σ footers kept while the
 // rows are read), runs on a thread of their own behind the wait box (busy bar, rows read, 取消), and the
 // export that refuses a view with no rows or no run yet.

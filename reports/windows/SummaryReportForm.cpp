@@ -3,6 +3,7 @@
 #include "reports/logic/ReportFilters.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/PeriodReportParts.h"
+#include "reports/windows/ReportView.h"
 
 #include "masterdata/windows/Pickers.h"
 
@@ -43,7 +44,7 @@ class DesignLabel : public QLabel {
 } // namespace
 
 SummaryReportForm::SummaryReportForm(Tdata &data, const SummaryReportKind &kind, bool sales, QWidget *parent)
-    : QDialog(parent), m_data(data), m_kind(kind), m_sales(sales)
+    : QDialog(parent), m_data(data), m_kind(kind), m_sales(sales), m_runner(new ReportRunner(data, this))
 {
     setWindowTitle(sales ? QStringLiteral("商品销售报表") : QStringLiteral("采购进货报表"));
     auto *run =
@@ -161,20 +162,20 @@ std::optional<Report> SummaryReportForm::buildReport()
         return std::nullopt;
     }
     const bool detail = m_detail->isChecked();
-    Result<ReportDataSet> rows =
-        summaryReportRows(m_data, m_kind, detail, detail ? m_order.detail : m_order.summary, filter());
-    if (!rows) {
-        showError(rows.error());
-        return std::nullopt;
-    }
-    m_lastRows = *rows;
-    if (rows->rowCount() == 0) {
+    // on the runner's thread behind the wait box with 取消; the rows stay compact
+    ReportOutcome outcome = runBehindWaitBox(
+        *m_runner, summaryReportJob(m_kind, detail, detail ? m_order.detail : m_order.summary, filter()), this);
+    if (outcome.status == ReportOutcome::Status::Failed) showError(outcome.error);
+    if (outcome.status != ReportOutcome::Status::Done) return std::nullopt;
+    const ReportDataSet rows = dataSetOfRows(QStringLiteral("report_q"), std::move(outcome.rows));
+    m_lastRows = rows;
+    if (rows.rowCount() == 0) {
         prompts().information(promptTitle(), QStringLiteral("没有查到记录!"));
         return std::nullopt;
     }
     Report report;
     report.setTitle(windowTitle());
-    report.addDataSet(*rows);
+    report.addDataSet(rows);
     if (Result<ReportDataSet> header = companyHeaderDataSet(m_data)) report.addDataSet(*header);
     report.setMasterDataSet(QStringLiteral("report_q"));
     const ReportFunctions functions =
@@ -197,10 +198,9 @@ void SummaryReportForm::design(bool detail)
     ReportDataSet rows = m_lastRows.value_or(ReportDataSet());
     if (!m_lastRows) {
         // no run yet: the columns of the report, without rows
-        SummaryReportFilter none = filter();
-        none.from = QStringLiteral("9");
-        none.to = QStringLiteral("0");
-        rows = summaryReportRows(m_data, m_kind, detail, m_order.detail, none).valueOr(ReportDataSet());
+        Result<ReportDataSet> columns = summaryDesignRows(m_data, m_kind, detail, m_order, filter());
+        if (!columns) return showError(columns.error());
+        rows = *columns;
     }
     QList<ReportDataSet> sets{rows};
     if (Result<ReportDataSet> header = companyHeaderDataSet(m_data)) sets << *header;

@@ -19,6 +19,7 @@ class Tdata;
 namespace reports {
 
 class GoodsFinderPanel;
+class ReportRunner;
 
 // The purchase-receipt or sales report printed through a template the user may design: detail or summary,
 // the order of RadioButton3 to RadioButton6, the report functions, the designer bound to the last run's rows.
@@ -53,6 +54,7 @@ class SummaryReportForm : public QDialog {
     QMenu *m_menu;
     GoodsFinderPanel *m_finder;
     std::optional<ReportDataSet> m_lastRows; // report_q of the last run
+    ReportRunner *m_runner;
 };
 
 } // namespace reports

@@ -7,6 +7,7 @@
 #include "reports/windows/ReportView.h"
 
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/Prompts.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -102,7 +103,10 @@ void Tfrm_jxchz::runByCategory(const TTreeData &node, bool root)
 {
     const QString name = node.name.trimmed();
     const QString code = root || name.isEmpty() || name == QStringLiteral("商品类别") ? QString() : node.code.trimmed();
-    m_view->run(movementCategoryJob(m_data, {dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), {}}, code));
+    Result<ReportJob> job =
+        movementCategoryJob(m_data, {dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), {}}, code);
+    if (!job) return showError(job.error());
+    m_view->run(std::move(job).value());
 }
 
 void Tfrm_jxchz::exportRows()

@@ -14,8 +14,9 @@ const QString kColumns = QStringLiteral("编码,公司名,性质,结账方式,�
 SaleCustomer customerFrom(const QSqlQuery &q)
 {
     const QString account = q.value(3).toString().trimmed();
-    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-            account.isEmpty() ? QStringLiteral("现金") : account};
+    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+            q.value(2).toString().trimmed(), account.isEmpty() ? QStringLiteral("现金") : account,
+            q.value(4).toString().trimmed(), q.value(5).toString().trimmed()};
 }
 
 AppError noCustomer()

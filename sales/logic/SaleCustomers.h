@@ -17,6 +17,8 @@ struct SaleCustomer {
     QString name;      // 公司名
     QString priceKind; // 性质
     QString account;   // 结账方式, "现金" when empty
+    QString contact;   // 联系人
+    QString phone;     // 电话一
 };
 
 // The customers whose 编码 or 公司名 contains the text (the list under 客户名称), GBK order of the name.

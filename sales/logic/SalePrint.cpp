@@ -63,7 +63,7 @@ Result<ReportDataSet> salePrintDataSet(const Tdata &data, const QString &number)
         QStringLiteral("select distinct 客户.公司名,客户.电话一,销售主.单号,销售子.品名,销售子.大单位,销售子.件数量,"
                        "销售子.件售价,销售子.金额,销售主.帐户,销售主.金额合计,销售主.操作员,销售子.备注,销售子.序号,"
                        "销售子.进率,商品.保质期 as 保质期1,销售主.备注 as 主备注,销售子.出货仓库,销售子.有效期,"
-                       "商品.公司名 as 生产单位,销售主.业务员 as 业务员 "
+                       "商品.公司名 as 生产单位,销售主.业务员 as 业务员,销售主.日期 "
                        "from 销售主 join 客户 on 销售主.客户编码=客户.编码 join 销售子 on 销售主.单号=销售子.单号 "
                        "join 商品 on 销售子.编码=商品.编码 where 销售主.单号=? order by 销售子.序号"),
         {number.trimmed()});

@@ -35,15 +35,20 @@ DocumentLineServices saleLineServices(Tdata &data, std::shared_ptr<SaleLineConte
         if (!chosen) return chosen.error();
         return chosen->price;
     };
-    s.findParty = [db](const QString &text) -> Result<std::optional<GridParty>> {
-        const Result<QList<sales::SaleCustomer>> found = sales::searchCustomers(*db, text, 2);
+    s.searchParties = [db](const QString &text) -> Result<QList<PartyListRow>> {
+        const Result<QList<sales::SaleCustomer>> found = sales::searchCustomers(*db, text);
         if (!found) return found.error();
-        if (found->size() != 1) return std::optional<GridParty>();
-        return std::optional<GridParty>(GridParty{found->first().code, found->first().name});
+        QList<PartyListRow> rows;
+        for (const sales::SaleCustomer &c : *found)
+            rows << PartyListRow{{c.code, c.name}, {c.code, c.name, c.contact, c.phone}};
+        return rows;
     };
-    s.pickParty = [db](QWidget *parent) -> std::optional<GridParty> {
+    s.partyListTitles = {QStringLiteral("编码"), QStringLiteral("公司名"), QStringLiteral("联系人"),
+                         QStringLiteral("电话")};
+    s.partyNotFound = QStringLiteral("没有此客户资料!");
+    s.pickParty = [db](QWidget *parent, const QString &search) -> std::optional<GridParty> {
         const std::optional<masterdata::PartyChoice> chosen =
-            masterdata::pickCustomer(*db, masterdata::PartyWants::CodeAndName, parent);
+            masterdata::pickCustomer(*db, masterdata::PartyWants::CodeAndName, parent, search);
         if (!chosen) return std::nullopt;
         return GridParty{chosen->code.trimmed(), chosen->name.trimmed()};
     };

@@ -17,6 +17,15 @@ LookupTexts sellLookupTexts()
     t.copyButton = QStringLiteral("RzButton3");
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
+    // the columns, titles and hidden ones of the list as this lookup shows them
+    t.hiddenHeadColumns = {QStringLiteral("货位"), QStringLiteral("数量合计"), QStringLiteral("预发生款"),
+                           QStringLiteral("附加说明")};
+    t.headTitles = {{QStringLiteral("发票号"), QStringLiteral("订单号")},
+                    {QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("摘要"), QStringLiteral("销售类型")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量")};
+    t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
     return t;
 }
 } // namespace

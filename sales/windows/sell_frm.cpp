@@ -156,6 +156,7 @@ void Tfrm_sell::buildBoxes()
     m_summaryBox->setEditable(true); // keeps a loaded 摘要 ("复制销售单") that is not its item
     m_summaryBox->hide();
     m_accountBox->show();
+    m_remarkBox->show(); // 销售主.备注
     m_partyName->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
     m_payButton = new QToolButton(panel);
     m_payButton->setObjectName(QStringLiteral("LbSpeedButton1"));
@@ -280,6 +281,7 @@ void Tfrm_sell::takeCustomer(const QString &code)
 {
     if (code.trimmed().isEmpty()) {
         m_kindBox->clear();
+        m_debtBox->setText(QStringLiteral("0.00"));
         m_context->pricing = {QString(), QString(), m_useHistory->isChecked()};
         return;
     }
@@ -295,14 +297,18 @@ void Tfrm_sell::refreshDebt(const QString &customerName)
 {
     const Result<Money> debt = sales::customerDebt(m_data, customerName.isNull() ? m_partyName->text() : customerName);
     if (!debt) return showError(debt.error());
-    m_debtBox->setText(debt->toString());
+    m_debtBox->setText(formatMoney(debt->toDouble(), m_priceMask));
 }
 
 void Tfrm_sell::showHeadExtras(const DocumentHead &head)
 {
     m_summaryBox->setCurrentText(head.summary);
     m_salesmanBox->setCurrentText(head.salesman);
+    // a saved or loaded sale shows its customer's 性质, as it showed while the sale was entered
     m_kindBox->clear();
+    if (!head.partyCode.trimmed().isEmpty())
+        if (const Result<sales::SaleCustomer> customer = sales::customerByCode(m_data, head.partyCode); customer)
+            m_kindBox->setText(customer->priceKind);
     refreshDebt();
 }
 

@@ -44,6 +44,9 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
     m_orderBox->setReadOnly(false); // 发票号 is typed here
     hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
     buildLendingHead();
+    // the party here is a borrower: no customer list under the box, no customer picker
+    m_services.searchParties = nullptr;
+    m_services.pickParty = nullptr;
     connect(m_partyName, &QLineEdit::returnPressed, this, &Tfrm_spjcgh_new::chooseBorrower);
     connect(m_partyCode, &QLineEdit::returnPressed, this, [this] {
         Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(m_data, m_partyCode->text());

@@ -19,6 +19,14 @@ LookupTexts returnLookupTexts()
     t.copyButton = QStringLiteral("RzButton3");
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
+    // the columns, titles and hidden ones of the list as this lookup shows them
+    t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"),     QStringLiteral("数量合计"),
+                           QStringLiteral("摘要"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
+    t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
+    t.hiddenLineColumns = {QStringLiteral("售价")};
+    t.lineTitles = {{QStringLiteral("出货仓库"), QStringLiteral("存放仓库")},
+                    {QStringLiteral("入库仓库"), QStringLiteral("存放仓库")}};
     return t;
 }
 } // namespace

@@ -73,6 +73,11 @@ QString quickCheckOf(const QString &file)
     return readColumn(file, QStringLiteral("pragma quick_check")).join(QLatin1Char('\n'));
 }
 
+QString integrityCheckOf(const QString &file)
+{
+    return readColumn(file, QStringLiteral("pragma integrity_check")).join(QLatin1Char('\n'));
+}
+
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);

@@ -22,6 +22,7 @@ void writeFile(const QString &file, const QByteArray &bytes);
 // The 经手人 rows of a database file, read through a connection of its own; empty when it cannot be read.
 QStringList handlersIn(const QString &file);
 QString quickCheckOf(const QString &file);
+QString integrityCheckOf(const QString &file);
 QStringList filesIn(const QString &folder); // hidden files included
 
 // The ender the logic tests pass: no program is asked to end.

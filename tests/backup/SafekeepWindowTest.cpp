@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
@@ -102,9 +101,8 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
         EXPECT_EQ(child<QLabel>(w, "Label_notice")->text(),
                   QStringLiteral("注意：在备份数据库之前请关闭所有的程序窗口"));
         EXPECT_EQ(child<QLabel>(w, "Label_path")->text(), QStringLiteral("数据备份目的路径"));
-        EXPECT_EQ(child<QLabel>(w, "Label_time")->text(),
-                  QStringLiteral("操作时间：") + QLocale::system().toString(QDate(2024, 3, 8), QLocale::ShortFormat) +
-                      QStringLiteral(" 09:07:03"));
+        // the programs' date format whatever the machine's locale (no "8 Mar 2024")
+        EXPECT_EQ(child<QLabel>(w, "Label_time")->text(), QStringLiteral("操作时间：2024-03-08 09:07:03"));
         EXPECT_EQ(child<QAbstractButton>(w, "bakresort"), nullptr);
         EXPECT_TRUE(child<QLineEdit>(w, "Edit_path")->isReadOnly());
         child<QAbstractButton>(w, "BackData")->click();

@@ -3,6 +3,7 @@
 #include "backup/logic/ServerSetCopy.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/TestServer.h"
@@ -143,4 +144,46 @@ TEST(ServerSetCopy, FailedRestoreLeavesTheDatabaseAsItWas)
         backup::backupSet(set.folder, set.folder + QStringLiteral("dbserver.ini"), noBackOffices);
     ASSERT_FALSE(own.ok());
     EXPECT_TRUE(QFile::exists(set.folder + QStringLiteral("dbserver.ini")));
+}
+
+TEST(ServerSetCopy, TheDumpIsReadableByItsOwnerOnly)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    EXPECT_EQ(QFileInfo(file).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST(ServerSetCopy, RestoreWorksWithThePasswordLineTheSetEditorWrites)
+{
+    SERVER_ONLY();
+    // the password the suite's own password file holds for this role
+    const QString suiteFile = qEnvironmentVariable("PGPASSFILE");
+    QString password;
+    for (const QString &line : QString::fromUtf8(fileBytes(suiteFile)).split(QLatin1Char('\n')))
+        if (line.section(QLatin1Char(':'), 3, 3) == qEnvironmentVariable("PGUSER"))
+            password = line.section(QLatin1Char(':'), 4);
+    if (password.isEmpty()) GTEST_SKIP() << "the test cluster logs in without a password";
+
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    set.addHandler(QStringLiteral("备份后的"));
+
+    // as a shop has it: no password but the one line the set editor wrote for the set's server, database and user
+    QTemporaryDir home;
+    const QString shopFile = home.path() + QStringLiteral("/.pgpass");
+    qputenv("PGPASSFILE", shopFile.toUtf8());
+    const Result<void> kept = serversets::rememberPassword(set.server, password);
+    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
+    qputenv("PGPASSFILE", suiteFile.toUtf8());
+    ASSERT_TRUE(kept.ok());
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+    EXPECT_EQ(spareDatabases(set.server), 0);
 }

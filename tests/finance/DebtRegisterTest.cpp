@@ -263,3 +263,33 @@ TEST_F(DebtRegisterTest, TwoTenthsAndOneTenthCloseARowOfThreeTenths)
     EXPECT_EQ(debtState(s, QStringLiteral("X1")), QStringLiteral("0.3/0/正待审核"));
     EXPECT_TRUE(isClosedDebt(Money::fromDouble(debt(s, QStringLiteral("X1"), QStringLiteral("欠款")).toDouble())));
 }
+
+// A thousand small settlements of one receivable keep its settled and owed amounts and the account to the cent.
+TEST_F(DebtRegisterTest, AThousandSmallSettlementsStayToTheCent)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联"), QStringLiteral("X1"), QStringLiteral("YS1"), 200000);
+    QStringList receipts;
+    for (int i = 0; i < 1000; ++i) {
+        Result<QList<DebtRow>> rows = loadOpenDebts(db.data(), s, QStringLiteral("华联"));
+        ASSERT_TRUE(rows.ok());
+        SettlementInput in;
+        in.party = QStringLiteral("华联");
+        in.document = QStringLiteral("X1");
+        in.code = QStringLiteral("YS1");
+        in.restOwed = settlementPanel(s, rows->first(), *rows).restOwed;
+        in.amount = i % 2 ? QStringLiteral("0.01") : QStringLiteral("0.10");
+        in.date = QStringLiteral("2026-05-20");
+        in.method = QStringLiteral("现金");
+        in.account = QStringLiteral("A");
+        Result<SettlementOutcome> done = applySettlement(db.data(), s, by, in);
+        ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+        receipts << done->receiptNumber;
+        clock.advance(1);
+    }
+    ASSERT_TRUE(approveSettlements(db.data(), s, by, receipts).ok());
+    // 500 x 0.10 + 500 x 0.01
+    EXPECT_EQ(debt(s, QStringLiteral("X1"), c(s.settledColumn)).toDouble(), 55.0);
+    EXPECT_EQ(debt(s, QStringLiteral("X1"), c(s.owedColumn)).toDouble(), 199945.0);
+    EXPECT_EQ(balance(QStringLiteral("A")), 355.0);
+}

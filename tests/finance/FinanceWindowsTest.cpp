@@ -7,7 +7,10 @@
 #include "finance/windows/other_loc_frm.h"
 #include "finance/windows/other_money_frm.h"
 
+#include "finance/logic/FinanceKinds.h"
+
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "masterdata/windows/gyshz_check_frm.h"
 
@@ -273,4 +276,46 @@ TEST_F(FinanceWindowsTest, SupplierPickedIntoTheCustomerBoxIsStoredAsPayer)
     EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
     EXPECT_EQ(db.value(QStringLiteral("select 付款客户 from 其它费用收入表")).toString(), QStringLiteral("新源食品"));
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 50); // saving posts nothing
+}
+
+// Enter in an entry dialog moves on from box to box; only the last box's Enter saves, and no side button
+// (增加账户>>) is pressed by it.
+TEST_F(FinanceWindowsTest, EnterMovesThroughTheEntryBoxesAndOnlyTheLastOneSaves)
+{
+    int bases = 0;
+    const auto countBases = [&] {
+        bases += closeWhatOpens([] { typeIntoFocus(QStringLiteral("\n")); }).isEmpty() ? 0 : 1;
+    };
+    {
+        Tfrm_bank_add entry(db.data(), QString());
+        entry.show();
+        auto *amount = entry.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+        amount->setFocus();
+        typeIntoFocus(QStringLiteral("100"));
+        countBases();
+        EXPECT_EQ(bases, 0) << "Enter in 金额 opened 基础资料设置";
+        EXPECT_TRUE(entry.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->hasFocus());
+        EXPECT_TRUE(entry.isVisible());
+        choose(entry, "ComboBox1", QStringLiteral("A"));
+        typeIntoFocus(QStringLiteral("\n"));
+        choose(entry, "ComboBox2", QStringLiteral("B"));
+        EXPECT_TRUE(entry.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->hasFocus());
+        typeIntoFocus(QStringLiteral("\n"));
+        EXPECT_TRUE(entry.findChild<QLineEdit *>(QStringLiteral("Edit2"))->hasFocus());
+        typeIntoFocus(QStringLiteral("\n"));
+        choose(entry, "ComboBox3", QStringLiteral("王出纳"));
+        typeIntoFocus(QStringLiteral("\n"));
+        EXPECT_TRUE(entry.findChild<QLineEdit *>(QStringLiteral("Edit3"))->hasFocus());
+        EXPECT_EQ(db.count(QStringLiteral("存取款表")), 0);
+        typeIntoFocus(QStringLiteral("\n")); // the last box: saved
+        EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
+        EXPECT_EQ(db.count(QStringLiteral("存取款表")), 1);
+    }
+    {
+        finance::VoucherEntryForm entry(db.data(), finance::financeKind(finance::FinanceKind::OtherIncome), QString());
+        entry.show();
+        entry.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setFocus();
+        typeIntoFocus(QStringLiteral("80\n"));
+        EXPECT_TRUE(entry.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->hasFocus()) << "Enter did nothing";
+    }
 }

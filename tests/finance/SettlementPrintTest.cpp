@@ -1,6 +1,7 @@
 #include "finance/logic/DatedListReport.h"
 #include "finance/logic/DebtQueries.h"
 #include "tests/finance/SettlementFixture.h"
+#include "tests/support/Pictures.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
@@ -73,5 +74,39 @@ TEST_F(SettlementPrintTest, EveryRegisterTemplatePrintsItsRowsAndPeriod)
                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
                      QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath(QFileInfo(p.file).baseName())});
         }
+    }
+}
+
+// A long party name and long document numbers print whole: their cells wrap and the row grows.
+TEST_F(SettlementPrintTest, TheRegisterPrintsShowLongNamesAndNumbersWhole)
+{
+    const QString party = QStringLiteral("浙江省杭州市西湖区文三路华联超市连锁有限公司");
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        const SettlementSideInfo &s = side(which);
+        addDebt(s, party, QStringLiteral("XJ2026051909301288"), QStringLiteral("YSK2026051909301288"), 123.45);
+        SqlListModel list;
+        const FinanceStatement statement = debtRegisterStatement(s, {QDate(2026, 5, 1), QDate(2026, 5, 31)});
+        ASSERT_TRUE(list.load(db.data(), statement.sql, statement.values).ok());
+        Report report;
+        ASSERT_TRUE(
+            report.loadFromFile(sourceFolder() + QStringLiteral("apps/program/qmfrf/") + s.debtTemplate.toString())
+                .ok());
+        ASSERT_TRUE(prepareDatedList(report, db.data(), list, s.debtTitle.toString(), QStringLiteral("2026-05-01"),
+                                     QStringLiteral("2026-05-31"))
+                        .ok());
+        Result<ReportDocument> document = report.prepare();
+        ASSERT_TRUE(document.ok()) << document.error().message.toStdString();
+        int cells = 0;
+        for (const ReportItem &item : document->pages.at(0).items) {
+            if (item.kind != ReportItem::Kind::Text || item.text.isEmpty()) continue;
+            if (item.text != party && !item.text.startsWith(QStringLiteral("XJ2026")) &&
+                !item.text.startsWith(QStringLiteral("YSK2026")))
+                continue;
+            ++cells;
+            EXPECT_LE(reportTextHeight(item.text, item.font, item.rect.width(), true), item.rect.height() + 0.05)
+                << item.text.toStdString() << " is cut in a cell of " << item.rect.width() << " mm";
+        }
+        EXPECT_GE(cells, 2);
+        keepPicture(renderReportPage(*document, 0, 100), QStringLiteral("register_") + s.debtTemplate.toString());
     }
 }

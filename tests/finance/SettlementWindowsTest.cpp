@@ -110,7 +110,7 @@ TEST_F(SettlementWindowsTest, ReceivableSettledThroughTheEntryThenApprovedInTheR
         EXPECT_EQ(child<QLineEdit>(entry, "Edit4")->text(), QStringLiteral("华联超市"));
         EXPECT_EQ(child<QComboBox>(entry, "edit1")->currentText(), QStringLiteral("A"));
         click(entry, "SBO1BC");
-        EXPECT_EQ(child<QLabel>(entry, "Label17")->text(), QStringLiteral("100"));
+        EXPECT_EQ(child<QLabel>(entry, "Label17")->text(), QStringLiteral("100.00"));
         EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("100"));
         entry.resize(900, 560);
         picture(entry, QStringLiteral("xsskgl_addsk"));

@@ -3,6 +3,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/accountsets/SeedDatabase.h"
+#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/BuiltInOperator.h"
 #include "foundation/logic/operators/OperatorLogin.h"
@@ -10,9 +11,11 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -182,4 +185,76 @@ TEST(AccountSetRegistry, DemoSetIsListedOnce)
     ASSERT_EQ(registry.list()->size(), 1);
     EXPECT_EQ(registry.find(QStringLiteral("ZT001"))->ztadpath, p.folder + QStringLiteral("ZT001/"));
     EXPECT_TRUE(registry.find(QStringLiteral("ZT001"))->isDemo());
+}
+
+TEST(AccountSetRegistry, ABadDataSourceFileSaysWhyAndWhereAndStopsOnlyItsOwnSet)
+{
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const TAccountSet good = *registry.add(p.fields(QStringLiteral("甲")));
+    const TAccountSet bad = *registry.add(p.fields(QStringLiteral("乙")));
+    const QString serverFile = registry.folderOf(bad) + QStringLiteral("dbserver.ini");
+    const struct {
+        const char *name;
+        QByteArray text;
+        const char *reason;
+    } cases[] = {
+        {"empty", "", "缺少"},
+        {"saved as UTF-8", QStringLiteral("[PostgreSQL]\r\nHost=服务器\r\nDatabase=账套\r\nUser=收银\r\n").toUtf8(),
+         "GBK"},
+        {"port not a number", "[PostgreSQL]\r\nHost=shop\r\nPort=abc\r\nDatabase=zt\r\nUser=till\r\n", "Port=abc"},
+        {"no user", "[PostgreSQL]\r\nHost=shop\r\nDatabase=zt\r\n", "User"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(serverFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text);
+        file.close();
+        Tdata data;
+        Result<void> opened = openAccountSetData(data, registry, bad);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+        EXPECT_TRUE(opened.error().detail.contains(QString::fromUtf8(c.reason))) << opened.error().detail.toStdString();
+        EXPECT_TRUE(opened.error().detail.contains(QDir::toNativeSeparators(serverFile)));
+        EXPECT_TRUE(openAccountSetData(data, registry, good).ok()) << "the other set still opens";
+    }
+
+    // a data-source file that is not GBK is kept aside and stops no set
+    const QByteArray damaged = QStringLiteral("[qmxslj]\r\nDatabaseFile=/家/账套/KVLR.db\r\n").toUtf8();
+    QFile odbc(datasource::iniPath());
+    ASSERT_TRUE(odbc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    odbc.write(damaged);
+    odbc.close();
+    Tdata data;
+    Result<void> opened = openAccountSetData(data, registry, good);
+    ASSERT_TRUE(opened.ok()) << opened.error().detail.toStdString();
+    EXPECT_EQ(datasource::DatabaseFile(), registry.folderOf(good) + QStringLiteral("KVLR.db"));
+    const QFileInfoList aside =
+        QFileInfo(datasource::iniPath())
+            .dir()
+            .entryInfoList({QFileInfo(datasource::iniPath()).fileName() + QStringLiteral(".damaged-*")});
+    ASSERT_EQ(aside.size(), 1);
+    QFile kept(aside.first().absoluteFilePath());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), damaged);
+}
+
+TEST(AccountSetRegistry, ASetOfANewerProgramIsRefusedInItsOwnWords)
+{
+    SQLITE_ONLY();
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const TAccountSet set = *registry.add(p.fields(QStringLiteral("甲")));
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(registry.folderOf(set) + QStringLiteral("KVLR.db")).ok());
+        ASSERT_TRUE(data.run(data.dialect().writeVersion(schema::currentVersion() + 1)).ok());
+    }
+    Tdata data;
+    Result<void> opened = openAccountSetData(data, registry, set);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, schema::newerVersionMessage());
 }

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -91,20 +92,38 @@ TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
     EXPECT_EQ(openAccountSet().AccountSetName, QStringLiteral("演示账套"));
 }
 
-TEST(AccountSetChooser, DatabaseThatCannotOpenShowsTheMessageAndStays)
+TEST(AccountSetChooser, DatabaseThatCannotOpenShowsWhyAndWhereAndStays)
 {
     ChooserFixture f;
     AccountSetRegistry registry(f.folder);
     ASSERT_TRUE(registry.open().ok());
     ASSERT_TRUE(registry.add({QStringLiteral("甲"), QStringLiteral("甲公司")}).ok());
+    ASSERT_TRUE(registry.add({QStringLiteral("乙"), QStringLiteral("乙公司")}).ok());
     QFile::remove(f.folder + QStringLiteral("ZT001/KVLR.db"));
+    QFile ini(f.folder + QStringLiteral("ZT002/dbserver.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[PostgreSQL]\r\nHost=shop\r\nPort=abc\r\nDatabase=zt\r\nUser=till\r\n");
+    ini.close();
     AccountSetRegistry chooserRegistry(f.folder);
     Tztao_frm chooser(chooserRegistry, f.data);
     QSignalSpy failed(&chooser, &Tztao_frm::accountSetFailed);
     chooser.show();
-    button(chooser, "RzBitBtn4")->click();
-    EXPECT_EQ(f.prompts.last(), QStringLiteral("数据库出错!"));
-    EXPECT_EQ(failed.count(), 1);
+    const struct {
+        int row;
+        const char *reason;
+        QString file;
+    } cases[] = {{0, "数据库文件不存在", QDir::toNativeSeparators(f.folder + QStringLiteral("ZT001/KVLR.db"))},
+                 {1, "Port=abc", QDir::toNativeSeparators(f.folder + QStringLiteral("ZT002/dbserver.ini"))}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reason);
+        auto *grid = chooser.findChild<QTableWidget *>();
+        grid->setCurrentCell(c.row, 0);
+        QTest::mouseClick(button(chooser, "RzBitBtn4"), Qt::LeftButton);
+        EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("数据库出错!"))) << f.prompts.last().toStdString();
+        EXPECT_TRUE(f.prompts.last().contains(QString::fromUtf8(c.reason))) << f.prompts.last().toStdString();
+        EXPECT_TRUE(f.prompts.last().contains(c.file)) << f.prompts.last().toStdString();
+    }
+    EXPECT_EQ(failed.count(), 2);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_FALSE(f.data.isOpen());
 }

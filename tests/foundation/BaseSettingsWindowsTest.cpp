@@ -9,12 +9,15 @@
 #include "foundation/windows/reprot_frm.h"
 #include "foundation/windows/syscsh_frm.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -137,6 +140,23 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
               QStringLiteral("现金"));
 }
 
+TEST(ModuleDefaultsWindow, ShowsOnlyTheTillPanelWhole)
+{
+    WindowFixture f;
+    Tfrm_Default window(f.db.data());
+    window.show();
+    auto *panel = window.findChild<QGroupBox *>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->title(), QStringLiteral("前台POS 销售默认设置"));
+    EXPECT_TRUE(panel->isVisible());
+    // the pages the window keeps for their values are out of sight, the print box with them
+    EXPECT_FALSE(window.findChild<QWidget *>(QStringLiteral("PageControl1"))->isVisible());
+    EXPECT_FALSE(window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isVisible());
+    EXPECT_GE(window.width(), window.minimumSizeHint().width());
+    EXPECT_GE(child<QComboBox>(window, QStringLiteral("ComboBox1"))->width(), 200);
+    keepPicture(&window, QStringLiteral("Default_frm"));
+}
+
 TEST(CompanyHeaderWindow, SavesTheHeader)
 {
     WindowFixture f;
@@ -145,6 +165,25 @@ TEST(CompanyHeaderWindow, SavesTheHeader)
     type(window, QStringLiteral("Edit1"), QStringLiteral("惠邻百货"));
     type(window, QStringLiteral("Edit2"), QStringLiteral("0000-1234"));
     click(window, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
+}
+
+TEST(CompanyHeaderWindow, EnterMovesOnAndOnlyTheLastBoxSaves)
+{
+    WindowFixture f;
+    Tfrm_reprot window(f.db.data());
+    window.show();
+    auto *name = child<QLineEdit>(window, QStringLiteral("Edit1"));
+    name->setFocus();
+    name->selectAll();
+    typeIntoFocus(QStringLiteral("惠邻百货\n"));
+    EXPECT_TRUE(window.isVisible()) << "Enter in the first box closed the window";
+    EXPECT_EQ(f.db.count(QStringLiteral("报表参数")), 0);
+    EXPECT_TRUE(child<QLineEdit>(window, QStringLiteral("Edit2"))->hasFocus());
+    typeIntoFocus(QStringLiteral("\n\n"));
+    EXPECT_TRUE(child<QLineEdit>(window, QStringLiteral("Edit4"))->hasFocus());
+    typeIntoFocus(QStringLiteral("\n"));
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
     EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
 }

@@ -306,7 +306,8 @@ TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
     SERVER_ONLY();
     DataSource nobody = testserver::maintenance();
     nobody.user = QStringLiteral("nobody_here");
-    Result<QString> refused = serversets::testConnection(nobody);
+    // with a password: a server that asks for one then names the user it refuses
+    Result<QString> refused = serversets::testConnection(nobody, QStringLiteral("not-the-password"));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message, QStringLiteral("数据库出错!"));
     EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("nobody_here"))) << refused.error().detail.toStdString();
@@ -326,16 +327,21 @@ TEST(ServerSets, PasswordFileIsPrivateAndKeepsOtherLines)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pgpass"));
+    const QByteArray suites = qgetenv("PGPASSFILE");
     qputenv("PGPASSFILE", path.toUtf8());
-    writeFile(path, "other:5432:db:u:x\n");
+    writeFile(path, "other:5432:db:u:x\nshop:5432:old_zt:till:old\nshop:5432:zt:clerk:y\n");
     const DataSource server =
         DataSource::server(QStringLiteral("shop"), 5432, QStringLiteral("zt"), QStringLiteral("till"));
     ASSERT_TRUE(serversets::rememberPassword(server, QStringLiteral("a:b\\c")).ok());
     ASSERT_TRUE(serversets::rememberPassword(server, QStringLiteral("new")).ok());
-    qunsetenv("PGPASSFILE");
+    if (suites.isEmpty())
+        qunsetenv("PGPASSFILE");
+    else
+        qputenv("PGPASSFILE", suites);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("other:5432:db:u:x\nshop:5432:zt:till:new\n"));
+    // one line for the role on every database of the server (a restore connects to more than the set's own)
+    EXPECT_EQ(f.readAll(), QByteArray("other:5432:db:u:x\nshop:5432:zt:clerk:y\nshop:5432:*:till:new\n"));
     const QFile::Permissions others =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
     EXPECT_FALSE(QFileInfo(path).permissions() & others);

@@ -229,3 +229,26 @@ TEST(DataGridColumns, SizeToContentTheWidestTextTakesTheRestAndDraggedWidthsStay
     again->show();
     EXPECT_EQ(again->view()->horizontalHeader()->sectionSize(1), 77);
 }
+
+TEST(DataGridColumns, AColumnIsAtLeastAsWideAsItsTotal)
+{
+    // many small amounts: every cell is narrow, their total is not
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 库存表(编码 TEXT, 金额 REAL)"));
+    for (int i = 0; i < 40; ++i)
+        db.exec(QStringLiteral("insert into 库存表 values (?, 297.95)"), {QStringLiteral("K%1").arg(i)});
+    SqlListModel model;
+    ASSERT_TRUE(model.load(db.data(), QStringLiteral("select 编码,金额 from 库存表")));
+    model.setMoneyColumns({QStringLiteral("金额")});
+    QWidget window;
+    window.setObjectName(QStringLiteral("合计列宽窗口"));
+    auto *grid = new DataGrid(&window);
+    grid->setModel(&model);
+    grid->setFooter(QStringLiteral("金额"), DataGrid::FooterKind::Sum);
+    grid->resize(900, 300);
+    window.show();
+    ASSERT_EQ(grid->footerText(QStringLiteral("金额")), QStringLiteral("11918.00"));
+    const int width = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("11918.00"));
+    // the footer cell shows the whole total inside its 4-pixel margins
+    EXPECT_GE(grid->footerRect(QStringLiteral("金额")).width() - 8, width);
+}

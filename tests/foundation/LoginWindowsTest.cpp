@@ -9,6 +9,8 @@
 #include "foundation/windows/main_frm.h"
 #include "foundation/windows/modify_password_frm.h"
 #include "tests/foundation/MainWindowFixture.h"
+#include "tests/support/Pictures.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -179,6 +181,21 @@ TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword)
     main.hide();
 }
 
+TEST(OperatorsWindow, TheListShowsEveryLevelWhole)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
+    f.db.exec(QStringLiteral("update 权限密码 set 级别='POS前台销售员' where 工号='001'"));
+    TFrm_UserAdd window(f.db.data());
+    window.show();
+    auto *list = child<QTableWidget>(&window, "DBGridEh1");
+    ASSERT_EQ(list->rowCount(), 1);
+    const int needed = list->fontMetrics().horizontalAdvance(QStringLiteral("POS前台销售员"));
+    EXPECT_GE(list->columnWidth(2), needed);
+    EXPECT_LE(list->columnViewportPosition(2) + needed, list->viewport()->width()) << "级别 runs past the list";
+    keepPicture(&window, QStringLiteral("UserAdd_Frm"));
+}
+
 TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt)
 {
     MainWindowFixture f;
@@ -276,4 +293,22 @@ TEST(PasswordWindow, ChangesTheOwnPassword)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("new1")).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '%new1%'")), 0);
+}
+
+TEST(PasswordWindow, EnterMovesOnAndOnlyTheConfirmBoxSubmits)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
+    Tfrm_modify_password window(f.db.data());
+    window.show();
+    child<QLineEdit>(&window, "Edit3")->setFocus();
+    typeIntoFocus(QStringLiteral("secret\n"));
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.last().toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(child<QLineEdit>(&window, "Edit4")->hasFocus());
+    typeIntoFocus(QStringLiteral("new1\n"));
+    EXPECT_TRUE(child<QLineEdit>(&window, "Edit5")->hasFocus());
+    typeIntoFocus(QStringLiteral("new1\n"));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("密码修改成功！"));
+    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("new1")).ok());
 }

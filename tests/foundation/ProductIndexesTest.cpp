@@ -104,17 +104,21 @@ TEST(ProductSearchIndex, FollowsEveryWriteToProducts)
 TEST(ProductSearchIndex, SetMadeBeforeTheIndexGetsItOnOpening)
 {
     SQLITE_ONLY();
-    TestDatabase db;
-    addProducts(db);
-    // as a set of the earlier version: no substring index, no counts
-    for (const char *sql :
-         {"drop trigger 商品_trigram_增", "drop trigger 商品_trigram_删", "drop trigger 商品_trigram_改",
-          "drop table 商品_trigram", "delete from 商品类别计数", "pragma user_version=3"})
-        db.exec(QString::fromUtf8(sql));
-    const QString file = db.file();
-    db.data().close();
-    ASSERT_TRUE(db.data().open(file).ok());
-    EXPECT_EQ(searched(db, QStringLiteral("康师傅绿")), plain(db, QStringLiteral("康师傅绿")));
-    EXPECT_EQ(searched(db, QStringLiteral("康师傅绿")).size(), 1);
-    EXPECT_EQ(db.value(QStringLiteral("select 数量 from 商品类别计数 where 类别='B2'")).toInt(), 3);
+    // 5: a set that has the names' sort keys but not the index
+    for (int version : {3, 5}) {
+        SCOPED_TRACE(version);
+        TestDatabase db;
+        addProducts(db);
+        // as a set of the earlier version: no substring index, no counts
+        for (const char *sql : {"drop trigger 商品_trigram_增", "drop trigger 商品_trigram_删",
+                                "drop trigger 商品_trigram_改", "drop table 商品_trigram", "delete from 商品类别计数"})
+            db.exec(QString::fromUtf8(sql));
+        db.exec(QStringLiteral("pragma user_version=%1").arg(version));
+        const QString file = db.file();
+        db.data().close();
+        ASSERT_TRUE(db.data().open(file).ok());
+        EXPECT_EQ(searched(db, QStringLiteral("康师傅绿")), plain(db, QStringLiteral("康师傅绿")));
+        EXPECT_EQ(searched(db, QStringLiteral("康师傅绿")).size(), 1);
+        EXPECT_EQ(db.value(QStringLiteral("select 数量 from 商品类别计数 where 类别='B2'")).toInt(), 3);
+    }
 }

@@ -1,4 +1,5 @@
 #include "foundation/logic/report/designer/ReportDesignDocument.h"
+#include "foundation/logic/report/ReportExpression.h"
 #include "foundation/logic/report/ReportTemplateParser.h"
 #include "foundation/logic/report/designer/ReportDesignBinding.h"
 #include "foundation/logic/report/designer/ReportDesignEdits.h"
@@ -399,3 +400,40 @@ TEST(ReportDesignDocument, SplitFieldsBlocksPrintTheSameColumnsAsSeparateMemos)
 }
 
 } // namespace
+
+TEST(ReportDesignDocument, ATextKeepsItsBlanksAndObjectsPastThePrintableWidthAreNamed)
+{
+    OpenTemplate open;
+    ASSERT_TRUE(open.document);
+    ReportDesignDocument &d = *open.document;
+    const int master = open.band(ReportBandKind::MasterData);
+    ASSERT_GE(master, 0);
+    // a text with blanks at both ends, saved, read back and saved again after a change elsewhere
+    d.change(QStringLiteral("文本"), [](ReportTemplate &t) {
+        ReportObject memo;
+        memo.rect = QRectF(0, 0, 40, 5);
+        memo.text = QStringLiteral(" 电话: ");
+        memo.parts = parseReportText(memo.text).value();
+        t.bands[0].objects.push_back(memo);
+    });
+    ASSERT_TRUE(d.save().ok());
+    Result<std::unique_ptr<ReportDesignDocument>> again = ReportDesignDocument::open(open.file);
+    ASSERT_TRUE(again.ok());
+    (*again)->change(QStringLiteral("移动"), [](ReportTemplate &t) { t.bands[0].objects[0].rect.moveLeft(1); });
+    ASSERT_TRUE((*again)->save().ok());
+    Result<ReportTemplate> reread = loadReportTemplate(open.file);
+    ASSERT_TRUE(reread.ok());
+    EXPECT_EQ(reread->bands[0].objects.back().text, QStringLiteral(" 电话: "));
+
+    // nothing past the edge in the shipped template; a field that runs 22 mm past it is named with both widths
+    EXPECT_TRUE(d.objectsOffPage().isEmpty()) << d.objectsOffPage().join('\n').toStdString();
+    const double width = d.printableWidth();
+    d.change(QStringLiteral("移动"), [&](ReportTemplate &t) {
+        QRectF &r = t.bands[size_t(master)].objects[0].rect;
+        r.moveLeft(width + 22 - r.width());
+    });
+    const QStringList off = d.objectsOffPage();
+    ASSERT_EQ(off.size(), 1);
+    EXPECT_TRUE(off.first().contains(QString::number(width + 22, 'f', 1))) << off.first().toStdString();
+    EXPECT_TRUE(off.first().contains(QString::number(width, 'f', 1))) << off.first().toStdString();
+}

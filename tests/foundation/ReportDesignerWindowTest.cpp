@@ -8,8 +8,10 @@
 #include "foundation/windows/designer/DesignSurface.h"
 #include "foundation/windows/designer/OpenReportDesigner.h"
 #include "foundation/windows/designer/ReportDesigner.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,14 +21,18 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QGraphicsRectItem>
 #include <QLabel>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -343,3 +349,47 @@ TEST_F(ReportDesignerWindow, PageSetupCopyAndPasteUndoAsSteps)
 }
 
 } // namespace
+
+TEST_F(ReportDesignerWindow, ThePreviewStaysAboveTheDesignerAndAnObjectPastTheEdgeIsWarnedAbout)
+{
+    ScriptedPrompts prompts;
+    ReportDesigner *designer = openReportDesigner(nullptr, templateFile(), rows(), functions());
+    ASSERT_NE(designer, nullptr);
+    designer->resize(1200, 760);
+    designer->show();
+    // 预览 from its tool button: the preview is the designer's own window, kept above it
+    QAction *previewAction = designer->findChild<QAction *>(QStringLiteral("previewReport"));
+    ASSERT_NE(previewAction, nullptr);
+    QWidget *previewButton = nullptr;
+    for (QToolBar *b : designer->findChildren<QToolBar *>())
+        if (QWidget *w = b->widgetForAction(previewAction)) previewButton = w;
+    ASSERT_NE(previewButton, nullptr);
+    userClick(previewButton);
+    ReportPreview *preview = designer->findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowHandle()->transientParent(), designer->windowHandle());
+    preview->close();
+
+    // a field moved 22 mm past the printable width: said in the status bar, the edge drawn red
+    const int master = masterBand(*designer);
+    const double width = designer->document().printableWidth();
+    designer->document().change(QStringLiteral("移动"), [&](ReportTemplate &t) {
+        QRectF &r = t.bands[size_t(master)].objects[0].rect;
+        r.moveLeft(width + 22 - r.width());
+    });
+    QApplication::processEvents();
+    const QString said = designer->statusBar()->currentMessage();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("警告:"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::number(width + 22, 'f', 1))) << said.toStdString();
+    bool redEdge = false;
+    for (QGraphicsItem *item : designer->surface().scene()->items())
+        if (item->data(0).toString() == QStringLiteral("printableEdge"))
+            redEdge = static_cast<QGraphicsRectItem *>(item)->pen().color() == QColor(220, 0, 0);
+    EXPECT_TRUE(redEdge);
+    keepPicture(designer, QStringLiteral("designer_past_edge"));
+    designer->findChild<QAction *>(QStringLiteral("undo"))->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(designer->statusBar()->currentMessage().startsWith(QStringLiteral("警告:")));
+    designer->close();
+}

@@ -11,9 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPrinter>
 #include <QProcess>
+#include <QScreen>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -164,6 +166,22 @@ TEST_F(ShowReportFileTest, PreviewPagesZoomsSetsUpPrintsAndExports)
     text.waitForFinished();
     EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains(QStringLiteral("商品40")));
     preview->close(); // deletes itself
+}
+
+TEST_F(ShowReportFileTest, APreviewOpenedOverAWindowLowOnTheScreenStaysOnTheScreen)
+{
+    ScriptedPrompts prompts;
+    QWidget low;
+    low.resize(300, 200);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    low.move(area.left() + 20, area.bottom() - 250);
+    low.show();
+    Report report = listReport(3);
+    ReportPreview *preview = ShowReportFile(report, QStringLiteral("qmfrf\\list.frf"), &low);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(area.contains(preview->frameGeometry()))
+        << preview->frameGeometry().bottom() << " past " << area.bottom();
+    preview->close();
 }
 
 TEST_F(ShowReportFileTest, ListsPrintThroughTheGenericTemplateWithTheCompanyHeader)

@@ -8,6 +8,7 @@
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -41,12 +42,14 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     editor.findChild<QSpinBox *>(QStringLiteral("ServerPort"))->setValue(empty->port);
     editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(empty->database);
 
-    // a user the server does not know: its own message
+    // a user the server does not know (with a password, as a server asking for one gets it): its own message
     editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(QStringLiteral("nobody_here"));
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->setText(QStringLiteral("not-the-password"));
     editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection"))->click();
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据库出错!"))) << prompts.last().toStdString();
-    EXPECT_TRUE(prompts.last().contains(QStringLiteral("nobody_here")));
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("连接数据库服务器失败!"))) << prompts.last().toStdString();
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("nobody_here"))) << prompts.last().toStdString();
 
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->clear(); // the password file's
     editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(empty->user);
     editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection"))->click();
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("连接成功!"))) << prompts.last().toStdString();
@@ -110,4 +113,24 @@ TEST(ServerSetEditor, DemoSetOnAServerHoldsTheShippedDemoData)
     }
     onServer.close();
     testserver::dropDatabase(*empty);
+}
+
+TEST(ServerSetEditorWindow, TestConnectionNamesWhatIsMissingInWordsBeforeTrying)
+{
+    ProgramFolderFixture f;
+    ScriptedPrompts prompts;
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
+    editor.show();
+    const auto test = [&] {
+        userClick(editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection")));
+        return prompts.last();
+    };
+    EXPECT_EQ(test(), QStringLiteral("请先填写服务器!"));
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerHost"))->setText(QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(test(), QStringLiteral("请先填写数据库!"));
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(QStringLiteral("shop"));
+    EXPECT_EQ(test(), QStringLiteral("请先填写用户!"));
 }

@@ -5,6 +5,7 @@
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <gtest/gtest.h>
 
@@ -123,3 +124,53 @@ TEST_F(StockTables, PostingAddsAMissingLocationRowAtZero)
 }
 
 } // namespace
+
+TEST_F(StockTables, MoneyStaysToTheCentAfterAThousandSmallPostings)
+{
+    // from a value of six figures, where single precision would already have lost the cents
+    db.exec(QStringLiteral("update \"东库\" set 金额=200000 where 编码='P'"));
+    db.exec(QStringLiteral("update 库存 set 金额=200000 where 编码='P'"));
+    db.exec(QStringLiteral("insert into 库存2(编码,数量,金额) values('P',0,200000)"));
+    TransactionScope tx(data);
+    for (int i = 0; i < 1000; ++i) {
+        StockLineMove move{QStringLiteral("东库"), QStringLiteral("P"), 1, Money::fromCents(i % 2 ? 1 : 10),
+                           QStringLiteral("2026-04-02")};
+        move.secondTotal = true;
+        ASSERT_TRUE(PostStockLine(data, move, +1).ok());
+    }
+    ASSERT_TRUE(tx.commit().ok());
+    // 500 x 0.10 + 500 x 0.01, kept to the cent by every relative update, not 54.999999999999...
+    EXPECT_EQ(cell("东库", "金额"), 200055.0);
+    EXPECT_EQ(db.value(QStringLiteral("select 金额 from 库存 where 编码='P'")).toDouble(), 200055.0);
+    EXPECT_EQ(db.value(QStringLiteral("select 金额 from 库存2 where 编码='P'")).toDouble(), 200055.0);
+    EXPECT_EQ(cell("东库"), 1000);
+}
+
+TEST_F(StockTables, AnOlderServerSetsLocationTablesKeepCentsAfterOpening)
+{
+    SERVER_ONLY();
+    // a location table as the program made them on a server before: its REAL single precision
+    db.exec(QStringLiteral("insert into 货位(货位名称) values('旧库')"));
+    db.exec(QStringLiteral("create table \"旧库\"(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                           "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
+                           "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')"));
+    db.exec(QStringLiteral("insert into \"旧库\"(货位,编码,数量,金额) values('旧库','P',0.1,17075.73)"));
+    db.exec(QStringLiteral("delete from storeledger_schema"));
+    db.exec(QStringLiteral("insert into storeledger_schema(version) values(4)"));
+    Tdata reopened;
+    ASSERT_TRUE(reopened.open(db.source()).ok());
+    EXPECT_EQ(reopened
+                  .scalar(QStringLiteral("select data_type from information_schema.columns where table_name='旧库' "
+                                         "and column_name='金额'"))
+                  ->toString(),
+              QStringLiteral("double precision"));
+    EXPECT_EQ(reopened.scalar(QStringLiteral("select 数量 from \"旧库\""))->toDouble(), 0.1);
+    TransactionScope tx(reopened);
+    ASSERT_TRUE(PostStockLine(reopened,
+                              {QStringLiteral("旧库"), QStringLiteral("P"), 7, Money::fromCents(4046),
+                               QStringLiteral("2026-04-02")},
+                              -1)
+                    .ok());
+    ASSERT_TRUE(tx.commit().ok());
+    EXPECT_EQ(reopened.scalar(QStringLiteral("select 金额 from \"旧库\""))->toDouble(), 17035.27);
+}

@@ -27,7 +27,8 @@ namespace {
 
 using G = DocumentLineGrid;
 
-// Three locations (一号库, 三号库, 二号库 in name order), B12 with 30 in 一号库; an operator with every right.
+// Three locations (二号库, 三号库, 一号库 in the shop's GBK order), B12 with 30 in 二号库; an operator with every
+// right.
 class TransferListsWindowTest : public ::testing::Test {
   protected:
     void SetUp() override
@@ -39,9 +40,9 @@ class TransferListsWindowTest : public ::testing::Test {
         db.addProduct(QStringLiteral("B12"), QStringLiteral("饮料"), 1.5, QStringLiteral("1箱*12个"),
                       QStringLiteral("箱个"), 12);
         db.exec("update 商品 set 单位='个',大包装='箱',售价=2,备注='6900000000120'");
-        for (const char *name : {"一号库", "二号库", "三号库"})
+        for (const char *name : {"二号库", "一号库", "三号库"})
             db.addLocation(QString::fromUtf8(name));
-        db.exec("update 一号库 set 数量=30,金额=45");
+        db.exec("update 二号库 set 数量=30,金额=45");
     }
     void TearDown() override { loginState() = LoginState(); }
 
@@ -85,7 +86,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     LineLocationList *in = list(window, "Panel11");
     ASSERT_NE(out, nullptr);
     ASSERT_NE(in, nullptr);
-    EXPECT_EQ(out->currentText(), QStringLiteral("一号库"));
+    EXPECT_EQ(out->currentText(), QStringLiteral("二号库"));
     EXPECT_EQ(in->currentText(), QStringLiteral("三号库"));
     G *grid = window.lineGrid();
     grid->setCurrentCell(0, G::Location);
@@ -101,7 +102,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     grid->setCurrentCell(0, G::Location);
     EXPECT_TRUE(shown(window, "Panel10"));
     EXPECT_FALSE(shown(window, "Panel11"));
-    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号库")); // the empty out-location takes the list's
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("二号库")); // the empty out-location takes the list's
     const QRect cell = grid->visualRect(grid->model()->index(0, G::Location));
     EXPECT_EQ(out->x(), grid->viewport()->mapTo(&window, cell.topLeft()).x());
     // cell top + grid top + 17 for a row of 16 pixels: the list hangs one pixel below the row
@@ -118,13 +119,13 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     grab(window, "kcdb_panel11.png");
 
     // the in-location list refuses the out-location: emptied, 放弃 off until a choice is taken
-    pick(in, QStringLiteral("一号库"));
+    pick(in, QStringLiteral("二号库"));
     EXPECT_EQ(prompts.last(), QStringLiteral("警告!调入仓库不能等于调出仓库!"));
     EXPECT_EQ(in->currentIndex(), -1);
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
     EXPECT_FALSE(abandon->isEnabled());
-    pick(in, QStringLiteral("二号库"));
-    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("二号库"));
+    pick(in, QStringLiteral("一号库"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("一号库"));
     EXPECT_TRUE(abandon->isEnabled());
     EXPECT_FALSE(shown(window, "Panel11"));
 
@@ -133,7 +134,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     out->setCurrentIndex(out->findText(QStringLiteral("三号库")));
     leave(out);
     EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("三号库"));
-    out->setCurrentIndex(out->findText(QStringLiteral("二号库")));
+    out->setCurrentIndex(out->findText(QStringLiteral("一号库")));
     leave(out);
     EXPECT_EQ(prompts.last(), QStringLiteral("警告!调出仓库不能等于调入仓库!"));
     EXPECT_EQ(out->currentIndex(), -1);
@@ -142,18 +143,18 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
 
     // on a second row the lists follow the row; an empty in-location equal to the out-location stays empty
     grid->appendLine();
-    pick(out, QStringLiteral("一号库"));
+    pick(out, QStringLiteral("二号库"));
     grid->setCurrentCell(1, G::Location);
-    EXPECT_EQ(grid->cell(1, G::Location), QStringLiteral("一号库"));
+    EXPECT_EQ(grid->cell(1, G::Location), QStringLiteral("二号库"));
     const QRect second = grid->visualRect(grid->model()->index(1, G::Location));
     EXPECT_EQ(topIn(window, out), grid->viewport()->mapTo(&window, second.bottomLeft()).y() + 2);
-    in->setCurrentIndex(in->findText(QStringLiteral("一号库")));
+    in->setCurrentIndex(in->findText(QStringLiteral("二号库")));
     grid->setCurrentCell(1, G::Free9);
     EXPECT_TRUE(grid->cell(1, G::Free9).isEmpty());
     // a filled in-location is shown by the list, not replaced
     grid->setCurrentCell(0, G::Free9);
-    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("二号库"));
-    EXPECT_EQ(in->currentText(), QStringLiteral("二号库"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("一号库"));
+    EXPECT_EQ(in->currentText(), QStringLiteral("一号库"));
 
     // other columns hide both lists; so does leaving the editing
     grid->setCurrentCell(0, G::Price);
@@ -195,7 +196,7 @@ TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
         QTest::keyClick(l, Qt::Key(c.key));
         EXPECT_EQ(grid->currentColumn(), c.to);
     }
-    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("一号库"));
+    EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("二号库"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
     // the grid's own Left and Right pass over the hidden columns
     grid->setCurrentCell(0, G::Price);
@@ -239,7 +240,7 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     Tfrm_kcpd_modi window(db.data(), sheets);
     window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
     auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    location->setCurrentIndex(location->findText(QStringLiteral("一号库")));
+    location->setCurrentIndex(location->findText(QStringLiteral("二号库")));
     emit location->activated(location->currentIndex());
 
     window.findChild<QToolButton *>(QStringLiteral("SButton1"))->click();

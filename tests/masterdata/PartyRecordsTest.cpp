@@ -5,8 +5,13 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/report/Report.h"
+#include "foundation/logic/report/ReportRenderer.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -252,4 +257,40 @@ TEST(CustomerRecords, SortAndPrintStatements)
     for (const SqlStatement &s : {partyPrintStatement(customerPrint(), customerTable(), std::nullopt),
                                   partyPrintStatement(customerPrint(), customerTable(), search)})
         EXPECT_TRUE(f.db.data().run(s.sql, s.values).ok()) << s.sql.toStdString();
+}
+
+// The customer list prints a long address and e-mail address whole: the row grows, nothing is cut.
+TEST(CustomerRecords, TheListPrintShowsLongAddressesAndMailWhole)
+{
+    Fixture f;
+    const QString address = QStringLiteral("浙江省杭州市西湖区文三路五百五十三号华星科技大厦十二楼");
+    const QString mail = QStringLiteral("purchasing.department@xihu-huaxing-example.com");
+    f.db.exec(
+        QStringLiteral("insert into 客户(编码,公司名,联系人,电话一,邮件地址) values('K9','华星超市','王','%1','%2')")
+            .arg(address, mail));
+    const SqlStatement rows = partyPrintStatement(customerPrint(), customerTable(), std::nullopt);
+    Result<ReportDataSet> header = companyHeaderDataSet(f.db.data());
+    Result<ReportDataSet> list =
+        ReportDataSet::fromStatement(QStringLiteral("list"), f.db.data(), rows.sql, rows.values);
+    ASSERT_TRUE(header.ok() && list.ok());
+    Report report;
+    report.setTitle(customerPrint().title);
+    report.addDataSet(*header);
+    report.addDataSet(*list);
+    report.setMasterDataSet(QStringLiteral("list"));
+    ASSERT_TRUE(report
+                    .loadFromFile(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
+                                  QStringLiteral("/../../apps/program/qmfrf/") + customerPrint().templateFile)
+                    .ok());
+    Result<ReportDocument> document = report.prepare();
+    ASSERT_TRUE(document.ok()) << document.error().message.toStdString();
+    int cells = 0;
+    for (const ReportItem &item : document->pages.at(0).items) {
+        if (item.kind != ReportItem::Kind::Text || (item.text != address && item.text != mail)) continue;
+        ++cells;
+        EXPECT_LE(reportTextHeight(item.text, item.font, item.rect.width(), true), item.rect.height() + 0.05)
+            << item.text.toStdString() << " is cut in a cell of " << item.rect.width() << " mm";
+    }
+    EXPECT_EQ(cells, 2);
+    keepPicture(renderReportPage(*document, 0, 100), QStringLiteral("khzl_report"));
 }

@@ -12,6 +12,7 @@
 #include "foundation/windows/ReportPreview.h"
 #include "foundation/windows/WindowRegistry.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -22,7 +23,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -259,6 +263,32 @@ TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure)
     click(window, "btnRefresh");
     EXPECT_FALSE(s.prompts.shown.isEmpty());
     EXPECT_EQ(window.grid()->rowCount(), 0);
+}
+
+TEST(PartyWindows, TheCustomerListAndThePerformanceReportShowTheirContent)
+{
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账方式,结账日) values('K1','城东店','月结','每月25日')"));
+    Tfrm_khzl customers(s.db.data());
+    customers.resize(1280, 760);
+    customers.show();
+    DataGrid *list = listOf(customers);
+    const int day = list->columnOf(QStringLiteral("结账日"));
+    ASSERT_GE(day, 0);
+    const QFontMetrics metrics(list->view()->font());
+    EXPECT_GE(list->view()->columnWidth(day), metrics.horizontalAdvance(QStringLiteral("每月25日")));
+    EXPECT_GE(list->view()->columnWidth(day),
+              list->view()->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("结账日")));
+    keepPicture(&customers, QStringLiteral("khzl_frm"));
+
+    // the performance report opens showing its filters in one row and a page of rows
+    Tfrm_ywy_yj performance(s.db.data());
+    performance.show();
+    EXPECT_GE(performance.height(), 600);
+    EXPECT_GE(performance.width(), performance.minimumSizeHint().width());
+    EXPECT_LE(performance.width(), 1280);
+    EXPECT_LE(performance.height(), 800);
+    keepPicture(&performance, QStringLiteral("ywy_yj"));
 }
 
 TEST(PartyWindowRegistry, RegistersTheMainWindowEntries)

@@ -3,6 +3,8 @@
 
 #include "MasterdataFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 QStringList codes(const Tdata &data, const SqlStatement &statement)
@@ -70,4 +72,34 @@ TEST_F(ProductListQueries, TreeAndSearchFindTheRightProducts)
         const SqlStatement count = countStatementOf(c.statement);
         EXPECT_EQ(db.value(count.sql, count.values).toInt(), c.expected.size());
     }
+}
+
+TEST_F(ProductListQueries, NamesSortInGbkOrderAlsoAfterAnotherToolRenamedOne)
+{
+    const QStringList inGbkOrder = {QStringLiteral("abc"),  QStringLiteral("喆货"),     QStringLiteral("犇牛"),
+                                    QStringLiteral("啊哈"), QStringLiteral("北京烤鸭"), QStringLiteral("张三饼")};
+    for (const int i : {3, 5, 1, 0, 4, 2})
+        db.addProduct(QStringLiteral("P%1").arg(i), inGbkOrder[i]);
+    const auto names = [&](ProductListModel &model) {
+        model.fetchAll();
+        QStringList found;
+        for (int r = 0; r < model.rowCount(); ++r)
+            found << model.valueAt(r, QStringLiteral("品名")).toString();
+        return found;
+    };
+    ProductListModel model;
+    ASSERT_TRUE(model.load(db.data(), productListSortedStatement()).ok());
+    EXPECT_EQ(names(model), inGbkOrder) << "GBK puts 喆 and 犇 before 啊, ICU's pinyin order puts them last";
+
+    ASSERT_TRUE(model.sortBy(QStringLiteral("品名"), Qt::DescendingOrder).ok()); // a title click
+    QStringList reversed = inGbkOrder;
+    std::reverse(reversed.begin(), reversed.end());
+    EXPECT_EQ(names(model), reversed);
+
+    // renamed by a plain statement of another tool: the list still sorts it by its new name
+    db.exec(QStringLiteral("update 商品 set 品名='哎呀' where 编码='P5'"));
+    ASSERT_TRUE(model.load(db.data(), productListSortedStatement()).ok());
+    EXPECT_EQ(model.sortColumn(), QStringLiteral("品名"));
+    EXPECT_EQ(names(model), (QStringList{QStringLiteral("北京烤鸭"), QStringLiteral("哎呀"), QStringLiteral("啊哈"),
+                                         QStringLiteral("犇牛"), QStringLiteral("喆货"), QStringLiteral("abc")}));
 }

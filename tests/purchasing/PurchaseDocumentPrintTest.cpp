@@ -2,6 +2,7 @@
 #include "purchasing/logic/ReceiptPrint.h"
 
 #include "tests/support/DocumentFixture.h"
+#include "tests/support/Pictures.h"
 
 #include "inventory/logic/OrderDocumentActions.h"
 
@@ -37,6 +38,8 @@ TEST_F(PurchaseDocumentPrint, ReturnsAndOrdersPrintTheirLinesUnderTheCompanyHead
     const OperatorContext buyer{QStringLiteral("003"), QStringLiteral("王采购")};
     db.exec(
         QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('东方贸易有限公司','0571-8888','','')"));
+    db.exec(
+        QStringLiteral("update 供应商 set 电话一='城东路18号' where 编码='G01'")); // a supplier's 电话一 is its address
     inventory::OrderDocumentActions actions(db.data(), engine);
     struct Case {
         const char *name;
@@ -70,7 +73,7 @@ TEST_F(PurchaseDocumentPrint, ReturnsAndOrdersPrintTheirLinesUnderTheCompanyHead
         // pdftotext maps some digits of the embedded font back poorly: the number is checked in the rows
         for (const QString &expected :
              {QStringLiteral("东方贸易有限公司"), QString::fromUtf8(c.heading), QStringLiteral("红星批发"),
-              QStringLiteral("255.00"), QString::fromUtf8(c.location)}) {
+              QStringLiteral("255.00"), QString::fromUtf8(c.location), QStringLiteral("地址: 城东路18号")}) {
             SCOPED_TRACE(expected.toStdString());
             EXPECT_TRUE(text.contains(expected)) << text.toStdString();
         }
@@ -81,6 +84,8 @@ TEST_F(PurchaseDocumentPrint, ReturnsAndOrdersPrintTheirLinesUnderTheCompanyHead
         ASSERT_EQ(rows->rowCount(), 2);
         EXPECT_EQ(rows->value(0, rows->columnIndex("单号")).toString(), *number);
         EXPECT_EQ(rows->value(1, rows->columnIndex("仓库")).toString(), "二号库");
+        EXPECT_FALSE(text.contains(QStringLiteral("电话: 城东路18号"))) << "the address labelled as a phone";
+        keepPicture(renderReportPage(document.value(), 0, 100), QString::fromLatin1(c.name) + QStringLiteral("_print"));
         const QString grabs = qEnvironmentVariable("STORELEDGER_GRABS");
         if (!grabs.isEmpty())
             renderReportPage(document.value(), 0, 100)

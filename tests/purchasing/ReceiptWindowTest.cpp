@@ -120,7 +120,7 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
     EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=? and 审核标志=0"), {number}), 1);
     EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {number}), 2);
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 金额合计 from 进货主 where 单号=?"), {number}).toDouble(), 40.0);
-    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("40"));
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("40.00"));
 
     prompts.answers = {true};
     click(window, "TBO17C");

@@ -147,7 +147,7 @@ TEST_F(ReceiptWindowTools, ScanSettingsChooseWhatAScanDoesToItsLine)
         window.ScanMergeMode = QString::fromLatin1(c.mode);
         EXPECT_EQ(scanOnce(), QString::fromLatin1(c.quantity)) << c.mode;
     }
-    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("10")); // 5 × 2
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("10.00")); // 5 × 2
     EXPECT_EQ(window.lineGrid()->cell(1, G::Code), QString());
     window.findChild<QAbstractButton *>(QStringLiteral("SBO2BC"))->click();
     window.findChild<QAbstractButton *>(QStringLiteral("TBO5B"))->click();
@@ -253,7 +253,7 @@ TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("GJ1"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Unit), QStringLiteral("箱"));
-    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("120"));
+    EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("120.00"));
 }
 
 TEST_F(ReceiptWindowTools, PrintsAndTheDesignMenuUseTheShippedTemplate)

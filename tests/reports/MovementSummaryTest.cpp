@@ -97,11 +97,11 @@ TEST_F(MovementSummary, AWarehouseNameMatchesEveryNameContainingIt)
 TEST_F(MovementSummary, ACategoryRunTakesExactlyThatCategoryAndIgnoresTheNameBox)
 {
     const MovementFilter f = filter({}, QStringLiteral("乙"));
-    const ReportRows exact = runJob(db, movementCategoryJob(db.data(), f, QStringLiteral("C1")));
+    const ReportRows exact = runJob(db, *movementCategoryJob(db.data(), f, QStringLiteral("C1")));
     EXPECT_EQ(rowTexts(exact, {QStringLiteral("编码")}), QStringList{QStringLiteral("A")});
     EXPECT_EQ(rowTexts(exact, {QStringLiteral("商品.淘汰否")}), QStringList{QStringLiteral("否")})
         << "every column of the product follows";
-    EXPECT_EQ(rowTexts(runJob(db, movementCategoryJob(db.data(), f, QString())), {QStringLiteral("编码")}),
+    EXPECT_EQ(rowTexts(runJob(db, *movementCategoryJob(db.data(), f, QString())), {QStringLiteral("编码")}),
               (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }
 

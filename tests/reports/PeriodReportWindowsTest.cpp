@@ -134,6 +134,20 @@ TEST_F(PeriodReportWindows, SalesDetailPrintsThroughItsTemplateWithTheReportFunc
     EXPECT_EQ(prompts.last(), QStringLiteral("请先将商品的(中括号)[  ]和括号里面的内容删除后!再进行商品查询!"));
 }
 
+TEST_F(PeriodReportWindows, DesignableReportReadsItsRowsOnTheRunnerWhichCanBeCancelled)
+{
+    Tfrm_report_sellmx window(db.data());
+    auto *runner = window.findChild<ReportRunner *>();
+    ASSERT_NE(runner, nullptr);
+    runner->setCheckpoint([runner] { runner->cancel(); }); // 取消 in the wait box before the rows come
+    EXPECT_FALSE(window.buildReport());
+    EXPECT_TRUE(prompts.shown.isEmpty()) << "a cancelled run says nothing";
+    runner->setCheckpoint({});
+    std::optional<Report> report = window.buildReport();
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
 TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrApproval)
 {
     db.exec(QStringLiteral("update 销售子 set 金额=499 where 单号='X1'"));

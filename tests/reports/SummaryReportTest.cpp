@@ -1,4 +1,5 @@
 #include "reports/logic/SummaryReport.h"
+#include "reports/logic/ReportFilters.h"
 
 #include "tests/reports/ReportsFixture.h"
 
@@ -125,19 +126,36 @@ TEST(SummaryRows, ApprovedLinesOfThePeriodInTheChosenOrder)
     }
     const SummaryReportFilter f{
         QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), {}, {}, QStringLiteral("一号库")};
-    Result<ReportDataSet> byDate =
-        summaryReportRows(db.data(), purchaseSummaryReport(), true, QStringLiteral("日期"), f);
-    ASSERT_TRUE(byDate) << byDate.error().detail.toStdString();
-    ASSERT_EQ(byDate->rowCount(), 2);
-    EXPECT_EQ(byDate->columns().first(), QStringLiteral("单号"));
-    EXPECT_EQ(byDate->value(0, byDate->columnIndex(QStringLiteral("单号"))).toString(), QStringLiteral("J2"));
-    Result<ReportDataSet> byName =
-        summaryReportRows(db.data(), purchaseSummaryReport(), false, QStringLiteral("品名"), f);
-    ASSERT_TRUE(byName);
-    ASSERT_EQ(byName->rowCount(), 2);
-    EXPECT_EQ(byName->value(0, byName->columnIndex(QStringLiteral("品名"))).toString(), QStringLiteral("喆货"))
+    const ReportDataSet byDate =
+        dataSetOfRows(QStringLiteral("report_q"),
+                      runJob(db, summaryReportJob(purchaseSummaryReport(), true, QStringLiteral("日期"), f)));
+    ASSERT_EQ(byDate.rowCount(), 2);
+    EXPECT_EQ(byDate.columns().first(), QStringLiteral("单号"));
+    EXPECT_EQ(byDate.value(0, byDate.columnIndex(QStringLiteral("单号"))).toString(), QStringLiteral("J2"));
+    const ReportDataSet byName =
+        dataSetOfRows(QStringLiteral("report_q"),
+                      runJob(db, summaryReportJob(purchaseSummaryReport(), false, QStringLiteral("品名"), f)));
+    ASSERT_EQ(byName.rowCount(), 2);
+    EXPECT_EQ(byName.value(0, byName.columnIndex(QStringLiteral("品名"))).toString(), QStringLiteral("喆货"))
         << "GBK order puts 喆 before 阿";
-    EXPECT_EQ(byName->columns(), (QStringList{QStringLiteral("进价"), QStringLiteral("公司名"), QStringLiteral("编码"),
-                                              QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("金额"),
-                                              QStringLiteral("货位")}));
+    EXPECT_EQ(byName.columns(), (QStringList{QStringLiteral("进价"), QStringLiteral("公司名"), QStringLiteral("编码"),
+                                             QStringLiteral("品名"), QStringLiteral("数量"), QStringLiteral("金额"),
+                                             QStringLiteral("货位")}));
+}
+
+TEST(SummaryRows, TheDesignerBeforeAnyRunGetsTheColumnsOfTheChosenReport)
+{
+    TestDatabase db;
+    const SummaryReportFilter boxes{QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), {}, {}, {}};
+    for (const SummaryReportKind *kind : {&purchaseSummaryReport(), &salesSummaryReport()})
+        for (const bool detail : {true, false}) {
+            SCOPED_TRACE(
+                (kind->header + (detail ? QStringLiteral(" detail") : QStringLiteral(" summary"))).toStdString());
+            // a new window: the detail ordered by 日期, the summary by 品名 (a summary has no 日期 to order by)
+            Result<ReportDataSet> rows = summaryDesignRows(db.data(), *kind, detail, SummaryOrderState{}, boxes);
+            ASSERT_TRUE(rows.ok()) << rows.error().detail.toStdString();
+            EXPECT_EQ(rows->name(), QStringLiteral("report_q"));
+            EXPECT_EQ(rows->rowCount(), 0);
+            EXPECT_EQ(rows->columns().size(), detail ? 10 : 7);
+        }
 }

@@ -57,7 +57,7 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     EXPECT_EQ(sale.findChild<QComboBox *>("ComboBox1")->currentText(), "王五");
     EXPECT_EQ(sale.lineGrid()->cell(0, G::Code), "S1");
     EXPECT_EQ(sale.lineGrid()->cell(0, G::Quantity), "4");
-    EXPECT_EQ(sale.findChild<QLineEdit *>("Edit7")->text(), "14");
+    EXPECT_EQ(sale.findChild<QLineEdit *>("Edit7")->text(), "14.00");
     click(sale, "SBO1BC");
     ASSERT_FALSE(sale.isEditing()) << prompts.last().toStdString();
     prompts.answers = {true};

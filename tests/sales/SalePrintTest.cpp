@@ -2,6 +2,7 @@
 #include "sales/windows/SalePrinting.h"
 #include "sales/windows/report_check_frm.h"
 #include "tests/sales/SaleFixture.h"
+#include "tests/support/Pictures.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/report/Report.h"
@@ -64,6 +65,11 @@ TEST_F(SalePrint, EveryTemplatePrintsTheSaleWithItsHeaderAndFunctions)
         Result<ReportDocument> document = report.prepare();
         ASSERT_TRUE(document.ok()) << document.error().message.toStdString();
         EXPECT_TRUE(document->texts(0).join(' ').contains(number));
+        // the document's date stands on every style
+        const QString date = db.value("select 日期 from 销售主 where 单号=?", {number}).toString();
+        EXPECT_TRUE(document->texts(0).join(' ').contains("日期: " + date))
+            << document->texts(0).join('|').toStdString();
+        keepPicture(renderReportPage(*document, 0, 100), "sale_" + QFileInfo(file).baseName());
         const QString pdf = out.filePath(QFileInfo(file).baseName() + ".pdf");
         ASSERT_TRUE(writeReportPdf(*document, pdf).ok());
         const QString text = pdfText(pdf);

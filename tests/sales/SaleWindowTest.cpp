@@ -179,7 +179,7 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号仓库 where 编码='S1'").toDouble(), 16);
     EXPECT_DOUBLE_EQ(db.value("select 欠款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), 14);
     EXPECT_EQ(text(window, "Edit8"), "已审核");
-    EXPECT_EQ(text(window, "Edit14"), "14");
+    EXPECT_EQ(text(window, "Edit14"), "14.00");
     // SALE_PRINT_PICTURES names a folder that receives a picture of the window, to look at
     if (qEnvironmentVariableIsSet("SALE_PRINT_PICTURES")) {
         window.resize(1280, 720);

@@ -117,7 +117,7 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
 
     for (const char *entry : {"[[8801", "6900001", "6900001", "2200012006805"})
         screen.runEntry(QString::fromUtf8(entry));
-    EXPECT_EQ(child<QLabel>(&screen, "txtedit")->text(), QStringLiteral("9.5")); // 2 × 1.50 × 0.90 + 6.80
+    EXPECT_EQ(child<QLabel>(&screen, "txtedit")->text(), QStringLiteral("9.50")); // 2 × 1.50 × 0.90 + 6.80
 
     screen.activateWindow();
     QCoreApplication::processEvents();

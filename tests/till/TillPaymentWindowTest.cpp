@@ -236,6 +236,8 @@ TEST(TillPaymentWindow, LooksRightOnScreen)
     dialog.setSale(kSale, QStringLiteral("87.5"), QStringLiteral("现金"));
     dialog.setCardNumber(QStringLiteral("8801"));
     dialog.show();
+    // nothing typed yet: no change, not the amount due below zero
+    EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("0"));
     type(&dialog, QStringLiteral("100"));
     const QString png = QDir::temp().filePath(QStringLiteral("xjshouk_frm.png"));
     EXPECT_TRUE(dialog.grab().save(png));

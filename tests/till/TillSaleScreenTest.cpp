@@ -2,8 +2,10 @@
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/UserLoginFrm.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
 #include "till/windows/get_dang_frm.h"
 #include "till/windows/sell_pos_frm.h"
@@ -52,7 +54,11 @@ struct SaleScreenFixture : DeviceMapFixture {
     QList<TillSettleRequest> settled;
     TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
 
-    SaleScreenFixture()
+    // `possetText`: the till settings of the set (the scale layout above unless given)
+    explicit SaleScreenFixture(const QString &possetText = QStringLiteral(
+                                   "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n"
+                                   "电子秤条码1=3\r\n电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n"
+                                   "顾客显示屏开启=0\r\n"))
     {
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
                        QStringLiteral("1"));
@@ -67,11 +73,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.exec(QStringLiteral("update 商品 set 单位='斤',售价=6,备注='00012' where 编码='S1'"));
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
         db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
-        writeGbkFile(
-            db.folder() + QStringLiteral("posset.ini"),
-            QStringLiteral(
-                "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n电子秤条码1=3\r\n"
-                "电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n顾客显示屏开启=0\r\n"));
+        writeGbkFile(db.folder() + QStringLiteral("posset.ini"), possetText);
         screen = std::make_unique<Tfrm_sell_pos>(db.data(), db.folder());
         screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
             settled << r;
@@ -135,14 +137,14 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     EXPECT_EQ(f.cell(1, 7), QStringLiteral("苹果"));
     EXPECT_EQ(f.cell(1, 6), QStringLiteral("012.50"));
     EXPECT_EQ(f.cell(1, 8), QStringLiteral("散装"));
-    EXPECT_EQ(f.total(), QStringLiteral("18.5"));
+    EXPECT_EQ(f.total(), QStringLiteral("18.50"));
 
     f.enter(QStringLiteral("[[C001"));
     EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit3")->text(), QStringLiteral("张三"));
     f.enter(QStringLiteral("6902"));
     EXPECT_EQ(f.cell(2, 4), QStringLiteral("0.90"));
     EXPECT_EQ(f.cell(2, 6), QStringLiteral("3.60"));
-    EXPECT_EQ(f.total(), QStringLiteral("22.1"));
+    EXPECT_EQ(f.total(), QStringLiteral("22.10"));
 
     QDir().mkpath(QStringLiteral("till-screens"));
     f.screen->grab().save(QStringLiteral("till-screens/sale.png"));
@@ -150,7 +152,7 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     f.key(Qt::Key_F10); // hold
     EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("审核标志=0 and 发票号='C001'")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 3);
-    EXPECT_EQ(f.total(), QStringLiteral("0"));
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
     f.clock.advance(5);
 
     f.key(Qt::Key_F9, [] { // take
@@ -162,7 +164,7 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     });
     EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
     EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
-    EXPECT_EQ(f.total(), QStringLiteral("22.1"));
+    EXPECT_EQ(f.total(), QStringLiteral("22.10"));
     EXPECT_EQ(f.cell(3, 1), QString()); // a blank line to go on with
 
     f.prompts.answers = {true};
@@ -180,7 +182,7 @@ TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumbe
     f.enter(QStringLiteral("/-")); // return mode
     f.enter(QStringLiteral("6901"));
     f.enter(QStringLiteral("6901"));
-    EXPECT_EQ(f.total(), QStringLiteral("-3"));
+    EXPECT_EQ(f.total(), QStringLiteral("-3.00"));
     f.key(Qt::Key_F8);
     EXPECT_EQ(f.prompts.last(), QStringLiteral("合计金额不能小于零!"));
     EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
@@ -190,7 +192,7 @@ TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumbe
     f.enter(QStringLiteral("/-"));
     f.enter(QStringLiteral("6902"));
     f.enter(QStringLiteral("6902"));
-    EXPECT_EQ(f.total(), QStringLiteral("5"));
+    EXPECT_EQ(f.total(), QStringLiteral("5.00"));
     f.enter(QStringLiteral("//"));
     ASSERT_EQ(f.settled.size(), 1);
     EXPECT_EQ(f.settled[0].saleNumber, QStringLiteral("POS20261213102030"));
@@ -211,7 +213,7 @@ TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumbe
     EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改销售单据%'")), 1);
     EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("0"));
-    EXPECT_EQ(f.total(), QStringLiteral("0"));
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
 }
 
 TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
@@ -236,7 +238,7 @@ TEST(TillSaleScreenWindow, TypingInTheGridFillsALineAndADigitChoosesTheUnit)
     EXPECT_EQ(f.cell(0, 4), QStringLiteral("1.00"));
     QTest::keyClick(grid, Qt::Key_Return);
     QTest::keyClick(grid, Qt::Key_Return); // on to a new line
-    EXPECT_EQ(f.total(), QStringLiteral("96"));
+    EXPECT_EQ(f.total(), QStringLiteral("96.00"));
     EXPECT_EQ(f.screen->sale().row(), 1);
 
     QTest::keyClicks(grid, QStringLiteral("P")); // more than one product: the panel opens on the text
@@ -305,6 +307,72 @@ TEST(TillSaleScreenWindow, TheHiddenTemplateControlsHoldWhatTheSaleStores)
     }
 }
 
+TEST(TillSaleScreenWindow, ABadScaleKeyIsNamedOnceAndOrdinaryBarCodesKeepWorking)
+{
+    SaleScreenFixture f(
+        QStringLiteral("[currensys]\r\n启用电子秤功能=1\r\n识别码1=abc\r\n识别码2=2\r\n识别码字符=22\r\n"
+                       "电子秤条码1=3\r\n电子秤条码2=7\r\n顾客显示屏开启=0\r\n"));
+    ASSERT_EQ(f.screen->LoginPassed, 1);
+    const QStringList named = f.prompts.shown.filter(QStringLiteral("识别码1"));
+    ASSERT_EQ(named.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(named.first().contains(QStringLiteral("abc")));
+    const qsizetype shown = f.prompts.shown.size();
+
+    f.enter(QStringLiteral("6901"));
+    f.enter(QStringLiteral("6902"));
+    f.enter(QStringLiteral("2200012012505")); // a scale label is an ordinary bar code now: none carries it
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("P1"));
+    EXPECT_EQ(f.cell(1, 1), QStringLiteral("P2"));
+    EXPECT_EQ(f.prompts.shown.size(), shown + 1);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("此商品条形码还未登记!"));
+}
+
+TEST(TillSaleScreenWindow, TheTotalFollowsEveryTypedChangeOfALine)
+{
+    SaleScreenFixture f;
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("P2"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QTest::keyClick(grid, Qt::Key_2); // 个 at 4.00; on to the quantity
+    // the quantity typed, not yet confirmed: the total already shows it
+    QTest::keyClick(grid, Qt::Key_8);
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("8"));
+    EXPECT_EQ(f.total(), QStringLiteral("32.00"));
+    QTest::keyClick(grid, Qt::Key_Backspace);
+    QTest::keyClick(grid, Qt::Key_3);
+    EXPECT_EQ(f.total(), QStringLiteral("12.00"));
+}
+
+TEST(TillSaleScreenWindow, TheDialogsTheScreenOpensKeepTheirOwnReadableTexts)
+{
+    SaleScreenFixture f;
+    // the screen's own labels are white on black
+    QLabel *caption = nullptr;
+    for (QLabel *l : f.screen->findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("总金额")) caption = l;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->palette().color(QPalette::WindowText), QColor(Qt::white));
+    // a dialog opened over it does not inherit them
+    for (Qt::Key key : {Qt::Key_F5, Qt::Key_F6}) {
+        SCOPED_TRACE(int(key));
+        int labels = 0;
+        const QString opened =
+            closeWhatOpens([&] { f.key(key); },
+                           [&](QWidget *dialog) {
+                               for (QLabel *l : dialog->findChildren<QLabel *>()) {
+                                   if (l->text().isEmpty() || !l->isVisible()) continue;
+                                   ++labels;
+                                   EXPECT_NE(l->palette().color(QPalette::WindowText), QColor(Qt::white))
+                                       << l->text().toStdString();
+                               }
+                               keepPicture(dialog, QStringLiteral("till_dialog_%1").arg(int(key)));
+                           });
+        EXPECT_FALSE(opened.isEmpty()) << "the key opened nothing";
+        EXPECT_GT(labels, 0);
+    }
+}
+
 // A digit typed over the unit of an earlier line chooses among that line's own product's units, at its own price,
 // whatever product was scanned last. P3 面 (6903) comes in 箱 and 提 of 包.
 TEST(TillSaleScreenWindow, AnEarlierLinesUnitChoiceUsesItsOwnProduct)
@@ -362,7 +430,7 @@ TEST(TillSaleScreenWindow, WithTheMemberBoxTickedNoLineEntersBeforeTheMember)
     EXPECT_FALSE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
     f.enter(QStringLiteral("6901"));
     EXPECT_EQ(f.cell(0, 1), QString());
-    EXPECT_EQ(f.total(), QStringLiteral("0"));
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
 
     f.enter(QStringLiteral("[[C001")); // the member looked up: lines take the discount
     grid->setFocus();
@@ -391,7 +459,7 @@ TEST(TillSaleScreenWindow, ACellTakesOneNumberAndAMalformedScaleLabelIsRefused)
     f.enter(QStringLiteral("22000120A2505"));
     EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("金额或单价不是数字"))) << f.prompts.last().toStdString();
     EXPECT_EQ(f.cell(1, 1), QString());
-    EXPECT_EQ(f.total(), QStringLiteral("15"));
+    EXPECT_EQ(f.total(), QStringLiteral("15.00"));
 
     f.enter(QStringLiteral("//")); // saved, the payment cancelled
     ASSERT_EQ(f.settled.size(), 1);
@@ -416,5 +484,5 @@ TEST(TillSaleScreenWindow, VoidingANewSaleLeavesAnotherTillsSaleOfItsNumber)
     ASSERT_EQ(f.prompts.questions, QStringList{QStringLiteral("确实要作废本单据吗？")});
     EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("单号=?"), {number}), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {number}), 1);
-    EXPECT_EQ(f.total(), QStringLiteral("0"));
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
 }

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -286,8 +287,9 @@ TEST(TillProgram, ChoosesTheSetFolderAndOpensTheScreenOnlyOnAnOpenDatabase)
     EXPECT_TRUE(prompts.saw(QStringLiteral("修改成功!")));
 
     QFile::remove(pf.folder + QStringLiteral("ZT002/KVLR.db"));
-    EXPECT_EQ(choose(QStringLiteral("ZT002")), QString()); // chooser stays, no screen
-    EXPECT_EQ(prompts.last(), QStringLiteral("数据库出错!"));
+    EXPECT_EQ(choose(QStringLiteral("ZT002")), QString());                 // chooser stays, no screen
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据库出错!"))); // with why and where
+    EXPECT_TRUE(prompts.last().contains(QDir::toNativeSeparators(pf.folder + QStringLiteral("ZT002/KVLR.db"))));
     setProgramFolder(QString());
 }
 

@@ -2,6 +2,8 @@
 
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <array>
+
 namespace till {
 
 Entry classifyEntry(const QString &entry)
@@ -42,19 +44,41 @@ QString scaleDigits(const QString &digits)
     return digits.left(qMax(0, digits.size() - 2)) + QLatin1Char('.') + digits.right(2);
 }
 
-Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &layout, const QString &entry)
+namespace {
+// The eight positions of a layout in key order; the first that is not a whole number is the error.
+Result<std::array<int, 8>> positionsOf(const TScaleBarcodeLayout &layout)
 {
-    if (!layout.active()) return std::optional<ScaleReading>();
-    int p[8];
     const QString keys[8] = {posset::IdentifierStart, posset::IdentifierLength, posset::KeyFirst,   posset::KeyLast,
                              posset::AmountFirst,     posset::AmountLast,       posset::PriceFirst, posset::PriceLast};
     const QString values[8] = {layout.IdentifierStart, layout.IdentifierLength, layout.KeyFirst,   layout.KeyLast,
                                layout.AmountFirst,     layout.AmountLast,       layout.PriceFirst, layout.PriceLast};
+    std::array<int, 8> p{};
     for (int i = 0; i < 8; ++i) {
         Result<int> v = scalePosition(keys[i], values[i]);
         if (!v) return v.error();
-        p[i] = *v;
+        p[size_t(i)] = *v;
     }
+    return p;
+}
+} // namespace
+
+Result<void> checkScaleLayout(TScaleBarcodeLayout &layout)
+{
+    if (!layout.active()) return {};
+    Result<std::array<int, 8>> positions = positionsOf(layout);
+    if (positions) return {};
+    layout.Enabled = QStringLiteral("0");
+    AppError e = positions.error();
+    e.detail = QStringLiteral("电子秤条码已停用，普通条码照常使用。请按[F5]在设置中改正电子秤参数后重启前台。");
+    return e;
+}
+
+Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &layout, const QString &entry)
+{
+    if (!layout.active()) return std::optional<ScaleReading>();
+    Result<std::array<int, 8>> positions = positionsOf(layout);
+    if (!positions) return positions.error();
+    const std::array<int, 8> &p = *positions;
     const QByteArray bytes = gbk::encode(entry.trimmed());
     if (bytesAt(bytes, p[0], p[1]) != layout.IdentifierText) return std::optional<ScaleReading>();
     ScaleReading r;

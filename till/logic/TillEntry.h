@@ -37,6 +37,9 @@ struct ScaleReading {
     QString amount; // "012.50", or "0" when the label has no amount digits
     QString price;  // the same, or "0" when the layout names no price
 };
+// Checks an active layout's positions once, at the till's start: one that is not a whole number switches the
+// layout off (Enabled "0", so ordinary bar codes go on working) and is named in the error, once.
+Result<void> checkScaleLayout(TScaleBarcodeLayout &layout);
 // The scale reading of an entry, or nothing when scale codes are off or the identifier does not match.
 // Positions count GBK bytes from 1; a position that is not a whole number is an error, and so is a label whose
 // amount or price is not all digits.

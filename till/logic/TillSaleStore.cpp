@@ -265,7 +265,7 @@ Result<void> ensureWalkInCustomer(const Tdata &data)
 
 Result<QStringList> salesmanNames(const Tdata &data)
 {
-    return data.column(QStringLiteral("select 业务员姓名 from 业务员 order by 业务员姓名"));
+    return data.column(QStringLiteral("select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK"));
 }
 
 } // namespace till

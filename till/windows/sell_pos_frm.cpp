@@ -72,9 +72,8 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
 {
     setObjectName(QStringLiteral("frm_sell_pos"));
     setWindowTitle(QStringLiteral("前台收银"));
-    setStyleSheet(
-        QStringLiteral("#frm_sell_pos { background: black; } QLabel, QCheckBox { color: white; font-size: 16px; }"
-                       "QLineEdit, QComboBox { font-size: 16px; }"));
+    // only the screen itself is black: the dialogs it opens keep the normal look
+    setStyleSheet(QStringLiteral("#frm_sell_pos { background: black; }"));
     setAttribute(Qt::WA_StyledBackground);
     buildLayout();
     resize(1024, 700);
@@ -85,6 +84,8 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
     tick();
 
     ScaleLayout = TTillSettings(m_folder).ScaleBarcodeLayout();
+    // a bad scale layout is named once, when the screen is first shown, and scale labels stay off
+    if (Result<void> usable = till::checkScaleLayout(ScaleLayout); !usable) m_scaleProblem = usable.error();
     m_grid->setRowCount(2);
     // The display is opened whatever 顾客显示屏开启 says; only sending follows the switch.
     if (!com_init(1, kDisplayBaud)) com_init(2, kDisplayBaud);
@@ -172,7 +173,15 @@ void Tfrm_sell_pos::buildLayout()
         new QLabel(QStringLiteral("快捷功能说明： '// ' --> 收银操作,  '\\\\' --> 清屏操作 , ']]' --> 修改数量,  "
                                   "'==' --> 退出收银系统"));
     help->setObjectName(QStringLiteral("StatusBar1"));
-    auto *layout = new QVBoxLayout(this);
+    // the screen's white texts live on this panel, not on the window, so no dialog the screen opens inherits them
+    auto *screen = new QWidget(this);
+    screen->setObjectName(QStringLiteral("screenPanel"));
+    screen->setStyleSheet(QStringLiteral("QLabel, QCheckBox { color: white; font-size: 16px; }"
+                                         "QLineEdit, QComboBox { font-size: 16px; }"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(screen);
+    auto *layout = new QVBoxLayout(screen);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addWidget(m_panel);
@@ -249,6 +258,7 @@ void Tfrm_sell_pos::showEvent(QShowEvent *event)
 
 void Tfrm_sell_pos::FormShow()
 {
+    if (m_scaleProblem) showError(*std::exchange(m_scaleProblem, std::nullopt));
     if (Result<void> walkIn = till::ensureWalkInCustomer(m_data); !walkIn) showError(walkIn.error());
     if (Result<QStringList> names = till::salesmanNames(m_data)) {
         m_salesman->addItem(QString());

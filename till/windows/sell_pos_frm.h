@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -103,6 +104,8 @@ class Tfrm_sell_pos : public QWidget {
     Result<void> holdSale();
     void showSale();
     void showLine(int row);
+    // The total label as the lines now stand, their cells left as typed.
+    void showRunningTotal();
     void loadNumber(const QString &number);
     void SetInputsEnabled(bool enabled);
     void applyToolbar(QChar letter, int mode, bool state);
@@ -132,6 +135,7 @@ class Tfrm_sell_pos : public QWidget {
     QString m_folder;
     QPointer<TFrmUserLogin> m_login;
     bool m_firstShow = true;
+    std::optional<AppError> m_scaleProblem; // shown once at the first show
     bool m_ended = false;
     bool m_returnMode = false;
     till::TillSaleEditor m_sale;

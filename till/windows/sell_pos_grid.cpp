@@ -87,7 +87,8 @@ void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
     if (kind == GridKey::Delete && m_column == 1) {
         m_sale.blankLine(row);
         m_lineChanged = true;
-        return showLine(row);
+        showLine(row);
+        return showRunningTotal();
     }
     QString cell = line.cell(m_column);
     if (kind == GridKey::Backspace)
@@ -102,6 +103,7 @@ void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
     if (m_column >= 2 && m_column <= 5) m_lineChanged = true;
     if (m_column == 1) m_codeConfirmed = false;
     showLine(row);
+    showRunningTotal();                                // the total follows every typed change
     if (m_column == 2 && kind == GridKey::Character) { // a digit chooses a unit; the key's release moves on
         m_unitByDigit = true;
         moveTo(row, 3);

@@ -77,9 +77,15 @@ void Tfrm_sell_pos::showSale()
     m_grid->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r)
         showLine(r);
-    m_total->setText(till::totalText(m_sale.total()));
+    m_total->setText(formatMoney(m_sale.total().toDouble())); // money with its decimals
     m_grid->setCurrentCell(m_sale.row(), m_column);
     placeFindButton();
+}
+
+void Tfrm_sell_pos::showRunningTotal()
+{
+    QList<till::TillLine> lines = m_sale.lines();
+    m_total->setText(formatMoney(till::RecalcTotals(lines, m_toolbar.editing()).toDouble()));
 }
 
 void Tfrm_sell_pos::showLine(int row)
@@ -252,7 +258,7 @@ void Tfrm_sell_pos::SettleClick(bool byButton)
     if (saved == Saved::Refused) return;
     if (saved == Saved::Yes) {
         const TillSettleRequest request{number,
-                                        m_total->text().trimmed(),
+                                        till::totalText(m_sale.total()), // as a number, not as the label shows it
                                         m_member->isChecked(),
                                         m_card->text().trimmed(),
                                         TillReceiveAccount,

@@ -1,8 +1,12 @@
 #include "foundation/logic/accountsets/DataSourceFile.h"
 
+#include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/IniFile.h"
+#include "foundation/logic/text/GbkCodec.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -41,6 +45,30 @@ std::optional<DataSource> serverOfFolder(const QString &folder)
                               ini.readString(kServerSection, QStringLiteral("User")));
 }
 
+Result<std::optional<DataSource>> checkedServerOfFolder(const QString &folder)
+{
+    const QString file = folder + kServerFile;
+    if (!QFileInfo(file).isFile()) return std::optional<DataSource>();
+    const auto refused = [&](const QString &reason) {
+        return makeError(QStringLiteral("数据库出错!"),
+                         QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(file)));
+    };
+    QFile raw(file);
+    if (!raw.open(QIODevice::ReadOnly))
+        return refused(QStringLiteral("无法读取账套的服务器设置文件(%1)").arg(raw.errorString()));
+    if (!gbk::isCleanGbk(raw.readAll())) return refused(QStringLiteral("账套的服务器设置文件不是 GBK 编码的文本"));
+    IniFile ini(file);
+    const QString port = ini.readString(kServerSection, QStringLiteral("Port"), QStringLiteral("5432"));
+    bool number = false;
+    const int portNumber = port.toInt(&number);
+    if (!number || portNumber < 1 || portNumber > 65535)
+        return refused(QStringLiteral("服务器端口 Port=%1 不是 1 到 65535 的数字").arg(port));
+    for (const QString &key : {QStringLiteral("Database"), QStringLiteral("User")})
+        if (ini.readString(kServerSection, key).isEmpty())
+            return refused(QStringLiteral("账套的服务器设置文件缺少 [%1] 中的 %2").arg(kServerSection, key));
+    return serverOfFolder(folder);
+}
+
 Result<void> writeServerFile(const QString &folder, const DataSource &server)
 {
     IniFile ini(folder + kServerFile);
@@ -52,10 +80,34 @@ Result<void> writeServerFile(const QString &folder, const DataSource &server)
     return {};
 }
 
+namespace {
+// Moves a data-source file that is not GBK text out of the way, keeping it.
+Result<void> setDamagedFileAside(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists()) return {};
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(QStringLiteral("无法读取数据源文件 %1").arg(QDir::toNativeSeparators(path)),
+                         file.errorString());
+    if (gbk::isCleanGbk(file.readAll())) return {};
+    file.close();
+    const QString aside =
+        path + QStringLiteral(".damaged-") + clock_seam::now().toString(QStringLiteral("yyyyMMddhhmmss"));
+    if (!QFile::rename(path, aside))
+        return makeError(
+            QStringLiteral("数据源文件 %1 已损坏(不是 GBK 编码)，也无法移开").arg(QDir::toNativeSeparators(path)),
+            file.errorString());
+    return {};
+}
+} // namespace
+
 Result<void> SetDataSourceFile(const QString &folder)
 {
+    Result<std::optional<DataSource>> checked = checkedServerOfFolder(folder);
+    if (!checked) return checked.error();
+    if (Result<void> aside = setDamagedFileAside(iniPath()); !aside) return aside;
     IniFile ini(iniPath());
-    if (const std::optional<DataSource> server = serverOfFolder(folder)) {
+    if (const std::optional<DataSource> server = *checked) {
         const QList<std::pair<QString, QString>> keys{{QStringLiteral("Driver"), QStringLiteral("QPSQL")},
                                                       {QStringLiteral("ServerHost"), server->host},
                                                       {QStringLiteral("ServerPort"), QString::number(server->port)},

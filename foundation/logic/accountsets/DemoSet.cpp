@@ -30,6 +30,8 @@ Result<void> fill(const Tdata &data, const QString &script)
         Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(statement));
         if (!done) return done.error();
     }
+    // the demo's products get their names' sort keys
+    if (Result<void> keys = schema::refreshSortKeys(data); !keys) return keys;
     return tx.commit();
 }
 

@@ -25,6 +25,23 @@ QString passField(const QString &value)
     return out;
 }
 
+// The fields of a password-file line as written (escapes kept), split at the ':' that are not escaped.
+QStringList passFields(const QString &line)
+{
+    QStringList fields{QString()};
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == QLatin1Char('\\') && i + 1 < line.size()) {
+            fields.last() += line.mid(i, 2);
+            ++i;
+        } else if (line.at(i) == QLatin1Char(':')) {
+            fields << QString();
+        } else {
+            fields.last() += line.at(i);
+        }
+    }
+    return fields;
+}
+
 } // namespace
 
 namespace serversets {
@@ -80,17 +97,25 @@ QString passwordFilePath()
 Result<void> rememberPassword(const DataSource &server, const QString &password)
 {
     const QString path = passwordFilePath();
-    const QString key = passField(server.host) + QLatin1Char(':') + QString::number(server.port) + QLatin1Char(':') +
-                        passField(server.database) + QLatin1Char(':') + passField(server.user) + QLatin1Char(':');
+    const QString host = passField(server.host), port = QString::number(server.port), user = passField(server.user);
     QStringList lines;
     QFile old(path);
     if (old.exists()) {
         if (!old.open(QIODevice::ReadOnly))
             return makeError(QStringLiteral("无法读取密码文件 %1").arg(path), old.errorString());
-        for (const QString &line : QString::fromUtf8(old.readAll()).split(QLatin1Char('\n')))
-            if (!line.isEmpty() && !line.startsWith(key)) lines << line;
+        for (const QString &line : QString::fromUtf8(old.readAll()).split(QLatin1Char('\n'))) {
+            if (line.isEmpty()) continue;
+            // a role has one password: the lines of this server and user, for any database, give way
+            const QStringList f = passFields(line);
+            if (!line.startsWith(QLatin1Char('#')) && f.size() >= 5 && f.at(0) == host && f.at(1) == port &&
+                f.at(3) == user)
+                continue;
+            lines << line;
+        }
     }
-    lines << key + passField(password);
+    // Every database of the server ("*"): the set's own, and those a restore works through (the maintenance
+    // database and the new database it restores into).
+    lines << host + QLatin1Char(':') + port + QStringLiteral(":*:") + user + QLatin1Char(':') + passField(password);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return makeError(QStringLiteral("无法写入密码文件 %1").arg(path), file.errorString());

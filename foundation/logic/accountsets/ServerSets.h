@@ -16,6 +16,7 @@ Result<QString> testConnection(const DataSource &server, const QString &password
 Result<void> createSetDatabase(const DataSource &server, const QString &demoScript = {});
 // libpq's password file: PGPASSFILE, else ~/.pgpass.
 QString passwordFilePath();
-// Adds or replaces the line of this server, database and user in the password file, which is kept at mode 0600.
+// Writes the line of this server and user for every database ("*": the set's own, and those a restore in safekeep
+// connects to) in the password file, in place of the lines of this server and user; the file is kept at 0600.
 Result<void> rememberPassword(const DataSource &server, const QString &password);
 } // namespace serversets

@@ -1,8 +1,10 @@
 #include "foundation/logic/database/Schema.h"
 
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/ProductIndexes.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <QFile>
 #include <QHash>
@@ -17,8 +19,8 @@ static void initSchemaResource()
 
 namespace {
 
-// Raise this when schema.sql gains tables, columns, indexes or views.
-constexpr int kSchemaVersion = 5;
+// Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
+constexpr int kSchemaVersion = 6;
 
 struct ColumnInfo {
     QString name;
@@ -65,7 +67,6 @@ const Reference &reference()
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn);
             db.setDatabaseName(QStringLiteral(":memory:"));
             db.open();
-            registerGbkCollation(db); // indexes ordered by it
             QSqlQuery q(db);
             for (const QString &s : r.statements)
                 if (!q.exec(s)) qFatal("schema.sql: %s", qPrintable(q.lastError().text() + QStringLiteral(" in ") + s));
@@ -110,8 +111,64 @@ Result<void> addMissingColumns(Tdata &data, const QString &table)
     return {};
 }
 
-// Creates what is missing, in one transaction, and stamps the version.
-Result<void> apply(Tdata &data)
+// Upgrade step to version 5: the product indexes ordered by the GBK collation give way to the sort-key column
+// 品名键 (its indexes are in schema.sql), so stock SQLite can check and update every table.
+Result<void> sortKeysInPlaceOfGbkCollation(Tdata &data)
+{
+    for (const char *index : {"ix_商品_品名_GBK", "ix_商品_类别_品名_GBK"})
+        if (Result<QSqlQuery> dropped =
+                data.run(QStringLiteral("drop index if exists %1").arg(quoted(QString::fromUtf8(index))));
+            !dropped)
+            return dropped.error();
+    for (const schema::SortKey &k : schema::sortKeys())
+        for (const QString &s : data.dialect().sortKeyUpkeep(k.table, k.column, k.key))
+            if (Result<QSqlQuery> done = data.run(s); !done) return done.error();
+    return schema::refreshSortKeys(data);
+}
+
+// Upgrade step to version 5: a server set's location stock tables were made with single-precision 数量 and 金额
+// (a server's REAL), which cannot hold cents above 167,772.16; they become double precision, each value as it
+// was written (its shortest text), amounts to the cent.
+Result<void> locationTablesInDoublePrecision(Tdata &data)
+{
+    if (!data.dialect().isServer()) return {}; // SQLite's REAL is double precision
+    Result<QStringList> tables =
+        data.column(QStringLiteral("select distinct c.table_name from information_schema.columns c join 货位 l "
+                                   "on l.货位名称 = c.table_name where c.table_schema = current_schema() "
+                                   "and c.column_name in ('数量','金额') and c.data_type = 'real'"));
+    if (!tables) return tables.error();
+    for (const QString &table : *tables)
+        if (Result<QSqlQuery> done = data.run(
+                QStringLiteral("alter table %1 alter column 数量 type double precision using cast(数量::text as "
+                               "double precision), alter column 金额 type double precision using "
+                               "round(cast(金额::text as numeric),2)")
+                    .arg(quoted(table)));
+            !done)
+            return done.error();
+    return {};
+}
+
+// Upgrade step to version 6: the product search's substring index and the counts by category (new sets get them
+// too, as every step runs from version 0).
+Result<void> productIndexes(Tdata &data)
+{
+    return product_indexes::create(data);
+}
+
+// What a database needs beyond the missing tables, columns, indexes and views when it passes a version.
+struct UpgradeStep {
+    int version;
+    Result<void> (*run)(Tdata &data);
+};
+constexpr UpgradeStep kUpgradeSteps[] = {
+    {5, sortKeysInPlaceOfGbkCollation},
+    {5, locationTablesInDoublePrecision},
+    // the product search's substring index and the counts by category, with what keeps them in step
+    {6, productIndexes},
+};
+
+// Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
+Result<void> apply(Tdata &data, int fromVersion)
 {
     TransactionScope tx(data);
     for (const QString &s : data.dialect().schemaPreamble()) {
@@ -137,8 +194,9 @@ Result<void> apply(Tdata &data)
         Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(s));
         if (!done) return done.error();
     }
-    // the product search's substring index and the counts by category, with what keeps them in step
-    if (Result<void> indexes = product_indexes::create(data); !indexes) return indexes;
+    for (const UpgradeStep &step : kUpgradeSteps)
+        if (step.version > fromVersion)
+            if (Result<void> done = step.run(data); !done) return done;
     Result<QSqlQuery> stamped = data.run(data.dialect().writeVersion(kSchemaVersion));
     if (!stamped) return stamped.error();
     return tx.commit();
@@ -195,15 +253,53 @@ Result<int> storedVersion(const Tdata &data)
 
 Result<void> create(Tdata &data)
 {
-    return apply(data);
+    return apply(data, 0);
 }
 
 Result<void> upgrade(Tdata &data)
 {
     Result<int> version = storedVersion(data);
     if (!version) return version.error();
-    if (*version >= kSchemaVersion) return {};
-    return apply(data);
+    if (*version > kSchemaVersion)
+        return makeError(newerVersionMessage(),
+                         QStringLiteral("账套版本 %1，本程序版本 %2").arg(*version).arg(kSchemaVersion));
+    if (*version == kSchemaVersion) return {};
+    return apply(data, *version);
+}
+
+QString newerVersionMessage()
+{
+    return QStringLiteral("此账套由较新版本的程序建立，本程序不能打开它!请使用新版本的程序。");
+}
+
+const QList<SortKey> &sortKeys()
+{
+    static const QList<SortKey> keys{{QStringLiteral("商品"), QStringLiteral("品名"), QStringLiteral("品名键")}};
+    return keys;
+}
+
+Result<void> refreshSortKeys(const Tdata &data)
+{
+    if (data.dialect().serverKeepsSortKeys()) return {};
+    for (const SortKey &k : sortKeys()) {
+        Result<QSqlQuery> stale = data.run(QStringLiteral("select rowid,%1 from %2 where %3 is null")
+                                               .arg(quoted(k.column), quoted(k.table), quoted(k.key)));
+        if (!stale) return stale.error();
+        QSqlQuery query = std::move(stale).value();
+        QList<std::pair<QVariant, QString>> rows;
+        while (query.next())
+            rows.append({query.value(0), query.value(1).toString()});
+        query.finish();
+        if (rows.isEmpty()) continue;
+        TransactionScope tx(data);
+        PreparedStatement write(data,
+                                QStringLiteral("update %1 set %2=? where rowid=?").arg(quoted(k.table), quoted(k.key)));
+        if (Result<void> ready = write.prepare(); !ready) return ready;
+        for (const auto &[row, name] : rows)
+            if (Result<QSqlQuery *> written = write.run({gbk::sortKey(name), row}); !written) return written.error();
+        if (Result<void> done = tx.commit(); !done) return done;
+    }
+    return {};
 }
 
 } // namespace schema

@@ -19,7 +19,20 @@ QStringList fixedTableNames();
 Result<int> storedVersion(const Tdata &data);
 // Every fixed table, index and view and the version stamp, in one transaction (a new database).
 Result<void> create(Tdata &data);
-// Brings an older database up to date: creates missing tables, columns, indexes and views in one
-// transaction; drops nothing.
+// Brings an older database up to date in one transaction: creates missing tables, columns, indexes and views,
+// then runs the upgrade steps of the versions it passes (each named in Schema.cpp). No data is dropped.
+// A database of a newer version is refused (newerVersionMessage()) and left untouched.
 Result<void> upgrade(Tdata &data);
+// "此账套由较新版本的程序建立，本程序不能打开它!请使用新版本的程序。"
+QString newerVersionMessage();
+
+// A column beside a name holding the name's GBK bytes (gbk::sortKey), so that an ordinary index serves the GBK
+// order and no index names a custom collation (a set stays readable by the stock sqlite3 tool).
+struct SortKey {
+    QString table, column, key;
+};
+const QList<SortKey> &sortKeys();
+// Writes the key of every row that has none: a row added or renamed by any tool since (SQLite's trigger empties
+// a key whose name changed). A server keeps its keys itself: nothing to do there.
+Result<void> refreshSortKeys(const Tdata &data);
 } // namespace schema

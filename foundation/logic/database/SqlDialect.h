@@ -55,6 +55,13 @@ class SqlDialect {
     // What a table of the schema needs after its CREATE TABLE (PostgreSQL: an identity keeps the highest number
     // given, also by an insert that names it, as SQLite's AUTOINCREMENT does).
     QStringList tableExtras(const QString &createTable) const;
+    // What keeps a sort-key column (`key`, the GBK bytes of `column`) in step with its name. SQLite: a trigger
+    // empties the key when the name changes and the key does not (any tool's update), and the program writes it
+    // again (schema::refreshSortKeys). PostgreSQL: a trigger computes it from the name on every write, and the
+    // rows that have none get theirs.
+    QStringList sortKeyUpkeep(const QString &table, const QString &column, const QString &key) const;
+    // The server computes sort keys itself (sortKeyUpkeep); on SQLite the program writes them.
+    bool serverKeepsSortKeys() const { return isServer(); }
     QString readVersion() const; // meaningful once schemaPreamble() ran (PostgreSQL) or always (SQLite)
     QString writeVersion(int version) const;
 

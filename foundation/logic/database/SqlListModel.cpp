@@ -20,9 +20,13 @@ namespace {
 // The rows a view fetches at a time.
 constexpr int kBlock = 256;
 
-// The statement without its own trailing ORDER BY (which a new order replaces), so that the list's index can
-// still serve the new order. Statements with a LIMIT keep theirs: there the order chooses the rows.
-QString withoutOwnOrder(const QString &sql)
+// Where a statement's own trailing ORDER BY starts (-1: none), and whether it ends in a LIMIT.
+struct StatementTail {
+    qsizetype orderAt = -1;
+    bool limited = false;
+};
+
+StatementTail tailOf(const QString &sql)
 {
     int depth = 0;
     QChar quote;
@@ -41,12 +45,20 @@ QString withoutOwnOrder(const QString &sql)
         else if (ch == QLatin1Char(')'))
             --depth;
         else if (depth == 0 && (i == 0 || !lower.at(i - 1).isLetterOrNumber())) {
-            if (lower.mid(i, 5) == QLatin1String("limit")) return sql;
+            if (lower.mid(i, 5) == QLatin1String("limit")) return {orderAt, true};
             static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"));
             if (lower.at(i) == QLatin1Char('o') && orderBy.match(QStringView(lower).mid(i)).hasMatch()) orderAt = i;
         }
     }
-    return orderAt < 0 ? sql : sql.left(orderAt);
+    return {orderAt, false};
+}
+
+// The statement without its own trailing ORDER BY (which a new order replaces), so that the list's index can
+// still serve the new order. Statements with a LIMIT keep theirs: there the order chooses the rows.
+QString withoutOwnOrder(const QString &sql)
+{
+    const StatementTail tail = tailOf(sql);
+    return tail.limited || tail.orderAt < 0 ? sql : sql.left(tail.orderAt);
 }
 
 QString trimmedStatement(QString sql)
@@ -436,12 +448,21 @@ void SqlListModel::fetchMore(const QModelIndex &parent)
     endInsertRows();
 }
 
+void SqlListModel::setSortKey(const QString &column, const QString &keyColumn)
+{
+    m_sortKeys.insert(column, keyColumn);
+}
+
 QString SqlListModel::statement() const
 {
     if (m_sortColumn.isEmpty()) return m_sql;
+    const QString direction = m_sortOrder == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc");
+    const QString inner = withoutOwnOrder(trimmedStatement(m_sql));
+    // the key column belongs to the statement's own table: its index serves the order
+    if (const auto key = m_sortKeys.constFind(m_sortColumn); key != m_sortKeys.cend() && !tailOf(inner).limited)
+        return QStringLiteral("%1 order by %2 %3").arg(inner, quoteIdentifier(*key), direction);
     return QStringLiteral("select * from (%1) as listed order by %2 %3")
-        .arg(withoutOwnOrder(trimmedStatement(m_sql)), gbkOrderTerm(quoteIdentifier(m_sortColumn)),
-             m_sortOrder == Qt::DescendingOrder ? QStringLiteral("desc") : QStringLiteral("asc"));
+        .arg(inner, gbkOrderTerm(quoteIdentifier(m_sortColumn)), direction);
 }
 
 Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)

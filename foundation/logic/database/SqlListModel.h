@@ -35,6 +35,9 @@ class SqlListModel : public QSqlQueryModel {
     // Re-reads the whole list ordered by one of its own columns (text in GBK order, numbers by value, empty
     // values first), in place of the statement's own order. An empty column: the statement's own order again.
     Result<void> sortBy(const QString &column, Qt::SortOrder order);
+    // A text column whose GBK order sortBy() reads from a sort-key column of the statement's table (its index
+    // serves the order; the key column need not be shown).
+    void setSortKey(const QString &column, const QString &keyColumn);
     QString sortColumn() const { return m_sortColumn; }
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // The statement the rows come from, with the order chosen by sortBy().
@@ -81,6 +84,7 @@ class SqlListModel : public QSqlQueryModel {
     QString m_sql;
     QVariantList m_values;
     QString m_sortColumn;
+    QHash<QString, QString> m_sortKeys;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     Result<void> run(const Tdata &data, const QString &sql, const QVariantList &values, const QString &statement);
     QStringList m_moneyColumns;

@@ -239,6 +239,14 @@ Result<void> Tdata::open(const DataSource &source)
     if (!version) return failOpen(version.error().detail);
     if (*version <= 0)
         return failOpen(QStringLiteral("%1 不是本程序的账套数据库(没有账套版本标记)").arg(source.describe()));
+    // a newer program's set is not touched: not even switched to WAL
+    if (*version > schema::currentVersion()) {
+        close();
+        return makeError(schema::newerVersionMessage(), QStringLiteral("%1: 账套版本 %2，本程序版本 %3")
+                                                            .arg(source.describe())
+                                                            .arg(*version)
+                                                            .arg(schema::currentVersion()));
+    }
     if (!source.isServer()) {
         Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
         if (!wal) return failOpen(wal.error().detail);
@@ -250,6 +258,9 @@ Result<void> Tdata::open(const DataSource &source)
     }
     Result<void> upgraded = schema::upgrade(*this);
     if (!upgraded) return failOpen(upgraded.error().message + QStringLiteral(" ") + upgraded.error().detail);
+    // names changed by another tool since the last opening get their sort keys back
+    if (Result<void> keys = schema::refreshSortKeys(*this); !keys)
+        return failOpen(keys.error().message + QStringLiteral(" ") + keys.error().detail);
     return {};
 }
 

@@ -34,11 +34,13 @@ Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode,
     QVariantList values;
     switch (mode) {
     case StockTableMode::Create:
-        statements << QStringLiteral(
-                          "create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
-                          "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
-                          "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
-                          .arg(table)
+        // REAL as the schema's tables read it on each engine (a server's REAL would be single precision)
+        statements << data.dialect().schemaStatement(
+                          QStringLiteral(
+                              "create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                              "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
+                              "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+                              .arg(table))
                    << QStringLiteral("create unique index %1 on %2(编码)")
                           .arg(quoteIdentifier(stockTableIndexName(name)), table);
         break;

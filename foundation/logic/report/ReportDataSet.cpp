@@ -17,6 +17,13 @@ ReportDataSet::ReportDataSet(const QString &name, const QStringList &columns, co
         m_index.insert(columns[i].toLower(), i);
 }
 
+ReportDataSet::ReportDataSet(const QString &name, const QStringList &columns,
+                             std::shared_ptr<const ReportRowSource> source)
+    : ReportDataSet(name, columns)
+{
+    m_source = std::move(source);
+}
+
 ReportDataSet ReportDataSet::fromQuery(const QString &name, QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
@@ -99,7 +106,8 @@ int ReportDataSet::columnIndex(const QString &column) const
 
 QVariant ReportDataSet::value(int row, int column) const
 {
-    if (row < 0 || row >= m_rows.size() || column < 0) return {};
+    if (row < 0 || row >= rowCount() || column < 0) return {};
+    if (m_source) return column < m_columns.size() ? m_source->value(row, column) : QVariant();
     return m_rows[row].value(column);
 }
 

@@ -8,11 +8,20 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 class QSqlQuery;
 class QSqlQueryModel;
 class Tdata;
+
+// Rows a report reads in place where another part of the program holds them (a report run's compact rows).
+class ReportRowSource {
+  public:
+    virtual ~ReportRowSource() = default;
+    virtual int rowCount() const = 0;
+    virtual QVariant value(int row, int column) const = 0;
+};
 
 // A named table of rows a report reads: the master set repeated by the MasterData band, or a one-row set such
 // as the company header. Rows are read once, when the set is made.
@@ -20,6 +29,8 @@ class ReportDataSet {
   public:
     ReportDataSet() = default;
     ReportDataSet(const QString &name, const QStringList &columns, const QList<QVariantList> &rows = {});
+    // Rows read from `source` as they are asked for (copies of the set share it).
+    ReportDataSet(const QString &name, const QStringList &columns, std::shared_ptr<const ReportRowSource> source);
 
     // The rows left in an executed query.
     static ReportDataSet fromQuery(const QString &name, QSqlQuery &query);
@@ -32,7 +43,7 @@ class ReportDataSet {
 
     QString name() const { return m_name; }
     const QStringList &columns() const { return m_columns; }
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return m_source ? m_source->rowCount() : int(m_rows.size()); }
     // The column's index, matched without regard to case; -1 when there is none.
     int columnIndex(const QString &column) const;
     QVariant value(int row, int column) const;
@@ -50,6 +61,7 @@ class ReportDataSet {
     QStringList m_columns;
     QHash<QString, int> m_index;
     QList<QVariantList> m_rows;
+    std::shared_ptr<const ReportRowSource> m_source;
     std::optional<QSet<int>> m_summable;
     QHash<int, QString> m_masks; // by column
 };

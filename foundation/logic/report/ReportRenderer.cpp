@@ -7,7 +7,10 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
+#include <QTextOption>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -69,8 +72,10 @@ void paintReportPage(QPainter &painter, const ReportPage &page, double dotsPerMm
             paintFrame(painter, r, item.frame);
             painter.setFont(fontOf(item.font));
             const double pad = kTextPadding * dotsPerMm;
-            const int flags = int(item.alignment) | (item.wordWrap ? Qt::TextWordWrap : 0);
-            painter.drawText(r.adjusted(pad, 0, -pad, 0), flags, item.text);
+            // a word longer than the cell (a document number, an e-mail address) wraps too, never cut
+            QTextOption option(item.alignment);
+            option.setWrapMode(item.wordWrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
+            painter.drawText(r.adjusted(pad, 0, -pad, 0), item.text, option);
             break;
         }
         }
@@ -130,8 +135,21 @@ double reportTextHeight(const QString &text, const ReportFontSpec &font, double 
     // with the padding above and below that keeps the text off the cell's frame
     if (!wrap || (lines == 1 && m->horizontalAdvance(text) <= width))
         return lines * m->lineSpacing() / dotsPerMm + 2 * kTextPadding;
-    const QRectF needed = m->boundingRect(QRectF(0, 0, width, 1e9), Qt::TextWordWrap, text);
-    return needed.height() / dotsPerMm + 2 * kTextPadding;
+    // the lines as the painter breaks them: at word boundaries, inside a word only when it is wider than a line
+    QString laidOut = text;
+    laidOut.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(laidOut, fontOf(font), &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    int wrapped = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ++wrapped;
+    }
+    layout.endLayout();
+    return std::max(wrapped, 1) * m->lineSpacing() / dotsPerMm + 2 * kTextPadding;
 }
 
 QImage renderReportPage(const ReportDocument &document, int pageIndex, double dpi)

@@ -61,7 +61,8 @@ class TemplateParser {
         const QStringList lines = text.split(QLatin1Char('\n'));
         for (int i = 0; i < lines.size(); ++i) {
             m_line = i + 1;
-            const QString line = lines[i].trimmed();
+            m_raw = lines[i].endsWith(QLatin1Char('\r')) ? lines[i].chopped(1) : lines[i];
+            const QString line = m_raw.trimmed();
             if (line.isEmpty()) continue;
             if (line.startsWith(QLatin1Char('#')) || line.startsWith(QLatin1Char(';'))) {
                 m_comments << line; // kept with the next section, so a saved template keeps its notes
@@ -245,7 +246,10 @@ class TemplateParser {
             if (!r) return QStringLiteral("rect 应为四个非负数 (x, y, 宽, 高)");
             o.rect = QRectF((*r)[0], (*r)[1], (*r)[2], (*r)[3]);
         } else if (key == QLatin1String("text")) {
-            o.text = QString(value).replace(QLatin1String("\\n"), QLatin1String("\n"));
+            // a text keeps its blanks: only the one space the writer puts after "=" is not part of it
+            QString kept = m_raw.mid(m_raw.indexOf(QLatin1Char('=')) + 1);
+            if (kept.startsWith(QLatin1Char(' '))) kept.remove(0, 1);
+            o.text = kept.replace(QLatin1String("\\n"), QLatin1String("\n"));
             Result<std::vector<ReportTextPart>> parts = parseReportText(o.text);
             if (!parts) return parts.error().message;
             o.parts = std::move(parts).value();
@@ -345,6 +349,7 @@ class TemplateParser {
     ReportObject *m_object = nullptr;
     bool m_inPage = false;
     int m_line = 0;
+    QString m_raw;          // the line being read, as written (a text keeps its blanks)
     QStringList m_comments; // comment lines not yet given to a section
 };
 

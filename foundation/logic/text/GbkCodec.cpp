@@ -16,6 +16,12 @@ QByteArray encode(const QString &text)
     return encoder.encode(text);
 }
 
+QByteArray sortKey(const QString &text)
+{
+    const QByteArray bytes = encode(text);
+    return bytes.isEmpty() ? QByteArray("", 0) : bytes;
+}
+
 QString decode(const QByteArray &bytes)
 {
     QStringDecoder decoder("GBK");

@@ -18,4 +18,7 @@ bool available();
 // Compares two UTF-8 texts as their GBK bytes compare (the order of lists, roughly pinyin): negative, zero or
 // positive. Converts through a table made once, without building either text, so a sort stays cheap.
 int compareUtf8(const char *left, qsizetype leftLength, const char *right, qsizetype rightLength);
+// A text's GBK bytes as a sort key: their plain byte order is the order compareUtf8 gives, so an ordinary index
+// over the key serves the GBK order. Never null (an empty text gives an empty key).
+QByteArray sortKey(const QString &text);
 } // namespace gbk

@@ -75,6 +75,12 @@ QString formatMoney(double amount, const QString &mask)
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
 }
 
+QString formatMoneyText(const QString &amount, const QString &mask)
+{
+    const std::optional<Money> parsed = Money::parse(amount);
+    return parsed ? formatMoney(parsed->toDouble(), mask) : amount;
+}
+
 QString AmountToChineseCapitals(double amount)
 {
     if (amount == 0) return QStringLiteral("零");

@@ -139,9 +139,12 @@ void DesignSurface::rebuild()
     const double height = std::max(paper.height(), y + margins.bottom());
     auto *page = scene()->addRect(QRectF(0, 0, paper.width(), height), QPen(Qt::NoPen), QColor(250, 250, 250));
     page->setZValue(-10);
-    auto *marginFrame =
-        scene()->addRect(QRectF(margins.left(), margins.top(), width, height - margins.top() - margins.bottom()),
-                         QPen(QColor(170, 180, 200), 0, Qt::DashLine));
+    // the printable edge turns red while an object runs past it
+    const bool offPage = !m_document.objectsOffPage().isEmpty();
+    auto *marginFrame = scene()->addRect(
+        QRectF(margins.left(), margins.top(), width, height - margins.top() - margins.bottom()),
+        offPage ? QPen(QColor(220, 0, 0), 0.5, Qt::SolidLine) : QPen(QColor(170, 180, 200), 0, Qt::DashLine));
+    marginFrame->setData(0, QStringLiteral("printableEdge"));
     marginFrame->setZValue(-9);
     scene()->setSceneRect(QRectF(-10, -10, paper.width() + 20, height + 20));
     m_selection.erase(std::remove_if(m_selection.begin(), m_selection.end(),

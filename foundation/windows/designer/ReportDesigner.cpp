@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWindow>
 
 using reportdesign::AlignEdge;
 
@@ -62,7 +63,9 @@ ReportDesigner::ReportDesigner(std::unique_ptr<ReportDesignDocument> document, R
         QStringLiteral("把左边的字段拖到区域上即可打印该列; 拖动对象移动, 拖选中对象的右下角改大小, "
                        "拖区域的下边线改高度; 方向键微调, Delete 删除, Ctrl+Z 撤销"));
     connect(&m_document->undoStack(), &QUndoStack::cleanChanged, this, &ReportDesigner::updateTitle);
+    connect(m_document.get(), &ReportDesignDocument::changed, this, &ReportDesigner::warnOffPage);
     updateTitle();
+    warnOffPage();
     for (size_t b = 0; b < m_document->reportTemplate().bands.size(); ++b)
         if (m_document->reportTemplate().bands[b].kind == ReportBandKind::MasterData) m_surface->setCurrentBand(int(b));
     m_surface->setFocus();
@@ -223,6 +226,18 @@ void ReportDesigner::updateTitle()
     setWindowModified(m_document->isModified());
 }
 
+void ReportDesigner::warnOffPage()
+{
+    const QStringList off = m_document->objectsOffPage();
+    if (off.isEmpty()) {
+        if (statusBar()->currentMessage().startsWith(QStringLiteral("警告:"))) statusBar()->clearMessage();
+        return;
+    }
+    QString text = QStringLiteral("警告: ") + off.first();
+    if (off.size() > 1) text += QStringLiteral(" (共%1个对象超出页面)").arg(off.size());
+    statusBar()->showMessage(text);
+}
+
 bool ReportDesigner::save()
 {
     const Result<void> saved = m_document->save();
@@ -261,6 +276,9 @@ void ReportDesigner::preview()
     if (!prepared) return showError(prepared.error());
     auto *preview = new ReportPreview(report, std::move(prepared).value(), this);
     preview->setWindowModality(Qt::WindowModal);
+    // the designer's own window: kept above the designer, so a click on the designer never hides it
+    preview->winId();
+    preview->windowHandle()->setTransientParent(windowHandle());
     preview->show();
 }
 

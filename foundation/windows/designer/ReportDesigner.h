@@ -38,6 +38,8 @@ class ReportDesigner : public QMainWindow {
     void buildActions();
     void buildPanels();
     void updateTitle();
+    // A warning in the status bar while an object runs past the page's printable width.
+    void warnOffPage();
     void insertText(const QString &text);
     double fitWidthZoom() const;
 

@@ -5,11 +5,14 @@
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/popup_frm.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 const QString kSoftware = QStringLiteral("进销存软件");
@@ -91,7 +94,15 @@ void TDocumentEntryForm::SaveDocument()
     recomputeTotals();
     const std::optional<DocumentRecord> record = readRecord();
     if (!record) return;
+    // the wait box comes up from the click itself, so the button has had its release
+    std::unique_ptr<Tfrm_popup> wait;
+    if (!m_saveWaitText.isEmpty()) {
+        wait = std::make_unique<Tfrm_popup>(this);
+        wait->findChild<QLabel *>(QStringLiteral("Label1"))->setText(m_saveWaitText);
+        wait->popUp();
+    }
     const Result<QString> saved = m_actions.save(m_kind, *record, m_saveMode, signedInOperator());
+    wait.reset();
     if (!saved) return showError(saved.error());
     m_copied = false;
     m_openMode = OpenMode::Normal;
@@ -157,7 +168,7 @@ void TDocumentEntryForm::ApproveDocument()
                                         : m_kind.approveQuestion.toString();
     if (!m_kind.approvesWithoutQuestion && !prompts().question(QStringLiteral("单据审核"), approveQuestion)) return;
     const Result<ApprovalOutcome> done = m_actions.approve(m_kind, number, signedInOperator());
-    if (!done) return showError(done.error());
+    if (!done) return showRefusal(number, done.error());
     if (!m_kind.approvesSilently) prompts().information(promptTitle(), approvedMessage(m_kind, *done));
     showDocument(number);
     SetToolbarState(QLatin1Char('C'), 2, false);
@@ -177,13 +188,35 @@ void TDocumentEntryForm::ReverseDocument()
                                         : m_kind.reverseQuestion.toString();
     if (!prompts().question(QStringLiteral("单据反审"), reverseQuestion)) return;
     if (Result<void> done = m_actions.reverse(m_kind, number, signedInOperator()); !done)
-        return showError(done.error());
+        return showRefusal(number, done.error());
     prompts().information(promptTitle(), QStringLiteral("反审核成功!"));
     showDocument(number);
     setApproveShown(true);
     SetToolbarState(QLatin1Char('C'), 2, false);
     m_openMode = OpenMode::Normal;
     refreshNumbers();
+}
+
+void TDocumentEntryForm::showRefusal(const QString &number, const AppError &error)
+{
+    showError(error);
+    if (error.kind != ErrorKind::Refused && error.kind != ErrorKind::NotFound) return;
+    // another program may have approved, reversed or deleted the document: show what is stored now
+    refreshNumbers();
+    if (!showDocument(number)) {
+        m_numberLabel->clear();
+        m_grid->clearLines();
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        return;
+    }
+    const bool approved = m_stateBox->text() == QStringLiteral("已审核");
+    setApproveShown(!approved);
+    if (approved) {
+        SetToolbarState(QLatin1Char('C'), 2, false);
+        button(QStringLiteral("TBO88C"))->setEnabled(true);
+    } else {
+        SetToolbarState(QLatin1Char('T'), 1, true);
+    }
 }
 
 void TDocumentEntryForm::refreshNumbers()

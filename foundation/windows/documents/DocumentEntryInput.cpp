@@ -95,25 +95,6 @@ void TDocumentEntryForm::onUnitTyped(int row, int digit)
     recomputeTotals();
 }
 
-void TDocumentEntryForm::onPartyEntered()
-{
-    if (!m_services.findParty) return;
-    const Result<std::optional<GridParty>> found = m_services.findParty(m_partyName->text().trimmed());
-    if (!found) return showError(found.error());
-    if (!*found) return pickParty();
-    m_partyCode->setText((*found)->code);
-    m_partyName->setText((*found)->name);
-}
-
-void TDocumentEntryForm::pickParty()
-{
-    if (!isEditing() || !m_services.pickParty) return;
-    if (const std::optional<GridParty> chosen = m_services.pickParty(this)) {
-        m_partyCode->setText(chosen->code);
-        m_partyName->setText(chosen->name);
-    }
-}
-
 void TDocumentEntryForm::onBarcode()
 {
     const QString text = m_barcodeBox->text().trimmed();

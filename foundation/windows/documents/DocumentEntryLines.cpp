@@ -72,7 +72,7 @@ void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
         total += l.amount;
     }
     m_lineProducts.clear();
-    m_totalBox->setText(total.toString());
+    m_totalBox->setText(formatMoney(total.toDouble(), m_priceMask)); // money in the set's mask
     if (m_recomputeShownAmounts) recomputeTotals();
 }
 
@@ -163,7 +163,7 @@ void TDocumentEntryForm::recomputeTotals()
         m_grid->setCell(r, G::Amount, amount);
         total += Money::parse(amount).value_or(Money());
     }
-    m_totalBox->setText(total.toString());
+    m_totalBox->setText(formatMoney(total.toDouble(), m_priceMask)); // money in the set's mask
     m_quantityBox->setText(QStringLiteral("0"));
 }
 

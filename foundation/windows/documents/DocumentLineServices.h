@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Result.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,11 @@ struct GridParty {
     QString code;
     QString name;
 };
+// A row of the party list under the party box: the party and what its columns show.
+struct PartyListRow {
+    GridParty party;
+    QStringList shown;
+};
 
 // What an entry window needs from the floors above the foundation: product and party look-ups and pickers,
 // and the unit rule. The window of a kind fills these in.
@@ -36,8 +42,10 @@ struct DocumentLineServices {
     // The price per unit `unit` of a product whose price per smallest unit is `basePrice`; refused (with the
     // words to show) when the product does not define the unit or its factor is 0.
     std::function<Result<double>(const QString &productCode, const QString &unit, double basePrice)> unitPrice;
-    // The party whose code or name matches `text` exactly once; nullopt when none or several.
-    std::function<Result<std::optional<GridParty>>(const QString &text)> findParty;
-    // The party picker; nullopt when closed without a choice.
-    std::function<std::optional<GridParty>(QWidget *parent)> pickParty;
+    // The parties whose code or name contains `text`: the list under the party box while typing and on Enter.
+    std::function<Result<QList<PartyListRow>>(const QString &text)> searchParties;
+    QStringList partyListTitles; // the list's column titles
+    QString partyNotFound;       // said when Enter finds no party ("" shows the empty list instead)
+    // The party picker, opened on `search` (the typed text); nullopt when closed without a choice.
+    std::function<std::optional<GridParty>(QWidget *parent, const QString &search)> pickParty;
 };

@@ -92,6 +92,7 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     layout->addLayout(rowBar);
     buildUnitKeys();
     buildSearchPanel();
+    buildPartyList();
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn2")), &QPushButton::clicked, this,
             [this] { showSearchPanel(QString()); });
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn4")), &QPushButton::clicked, this,

@@ -180,6 +180,7 @@ class TDocumentEntryForm : public QDialog {
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
     bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
+    QString m_saveWaitText; // a wait box with this text stands while 保存 works (none when empty)
 
   private:
     void buildToolbar();
@@ -190,10 +191,18 @@ class TDocumentEntryForm : public QDialog {
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
     void leaveEditing();
+    // An approval or reversal refused (changed meanwhile by another program): the error, then the stored state.
+    void showRefusal(const QString &number, const AppError &error);
     void onCodeEntered(int row, const QString &text);
     void onUnitTyped(int row, int digit);
     void onPartyEntered();
     void pickParty();
+    // Panel2: the parties matching the typed text, under the party box.
+    void buildPartyList();
+    void listParties(const QString &text);
+    void showPartyList(const QList<PartyListRow> &rows);
+    void takeListedParty();
+    void takeParty(const GridParty &party);
     void pickProducts();
     void buildSearchPanel();
     void showSearchPanel(const QString &text);
@@ -219,6 +228,9 @@ class TDocumentEntryForm : public QDialog {
     QFrame *m_searchPanel = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QTableWidget *m_searchList = nullptr;
+    QFrame *m_partyPanel = nullptr;
+    QTableWidget *m_partyList = nullptr;
+    QList<GridParty> m_partyRows;
     QStringList m_pickList; // codes of the products picked in the list, in picking order
     QStringList m_numbers;  // the unapproved documents, in paging order
     int m_position = -1;

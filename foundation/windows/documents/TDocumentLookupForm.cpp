@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
@@ -130,10 +131,18 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     m_lines = new DataGrid(split);
     m_lines->setObjectName(QStringLiteral("DBGrid2"));
     m_headModel = new SqlListModel(this);
-    m_headModel->setMoneyColumns({QStringLiteral("金额合计")});
+    // amounts and prices in the set's decimal mask, whichever of them a kind's lists hold
+    const QString mask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    m_headModel->setMoneyColumns({QStringLiteral("金额合计"), QStringLiteral("盘点金额"),
+                                  kind.columns.rounding.toString(), QStringLiteral("预发生款")},
+                                 mask);
     m_headModel->setFlagColumns({QStringLiteral("审核标志")});
     m_lineModel = new SqlListModel(this);
-    m_lineModel->setMoneyColumns({QStringLiteral("金额"), QStringLiteral("进价"), QStringLiteral("件进价")});
+    m_lineModel->setMoneyColumns({QStringLiteral("金额"), QStringLiteral("进价"), QStringLiteral("件进价"),
+                                  QStringLiteral("售价"), QStringLiteral("件售价"), QStringLiteral("原售价"),
+                                  QStringLiteral("原进价"), QStringLiteral("成本价"), QStringLiteral("帐面金额"),
+                                  QStringLiteral("盘存金额")},
+                                 mask);
     m_heads->setModel(m_headModel);
     m_heads->view()->setItemDelegate(new ApprovedRowDelegate(m_heads->view()));
     m_lines->setModel(m_lineModel);
@@ -249,7 +258,7 @@ void TDocumentLookupForm::showCurrent()
     }
     const SqlStatement lines = m_actions.linesStatement(m_kind, number);
     if (Result<void> loaded = m_lineModel->load(m_data, lines.sql, lines.values); !loaded) showError(loaded.error());
-    shapeColumns(m_lines, m_lineModel, m_texts.hiddenLineColumns);
+    shapeColumns(m_lines, m_lineModel, m_texts.hiddenLineColumns, m_texts.lineTitles);
     const bool approved = currentApproved();
     m_approveButton->setText(approved ? QStringLiteral("反审核") : QStringLiteral("审核"));
     m_editButton->setEnabled(!approved);

@@ -31,6 +31,7 @@ struct LookupTexts {
     QStringList hiddenHeadColumns;        // header list columns kept out of sight (still read by the window)
     QStringList hiddenLineColumns;        // the same for the lines list
     QHash<QString, QString> headTitles; // a shown header column's title where it is not its field ("摘要" → "订单性质")
+    QHash<QString, QString> lineTitles; // the same for the lines ("进率" → "折扣")
 };
 
 // The lookup window every document kind follows: headers of a date range under text filters and a sort column

@@ -212,7 +212,9 @@ CREATE TABLE IF NOT EXISTS 商品 (
     生产日期 TEXT NOT NULL DEFAULT '1899-12-30',
     积分 REAL NOT NULL DEFAULT 0,
     类别 TEXT NOT NULL DEFAULT '',
-    ID INTEGER NOT NULL DEFAULT 0
+    ID INTEGER NOT NULL DEFAULT 0,
+    -- the GBK bytes of 品名, whose plain byte order is the GBK order; empty (NULL) until the program writes it
+    品名键 BLOB
 );
 CREATE UNIQUE INDEX IF NOT EXISTS ux_商品_编码 ON 商品 (编码);
 CREATE INDEX IF NOT EXISTS ix_商品_品名 ON 商品 (品名);
@@ -220,8 +222,8 @@ CREATE INDEX IF NOT EXISTS ix_商品_条码 ON 商品 (条码);
 CREATE INDEX IF NOT EXISTS ix_商品_备注 ON 商品 (备注);
 CREATE INDEX IF NOT EXISTS ix_商品_类别 ON 商品 (类别);
 -- the product lists' GBK name order (the whole list and one category), read from the index, not sorted per run
-CREATE INDEX IF NOT EXISTS ix_商品_品名_GBK ON 商品 (品名 COLLATE GBK);
-CREATE INDEX IF NOT EXISTS ix_商品_类别_品名_GBK ON 商品 (类别, 品名 COLLATE GBK);
+CREATE INDEX IF NOT EXISTS ix_商品_品名键 ON 商品 (品名键);
+CREATE INDEX IF NOT EXISTS ix_商品_类别_品名键 ON 商品 (类别, 品名键);
 
 -- Customers (电话一 holds address and phone, 所处街区 the opening receivable)
 CREATE TABLE IF NOT EXISTS 客户 (

@@ -9,6 +9,9 @@
 #include <QFileInfo>
 #include <QUndoCommand>
 
+#include <algorithm>
+#include <numeric>
+
 // One step of the designer: the template before and after it.
 class ReportTemplateChange : public QUndoCommand {
   public:
@@ -69,6 +72,34 @@ QStringList ReportDesignDocument::problems() const
     const Result<ReportTemplate> reread = parseReportTemplate(writeReportTemplate(m_template), m_template.sourceName);
     if (!reread) faults << reread.error().message;
     return faults;
+}
+
+double ReportDesignDocument::printableWidth() const
+{
+    const ReportPageSettings &page = m_template.page;
+    return page.orientedSize().width() - page.margins.left() - page.margins.right();
+}
+
+QStringList ReportDesignDocument::objectsOffPage() const
+{
+    constexpr double kSlack = 0.05; // mm: rounding of the stored numbers
+    const double width = printableWidth();
+    QStringList found;
+    for (const ReportBand &band : m_template.bands) {
+        for (const ReportObject &o : band.objects) {
+            double right = o.rect.right();
+            if (o.kind == ReportObject::Kind::Fields && !o.widths.isEmpty())
+                right = std::max(right, o.rect.left() + std::accumulate(o.widths.begin(), o.widths.end(), 0.0));
+            if (right <= width + kSlack && o.rect.left() >= -kSlack) continue;
+            const QString what = o.kind == ReportObject::Kind::Memo     ? QStringLiteral("文本\"%1\"").arg(o.text)
+                                 : o.kind == ReportObject::Kind::Fields ? QStringLiteral("字段块")
+                                 : o.kind == ReportObject::Kind::Line   ? QStringLiteral("线条")
+                                                                        : QStringLiteral("方框");
+            found << QStringLiteral("%1超出页面可打印宽度: 右边到 %2 mm, 页面只有 %3 mm")
+                         .arg(what, QString::number(right, 'f', 1), QString::number(width, 'f', 1));
+        }
+    }
+    return found;
 }
 
 QByteArray ReportDesignDocument::fileBytes() const

@@ -27,6 +27,10 @@ class ReportDesignDocument : public QObject {
     void change(const QString &text, const std::function<void(ReportTemplate &)> &edit, int mergeKey = 0);
     // Memo texts and group conditions that do not parse (see reportdesign::expressionProblems).
     QStringList problems() const;
+    // The page's printable width (mm, between the side margins) and the objects that run past it or start left
+    // of it, each named in words with its right edge; the printer would cut them.
+    double printableWidth() const;
+    QStringList objectsOffPage() const;
 
     // The file's text: the bytes read when nothing changed, else the writer's text of the template.
     QByteArray fileBytes() const;

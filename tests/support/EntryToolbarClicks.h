@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tests/support/UserInput.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <map>
+
+class QTableWidget;
+class QWidget;
+class ScriptedPrompts;
+class TDocumentEntryForm;
+class TestDatabase;
+
+// What the toolbar run needs from one entry window.
+struct EntryClickCase {
+    // After 新增: the party and one line, ready to save (a stocktake chooses its location first).
+    std::function<void(TDocumentEntryForm &)> fill;
+    // What 新增 shows first, where the window asks for something before lines ("请先选择您要盘点的仓库!").
+    QString newPrompt;
+    // The window's own buttons beside the shared ones, each clicked and checked by its function.
+    std::map<QString, std::function<void(TDocumentEntryForm &, QWidget *button)>> ownButtons;
+    // A reversal closes the window (the stocktake sheet).
+    bool reversalCloses = false;
+};
+
+// Clicks every button of the window's toolbar with userClick, in the order a day's work uses them, and checks
+// that each click did its work: 新增 starts editing, 增行/删行 add and clear a line, 保存 stores the document,
+// 修改/放弃 start and end a change, the paging buttons move between two stored documents, 审核 and 反审 switch the
+// stored flag, 删除 removes it, 查询 and 打印 open their windows, 功能 its menu and 关闭 closes the window.
+// A button on the toolbar that none of these nor `ownButtons` names fails the run.
+void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, ScriptedPrompts &prompts,
+                            const EntryClickCase &c);
+
+// The titles of a lookup's list (DBGrid1 the heads, DBGrid2 the lines) that the user sees, in order.
+QStringList shownColumnTitles(QWidget &window, const char *gridName);
+
+// 新增 by mouse, then `typed` into the party box: the list under it shows `rows` parties (a picture of it is kept
+// as `picture`); Enter goes into the list, Down and Enter take its second row, the list hides and the focus moves to
+// the first line. Returns the list, for the caller's own checks of its columns.
+QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &typed, int rows, const QString &picture);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+class QWidget;
+
+// Pictures to look at, off by default: with STORELEDGER_PICTURES naming a folder, each is kept there as
+// <name>.png; without it nothing is drawn or written.
+bool picturesWanted();
+void keepPicture(QWidget *widget, const QString &name);
+void keepPicture(const QImage &image, const QString &name);
