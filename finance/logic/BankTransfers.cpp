@@ -40,6 +40,8 @@ Result<CheckedTransfer> checkTransfer(const TransferInput &in)
 
 Result<QString> saveNewTransfer(const Tdata &data, const ActingOperator &by, const CheckedTransfer &t)
 {
+    if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
+        return allowed.error();
     TransactionScope tx(data);
     const QString number = MakeDocumentNumber(data, transferKind().prefix.toString());
     if (Result<void> logged = logAction(data, by, transferKind().logNew, number); !logged) return logged.error();
@@ -57,6 +59,8 @@ Result<QString> saveNewTransfer(const Tdata &data, const ActingOperator &by, con
 Result<void> saveTransferEdit(const Tdata &data, const ActingOperator &by, const QString &number,
                               const CheckedTransfer &t)
 {
+    if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
+        return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, transferKind().logEdit, number); !logged) return logged;
     Result<QSqlQuery> done =
@@ -71,6 +75,8 @@ Result<void> saveTransferEdit(const Tdata &data, const ActingOperator &by, const
 
 Result<void> deleteTransfer(const Tdata &data, const ActingOperator &by, const QString &number)
 {
+    if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
+        return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, transferKind().logDelete, number); !logged) return logged;
     Result<QSqlQuery> done = data.run(QStringLiteral("delete from 存取款表 where 单据=? and 审核状态=0"), {number});

@@ -39,7 +39,8 @@ struct TransferRecord {
 // an account or the handler missing, the amount missing or not above 0.
 Result<CheckedTransfer> checkTransfer(const TransferInput &input);
 
-// Each action is one transaction with its log row; on failure nothing of it stays.
+// Each action is one transaction with its log row; on failure nothing of it stays. Saving, changing and
+// deleting need the register's right (银行存取款管理), approving 审核单据.
 // Saves a new transfer with its two provisional journal rows; no balance moves. Returns the number.
 Result<QString> saveNewTransfer(const Tdata &data, const ActingOperator &by, const CheckedTransfer &transfer);
 // Changes an unapproved transfer and rewrites its provisional rows.

@@ -115,6 +115,7 @@ Result<bool> debtHasSettlements(const Tdata &data, const SettlementSideInfo &s, 
 Result<QString> saveDebtEntry(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                               const DebtEntryInput &in)
 {
+    if (Result<void> allowed = requireRight(data, by, s.debtRight.toString()); !allowed) return allowed.error();
     TransactionScope tx(data);
     bool settled = false;
     if (!in.isNew) {
@@ -133,6 +134,7 @@ Result<QString> saveDebtEntry(const Tdata &data, const SettlementSideInfo &s, co
 Result<void> deleteDebtRow(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                            const QString &document, const QString &code, const QString &party)
 {
+    if (Result<void> allowed = requireRight(data, by, s.debtRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
     Result<bool> settled = debtHasSettlements(data, s, document);
     if (!settled) return settled.error();

@@ -25,7 +25,8 @@ struct DebtEntryInput {
 // amount − waived − settled in the general number format, or nothing when a box is no number.
 std::optional<QString> outstandingText(const QString &amount, const QString &waived, const QString &settled);
 
-// Saves a row entered by hand, or a change of one, in one transaction with its log row. The checks in order:
+// Saves a row entered by hand, or a change of one, in one transaction with its log row, for an operator holding
+// the side's debtRight. The checks in order:
 // waived not below the amount; (a change) no receipt or payment names its document; the dates; a party; an
 // amount above 0. A change acts on the row by its code and only while it is open (outstanding not 0); a row
 // that came from a document keeps its stored amount. Returns the row's code.
@@ -34,7 +35,7 @@ Result<QString> saveDebtEntry(const Tdata &data, const SettlementSideInfo &side,
 // True when a receipt or payment names the document.
 Result<bool> debtHasSettlements(const Tdata &data, const SettlementSideInfo &side, const QString &document);
 // Deletes the register's row (its document, code and party) in one transaction with its log row, only while it
-// is open and no receipt or payment names its document.
+// is open and no receipt or payment names its document; the operator needs the side's debtRight.
 Result<void> deleteDebtRow(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                            const QString &document, const QString &code, const QString &party);
 

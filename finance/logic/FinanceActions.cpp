@@ -33,14 +33,6 @@ Result<void> logAction(const Tdata &data, const ActingOperator &by, QStringView 
                              QStringLiteral("重要"));
 }
 
-Result<void> requireRight(const Tdata &data, const ActingOperator &by, const QString &right)
-{
-    Result<bool> allowed = by.hasRight(data, right);
-    if (!allowed) return allowed.error();
-    if (*allowed) return {};
-    return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
-}
-
 Result<void> switchApproval(const Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to)
 {
     const QString table = quoteIdentifier(kind.table.toString());

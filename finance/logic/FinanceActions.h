@@ -22,8 +22,6 @@ Result<void> approveFinanceRecord(const Tdata &data, const FinanceKindInfo &kind
 
 // The log row of an action: the text followed by the number, nature "重要".
 Result<void> logAction(const Tdata &data, const ActingOperator &by, QStringView text, const QString &number);
-// The refusal when the operator lacks a right (checked again here, whatever the window did).
-Result<void> requireRight(const Tdata &data, const ActingOperator &by, const QString &right);
 // Sets 审核状态 from `from` to `to` where it still holds; when no row changed, says why: no such voucher
 // ("当前无记录可审核" for an approval), or another window or program got there first.
 Result<void> switchApproval(const Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to);

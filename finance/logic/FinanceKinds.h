@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/logic/CashEvents.h"
+#include "foundation/logic/settings/ComboLists.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -29,8 +30,8 @@ struct FinanceKindInfo {
     QStringView entryCaption;
     // entry labels: date, amount, item, method, account
     QStringView dateLabel, amountLabel, itemLabel, methodLabel, accountLabel;
-    int itemListKind; // FillComboByKind kind of the item list (-1: none)
-    int itemPage;     // page of the base-lists window for "增加项目>>" (-1: none)
+    MoneyList itemList; // the items a voucher is named after; for transfers the accounts the register filters
+    int itemPage;       // page of the base-lists window for "增加项目>>" (-1: none)
 
     CashEvent approveEvent; // its side: 借方 for income, 贷方 for expenses
     CashEvent reverseEvent;

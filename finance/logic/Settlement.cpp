@@ -125,6 +125,7 @@ Result<void> checkCardBalance(const QString &balanceText, Money amount)
 Result<SettlementOutcome> applySettlement(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                                           SettlementInput in)
 {
+    if (Result<void> allowed = requireRight(data, by, s.settleRight.toString()); !allowed) return allowed.error();
     const bool byCard = s.side == SettlementSide::Receipt && in.byCard;
     // the card path approves the receipt: without the right nothing is written, the card is not debited
     if (byCard)

@@ -23,8 +23,8 @@ struct SettlementOutcome {
 // Settles the chosen open row in ONE transaction: the checks, the plan from the party's rows as they stand,
 // the open rows, the offset row or the receipt or payment with its log row, and, on the member-card path,
 // the card debited with the points of the part paid and the new receipt approved by its number (a negative row
-// is paid back onto the card alone: no account moves). The card path needs the right "审核单据" before
-// anything. Any failure leaves nothing.
+// is paid back onto the card alone: no account moves). The operator needs the side's settleRight, and on the
+// card path also "审核单据", before anything. Any failure leaves nothing.
 Result<SettlementOutcome> applySettlement(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                                           SettlementInput input);
 

@@ -165,6 +165,7 @@ Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &
 Result<void> deleteSettlement(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                               const QString &number)
 {
+    if (Result<void> allowed = requireRight(data, by, s.settleRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
     if (Result<void> allowed = checkSettlementDelete(data, s, number); !allowed) return allowed;
     Result<SettlementRow> row = readSettlementRow(data, s, number.trimmed());

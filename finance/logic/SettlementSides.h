@@ -38,6 +38,7 @@ struct SettlementSideInfo {
     // approval and delete postings by the sign of the amount
     CashEvent approved, approvedNegative, deleted, deletedNegative;
     QStringView settleRight; // 销售收款管理 / 采购付款管理
+    QStringView debtRight;   // 销售应收款管理 / 采购应付款管理
     // log texts, each followed by a number
     QStringView logNew, logApprove, logDelete, logDebtNew, logDebtEdit, logDebtDelete;
     // messages

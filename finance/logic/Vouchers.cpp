@@ -53,6 +53,7 @@ Result<CheckedVoucher> checkVoucher(const VoucherInput &in)
 Result<QString> saveNewVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                const CheckedVoucher &voucher)
 {
+    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed.error();
     TransactionScope tx(data);
     const QString number = MakeDocumentNumber(data, kind.prefix.toString());
     if (Result<void> logged = logAction(data, by, kind.logNew, number); !logged) return logged.error();
@@ -70,6 +71,7 @@ Result<QString> saveNewVoucher(const Tdata &data, const FinanceKindInfo &kind, c
 Result<void> saveVoucherEdit(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                              const QString &number, const CheckedVoucher &voucher)
 {
+    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, kind.logEdit, number); !logged) return logged;
     QStringList sets;
@@ -88,6 +90,7 @@ Result<void> saveVoucherEdit(const Tdata &data, const FinanceKindInfo &kind, con
 Result<void> deleteVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                            const QString &number)
 {
+    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, kind.logDelete, number); !logged) return logged;
     Result<QSqlQuery> done = data.run(

@@ -44,7 +44,8 @@ struct VoucherRecord {
 // "请输入金额,且金额不能小于或等于零!".
 Result<CheckedVoucher> checkVoucher(const VoucherInput &input);
 
-// Each action below is one transaction with its log row; on failure nothing of it stays.
+// Each action below is one transaction with its log row; on failure nothing of it stays. Saving, changing and
+// deleting need the kind's register right, approving 审核单据 and reversing 反审单据.
 // Saves a new unapproved voucher and returns its number; nothing is posted.
 Result<QString> saveNewVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                const CheckedVoucher &voucher);

@@ -92,7 +92,7 @@ QWidget *FinanceRegisterForm::buildFilters()
     m_remark->setObjectName(QStringLiteral("Edit1"));
     m_choiceLabel->setObjectName(QStringLiteral("Label3"));
     const bool transfer = m_kind.itemColumn.isEmpty();
-    fillPickList(m_data, m_choice, transfer ? 1 : m_kind.itemListKind, true);
+    fillPickList(m_data, m_choice, m_kind.itemList, true);
     m_choice->setCurrentIndex(m_choice->count() - 1); // "全部"
     m_state->addItems({QStringLiteral("全部"), QStringLiteral("未审核"), QStringLiteral("已审核")});
     m_choiceLabel->setText(transfer ? QStringLiteral("转出帐户") : m_kind.itemLabel.toString().chopped(1));

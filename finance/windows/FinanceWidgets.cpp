@@ -68,10 +68,10 @@ void exportList(Tdata &data, DataGrid *grid, const QString &defaultName)
     if (gridHasRowsToExport(grid)) ExportGridToExcel(data, defaultName, grid);
 }
 
-void fillPickList(Tdata &data, QComboBox *box, int listKind, bool withAll)
+void fillPickList(Tdata &data, QComboBox *box, MoneyList list, bool withAll)
 {
     const QSignalBlocker quiet(box);
-    if (Result<void> filled = FillComboByKind(data, listKind, box); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(data, list, box); !filled) showError(filled.error());
     if (withAll) box->addItem(QStringLiteral("全部"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/logic/settings/ComboLists.h"
+
 #include <QString>
 
 class DataGrid;
@@ -23,7 +25,7 @@ void printList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString
 // "当前无数据可导出!" when empty, else the grid's Excel export.
 void exportList(Tdata &data, DataGrid *grid, const QString &defaultName);
 // Fills a pick list from a small list (FillComboByKind) and, when asked, appends "全部".
-void fillPickList(Tdata &data, QComboBox *box, int listKind, bool withAll);
+void fillPickList(Tdata &data, QComboBox *box, MoneyList list, bool withAll);
 // Opens the base-lists window on a page after the right "银行账户信息增加".
 bool openBaseLists(QWidget *parent, Tdata &data, int page);
 

@@ -73,8 +73,8 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
                                 : QStringLiteral("双击进行收银，右击鼠标可查看付款商品明细..."));
     m_method->setObjectName(QStringLiteral("edit10"));
     m_account->setObjectName(QStringLiteral("edit1"));
-    fillPickList(m_data, m_account, 1, false);
-    fillPickList(m_data, m_method, 4, false);
+    fillPickList(m_data, m_account, MoneyList::BankAccounts, false);
+    fillPickList(m_data, m_method, MoneyList::AccountSubjects, false);
     // the receipt window starts on the first item of each list, the payment window on none
     m_account->setCurrentIndex(receipts ? 0 : -1);
     m_method->setCurrentIndex(receipts ? 0 : -1);

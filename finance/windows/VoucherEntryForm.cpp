@@ -98,10 +98,10 @@ QList<QComboBox *> VoucherEntryForm::lists() const
 void VoucherEntryForm::fillLists()
 {
     m_filling = true;
-    fillPickList(m_data, m_item, m_kind.itemListKind, false);
-    fillPickList(m_data, m_account, 1, false);
-    fillPickList(m_data, m_handler, 0, false);
-    fillPickList(m_data, m_method, 4, false);
+    fillPickList(m_data, m_item, m_kind.itemList, false);
+    fillPickList(m_data, m_account, MoneyList::BankAccounts, false);
+    fillPickList(m_data, m_handler, MoneyList::Handlers, false);
+    fillPickList(m_data, m_method, MoneyList::AccountSubjects, false);
     for (QComboBox *list : lists())
         list->setCurrentIndex(-1);
     m_filling = false;

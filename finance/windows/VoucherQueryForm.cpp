@@ -54,7 +54,7 @@ VoucherQueryForm::VoucherQueryForm(Tdata &data, const FinanceKindInfo &kind, QWi
     for (QToolButton *b : {close, refresh, m_print, m_export})
         bar->addWidget(b);
     m_item->setObjectName(QStringLiteral("ComboBox1"));
-    fillPickList(m_data, m_item, kind.itemListKind, true);
+    fillPickList(m_data, m_item, kind.itemList, true);
     m_item->setCurrentIndex(-1); // nothing chosen: every item
     m_detail->setObjectName(QStringLiteral("RadioButton1"));
     m_summary->setObjectName(QStringLiteral("RadioButton2"));

@@ -70,9 +70,9 @@ Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent
 void Tfrm_bank_add::fillLists()
 {
     m_filling = true;
-    fillPickList(m_data, m_from, 1, false);
-    fillPickList(m_data, m_to, 1, false);
-    fillPickList(m_data, m_handler, 0, false);
+    fillPickList(m_data, m_from, MoneyList::BankAccounts, false);
+    fillPickList(m_data, m_to, MoneyList::BankAccounts, false);
+    fillPickList(m_data, m_handler, MoneyList::Handlers, false);
     for (QComboBox *list : {m_from, m_to, m_handler})
         list->setCurrentIndex(-1);
     m_filling = false;

@@ -67,7 +67,7 @@ Tfrm_bank_xjl::Tfrm_bank_xjl(Tdata &data, QWidget *parent)
     for (QToolButton *b : {close, refresh, m_print, m_export})
         bar->addWidget(b);
     m_account->setObjectName(QStringLiteral("ComboBox1"));
-    fillPickList(m_data, m_account, 1, true);
+    fillPickList(m_data, m_account, MoneyList::BankAccounts, true);
     m_account->setCurrentIndex(0); // the first account by name, or "全部" when there is none
     m_detail->setObjectName(QStringLiteral("RadioButton1"));
     m_summary->setObjectName(QStringLiteral("RadioButton2"));

@@ -17,7 +17,7 @@ AccountDefaultsPage::AccountDefaultsPage(Tdata &data, const QString &accountSetF
     : QWidget(parent), m_settings(accountSetFolder), m_decimals(new QSpinBox), m_discount(new QLineEdit),
       m_noDiscount(new QCheckBox(QStringLiteral("不打折"))), m_apply(new QPushButton(QStringLiteral("应用")))
 {
-    const QStringList locations = addComboItems(data, 0).valueOr({});
+    const QStringList locations = addComboItems(data, AddedList::Locations).valueOr({});
     const AccountDefaultValues stored = readAccountDefaults(m_settings);
     auto *form = new QFormLayout;
     const QStringList &keys = accountLocationKeys();

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QAbstractButton>
@@ -100,8 +101,8 @@ void BaseListPage::saveEntry()
     const BaseListInfo &info = baseList(m_kind);
     if (boxText(info.nameTitle).trimmed().isEmpty()) return;
     const BaseListRow row{boxText(info.codeColumn), boxText(info.nameTitle), boxText(kAmount)};
-    const Result<void> done = m_mode == Mode::Changing ? changeBaseRow(m_data, m_kind, row)
-                              : m_mode == Mode::Adding ? addBaseRow(m_data, m_kind, row)
+    const Result<void> done = m_mode == Mode::Changing ? changeBaseRow(m_data, signedInOperator(), m_kind, row)
+                              : m_mode == Mode::Adding ? addBaseRow(m_data, signedInOperator(), m_kind, row)
                                                        : Result<void>();
     if (!done) return showError(done.error());
     closeEntry();
@@ -128,8 +129,9 @@ void BaseListPage::deleteEntry()
     const BaseListInfo &info = baseList(m_kind);
     if (!prompts().questionDefaultNo(QStringLiteral("删除提示"), info.deleteQuestion)) return;
     const int row = currentRow() < 0 ? 0 : currentRow();
-    const Result<void> done = deleteBaseRow(m_data, m_kind, m_list->valueAt(row, info.codeColumn).toString().trimmed(),
-                                            m_list->valueAt(row, info.nameTitle).toString().trimmed());
+    const Result<void> done =
+        deleteBaseRow(m_data, signedInOperator(), m_kind, m_list->valueAt(row, info.codeColumn).toString().trimmed(),
+                      m_list->valueAt(row, info.nameTitle).toString().trimmed());
     if (!done) return showError(done.error());
     reload();
 }

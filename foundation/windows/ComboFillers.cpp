@@ -1,7 +1,5 @@
 #include "foundation/windows/ComboFillers.h"
 
-#include "foundation/logic/settings/ComboLists.h"
-
 #include <QComboBox>
 
 namespace {
@@ -17,14 +15,14 @@ Result<void> addItems(const Result<QStringList> &items, QComboBox *combo, bool c
 
 } // namespace
 
-Result<void> FillComboByKind(const Tdata &data, int kind, QComboBox *combo)
+Result<void> FillComboByKind(const Tdata &data, MoneyList list, QComboBox *combo)
 {
-    return addItems(fillComboItems(data, kind), combo, true);
+    return addItems(fillComboItems(data, list), combo, true);
 }
 
-Result<void> AddComboItemsByKind(const Tdata &data, int kind, QComboBox *combo)
+Result<void> AddComboItemsByKind(const Tdata &data, AddedList list, QComboBox *combo)
 {
-    return addItems(addComboItems(data, kind), combo, false);
+    return addItems(addComboItems(data, list), combo, false);
 }
 
 Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo)

@@ -1,17 +1,18 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/settings/ComboLists.h"
 
 class QComboBox;
 class Tdata;
 
-// Selection boxes filled from the small lists (the kinds as in ComboLists.h). Each fails with the
-// statement's error and leaves the box as it was.
+// Selection boxes filled from the small lists of ComboLists.h. Each fails with the statement's error and
+// leaves the box as it was.
 
-// Clears the box, then adds list `kind` (0 handlers, 1 accounts, 2 income items, 3 expense items, 4 subjects).
-Result<void> FillComboByKind(const Tdata &data, int kind, QComboBox *combo);
-// Adds list `kind` (0 and 3 locations, 1 salesmen, 2 subjects) after the box's items.
-Result<void> AddComboItemsByKind(const Tdata &data, int kind, QComboBox *combo);
+// Clears the box, then adds the list.
+Result<void> FillComboByKind(const Tdata &data, MoneyList list, QComboBox *combo);
+// Adds the list after the box's items.
+Result<void> AddComboItemsByKind(const Tdata &data, AddedList list, QComboBox *combo);
 // Adds the sales sites and then "所有站点" after the box's items.
 Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo);
 // Shows a stored `text` in a box of listed items: the item with that text, added to the list first when the

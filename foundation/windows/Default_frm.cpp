@@ -2,6 +2,7 @@
 
 #include "foundation/logic/settings/ComboLists.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QCheckBox>
@@ -41,8 +42,8 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
 {
     setObjectName(QStringLiteral("frm_Default"));
     setWindowTitle(QStringLiteral("默认资料设置"));
-    const QStringList locations = addComboItems(data, 0).valueOr({});
-    const QStringList accounts = fillComboItems(data, 1).valueOr({});
+    const QStringList locations = addComboItems(data, AddedList::Locations).valueOr({});
+    const QStringList accounts = fillComboItems(data, MoneyList::BankAccounts).valueOr({});
     m_posLocation = makeBox(QStringLiteral("ComboBox1"), locations, false);
     m_posAccount = makeBox(QStringLiteral("ComboBox2"), accounts, false);
     m_saleLocation = makeBox(QStringLiteral("ComboBox3"), locations, true);
@@ -105,7 +106,8 @@ void Tfrm_Default::saveClick()
     const TModuleDefaults values{m_saleLocation->currentText(),     m_saleAccount->currentText(),
                                  m_purchaseLocation->currentText(), m_posLocation->currentText(),
                                  m_posAccount->currentText(),       m_printReceipt->isChecked()};
-    if (Result<void> done = saveModuleDefaults(m_data, values); !done) return showError(done.error());
+    if (Result<void> done = saveModuleDefaults(m_data, signedInOperator(), values); !done)
+        return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("保存设置成功！"));
     accept();
 }

@@ -61,5 +61,3 @@ void SetFormEditsState(QWidget *form, int mode)
         if (mode == 1 && !name.startsWith(QLatin1String("No")) && name != QLatin1String("BEdit1")) edit->clear();
     }
 }
-
-void EmptyHook() {}

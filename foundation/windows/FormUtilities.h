@@ -16,5 +16,3 @@ void showAsReadOnly(QLineEdit *box);
 // Widens a box (edit box, drop-down list or label) to show `characters` Chinese characters, or its whole text
 // (the longest item of a list) when that is longer, up to 640 px; call it again after filling the box.
 void fitBoxToText(QWidget *box, int characters);
-// Does nothing; callers may call it after their own steps.
-void EmptyHook();

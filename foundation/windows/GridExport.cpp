@@ -1,6 +1,8 @@
 #include "foundation/windows/GridExport.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 #include "foundation/windows/DataGrid.h"
@@ -89,4 +91,13 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
         return;
     }
     prompts().information(promptTitle(), QStringLiteral("导出成功"));
+}
+
+void exportStatementRows(Tdata &data, const SqlStatement &rows, const QString &defaultFileName)
+{
+    SqlListModel model;
+    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
+    DataGrid grid;
+    grid.setModel(&model);
+    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, defaultFileName, &grid);
 }

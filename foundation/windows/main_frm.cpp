@@ -292,6 +292,9 @@ void Tfrm_main::N31Click()
         show();
     });
     hide();
-    lock->open();
+    // Application-modal: a window opened before locking (a document, a lookup) takes no click or key until the
+    // unlock. open() would make it window-modal, which blocks nothing for a dialog without a parent.
+    lock->setWindowModality(Qt::ApplicationModal);
+    lock->show();
     if (!locked) showError(locked.error()); // the lock holds even when its log row failed
 }

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/ListExport.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/popup_frm.h"
 
@@ -155,7 +156,8 @@ void Tfrm_option_system_rz::deleteClick()
 {
     const OperationLogFilter filter{m_deleteFrom->date(), m_deleteTo->date(), m_deleteOperator->currentText(),
                                     m_deleteNature->currentText()};
-    if (Result<int> done = deleteOperationLog(m_data, filter); !done) return showError(done.error());
+    if (Result<int> done = deleteOperationLog(m_data, signedInOperator(), filter); !done)
+        return showError(done.error());
     if (m_queried) {
         if (Result<void> reloaded = m_model->reload(m_data); reloaded) m_model->fetchAll();
     }

@@ -4,6 +4,7 @@
 #include "foundation/logic/operators/SalesSites.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
 #include <QComboBox>
@@ -104,7 +105,7 @@ void Tfrm_sell_node::addOrSaveClick()
         return;
     }
     const TSalesSite site{m_name->text(), m_kind->text(), m_location->currentText(), m_remark->toPlainText()};
-    if (Result<void> done = addSalesSite(m_data, site); !done) {
+    if (Result<void> done = addSalesSite(m_data, signedInOperator(), site); !done) {
         prompts().warning(promptTitle(), done.error().message);
         m_name->setFocus();
         return; // stays in adding
@@ -128,7 +129,7 @@ void Tfrm_sell_node::changeOrSaveClick()
         return;
     }
     const TSalesSite site{m_name->text(), m_kind->text(), m_location->currentText(), m_remark->toPlainText()};
-    const Result<void> done = changeSalesSite(m_data, site);
+    const Result<void> done = changeSalesSite(m_data, signedInOperator(), site);
     m_add->setEnabled(true);
     m_delete->setEnabled(true);
     m_change->setText(QStringLiteral("修改"));
@@ -141,7 +142,9 @@ void Tfrm_sell_node::deleteClick()
 {
     if (m_grid->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有站点可以供删除!"));
     const int row = m_grid->currentRow() < 0 ? 0 : m_grid->currentRow();
-    if (Result<void> done = deleteSalesSite(m_data, m_grid->value(row, QStringLiteral("站点名称")).toString()); !done)
+    if (Result<void> done =
+            deleteSalesSite(m_data, signedInOperator(), m_grid->value(row, QStringLiteral("站点名称")).toString());
+        !done)
         return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功!"));
     reload();

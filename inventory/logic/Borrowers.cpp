@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QSqlQuery>
 
@@ -10,6 +11,8 @@ namespace inventory {
 
 Result<bool> SaveBorrower(const Tdata &data, const OperatorContext &by, const Borrower &borrower)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加借货人信息")); !allowed)
+        return allowed.error();
     const Borrower b{borrower.code.trimmed(), borrower.name.trimmed(), borrower.phone.trimmed(),
                      borrower.address.trimmed()};
     if (b.code.isEmpty() || b.name.isEmpty())
@@ -34,6 +37,7 @@ Result<bool> SaveBorrower(const Tdata &data, const OperatorContext &by, const Bo
 
 Result<void> DeleteBorrower(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加借货人信息")); !allowed) return allowed;
     TransactionScope tx(data);
     Result<QSqlQuery> gone =
         data.run(QStringLiteral("delete from 借货人表 where 编码=? and 联系人=?"), {code.trimmed(), name.trimmed()});

@@ -14,6 +14,7 @@ struct Borrower {
     QString code, name, phone, address;
 };
 
+// Both are refused unless the operator exists and holds "增加借货人信息".
 // Stores the borrower, every value trimmed: an existing code changes that row alone, a new one is added; the
 // log row names the borrower (一般). Returns true when the borrower was added. Refused without code or name.
 Result<bool> SaveBorrower(const Tdata &data, const OperatorContext &by, const Borrower &borrower);

@@ -59,13 +59,8 @@ QStringList DocumentEngine::lookupSortColumns(const DocumentKindInfo &kind) cons
 
 Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const
 {
-    const QString sortName =
-        filter.sortColumn.trimmed().isEmpty() ? lookupDefaultSortOf(kind) : filter.sortColumn.trimmed();
-    Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
-    if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
-    // names sort as the shop knows them (the GBK order), numbers by value
-    const bool text = sortName != QStringLiteral("金额合计") && sortName != QStringLiteral("审核标志");
-    const QString sortTerm = text ? gbkOrderTerm(*sort) : *sort;
+    Result<QString> sortTerm = rows::lookupSortTerm(kind, filter.sortColumn);
+    if (!sortTerm) return sortTerm.error();
     const QString party = kind.columns.partyCode.toString(), partyName = kind.columns.partyName.toString();
     // only the columns the kind's head has (a lending head has no 发票号码 or 附加说明)
     const QStringList &present = columnsOf(kind.numberTable);
@@ -80,7 +75,7 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
     const QString sql = QStringLiteral("select %2 from %4 where 日期>=? and 日期<=? and %1 like ? and %3 like ? and "
                                        "备注 like ?%5 and 单号 like ?%7 order by %6,单号")
                             .arg(party, shown.join(QLatin1Char(',')), partyName, kind.numberTable.toString(),
-                                 filter.approvedOnly ? QStringLiteral(" and 审核标志=1") : QString(), sortTerm,
+                                 filter.approvedOnly ? QStringLiteral(" and 审核标志=1") : QString(), *sortTerm,
                                  kind.hiddenParty.isEmpty() ? QString() : QStringLiteral(" and %1<>?").arg(partyName));
     QVariantList values{filter.dateFrom.trimmed(),  filter.dateTo.trimmed(), likeTerm(filter.partyCode),
                         likeTerm(filter.partyName), likeTerm(filter.remark), likeTerm(filter.number)};

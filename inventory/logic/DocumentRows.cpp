@@ -1,5 +1,6 @@
 #include "inventory/logic/DocumentRows.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
@@ -29,23 +30,23 @@ Fields headFields(const DocumentKindInfo &kind, const DocumentHead &h)
             {QStringLiteral("发票号"), h.orderNumber},
             {QStringLiteral("货位"), h.location},
             {QStringLiteral("备注"), h.remark},
-            {s(c.partyCode), h.partyCode},
-            {s(c.partyName), h.partyName},
+            {s(c.partyCode), h.partyCode, true},
+            {s(c.partyName), h.partyName, true},
             {QStringLiteral("摘要"), h.summary},
-            {s(c.account), h.account},
-            {s(c.rounding), h.rounding.toDouble()},
+            {s(c.account), h.account, true},
+            {s(c.rounding), h.rounding.toDouble(), true},
             {QStringLiteral("发票号码"), h.invoiceNumber},
             {QStringLiteral("附加说明"), h.note},
-            {s(c.quantityTotal), h.quantityTotal},
-            {s(c.amountTotal), h.amountTotal.toDouble()},
+            {s(c.quantityTotal), h.quantityTotal, true},
+            {s(c.amountTotal), h.amountTotal.toDouble(), true},
             {QStringLiteral("审核标志"), h.approved ? 1 : 0},
-            {s(c.date), h.date},
-            {s(c.time), h.time},
+            {s(c.date), h.date, true},
+            {s(c.time), h.time, true},
             {QStringLiteral("操作员"), h.operatorName},
             {QStringLiteral("预发生款"), h.advance.toDouble()},
             {QStringLiteral("业务员"), h.salesman},
             // a kind whose approval has its own date column carries the document's date there until approved
-            {c.approvalDate == c.date ? QString() : s(c.approvalDate), h.date},
+            {c.approvalDate == c.date ? QString() : s(c.approvalDate), h.date, true},
             {c.approvalDate == c.date ? QString() : QStringLiteral("审核时间"), h.time}};
 }
 
@@ -61,21 +62,21 @@ Fields lineFields(const DocumentKindInfo &kind, const QString &number, const Doc
             {QStringLiteral("条码"), l.barcode},
             {QStringLiteral("品名"), l.name},
             {QStringLiteral("单位"), unit},
-            {s(c.price), kind.storesLinePrice ? l.price : 0.0},
-            {s(kind.lineLocationColumn), l.location},
+            {s(c.price), kind.storesLinePrice ? l.price : 0.0, true},
+            {s(kind.lineLocationColumn), l.location, true},
             {QStringLiteral("数量"), l.quantity},
             {QStringLiteral("金额"), l.amount.toDouble()},
             {QStringLiteral("新进"), l.isNew},
             {QStringLiteral("大单位"), l.enteredUnit},
             {QStringLiteral("件数量"), l.enteredQuantity},
             {QStringLiteral("进率"), l.discount},
-            {s(c.enteredPrice), l.enteredPrice},
-            {s(c.previousPrice), kind.storesPreviousPrice ? l.previousPrice : 0.0},
+            {s(c.enteredPrice), l.enteredPrice, true},
+            {s(c.previousPrice), kind.storesPreviousPrice ? l.previousPrice : 0.0, true},
             {QStringLiteral("颜色"), l.colour},
-            {s(c.lineRemark), l.remark},
+            {s(c.lineRemark), l.remark, true},
             {QStringLiteral("条形码"), l.barcodeText},
-            {s(c.productionDate), l.productionDate},
-            {s(kind.outLocationColumn), l.outLocation}};
+            {s(c.productionDate), l.productionDate, true},
+            {s(kind.outLocationColumn), l.outLocation, true}};
 }
 
 QStringList tableColumns(const Tdata &data, QStringView table)
@@ -87,19 +88,23 @@ QStringList tableColumns(const Tdata &data, QStringView table)
     return names;
 }
 
-SqlStatement insertOf(QStringView table, const QStringList &present, const Fields &fields)
+Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields)
 {
     QStringList columns, marks;
     QVariantList values;
-    for (const auto &[column, value] : fields) {
-        if (!present.contains(column)) continue;
-        columns << column;
+    for (const Field &f : fields) {
+        if (f.column.isEmpty()) continue;
+        if (!present.contains(f.column)) {
+            if (!f.named) continue;
+            return makeError(QStringLiteral("表[%1]没有列[%2],单据不能保存").arg(table.toString(), f.column));
+        }
+        columns << f.column;
         marks << QStringLiteral("?");
-        values << value;
+        values << f.value;
     }
-    return {QStringLiteral("insert into %1(%2)values(%3)")
-                .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-            values};
+    return SqlStatement{QStringLiteral("insert into %1(%2)values(%3)")
+                            .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                        values};
 }
 
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
@@ -192,12 +197,16 @@ QString approvalLogText(const QString &verb, const DocumentKindInfo &kind, const
 
 Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
 {
-    if (right.isEmpty()) return {};
-    Result<bool> allowed = by.hasRight(data, right);
-    if (!allowed) return allowed.error();
-    if (!*allowed)
-        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
-    return {};
+    return ::requireRight(data, by, right);
+}
+
+Result<QString> lookupSortTerm(const DocumentKindInfo &kind, const QString &chosen)
+{
+    const QString sortName = chosen.trimmed().isEmpty() ? lookupDefaultSortOf(kind) : chosen.trimmed();
+    Result<QString> sort = checkedColumnName(sortName, lookupSortColumnsOf(kind));
+    if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
+    const bool number = sortName == kind.columns.amountTotal || sortName == QStringLiteral("审核标志");
+    return number ? *sort : gbkOrderTerm(*sort);
 }
 
 Result<void> checkEngineKind(const DocumentKindInfo &kind)

@@ -10,23 +10,29 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <utility>
-
 class Tdata;
 struct OperatorContext;
 
-// How the engine's value types map onto a kind's head and line columns (names from the descriptor). Only the
-// columns a table has are written and read, so kinds whose tables lack a column share the same code.
+// How the engine's value types map onto a kind's head and line columns (names from the descriptor). The shared
+// columns are written and read where a table has them, so kinds whose tables lack one share the same code; a
+// column the kind's row names must be there.
 namespace inventory::rows {
 
-using Fields = QList<std::pair<QString, QVariant>>;
+// A column and its value; `named`: the kind's row names the column (an empty name: not used).
+struct Field {
+    QString column;
+    QVariant value;
+    bool named = false;
+};
+using Fields = QList<Field>;
 
 Fields headFields(const DocumentKindInfo &kind, const DocumentHead &head);
 Fields lineFields(const DocumentKindInfo &kind, const QString &number, const DocumentLine &line);
 // The columns the table has (read from the driver's catalogue).
 QStringList tableColumns(const Tdata &data, QStringView table);
-// "insert into t(a,b)values(?,?)" for the fields whose column is in `present`.
-SqlStatement insertOf(QStringView table, const QStringList &present, const Fields &fields);
+// "insert into t(a,b)values(?,?)" for the fields whose column is in `present`; refused, naming the column,
+// when a named field's column is not.
+Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields);
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
@@ -36,8 +42,11 @@ QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
 // The approval and reversal rows: the kind's own noun for them where it has one.
 QString approvalLogText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
-// Refused, with the standard words, unless the operator holds the right (an empty right needs none).
+// Refused, with the standard words, unless the operator exists and holds the right (an empty right: exists).
 Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);
+// The lookup's "order by" term for the chosen sort column ("": the kind's default): one of the kind's lookup
+// sort columns, names in the GBK order and numbers by value; refused (Invalid) for any other column.
+Result<QString> lookupSortTerm(const DocumentKindInfo &kind, const QString &chosen);
 // Whether a kind can be handled by the engine; refused in words otherwise.
 Result<void> checkEngineKind(const DocumentKindInfo &kind);
 

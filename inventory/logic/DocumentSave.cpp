@@ -5,6 +5,7 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
@@ -60,6 +61,9 @@ Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, Doc
     const QString where = QStringLiteral("第%1行[%2]: ").arg(sequence).arg(line.productCode);
     if (!finite(line.enteredQuantity) || !finite(line.enteredPrice) || !finite(line.discount))
         return makeError(where + QStringLiteral("数量、进价或折扣不是有效的数字!"), {}, ErrorKind::Invalid);
+    // refused in words, never rounded into range: a bar code scanned into the quantity must not become an amount
+    if (Result<void> bounded = checkLineBounds(line.enteredQuantity, line.enteredPrice, line.discount); !bounded)
+        return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
     line.enteredUnit = storedLineUnit(p.units, line.enteredUnit);
     Result<double> factor = storedLineFactor(p.units, p.unitNames, line.enteredUnit);
     if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);
@@ -140,6 +144,10 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         if (line->has_value()) lines << **line;
     }
     if (lines.isEmpty()) return makeError(QStringLiteral("单据中没有有效的商品,不能保存!"), {}, ErrorKind::Invalid);
+    if (Result<void> bounded =
+            checkAmountBound(linesTotal(lines).toDouble(), kDocumentTotalLimit, QStringLiteral("单据合计金额"));
+        !bounded)
+        return bounded.error();
     if (kind.stock == StockEffect::Transfer)
         if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
@@ -149,10 +157,9 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         verb = QStringLiteral("修改");
         if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("修改")); !gone) return gone.error();
     } else {
-        Result<QVariant> taken =
-            m_data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
+        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
         if (!taken) return taken.error();
-        if (number.isEmpty() || taken->isValid()) number = MakeDocumentNumber(m_data, kind.kind);
+        number = *taken;
     }
     head.number = number;
     head.approved = false;
@@ -161,15 +168,17 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (head.time.trimmed().isEmpty()) head.time = nowTimeText();
     if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
-    const SqlStatement headRow =
+    const Result<SqlStatement> headRow =
         rows::insertOf(kind.numberTable, columnsOf(kind.numberTable), rows::headFields(kind, head));
-    if (Result<QSqlQuery> inserted = m_data.run(headRow.sql, headRow.values); !inserted) return inserted.error();
+    if (!headRow) return headRow.error();
+    if (Result<QSqlQuery> inserted = m_data.run(headRow->sql, headRow->values); !inserted) return inserted.error();
     const QStringList &lineColumns = columnsOf(kind.lineTable);
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
-        if (!kind.linePartyColumn.isEmpty()) fields.append({kind.linePartyColumn.toString(), head.partyCode});
-        const SqlStatement lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
-        if (Result<QSqlQuery *> done = statements->run(lineRow.sql, lineRow.values); !done) return done.error();
+        fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
+        const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
+        if (!lineRow) return lineRow.error();
+        if (Result<QSqlQuery *> done = statements->run(lineRow->sql, lineRow->values); !done) return done.error();
         if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
     }
     statements.reset();

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/ProductSearch.h"
+#include "inventory/logic/DocumentRows.h"
 
 #include <QSqlQuery>
 
@@ -108,6 +109,45 @@ Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, cons
     return o->finished;
 }
 
+Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, DocumentActions &actions, const DocumentKindInfo &order,
+                                          const DocumentKindInfo &into, const QString &orderNumber)
+{
+    const QString number = orderNumber.trimmed();
+    const QString noun = order.logNoun.chopped(2).toString(); // "采购订单单据" names the order "采购订单"
+    Result<DocumentRecord> stored = actions.load(order, number);
+    if (!stored) return stored.error();
+    if (!stored->head.approved)
+        return makeError(QStringLiteral("%1[%2]尚未审核,不能导入!").arg(noun, number), {}, ErrorKind::Refused);
+    Result<bool> finished = orderFinished(data, order, number);
+    if (!finished) return finished.error();
+    if (*finished)
+        return makeError(QStringLiteral("%1[%2]已经完成,不能再导入!").arg(noun, number), {}, ErrorKind::Refused);
+    OrderDraft made{{}, stored->head};
+    DocumentHead &h = made.draft.head;
+    h.partyName = made.order.partyName;
+    h.partyCode = made.order.partyCode;
+    h.orderNumber = made.order.number;
+    h.invoiceNumber = made.order.invoiceNumber;
+    const QStringView remarkColumn = order.columns.lineRemark;
+    for (const DocumentLine &from : stored->lines) {
+        DocumentLine line;
+        line.productCode = from.productCode;
+        line.enteredUnit = from.enteredUnit;
+        line.enteredQuantity = from.enteredQuantity;
+        line.location = from.location;
+        line.discount = from.discount;
+        line.enteredPrice = from.enteredPrice;
+        line.amount = from.amount;
+        line.name = from.name;
+        if (into.columns.lineRemark == remarkColumn)
+            line.remark = from.remark;
+        else if (into.columns.productionDate == remarkColumn)
+            line.productionDate = from.remark;
+        made.draft.lines << line;
+    }
+    return made;
+}
+
 Result<QString> OrderDocumentActions::save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
                                            const OperatorContext &by)
 {
@@ -160,20 +200,12 @@ Result<void> OrderDocumentActions::reverseRefusal(const DocumentKindInfo &kind, 
     return m_inner.reverseRefusal(kind, number);
 }
 
-QStringList OrderDocumentActions::lookupSortColumns(const DocumentKindInfo &kind) const
-{
-    if (!isOrder(kind)) return m_inner.lookupSortColumns(kind);
-    return lookupSortColumnsOf(kind);
-}
-
 Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInfo &kind,
                                                            const LookupFilter &filter) const
 {
     if (!isOrder(kind)) return m_inner.lookupStatement(kind, filter);
-    const QString sortName =
-        filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("日期") : filter.sortColumn.trimmed();
-    Result<QString> sort = checkedColumnName(sortName, lookupSortColumns(kind));
-    if (!sort) return sort.error();
+    Result<QString> sortTerm = rows::lookupSortTerm(kind, filter.sortColumn);
+    if (!sortTerm) return sortTerm.error();
     const DocumentColumns &c = kind.columns;
     QString sql = QStringLiteral("select 单号, 发票号, 备注, 货位, %1, %2, 数量合计, 金额合计, "
                                  "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %4, %5, 预发生款, "
@@ -196,8 +228,7 @@ Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInf
         sql += QStringLiteral(" and 审核标志=1 and %1<>?").arg(quoteIdentifier(kind.completionColumn.toString()));
         values << kFinished;
     }
-    const bool text = sortName != QStringLiteral("金额合计") && sortName != QStringLiteral("审核标志");
-    sql += QStringLiteral(" order by ") + (text ? gbkOrderTerm(*sort) : *sort) + QStringLiteral(", 单号");
+    sql += QStringLiteral(" order by ") + *sortTerm + QStringLiteral(", 单号");
     return SqlStatement{sql, values};
 }
 

@@ -47,7 +47,10 @@ class OrderDocumentActions final : public DocumentActions {
     {
         return m_inner.unapprovedNumbers(kind);
     }
-    QStringList lookupSortColumns(const DocumentKindInfo &kind) const override;
+    QStringList lookupSortColumns(const DocumentKindInfo &kind) const override
+    {
+        return m_inner.lookupSortColumns(kind);
+    }
     // Orders: the list shows 交货日期 and 完成标志; approved-only lists the orders a receipt can still be made
     // from (approved and not finished).
     Result<SqlStatement> lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const override;
@@ -63,5 +66,18 @@ class OrderDocumentActions final : public DocumentActions {
 
 // Whether an order is finished (its completionColumn reads "已完成"); false for kinds without one.
 Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number);
+
+// A new unsaved document of kind `into` from an approved order not yet finished (the order lookup's 导入>>),
+// and the order's head for what the kind takes from it besides.
+struct OrderDraft {
+    DocumentRecord draft;
+    DocumentHead order;
+};
+// The draft holds the order's party, its number as the order number, its 发票号码, and one line per order line
+// in 序号 order (code, entered unit and quantity, location, discount, entered price, amount, name, and the
+// remark where `into` keeps the order's remark column). Nothing is written; approving the saved document
+// finishes the order. Refused for an unapproved or finished order, NotFound for a missing one.
+Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, DocumentActions &actions, const DocumentKindInfo &order,
+                                          const DocumentKindInfo &into, const QString &orderNumber);
 
 } // namespace inventory

@@ -7,6 +7,7 @@
 #include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/LineBounds.h"
 
 #include <QRegularExpression>
 
@@ -76,16 +77,15 @@ Result<double> ParseAdjustedQuantity(const QString &text)
     const QString t = text.trimmed();
     if (!quantity.match(t).hasMatch())
         return makeError(QStringLiteral("[%1]不是有效的数量!").arg(t), {}, ErrorKind::Invalid);
+    if (Result<void> bounded = checkQuantityBound(t.toDouble()); !bounded) return bounded.error();
     return t.toDouble();
 }
 
 Result<void> ApplyStockAdjustment(const Tdata &data, const OperatorContext &by, const QString &location,
                                   const QString &code, double quantity)
 {
-    Result<bool> allowed = by.hasRight(data, QStringLiteral("库存调整"));
-    if (!allowed) return allowed.error();
-    if (!*allowed)
-        return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"), {}, ErrorKind::Refused);
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("库存调整")); !allowed) return allowed;
+    if (Result<void> bounded = checkQuantityBound(quantity); !bounded) return bounded;
     TransactionScope tx(data);
     Result<QVariant> price = data.scalar(QStringLiteral("select 进价 from 商品 where 编码=?"), {code});
     if (!price) return price.error();

@@ -8,6 +8,7 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QHash>
@@ -114,6 +115,7 @@ ReportDataSet stockAlertDataSet(const QList<StockAlertRow> &rows)
 
 Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("库存报警查询")); !allowed) return allowed.error();
     TransactionScope tx(data);
     Result<void> checked;
     const QString source = stockSource(data, location, checked);

@@ -5,6 +5,7 @@
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 
 #include <QHash>
 #include <QSet>
@@ -45,28 +46,12 @@ Result<LocationStockRow> ReadLocationStock(const Tdata &data, const QString &loc
     return StockTableSession(data).readLocationStock(location, code);
 }
 
-Result<void> EnsureLocationStockRow(const Tdata &data, const QString &location, const QString &code)
-{
-    return StockTableSession(data).ensureLocationStockRow(location, code);
-}
-
 Result<void> SetLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
                               Money amount)
 {
     Result<LocationStockRow> before = StockTableSession(data).setLocationStock(location, code, quantity, amount);
     if (!before) return before.error();
     return {};
-}
-
-Result<double> AddLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
-                                Money amount)
-{
-    return StockTableSession(data).addLocationStock(location, code, quantity, amount);
-}
-
-Result<void> AddStockTotal(const Tdata &data, const QString &code, double quantity, Money amount)
-{
-    return StockTableSession(data).addStockTotal(code, quantity, amount);
 }
 
 Result<void> RebuildStockTotal(const Tdata &data, const QString &code)
@@ -150,19 +135,9 @@ Result<LocationStockRow> StockTableSession::readLocationStock(const QString &loc
 
 Result<void> StockTableSession::addMissingRow(const QString &table, const QString &location, const QString &code)
 {
-    Result<QSqlQuery *> added =
-        run(QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')").arg(table),
-            {location, code, todayText()});
+    Result<QSqlQuery *> added = run(zeroStockRowStatement(table), {location, code, todayText()});
     if (!added) return added.error();
     return {};
-}
-
-Result<void> StockTableSession::ensureLocationStockRow(const QString &location, const QString &code)
-{
-    Result<LocationStockRow> row = readLocationStock(location, code);
-    if (!row) return row.error();
-    if (row->exists) return {};
-    return addMissingRow(*locationTable(location), location, code);
 }
 
 Result<LocationStockRow> StockTableSession::setLocationStock(const QString &location, const QString &code,

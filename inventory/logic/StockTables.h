@@ -30,18 +30,9 @@ struct LocationStockRow {
 // named: "警告：下面的存放仓库--[name]已经被删除!" (NotFound).
 Result<QString> LocationStockTable(const Tdata &data, const QString &location);
 Result<LocationStockRow> ReadLocationStock(const Tdata &data, const QString &location, const QString &code);
-// Adds the product's row at 0 (today's date) when the table has none.
-Result<void> EnsureLocationStockRow(const Tdata &data, const QString &location, const QString &code);
 // Replaces the row's 数量 and 金额 (the row is added when missing); 组合库存 of the new quantity.
 Result<void> SetLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
                               Money amount);
-// Adds a signed quantity and amount to the row (added at 0 first when missing); 组合库存 of the new quantity.
-// Returns the new quantity.
-Result<double> AddLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
-                                Money amount);
-// Adds a signed quantity and amount to the product's 库存 row; a product without one gets it rebuilt from
-// the location tables (which already hold the move) instead.
-Result<void> AddStockTotal(const Tdata &data, const QString &code, double quantity, Money amount);
 // The product's 库存 row as the sum over every location's table (a missing row counts 0); the row is added
 // when missing; 组合库存 of the new quantity. A location of 货位 without a stock table is refused and named.
 Result<void> RebuildStockTotal(const Tdata &data, const QString &code);
@@ -73,11 +64,14 @@ class StockTableSession {
     // Pack data the caller already read from 商品 in this transaction.
     void rememberPack(const QString &code, const StockPack &pack) { m_packs.insert(code, pack); }
     Result<LocationStockRow> readLocationStock(const QString &location, const QString &code);
-    Result<void> ensureLocationStockRow(const QString &location, const QString &code);
     // SetLocationStock; returns the row as it was before (exists false when it was added).
     Result<LocationStockRow> setLocationStock(const QString &location, const QString &code, double quantity,
                                               Money amount);
+    // Adds a signed quantity and amount to the row (added at 0 first when missing); 组合库存 of the new
+    // quantity. Returns the new quantity.
     Result<double> addLocationStock(const QString &location, const QString &code, double quantity, Money amount);
+    // Adds a signed quantity and amount to the product's 库存 row; a product without one gets it rebuilt from
+    // the location tables (which already hold the move) instead.
     Result<void> addStockTotal(const QString &code, double quantity, Money amount);
     Result<void> rebuildStockTotals(const QStringList &codes);
     // Any other statement of the posting, prepared once.

@@ -8,6 +8,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/StockTables.h"
@@ -15,8 +16,6 @@
 #include <QDate>
 #include <QSqlQuery>
 #include <QSqlRecord>
-
-#include <cmath>
 
 namespace inventory {
 namespace {
@@ -43,8 +42,8 @@ Result<std::optional<SheetLine>> preparedLine(const Tdata &data, const QString &
     QSqlQuery p = std::move(q).value();
     if (!p.next() || p.value(5).toString() != QStringLiteral("否")) return std::optional<SheetLine>();
     const QString where = QStringLiteral("第%1行[%2]: ").arg(seq).arg(l.productCode);
-    if (!std::isfinite(l.enteredQuantity) || std::fabs(l.enteredQuantity) > 1e15)
-        return makeError(where + QStringLiteral("盘存数量不是有效的数字!"), {}, ErrorKind::Invalid);
+    if (Result<void> bounded = checkQuantityBound(l.enteredQuantity, QStringLiteral("盘存数量")); !bounded)
+        return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
     const ProductUnits units{p.value(0).toString(), p.value(1).toString().trimmed(), p.value(2).toDouble()};
     QStringList names;
     for (const QChar ch : p.value(3).toString().trimmed())
@@ -58,6 +57,8 @@ Result<std::optional<SheetLine>> preparedLine(const Tdata &data, const QString &
     l.sequence = seq;
     if (l.name.trimmed().isEmpty()) l.name = p.value(6).toString();
     l.enteredPrice = roundMoney(p.value(4).toDouble() * *factor);
+    if (Result<void> bounded = checkAmountBound(l.enteredQuantity * l.enteredPrice); !bounded)
+        return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
     l.amount = Money::fromDouble(l.enteredQuantity * l.enteredPrice);
     s.smallest = l.enteredQuantity * *factor;
     Result<LocationStockRow> book = ReadLocationStock(data, location, l.productCode);
@@ -131,10 +132,9 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
         verb = QStringLiteral("修改");
         if (Result<void> gone = removeUnapproved(m_data, kind, number); !gone) return gone.error();
     } else {
-        Result<QVariant> taken =
-            m_data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable), {number});
+        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
         if (!taken) return taken.error();
-        if (number.isEmpty() || taken->isValid()) number = MakeDocumentNumber(m_data, kind.kind);
+        number = *taken;
     }
     head.number = number;
     head.approved = false;
@@ -145,9 +145,10 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
     if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     head.note = head.note.left(13);
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
-    const SqlStatement headRow =
+    const Result<SqlStatement> headRow =
         rows::insertOf(kind.numberTable, rows::tableColumns(m_data, kind.numberTable), rows::headFields(kind, head));
-    if (Result<void> r = exec(m_data, headRow.sql, headRow.values); !r) return r.error();
+    if (!headRow) return headRow.error();
+    if (Result<void> r = exec(m_data, headRow->sql, headRow->values); !r) return r.error();
     for (const SheetLine &s : lines) {
         const DocumentLine &l = s.line;
         if (Result<void> r = exec(

@@ -64,7 +64,8 @@ Tfrm_kcbj::Tfrm_kcbj(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     m_locationBox = new QComboBox(this);
     m_locationBox->setObjectName(QStringLiteral("ComboBox1"));
     m_locationBox->addItem(QStringLiteral("全部仓库"));
-    if (Result<void> filled = AddComboItemsByKind(data, 0, m_locationBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(data, AddedList::Locations, m_locationBox); !filled)
+        showError(filled.error());
     bar->addWidget(m_locationBox);
     auto *filter = new QGroupBox(QStringLiteral("过滤区"), this);
     auto *filterRow = new QHBoxLayout(filter);

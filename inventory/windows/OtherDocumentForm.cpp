@@ -63,9 +63,9 @@ OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, 
 
 void OtherDocumentForm::fillLocations()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
-    useLineLocations(m_lineLocations,
-                     TAccountSettings::forOpenSet().read(m_kind.locationKey.toString(), QStringLiteral("0")));
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+        showError(filled.error());
+    useLineLocations(m_lineLocations);
 }
 
 void OtherDocumentForm::buildMenu()

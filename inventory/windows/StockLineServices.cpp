@@ -5,20 +5,20 @@
 
 #include "masterdata/windows/spzl_frm.h"
 
-DocumentLineServices stockLineServices(Tdata &data, bool salePrice)
+DocumentLineServices productLineServices(Tdata &data, std::function<Result<GridProduct>(const LineProduct &)> toGrid)
 {
     Tdata *db = &data;
     DocumentLineServices s;
-    s.findProduct = [db, salePrice](const QString &text) -> Result<std::optional<GridProduct>> {
+    s.findProduct = [db, toGrid](const QString &text) -> Result<std::optional<GridProduct>> {
         const Result<LineProduct> found = findLineProduct(*db, text);
-        if (found) {
-            const LineProduct &p = *found;
-            return std::optional<GridProduct>(
-                GridProduct{p.code, p.name, p.baseUnit, p.units, salePrice ? p.salePrice : p.purchasePrice, QString()});
+        if (!found) {
+            if (found.error().kind == ErrorKind::NotFound || found.error().kind == ErrorKind::Refused)
+                return std::optional<GridProduct>();
+            return found.error();
         }
-        if (found.error().kind == ErrorKind::NotFound || found.error().kind == ErrorKind::Refused)
-            return std::optional<GridProduct>();
-        return found.error();
+        Result<GridProduct> shown = toGrid(*found);
+        if (!shown) return shown.error();
+        return std::optional<GridProduct>(*shown);
     };
     s.pickProducts = [db](QWidget *parent, const QString &location) {
         QStringList codes;
@@ -34,6 +34,13 @@ DocumentLineServices stockLineServices(Tdata &data, bool salePrice)
         return chosen->price;
     };
     return s;
+}
+
+DocumentLineServices stockLineServices(Tdata &data, bool salePrice)
+{
+    return productLineServices(data, [salePrice](const LineProduct &p) -> Result<GridProduct> {
+        return GridProduct{p.code, p.name, p.baseUnit, p.units, salePrice ? p.salePrice : p.purchasePrice, QString()};
+    });
 }
 
 void showProductList(QWidget *parent, Tdata &data)

@@ -81,11 +81,11 @@ Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
         if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("调拨总额"));
 
     // the locations in the shop's GBK order, as every list of names
-    Result<QStringList> locations = addComboItems(m_data, 0);
+    Result<QStringList> locations = addComboItems(m_data, AddedList::Locations);
     if (!locations) showError(locations.error());
     // Panel10 over the out-location on the first location, Panel11 over the in-location on the second
     m_lineLocations->addItems(locations.valueOr({}));
-    useLineLocations(m_lineLocations, QString());
+    useLineLocations(m_lineLocations);
     m_inLocations = addLineLocationList(QStringLiteral("Panel11"), G::Free9);
     m_inLocations->addItems(locations.valueOr({}));
     m_inLocations->setCurrentIndex(m_inLocations->count() > 1 ? 1 : -1);

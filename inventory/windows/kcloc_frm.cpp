@@ -149,7 +149,8 @@ Tfrm_kcloc_chose::Tfrm_kcloc_chose(Tdata &data, QWidget *parent) : QDialog(paren
     auto *label = new QLabel(QStringLiteral("请选择仓库："), group);
     m_locationBox = new QComboBox(group);
     m_locationBox->setObjectName(QStringLiteral("ComboBox1"));
-    if (Result<void> filled = AddComboItemsByKind(data, 0, m_locationBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(data, AddedList::Locations, m_locationBox); !filled)
+        showError(filled.error());
     m_locationBox->setCurrentIndex(m_locationBox->count() > 0 ? 0 : -1);
     for (QWidget *w : {static_cast<QWidget *>(m_all), static_cast<QWidget *>(one), static_cast<QWidget *>(label),
                        static_cast<QWidget *>(m_locationBox)})

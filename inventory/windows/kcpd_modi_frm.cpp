@@ -87,7 +87,8 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_noteBox->setMaxLength(13);
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
     // the locations in the shop's GBK order, as every list of names
-    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_locationBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
+        showError(filled.error());
     m_locationBox->setCurrentIndex(-1);
     for (QLabel *label : panel->findChildren<QLabel *>())
         if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("盘点总额"));

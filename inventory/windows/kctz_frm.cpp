@@ -46,7 +46,8 @@ Tfrm_kctz_chick_chose::Tfrm_kctz_chick_chose(Tdata &data, QWidget *parent) : QDi
     row->addWidget(new QLabel(QStringLiteral("请选择仓库："), group));
     m_locationBox = new QComboBox(group);
     m_locationBox->setObjectName(QStringLiteral("ComboBox1"));
-    if (Result<void> filled = AddComboItemsByKind(data, 0, m_locationBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(data, AddedList::Locations, m_locationBox); !filled)
+        showError(filled.error());
     row->addWidget(m_locationBox, 1);
     layout->addWidget(group);
     auto *buttons = new QHBoxLayout;

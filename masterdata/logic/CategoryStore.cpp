@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace {
 
@@ -53,8 +54,10 @@ Result<QList<CategoryNode>> categoryItems(const Tdata &data)
                      QStringLiteral("select 编码,类名,父项编码,未级标志='否' from 类别 order by 类名 collate GBK"), {});
 }
 
-Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name)
+Result<QString> addCategory(const Tdata &data, const OperatorContext &by, const QString &parentCode,
+                            const QString &name)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加管理商品")); !allowed) return allowed.error();
     const QString trimmed = name.trimmed();
     if (Result<void> ok = checkName(trimmed); !ok) return ok.error();
     const QString parent = parentCode.trimmed().isEmpty() ? categoryRootCode() : parentCode.trimmed();
@@ -82,8 +85,9 @@ Result<QString> addCategory(const Tdata &data, const QString &parentCode, const 
     return code;
 }
 
-Result<void> renameCategory(const Tdata &data, const QString &code, const QString &name)
+Result<void> renameCategory(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加管理商品")); !allowed) return allowed;
     if (code.trimmed().isEmpty() || code.trimmed() == categoryRootCode())
         return makeError(QStringLiteral("父结点为[商品类别]不能修改"));
     const QString trimmed = name.trimmed();
@@ -95,8 +99,9 @@ Result<void> renameCategory(const Tdata &data, const QString &code, const QStrin
     return tx.commit();
 }
 
-Result<void> deleteCategory(const Tdata &data, const QString &code)
+Result<void> deleteCategory(const Tdata &data, const OperatorContext &by, const QString &code)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加管理商品")); !allowed) return allowed;
     if (code.isEmpty() || code == categoryRootCode()) return makeError(QStringLiteral("根目录[商品类别]不能删除!"));
     TransactionScope tx(data);
     Result<QVariant> used = data.scalar(QStringLiteral("select 1 from 商品 where 类别=? limit 1"), {code});

@@ -6,6 +6,7 @@
 #include <QString>
 
 class Tdata;
+struct OperatorContext;
 
 // The category tree of 类别. The root is no row: caption "商品类别", code "0".
 inline QString categoryRootCaption()
@@ -31,12 +32,14 @@ Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &p
 // Every category ordered by name, for selection boxes.
 Result<QList<CategoryNode>> categoryItems(const Tdata &data);
 
-// Each is one transaction; category changes write no 日志 row.
+// Each is one transaction; category changes write no 日志 row. Refused unless the operator exists and holds
+// "增加管理商品" (the right the editor opens behind).
 // Adds a category under `parentCode` ("0" or empty: top level); the code is "B" + a number never used before.
 // Refuses an empty name and "商品类别". Returns the code.
-Result<QString> addCategory(const Tdata &data, const QString &parentCode, const QString &name);
+Result<QString> addCategory(const Tdata &data, const OperatorContext &by, const QString &parentCode,
+                            const QString &name);
 // Renames a category under the same name rules as adding; the root cannot be renamed.
-Result<void> renameCategory(const Tdata &data, const QString &code, const QString &name);
+Result<void> renameCategory(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name);
 // Deletes a category that holds no products and no sub-categories; its parent becomes a leaf when it was the
 // last child.
-Result<void> deleteCategory(const Tdata &data, const QString &code);
+Result<void> deleteCategory(const Tdata &data, const OperatorContext &by, const QString &code);

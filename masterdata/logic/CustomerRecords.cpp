@@ -15,6 +15,7 @@ Result<void> deleteCustomer(const Tdata &data, const OperatorContext &by, const 
                             bool deleteRecord, bool deletePrices)
 {
     if (!deleteRecord && !deletePrices) return makeError(QStringLiteral("请选择要删除的项目!"));
+    if (Result<void> allowed = requireRight(data, by, customerTable().right); !allowed) return allowed;
     TransactionScope tx(data);
     Result<void> step;
     if (deleteRecord) {

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
 
@@ -41,8 +42,10 @@ Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data)
     return texts;
 }
 
-Result<void> replaceMemberDiscounts(const Tdata &data, const QString &goldText, const QString &normalText)
+Result<void> replaceMemberDiscounts(const Tdata &data, const OperatorContext &by, const QString &goldText,
+                                    const QString &normalText)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员折扣设置")); !allowed) return allowed;
     const std::optional<double> gold = discountFactor(goldText);
     const std::optional<double> normal = discountFactor(normalText);
     if (!gold || !normal) return makeError(QStringLiteral("折扣请输入大于0且不大于1的数字(如0.9表示九折)!"));

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Tdata;
+struct OperatorContext;
 
 namespace masterdata {
 
@@ -18,7 +19,9 @@ struct MemberDiscountTexts {
 // counts as the ordinary discount).
 Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data);
 // Checks both typed discounts (factors above 0 and at most 1), then replaces 会员活动 with exactly the two rows
-// in one transaction. A bad value or a failure leaves the old rows.
-Result<void> replaceMemberDiscounts(const Tdata &data, const QString &goldText, const QString &normalText);
+// in one transaction. A bad value or a failure leaves the old rows. Refused unless the operator exists and
+// holds "会员折扣设置".
+Result<void> replaceMemberDiscounts(const Tdata &data, const OperatorContext &by, const QString &goldText,
+                                    const QString &normalText);
 
 } // namespace masterdata

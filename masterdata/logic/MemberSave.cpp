@@ -83,6 +83,7 @@ Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member,
 
 Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TMember &member)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     const TMember m = trimmed(member);
     TransactionScope tx(data);
     Result<MemberSaveKind> kind = checkTrimmed(data, m, QString());
@@ -102,6 +103,7 @@ Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TM
 Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TMember &member,
                           const QString &editedCard)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     const TMember m = trimmed(member);
     const QString card = editedCard.trimmed();
     TransactionScope tx(data);
@@ -119,8 +121,9 @@ Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TM
     return {};
 }
 
-Result<void> deleteMember(const Tdata &data, const QString &cardNumber)
+Result<void> deleteMember(const Tdata &data, const OperatorContext &by, const QString &cardNumber)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     const QString card = cardNumber.trimmed();
     TransactionScope tx(data);
     Result<QVariant> present = data.scalar(QStringLiteral("select 1 from 会员 where 卡号=?"), {card});

@@ -34,12 +34,13 @@ QString memberDuplicateCodeMessage(); // "快捷码有相同的，请重输入�
 // that card. Fails on missing required data, an unknown discount type or sex, a 快捷码 or card number that
 // another member holds, or a changed member that no longer exists.
 Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member, const QString &editedCard);
+// The writes are refused unless the operator exists and holds "会员资料管理".
 // Adds the member with points and stored value 0, with its log row, in one transaction (checks again inside).
 Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TMember &member);
 // Changes the details of the member holding `editedCard`; its card number, points and stored value stay.
 Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TMember &member,
                           const QString &editedCard);
 // Deletes the member holding the card and its points history in one transaction (no log row, as before).
-Result<void> deleteMember(const Tdata &data, const QString &cardNumber);
+Result<void> deleteMember(const Tdata &data, const OperatorContext &by, const QString &cardNumber);
 
 } // namespace masterdata

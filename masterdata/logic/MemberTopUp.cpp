@@ -2,6 +2,8 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
 
@@ -19,11 +21,15 @@ Result<double> checkTopUpAmount(const QString &amountText)
 {
     const std::optional<double> amount = parseTypedNumber(amountText, 2);
     if (!amount || *amount <= 0) return makeError(QStringLiteral("充值金额必须是大于0的数字,最多两位小数!"));
+    if (Result<void> bounded = checkAmountBound(*amount, kPriceLimit, QStringLiteral("充值金额")); !bounded)
+        return bounded.error();
     return roundMoney(*amount);
 }
 
-Result<void> topUpStoredValue(const Tdata &data, const QString &cardNumber, const QString &amountText)
+Result<void> topUpStoredValue(const Tdata &data, const OperatorContext &by, const QString &cardNumber,
+                              const QString &amountText)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     Result<double> amount = checkTopUpAmount(amountText);
     if (!amount) return amount.error();
     const QString card = cardNumber.trimmed();

@@ -53,6 +53,7 @@ Result<void> insertPartyRecord(const Tdata &data, const OperatorContext &by, con
                                const QStringList &values)
 {
     const QString name = values.at(t.nameField);
+    if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;
     TransactionScope tx(data);
     Result<void> step = writeLog(data, by, t.insertLog, name);
     // The location's stock table is made before its row, so a failing insert takes the table back with it.
@@ -76,6 +77,7 @@ Result<void> updatePartyRecord(const Tdata &data, const OperatorContext &by, con
                                const QStringList &values)
 {
     const QString name = values.at(t.nameField);
+    if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;
     QStringList sets;
     QVariantList bound;
     for (int i = 1; i < t.fields.size(); ++i) {
@@ -107,6 +109,7 @@ Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const
 Result<void> deletePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t, const QString &code,
                                const QString &name)
 {
+    if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;
     TransactionScope tx(data);
     Result<QString> refusal = partyDeleteRefusal(data, t, code, name);
     if (!refusal) return refusal.error();

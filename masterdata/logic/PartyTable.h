@@ -27,6 +27,7 @@ struct PartyField {
 struct PartyTable {
     QString table;
     QString caption;
+    QString right; // what the window's entry checks, checked again by every write ("" = none: only the operator)
     QList<PartyField> fields; // box order; fields[0] is the code
     int nameField = 1;
     QStringList listColumns;        // the list's columns, in grid order

@@ -25,6 +25,7 @@ PartyTable makeCustomers()
 {
     PartyTable t;
     t.table = QStringLiteral("客户");
+    t.right = QStringLiteral("客户资料查询");
     t.caption = QStringLiteral("客户信息管理");
     t.fields = {
         {QStringLiteral("编码"), QStringLiteral("编码(拼音码)*："), QStringLiteral("编码"), {}},
@@ -73,6 +74,7 @@ PartyTable makeSuppliers()
 {
     PartyTable t;
     t.table = QStringLiteral("供应商");
+    t.right = QStringLiteral("供应商信息管理");
     t.caption = QStringLiteral("供应商信息管理");
     t.fields = {
         {QStringLiteral("编码"), QStringLiteral("商号(拼音码)*："), QStringLiteral("编码"), {}},
@@ -124,6 +126,7 @@ PartyTable makeLocations()
 {
     PartyTable t;
     t.table = QStringLiteral("货位");
+    t.right = QStringLiteral("仓库货位增加");
     t.caption = QStringLiteral("货位信息管理");
     t.fields = {
         {QStringLiteral("货位编码"), QStringLiteral("仓库编码："), QStringLiteral("货位编码"), {}},
@@ -177,6 +180,7 @@ PartyTable makeSalesmen()
 {
     PartyTable t;
     t.table = QStringLiteral("业务员");
+    t.right = QString();
     t.caption = QStringLiteral("业务员信息管理");
     t.fields = {
         {QStringLiteral("客服代号"), QStringLiteral("客服代号*："), QStringLiteral("客服代号"), {}},

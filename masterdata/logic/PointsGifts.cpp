@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "masterdata/logic/MemberInput.h"
 
 #include <QSqlQuery>
@@ -57,8 +58,9 @@ Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name)
                        row.value(3).toString()};
 }
 
-Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry)
+Result<void> addPointsGift(const Tdata &data, const OperatorContext &by, const PointsGiftEntry &entry)
 {
+    if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<double> points = checkGiftEntry(entry);
     if (!points) return points.error();
     const QString name = entry.name.trimmed();
@@ -67,8 +69,9 @@ Result<void> addPointsGift(const Tdata &data, const PointsGiftEntry &entry)
                      {name, *points, entry.memo.trimmed()});
 }
 
-Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGiftEntry &entry)
+Result<void> changePointsGift(const Tdata &data, const OperatorContext &by, qint64 autoid, const PointsGiftEntry &entry)
 {
+    if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<double> points = checkGiftEntry(entry);
     if (!points) return points.error();
     const QString name = entry.name.trimmed();
@@ -77,8 +80,9 @@ Result<void> changePointsGift(const Tdata &data, qint64 autoid, const PointsGift
                      {name, *points, entry.memo.trimmed(), autoid});
 }
 
-Result<void> deletePointsGift(const Tdata &data, qint64 autoid)
+Result<void> deletePointsGift(const Tdata &data, const OperatorContext &by, qint64 autoid)
 {
+    if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<QSqlQuery> removed = data.run(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});
     if (!removed) return makeError(QStringLiteral("删除失败!"), removed.error().message);
     return {};

@@ -3,6 +3,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/Money.h"
 #include "masterdata/logic/MemberInput.h"
 #include "masterdata/logic/PointsGifts.h"
@@ -59,8 +60,9 @@ QString pointsToUseText(const QString &quantityText, const QString &giftPointsTe
     return QString::number(roundMoney(quantity * points));
 }
 
-Result<double> redeemPoints(const Tdata &data, const PointsRedemptionRequest &request, const QString &operatorName)
+Result<double> redeemPoints(const Tdata &data, const OperatorContext &by, const PointsRedemptionRequest &request)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员折扣设置")); !allowed) return allowed.error();
     const std::optional<int> quantity = parseTypedQuantity(request.quantityText);
     if (!quantity) return makeError(QStringLiteral("请输入正确的兑现数量!"));
     const QString card = request.cardNumber.trimmed();
@@ -73,16 +75,17 @@ Result<double> redeemPoints(const Tdata &data, const PointsRedemptionRequest &re
                                        {used, card, used - kPointsTolerance});
     if (!spent) return spent.error();
     if (spent->numRowsAffected() != 1) return unchangedBalance(data, card, notEnoughPointsMessage());
-    Result<void> logged = appendHistory(data, gift->name, used, request.memberName, card,
-                                        QStringLiteral("兑换商品扣减积分"), operatorName);
+    Result<void> logged =
+        appendHistory(data, gift->name, used, request.memberName, card, QStringLiteral("兑换商品扣减积分"), by.name);
     if (!logged) return logged.error();
     Result<void> done = tx.commit();
     if (!done) return done.error();
     return used;
 }
 
-Result<void> adjustPoints(const Tdata &data, const PointsAdjustmentRequest &request, const QString &operatorName)
+Result<void> adjustPoints(const Tdata &data, const OperatorContext &by, const PointsAdjustmentRequest &request)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员折扣设置")); !allowed) return allowed;
     const std::optional<double> points = parseTypedNumber(request.newPointsText, 2);
     if (!points) return makeError(QStringLiteral("调整积分必须是不小于0的数字,最多两位小数!"));
     const QString card = request.cardNumber.trimmed();
@@ -93,7 +96,7 @@ Result<void> adjustPoints(const Tdata &data, const PointsAdjustmentRequest &requ
     if (set->numRowsAffected() != 1)
         return unchangedBalance(data, card, QStringLiteral("会员积分已经变动,请重新打开积分调整!"));
     Result<void> logged = appendHistory(data, QStringLiteral("积分调整"), *points, request.memberName, card,
-                                        QStringLiteral("积分调整操作"), operatorName);
+                                        QStringLiteral("积分调整操作"), by.name);
     if (!logged) return logged.error();
     return tx.commit();
 }

@@ -3,6 +3,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QSet>
@@ -52,9 +53,7 @@ Result<void> ProductCreation::prepare(bool requireLocation)
         if (!table)
             return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
                              table.error().detail);
-        m_addLocationRow.push_back(std::make_unique<PreparedStatement>(
-            m_data, QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
-                        .arg(*table)));
+        m_addLocationRow.push_back(std::make_unique<PreparedStatement>(m_data, zeroStockRowStatement(*table)));
         if (Result<void> ready = m_addLocationRow.back()->prepare(); !ready) return ready;
     }
     return {};

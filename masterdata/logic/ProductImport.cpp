@@ -10,6 +10,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QDate>

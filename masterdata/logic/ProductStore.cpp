@@ -77,14 +77,6 @@ Result<QString> insertProduct(const Tdata &data, const OperatorContext &by, cons
 
 } // namespace
 
-Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right)
-{
-    Result<bool> allowed = by.hasRight(data, right);
-    if (!allowed) return allowed.error();
-    if (*allowed) return {};
-    return makeError(QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
-}
-
 Result<QString> createProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();

@@ -36,5 +36,3 @@ inline QString productRight()
 {
     return QStringLiteral("增加管理商品");
 }
-// The refusal of a right.
-Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);

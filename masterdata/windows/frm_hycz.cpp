@@ -4,6 +4,7 @@
 
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/FormUtilities.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/MemberTopUp.h"
 
@@ -66,7 +67,7 @@ void Thycz_frm::RzBitBtn1Click()
     if (amount.isEmpty()) return;
     if (const Result<double> checked = checkTopUpAmount(amount); !checked) return showError(checked.error());
     if (!prompts().question(QStringLiteral("进销存软件"), topUpQuestion(m_card->text(), amount))) return;
-    if (const Result<void> done = topUpStoredValue(m_data, m_card->text(), amount); !done)
+    if (const Result<void> done = topUpStoredValue(m_data, signedInOperator(), m_card->text(), amount); !done)
         return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("充值成功!"));
     accept();

@@ -211,7 +211,8 @@ void Tfrm_hyxx::deleteEntry()
                                      QStringLiteral("该会员卡上还有余额 %1 元、积分 %2，确定删除吗？")
                                          .arg(formatMoney(balance, QStringLiteral("0.00")), numberText(points))))
         return;
-    if (const Result<void> saved = deleteMember(m_data, rowText(row, kCard)); !saved) return showError(saved.error());
+    if (const Result<void> saved = deleteMember(m_data, signedInOperator(), rowText(row, kCard)); !saved)
+        return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));
     showListResult(memberList()->reload(m_data));
 }

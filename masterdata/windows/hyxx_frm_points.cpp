@@ -66,7 +66,9 @@ void Tfrm_hyxx::Button2Click()
 
 void Tfrm_hyxx::Button3Click()
 {
-    if (const Result<void> saved = replaceMemberDiscounts(m_data, m_goldBox->text(), m_normalBox->text()); !saved)
+    if (const Result<void> saved =
+            replaceMemberDiscounts(m_data, signedInOperator(), m_goldBox->text(), m_normalBox->text());
+        !saved)
         return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("设置成功!"));
     m_discountPanel->hide();

@@ -2,6 +2,7 @@
 
 #include "masterdata/windows/MemberDialogParts.h"
 
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGifts.h"
 
@@ -45,8 +46,8 @@ void Tfrm_jf_add::RzBitBtn4Click()
 {
     const PointsGiftEntry entry{m_name->text(), m_points->text(), m_memo->text()};
     const bool adding = GiftEditMode == QLatin1String("1");
-    const Result<void> done =
-        adding ? addPointsGift(m_data, entry) : changePointsGift(m_data, GiftEditAutoId.toLongLong(), entry);
+    const Result<void> done = adding ? addPointsGift(m_data, signedInOperator(), entry)
+                                     : changePointsGift(m_data, signedInOperator(), GiftEditAutoId.toLongLong(), entry);
     if (!done) {
         prompts().warning(promptTitle(), done.error().message);
         if (done.error().kind == ErrorKind::Refused) m_name->setFocus(); // the name is taken

@@ -93,7 +93,7 @@ void Tfrm_jf_pay::RzBitBtn4Click()
     const QString used = m_used->text().trimmed();
     if (used.isEmpty() || used == QLatin1String("-1") || used == QLatin1String("0")) return;
     const Result<double> done = redeemPoints(
-        m_data, {RedeemCardNo, m_name->text(), m_gifts->currentText(), m_quantity->text()}, loginState().UserName);
+        m_data, signedInOperator(), {RedeemCardNo, m_name->text(), m_gifts->currentText(), m_quantity->text()});
     if (!done) return prompts().warning(promptTitle(), done.error().message);
     prompts().information(promptTitle(), QStringLiteral("兑换成功!"));
     accept();

@@ -1,6 +1,7 @@
 #include "masterdata/windows/jf_set_frm.h"
 
 #include "foundation/windows/DataGrid.h"
+#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 #include "masterdata/logic/PointsGiftListModel.h"
 #include "masterdata/logic/PointsGifts.h"
@@ -63,7 +64,8 @@ void Tfrm_jf_set::deleteEntry()
 {
     const int row = currentRow();
     if (row < 0) return;
-    const Result<void> done = deletePointsGift(m_data, m_list->valueAt(row, QStringLiteral("autoid")).toLongLong());
+    const Result<void> done =
+        deletePointsGift(m_data, signedInOperator(), m_list->valueAt(row, QStringLiteral("autoid")).toLongLong());
     if (!done) showError(done.error());
     refreshList();
 }

@@ -51,7 +51,7 @@ void Tfrm_jf_tz::RzBitBtn4Click()
 {
     if (m_newPoints->text().trimmed().isEmpty()) return;
     const Result<void> done =
-        adjustPoints(m_data, {AdjustCardNo, m_name->text(), m_newPoints->text(), m_shownPoints}, loginState().UserName);
+        adjustPoints(m_data, signedInOperator(), {AdjustCardNo, m_name->text(), m_newPoints->text(), m_shownPoints});
     if (!done) return prompts().warning(promptTitle(), done.error().message);
     prompts().information(promptTitle(), QStringLiteral("调整成功!"));
     accept();

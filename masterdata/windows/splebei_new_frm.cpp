@@ -84,7 +84,7 @@ void Tfrm_splebei_new::TreeView1Click()
 void Tfrm_splebei_new::BitBtn1Click()
 {
     if (m_parentName->text().isEmpty()) m_parentName->setText(categoryRootCaption());
-    Result<QString> added = addCategory(m_data, CategoryCurrentCode, m_name->text());
+    Result<QString> added = addCategory(m_data, signedInOperator(), CategoryCurrentCode, m_name->text());
     if (!added) {
         showError(added.error());
         m_name->setFocus();
@@ -98,7 +98,7 @@ void Tfrm_splebei_new::BitBtn1Click()
 void Tfrm_splebei_new::BitBtn2Click()
 {
     if (CategoryCurrentCode == categoryRootCode()) return;
-    Result<void> deleted = deleteCategory(m_data, CategoryCurrentCode);
+    Result<void> deleted = deleteCategory(m_data, signedInOperator(), CategoryCurrentCode);
     if (!deleted) {
         showError(deleted.error());
         return;
@@ -126,7 +126,7 @@ void Tfrm_splebei_new::BitBtn3Click()
         return;
     }
     // The new name is checked as a new category's name is; the boxes stay for a correction.
-    Result<void> renamed = renameCategory(m_data, m_code->text(), m_name->text());
+    Result<void> renamed = renameCategory(m_data, signedInOperator(), m_code->text(), m_name->text());
     if (!renamed) {
         showError(renamed.error());
         return;

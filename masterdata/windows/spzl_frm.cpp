@@ -146,7 +146,7 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
     m_grid->setModel(m_model);
     ProductListCondition = {};
     CreateTree(categoryRootCaption(), categoryRootCode());
-    m_location->addItems(addComboItems(m_data, 3).valueOr({}));
+    m_location->addItems(addComboItems(m_data, AddedList::Locations).valueOr({}));
     m_location->addItem(QStringLiteral("全部仓库"));
     m_location->setCurrentIndex(m_location->count() - 1); // the hidden box searches every location
 }

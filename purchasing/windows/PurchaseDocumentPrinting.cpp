@@ -4,9 +4,7 @@
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 
-#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
@@ -35,12 +33,7 @@ void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QSt
 void exportPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
                             const QString &defaultName)
 {
-    const SqlStatement rows = purchasing::purchaseExportStatement(kind, number);
-    SqlListModel model;
-    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
-    DataGrid grid;
-    grid.setModel(&model);
-    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, defaultName, &grid);
+    exportStatementRows(data, purchasing::purchaseExportStatement(kind, number), defaultName);
 }
 
 void printPurchaseStatement(Tdata &data, const DocumentKindInfo &kind, const LookupFilter &filter, const QString &title,

@@ -103,7 +103,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_lineLocations->addItem(loginState().LoginLocation);
     m_lineLocations->setCurrentIndex(0);
     lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
-    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+        showError(filled.error());
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))

@@ -95,11 +95,12 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
 
 void Tcgdd_frm::fillLists()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+        showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+        showError(filled.error());
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReceiptLocation,
-                                                                          QStringLiteral("0")));
+    useLineLocations(m_lineLocations);
 }
 
 void Tcgdd_frm::showHeadExtras(const DocumentHead &head)

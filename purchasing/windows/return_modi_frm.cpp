@@ -78,11 +78,12 @@ Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidge
 
 void Tfrm_return_modi::fillLists()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+        showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+        showError(filled.error());
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations, TAccountSettings::forOpenSet().read(TAccountSettings::PurchaseReturnLocation,
-                                                                          QStringLiteral("0")));
+    useLineLocations(m_lineLocations);
 }
 
 void Tfrm_return_modi::buildMenu()

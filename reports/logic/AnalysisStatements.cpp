@@ -165,55 +165,41 @@ SqlStatement purchasePromotionSelect(const AnalysisRequest &r, bool reshaped)
     return {sql, w.values};
 }
 
+// The kind's select: the reshaped form, or the per-row subqueries it was first written with.
+SqlStatement selectOf(AnalysisKind kind, const AnalysisRequest &request, bool reshaped)
+{
+    switch (kind) {
+    case AnalysisKind::CustomerMargin:
+    case AnalysisKind::ProductMargin:
+        return marginSelect(kind, request, reshaped);
+    case AnalysisKind::SalesPromotion:
+        return salesPromotionSelect(request, reshaped);
+    case AnalysisKind::PurchasePromotion:
+        return purchasePromotionSelect(request, reshaped);
+    default:
+        return summarySelect(kind, request, reshaped);
+    }
+}
+
 } // namespace
 
 SqlStatement analysisSubquerySelect(AnalysisKind kind, const AnalysisRequest &request)
 {
-    switch (kind) {
-    case AnalysisKind::CustomerMargin:
-    case AnalysisKind::ProductMargin:
-        return marginSelect(kind, request, false);
-    case AnalysisKind::SalesPromotion:
-        return salesPromotionSelect(request, false);
-    case AnalysisKind::PurchasePromotion:
-        return purchasePromotionSelect(request, false);
-    default:
-        return summarySelect(kind, request, false);
-    }
+    return selectOf(kind, request, false);
 }
 
 SqlStatement analysisSelect(AnalysisKind kind, const AnalysisRequest &request)
 {
-    switch (kind) {
-    case AnalysisKind::CustomerMargin:
-    case AnalysisKind::ProductMargin:
-        return marginSelect(kind, request, true);
-    case AnalysisKind::SalesPromotion:
-        return salesPromotionSelect(request, true);
-    case AnalysisKind::PurchasePromotion:
-        return purchasePromotionSelect(request, true);
-    default:
-        return summarySelect(kind, request, true);
-    }
+    return selectOf(kind, request, true);
 }
 
 ReportJob analysisJob(AnalysisKind kind, const AnalysisRequest &request)
 {
     ReportJob job;
     job.columns = analysisColumns(kind);
-    switch (kind) {
-    case AnalysisKind::CustomerMargin:
-    case AnalysisKind::ProductMargin:
-        job.select = marginSelect(kind, request, true);
+    if (kind != AnalysisKind::CustomerSummary && kind != AnalysisKind::SupplierSummary) {
+        job.select = selectOf(kind, request, true);
         return job;
-    case AnalysisKind::SalesPromotion:
-        job.select = salesPromotionSelect(request, true);
-        return job;
-    case AnalysisKind::PurchasePromotion:
-        job.select = purchasePromotionSelect(request, true);
-        return job;
-    default:
-        break;
     }
     const bool customer = kind == AnalysisKind::CustomerSummary;
     const QString table = customer ? QStringLiteral("客户销售汇总表") : QStringLiteral("采购进货汇总表");

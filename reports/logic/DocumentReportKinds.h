@@ -17,7 +17,8 @@ struct DocumentReportTab {
     QString exportFile;   // the default file name
 };
 
-// One document report window: its tables, partner, line location, prices, titles, tabs and groupings.
+// One document report window over a document kind: its tables, the party's name column, the line's location
+// and price column as the kind's row names them; its own right, labels, titles, tabs and groupings.
 struct DocumentReportKind {
     QString windowClass;
     QString caption;

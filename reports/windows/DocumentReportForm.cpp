@@ -106,7 +106,7 @@ TDocumentReportForm::TDocumentReportForm(Tdata &data, const DocumentReportKind &
     m_tree->CreateTree(QStringLiteral("商品类别"), QStringLiteral("0"));
     m_to->setDate(today());
     m_from->setDate(today().addDays(-30));
-    (void)AddComboItemsByKind(data, 0, m_location);
+    (void)AddComboItemsByKind(data, AddedList::Locations, m_location);
     m_location->addItem(QString());
     m_location->setCurrentIndex(-1);
     m_pages->setCurrentIndex(0);

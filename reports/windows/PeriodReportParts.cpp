@@ -38,7 +38,8 @@ QComboBox *warehouseBox(Tdata &data, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QStringLiteral("ComboBox2"));
-    (void)AddComboItemsByKind(data, 0, c); // a failure leaves the list empty; the empty entry still follows
+    (void)AddComboItemsByKind(data, AddedList::Locations,
+                              c); // a failure leaves the list empty; the empty entry still follows
     c->addItem(QString());
     c->setCurrentIndex(-1);
     c->setMinimumWidth(120);

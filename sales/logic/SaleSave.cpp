@@ -31,8 +31,8 @@ Result<void> storeSaleExtras(const Tdata &data, const QString &number, const Sal
     return {};
 }
 
-} // namespace
-
+// Inserts or updates the customer's 最近售价 of every line of the stored sale priced above 0, per smallest
+// unit (an update first, an insert when no row changed: the same SQL on every engine).
 Result<void> recordCustomerPrices(const Tdata &data, const QString &number, const QString &customerCode)
 {
     Result<QSqlQuery> q =
@@ -57,6 +57,8 @@ Result<void> recordCustomerPrices(const Tdata &data, const QString &number, cons
     return {};
 }
 
+} // namespace
+
 Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, const DocumentRecord &draft,
                                  SaveMode mode, const SaleSaveOptions &options, const OperatorContext &by)
 {
@@ -76,13 +78,4 @@ Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, co
     return SaleSaveOutcome{*number, std::nullopt};
 }
 
-} // namespace sales
-
-namespace sales {
-Result<QString> storedSalesman(const Tdata &data, const QString &number)
-{
-    Result<QVariant> v = data.scalar(QStringLiteral("select 业务员 from 销售主 where 单号=?"), {number});
-    if (!v) return v.error();
-    return v->toString().trimmed();
-}
 } // namespace sales

@@ -31,14 +31,4 @@ struct SaleSaveOutcome {
 Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, const DocumentRecord &draft,
                                  SaveMode mode, const SaleSaveOptions &options, const OperatorContext &by);
 
-// Inserts or updates the customer's 最近售价 of every line of the stored sale priced above 0, per smallest
-// unit (an update first, an insert when no row changed: the same SQL on every engine). Expects an open
-// transaction.
-Result<void> recordCustomerPrices(const Tdata &data, const QString &number, const QString &customerCode);
-
-} // namespace sales
-
-namespace sales {
-// The 业务员 stored on a sale ("" for none or a missing sale).
-Result<QString> storedSalesman(const Tdata &data, const QString &number);
 } // namespace sales

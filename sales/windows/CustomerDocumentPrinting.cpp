@@ -3,9 +3,7 @@
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/logic/SalePrint.h"
 
-#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
@@ -76,10 +74,5 @@ void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const Loo
 
 void exportCustomerReturn(Tdata &data, const QString &number)
 {
-    const SqlStatement rows = sales::customerReturnExportStatement(number);
-    SqlListModel model;
-    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
-    DataGrid grid;
-    grid.setModel(&model);
-    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, QStringLiteral("销售退货明细"), &grid);
+    exportStatementRows(data, sales::customerReturnExportStatement(number), QStringLiteral("销售退货明细"));
 }

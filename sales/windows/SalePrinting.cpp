@@ -2,10 +2,8 @@
 
 #include "sales/logic/SalePrint.h"
 
-#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/GridExport.h"
 #include "foundation/windows/Prompts.h"
 #include "foundation/windows/ShowReportFile.h"
@@ -63,10 +61,5 @@ void printSaleStatement(Tdata &data, const LookupFilter &filter, QWidget *parent
 
 void exportSale(Tdata &data, const QString &number)
 {
-    const SqlStatement rows = sales::saleExportStatement(number);
-    SqlListModel model;
-    if (Result<void> loaded = model.load(data, rows.sql, rows.values); !loaded) return showError(loaded.error());
-    DataGrid grid;
-    grid.setModel(&model);
-    if (gridHasRowsToExport(&grid)) ExportGridToExcel(data, QStringLiteral("销售明细"), &grid);
+    exportStatementRows(data, sales::saleExportStatement(number), QStringLiteral("销售明细"));
 }

@@ -3,38 +3,22 @@
 #include "sales/logic/SaleCustomers.h"
 
 #include "inventory/logic/LineFill.h"
+#include "inventory/windows/StockLineServices.h"
 #include "masterdata/windows/Pickers.h"
 
 DocumentLineServices saleLineServices(Tdata &data, std::shared_ptr<SaleLineContext> context)
 {
     Tdata *db = &data;
-    DocumentLineServices s;
-    s.findProduct = [db, context](const QString &text) -> Result<std::optional<GridProduct>> {
-        const Result<LineProduct> found = findLineProduct(*db, text);
-        if (!found) {
-            if (found.error().kind == ErrorKind::NotFound || found.error().kind == ErrorKind::Refused)
-                return std::optional<GridProduct>();
-            return found.error();
-        }
-        const Result<std::optional<double>> price = sales::salePriceFor(*db, context->pricing, found->code);
+    DocumentLineServices s = productLineServices(data, [db, context](const LineProduct &p) -> Result<GridProduct> {
+        const Result<std::optional<double>> price = sales::salePriceFor(*db, context->pricing, p.code);
         if (!price) return price.error();
-        return std::optional<GridProduct>(GridProduct{found->code, found->name, found->baseUnit, found->units,
-                                                      price->value_or(0),
-                                                      context->showProductionDate ? found->productionDate : QString()});
-    };
-    s.pickProducts = [db](QWidget *parent, const QString &location) {
-        QStringList codes;
-        for (const ProductChoice &c : masterdata::pickProducts(*db, location, parent))
-            codes << c.code;
-        return codes;
-    };
-    s.unitPrice = [db](const QString &code, const QString &unit, double basePrice) -> Result<double> {
-        const Result<LineProduct> product = findLineProduct(*db, code);
-        if (!product) return product.error();
-        const Result<UnitChoice> chosen = chooseLineUnit(*product, unit, basePrice);
-        if (!chosen) return chosen.error();
-        return chosen->price;
-    };
+        return GridProduct{p.code,
+                           p.name,
+                           p.baseUnit,
+                           p.units,
+                           price->value_or(0),
+                           context->showProductionDate ? p.productionDate : QString()};
+    });
     s.searchParties = [db](const QString &text) -> Result<QList<PartyListRow>> {
         const Result<QList<sales::SaleCustomer>> found = sales::searchCustomers(*db, text);
         if (!found) return found.error();

@@ -194,12 +194,15 @@ void Tfrm_sell::buildBoxes()
 
 void Tfrm_sell::fillLists()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_lineLocations); !filled) showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, 1, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+        showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
+        showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, MoneyList::BankAccounts, m_accountBox); !filled)
+        showError(filled.error());
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     const TAccountSettings settings = TAccountSettings::forOpenSet();
-    useLineLocations(m_lineLocations, settings.read(m_kind.locationKey.toString(), QStringLiteral("0")));
+    useLineLocations(m_lineLocations);
     m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
 }
 

@@ -137,9 +137,12 @@ void Tfrm_xsdjgl_modi::buildOrderHead()
 
 void Tfrm_xsdjgl_modi::fillLists()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, 0, m_locationBox); !filled) showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, 1, m_salesmanBox); !filled) showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, 4, m_accountBox); !filled) showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
+        showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
+        showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+        showError(filled.error());
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 }
 

@@ -17,7 +17,10 @@ class FinanceFixture : public ::testing::Test {
     {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张会计"),
                        {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("导出数据到excel"),
-                        QStringLiteral("银行账户信息增加")});
+                        QStringLiteral("银行账户信息增加"), QStringLiteral("银行存取款管理"),
+                        QStringLiteral("其它费用收入管理"), QStringLiteral("其它费用支出管理"),
+                        QStringLiteral("销售收款管理"), QStringLiteral("采购付款管理"),
+                        QStringLiteral("销售应收款管理"), QStringLiteral("采购应付款管理")});
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"));
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张会计");

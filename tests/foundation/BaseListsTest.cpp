@@ -23,22 +23,23 @@ TEST(BaseLists, EveryPageAddsChangesAndDeletesItsRows)
         const BaseListInfo &l = baseList(kind);
         SCOPED_TRACE(l.table.toStdString());
         TestDatabase db;
+        const OperatorContext by = db.actor();
         Result<QString> first = nextBaseCode(db.data(), kind);
         ASSERT_TRUE(first.ok());
         EXPECT_EQ(*first, QStringLiteral("01"));
-        ASSERT_TRUE(addBaseRow(db.data(), kind, {*first, QStringLiteral(" 箱 "), QStringLiteral("120.5")}).ok());
+        ASSERT_TRUE(addBaseRow(db.data(), by, kind, {*first, QStringLiteral(" 箱 "), QStringLiteral("120.5")}).ok());
         EXPECT_EQ(nameOf(db, kind, QStringLiteral("01")), QStringLiteral("箱"));
         EXPECT_EQ(*nextBaseCode(db.data(), kind), QStringLiteral("02"));
 
         ASSERT_TRUE(
-            changeBaseRow(db.data(), kind, {QStringLiteral("01"), QStringLiteral("瓶"), QStringLiteral("7")}).ok());
+            changeBaseRow(db.data(), by, kind, {QStringLiteral("01"), QStringLiteral("瓶"), QStringLiteral("7")}).ok());
         EXPECT_EQ(nameOf(db, kind, QStringLiteral("01")), QStringLiteral("瓶"));
-        EXPECT_FALSE(changeBaseRow(db.data(), kind, {QStringLiteral("99"), QStringLiteral("盒"), {}}).ok())
+        EXPECT_FALSE(changeBaseRow(db.data(), by, kind, {QStringLiteral("99"), QStringLiteral("盒"), {}}).ok())
             << "no such row";
 
-        EXPECT_FALSE(deleteBaseRow(db.data(), kind, QStringLiteral("01"), QStringLiteral("箱")).ok())
+        EXPECT_FALSE(deleteBaseRow(db.data(), by, kind, QStringLiteral("01"), QStringLiteral("箱")).ok())
             << "name must match";
-        ASSERT_TRUE(deleteBaseRow(db.data(), kind, QStringLiteral("01"), QStringLiteral("瓶")).ok());
+        ASSERT_TRUE(deleteBaseRow(db.data(), by, kind, QStringLiteral("01"), QStringLiteral("瓶")).ok());
         EXPECT_EQ(db.count(l.table), 0);
     }
 }
@@ -46,24 +47,26 @@ TEST(BaseLists, EveryPageAddsChangesAndDeletesItsRows)
 TEST(BaseLists, NextCodeCountsCodesAsNumbersPastNine)
 {
     TestDatabase db;
+    const OperatorContext by = db.actor();
     for (int i = 1; i <= 9; ++i)
         db.exec(QStringLiteral("insert into 经手人(编号,经手人) values(?,?)"), {QStringLiteral("0%1").arg(i), i});
     EXPECT_EQ(*nextBaseCode(db.data(), BaseListKind::Handlers), QStringLiteral("010"));
     ASSERT_TRUE(
-        addBaseRow(db.data(), BaseListKind::Handlers, {QStringLiteral("010"), QStringLiteral("十号"), {}}).ok());
+        addBaseRow(db.data(), by, BaseListKind::Handlers, {QStringLiteral("010"), QStringLiteral("十号"), {}}).ok());
     // as text "09" sorts after "010"; as numbers the next is 11, so "010" is never made twice
     EXPECT_EQ(*nextBaseCode(db.data(), BaseListKind::Handlers), QStringLiteral("011"));
     // a hand-made code that is no number takes no part
     db.exec(QStringLiteral("insert into 经手人(编号,经手人) values('A7','外来')"));
     EXPECT_EQ(*nextBaseCode(db.data(), BaseListKind::Handlers), QStringLiteral("011"));
     EXPECT_FALSE(
-        addBaseRow(db.data(), BaseListKind::Handlers, {QStringLiteral("010"), QStringLiteral("重复"), {}}).ok())
+        addBaseRow(db.data(), by, BaseListKind::Handlers, {QStringLiteral("010"), QStringLiteral("重复"), {}}).ok())
         << "a code in use is refused";
 }
 
 TEST(BaseLists, RefusesBadInputAndWritesNothing)
 {
     TestDatabase db;
+    const OperatorContext by = db.actor();
     struct Case {
         const char *name;
         BaseListKind kind;
@@ -77,27 +80,28 @@ TEST(BaseLists, RefusesBadInputAndWritesNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(addBaseRow(db.data(), c.kind, c.row).ok());
+        EXPECT_FALSE(addBaseRow(db.data(), by, c.kind, c.row).ok());
         EXPECT_EQ(db.count(baseList(c.kind).table), 0);
     }
-    ASSERT_TRUE(addBaseRow(db.data(), BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("kg"), {}}).ok());
+    ASSERT_TRUE(addBaseRow(db.data(), by, BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("kg"), {}}).ok());
 }
 
 TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong)
 {
     TestDatabase db;
-    ASSERT_TRUE(addBaseRow(db.data(), BaseListKind::BankAccounts,
+    const OperatorContext by = db.actor();
+    ASSERT_TRUE(addBaseRow(db.data(), by, BaseListKind::BankAccounts,
                            {QStringLiteral("01"), QStringLiteral("现金"), QStringLiteral("500")})
                     .ok());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期未额 from 银行帐户表")).toDouble(), 500.0);
     ASSERT_TRUE(
-        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("工行"), QString()})
+        addBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("工行"), QString()})
             .ok());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期初额 from 银行帐户表 where 编号='02'")).toDouble(), 0.0)
         << "empty is 0";
 
     db.exec(QStringLiteral("update 银行帐户表 set 期未额=620 where 编号='01'"));
-    ASSERT_TRUE(changeBaseRow(db.data(), BaseListKind::BankAccounts,
+    ASSERT_TRUE(changeBaseRow(db.data(), by, BaseListKind::BankAccounts,
                               {QStringLiteral("01"), QStringLiteral("现金"), QStringLiteral("1")})
                     .ok());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期未额 from 银行帐户表 where 编号='01'")).toDouble(), 620.0);
@@ -105,14 +109,14 @@ TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong)
 
     db.exec(QStringLiteral("insert into 现金明细表(备注,借方发生) values('现金',10),('现金',20),('工行',5)"));
     ASSERT_TRUE(
-        deleteBaseRow(db.data(), BaseListKind::BankAccounts, QStringLiteral("01"), QStringLiteral("现金")).ok());
+        deleteBaseRow(db.data(), by, BaseListKind::BankAccounts, QStringLiteral("01"), QStringLiteral("现金")).ok());
     EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 1);
 
     // a failing account delete keeps the journal rows too
     db.exec(QStringLiteral(
         "create temp trigger no_delete before delete on 银行帐户表 begin select raise(abort,'injected'); end"));
     EXPECT_FALSE(
-        deleteBaseRow(db.data(), BaseListKind::BankAccounts, QStringLiteral("02"), QStringLiteral("工行")).ok());
+        deleteBaseRow(db.data(), by, BaseListKind::BankAccounts, QStringLiteral("02"), QStringLiteral("工行")).ok());
     EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 1);
 }
 
@@ -120,42 +124,45 @@ TEST(BaseLists, BankAccountKeepsBalancesOnRenameAndTakesItsJournalAlong)
 TEST(BaseLists, ABankAccountNameIsUsedOnce)
 {
     TestDatabase db;
+    const OperatorContext by = db.actor();
     ASSERT_TRUE(
-        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
+        addBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
     ASSERT_TRUE(
-        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("B"), {}}).ok());
+        addBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("B"), {}}).ok());
     const Result<void> added =
-        addBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("03"), QStringLiteral(" A "), {}});
+        addBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("03"), QStringLiteral(" A "), {}});
     ASSERT_FALSE(added.ok());
     EXPECT_EQ(added.error().message, QStringLiteral("账户名称[A]已经存在，请换一个名称!"));
     const Result<void> renamed =
-        changeBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("A"), {}});
+        changeBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("A"), {}});
     ASSERT_FALSE(renamed.ok());
     EXPECT_EQ(renamed.error().message, QStringLiteral("账户名称[A]已经存在，请换一个名称!"));
     EXPECT_EQ(nameOf(db, BaseListKind::BankAccounts, QStringLiteral("02")), QStringLiteral("B"));
     EXPECT_EQ(db.count(QStringLiteral("银行帐户表")), 2);
     // keeping its own name is no clash; another list may repeat a name
     EXPECT_TRUE(
-        changeBaseRow(db.data(), BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
-    EXPECT_TRUE(addBaseRow(db.data(), BaseListKind::Handlers, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
+        changeBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
+    EXPECT_TRUE(
+        addBaseRow(db.data(), by, BaseListKind::Handlers, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
 }
 
 TEST(BaseLists, AccountSubjectStartsAtZeroAndChangeSetsTheAmount)
 {
     TestDatabase db;
-    ASSERT_TRUE(addBaseRow(db.data(), BaseListKind::AccountSubjects,
+    const OperatorContext by = db.actor();
+    ASSERT_TRUE(addBaseRow(db.data(), by, BaseListKind::AccountSubjects,
                            {QStringLiteral("01"), QStringLiteral("微信"), QStringLiteral("80")})
                     .ok());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期初额 from 银行账户")).toDouble(), 0.0);
-    ASSERT_TRUE(changeBaseRow(db.data(), BaseListKind::AccountSubjects,
+    ASSERT_TRUE(changeBaseRow(db.data(), by, BaseListKind::AccountSubjects,
                               {QStringLiteral("01"), QStringLiteral("微信支付"), QStringLiteral(".")})
                     .ok());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期初额 from 银行账户")).toDouble(), 0.0) << "a lone dot is 0";
-    ASSERT_TRUE(changeBaseRow(db.data(), BaseListKind::AccountSubjects,
+    ASSERT_TRUE(changeBaseRow(db.data(), by, BaseListKind::AccountSubjects,
                               {QStringLiteral("01"), QStringLiteral("微信支付"), QStringLiteral("35")})
                     .ok());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期初额 from 银行账户")).toDouble(), 35.0);
-    EXPECT_FALSE(changeBaseRow(db.data(), BaseListKind::AccountSubjects,
+    EXPECT_FALSE(changeBaseRow(db.data(), by, BaseListKind::AccountSubjects,
                                {QStringLiteral("01"), QStringLiteral("微信支付"), QStringLiteral("x")})
                      .ok());
 }

@@ -1,5 +1,6 @@
 #include "foundation/windows/BaseSettingsWindows.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/About_frm.h"
 #include "foundation/windows/Default_frm.h"
@@ -43,13 +44,14 @@ void type(QWidget &w, const QString &name, const QString &text)
     child<QLineEdit>(w, name)->setText(text);
 }
 
-// An open set in the test database's folder, logged in as 947.
+// An open set in the test database's folder, logged in as 947 with every right.
 struct WindowFixture {
     TestDatabase db;
     ScriptedPrompts prompts;
     FixedClock clock{QDateTime(QDate(2026, 5, 31), QTime(10, 0))};
     WindowFixture()
     {
+        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), OperatorRights());
         openAccountSet().AccountSetFolder = db.folder();
         loginState().UserOrd = QStringLiteral("947");
         loginState().UserName = QStringLiteral("系统管理员");

@@ -132,6 +132,7 @@ TEST(TransactionScope, BusyDatabaseStopsAnActionBeforeItWritesAnything)
 {
     TestDatabase db;
     db.addOperator(QStringLiteral("001"), QStringLiteral("甲"));
+    db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), {QStringLiteral("增加操作员")});
     const int logRows = db.count(QStringLiteral("日志"));
     Tdata other;
     ASSERT_TRUE(other.open(db.source()).ok());

@@ -4,6 +4,9 @@
 #include "foundation/windows/Prompts.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +68,71 @@ TEST(ErrorKinds, RightCheckShowsADatabaseErrorInsteadOfRefusing)
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("无法读取操作员的权限")));
     EXPECT_FALSE(prompts.last().contains(QStringLiteral("对不起,你没有操作此功能的权限")));
     loginState() = LoginState{};
+}
+
+// Each kind of failed statement says what happened in its own words, the driver's reason after them; none of
+// them reads as a lost connection unless the connection is gone.
+TEST(ErrorKinds, FailedStatementsSayWhatHappened)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 货位(货位名称) values('一号库')"));
+    db.exec(QStringLiteral("create temp trigger refuse_unit before insert on 单位 begin select raise(abort, "
+                           "'injected'); end"));
+    const struct {
+        const char *name;
+        QString sql;
+        QVariantList values;
+        QString words;
+    } cases[] = {
+        {"a duplicate",
+         QStringLiteral("insert into 货位(货位名称) values(?)"),
+         {QStringLiteral("一号库")},
+         QStringLiteral("数据库中已有相同的记录，操作未完成: ")},
+        {"a missing value",
+         QStringLiteral("insert into 经手人(编号,经手人) values(?,?)"),
+         {QVariant(), QStringLiteral("张")},
+         QStringLiteral("数据不符合数据库的约束，操作未完成: ")},
+        {"a trigger's refusal",
+         QStringLiteral("insert into 单位(编号,单位名) values(?,?)"),
+         {QStringLiteral("01"), QStringLiteral("个")},
+         QStringLiteral("数据库的触发器拒绝了此操作，操作未完成: ")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Result<QSqlQuery> failed = db.data().run(c.sql, c.values);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_TRUE(failed.error().message.startsWith(c.words)) << failed.error().message.toStdString();
+        EXPECT_FALSE(failed.error().detail.isEmpty());
+        EXPECT_EQ(failed.error().kind, ErrorKind::Driver);
+    }
+}
+
+TEST(ErrorKinds, AFullDiskIsNamed)
+{
+    SQLITE_ONLY();
+    TestDatabase db;
+    const int pages = db.value(QStringLiteral("pragma page_count")).toInt();
+    db.value(QStringLiteral("pragma max_page_count=%1").arg(pages));
+    Result<QSqlQuery> failed = db.data().run(QStringLiteral("insert into 日志(操作内容) values(?)"),
+                                             {QString(QLatin1Char('x')).repeated(200000)});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("磁盘已满，数据库不能再写入，操作未完成: ")))
+        << failed.error().message.toStdString();
+}
+
+TEST(ErrorKinds, ALostConnectionIsNamed)
+{
+    TestDatabase db;
+    if (testserver::enabled()) {
+        Result<QVariant> pid = db.data().scalar(QStringLiteral("select pg_backend_pid()"));
+        ASSERT_TRUE(pid.ok());
+        ASSERT_TRUE(
+            testserver::maintenanceStatement(QStringLiteral("select pg_terminate_backend(%1)").arg(pid->toInt())).ok());
+    } else {
+        db.data().database().close();
+    }
+    Result<QSqlQuery> failed = db.data().run(QStringLiteral("select count(*) from 货位"));
+    ASSERT_FALSE(failed.ok());
+    EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("与数据库的连接已断开，操作未完成")))
+        << failed.error().message.toStdString();
 }

@@ -123,19 +123,19 @@ TEST(ComboFillers, SitesHandlersAndLocations)
     EXPECT_EQ(items(empty), QStringList{QStringLiteral("所有站点")});
 
     db.exec(QStringLiteral("insert into 经手人(经手人) values ('张三'), ('阿强'), (''), ('王五')"));
-    ASSERT_TRUE(FillComboByKind(db.data(), 0, &combo).ok());
+    ASSERT_TRUE(FillComboByKind(db.data(), MoneyList::Handlers, &combo).ok());
     EXPECT_EQ(items(combo), (QStringList{QStringLiteral("阿强"), QStringLiteral("王五"), QStringLiteral("张三")}))
         << "the empty handler is skipped, the rest listed";
     db.exec(QStringLiteral("delete from 经手人 where 经手人=''"));
-    ASSERT_TRUE(FillComboByKind(db.data(), 0, &combo).ok());
+    ASSERT_TRUE(FillComboByKind(db.data(), MoneyList::Handlers, &combo).ok());
     EXPECT_EQ(items(combo), (QStringList{QStringLiteral("阿强"), QStringLiteral("王五"), QStringLiteral("张三")}));
 
     db.exec(QStringLiteral("insert into 货位(货位名称) values ('二号库'), ('一号库')"));
-    ASSERT_TRUE(AddComboItemsByKind(db.data(), 0, &combo).ok());
+    ASSERT_TRUE(AddComboItemsByKind(db.data(), AddedList::Locations, &combo).ok());
     EXPECT_EQ(items(combo).mid(3), (QStringList{QStringLiteral("二号库"), QStringLiteral("一号库")}));
 
     const int before = combo.count();
-    EXPECT_FALSE(FillComboByKind(db.data(), 9, &combo).ok());
+    EXPECT_FALSE(FillComboByKind(db.data(), MoneyList(9), &combo).ok());
     EXPECT_EQ(combo.count(), before);
 }
 

@@ -1,6 +1,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorAdmin.h"
 #include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/PasswordChange.h"
 #include "foundation/windows/OperatorSession.h"
 #include "tests/support/TestDatabase.h"
@@ -13,7 +14,7 @@ struct LoginFixture {
     TestDatabase db;
     LoginFixture()
     {
-        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"));
+        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), OperatorRights());
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("secret"));
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")});
         loginState() = LoginState{};
@@ -114,7 +115,7 @@ TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword)
     ASSERT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("005"), QString()).ok());
 
     PasswordChangeRequest change{QStringLiteral("005"), QString(), QStringLiteral("abc"), QStringLiteral("abc"), false};
-    ASSERT_TRUE(changeOwnPassword(f.db.data(), f.by, change).ok());
+    ASSERT_TRUE(changeOwnPassword(f.db.data(), OperatorContext{QStringLiteral("005"), op.name}, change).ok());
     EXPECT_FALSE(checkOperatorLogin(f.db.data(), QStringLiteral("005"), QString()).ok());
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("005"), QStringLiteral("abc")).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '%abc%'")), 0);
@@ -230,7 +231,7 @@ TEST(PasswordChange, ChecksOldAndNewPasswords)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        Result<void> done = changeOwnPassword(f.db.data(), f.by, c.request);
+        Result<void> done = changeOwnPassword(f.db.data(), OperatorContext{QStringLiteral("001")}, c.request);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error().message, c.error);
         EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("secret")).ok());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/ExternalPrograms.h"
 #include "foundation/windows/OperatorSession.h"
@@ -13,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-// A database with operators 947 (empty password) and 001 ("secret"), the open set pointing at it, no start-up
-// prompts, recorded program starts and fake openers that record (window class, argument).
+// A database with operators 947 (every right, empty password) and 001 (no right, "secret"), the open set pointing at
+// it, no start-up prompts, recorded program starts and fake openers that record (window class, argument).
 struct MainWindowFixture {
     TestDatabase db;
     ScriptedPrompts prompts;
@@ -24,7 +25,7 @@ struct MainWindowFixture {
 
     MainWindowFixture()
     {
-        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"));
+        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), OperatorRights());
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {}, QStringLiteral("secret"));
         openAccountSet() = OpenAccountSet{QStringLiteral("测试账套"), QStringLiteral("ZT009"), db.folder()};
         TAccountSettings settings(db.folder());

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+const OperatorContext kBy{QStringLiteral("001"), QStringLiteral("张经理")};
+} // namespace
+
 TEST(ModuleDefaults, SaveWritesExactlyTheThreeRows)
 {
     TestDatabase db;
+    db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"));
     db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\") values('商场POS','旧库'),('旧行','x')"));
     const TModuleDefaults v{QStringLiteral("门店"), QStringLiteral("现金"), QStringLiteral("一号仓库"),
                             QStringLiteral("门店"), QStringLiteral("工行"), true};
-    ASSERT_TRUE(saveModuleDefaults(db.data(), v).ok());
+    ASSERT_TRUE(saveModuleDefaults(db.data(), kBy, v).ok());
     EXPECT_EQ(db.count(QStringLiteral("默认资料表")), 3);
     const Result<TModuleDefaults> back = readModuleDefaults(db.data());
     ASSERT_TRUE(back.ok());
@@ -26,15 +31,16 @@ TEST(ModuleDefaults, SaveWritesExactlyTheThreeRows)
 TEST(ModuleDefaults, FailedWriteKeepsEveryRow)
 {
     TestDatabase db;
+    db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"));
     const TModuleDefaults before{QStringLiteral("门店"), QStringLiteral("现金"), QString(),
                                  QStringLiteral("门店"), QStringLiteral("现金"), false};
-    ASSERT_TRUE(saveModuleDefaults(db.data(), before).ok());
+    ASSERT_TRUE(saveModuleDefaults(db.data(), kBy, before).ok());
     // the till's row is written last: failing there must not leave the table without it
     db.exec(QStringLiteral("create temp trigger fail_pos before insert on 默认资料表 when new.指针='商场POS' "
                            "begin select raise(abort,'injected'); end"));
     TModuleDefaults after = before;
     after.posLocation = QStringLiteral("二号仓库");
-    EXPECT_FALSE(saveModuleDefaults(db.data(), after).ok());
+    EXPECT_FALSE(saveModuleDefaults(db.data(), kBy, after).ok());
     EXPECT_EQ(db.count(QStringLiteral("默认资料表")), 3);
     EXPECT_EQ(readModuleDefaults(db.data())->posLocation, QStringLiteral("门店"));
 }
@@ -42,6 +48,7 @@ TEST(ModuleDefaults, FailedWriteKeepsEveryRow)
 TEST(CompanyInfo, SavesWithALogRowAndKeepsTheOldHeaderOnFailure)
 {
     TestDatabase db;
+    db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("更改公司信息")});
     loginState().UserOrd = QStringLiteral("001");
     loginState().UserName = QStringLiteral("张经理");
     EXPECT_FALSE(readCompanyInfo(db.data())->has_value());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(AmountToChineseCapitals, WritesAmountsInCapitalWords)
 {
     const struct {
@@ -21,6 +23,13 @@ TEST(AmountToChineseCapitals, WritesAmountsInCapitalWords)
         {0.001, "整"},
         {-5, "负伍圆整"},
         {-1234.56, "负壹仟贰佰叁拾肆圆伍角陆分"},
+        {1e12, "壹万亿圆整"},
+        {9999999999999.99, "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖圆玖角玖分"},
+        // beyond the words' units, or no number at all: nothing is printed rather than a wrong amount
+        {1e13, ""},
+        {-1e13, ""},
+        {std::numeric_limits<double>::infinity(), ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.amount);
@@ -91,4 +100,36 @@ TEST(ExactMoney, SumsInCentsAndWritesGeneralNumbers)
     EXPECT_EQ(Money::fromCents(-305).toFixedText(), QStringLiteral("-3.05"));
     EXPECT_EQ(Money::fromDouble(0.1 + 0.2), Money::fromCents(30));
     EXPECT_LT(Money::fromCents(-1), Money());
+}
+
+// Money holds amounts below 1e13 yuan either way: a value beyond, or no number at all, is refused, and an amount
+// that reaches fromDouble out of range stops at the limit instead of wrapping to the other sign.
+TEST(Money, OutOfRangeIsRefusedNeverWrapped)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        double amount;
+        bool fits;
+    } cases[] = {
+        {"just below the limit", 9999999999999.99, true},
+        {"the limit", 1e13, false},
+        {"below the negative limit", -9999999999999.99, true},
+        {"the negative limit", -1e13, false},
+        {"a bar code times a price", 6901234567890.0 * 15000, false},
+        {"infinity", inf, false},
+        {"no number", std::numeric_limits<double>::quiet_NaN(), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Money::fromAmount(c.amount).has_value(), c.fits);
+        if (c.fits) {
+            EXPECT_EQ(Money::fromDouble(c.amount), *Money::fromAmount(c.amount));
+        }
+    }
+    EXPECT_GT(Money::fromDouble(6901234567890.0 * 15000), Money());
+    EXPECT_LT(Money::fromDouble(-6901234567890.0 * 15000), Money());
+    EXPECT_EQ(Money::parse(QStringLiteral("9999999999999.99"))->cents(), Money::kLimitCents - 1);
+    for (const char *text : {"10000000000000", "9999999999999.995", "-10000000000000", "92233720368547758.07"})
+        EXPECT_FALSE(Money::parse(QString::fromLatin1(text)).has_value()) << text;
 }

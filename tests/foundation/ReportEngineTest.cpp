@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -510,4 +512,96 @@ text = 第[PAGE]页
             EXPECT_DOUBLE_EQ(item.rect.height(), 6);
         }
     }
+}
+
+// A template is outside input: one with thousands of nested brackets once overflowed the stack while it was
+// read. Deep nesting and overlong expressions are refused with the file, the line and the reason.
+TEST(HostileReportTemplate, DeepNestingOrAnOverlongExpressionIsRefusedNotFollowed)
+{
+    const QString head = QStringLiteral("[band Summary]\nheight = 6\n[memo]\nrect = 0, 0, 10, 6\ntext = [");
+    const struct {
+        const char *name;
+        QString expression;
+        const char *reason;
+    } cases[] = {
+        {"3000 brackets", QStringLiteral("(").repeated(3000) + QStringLiteral("1") + QStringLiteral(")").repeated(3000),
+         "超过1000个字符"},
+        {"33 brackets", QStringLiteral("(").repeated(33) + QStringLiteral("1") + QStringLiteral(")").repeated(33),
+         "嵌套超过32层"},
+        {"nested calls",
+         QStringLiteral("FormatFloat('0',").repeated(40) + QStringLiteral("1") + QStringLiteral(")").repeated(40),
+         "嵌套超过32层"},
+        {"a chain of signs", QStringLiteral("-").repeated(500) + QStringLiteral("1"), "嵌套超过32层"},
+        {"a chain of NOT", QStringLiteral("NOT ").repeated(200) + QStringLiteral("1"), "嵌套超过32层"},
+        {"square brackets", QStringLiteral("[").repeated(400) + QStringLiteral("1") + QStringLiteral("]").repeated(400),
+         "嵌套超过32层"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<ReportTemplate> parsed =
+            parseReportTemplate(head + c.expression + QStringLiteral("]\n"), QStringLiteral("恶意.frf"));
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_TRUE(parsed.error().message.startsWith(QStringLiteral("报表模板错误 恶意.frf 第5行: ")))
+            << parsed.error().message.left(200).toStdString();
+        EXPECT_TRUE(parsed.error().message.contains(QString::fromUtf8(c.reason)))
+            << parsed.error().message.left(200).toStdString();
+    }
+    // within the limits an expression still reads and prints
+    const QString deepest = QStringLiteral("(").repeated(31) + QStringLiteral("7") + QStringLiteral(")").repeated(31);
+    EXPECT_TRUE(parseReportTemplate(head + deepest + QStringLiteral("]\n"), QStringLiteral("t.frf")).ok());
+}
+
+// Hundreds of damaged templates (a fixed seed: the same ones every run) are read, and those that read are
+// prepared over rows; every one ends in a report or a named error, none in a crash.
+TEST(HostileReportTemplate, MutatedTemplatesEndInAReportOrAnError)
+{
+    const QString folder =
+        QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/qmfrf/");
+    QFile shipped(folder + QStringLiteral("通用列表.frf"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QStringList bases = {QString::fromUtf8(kSalesTemplate), QString::fromUtf8(shipped.readAll())};
+    std::mt19937 random(20261109);
+    auto below = [&](qsizetype n) { return n <= 0 ? 0 : qsizetype(random() % quint32(n)); };
+    const QString pieces = QStringLiteral("()[]'\",.=+-*/<> \n#;0123456789金额NOTAND");
+    int refused = 0;
+    for (int i = 0; i < 400; ++i) {
+        QString text = bases.at(i % bases.size());
+        for (int m = 0, mutations = 1 + int(below(4)); m < mutations; ++m) {
+            const qsizetype at = below(text.size() + 1);
+            switch (below(6)) {
+            case 0:
+                text.insert(at, QString(QLatin1Char("([-"[below(3)])).repeated(1 + below(4000)));
+                break;
+            case 1:
+                text.remove(at, 1 + below(40));
+                break;
+            case 2:
+                text.insert(at, pieces.at(below(pieces.size())));
+                break;
+            case 3:
+                text.insert(at, QStringLiteral("NOT ").repeated(1 + below(2000)));
+                break;
+            case 4:
+                text.insert(at, text.mid(below(text.size()), below(200)));
+                break;
+            default:
+                text.truncate(at);
+                break;
+            }
+        }
+        Report report;
+        report.addDataSet(header());
+        report.addDataSet(lines({{QStringLiteral("X1"), QStringLiteral("可乐"), 3.5}}));
+        const Result<void> loaded = report.loadFromText(text, QStringLiteral("m.frf"));
+        if (!loaded) {
+            ++refused;
+            EXPECT_FALSE(loaded.error().message.isEmpty());
+            continue;
+        }
+        const Result<ReportDocument> document = report.prepare();
+        if (!document) {
+            EXPECT_FALSE(document.error().message.isEmpty());
+        }
+    }
+    EXPECT_GT(refused, 0);
 }

@@ -7,6 +7,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,23 @@ TEST(DocumentKinds, LineTablesAndLocationColumnsExist)
                            QStringLiteral("其它入库子"), QStringLiteral("盘点子"), QStringLiteral("库存调拨子")}));
 }
 
+TEST(DocumentKinds, EveryNamedColumnIsInItsTable)
+{
+    TestDatabase db;
+    QHash<QString, QStringList> tables;
+    for (const DocumentKindInfo &k : DocumentNumberPrefixes()) {
+        SCOPED_TRACE(k.prefix.toString().toStdString());
+        const QList<NamedColumn> named = namedColumnsOf(k);
+        EXPECT_FALSE(named.isEmpty());
+        for (const NamedColumn &n : named) {
+            if (!tables.contains(n.table))
+                tables.insert(n.table, db.data().column(db.data().dialect().tableColumns(), {n.table}).valueOr({}));
+            EXPECT_TRUE(tables.value(n.table).contains(n.column))
+                << (n.table + QLatin1Char('.') + n.column).toStdString();
+        }
+    }
+}
+
 TEST(SearchProducts, FindsActiveProductsByAnyKeyLiterally)
 {
     TestDatabase db;
@@ -119,16 +137,18 @@ TEST(ComboLists, FillFromTheSmallLists)
     EXPECT_EQ(*siteComboItems(db.data()),
               (QStringList{QStringLiteral("分店"), QStringLiteral("总店"), QStringLiteral("所有站点")}));
     db.exec(QStringLiteral("insert into 经手人(编号,经手人) values('01','王'),('02','安')"));
-    EXPECT_EQ(*fillComboItems(db.data(), 0),
+    EXPECT_EQ(*fillComboItems(db.data(), MoneyList::Handlers),
               (QStringList{QStringLiteral("安"), QStringLiteral("王")})); // GBK order: an before wang
     db.exec(QStringLiteral("insert into 货位(货位名称) values('一号仓库'),('门店仓库')"));
-    EXPECT_EQ(*addComboItems(db.data(), 0), (QStringList{QStringLiteral("门店仓库"), QStringLiteral("一号仓库")}));
-    EXPECT_FALSE(fillComboItems(db.data(), 5).ok());
+    EXPECT_EQ(*addComboItems(db.data(), AddedList::Locations),
+              (QStringList{QStringLiteral("门店仓库"), QStringLiteral("一号仓库")}));
+    EXPECT_FALSE(fillComboItems(db.data(), MoneyList(5)).ok());
 }
 
 TEST(ComboLists, BlankRowIsSkippedAndTheRestListed)
 {
     TestDatabase db;
     db.exec(QStringLiteral("insert into 经手人(编号,经手人) values('01','王'),('02',''),('03',' '),('04','安')"));
-    EXPECT_EQ(*fillComboItems(db.data(), 0), (QStringList{QStringLiteral("安"), QStringLiteral("王")}));
+    EXPECT_EQ(*fillComboItems(db.data(), MoneyList::Handlers),
+              (QStringList{QStringLiteral("安"), QStringLiteral("王")}));
 }

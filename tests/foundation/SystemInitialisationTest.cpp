@@ -19,7 +19,7 @@ struct InitFixture {
         for (const char *t :
              {"客户", "客户售价", "会员", "积分兑换明细", "业务员", "供应商", "类别", "借货人表", "参数"})
             db.exec(QStringLiteral("insert into \"%1\" default values").arg(QString::fromUtf8(t)));
-        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"));
+        db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), {QStringLiteral("系统初始化")});
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"));
         db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"));
         db.addLocation(QStringLiteral("一号仓库"));

@@ -70,8 +70,9 @@ TEST(OperationLogViewer, FiltersByDatesOperatorAndNature)
 TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly)
 {
     LogFixture f;
+    const OperatorContext by = f.db.actor({QStringLiteral("查看系统日志")});
     Result<int> deleted =
-        deleteOperationLog(f.db.data(), {QDate(2026, 5, 1), QDate(2026, 5, 31), QStringLiteral("1"), {}});
+        deleteOperationLog(f.db.data(), by, {QDate(2026, 5, 1), QDate(2026, 5, 31), QStringLiteral("1"), {}});
     ASSERT_TRUE(deleted.ok());
     EXPECT_EQ(*deleted, 3);
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 1) << "the June row is outside the range";
@@ -81,15 +82,16 @@ TEST(OperationLogViewer, DeletesOneOperatorsRowsExactly)
     f.db.exec(
         QStringLiteral("create temp trigger fail_del before delete on 日志 begin select raise(abort,'injected'); end"));
     const int before = f.db.count(QStringLiteral("日志"));
-    EXPECT_FALSE(deleteOperationLog(f.db.data(), {QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}}).ok());
+    EXPECT_FALSE(deleteOperationLog(f.db.data(), by, {QDate(2026, 1, 1), QDate(2026, 12, 31), {}, {}}).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), before);
 }
 
 TEST(SalesSites, AddChangeDeleteAndRefusals)
 {
     TestDatabase db;
+    const OperatorContext by = db.actor({QStringLiteral("连锁站点增设")});
     ASSERT_TRUE(
-        addSalesSite(db.data(), {QStringLiteral(" 总店 "), QStringLiteral("门店"), QStringLiteral("一号仓库"), {}})
+        addSalesSite(db.data(), by, {QStringLiteral(" 总店 "), QStringLiteral("门店"), QStringLiteral("一号仓库"), {}})
             .ok());
     struct Case {
         const char *name;
@@ -102,18 +104,19 @@ TEST(SalesSites, AddChangeDeleteAndRefusals)
     };
     for (const Case &c : refused) {
         SCOPED_TRACE(c.name);
-        Result<void> r = addSalesSite(db.data(), {c.site, {}, {}, {}});
+        Result<void> r = addSalesSite(db.data(), by, {c.site, {}, {}, {}});
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().message, c.message);
     }
-    ASSERT_TRUE(changeSalesSite(db.data(), {QStringLiteral("总店"), QStringLiteral("旗舰店"), QStringLiteral("门店"),
-                                            QStringLiteral("备")})
+    ASSERT_TRUE(changeSalesSite(
+                    db.data(), by,
+                    {QStringLiteral("总店"), QStringLiteral("旗舰店"), QStringLiteral("门店"), QStringLiteral("备")})
                     .ok());
     EXPECT_EQ(db.value(QStringLiteral("select 管理人员 from 站点 where 站点名称='总店'")).toString(),
               QStringLiteral("门店"));
-    ASSERT_TRUE(deleteSalesSite(db.data(), QStringLiteral("总店")).ok());
-    EXPECT_FALSE(deleteSalesSite(db.data(), QStringLiteral("总店")).ok()) << "a site already gone is reported";
-    EXPECT_FALSE(changeSalesSite(db.data(), {QStringLiteral("总店"), {}, {}, {}}).ok());
+    ASSERT_TRUE(deleteSalesSite(db.data(), by, QStringLiteral("总店")).ok());
+    EXPECT_FALSE(deleteSalesSite(db.data(), by, QStringLiteral("总店")).ok()) << "a site already gone is reported";
+    EXPECT_FALSE(changeSalesSite(db.data(), by, {QStringLiteral("总店"), {}, {}, {}}).ok());
 }
 
 TEST(ShiftHandoverViewer, ListsWholeDaysNewestFirstWithTheTillsFloats)

@@ -44,8 +44,10 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
     TestDatabase db;
     ScriptedPrompts prompts;
     FixedClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
-    db.addOperator(QStringLiteral("1"), QStringLiteral("甲"));
+    db.addOperator(QStringLiteral("1"), QStringLiteral("甲"), {QStringLiteral("查看系统日志")});
     db.addOperator(QStringLiteral("10"), QStringLiteral("乙"));
+    loginState().UserOrd = QStringLiteral("1");
+    loginState().UserName = QStringLiteral("甲");
     for (const char *id : {"1", "1", "10"})
         db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质) values('2026-05-15','08:00:00',?,'重要')"),
                 {QString::fromLatin1(id)});
@@ -65,6 +67,7 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 0);
     // the list reruns the query's own filters: only the row of "10" is left
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 1);
+    loginState() = LoginState();
 }
 
 TEST(OperationLogWindow, OpensTitledOnTheLastThirtyDaysWithWideFilters)
@@ -96,6 +99,9 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
 {
     TestDatabase db;
     ScriptedPrompts prompts;
+    const OperatorContext by = db.actor({QStringLiteral("连锁站点增设")});
+    loginState().UserOrd = by.number;
+    loginState().UserName = by.name;
     db.addLocation(QStringLiteral("门店"));
     Tfrm_sell_node window(db.data());
     click(window, "Button1");
@@ -111,6 +117,7 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
     EXPECT_EQ(db.count(QStringLiteral("站点")), 0);
     click(window, "Button4");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前没有站点可以供删除!"));
+    loginState() = LoginState();
 }
 
 TEST(ShiftHandoverWindow, RefreshesTheRange)

@@ -1,5 +1,7 @@
 #include "tests/support/DocumentFixture.h"
 
+#include <limits>
+
 using DocumentSave = DocumentFixture;
 
 TEST_F(DocumentSave, StoresOneHeadWithConvertedLinesAndSetsProductPrice)
@@ -79,6 +81,23 @@ TEST_F(DocumentSave, RefusalsLeaveTheStoredDocumentAlone)
         EXPECT_EQ(done.error().message, QString::fromUtf8(c.message));
         EXPECT_EQ(db.count("进货子", "单号=?", {number}), 1);
         EXPECT_DOUBLE_EQ(db.value("select 数量 from 进货子 where 单号=?", {number}).toDouble(), 5);
+    }
+}
+
+TEST_F(DocumentSave, AColumnTheKindNamesButItsTableLacksRefusesTheSave)
+{
+    DocumentKindInfo misspeltHead = receipt;
+    misspeltHead.columns.partyName = u"公司名称";
+    DocumentKindInfo misspeltLine = receipt;
+    misspeltLine.columns.lineRemark = u"保质日";
+    for (const auto &[kind, message] : {std::pair{misspeltHead, "表[进货主]没有列[公司名称],单据不能保存"},
+                                        std::pair{misspeltLine, "表[进货子]没有列[保质日],单据不能保存"}}) {
+        SCOPED_TRACE(message);
+        Result<QString> done = engine.save(kind, draft({line("S1", "个", 5, 2)}), SaveMode::New, by);
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QString::fromUtf8(message));
+        EXPECT_EQ(db.count("进货主"), 0);
+        EXPECT_EQ(db.count("进货子"), 0);
     }
 }
 
@@ -184,4 +203,53 @@ TEST_F(DocumentSave, SaveAndDeleteNeedTheEntryRight)
     EXPECT_EQ(save.error().kind, ErrorKind::Refused);
     EXPECT_FALSE(engine.remove(receipt, number, clerk).ok());
     EXPECT_EQ(db.count("进货主"), 1);
+}
+
+// A quantity, a price and the amount they make each have bounds: beyond them the save is refused in words
+// naming the line, nothing is rounded into range and nothing is written. At the bounds the save goes through.
+TEST_F(DocumentSave, ValuesOutOfBoundsAreRefusedNeverRoundedIntoRange)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char *name;
+        double quantity, price, discount;
+        const char *refusal; // empty: saved
+    } cases[] = {
+        {"a bar code scanned into the quantity", 6901234567890, 15000, 1, "第1行[S1]: 数量超出允许的范围"},
+        {"a quantity over the bound", 100000001, 1, 1, "数量超出允许的范围"},
+        {"a negative quantity over the bound", -100000001, 1, 1, "数量超出允许的范围"},
+        {"a price over the bound", 1, 100000001, 1, "单价超出允许的范围"},
+        {"an amount over the bound", 100000000, 100.01, 1, "金额超出允许的范围"},
+        {"a discount that makes it so", 1000, 100000, 1000, "金额超出允许的范围"},
+        {"no number", std::numeric_limits<double>::quiet_NaN(), 1, 1, "不是有效的数字"},
+        {"infinity", 1, inf, 1, "不是有效的数字"},
+        {"all at their bounds", 100000000, 100, 1, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int before = db.count(QStringLiteral("进货主"));
+        Result<QString> number = engine.save(receipt,
+                                             draft({line(QStringLiteral("S1"), QStringLiteral("个"), c.quantity,
+                                                         c.price, QStringLiteral("一号库"), c.discount)}),
+                                             SaveMode::New, by);
+        if (*c.refusal == 0) {
+            ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+            EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 金额合计 from 进货主 where 单号=?"), {*number}).toDouble(),
+                             1e10);
+            continue;
+        }
+        ASSERT_FALSE(number.ok());
+        EXPECT_EQ(number.error().kind, ErrorKind::Invalid);
+        EXPECT_TRUE(number.error().message.contains(QString::fromUtf8(c.refusal)))
+            << number.error().message.toStdString();
+        EXPECT_EQ(db.count(QStringLiteral("进货主")), before);
+    }
+    // eleven lines at the line bound make more than a document may total
+    QList<DocumentLine> lines;
+    for (int i = 0; i < 11; ++i)
+        lines << line(QStringLiteral("S1"), QStringLiteral("个"), 100000000, 100);
+    Result<QString> total = engine.save(receipt, draft(lines), SaveMode::New, by);
+    ASSERT_FALSE(total.ok());
+    EXPECT_TRUE(total.error().message.startsWith(QStringLiteral("单据合计金额超出允许的范围")))
+        << total.error().message.toStdString();
 }

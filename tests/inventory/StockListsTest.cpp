@@ -22,7 +22,8 @@ class StockLists : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("库存调整")});
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("库存调整"), QStringLiteral("库存报警查询"), QStringLiteral("增加借货人信息")});
         db.addOperator(QStringLiteral("002"), QStringLiteral("李开票"));
         product("A", "苹果", 1, 20, "01", 2);
         product("B", "香蕉", 10, 2, "0101", 1);

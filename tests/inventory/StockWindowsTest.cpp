@@ -35,7 +35,8 @@ class StockWindow : public ::testing::Test {
   protected:
     void SetUp() override
     {
-        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("库存调整")});
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
+                       {QStringLiteral("库存调整"), QStringLiteral("库存报警查询"), QStringLiteral("增加借货人信息")});
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张经理");
         db.addProduct(QStringLiteral("A"), QStringLiteral("苹果"), 12, QStringLiteral("1箱*10个"),

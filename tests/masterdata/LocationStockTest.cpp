@@ -28,6 +28,7 @@ struct Stock {
     OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
     Stock()
     {
+        db.addOperator(by.number, by.name, {QStringLiteral("仓库货位增加")});
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
         db.addProduct(QStringLiteral("P2"), QStringLiteral("雪碧"));
         db.addProduct(QStringLiteral("P3"), QStringLiteral("薯片"));

@@ -37,22 +37,21 @@ struct PointsShop {
 TEST(MemberBalances, TopUpAndRedemptionChangeBalancesAndHistoriesListThem)
 {
     PointsShop f;
-    ASSERT_TRUE(topUpStoredValue(f.db.data(), QStringLiteral("88000001"), QStringLiteral("100")).ok());
+    ASSERT_TRUE(topUpStoredValue(f.db.data(), f.login.by, QStringLiteral("88000001"), QStringLiteral("100")).ok());
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000001")), 150);
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000002")), 100);
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0); // a top-up writes no log row
 
     EXPECT_EQ(affordableQuantity(170, 50), 3);
     EXPECT_EQ(pointsToUseText(QStringLiteral("3"), QStringLiteral("50")), QStringLiteral("150"));
-    Result<double> used = redeemPoints(f.db.data(), f.redemption(QStringLiteral("3")), loginState().UserName);
+    Result<double> used = redeemPoints(f.db.data(), f.login.by, f.redemption(QStringLiteral("3")));
     ASSERT_TRUE(used.ok()) << used.error().message.toStdString();
     EXPECT_DOUBLE_EQ(*used, 150);
     EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000001")), 20);
     EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000002")), 560);
 
-    ASSERT_TRUE(adjustPoints(f.db.data(),
-                             {QStringLiteral("88000002"), QStringLiteral("吴大伟"), QStringLiteral("80"), 560},
-                             loginState().UserName)
+    ASSERT_TRUE(adjustPoints(f.db.data(), f.login.by,
+                             {QStringLiteral("88000002"), QStringLiteral("吴大伟"), QStringLiteral("80"), 560})
                     .ok());
     EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000002")), 80);
 
@@ -88,13 +87,13 @@ TEST(MemberBalances, RefusedChangesWriteNothing)
     };
     const auto redeem = [](const QString &quantity, const QString &gift = QStringLiteral("环保购物袋")) {
         return [=](PointsShop &f) -> Result<void> {
-            Result<double> r = redeemPoints(f.db.data(), f.redemption(quantity, gift), QStringLiteral("张经理"));
+            Result<double> r = redeemPoints(f.db.data(), f.login.by, f.redemption(quantity, gift));
             if (!r) return r.error();
             return {};
         };
     };
     const auto topUp = [](const QString &card, const QString &amount) {
-        return [=](PointsShop &f) { return topUpStoredValue(f.db.data(), card, amount); };
+        return [=](PointsShop &f) { return topUpStoredValue(f.db.data(), f.login.by, card, amount); };
     };
     const QString badAmount = QStringLiteral("充值金额必须是大于0的数字,最多两位小数!");
     const Case cases[] = {
@@ -113,12 +112,12 @@ TEST(MemberBalances, RefusedChangesWriteNothing)
          QStringLiteral("没有找到此会员!")},
         {"an adjustment to a negative balance",
          [](PointsShop &f) {
-             return adjustPoints(f.db.data(), {QStringLiteral("88000001"), {}, QStringLiteral("-5"), 170}, {});
+             return adjustPoints(f.db.data(), f.login.by, {QStringLiteral("88000001"), {}, QStringLiteral("-5"), 170});
          },
          QStringLiteral("调整积分必须是不小于0的数字,最多两位小数!")},
         {"an adjustment of a balance that moved since the dialog showed it",
          [](PointsShop &f) {
-             return adjustPoints(f.db.data(), {QStringLiteral("88000001"), {}, QStringLiteral("80"), 120}, {});
+             return adjustPoints(f.db.data(), f.login.by, {QStringLiteral("88000001"), {}, QStringLiteral("80"), 120});
          },
          QStringLiteral("会员积分已经变动,请重新打开积分调整!")},
     };
@@ -144,10 +143,11 @@ TEST(MemberBalances, FailureMidwayLeavesBalancesAndHistories)
     };
     const Case cases[] = {
         {"redemption whose history row fails", "积分兑换明细",
-         [](PointsShop &f) { return redeemPoints(f.db.data(), f.redemption(QStringLiteral("2")), {}).ok(); }},
+         [](PointsShop &f) { return redeemPoints(f.db.data(), f.login.by, f.redemption(QStringLiteral("2"))).ok(); }},
         {"adjustment whose history row fails", "积分兑换明细",
          [](PointsShop &f) {
-             return adjustPoints(f.db.data(), {QStringLiteral("88000001"), {}, QStringLiteral("80"), 170}, {}).ok();
+             return adjustPoints(f.db.data(), f.login.by, {QStringLiteral("88000001"), {}, QStringLiteral("80"), 170})
+                 .ok();
          }},
     };
     for (const Case &c : cases) {
@@ -194,9 +194,10 @@ TEST(PointsHistorySearch, DateRangeHoldsForCardMatchesAndTextIsLiteral)
 TEST(PointsGiftEditing, NamesStayUniqueAndPointsMustBeNumbers)
 {
     TestDatabase db;
-    ASSERT_TRUE(addPointsGift(db.data(), {QStringLiteral("环保购物袋"), QStringLiteral("50"), {}}).ok());
+    const OperatorContext by = db.actor();
+    ASSERT_TRUE(addPointsGift(db.data(), by, {QStringLiteral("环保购物袋"), QStringLiteral("50"), {}}).ok());
     ASSERT_TRUE(
-        addPointsGift(db.data(), {QStringLiteral("雨伞"), QStringLiteral("300"), QStringLiteral("限一把")}).ok());
+        addPointsGift(db.data(), by, {QStringLiteral("雨伞"), QStringLiteral("300"), QStringLiteral("限一把")}).ok());
     const qint64 umbrella = db.value(QStringLiteral("select autoid from 积分兑换表 where spname='雨伞'")).toLongLong();
     const struct {
         const char *name;
@@ -205,32 +206,32 @@ TEST(PointsGiftEditing, NamesStayUniqueAndPointsMustBeNumbers)
     } refused[] = {
         {"a second gift of the same name",
          [&] {
-             return addPointsGift(db.data(), {QStringLiteral(" 环保购物袋 "), QStringLiteral("10"), {}});
+             return addPointsGift(db.data(), by, {QStringLiteral(" 环保购物袋 "), QStringLiteral("10"), {}});
          },
          duplicateGiftMessage()},
         {"renaming to another gift's name",
          [&] {
-             return changePointsGift(db.data(), umbrella, {QStringLiteral("环保购物袋"), QStringLiteral("10"), {}});
+             return changePointsGift(db.data(), by, umbrella, {QStringLiteral("环保购物袋"), QStringLiteral("10"), {}});
          },
          duplicateGiftMessage()},
         {"no name",
          [&] {
-             return addPointsGift(db.data(), {QStringLiteral(" "), QStringLiteral("10"), {}});
+             return addPointsGift(db.data(), by, {QStringLiteral(" "), QStringLiteral("10"), {}});
          },
          QStringLiteral("请输入兑现商品!")},
         {"no points",
          [&] {
-             return addPointsGift(db.data(), {QStringLiteral("杯子"), {}, {}});
+             return addPointsGift(db.data(), by, {QStringLiteral("杯子"), {}, {}});
          },
          QStringLiteral("请输入消耗积分!")},
         {"points that are no number",
          [&] {
-             return addPointsGift(db.data(), {QStringLiteral("杯子"), QStringLiteral("1..2"), {}});
+             return addPointsGift(db.data(), by, {QStringLiteral("杯子"), QStringLiteral("1..2"), {}});
          },
          QStringLiteral("消耗积分必须是大于0的数字!")},
         {"points of 0",
          [&] {
-             return addPointsGift(db.data(), {QStringLiteral("杯子"), QStringLiteral("0"), {}});
+             return addPointsGift(db.data(), by, {QStringLiteral("杯子"), QStringLiteral("0"), {}});
          },
          QStringLiteral("消耗积分必须是大于0的数字!")},
     };
@@ -242,6 +243,6 @@ TEST(PointsGiftEditing, NamesStayUniqueAndPointsMustBeNumbers)
         EXPECT_EQ(db.count(QStringLiteral("积分兑换表")), 2);
         EXPECT_EQ(db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='雨伞' and jf_cou=300")), 1);
     }
-    ASSERT_TRUE(changePointsGift(db.data(), umbrella, {QStringLiteral("雨伞"), QStringLiteral("250"), {}}).ok());
+    ASSERT_TRUE(changePointsGift(db.data(), by, umbrella, {QStringLiteral("雨伞"), QStringLiteral("250"), {}}).ok());
     EXPECT_EQ(db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='雨伞' and jf_cou=250")), 1);
 }

@@ -118,13 +118,13 @@ TEST(MemberSave, DeleteRemovesOnlyThatMemberAndItsHistory)
 {
     MemberFile f;
     f.db.exec(QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_hycard) values('积分调整',80,'88000002')"));
-    ASSERT_TRUE(deleteMember(f.db.data(), QStringLiteral("88000001")).ok());
+    ASSERT_TRUE(deleteMember(f.db.data(), f.login.by, QStringLiteral("88000001")).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("会员")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细"), QStringLiteral("rh_hycard='88000002'")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
 
-    const Result<void> again = deleteMember(f.db.data(), QStringLiteral("88000001"));
+    const Result<void> again = deleteMember(f.db.data(), f.login.by, QStringLiteral("88000001"));
     ASSERT_FALSE(again.ok());
     EXPECT_EQ(again.error().message, QStringLiteral("当前无资料可删除！"));
 }
@@ -132,18 +132,19 @@ TEST(MemberSave, DeleteRemovesOnlyThatMemberAndItsHistory)
 TEST(MemberDiscountSetting, BadValueLeavesTheOldDiscounts)
 {
     TestDatabase db;
+    const OperatorContext by = db.actor({QStringLiteral("会员折扣设置")});
     Result<MemberDiscountTexts> empty = loadMemberDiscounts(db.data());
     ASSERT_TRUE(empty.ok());
     EXPECT_EQ(empty->gold, QStringLiteral("0.0"));
     EXPECT_EQ(empty->normal, QStringLiteral("0.0"));
 
-    ASSERT_TRUE(replaceMemberDiscounts(db.data(), QStringLiteral("0.9"), QStringLiteral(".95")).ok());
+    ASSERT_TRUE(replaceMemberDiscounts(db.data(), by, QStringLiteral("0.9"), QStringLiteral(".95")).ok());
     const char *bad[][2] = {{"", "0.9"},    {"0.8", ""},      {"abc", "0.9"},  {"0", "0.9"},
                             {"0.8", "1.5"}, {"0.9.1", "0.9"}, {"-0.5", "0.9"}, {"1e-1", "0.9"}};
     for (const auto &values : bad) {
         SCOPED_TRACE(std::string(values[0]) + " / " + values[1]);
         const Result<void> done =
-            replaceMemberDiscounts(db.data(), QString::fromUtf8(values[0]), QString::fromUtf8(values[1]));
+            replaceMemberDiscounts(db.data(), by, QString::fromUtf8(values[0]), QString::fromUtf8(values[1]));
         ASSERT_FALSE(done.ok());
         Result<MemberDiscountTexts> kept = loadMemberDiscounts(db.data());
         EXPECT_EQ(kept->gold, QStringLiteral("0.90"));
@@ -155,7 +156,7 @@ TEST(MemberDiscountSetting, BadValueLeavesTheOldDiscounts)
     db.exec(
         QStringLiteral("create temp trigger fail_discount before insert on 会员活动 when new.会员类型='普通会员折扣' "
                        "begin select raise(abort,'injected'); end"));
-    ASSERT_FALSE(replaceMemberDiscounts(db.data(), QStringLiteral("0.7"), QStringLiteral("0.8")).ok());
+    ASSERT_FALSE(replaceMemberDiscounts(db.data(), by, QStringLiteral("0.7"), QStringLiteral("0.8")).ok());
     EXPECT_EQ(loadMemberDiscounts(db.data())->gold, QStringLiteral("0.90"));
     EXPECT_EQ(db.count(QStringLiteral("会员活动")), 2);
 }

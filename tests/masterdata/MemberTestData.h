@@ -42,7 +42,8 @@ inline double storedValueOf(TestDatabase &db, const QString &card)
 
 // The logged-in operator for log and history rows.
 struct LoggedInOperator {
-    explicit LoggedInOperator(TestDatabase &db, const QStringList &rights = {QStringLiteral("会员折扣设置")})
+    explicit LoggedInOperator(TestDatabase &db, const QStringList &rights = {QStringLiteral("会员折扣设置"),
+                                                                             QStringLiteral("会员资料管理")})
     {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), rights);
         loginState().UserOrd = QStringLiteral("001");

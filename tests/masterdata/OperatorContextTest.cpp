@@ -15,7 +15,7 @@ TEST(OperatorContext, OneConnectionTwoOperators)
     FixedClock clock{QDateTime(QDate(2026, 3, 15), QTime(9, 30))};
     TestDatabase db;
     db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("增加管理商品")});
-    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"));
+    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("客户资料查询")});
     db.addLocation(QStringLiteral("一号仓库"));
     db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("P2"), QStringLiteral("雪碧"));

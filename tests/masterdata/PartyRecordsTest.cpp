@@ -65,7 +65,9 @@ struct Fixture {
     TestDatabase db;
     Fixture()
     {
-        db.addOperator(QStringLiteral("001"), QStringLiteral("张三"), {QStringLiteral("客户资料打印")});
+        db.addOperator(QStringLiteral("001"), QStringLiteral("张三"),
+                       {QStringLiteral("客户资料打印"), QStringLiteral("客户资料查询"),
+                        QStringLiteral("供应商信息管理"), QStringLiteral("仓库货位增加")});
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
     }
     OperatorContext by{QStringLiteral("001"), QStringLiteral("张三")};

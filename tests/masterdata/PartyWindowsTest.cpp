@@ -39,7 +39,9 @@ struct Session {
     ScriptedPrompts prompts;
     Session()
     {
-        db.addOperator(QStringLiteral("001"), QStringLiteral("张三"));
+        db.addOperator(
+            QStringLiteral("001"), QStringLiteral("张三"),
+            {QStringLiteral("客户资料查询"), QStringLiteral("供应商信息管理"), QStringLiteral("仓库货位增加")});
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张三");
     }

@@ -151,6 +151,43 @@ TEST_F(ReceiptWindowTest, ANumberCellThatIsNotANumberStopsTheSaveAndNamesTheRow)
     EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
 }
 
+// A bar code scanned into the quantity box at a price of 15,000 once saved and approved a negative total: the
+// typed quantity is refused in words and the cell keeps its value, and a value that reached the grid otherwise
+// is refused again at save, with nothing written.
+TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
+{
+    Tfrm_input_modi window(db.data(), engine);
+    window.show();
+    click(window, "TBO5B");
+    window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
+    window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("GYS1"));
+    G *grid = window.lineGrid();
+    grid->setCell(0, G::Code, QStringLiteral("S1"));
+    grid->setCell(0, G::Unit, QStringLiteral("个"));
+    grid->setCell(0, G::Quantity, QStringLiteral("2"));
+    grid->setCell(0, G::Price, QStringLiteral("15000"));
+    grid->setCell(0, G::Discount, QStringLiteral("1"));
+    grid->setCell(0, G::Location, QStringLiteral("一号仓库"));
+
+    grid->setFocus();
+    grid->setCurrentCell(0, G::Quantity);
+    grid->editItem(grid->item(0, G::Quantity));
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("6901234567890"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("2"));
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("超出允许的范围"))) << prompts.last().toStdString();
+
+    grid->setCell(0, G::Quantity, QStringLiteral("6901234567890")); // as a line read from elsewhere
+    click(window, "SBO1BC");
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("数量超出允许的范围"))) << prompts.last().toStdString();
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
+}
+
 // A receipt of `quantity` S1 at 2.50, saved (and approved when asked) through the engine.
 QString savedReceipt(inventory::DocumentEngine &engine, double quantity, bool approved)
 {

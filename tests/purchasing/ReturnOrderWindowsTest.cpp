@@ -15,13 +15,18 @@
 #include "inventory/logic/OrderDocumentActions.h"
 
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/operators/PasswordHash.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/MainWindowFlags.h"
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/SingleModelessWindow.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lock_system_frm.h"
+#include "foundation/windows/main_frm.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -29,8 +34,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyleOptionViewItem>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +94,16 @@ void click(QWidget &w, const char *name)
     ASSERT_NE(b, nullptr) << name;
     ASSERT_TRUE(b->isEnabled()) << name;
     b->click();
+}
+
+// A click as the user makes it: through the window system, where a modal window elsewhere can block it.
+void realClick(QWidget &w, const char *name)
+{
+    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
+    ASSERT_NE(b, nullptr) << name;
+    QWindow *handle = b->window()->windowHandle();
+    ASSERT_NE(handle, nullptr) << name;
+    QTest::mouseClick(handle, Qt::LeftButton, {}, b->mapTo(b->window(), b->rect().center()));
 }
 
 void whenOpen(std::function<void(QDialog &)> act)
@@ -332,3 +349,43 @@ TEST_F(ReturnOrderWindows, AnOrderImportedIntoAReceiptKeepsItsLocation)
 }
 
 } // namespace
+
+// Locking the back office leaves a document window opened before it on the screen, but while the lock stands
+// no click reaches it (保存 included); after the unlock it works again.
+TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
+{
+    db.exec(QStringLiteral("update 权限密码 set 密码=? where 工号='001'"),
+            {hashPassword(QStringLiteral("secret")).value()});
+    openAccountSet() = OpenAccountSet{QStringLiteral("测试账套"), QStringLiteral("ZT009"), db.folder()};
+    Tfrm_main main(db.data());
+    Tfrm_cggl_modi window(db.data(), orders);
+    window.show();
+    realClick(window, "TBO5B"); // 新增, before the lock
+    ASSERT_TRUE(window.isEditing());
+    fillDocument(window, 3);
+
+    QAction *lockEntry = main.findChild<QAction *>(QStringLiteral("N31")); // 其它功能 → 系统锁定
+    ASSERT_NE(lockEntry, nullptr);
+    lockEntry->trigger();
+    QPointer<Tfrm_lock_system> lock; // the unlocked screen deletes itself
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *l = qobject_cast<Tfrm_lock_system *>(w); l && l->isVisible()) lock = l;
+    ASSERT_FALSE(lock.isNull());
+    for (const char *button : {"SBO1BC", "SBO2BC", "SBO1BC"}) { // 保存, 放弃, 保存
+        SCOPED_TRACE(button);
+        realClick(window, button);
+        EXPECT_TRUE(window.isEditing());
+        EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 0);
+    }
+    QTest::keyClick(window.windowHandle(), Qt::Key_Escape);
+    EXPECT_TRUE(window.isVisible());
+
+    lock->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("secret"));
+    realClick(*lock, "SpeedButton1");
+    ASSERT_TRUE(lock.isNull() || !lock->isVisible());
+    realClick(window, "SBO1BC");
+    EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 1);
+    main.hide();
+    openAccountSet() = OpenAccountSet{};
+}

@@ -111,6 +111,15 @@ void TestDatabase::addOperator(const QString &number, const QString &name, const
         exec(QStringLiteral("update 权限密码 set \"%1\"='1' where 工号=?").arg(right), {number});
 }
 
+OperatorContext TestDatabase::actor(const QStringList &rights)
+{
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    if (count(QStringLiteral("权限密码"), QStringLiteral("工号=?"), {by.number}) == 0) addOperator(by.number, by.name);
+    for (const QString &right : rights)
+        exec(QStringLiteral("update 权限密码 set \"%1\"='1' where 工号=?").arg(right), {by.number});
+    return by;
+}
+
 void TestDatabase::addProduct(const QString &code, const QString &name, double purchasePrice, const QString &ratios,
                               const QString &units, double packSize)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QHash>
 #include <QString>
@@ -35,6 +36,8 @@ class TestDatabase {
     // Small builders.
     void addOperator(const QString &number, const QString &name, const QStringList &rights = {},
                      const QString &password = QString());
+    // Operator 001 "张经理" (added on the first call) holding these rights too, as the one who acts.
+    OperatorContext actor(const QStringList &rights = {});
     void addProduct(const QString &code, const QString &name, double purchasePrice = 10.0,
                     const QString &ratios = QStringLiteral("1个"), const QString &units = QStringLiteral("个"),
                     double packSize = 1);

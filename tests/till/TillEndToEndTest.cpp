@@ -80,8 +80,6 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     writeGbkFile(drawer, QString());
     f.map(QStringLiteral("COM1"), display.slavePath());
     f.map(QStringLiteral("LPT1"), drawer);
-    f.db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
-                     QStringLiteral("1"));
     f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
     f.db.exec(QStringLiteral("update 商品 set 售价=1.5,备注='6900001' where 编码='P1'"));
     f.db.exec(QStringLiteral("update 商品 set 单位='个',售价=8,备注='00012' where 编码='P2'")); // weighed at the scale

@@ -22,7 +22,7 @@ struct SavedLine {
 
 // A set with the till's location 门店, the account 现金 (balance 100), product P1 (进价 2.5, units 箱/盒/个,
 // 24 in a 箱, 6 in a 盒, 100 in stock everywhere, 库存2 included), P2 (进价 4, 10 in stock, no 库存2 row) and
-// member 8801 (王芳, balance 50, 10 points).
+// member 8801 (王芳, balance 50, 10 points); the cashier 002 may use the till (password "1").
 struct TillSaleFixture {
     FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 30, 0))};
     TestDatabase db;
@@ -30,6 +30,7 @@ struct TillSaleFixture {
 
     TillSaleFixture()
     {
+        db.addOperator(cashier.number, cashier.name, {QStringLiteral("POS前台销售")}, QStringLiteral("1"));
         db.addProduct(QStringLiteral("P1"), QStringLiteral("矿泉水"), 2.5, QStringLiteral("1箱*4盒*6个"),
                       QStringLiteral("箱盒个"), 24);
         db.exec(QStringLiteral("update 商品 set 单位='个',大包装='箱',积分=10 where 编码='P1'"));

@@ -486,3 +486,19 @@ TEST(TillSaleScreenWindow, VoidingANewSaleLeavesAnotherTillsSaleOfItsNumber)
     EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {number}), 1);
     EXPECT_EQ(f.total(), QStringLiteral("0.00"));
 }
+
+// A bar code scanned into the quantity box is refused there in words; the next scan sells one.
+TEST(TillSaleScreenWindow, ABarCodeScannedIntoTheQuantityIsRefused)
+{
+    SaleScreenFixture f;
+    QLineEdit *quantity = child<QLineEdit>(f.screen.get(), "Edit7");
+    QTest::mouseClick(quantity, Qt::LeftButton);
+    quantity->selectAll();
+    QTest::keyClicks(quantity, QStringLiteral("6901234567890"));
+    QTest::keyClick(quantity, Qt::Key_Return);
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("数量超出允许的范围(绝对值不能超过100000000)!"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("1"));
+    f.enter(QStringLiteral("6901"));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("1"));
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("3.00"));
+}

@@ -58,6 +58,7 @@ struct SaleFixture {
     TestDatabase db;
     SaleFixture()
     {
+        db.addOperator(kCashier.number, kCashier.name, {QStringLiteral("POS前台销售")});
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5, QStringLiteral("1个"), QStringLiteral("个"),
                       1);
         db.addProduct(QStringLiteral("P2"), QStringLiteral("啤酒"), 2, QStringLiteral("1件*12个"),
@@ -171,7 +172,7 @@ TEST(TillSave, TwoConnectionsOnOneSaleOneWins)
     EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 2);
 
     // one till voids the sale the other reopened: the resave finds nothing to replace
-    ASSERT_TRUE(voidTillSale(other, QStringLiteral("POS20261213102030")).ok());
+    ASSERT_TRUE(voidTillSale(other, kCashier, QStringLiteral("POS20261213102030")).ok());
     TillSaleDraft reopened = f.draft(lines);
     reopened.reopened = true;
     EXPECT_EQ(f.save(reopened).error().kind, ErrorKind::Refused);
@@ -180,11 +181,12 @@ TEST(TillSave, TwoConnectionsOnOneSaleOneWins)
 
     // a paid sale cannot be voided by either till
     f.db.exec(QStringLiteral("update 销售主 set 审核标志=1 where 单号='POS20261213102031'"));
-    Result<void> voided = voidTillSale(f.db.data(), QStringLiteral("POS20261213102031"));
+    Result<void> voided = voidTillSale(f.db.data(), kCashier, QStringLiteral("POS20261213102031"));
     ASSERT_FALSE(voided.ok());
     EXPECT_EQ(voided.error().kind, ErrorKind::Refused);
     EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号='POS20261213102031'")), 1);
-    EXPECT_TRUE(voidTillSale(f.db.data(), QStringLiteral("POS20261213999999")).ok()); // never saved: nothing to do
+    EXPECT_TRUE(
+        voidTillSale(f.db.data(), kCashier, QStringLiteral("POS20261213999999")).ok()); // never saved: nothing to do
 }
 
 TEST(TillSave, AFailedLineLeavesNothing)
@@ -326,7 +328,7 @@ TEST(TillHeldBills, TheCashiersUnapprovedTillSalesOldestFirst)
 TEST(TillHandover, PaidSalesSinceTheNewestHandoverAndTheDifferenceAtSave)
 {
     TestDatabase db;
-    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"));
+    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")});
     db.addOperator(QStringLiteral("003"), QStringLiteral("赵接班"));
     db.exec(QStringLiteral("insert into jiaoban_tab(jb_datetime,jab_option,jeb_option,jb_byje) "
                            "values('2026-12-12 20:00:00','赵接班','李收银',200)"));
@@ -359,13 +361,13 @@ TEST(TillHandover, PaidSalesSinceTheNewestHandoverAndTheDifferenceAtSave)
                      QStringLiteral("250"),
                      QStringLiteral("100"),
                      QStringLiteral("备注")};
-    EXPECT_EQ(saveHandover(db.data(), in, *shift).error().message, QStringLiteral("交接班不能为同一人!"));
+    EXPECT_EQ(saveHandover(db.data(), kCashier, in, *shift).error().message, QStringLiteral("交接班不能为同一人!"));
     in.receiver = QStringLiteral("赵接班");
     in.handedText = QStringLiteral(".");
-    EXPECT_EQ(saveHandover(db.data(), in, *shift).error().kind, ErrorKind::Invalid);
+    EXPECT_EQ(saveHandover(db.data(), kCashier, in, *shift).error().kind, ErrorKind::Invalid);
     EXPECT_EQ(db.count(QStringLiteral("jiaoban_tab")), 1);
     in.handedText = QString(); // nothing typed: 0, and the difference is still computed
-    ASSERT_TRUE(saveHandover(db.data(), in, *shift).ok());
+    ASSERT_TRUE(saveHandover(db.data(), kCashier, in, *shift).ok());
     EXPECT_EQ(
         rowsText(db, QStringLiteral("select jb_xianjin,jb_shoukuan,byje,jb_byje,jb_hbyje,jab_option,jeb_option,jb_memo "
                                     "from jiaoban_tab where jb_datetime='2026-12-13 10:00:00'")),
@@ -391,4 +393,37 @@ TEST(DemoSet, HoldsADiscountedMemberSaleForTheCashier)
     Result<std::optional<TillMember>> member = LookUpMember(data, sale->cardNumber);
     ASSERT_TRUE(member.ok() && member->has_value());
     EXPECT_EQ((*member)->discount, QStringLiteral("0.95"));
+}
+
+// A bar code scanned into the quantity, or a price or amount beyond the bounds, is refused in words naming the
+// line; nothing is written and no receipt is printed.
+TEST(TillSave, ValuesOutOfBoundsAreRefusedNeverSaved)
+{
+    const struct {
+        const char *name;
+        const char *quantity, *price, *amount;
+        const char *refusal; // nullptr: saved
+    } cases[] = {
+        {"a bar code as the quantity", "6901234567890", "15000.00", "-92233720368547760.00", "数量超出允许的范围"},
+        {"a price beyond the bound", "1", "100000001.00", "100000001.00", "单价超出允许的范围"},
+        {"quantity times price beyond the line amount", "100000", "100001.00", "10000100000.00", "金额超出允许的范围"},
+        {"a scale amount beyond the line amount", "1", "3.00", "10000000001.00", "金额超出允许的范围"},
+        {"at the bounds", "100", "100000000.00", "10000000000.00", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleFixture f;
+        const Result<TillSaleSaved> saved = f.save(f.draft({line("P1", "个", c.quantity, c.price, c.amount, "可乐")}));
+        if (!c.refusal) {
+            EXPECT_TRUE(saved.ok());
+            continue;
+        }
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error().kind, ErrorKind::Invalid);
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("第1行[P1]: ") + QString::fromUtf8(c.refusal)))
+            << saved.error().message.toStdString();
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+        EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
+        EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("output.txt")));
+    }
 }

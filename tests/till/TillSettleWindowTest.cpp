@@ -37,8 +37,6 @@ struct SettleFixture : DeviceMapFixture, TillSaleFixture {
     ScriptedPrompts prompts;
     SettleFixture()
     {
-        db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
-                       QStringLiteral("1"));
         db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
         db.exec(QStringLiteral("update 商品 set 售价=5,备注='6900001' where 编码='P1'"));
         db.exec(QStringLiteral("update 会员 set 会员售价='金卡会员'"));

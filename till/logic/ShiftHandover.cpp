@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "till/logic/TillAdmission.h"
 
 #include <QSqlQuery>
 
@@ -50,8 +51,10 @@ std::optional<Money> amountOf(const QString &text)
 }
 } // namespace
 
-Result<void> saveHandover(const Tdata &data, const HandoverInput &in, const ShiftTakings &shift)
+Result<void> saveHandover(const Tdata &data, const OperatorContext &by, const HandoverInput &in,
+                          const ShiftTakings &shift)
 {
+    if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     if (in.receiver.trimmed() == in.cashierName.trimmed())
         return makeError(QStringLiteral("交接班不能为同一人!"), {}, ErrorKind::Refused);
     const auto handed = amountOf(in.handedText), left = amountOf(in.floatText);

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Tdata;
+struct OperatorContext;
 
 namespace till {
 
@@ -42,7 +43,8 @@ struct HandoverInput {
 // 交班金额 − 收款金额 − 备用金额.
 Money handoverDifference(Money handed, const ShiftTakings &shift);
 // Checks the input (another person; amounts that are numbers; an empty box counts 0) and inserts one
-// jiaoban_tab row with the difference computed here.
-Result<void> saveHandover(const Tdata &data, const HandoverInput &input, const ShiftTakings &shift);
+// jiaoban_tab row with the difference computed here. Refused unless the cashier may use the till.
+Result<void> saveHandover(const Tdata &data, const OperatorContext &by, const HandoverInput &input,
+                          const ShiftTakings &shift);
 
 } // namespace till

@@ -1,6 +1,7 @@
 #include "till/logic/TillAdmission.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
@@ -16,6 +17,11 @@ Admission refused(AdmissionRefusal kind, const QString &message)
     return Admission{{}, kind, message};
 }
 } // namespace
+
+Result<void> requireCashier(const Tdata &data, const OperatorContext &cashier)
+{
+    return requireRight(data, cashier, cashier.number == builtInOperator() ? QString() : QStringLiteral("POS前台销售"));
+}
 
 Result<Admission> admitCashier(const Tdata &data, const QString &cashierNo)
 {

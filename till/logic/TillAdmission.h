@@ -5,6 +5,7 @@
 #include <QString>
 
 class Tdata;
+struct OperatorContext;
 
 namespace till {
 
@@ -26,5 +27,8 @@ struct Admission {
 // "商场POS" row: when it exists its location must be in 货位, then 收款去向 and POS仓库 must not be empty. A
 // refusal carries its message; a database error fails.
 Result<Admission> admitCashier(const Tdata &data, const QString &cashierNo);
+// What every till write checks again, whatever the screen did: the cashier exists and holds "POS前台销售" (the
+// operator "947" needs only exist). Refused (ErrorKind::Refused) otherwise.
+Result<void> requireCashier(const Tdata &data, const OperatorContext &cashier);
 
 } // namespace till

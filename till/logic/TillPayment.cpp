@@ -9,6 +9,7 @@
 #include "foundation/logic/devices/ReceiptTail.h"
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "inventory/logic/StockPosting.h"
+#include "till/logic/TillAdmission.h"
 
 #include <QSqlQuery>
 
@@ -134,6 +135,7 @@ Result<double> salePoints(const Tdata &data, const QString &saleNumber)
 
 Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, const TillPayment &payment)
 {
+    if (Result<void> allowed = requireCashier(data, cashier); !allowed) return allowed.error();
     const QString number = payment.saleNumber.trimmed();
     const QString account = payment.account.trimmed();
     if (account.isEmpty()) return makeError(kNoAccount, {}, ErrorKind::Invalid);

@@ -10,7 +10,9 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/LineFill.h"
+#include "till/logic/TillAdmission.h"
 #include "till/logic/TillReceiptBody.h"
 
 #include <QDir>
@@ -25,6 +27,22 @@ const QString kWalkInName = QStringLiteral("商场POS直接客户");
 double numberOf(const QString &text)
 {
     return text.trimmed().toDouble();
+}
+
+// A kept line's numbers within the line bounds, and its amount too (a scale line's amount is the scale's);
+// a cell that is no number is left as the grid normalised it.
+Result<void> checkTillLine(const TillLine &line, int row)
+{
+    const QString where = QStringLiteral("第%1行[%2]: ").arg(row).arg(line.code.trimmed());
+    bool q = false, p = false, d = false, a = false;
+    const double quantity = line.quantity.trimmed().toDouble(&q), price = line.price.trimmed().toDouble(&p),
+                 discount = line.discount.trimmed().toDouble(&d), amount = line.amount.trimmed().toDouble(&a);
+    Result<void> bounded = q && p && d ? checkLineBounds(quantity, price, discount)
+                           : q         ? checkQuantityBound(quantity)
+                                       : Result<void>();
+    if (bounded && a) bounded = checkAmountBound(amount);
+    if (!bounded) return makeError(where + bounded.error().message, {}, ErrorKind::Invalid);
+    return {};
 }
 
 AppError notUnapproved()
@@ -126,6 +144,7 @@ Result<void> insertLine(const Tdata &data, const TillSaleDraft &d, const QString
 Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder)
 {
+    if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed.error();
     TransactionScope tx(data);
     TillSaleSaved saved{draft.number.trimmed(), false, draft.lines};
     if (draft.reopened) {
@@ -133,9 +152,9 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
         if (!deleted) return deleted.error();
         if (!*deleted) return notUnapproved();
     } else {
-        Result<bool> taken = numberTaken(data, saved.number);
+        Result<QString> taken = TakeDocumentNumber(data, TDocumentKind::dkTillSale, saved.number);
         if (!taken) return taken.error();
-        if (*taken) saved.number = MakeDocumentNumber(data, TDocumentKind::dkTillSale);
+        saved.number = *taken;
     }
     QList<ProductRow> products;
     for (TillLine &line : saved.lines) {
@@ -147,6 +166,8 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
             p = ProductRow{};
         }
         if (p->found) {
+            // the bounds first: a bar code scanned into the quantity is named as out of range
+            if (Result<void> bounded = checkTillLine(line, int(products.size()) + 1); !bounded) return bounded.error();
             Result<double> quantity = smallestQuantity(line, *p, int(products.size()) + 1);
             if (!quantity) return quantity.error();
             p.value().quantity = *quantity;
@@ -164,6 +185,9 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
     // the header's total is that of the lines it keeps: a void line holds "0"
     for (const TillLine &line : saved.lines)
         if (const auto a = Money::parse(line.amount)) total += *a;
+    if (Result<void> bounded = checkAmountBound(total.toDouble(), kDocumentTotalLimit, QStringLiteral("单据合计金额"));
+        !bounded)
+        return bounded.error();
     if (saved.kept) {
         if (Result<void> h = insertHeader(data, by, draft, saved.number, total.toDouble()); !h) return h.error();
         for (int i = 0; i < saved.lines.size(); ++i) {
@@ -187,8 +211,9 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
     return saved;
 }
 
-Result<void> voidTillSale(const Tdata &data, const QString &number)
+Result<void> voidTillSale(const Tdata &data, const OperatorContext &by, const QString &number)
 {
+    if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     const QString n = number.trimmed();
     if (n.isEmpty()) return {};
     TransactionScope tx(data);

@@ -31,16 +31,18 @@ struct TillSaleSaved {
     QList<TillLine> lines; // the lines as saved: a void line (retired or unknown product, empty) holds "0" cells
 };
 
+// Both writes are refused unless the cashier may use the till (requireCashier).
 // One transaction: the 日志 row ("新增销售单据,单据号为:" / "修改销售单据,单据号为:"), for a reopened sale the
 // delete of its old rows (only while 审核标志=0), the 销售主 row and one 销售子 row per valid line, and
 // `folder`/output.txt, written before the commit. A reopened sale that is no longer unapproved is refused
 // (ErrorKind::Refused) and nothing is written; so is a kept line whose cells are not numbers or whose unit its
-// product does not have (or converts by 0), named by its line (ErrorKind::Invalid).
+// product does not have (or converts by 0), or a line or total beyond the line bounds, named by its line
+// (ErrorKind::Invalid).
 Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder);
 // Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to
 // do; a sale already paid is refused (ErrorKind::Refused).
-Result<void> voidTillSale(const Tdata &data, const QString &number);
+Result<void> voidTillSale(const Tdata &data, const OperatorContext &by, const QString &number);
 
 struct LoadedTillSale {
     QString number, operatorName, salesman, cardNumber, date, time;

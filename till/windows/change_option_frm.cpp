@@ -33,14 +33,14 @@ QLineEdit *amountBox(const char *name)
 }
 } // namespace
 
-Tchange_option_frm::Tchange_option_frm(Tdata &data, QString cashierName, QWidget *parent)
-    : QDialog(parent), m_data(data), m_cashier(std::move(cashierName))
+Tchange_option_frm::Tchange_option_frm(Tdata &data, OperatorContext who, QWidget *parent)
+    : QDialog(parent), m_data(data), m_cashier(std::move(who))
 {
     setObjectName(QStringLiteral("change_option_frm"));
     setWindowTitle(QStringLiteral("交班管理"));
     m_moment = named("jbTime");
     auto *cashier = named("jbCashier");
-    cashier->setText(m_cashier);
+    cashier->setText(m_cashier.name);
     m_takings = named("takingsLabel");
     m_float = named("floatLabel");
     m_difference = named("differenceLabel");
@@ -110,7 +110,7 @@ void Tchange_option_frm::FormShow()
     m_receiver->clear();
     if (Result<QStringList> names = till::handoverReceivers(m_data)) m_receiver->addItems(*names);
     m_receiver->setCurrentIndex(-1);
-    Result<till::ShiftTakings> shift = till::loadShiftTakings(m_data, m_cashier);
+    Result<till::ShiftTakings> shift = till::loadShiftTakings(m_data, m_cashier.name);
     if (!shift) return showError(shift.error());
     m_shift = *shift;
     m_takings->setText(m_shift.takings.toString());
@@ -135,9 +135,10 @@ void Tchange_option_frm::handedChanged()
 void Tchange_option_frm::RzBitBtn1Click()
 {
     if (m_receiver->currentText().trimmed().isEmpty()) return;
-    const till::HandoverInput input{m_moment->text(), m_cashier,      m_receiver->currentText(),
+    const till::HandoverInput input{m_moment->text(), m_cashier.name, m_receiver->currentText(),
                                     m_handed->text(), m_left->text(), m_memo->toPlainText()};
-    if (Result<void> saved = till::saveHandover(m_data, input, m_shift); !saved) return showError(saved.error());
+    if (Result<void> saved = till::saveHandover(m_data, m_cashier, input, m_shift); !saved)
+        return showError(saved.error());
     prompts().information(promptTitle(), QStringLiteral("交班成功!请重启后台软件进行销售操作!"));
     m_done = true;
     accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/logic/operators/OperatorContext.h"
 #include "till/logic/ShiftHandover.h"
 
 #include <QDialog>
@@ -17,7 +18,7 @@ class Tdata;
 class Tchange_option_frm : public QDialog {
     Q_OBJECT
   public:
-    Tchange_option_frm(Tdata &data, QString cashierName, QWidget *parent = nullptr);
+    Tchange_option_frm(Tdata &data, OperatorContext cashier, QWidget *parent = nullptr);
     bool handedOver() const { return m_done; }
 
   protected:
@@ -29,7 +30,7 @@ class Tchange_option_frm : public QDialog {
     void RzBitBtn1Click();
 
     Tdata &m_data;
-    QString m_cashier;
+    OperatorContext m_cashier;
     till::ShiftTakings m_shift;
     bool m_done = false;
     QLabel *m_moment, *m_takings, *m_float, *m_difference;

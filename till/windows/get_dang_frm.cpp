@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-Tfrm_get_dang::Tfrm_get_dang(Tdata &data, QString cashierName, QWidget *parent)
-    : QDialog(parent), m_data(data), m_cashier(std::move(cashierName))
+Tfrm_get_dang::Tfrm_get_dang(Tdata &data, OperatorContext cashier, QWidget *parent)
+    : QDialog(parent), m_data(data), m_cashier(std::move(cashier))
 {
     setObjectName(QStringLiteral("frm_get_dang"));
     setWindowTitle(QStringLiteral("取单"));
@@ -53,7 +53,7 @@ void Tfrm_get_dang::showEvent(QShowEvent *event)
 
 void Tfrm_get_dang::FormShow()
 {
-    Result<QList<till::HeldBill>> bills = till::heldBills(m_data, m_cashier);
+    Result<QList<till::HeldBill>> bills = till::heldBills(m_data, m_cashier.name);
     if (!bills) return showError(bills.error());
     m_grid->setRowCount(int(bills->size()));
     for (int r = 0; r < bills->size(); ++r) {
@@ -77,7 +77,7 @@ void Tfrm_get_dang::TBO19CClick()
 {
     const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), 0);
     if (!item) return;
-    if (Result<void> done = till::voidTillSale(m_data, item->text()); !done) showError(done.error());
+    if (Result<void> done = till::voidTillSale(m_data, m_cashier, item->text()); !done) showError(done.error());
     FormShow();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/logic/operators/OperatorContext.h"
+
 #include <QDialog>
 
 class QTableWidget;
@@ -10,7 +12,7 @@ class Tdata;
 class Tfrm_get_dang : public QDialog {
     Q_OBJECT
   public:
-    Tfrm_get_dang(Tdata &data, QString cashierName, QWidget *parent = nullptr);
+    Tfrm_get_dang(Tdata &data, OperatorContext cashier, QWidget *parent = nullptr);
     // The number chosen, empty when the window closed without a choice.
     QString chosenNumber() const { return m_chosen; }
 
@@ -24,7 +26,7 @@ class Tfrm_get_dang : public QDialog {
     void TBO19CClick(); // 删除当前单据
 
     Tdata &m_data;
-    QString m_cashier;
+    OperatorContext m_cashier;
     QString m_chosen;
     QTableWidget *m_grid;
 };

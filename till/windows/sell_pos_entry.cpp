@@ -1,5 +1,6 @@
 // The till screen's bar-code box, quantity box and member boxes.
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "foundation/windows/Prompts.h"
 #include "till/logic/TillEntry.h"
 #include "till/logic/TillMember.h"
@@ -153,6 +154,10 @@ void Tfrm_sell_pos::quantityLeft()
     } else if (!ok || q <= 0) {
         m_quantity->setText(QStringLiteral("1"));
         prompts().warning(promptTitle(), QStringLiteral("数量不能小于零!"));
+    } else if (Result<void> bounded = checkQuantityBound(q); !bounded) {
+        // a bar code scanned into the box is refused, never taken as a quantity
+        m_quantity->setText(QStringLiteral("1"));
+        prompts().warning(promptTitle(), bounded.error().message);
     }
 }
 

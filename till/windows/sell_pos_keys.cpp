@@ -82,7 +82,9 @@ void Tfrm_sell_pos::VoidClick()
     if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
     // only a sale this till saved (and reopened) is deleted: a new one's number may be another till's sale
     if (DocumentEditMode == QLatin1String("1"))
-        if (Result<void> done = till::voidTillSale(m_data, saleNumber()); !done) return showError(done.error());
+        if (Result<void> done = till::voidTillSale(m_data, OperatorContext{CashierNo, CashierName}, saleNumber());
+            !done)
+            return showError(done.error());
     RefreshDocumentList();
     NewDocument();
     afterAction();
@@ -91,7 +93,7 @@ void Tfrm_sell_pos::VoidClick()
 void Tfrm_sell_pos::TakeClick()
 {
     ClearClick();
-    Tfrm_get_dang held(m_data, CashierName, this);
+    Tfrm_get_dang held(m_data, OperatorContext{CashierNo, CashierName}, this);
     held.exec();
     if (!held.chosenNumber().isEmpty()) {
         HeldBillNo = held.chosenNumber();
@@ -130,7 +132,7 @@ void Tfrm_sell_pos::ClearClick()
 
 void Tfrm_sell_pos::HandoverClick()
 {
-    Tchange_option_frm handover(m_data, CashierName, this);
+    Tchange_option_frm handover(m_data, OperatorContext{CashierNo, CashierName}, this);
     handover.exec();
     m_entry->setFocus();
     if (handover.handedOver()) close();

@@ -127,6 +127,7 @@ const QStringList &SystemInitTableList()
 
 Result<void> runSystemInitialisation(const Tdata &data, const OperatorContext &by, const SystemInitOptions &options)
 {
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("系统初始化")); !allowed) return allowed;
     SystemInitOptions o = options;
     // the window's links: without categories there are no products, without products no stock or prices
     if (!o.keepCategories) o.keepProducts = false;

@@ -122,15 +122,64 @@ QString driverReason(const QSqlError &error)
     return lines.join(QLatin1Char('\n')).trimmed();
 }
 
+namespace {
+
+// What went wrong, read from the engine's own error code (SQLite's result code, the server's SQLSTATE): the
+// SQLite driver reports nearly every failed statement as a connection error, so its type says nothing.
+QString failureWords(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    if (code.size() == 5) { // the server's SQLSTATE (SQLite's result codes have at most four digits)
+        if (code == QLatin1String("23505")) return QStringLiteral("数据库中已有相同的记录，操作未完成");
+        if (code.startsWith(QLatin1String("23"))) return QStringLiteral("数据不符合数据库的约束，操作未完成");
+        if (code == QLatin1String("P0001")) return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
+        if (code == QLatin1String("53100")) return QStringLiteral("磁盘已满，数据库不能再写入，操作未完成");
+        if (code.startsWith(QLatin1String("53"))) return QStringLiteral("数据库服务器资源不足，操作未完成");
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+            return QStringLiteral("与数据库的连接已断开，操作未完成");
+    } else if (!code.isEmpty()) {
+        const int sqliteCode = code.toInt();
+        switch (sqliteCode & 0xff) { // the primary code; the extended one says which constraint
+        case SQLITE_CONSTRAINT:
+            if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE || sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+                return QStringLiteral("数据库中已有相同的记录，操作未完成");
+            // RAISE() in a trigger, whether or not the driver passes the extended code
+            if (sqliteCode == SQLITE_CONSTRAINT_TRIGGER || !text.contains(QLatin1String("constraint failed")))
+                return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
+            return QStringLiteral("数据不符合数据库的约束，操作未完成");
+        case SQLITE_FULL:
+            return QStringLiteral("磁盘已满，数据库不能再写入，操作未完成");
+        case SQLITE_IOERR:
+            return QStringLiteral("读写数据库文件出错，操作未完成");
+        case SQLITE_READONLY:
+            return QStringLiteral("数据库只读，不能写入，操作未完成");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return QStringLiteral("数据库文件已损坏，操作未完成");
+        case SQLITE_CANTOPEN:
+            return QStringLiteral("无法打开数据库文件，操作未完成");
+        default:
+            break;
+        }
+    }
+    // no code of the engine's own: the driver found no open connection to send the statement on
+    if ((code.isEmpty() && (error.type() == QSqlError::ConnectionError || error.type() == QSqlError::NoError)) ||
+        text.contains(QLatin1String("server closed the connection")) ||
+        text.contains(QLatin1String("no connection to the server")))
+        return QStringLiteral("与数据库的连接已断开，操作未完成");
+    return QStringLiteral("数据库操作失败");
+}
+
+} // namespace
+
 // The driver's reason in words for the user; the statement kept apart, never shown.
 AppError statementError(const QString &sql, const QSqlError &error)
 {
     const QString reason = driverReason(error);
-    AppError e =
-        isBusy(error) ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
-        : error.type() == QSqlError::ConnectionError
-            ? makeError(QStringLiteral("与数据库的连接已断开，操作未完成: %1").arg(reason), reason, ErrorKind::Driver)
-            : makeError(QStringLiteral("数据库操作失败: %1").arg(reason), reason, ErrorKind::Driver);
+    AppError e = isBusy(error)
+                     ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
+                     : makeError(QStringLiteral("%1: %2").arg(failureWords(error), reason), reason, ErrorKind::Driver);
     e.statement = sql;
     return e;
 }

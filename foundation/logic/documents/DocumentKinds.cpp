@@ -4,16 +4,44 @@
 
 namespace {
 using K = TDocumentKind;
+// The customer-side documents' columns; they differ in the grid's remark and date columns.
+constexpr DocumentColumns customerColumns(QStringView lineRemark, QStringView productionDate)
+{
+    return {.partyCode = u"客户编码",
+            .partyName = u"客户名称",
+            .account = u"帐户",
+            .rounding = u"本次收款",
+            .price = u"售价",
+            .enteredPrice = u"件售价",
+            .previousPrice = u"成本价",
+            .lineRemark = lineRemark,
+            .productionDate = productionDate};
+}
 // The customer-side documents without the sale's extra line columns: the grid's remark is the line's 备注.
-constexpr DocumentColumns kCustomerLines{.partyCode = u"客户编码",
-                                         .partyName = u"客户名称",
-                                         .account = u"帐户",
-                                         .rounding = u"本次收款",
-                                         .price = u"售价",
-                                         .enteredPrice = u"件售价",
-                                         .previousPrice = u"成本价",
-                                         .lineRemark = u"备注",
-                                         .productionDate = u"生产日期"};
+constexpr DocumentColumns kCustomerLines = customerColumns(u"备注", u"生产日期");
+// Lines without a production date (customer orders, other issues, lending).
+constexpr DocumentColumns kUndatedCustomerLines = customerColumns(u"备注", u"");
+// The sale's lines (the back office's and the till's): the grid's remark is 有效期, its date column 备注.
+constexpr DocumentColumns kSaleLines = customerColumns(u"有效期", u"备注");
+// Records without lines name no document columns.
+constexpr DocumentColumns kNoColumns{.partyCode = u"",
+                                     .partyName = u"",
+                                     .account = u"",
+                                     .rounding = u"",
+                                     .price = u"",
+                                     .enteredPrice = u"",
+                                     .previousPrice = u"",
+                                     .lineRemark = u"",
+                                     .productionDate = u"",
+                                     .date = u"",
+                                     .time = u"",
+                                     .approvalDate = u"",
+                                     .quantityTotal = u"",
+                                     .amountTotal = u""};
+constexpr DocumentKindInfo record(TDocumentKind kind, QStringView prefix, QStringView table, QStringView column)
+{
+    return {.kind = kind, .prefix = prefix, .numberTable = table, .numberColumn = column, .columns = kNoColumns};
+}
 // Transfers post two locations; their line names the receiving one here (出货仓库 is the other).
 constexpr DocumentKindInfo kKinds[] = {
     {.kind = K::dkSale,
@@ -32,15 +60,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .logNoun = u"销售单据",
      .copySummary = u"复制销售单",
      .partyMissing = u"请正确输入客户名称!",
-     .columns = {.partyCode = u"客户编码",
-                 .partyName = u"客户名称",
-                 .account = u"帐户",
-                 .rounding = u"本次收款",
-                 .price = u"售价",
-                 .enteredPrice = u"件售价",
-                 .previousPrice = u"成本价",
-                 .lineRemark = u"有效期",
-                 .productionDate = u"备注"},
+     .columns = kSaleLines,
      .stockAtPurchasePrice = true,
      .hiddenParty = u"商场POS直接客户",
      .locationKey = u"销售出货",
@@ -81,7 +101,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .entryRight = u"出货订单开票",
      .logNoun = u"销售订单单据",
      .partyMissing = u"请正确输入客户名称!",
-     .columns = kCustomerLines,
+     .columns = kUndatedCustomerLines,
      .linePartyColumn = u"客户编码",
      .completionColumn = u"完成标志",
      .deliveryDateColumn = u"交货日期",
@@ -101,7 +121,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .logNoun = u"销售订单单据",
      .approvalLogNoun = u"客户销售订单",
      .partyMissing = u"请正确输入客户名称!",
-     .columns = kCustomerLines,
+     .columns = kUndatedCustomerLines,
      .locationKey = u"销售出货",
      .linePartyColumn = u"客户编码",
      .completionColumn = u"完成标志",
@@ -124,6 +144,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .entryRight = u"进货订单开票",
      .logNoun = u"采购订单单据",
      .partyMissing = u"请正确输入供应商名称!",
+     .locationKey = u"采购入库",
      .completionColumn = u"完成标志",
      .deliveryDateColumn = u"交货日期",
      .refusesReverseOfFinished = true,
@@ -165,7 +186,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .copyRedatesLines = true,
      .partyMissing = u"请正确输入供应商名称!",
      .setsPurchasePrice = true,
-     .setsProductionDate = true},
+     .setsProductionDate = true,
+     .locationKey = u"采购入库"},
     {.kind = K::dkPurchaseReturn,
      .prefix = u"CH",
      .numberTable = u"退货主",
@@ -179,6 +201,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .ledgerSign = -1,
      .logNoun = u"采购退货单据",
      .partyMissing = u"请正确输入供应商名称!",
+     .locationKey = u"采购退货",
      .approveQuestion = u"审核单据后不能再修改数据,您确实要审核单据吗？"},
     // Other issues and receipts name no party and book no money.
     {.kind = K::dkOtherOut,
@@ -191,15 +214,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .entryRight = u"其它出库开票",
      .stock = StockEffect::Out,
      .logNoun = u"其它出库单据",
-     .columns = {.partyCode = u"客户编码",
-                 .partyName = u"客户名称",
-                 .account = u"帐户",
-                 .rounding = u"本次收款",
-                 .price = u"售价",
-                 .enteredPrice = u"件售价",
-                 .previousPrice = u"成本价",
-                 .lineRemark = u"备注",
-                 .productionDate = u""},
+     .columns = kUndatedCustomerLines,
      .stockAtPurchasePrice = true,
      .locationKey = u"其它出库",
      .approveQuestion = u"单据审核后不能修改,您确实要审核单据吗？",
@@ -233,7 +248,11 @@ constexpr DocumentKindInfo kKinds[] = {
      .entryRight = u"库存盘点调整",
      .stock = StockEffect::Stocktake,
      .logNoun = u"盘点单据",
-     .columns = {.price = u"",
+     .columns = {.partyCode = u"",
+                 .partyName = u"",
+                 .account = u"",
+                 .rounding = u"",
+                 .price = u"",
                  .enteredPrice = u"进价",
                  .previousPrice = u"",
                  .lineRemark = u"",
@@ -282,32 +301,31 @@ constexpr DocumentKindInfo kKinds[] = {
      .entryRight = u"借还货管理",
      .logNoun = u"借出归还单据",
      .partyMissing = u"请选择借货人!",
-     .columns = {.partyCode = u"客户编码",
-                 .partyName = u"客户名称",
-                 .account = u"帐户",
-                 .rounding = u"本次收款",
-                 .price = u"售价",
-                 .enteredPrice = u"件售价",
-                 .previousPrice = u"成本价",
-                 .lineRemark = u"备注",
-                 .productionDate = u""},
+     .columns = kUndatedCustomerLines,
      .linePartyColumn = u"客户编码",
      .approvalRefusedAccount = u"借出",
      .approvalRefusedMessage = u"如果你要审核单据请你先将管理性质设为：归还!",
      .approveQuestion = u"单据审核后将不能修改数据,您确实要审核单据吗？？",
      .reverseQuestion = u"真的要反审单据吗？)",
      .approvesSilently = true},
-    {K::dkTillSale, u"POS", u"销售主", u"单号", u"销售子", u"出货仓库", true},
-    {K::dkReceivable, u"YS", u"销售应收款表", u"应收款编码"},
-    {K::dkReceivableEntry, u"ysk", u"销售应收款表", u"处理单据"},
-    {K::dkPayable, u"YF", u"采购应付款表", u"应付款编码"},
-    {K::dkPayableEntry, u"yfk", u"采购应付款表", u"处理单据"},
-    {K::dkReceipt, u"SK", u"销售收款表", u"收款单编码"},
-    {K::dkPayment, u"FK", u"采购付款表", u"付款单编码"},
-    {K::dkCashJournal, u"ZDBM", u"现金明细表", u"自动编码"},
-    {K::dkBankTransfer, u"BK", u"存取款表", u"单据"},
-    {K::dkOtherIncome, u"IN", u"其它费用收入表", u"编码"},
-    {K::dkOtherExpense, u"OU", u"其它费用支出表", u"编码"},
+    {.kind = K::dkTillSale,
+     .prefix = u"POS",
+     .numberTable = u"销售主",
+     .numberColumn = u"单号",
+     .lineTable = u"销售子",
+     .lineLocationColumn = u"出货仓库",
+     .linesFreezeUnits = true,
+     .columns = kSaleLines},
+    record(K::dkReceivable, u"YS", u"销售应收款表", u"应收款编码"),
+    record(K::dkReceivableEntry, u"ysk", u"销售应收款表", u"处理单据"),
+    record(K::dkPayable, u"YF", u"采购应付款表", u"应付款编码"),
+    record(K::dkPayableEntry, u"yfk", u"采购应付款表", u"处理单据"),
+    record(K::dkReceipt, u"SK", u"销售收款表", u"收款单编码"),
+    record(K::dkPayment, u"FK", u"采购付款表", u"付款单编码"),
+    record(K::dkCashJournal, u"ZDBM", u"现金明细表", u"自动编码"),
+    record(K::dkBankTransfer, u"BK", u"存取款表", u"单据"),
+    record(K::dkOtherIncome, u"IN", u"其它费用收入表", u"编码"),
+    record(K::dkOtherExpense, u"OU", u"其它费用支出表", u"编码"),
 };
 } // namespace
 
@@ -328,6 +346,26 @@ const DocumentKindInfo *documentKindByPrefix(const QString &prefix)
 QList<DocumentKindInfo> DocumentNumberPrefixes()
 {
     return QList<DocumentKindInfo>(std::begin(kKinds), std::end(kKinds));
+}
+
+QList<NamedColumn> namedColumnsOf(const DocumentKindInfo &kind)
+{
+    const DocumentColumns &c = kind.columns;
+    const QString head = kind.numberTable.toString(), lines = kind.lineTable.toString();
+    QList<NamedColumn> named;
+    const auto add = [&named](const QString &table, QStringView column) {
+        if (!column.isEmpty()) named.append({table, column.toString()});
+    };
+    for (QStringView column : {kind.numberColumn, c.partyCode, c.partyName, c.account, c.rounding, c.date, c.time,
+                               c.approvalDate, c.quantityTotal, c.amountTotal, kind.completionColumn,
+                               kind.deliveryDateColumn, kind.settlementColumn, kind.lookupDefaultSort})
+        add(head, column);
+    for (QStringView column : QStringView(kind.lookupSorts).split(QLatin1Char(',')))
+        add(head, column);
+    for (QStringView column : {kind.lineLocationColumn, kind.linePartyColumn, kind.outLocationColumn, c.price,
+                               c.enteredPrice, c.previousPrice, c.lineRemark, c.productionDate})
+        add(lines, column);
+    return named;
 }
 
 QStringList lookupSortColumnsOf(const DocumentKindInfo &kind)

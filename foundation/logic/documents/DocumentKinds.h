@@ -57,7 +57,8 @@ struct DocumentColumns {
     QStringView amountTotal = u"金额合计";    // head: the amount total
 };
 
-// One row per kind: the only place that names a kind's tables. A new kind is one row here.
+// One row per kind: the only place that names a kind's tables. A new kind is one row here. Every column it
+// names is one its table has; the empty name means "not used". namedColumnsOf lists them.
 struct DocumentKindInfo {
     TDocumentKind kind;
     QStringView prefix;      // case-sensitive: "DBd", "ysk", "yfk"
@@ -136,6 +137,12 @@ inline QString lineTableOf(TDocumentKind kind)
 {
     return documentKind(kind).lineTable.toString();
 }
+// A column a kind's row names, with the table that holds it.
+struct NamedColumn {
+    QString table, column;
+};
+// Every column the row names (its number, head, line, order and lookup columns), the empty names left out.
+QList<NamedColumn> namedColumnsOf(const DocumentKindInfo &kind);
 // The columns a lookup of the kind offers to sort by, and the one it sorts by while none is chosen.
 QStringList lookupSortColumnsOf(const DocumentKindInfo &kind);
 QString lookupDefaultSortOf(const DocumentKindInfo &kind);

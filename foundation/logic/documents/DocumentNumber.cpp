@@ -4,29 +4,73 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
-QString MakeDocumentNumber(const Tdata &data, const QString &prefix)
+namespace {
+
+QString numberAt(const QString &prefix, const QDateTime &moment)
+{
+    return prefix + moment.toString(QStringLiteral("yyyyMMddhhmmss"));
+}
+
+// Two programs choosing a number at once would otherwise both find the same one free: on the server the
+// choice is made under a lock held to the end of the transaction (SQLite's write transaction already is one).
+Result<void> holdNumberLock(const Tdata &data, const DocumentKindInfo &kind)
+{
+    const QString lock = data.dialect().keyChoiceLock();
+    if (lock.isEmpty()) return {};
+    Result<QSqlQuery> held = data.run(lock, {kind.numberTable.toString()});
+    if (!held) return held.error();
+    return {};
+}
+
+Result<bool> numberTaken(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    Result<QVariant> taken = data.scalar(
+        QStringLiteral("select 1 from %1 where %2=? limit 1")
+            .arg(quoteIdentifier(kind.numberTable.toString()), quoteIdentifier(kind.numberColumn.toString())),
+        {number});
+    if (!taken) return taken.error();
+    return taken->isValid();
+}
+
+// The first free number from now on; the lock must be held.
+Result<QString> firstFreeNumber(const Tdata &data, const DocumentKindInfo &kind)
 {
     QDateTime moment = clock_seam::now();
-    auto numberAt = [&](const QDateTime &t) { return prefix + t.toString(QStringLiteral("yyyyMMddhhmmss")); };
-    const DocumentKindInfo *kind = documentKindByPrefix(prefix);
-    if (!kind) return numberAt(moment);
-    const QString sql =
-        QStringLiteral("select 1 from %1 where %2=? limit 1")
-            .arg(quoteIdentifier(kind->numberTable.toString()), quoteIdentifier(kind->numberColumn.toString()));
-    // Two programs saving at once would otherwise both find the same number free; a failed wait fails the
-    // caller's transaction.
-    if (const QString lock = data.dialect().keyChoiceLock(); !lock.isEmpty())
-        if (Result<QSqlQuery> held = data.run(lock, {kind->numberTable.toString()}); !held) return numberAt(moment);
-    for (int attempt = 0; attempt < 86400; ++attempt) {
-        const QString number = numberAt(moment);
-        Result<QVariant> taken = data.scalar(sql, {number});
-        if (!taken || !taken->isValid()) return number;
-        moment = moment.addSecs(1);
+    for (int attempt = 0; attempt < 86400; ++attempt, moment = moment.addSecs(1)) {
+        const QString number = numberAt(kind.prefix.toString(), moment);
+        Result<bool> taken = numberTaken(data, kind, number);
+        if (!taken) return taken.error();
+        if (!*taken) return number;
     }
-    return numberAt(moment);
+    return makeError(QStringLiteral("今天的单据号已经用完,不能保存!"), {}, ErrorKind::Refused);
+}
+
+} // namespace
+
+QString MakeDocumentNumber(const Tdata &data, const QString &prefix)
+{
+    const DocumentKindInfo *kind = documentKindByPrefix(prefix);
+    if (!kind) return numberAt(prefix, clock_seam::now());
+    // a failure here fails the caller's transaction at its next statement
+    if (Result<void> held = holdNumberLock(data, *kind); !held) return numberAt(prefix, clock_seam::now());
+    Result<QString> number = firstFreeNumber(data, *kind);
+    return number ? *number : numberAt(prefix, clock_seam::now());
 }
 
 QString MakeDocumentNumber(const Tdata &data, TDocumentKind kind)
 {
     return MakeDocumentNumber(data, documentKind(kind).prefix.toString());
+}
+
+Result<QString> TakeDocumentNumber(const Tdata &data, TDocumentKind kind, const QString &draft)
+{
+    const DocumentKindInfo &info = documentKind(kind);
+    if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
+    const QString number = draft.trimmed();
+    if (!number.isEmpty()) {
+        Result<bool> taken = numberTaken(data, info, number);
+        if (!taken) return taken.error();
+        if (!*taken) return number;
+    }
+    return firstFreeNumber(data, info);
 }

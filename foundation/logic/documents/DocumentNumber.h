@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/logic/Result.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 
 #include <QString>
@@ -11,3 +12,7 @@ class Tdata;
 // number stays the caller's until it commits, also against other programs on the set.
 QString MakeDocumentNumber(const Tdata &data, const QString &prefix);
 QString MakeDocumentNumber(const Tdata &data, TDocumentKind kind);
+// The number a new document is saved under: the draft's own while no document of the kind has it, otherwise
+// (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
+// two programs saving the same draft number at once both succeed, under different numbers.
+Result<QString> TakeDocumentNumber(const Tdata &data, TDocumentKind kind, const QString &draft);

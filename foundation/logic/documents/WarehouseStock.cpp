@@ -10,6 +10,16 @@ QString stockTableIndexName(const QString &name)
 }
 
 namespace {
+// The columns of a location's stock table that a new row is given.
+constexpr QStringView kRowColumns = u"货位,编码,数量,金额,日期,标记,组合库存";
+} // namespace
+
+QString zeroStockRowStatement(const QString &table)
+{
+    return QStringLiteral("insert into %1(%2) values(?,?,0,0,?,0,'0')").arg(table, kRowColumns);
+}
+
+namespace {
 // Whether any table, index or view (fixed ones included) already has this name.
 Result<bool> nameTaken(const Tdata &data, const QString &name)
 {
@@ -48,9 +58,9 @@ Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode,
         statements << QStringLiteral("drop table %1").arg(table);
         break;
     case StockTableMode::Fill:
-        statements << QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) "
-                                     "select ?,编码,0,0,?,标记,'0' from 库存")
-                          .arg(table);
+        // every product's zero row at once, with its 标记
+        statements
+            << QStringLiteral("insert into %1(%2) select ?,编码,0,0,?,标记,'0' from 库存").arg(table, kRowColumns);
         values = {name, todayText()};
         break;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 #include <QDate>
 #include <QString>
@@ -23,5 +24,5 @@ QString operationLogStatement(const OperationLogFilter &filter, QVariantList &va
 // The operator numbers the viewer's boxes offer, followed by "全部".
 Result<QStringList> operationLogOperators(const Tdata &data);
 // Deletes the rows the filter matches in one transaction (the deletion itself writes no 日志 row); the number
-// deleted.
-Result<int> deleteOperationLog(const Tdata &data, const OperationLogFilter &filter);
+// deleted. The operator needs the right 查看系统日志.
+Result<int> deleteOperationLog(const Tdata &data, const OperatorContext &by, const OperationLogFilter &filter);

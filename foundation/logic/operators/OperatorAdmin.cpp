@@ -11,6 +11,8 @@
 
 namespace {
 
+const QString kRight = QStringLiteral("增加操作员");
+
 bool isProtected(const QString &number, const QString &loggedInNumber)
 {
     return number == builtInOperator() || (!loggedInNumber.isEmpty() && number == loggedInNumber);
@@ -148,6 +150,7 @@ Result<void> saveOperator(const Tdata &data, const TOperator &given, const QStri
 {
     const TOperator op = trimmed(given);
     const QString old = oldNumber.trimmed();
+    if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     if (Result<void> ok = checkOperator(data, op, old, by.number); !ok) return ok;
     TransactionScope tx(data);
     // A new operator is inserted whole with its number and rights: no placeholder row can stay behind.
@@ -169,11 +172,13 @@ Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QSt
 
 Result<void> logOperatorEditDropped(const Tdata &data, const OperatorContext &by)
 {
+    if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     return writeOperatorLog(data, by, QStringLiteral("放弃新增的工号,放弃的工号为:") + newOperatorNumber());
 }
 
 Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name, const OperatorContext &by)
 {
+    if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     if (isProtected(number.trimmed(), by.number))
         return makeError(QStringLiteral("不能删除系统管理员或当前登入的操作员!"));
     TransactionScope tx(data);

@@ -48,6 +48,8 @@ Result<QStringList> operatorSites(const Tdata &data);
 // The checks of a save, before anything is asked or written (the same refusals as saveOperator).
 Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QString &oldNumber,
                                const QString &loggedInNumber);
+// The actions below are refused unless the operator who acts exists and holds "增加操作员".
+
 // Saves an operator with its log row in one transaction: a new one (empty oldNumber) is inserted whole with
 // an empty password, an existing one is updated (number, name, level, site and every right column).
 // Refuses the placeholder level, a number that is empty, not digits or already used, an empty name, and the

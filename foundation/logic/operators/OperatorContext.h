@@ -21,3 +21,13 @@ struct OperatorContext {
     // counts at once). A database error is an error, never a silent refusal.
     Result<bool> hasRight(const Tdata &data, const QString &right) const;
 };
+
+// What every logic function that writes checks first, whatever its window checked: the operator who acts
+// exists ("对不起，此工号不存在!") and holds the right ("对不起,你没有操作此功能的权限,请您联系-系统管理员"),
+// both ErrorKind::Refused. An empty right asks only that the operator exists. A database error is an error.
+Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QString &right);
+
+inline QString noRightText()
+{
+    return QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");
+}

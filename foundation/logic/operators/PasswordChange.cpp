@@ -18,6 +18,10 @@ Result<void> storePassword(const Tdata &data, const QString &number, const QStri
 Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request)
 {
     const QString number = request.number.trimmed();
+    if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
+    // only one's own password: the number typed or passed is never another operator's
+    if (number != by.number.trimmed())
+        return makeError(QStringLiteral("只能修改当前登入操作员自己的密码!"), {}, ErrorKind::Refused);
     const QString newPassword = request.newPassword.trimmed();
     if (!request.useEmptyPassword && (newPassword.isEmpty() || newPassword != request.confirmPassword.trimmed()))
         return makeError(badNewPasswordText(), {}, ErrorKind::Invalid);
@@ -39,5 +43,6 @@ Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, con
 
 Result<void> logPasswordChangeCancelled(const Tdata &data, const OperatorContext &by, const QString &number)
 {
+    if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     return writeOperatorLog(data, by, QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));
 }

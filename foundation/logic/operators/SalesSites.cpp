@@ -2,9 +2,12 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 namespace {
+const QString kRight = QStringLiteral("连锁站点增设");
+
 Result<void> oneRow(Result<QSqlQuery> done, const QString &name)
 {
     if (!done) return done.error();
@@ -23,8 +26,9 @@ Result<QStringList> salesSiteLocations(const Tdata &data)
     return data.column(QStringLiteral("select 货位名称 from 货位"));
 }
 
-Result<void> addSalesSite(const Tdata &data, const TSalesSite &site)
+Result<void> addSalesSite(const Tdata &data, const OperatorContext &by, const TSalesSite &site)
 {
+    if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     const QString name = site.name.trimmed();
     if (name.isEmpty()) return makeError(QStringLiteral("站点名称不能为空!"));
     if (gbk::byteLength(name) > kSiteNameBytes) return makeError(QStringLiteral("站点名称最多只能是4个汉字!"));
@@ -39,8 +43,9 @@ Result<void> addSalesSite(const Tdata &data, const TSalesSite &site)
     return tx.commit();
 }
 
-Result<void> changeSalesSite(const Tdata &data, const TSalesSite &site)
+Result<void> changeSalesSite(const Tdata &data, const OperatorContext &by, const TSalesSite &site)
 {
+    if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     const QString name = site.name.trimmed();
     TransactionScope tx(data);
     Result<void> done = oneRow(data.run(QStringLiteral("update 站点 set 站点性质=?,管理人员=?,备注=? where 站点名称=?"),
@@ -50,8 +55,9 @@ Result<void> changeSalesSite(const Tdata &data, const TSalesSite &site)
     return tx.commit();
 }
 
-Result<void> deleteSalesSite(const Tdata &data, const QString &name)
+Result<void> deleteSalesSite(const Tdata &data, const OperatorContext &by, const QString &name)
 {
+    if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     TransactionScope tx(data);
     Result<void> done =
         oneRow(data.run(QStringLiteral("delete from 站点 where 站点名称=?"), {name.trimmed()}), name.trimmed());

@@ -20,6 +20,11 @@ bool isNamePart(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#');
 }
 
+// A template is outside input: these keep a hostile one from exhausting the stack while it is parsed or
+// evaluated (every nesting level is a level of recursion; a chain of operators is a tree that deep).
+constexpr int kMaxExpressionLength = 1000;
+constexpr int kMaxNesting = 32;
+
 AppError syntaxError(const QString &text, int position, const QString &what)
 {
     return makeError(QStringLiteral("报表表达式错误: %1 (第%2个字符: %3)").arg(text).arg(position + 1).arg(what));
@@ -139,6 +144,16 @@ class Parser {
         return left;
     }
 
+    // One level deeper (a bracket, a call's argument, NOT or a sign): refused past kMaxNesting.
+    template <typename Parse> Result<ReportExprPtr> nested(Parse parse)
+    {
+        if (m_depth >= kMaxNesting) return fail(QStringLiteral("嵌套超过%1层").arg(kMaxNesting));
+        ++m_depth;
+        Result<ReportExprPtr> e = parse();
+        --m_depth;
+        return e;
+    }
+
     Result<ReportExprPtr> parseOr()
     {
         return binaryChain(&Parser::parseAnd, [this] { return isWord("or") ? QStringLiteral("OR") : QString(); });
@@ -151,7 +166,7 @@ class Parser {
     {
         if (!isWord("not")) return parseComparison();
         ++m_pos;
-        Result<ReportExprPtr> operand = parseNot();
+        Result<ReportExprPtr> operand = nested([this] { return parseNot(); });
         if (!operand) return operand;
         return node(ReportExpr::Kind::Unary, QStringLiteral("NOT"), {operand.value()});
     }
@@ -182,7 +197,7 @@ class Parser {
         if (isOp("-") || isOp("+")) {
             const QString op = peek().text;
             ++m_pos;
-            Result<ReportExprPtr> operand = parseUnary();
+            Result<ReportExprPtr> operand = nested([this] { return parseUnary(); });
             if (!operand) return operand;
             return node(ReportExpr::Kind::Unary, op, {operand.value()});
         }
@@ -191,7 +206,7 @@ class Parser {
     Result<ReportExprPtr> parseBracketed(const char *close)
     {
         ++m_pos;
-        Result<ReportExprPtr> inner = parseOr();
+        Result<ReportExprPtr> inner = nested([this] { return parseOr(); });
         if (!inner) return inner;
         if (!isOp(close)) return fail(QStringLiteral("缺少 '%1'").arg(QLatin1String(close)));
         ++m_pos;
@@ -234,7 +249,7 @@ class Parser {
         std::vector<ReportExprPtr> args;
         if (!isOp(")")) {
             for (;;) {
-                Result<ReportExprPtr> arg = parseOr();
+                Result<ReportExprPtr> arg = nested([this] { return parseOr(); });
                 if (!arg) return arg;
                 args.push_back(arg.value());
                 if (isOp(",")) {
@@ -252,12 +267,16 @@ class Parser {
     QString m_text;
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
+    int m_depth = 0;
 };
 
 } // namespace
 
 Result<ReportExprPtr> parseReportExpression(const QString &text)
 {
+    if (text.size() > kMaxExpressionLength)
+        return makeError(
+            QStringLiteral("报表表达式错误: %1… (表达式超过%2个字符)").arg(text.left(40)).arg(kMaxExpressionLength));
     Result<std::vector<Token>> tokens = tokenize(text);
     if (!tokens) return tokens.error();
     Parser parser(text, std::move(tokens).value());

@@ -25,7 +25,8 @@ using ReportExprPtr = std::shared_ptr<const ReportExpr>;
 //   names         a variable, a column of the master data set, or PAGE, TOTALPAGES, LINE, DATE, TIME
 //   operators     + - * /  = <> < > <= >=  AND OR NOT  ( )  and [ ] as brackets
 //   calls         NAME(arg, ...) with names matched without regard to case
-// Fails with a message naming the position of the fault.
+// Fails with a message naming the position of the fault; an expression longer than 1,000 characters or nested
+// deeper than 32 levels (brackets, calls, NOT, signs) is refused.
 Result<ReportExprPtr> parseReportExpression(const QString &text);
 
 // A piece of memo text: literal text, or an expression written between [ and ].

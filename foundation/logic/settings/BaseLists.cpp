@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/Money.h"
 
@@ -115,8 +116,9 @@ Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind)
     return QStringLiteral("0") + QString::number(highest->toLongLong() + 1);
 }
 
-Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row)
+Result<void> addBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row)
 {
+    if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     const BaseListInfo &l = baseList(kind);
     const QString code = row.code.trimmed();
     const QString name = row.name.trimmed();
@@ -152,8 +154,9 @@ Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow 
     return tx.commit();
 }
 
-Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row)
+Result<void> changeBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row)
 {
+    if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     const BaseListInfo &l = baseList(kind);
     const QString code = row.code.trimmed();
     const QString name = row.name.trimmed();
@@ -181,8 +184,10 @@ Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListR
     return tx.commit();
 }
 
-Result<void> deleteBaseRow(const Tdata &data, BaseListKind kind, const QString &code, const QString &name)
+Result<void> deleteBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,
+                           const QString &name)
 {
+    if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     const BaseListInfo &l = baseList(kind);
     TransactionScope tx(data);
     if (kind == BaseListKind::BankAccounts) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Tdata;
+struct OperatorContext;
 
 // The six small lists of the base-settings window, one descriptor per page.
 enum class BaseListKind {
@@ -41,11 +42,14 @@ struct BaseListRow {
 // The next code: "0" followed by the largest whole-number code plus 1 ("01" on an empty list), the codes
 // compared as numbers, so "010" follows "09" and is made only once.
 Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind);
+// The window opens on its lists without a right (from the 资料 page); its writes refuse an operator that
+// does not exist.
 // Adds a row; refuses an empty name, a unit name over two GBK bytes, a bad amount, a code already used and a
 // bank account's name already used.
-Result<void> addBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row);
+Result<void> addBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Changes the name of the row with that code (the account subjects' amount too; a bank account's
 // balances never change here); a bank account's name must stay its own.
-Result<void> changeBaseRow(const Tdata &data, BaseListKind kind, const BaseListRow &row);
+Result<void> changeBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Deletes the row with that code and name; for a bank account also its cash-journal rows (备注 = its name).
-Result<void> deleteBaseRow(const Tdata &data, BaseListKind kind, const QString &code, const QString &name);
+Result<void> deleteBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,
+                           const QString &name);

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 
-Result<QStringList> fillComboItems(const Tdata &data, int kind)
+Result<QStringList> fillComboItems(const Tdata &data, MoneyList list)
 {
     static const char *const statements[] = {
         "select 经手人 from 经手人 order by 经手人 collate GBK",
@@ -11,8 +11,9 @@ Result<QStringList> fillComboItems(const Tdata &data, int kind)
         "select 账户名称 from 其它支出 order by 账户名称 collate GBK",
         "select 科目名称 from 银行账户 order by 科目名称 collate GBK",
     };
-    if (kind < 0 || kind > 4) return makeError(QStringLiteral("无效的列表种类 %1").arg(kind));
-    Result<QSqlQuery> q = data.run(QString::fromUtf8(statements[kind]));
+    const int at = int(list);
+    if (at < 0 || at >= int(std::size(statements))) return makeError(QStringLiteral("无效的列表种类 %1").arg(at));
+    Result<QSqlQuery> q = data.run(QString::fromUtf8(statements[at]));
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     QStringList items;
@@ -23,16 +24,16 @@ Result<QStringList> fillComboItems(const Tdata &data, int kind)
     return items;
 }
 
-Result<QStringList> addComboItems(const Tdata &data, int kind)
+Result<QStringList> addComboItems(const Tdata &data, AddedList list)
 {
     static const char *const statements[] = {
         "select 货位名称 from 货位 order by 货位名称 collate GBK",
         "select 业务员姓名 from 业务员 order by 业务员姓名 collate GBK",
         "select 科目名称 from 银行账户",
-        "select 货位名称 from 货位 order by 货位名称 collate GBK",
     };
-    if (kind < 0 || kind > 3) return makeError(QStringLiteral("无效的列表种类 %1").arg(kind));
-    return data.column(QString::fromUtf8(statements[kind]));
+    const int at = int(list);
+    if (at < 0 || at >= int(std::size(statements))) return makeError(QStringLiteral("无效的列表种类 %1").arg(at));
+    return data.column(QString::fromUtf8(statements[at]));
 }
 
 Result<QStringList> siteComboItems(const Tdata &data)

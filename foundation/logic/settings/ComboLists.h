@@ -7,10 +7,16 @@
 class Tdata;
 
 // The small lists that selection boxes offer.
-// FillComboByKind kinds: 0 handlers, 1 bank and cash accounts, 2 other-income items, 3 other-expense items,
-// 4 account subjects. Blank values are skipped, as a box cannot show them.
-Result<QStringList> fillComboItems(const Tdata &data, int kind);
-// AddComboItemsByKind kinds: 0 and 3 locations, 1 salesmen, 2 account subjects (stored order).
-Result<QStringList> addComboItems(const Tdata &data, int kind);
+
+// The lists FillComboByKind fills a box with, in name order: handlers, bank and cash accounts, other-income
+// items, other-expense items, account subjects.
+enum class MoneyList { Handlers, BankAccounts, IncomeItems, ExpenseItems, AccountSubjects };
+// The lists AddComboItemsByKind adds to a box: locations and salesmen in name order, account subjects in
+// stored order.
+enum class AddedList { Locations, Salesmen, AccountSubjects };
+
+// Blank values are skipped, as a box cannot show them.
+Result<QStringList> fillComboItems(const Tdata &data, MoneyList list);
+Result<QStringList> addComboItems(const Tdata &data, AddedList list);
 // The sales sites followed by "所有站点".
 Result<QStringList> siteComboItems(const Tdata &data);

@@ -20,6 +20,7 @@ Result<bool> saveCompanyInfo(const Tdata &data, const OperatorContext &by, const
     const TCompanyInfo t{info.companyName.trimmed(), info.salesPhone.trimmed(), info.fax.trimmed(),
                          info.address.trimmed()};
     if (t.companyName.isEmpty() || t.salesPhone.isEmpty()) return false;
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("更改公司信息")); !allowed) return allowed.error();
     TransactionScope tx(data);
     if (Result<QSqlQuery> done = data.run(QStringLiteral("delete from 报表参数")); !done) return done.error();
     if (Result<QSqlQuery> done =

@@ -20,5 +20,6 @@ struct TCompanyInfo {
 // The stored header, or nothing when the table has no row yet.
 Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data);
 // Replaces the header and logs "修改了公司的基础资料信息" in one transaction; false (nothing written) when the
-// trimmed name or phone is empty. A failure keeps the old header.
+// trimmed name or phone is empty. Refused unless the operator exists and holds "更改公司信息". A failure keeps
+// the old header.
 Result<bool> saveCompanyInfo(const Tdata &data, const OperatorContext &by, const TCompanyInfo &info);

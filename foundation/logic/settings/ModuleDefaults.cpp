@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/operators/OperatorContext.h"
 
 namespace {
 const QString kSale = QStringLiteral("销售管理");
@@ -35,8 +36,9 @@ Result<TModuleDefaults> readModuleDefaults(const Tdata &data)
     return d;
 }
 
-Result<void> saveModuleDefaults(const Tdata &data, const TModuleDefaults &v)
+Result<void> saveModuleDefaults(const Tdata &data, const OperatorContext &by, const TModuleDefaults &v)
 {
+    if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     TransactionScope tx(data);
     const struct {
         QString sql;

@@ -5,6 +5,7 @@
 #include <QString>
 
 class Tdata;
+struct OperatorContext;
 
 // The three rows of 默认资料表 ("销售管理", "进货管理", "商场POS").
 struct TModuleDefaults {
@@ -19,5 +20,6 @@ struct TModuleDefaults {
 
 // Reads the rows by their 指针; a missing row leaves its fields empty.
 Result<TModuleDefaults> readModuleDefaults(const Tdata &data);
-// Replaces the three rows in one transaction: a failure keeps the rows as they were.
-Result<void> saveModuleDefaults(const Tdata &data, const TModuleDefaults &values);
+// Replaces the three rows in one transaction: a failure keeps the rows as they were. The window needs no right;
+// an operator that does not exist is refused.
+Result<void> saveModuleDefaults(const Tdata &data, const OperatorContext &by, const TModuleDefaults &values);

@@ -6,10 +6,18 @@
 
 #include <cmath>
 
-Money Money::fromDouble(double amount)
+std::optional<Money> Money::fromAmount(double amount)
 {
     const double scaled = amount * 100.0;
+    if (!std::isfinite(scaled) || std::fabs(scaled) >= double(kLimitCents)) return std::nullopt;
     return Money(qint64(std::llround(scaled + (scaled >= 0 ? 1e-7 : -1e-7))));
+}
+
+Money Money::fromDouble(double amount)
+{
+    if (const std::optional<Money> m = fromAmount(amount)) return *m;
+    if (std::isnan(amount)) return Money();
+    return Money(amount > 0 ? kLimitCents - 1 : -(kLimitCents - 1));
 }
 
 std::optional<Money> Money::parse(const QString &text)
@@ -23,7 +31,7 @@ std::optional<Money> Money::parse(const QString &text)
     int digits = 0;
     for (; i < t.size() && t.at(i).isDigit() && t.at(i).unicode() < 128; ++i, ++digits) {
         whole = whole * 10 + t.at(i).digitValue();
-        if (whole > 1000000000000000LL) return std::nullopt;
+        if (whole >= kLimitCents / 100) return std::nullopt;
     }
     qint64 fraction = 0; // in thousandths, the third decimal only decides the rounding
     int decimals = 0;
@@ -38,6 +46,7 @@ std::optional<Money> Money::parse(const QString &text)
     for (int d = decimals; d < 2; ++d)
         fraction *= 10;
     const qint64 cents = whole * 100 + fraction + (roundUp ? 1 : 0);
+    if (cents >= kLimitCents) return std::nullopt;
     return Money(negative ? -cents : cents);
 }
 
@@ -83,6 +92,7 @@ QString formatMoneyText(const QString &amount, const QString &mask)
 
 QString AmountToChineseCapitals(double amount)
 {
+    if (!std::isfinite(amount) || std::fabs(amount) >= 1e13) return QString();
     if (amount == 0) return QStringLiteral("零");
     if (amount < 0) return QStringLiteral("负") + AmountToChineseCapitals(-amount);
     static const QStringList digits = QString::fromUtf8("零,壹,贰,叁,肆,伍,陆,柒,捌,玖").split(QLatin1Char(','));

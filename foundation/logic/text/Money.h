@@ -9,13 +9,20 @@
 // An exact amount of money in whole cents: parsed once from a box, then summed and compared in cents.
 class Money {
   public:
+    // Every amount lies below 1e13 yuan either way (what the capital words spell and a REAL column holds to
+    // the cent); nothing outside that range becomes a Money by wrapping around.
+    static constexpr qint64 kLimitCents = 1'000'000'000'000'000;
+
     constexpr Money() = default;
     static constexpr Money fromCents(qint64 cents) { return Money(cents); }
-    // A stored or computed amount, rounded half away from zero to cents.
+    // An amount rounded half away from zero to cents; nothing when it is not finite or out of range.
+    static std::optional<Money> fromAmount(double amount);
+    // A stored or computed amount already within range (values from outside pass fromAmount or the line
+    // bounds first), rounded half away from zero to cents. Out of range it stops at the limit, never wraps.
     static Money fromDouble(double amount);
     // A box's text: optional sign, digits with at most one ".", surrounding blanks ignored; more than two
     // decimals round half away from zero. Nothing else reads as an amount (no exponent, no group separator,
-    // nothing beyond ±1e15).
+    // nothing out of range).
     static std::optional<Money> parse(const QString &text);
 
     constexpr qint64 cents() const { return m_cents; }
@@ -53,7 +60,8 @@ double roundMoney(double amount);
 QString formatMoney(double amount, const QString &mask = QStringLiteral("0.00"));
 // A shown amount's text in the mask ("638.4" → "638.40"); a text that is no amount is kept as it is.
 QString formatMoneyText(const QString &amount, const QString &mask = QStringLiteral("0.00"));
-// The amount in Chinese capital money words, "负" before a negative amount.
+// The amount in Chinese capital money words, "负" before a negative amount; empty (nothing printed) for an
+// amount that is not finite or not below 1e13, beyond the words' units.
 QString AmountToChineseCapitals(double amount);
 // True when the trimmed text reads as a number between -1e18 and 1e18.
 bool IsNumberText(const QString &text);

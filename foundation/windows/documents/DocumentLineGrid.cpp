@@ -1,5 +1,7 @@
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
+#include "foundation/logic/text/LineBounds.h"
+
 #include <QDate>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -70,10 +72,23 @@ class LineCellDelegate : public QStyledItemDelegate {
             return;
         }
         const QString before = index.data().toString();
-        QStyledItemDelegate::setModelData(editor, model, index);
         const int column = index.column();
         const bool amountColumn = column == DocumentLineGrid::Quantity || column == DocumentLineGrid::Discount ||
                                   column == DocumentLineGrid::Price;
+        if (amountColumn && line) {
+            // out of bounds is refused as typed, never rounded into range (a bar code scanned into the quantity)
+            auto number = [&](int c) {
+                return (c == column ? line->text() : m_grid->cell(row, c)).trimmed().toDouble();
+            };
+            const Result<void> bounded =
+                checkLineBounds(number(DocumentLineGrid::Quantity), number(DocumentLineGrid::Price),
+                                number(DocumentLineGrid::Discount));
+            if (!bounded) {
+                emit m_grid->valueRefused(bounded.error().message);
+                return;
+            }
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
         if (amountColumn && index.data().toString() != before) emit m_grid->amountsEdited(row);
     }
 

@@ -60,8 +60,9 @@ class DocumentLineGrid : public QTableWidget {
     void unitKeyTyped(int row, int digit);
     // A quantity, discount or price was changed by typing.
     void amountsEdited(int row);
-    // A date column cell asks for its calendar (double click).
-    void dateRequested(int row);
+    // A typed quantity, discount or price was refused (out of bounds, alone or in the amount it makes); the
+    // cell keeps its value.
+    void valueRefused(const QString &message);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;

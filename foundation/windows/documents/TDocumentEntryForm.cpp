@@ -103,6 +103,10 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     connect(m_grid, &DocumentLineGrid::codeEntered, this, &TDocumentEntryForm::onCodeEntered);
     connect(m_grid, &DocumentLineGrid::unitKeyTyped, this, &TDocumentEntryForm::onUnitTyped);
     connect(m_grid, &DocumentLineGrid::amountsEdited, this, [this] { recomputeTotals(); });
+    // shown once the editor has closed, not from inside the grid's commit
+    connect(
+        m_grid, &DocumentLineGrid::valueRefused, this,
+        [this](const QString &message) { prompts().warning(promptTitle(), message); }, Qt::QueuedConnection);
     m_lineLocations = addLineLocationList(QStringLiteral("Panel10"), DocumentLineGrid::Location);
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TDocumentEntryForm::placeLineLists);
 
@@ -348,8 +352,12 @@ QFrame *TDocumentEntryForm::addTipStrip(const QString &stripName)
     return strip;
 }
 
-void TDocumentEntryForm::useLineLocations(QComboBox *locations, const QString &wanted)
+void TDocumentEntryForm::useLineLocations(QComboBox *locations)
 {
+    const QString wanted =
+        m_kind.locationKey.isEmpty()
+            ? QString()
+            : TAccountSettings::forOpenSet().read(m_kind.locationKey.toString(), QStringLiteral("0"));
     const int at = locations->findText(wanted);
     locations->setCurrentIndex(at >= 0 ? at : 0);
 }

@@ -130,8 +130,9 @@ class TDocumentEntryForm : public QDialog {
     // The help button `helpbutton` ("功能操作键说明") at the end of the toolbar and the tip strip `stripName` it
     // shows under the head ("操作提示：…"); its button 知道了 (`RzButton3`) hides the strip again.
     QFrame *addTipStrip(const QString &stripName);
-    // Selects `wanted` among the items of the location list (else the first).
-    void useLineLocations(QComboBox *locations, const QString &wanted);
+    // Selects the kind's default line location (its row's `locationKey` in bdchange.ini) among the items of the
+    // location list (else the first).
+    void useLineLocations(QComboBox *locations);
     // One more floating location list over `column` (the location column has `m_lineLocations`, `Panel10`).
     LineLocationList *addLineLocationList(const QString &name, int column);
     // The list's column was selected on `row` while editing: an empty or "0" cell takes the list's text.
