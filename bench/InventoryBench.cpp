@@ -28,6 +28,8 @@ StockSet &stockSet()
     return benchSet<StockSet>(size, [](StockSet &set) {
         set.products = *set.data->column(QStringLiteral("select 编码 from 商品 where autoid%100=7 order by autoid"));
         set.category = set.data->scalar(QStringLiteral("select 类别 from 商品 order by autoid limit 1"))->toString();
+        if (!set.data->run(QStringLiteral("update 权限密码 set 库存报警查询='1' where 工号='001'")))
+            qFatal("cannot grant the alert right");
     });
 }
 
@@ -97,6 +99,7 @@ void BM_StockAlert_BareSql(benchmark::State &state)
 {
     StockSet &set = stockSet();
     BareDb &db = *set.bare;
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 库存报警查询='1'"));
     BareStatement log =
         db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
                                   "values('2026-12-31','12:00:00','本地','张经理','库存报警查询','一般',"
@@ -114,6 +117,7 @@ void BM_StockAlert_BareSql(benchmark::State &state)
     ServerCpu cpu(state, db);
     int rows = 0;
     for (auto _ : state) {
+        if (!right.found(QByteArrayLiteral("001"))) qFatal("bare alert: no right");
         db.begin();
         log.exec();
         empty.exec();

@@ -141,10 +141,11 @@ QHash<const BenchSet *, Made *> &madeSets()
     return sets;
 }
 
+// Without force: the server sends its own autovacuum workers away, which force may not terminate for a role that
+// is not a superuser. Every connection of ours is closed by then.
 void dropDatabase(const DataSource &source)
 {
-    benchServerStatement(
-        QStringLiteral("drop database if exists %1 with (force)").arg(quoteIdentifier(source.database)));
+    benchServerStatement(QStringLiteral("drop database if exists %1").arg(quoteIdentifier(source.database)));
 }
 
 void createDatabase(const DataSource &source, const DataSource *from)
