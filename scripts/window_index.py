@@ -128,37 +128,89 @@ def kind_rows(table, owner):
     raise SystemExit(f"window_index: no table {table}() of {owner}")
 
 
+def first_argument(args):
+    """The first of a call's arguments (up to the first comma outside parentheses)."""
+    depth = 0
+    for i, c in enumerate(args):
+        depth += {"(": 1, ")": -1}.get(c, 0)
+        if c == "," and depth == 0:
+            return args[:i].strip()
+    return args.strip()
+
+
+def field_rows(field, expression):
+    """The rows of a table of designated initialisers that set `.<field>Class = u"…"`: each row's window class
+    and its `.<field>Caption`; only the row of the enum value the expression names, when it names one."""
+    enum = re.search(r"\((\w+::\w+)\)", expression)
+    for path in tracked("*.cpp"):
+        text = read(path)
+        if not re.search(r"\." + field + r'Class\s*=\s*u?"', text):
+            continue
+        rows = []
+        for row in re.split(r"\{\s*(?=\.)", text)[1:]:
+            cls = re.search(r"\." + field + r'Class\s*=\s*u?"([^"]+)"', row)
+            cap = re.search(r"\." + field + r'Caption\s*=\s*u?"([^"]+)"', row)
+            if cls and (not enum or enum.group(1) in row):
+                rows.append((cls.group(1), cap.group(1) if cap else None))
+        return rows
+    return []
+
+
+def registered_names(expression, before):
+    """(name, caption or None) of each window a registration's name expression stands for: a literal, a kind
+    table's `windowClass` in the loop around the call, or a `…Class` field of a table of designated
+    initialisers; None when the expression is not understood."""
+    literal = re.match(r'QStringLiteral\("([^"]+)"\)$', expression)
+    if literal:
+        return [(literal.group(1), None)]
+    if expression.endswith(".windowClass"):
+        loop = before.rsplit("for (", 1)[1]
+        table = re.search(r":\s*([\w:]+)\(\)\)", loop).group(1)
+        owner = re.search(r"const\s+([\w:]+)\s*&", loop).group(1)
+        return kind_rows(table, owner)
+    field = re.search(r"\.(\w+)Class\b", expression)
+    if field:
+        return field_rows(field.group(1), expression) or None
+    return None
+
+
 def registrations(classes):
-    """(registered name, qualified class or None, caption or None) for every registration."""
-    found = []
+    """(registered name, qualified class or None, caption or None) for every registration, and the name
+    expressions not understood."""
+    found, unknown = [], []
     for path in tracked("*.cpp"):
         text = read(path)
         if "/windows/" not in path or "registerWindow(" not in text or path.endswith("WindowRegistry.cpp"):
             continue
+        functions = {f.group(1): body_of(text, f.end()) for f in re.finditer(r"^\w[\w:<>]*\s+(\w+)\([^;{]*\)\s*\{",
+                                                                          text, re.M)}
         # helpers that register: their name -> (the template parameter, or the class their opener shows)
-        helpers = {}
-        for h in re.finditer(r"(template\s*<typename\s+(\w+)>\s*)?void\s+(\w+)\(const QString &\w+[^)]*\)\s*\{",
+        helpers, parameters = {}, set()
+        for h in re.finditer(r"(template\s*<typename\s+(\w+)>\s*)?void\s+(\w+)\(const QString &(\w+)[^)]*\)\s*\{",
                              text):
             body = body_of(text, h.end())
             if "registerWindow(" in body:
                 helpers[h.group(3)] = (h.group(2), opened_class(body, classes, path))
-        for call in re.finditer(r"\bregisterWindow\(", text):
+                parameters.add(h.group(4))
+        calls = [(call, None, None) for call in re.finditer(r"\bregisterWindow\(", text)]
+        calls += [(call, helper, spec) for helper, spec in helpers.items()
+                  for call in re.finditer(r"\b" + helper + r"(?:<([\w:]+)>)?\(", text)]
+        for call, helper, spec in calls:
             args = balanced(text, call.end())
-            first = args.split(",", 1)[0].strip()
-            literal = re.match(r'QStringLiteral\("([^"]+)"\)', first)
-            if literal:
-                found.append((literal.group(1), opened_class(args, classes, path), None))
-            elif first.endswith(".windowClass"):
-                loop = text[:call.start()].rsplit("for (", 1)[1]
-                table = re.search(r":\s*([\w:]+)\(\)\)", loop).group(1)
-                owner = re.search(r"const\s+([\w:]+)\s*&", loop).group(1)
-                cls = opened_class(args, classes, path)
-                found += [(name, cls, caption) for name, caption in kind_rows(table, owner)]
-        for helper, (template_arg, cls) in helpers.items():
-            for call in re.finditer(r"\b" + helper + r"(?:<([\w:]+)>)?\(\s*QStringLiteral\(\"([^\"]+)\"\)", text):
-                shown = classes.find(call.group(1), path) if template_arg else cls
-                found.append((call.group(2), shown, None))
-    return found
+            expression = first_argument(args)
+            if expression.startswith("const QString") or (helper is None and expression in parameters):
+                continue  # a definition, or a helper's own registration (counted at the helper's callers)
+            if helper is None:
+                opener = args[len(expression):].strip(", \n")
+                cls = opened_class(functions.get(opener, args), classes, path)
+            else:
+                cls = classes.find(call.group(1), path) if spec[0] and call.group(1) else spec[1]
+            names = registered_names(expression, text[:call.start()])
+            if names is None:
+                unknown.append(f"{path}: {expression}")
+                continue
+            found += [(name, cls, caption) for name, caption in names]
+    return found, unknown
 
 
 def window_classes(classes, registered, sources):
@@ -229,7 +281,7 @@ def cell(text):
 
 def build():
     classes = Classes()
-    regs = registrations(classes)
+    regs, unknown = registrations(classes)
     sources = {path: read(path) for path in tracked("*.cpp") if "/windows/" in path}
     windows = window_classes(classes, {cls for _, cls, _ in regs if cls}, sources)
     by_class = {}
@@ -263,13 +315,13 @@ def build():
     ]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     lines += ["", f"{len(windows)} window classes, {len(regs)} registered names.", ""]
-    return "\n".join(lines), missing, unresolved
+    return "\n".join(lines), missing, unresolved + unknown
 
 
 def main():
     text, missing, unresolved = build()
     problems = [f"window header without a comment above its class: {m}" for m in missing]
-    problems += [f"registration whose window class was not found: {u}" for u in unresolved]
+    problems += [f"registration whose window was not found: {u}" for u in unresolved]
     path = os.path.join(ROOT, OUTPUT)
     if "--check" in sys.argv[1:]:
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
