@@ -109,6 +109,18 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
     EXPECT_EQ(db.count("库存3", "编码='B12'"), 1);
 }
 
+// 盘点机导入 with no sheet in hand starts one as 新增 does: the location is asked for before any line.
+TEST_F(StockDocumentWindowTest, TheCollectorButtonWithNoSheetStartsOneThatAsksForItsLocationFirst)
+{
+    Tfrm_kcpd_modi window(db.data(), sheets);
+    userClick(window.findChild<QToolButton *>(QStringLiteral("SButton1")));
+    ASSERT_TRUE(window.isEditing());
+    EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
+    EXPECT_FALSE(window.lineGrid()->editing());
+    EXPECT_FALSE(window.lineGrid()->isEnabled());
+    EXPECT_TRUE(window.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->isEnabled());
+}
+
 TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
 {
     DocumentRecord r;
