@@ -1,6 +1,5 @@
 // Money on a large account set (400,000 journal rows): each measurement beside the bare SQL of the same work
-// (sqlite3 directly) in the same run.
-#include "bench/BareSql.h"
+// in the same run, on SQLite or PostgreSQL.
 #include "bench/support/BenchSet.h"
 
 #include "finance/logic/FinanceListModel.h"
@@ -8,7 +7,6 @@
 #include "finance/logic/Vouchers.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -24,56 +22,56 @@ MoneySet &moneySet()
     return benchSet(size);
 }
 
-// Runs a statement, reading every column of every row; returns the rows.
 QString openVoucher(int n)
 {
     return QStringLiteral("INOPEN%1").arg(n, 6, 10, QLatin1Char('0'));
 }
 
-// 审核 of one other-income voucher: flag, posting, log row, one transaction. Even vouchers here, odd ones bare.
+// 审核 of one other-income voucher: flag, posting, log row, one transaction. Each run approves the same vouchers
+// on a fresh copy of the set.
 void BM_ApproveVoucher(benchmark::State &state)
 {
-    MoneySet &set = moneySet();
+    BenchSet &set = benchCopy(moneySet());
     const finance::FinanceKindInfo &income = finance::financeKind(finance::FinanceKind::OtherIncome);
     const finance::ActingOperator by{QStringLiteral("001"), QStringLiteral("张经理")};
-    static int next = 0;
-    for (auto _ : state) {
-        next += 2;
-        if (Result<void> done = finance::approveVoucher(*set.data, income, by, openVoucher(next)); !done)
+    ServerCpu cpu(state, *set.data);
+    int next = 0;
+    for (auto _ : state)
+        if (Result<void> done = finance::approveVoucher(*set.data, income, by, openVoucher(++next)); !done)
             state.SkipWithError(qPrintable(done.error().message));
-    }
 }
 
+// The same rows by the statements a careful engineer writes, prepared once for the run: the right, the flag, the
+// voucher, the account moved and its new balance read, the journal row and the log row.
 void BM_ApproveVoucher_BareSql(benchmark::State &state)
 {
-    MoneySet &set = moneySet();
-    sqlite3 *db = set.bare;
-    static int next = -1;
+    BenchSet &set = benchCopy(moneySet());
+    BareDb &db = *set.bare;
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"));
+    BareStatement flag = db.prepare(QStringLiteral("update 其它费用收入表 set 审核状态=1 where 编码=? and 审核状态=0"));
+    BareStatement voucher =
+        db.prepare(QStringLiteral("select 收款日期,金额,收款项目,收款去向,相关单据 from 其它费用收入表 where 编码=?"));
+    BareBalance balance(db);
+    BareStatement journal = db.prepare(QStringLiteral(
+        "insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,票据号码,备注,审核状态) "
+        "values('ZDBM20261231120000',?,?,?,?,0,?,?,?,1)"));
+    BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                                  "values('2026-12-31','12:00:00','本地计算机',?,?,'重要',?)"));
+    const QByteArray by = QByteArrayLiteral("001"), byName = QStringLiteral("张经理").toUtf8();
+    ServerCpu cpu(state, db);
+    int next = 0;
     for (auto _ : state) {
-        next += 2;
-        const QString number = openVoucher(next);
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-        bareQuery(db, QStringLiteral("select 审核单据 from 权限密码 where 工号='001' and 审核单据='1'"));
-        bareQuery(db, QStringLiteral("update 其它费用收入表 set 审核状态=1 where 编码=? and 审核状态=0"), {number});
-        bareQuery(
-            db,
-            QStringLiteral("select 收款日期,金额,收款项目,收款方式,收款去向,经手人,备注,相关单据,付款客户,审核状态 "
-                           "from 其它费用收入表 where 编码=?"),
-            {number});
-        bareQuery(db,
-                  QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where 账户名称=?"),
-                  {12.34, QStringLiteral("现金")});
-        bareQuery(db, QStringLiteral("select 期未额 from 银行帐户表 where 账户名称=?"), {QStringLiteral("现金")});
-        bareQuery(
-            db,
-            QStringLiteral("insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,票据号码,备注,"
-                           "审核状态) values('ZDBM20261231120000',?,'2026-12-31','废品回收',12.34,0,1,'','现金',1)"),
-            {number});
-        bareQuery(db,
-                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                 "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
-                  {QStringLiteral("审核其它费用收入记录,编码为:") + number});
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        const QByteArray number = openVoucher(++next).toUtf8();
+        db.begin();
+        if (!right.found(by) || flag.exec(number) != 1 || !voucher.query(number).next())
+            qFatal("bare approval refused");
+        const QByteArray account = voucher.bytes(3), date = voucher.bytes(0), item = voucher.bytes(2),
+                         reference = voucher.bytes(4);
+        const double amount = voucher.real(1);
+        voucher.reset();
+        journal.exec(number, date, item, amount, balance.move(account, amount), reference, account);
+        log.exec(byName, QByteArrayLiteral("审核其它费用收入记录,编码为:") + number, by);
+        db.commit();
     }
 }
 
@@ -88,6 +86,7 @@ void BM_LoadJournalMonth(benchmark::State &state)
     MoneySet &set = moneySet();
     const finance::FinanceStatement s =
         finance::journalStatement(QDate(2026, 3, 1), QDate(2026, 3, 31), monthAccount(state));
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         finance::FinanceListModel model;
@@ -104,9 +103,11 @@ void BM_LoadJournalMonth_BareSql(benchmark::State &state)
     MoneySet &set = moneySet();
     const finance::FinanceStatement s =
         finance::journalStatement(QDate(2026, 3, 1), QDate(2026, 3, 31), monthAccount(state));
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, s.sql, s.values);
+        rows = statement.queryList(s.values).readRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 

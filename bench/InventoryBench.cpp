@@ -1,7 +1,6 @@
 // Stock queries, the stock-limit alert and the rebuild of 库存 on a large account set (100,000 products over 20
-// locations, stock negative, zero and positive): each measurement beside the bare SQL of the same work (sqlite3
-// directly) in the same run.
-#include "bench/BareSql.h"
+// locations, stock negative, zero and positive): each measurement beside the bare SQL of the same work in the same
+// run, on SQLite or PostgreSQL.
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
@@ -11,8 +10,9 @@
 #include "inventory/logic/StockQueries.h"
 #include "inventory/logic/StockTables.h"
 
+#include "foundation/logic/documents/CombinedStock.h"
+
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -28,10 +28,11 @@ StockSet &stockSet()
     return benchSet<StockSet>(size, [](StockSet &set) {
         set.products = *set.data->column(QStringLiteral("select 编码 from 商品 where autoid%100=7 order by autoid"));
         set.category = set.data->scalar(QStringLiteral("select 类别 from 商品 order by autoid limit 1"))->toString();
+        if (!set.data->run(QStringLiteral("update 权限密码 set 库存报警查询='1' where 工号='001'")))
+            qFatal("cannot grant the alert right");
     });
 }
 
-// Runs a statement reading every column of at most `limit` rows.
 inventory::StockQuery queryOf(int which, const StockSet &set)
 {
     using F = inventory::StockQuery::Filter;
@@ -53,6 +54,7 @@ void BM_StockQuery(benchmark::State &state)
 {
     StockSet &set = stockSet();
     const inventory::StockQuery query = queryOf(int(state.range(0)), set);
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         Result<SqlStatement> s = inventory::stockQueryStatement(*set.data, query);
@@ -69,9 +71,11 @@ void BM_StockQuery_BareSql(benchmark::State &state)
 {
     StockSet &set = stockSet();
     const SqlStatement s = *inventory::stockQueryStatement(*set.data, queryOf(int(state.range(0)), set));
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, s.sql, s.values, 256);
+        rows = statement.queryList(s.values).readRows(256);
     state.SetLabel(kQueryNames[state.range(0)]);
     state.counters["rows"] = rows;
 }
@@ -81,6 +85,7 @@ void BM_StockAlert(benchmark::State &state)
 {
     StockSet &set = stockSet();
     const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         Result<QList<inventory::StockAlertRow>> done = inventory::RebuildStockAlert(*set.data, {}, by);
@@ -93,25 +98,32 @@ void BM_StockAlert(benchmark::State &state)
 void BM_StockAlert_BareSql(benchmark::State &state)
 {
     StockSet &set = stockSet();
+    BareDb &db = *set.bare;
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 库存报警查询='1'"));
+    BareStatement log =
+        db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                  "values('2026-12-31','12:00:00','本地','张经理','库存报警查询','一般',"
+                                  "'001')"));
+    BareStatement empty = db.prepare(QStringLiteral("delete from 库存报警表"));
+    BareStatement fill = db.prepare(QStringLiteral(
+        "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
+        "select p.编码,p.品名,p.单位,case when coalesce(s.数量,0)=0 then '零' else "
+        "coalesce(s.数量,0)||substr(p.单位,1,1) end,p.上限||'件',p.下限||'件',"
+        "case when p.上限>0 and coalesce(s.数量,0)>p.上限*p.小包装 then coalesce(s.数量,0)-p.上限*p.小包装 "
+        "else 0 end||substr(p.单位,1,1),(p.下限*p.小包装-coalesce(s.数量,0))||substr(p.单位,1,1) "
+        "from 商品 p left join 库存 s on s.编码=p.编码 "
+        "where coalesce(s.数量,0)<p.下限*p.小包装"));
+    BareStatement read = db.prepare(QStringLiteral("select * from 库存报警表"));
+    ServerCpu cpu(state, db);
     int rows = 0;
     for (auto _ : state) {
-        sqlite3_exec(set.bare, "begin immediate", nullptr, nullptr, nullptr);
-        bareQuery(set.bare,
-                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                 "values('2026-12-31','12:00:00','本地','张经理','库存报警查询','一般','001')"));
-        bareQuery(set.bare, QStringLiteral("delete from 库存报警表"));
-        bareQuery(
-            set.bare,
-            QStringLiteral(
-                "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
-                "select p.编码,p.品名,p.单位,case when coalesce(s.数量,0)=0 then '零' else "
-                "coalesce(s.数量,0)||substr(p.单位,1,1) end,p.上限||'件',p.下限||'件',"
-                "case when p.上限>0 and coalesce(s.数量,0)>p.上限*p.小包装 then coalesce(s.数量,0)-p.上限*p.小包装 "
-                "else 0 end||substr(p.单位,1,1),(p.下限*p.小包装-coalesce(s.数量,0))||substr(p.单位,1,1) "
-                "from 商品 p left join 库存 s on s.编码=p.编码 "
-                "where coalesce(s.数量,0)<p.下限*p.小包装"));
-        rows = bareQuery(set.bare, QStringLiteral("select * from 库存报警表"));
-        sqlite3_exec(set.bare, "commit", nullptr, nullptr, nullptr);
+        if (!right.found(QByteArrayLiteral("001"))) qFatal("bare alert: no right");
+        db.begin();
+        log.exec();
+        empty.exec();
+        fill.exec();
+        rows = read.rows();
+        db.commit();
     }
     state.counters["rows"] = rows;
 }
@@ -120,6 +132,7 @@ void BM_StockAlert_BareSql(benchmark::State &state)
 void BM_RebuildStockTotals(benchmark::State &state)
 {
     StockSet &set = stockSet();
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         TransactionScope tx(*set.data);
         if (!RebuildStockTotals(*set.data, set.products) || !tx.commit()) state.SkipWithError("rebuild failed");
@@ -127,25 +140,63 @@ void BM_RebuildStockTotals(benchmark::State &state)
     state.counters["products"] = int(set.products.size());
 }
 
+// The sums of the 20 tables for the products (slices of 400 codes), one 库存 update per product with its
+// combined text, as a careful engineer writes it.
 void BM_RebuildStockTotals_BareSql(benchmark::State &state)
 {
     StockSet &set = stockSet();
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), set.products.size());
-    const QString in = marks.join(QLatin1Char(','));
-    const QVariantList values(set.products.begin(), set.products.end());
+    BareDb &db = *set.bare;
+    const auto marks = [](qsizetype n) {
+        QStringList m;
+        m.fill(QStringLiteral("?"), n);
+        return m.join(QLatin1Char(','));
+    };
+    QStringList locations;
+    for (int i = 1; i <= benchSize(LargeSetSize{}).locations; ++i)
+        locations << QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0'));
+    std::vector<BareStatement> sums;
+    for (const QString &l : locations)
+        for (qsizetype from = 0; from < set.products.size(); from += 400)
+            sums.push_back(db.prepare(QStringLiteral("select 编码,sum(数量),sum(金额) from \"%1\" where 编码 in (%2) "
+                                                     "group by 编码")
+                                          .arg(l, marks(qMin<qsizetype>(400, set.products.size() - from)))));
+    std::vector<BareStatement> packs;
+    for (qsizetype from = 0; from < set.products.size(); from += 400)
+        packs.push_back(db.prepare(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)")
+                                       .arg(marks(qMin<qsizetype>(400, set.products.size() - from)))));
+    BareStatement update = db.prepare(QStringLiteral("update 库存 set 数量=?,金额=round(?,2),组合库存=? where 编码=?"));
+    QList<QVariantList> slices;
+    for (qsizetype from = 0; from < set.products.size(); from += 400) {
+        const QStringList slice = set.products.mid(from, 400);
+        slices << QVariantList(slice.begin(), slice.end());
+    }
+    ServerCpu cpu(state, db);
     for (auto _ : state) {
-        sqlite3_exec(set.bare, "begin immediate", nullptr, nullptr, nullptr);
-        bareQuery(set.bare, QStringLiteral("update 库存 set 数量=0,金额=0 where 编码 in (%1)").arg(in), values);
-        for (int i = 1; i <= 20; ++i)
-            bareQuery(set.bare,
-                      QStringLiteral("update 库存 set 数量=数量+coalesce((select t.数量 from \"仓库%1\" t where "
-                                     "t.编码=库存.编码),0),金额=金额+coalesce((select t.金额 from \"仓库%1\" t where "
-                                     "t.编码=库存.编码),0) where 编码 in (%2)")
-                          .arg(i, 2, 10, QLatin1Char('0'))
-                          .arg(in),
-                      values);
-        sqlite3_exec(set.bare, "commit", nullptr, nullptr, nullptr);
+        db.begin();
+        QHash<QByteArray, std::pair<double, double>> totals;
+        size_t next = 0;
+        for (int l = 0; l < locations.size(); ++l)
+            for (const QVariantList &slice : slices) {
+                BareStatement &sum = sums[next++];
+                sum.queryList(slice);
+                while (sum.next()) {
+                    auto &t = totals[sum.bytes(0)];
+                    t.first += sum.real(1);
+                    t.second += sum.real(2);
+                }
+            }
+        QHash<QByteArray, std::tuple<double, QString, QString>> pack;
+        for (size_t i = 0; i < packs.size(); ++i) {
+            BareStatement &p = packs[i];
+            p.queryList(slices.at(qsizetype(i)));
+            while (p.next())
+                pack.insert(p.bytes(0), {p.real(1), p.string(2), p.string(3)});
+        }
+        for (auto it = totals.cbegin(); it != totals.cend(); ++it) {
+            const auto &[size, ratios, units] = pack.value(it.key());
+            update.exec(it->first, it->second, combinedStockOfSmallest(it->first, size, ratios, units), it.key());
+        }
+        db.commit();
     }
     state.counters["products"] = int(set.products.size());
 }

@@ -1,7 +1,8 @@
 // The order reports, the movement summary, the price check and the designable reports on a large account set
 // (a year of sales, receipts, orders with deliveries and the other kinds): each run of ours beside the best
-// hand-written SQL of the same result (sqlite3 directly) and the slow form the work was reshaped from, in the same
-// run; the results are compared before anything is timed.
+// hand-written SQL of the same result (prepared once on the bare connection, values read in their own types) and
+// the slow form the work was reshaped from, in the same run, on SQLite or PostgreSQL; the results are compared
+// before anything is timed.
 #include "bench/support/BenchSet.h"
 
 #include "reports/logic/MovementSummary.h"
@@ -11,13 +12,11 @@
 #include "reports/logic/ReportRunner.h"
 #include "reports/logic/SummaryReport.h"
 
-#include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/report/Report.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
@@ -40,65 +39,42 @@ PeriodSet &periodSet()
     size.saleLines = 200000;
     size.orderLines = 40000;
     size.otherLines = 20000;
-    // the bare handle orders names by the GBK collation as ours does
-    return benchSet<PeriodSet>(size, nullptr, [](sqlite3 *bare) { registerGbkCollation(bare); });
+    return benchSet<PeriodSet>(size);
+}
+
+BareDb &bare()
+{
+    return *periodSet().bare;
 }
 
 using Rows = std::vector<QStringList>;
 
-QString cellOf(sqlite3_stmt *s, int c)
+QString cellOf(const BareStatement &s, int c)
 {
-    switch (sqlite3_column_type(s, c)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return QString::number(sqlite3_column_double(s, c), 'g', 12);
-    default:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, c)));
-    }
+    if (s.isNull(c)) return {};
+    bool number = false;
+    const double n = s.string(c).toDouble(&number);
+    return number ? QString::number(n, 'g', 12) : s.string(c);
 }
 
-sqlite3_stmt *prepared(sqlite3 *db, const QString &sql, const QVariantList &values = {})
+// Every row as texts: for the comparisons and the slow forms (each prepared on the call, as they were written).
+Rows bareRows(const QString &sql, const QVariantList &values = {})
 {
-    sqlite3_stmt *s = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s, nullptr) != SQLITE_OK)
-        qFatal("prepare: %s\n%s", sqlite3_errmsg(db), text.constData());
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray t = v.toString().toUtf8();
-            sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-        } else if (v.isNull()) {
-            sqlite3_bind_null(s, i + 1);
-        } else {
-            sqlite3_bind_double(s, i + 1, v.toDouble());
-        }
-    }
-    return s;
-}
-
-Rows bareRows(sqlite3 *db, const QString &sql, const QVariantList &values = {})
-{
-    sqlite3_stmt *s = prepared(db, sql, values);
+    BareStatement s = bare().prepare(sql);
+    s.queryList(values);
     Rows rows;
-    const int n = sqlite3_column_count(s);
-    while (sqlite3_step(s) == SQLITE_ROW) {
+    while (s.next()) {
         QStringList row;
-        for (int c = 0; c < n; ++c)
+        for (int c = 0; c < s.columns(); ++c)
             row << cellOf(s, c);
         rows.push_back(row);
     }
-    sqlite3_finalize(s);
     return rows;
 }
 
-void bareExec(sqlite3 *db, const QString &sql, const QVariantList &values = {})
+void bareExec(const QString &sql, const QVariantList &values = {})
 {
-    sqlite3_stmt *s = prepared(db, sql, values);
-    if (sqlite3_step(s) != SQLITE_DONE) qFatal("exec: %s", sqlite3_errmsg(db));
-    sqlite3_finalize(s);
+    bare().prepare(sql).execList(values);
 }
 
 Rows textsOf(const ReportRows &rows, int columns)
@@ -155,52 +131,58 @@ const OrderReportKind &orderKind(int side)
 }
 
 // One aggregate of the orders joined to the completion aggregate, converted in code: no scratch table.
-Rows orderReportBare(int side, bool byDay)
+QString orderReportBareSql(int side, bool byDay)
 {
     const OrderReportKind &k = orderKind(side);
     const QString day = byDay ? QStringLiteral("h.日期,") : QString();
-    const QString sql =
-        QStringLiteral(
-            "select o.编码,%9o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
-            "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
-            "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
-            "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
-            "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %5 h join %6 l on h.单号=l.单号 where h.发票号<>'' "
-            "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by %1l.编码) c "
-            "on c.编码=o.编码%8")
-            .arg(day, k.orderHeader, k.orderLines, k.orderCounterpart, k.deliveryHeader, k.deliveryLines,
-                 k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString())
-            .arg(byDay ? QStringLiteral("o.日期,") : QString());
-    sqlite3_stmt *s = prepared(periodSet().bare, sql, {kFrom, kTo, kFrom, kTo});
+    return QStringLiteral(
+               "select o.编码,%9o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
+               "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
+               "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
+               "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
+               "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %5 h join %6 l on h.单号=l.单号 where h.发票号<>'' "
+               "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by "
+               "%1l.编码) c "
+               "on c.编码=o.编码%8")
+        .arg(day, k.orderHeader, k.orderLines, k.orderCounterpart, k.deliveryHeader, k.deliveryLines,
+             k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString())
+        .arg(byDay ? QStringLiteral("o.日期,") : QString());
+}
+
+// The rows as the report shows them; `texts` keeps them as texts (for the comparison), else they are only made.
+Rows orderReportBare(BareStatement &s, bool byDay, bool texts)
+{
+    const QString from = kFrom, to = kTo;
+    s.query(from, to, from, to);
     Rows rows;
     const int o = byDay ? 1 : 0;
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        const QString units = cellOf(s, 4 + o), names = cellOf(s, 5 + o);
-        const double pack = sqlite3_column_double(s, 6 + o);
+    while (s.next()) {
+        const QString units = s.string(4 + o), names = s.string(5 + o);
+        const double pack = s.real(6 + o);
+        const QString ordered = combinedStockOfSmallest(s.real(2 + o), pack, units, names);
+        const QString done =
+            s.isNull(8 + o) ? QStringLiteral("0") : combinedStockOfSmallest(s.real(7 + o), pack, units, names);
+        benchmark::DoNotOptimize(s.text(0));
+        benchmark::DoNotOptimize(s.text(1 + o));
+        benchmark::DoNotOptimize(s.real(3 + o));
+        if (!texts) continue;
         QStringList row{cellOf(s, 0)};
         if (byDay) row << cellOf(s, 1);
-        row << cellOf(s, 1 + o) << combinedStockOfSmallest(sqlite3_column_double(s, 2 + o), pack, units, names)
-            << cellOf(s, 3 + o);
-        if (sqlite3_column_type(s, 8 + o) == SQLITE_NULL)
-            row << QStringLiteral("0") << QStringLiteral("0");
-        else
-            row << combinedStockOfSmallest(sqlite3_column_double(s, 7 + o), pack, units, names) << cellOf(s, 8 + o);
+        row << cellOf(s, 1 + o) << ordered << cellOf(s, 3 + o) << done
+            << (s.isNull(8 + o) ? QStringLiteral("0") : cellOf(s, 8 + o));
         rows.push_back(row);
     }
-    sqlite3_finalize(s);
     return rows;
 }
 
 // As written: the table refilled in autocommit, then per row two queries and an autocommit update.
 void orderReportAsWritten(int side, bool byDay)
 {
-    sqlite3 *db = periodSet().bare;
     const OrderReportKind &k = orderKind(side);
     const QString table = byDay ? k.byDayTable : k.byProductTable;
     const QString h = k.orderHeader, l = k.orderLines;
-    bareExec(db, QStringLiteral("delete from %1").arg(table));
-    bareExec(db,
-             QStringLiteral("insert into %1(编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1%2) "
+    bareExec(QStringLiteral("delete from %1").arg(table));
+    bareExec(QStringLiteral("insert into %1(编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1%2) "
                             "select %3.编码,%3.品名,sum(%3.数量),sum(%3.金额),%3.完成数量,%3.完成金额,"
                             "sum(%3.数量)*1.0/nullif(商品.小包装,0)%4 "
                             "from %5 join %3 on %5.单号=%3.单号 join 商品 on 商品.编码=%3.编码 "
@@ -211,13 +193,13 @@ void orderReportAsWritten(int side, bool byDay)
                       byDay ? QStringLiteral(",%1.日期").arg(h) : QString(), h, k.orderCounterpart,
                       byDay ? h + QStringLiteral(".日期,") : QString()),
              {kFrom, kTo});
-    const Rows rows = bareRows(db, QStringLiteral("select rowid,编码,数量合计1%1 from %2")
-                                       .arg(byDay ? QStringLiteral(",日期") : QString(), table));
+    const SqlDialect &dialect = periodSet().data->dialect();
+    const Rows rows = bareRows(QStringLiteral("select %1,编码,数量合计1%2 from %3")
+                                   .arg(dialect.insertionOrder(), byDay ? QStringLiteral(",日期") : QString(), table));
     for (const QStringList &r : rows) {
-        const Rows units = bareRows(db, QStringLiteral("select 柜组,换算数,小包装 from 商品 where 编码=?"), {r[1]});
+        const Rows units = bareRows(QStringLiteral("select 柜组,换算数,小包装 from 商品 where 编码=?"), {r[1]});
         const QString ordered = FormatCombinedStock(r[2], units[0][0], units[0][1]);
         const Rows done = bareRows(
-            db,
             QStringLiteral(
                 "select sum(%2.数量),sum(%2.金额) from %1 join %2 on %1.单号=%2.单号 where %1.发票号<>'' and "
                 "%1.审核标志=1 and %2.品名 like '%%' and %2.编码=? and %3 and %1.%4 like '%%' group by %2.编码")
@@ -230,8 +212,10 @@ void orderReportAsWritten(int side, bool byDay)
             done.empty()
                 ? QStringLiteral("0")
                 : combinedStockOfSmallest(done[0][0].toDouble(), units[0][2].toDouble(), units[0][0], units[0][1]);
-        bareExec(db, QStringLiteral("update %1 set 数量合计=?,完成数量=?,完成金额=? where rowid=?").arg(table),
-                 {ordered, doneQuantity, done.empty() ? 0.0 : done[0][1].toDouble(), r[0].toDouble()});
+        bareExec(
+            QStringLiteral("update %1 set 数量合计=?,完成数量=?,完成金额=? where %2").arg(table, dialect.sameRow()),
+            {ordered, doneQuantity, done.empty() ? 0.0 : done[0][1].toDouble(),
+             dialect.isServer() ? QVariant(r[0]) : QVariant(r[0].toLongLong())});
     }
 }
 
@@ -242,7 +226,8 @@ void BM_OrderReport(benchmark::State &state)
     static bool compared[2][2] = {};
     if (!compared[side][byDay]) {
         const ReportRows ours = runOurs(orderReportJob(orderKind(side), byDay, {kFrom, kTo, {}, {}}));
-        sameRows(textsOf(ours, byDay ? 7 : 6), orderReportBare(side, byDay), "order report");
+        BareStatement s = bare().prepare(orderReportBareSql(side, byDay));
+        sameRows(textsOf(ours, byDay ? 7 : 6), orderReportBare(s, byDay, true), "order report");
         compared[side][byDay] = true;
     }
     for (auto _ : state) {
@@ -250,10 +235,12 @@ void BM_OrderReport(benchmark::State &state)
         state.counters["rows"] = double(rows.rowCount());
     }
 }
-void BM_OrderReportBareSql(benchmark::State &state)
+void BM_OrderReport_BareSql(benchmark::State &state)
 {
+    BareStatement s = bare().prepare(orderReportBareSql(int(state.range(0)), state.range(1) != 0));
+    ServerCpu cpu(state, bare());
     for (auto _ : state)
-        benchmark::DoNotOptimize(orderReportBare(int(state.range(0)), state.range(1) != 0));
+        orderReportBare(s, state.range(1) != 0, false);
 }
 void BM_OrderReportAsWritten(benchmark::State &state)
 {
@@ -264,18 +251,26 @@ void BM_OrderReportAsWritten(benchmark::State &state)
     // the table as the slow form left it, against ours (which then refills the same table)
     const OrderReportKind &k = orderKind(side);
     const Rows asWritten =
-        bareRows(periodSet().bare,
-                 QStringLiteral("select 编码,%1品名,数量合计,金额合计,完成数量,完成金额 from %2")
+        bareRows(QStringLiteral("select 编码,%1品名,数量合计,金额合计,完成数量,完成金额 from %2")
                      .arg(byDay ? QStringLiteral("日期,") : QString(), byDay ? k.byDayTable : k.byProductTable));
     sameRows(textsOf(runOurs(orderReportJob(k, byDay, {kFrom, kTo, {}, {}})), byDay ? 7 : 6), asWritten,
              "order report as written");
 }
-BENCHMARK(BM_OrderReport)->Setup(makeSet)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OrderReportBareSql)->Setup(makeSet)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OrderReport)
+    ->Setup(makeSet)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_OrderReport_BareSql)
+    ->Setup(makeSet)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_OrderReportAsWritten)
     ->Setup(makeSet)
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(1);
 
 // ---- movement summary
@@ -287,14 +282,12 @@ const QStringList kViews{QStringLiteral("input_view"),     QStringLiteral("retur
 // As written: six DROP and CREATE VIEW under the write lock, then the query over the views.
 Rows movementSixViews(bool category)
 {
-    sqlite3 *db = periodSet().bare;
-    bareExec(db, QStringLiteral("begin immediate"));
+    bare().begin();
     QString columns, joins;
     for (int i = 0; i < kViews.size(); ++i) {
         const MovementKind &k = movementKinds()[i];
-        sqlite3_exec(db, QStringLiteral("drop view %1").arg(kViews[i]).toUtf8().constData(), nullptr, nullptr, nullptr);
-        bareExec(db,
-                 QStringLiteral("create view %1 as select 编码,sum(数量) as %2,sum(金额) as %3 from %4,%5 where "
+        bare().run(QStringLiteral("drop view if exists %1").arg(kViews[i]));
+        bareExec(QStringLiteral("create view %1 as select 编码,sum(数量) as %2,sum(金额) as %3 from %4,%5 where "
                                 "%4.单号=%5.单号 and %6 like '%%' and %4.审核标志='1' and 日期>='%7' and 日期<='%8'%9 "
                                 "group by 编码")
                      .arg(kViews[i], k.quantityName, k.amountName, k.header, k.lines, k.warehouseColumn, kFrom, kTo,
@@ -303,11 +296,11 @@ Rows movementSixViews(bool category)
         joins += QStringLiteral(" left join %1 on 商品.编码=%1.编码").arg(kViews[i]);
     }
     const Rows rows = bareRows(
-        db, QStringLiteral(
-                "select * from (select 商品.编码,商品.单位,商品.品名%1 from 商品 %2) as 结果表 where 采购进货数量>0 "
-                "or 采购退货数量>0 or 销售数量>0 or 销售退货数量>0 or 其它出库数量>0 or 其它入库数量>0")
-                .arg(columns, joins));
-    bareExec(db, QStringLiteral("commit"));
+        QStringLiteral(
+            "select * from (select 商品.编码,商品.单位,商品.品名%1 from 商品 %2) as 结果表 where 采购进货数量>0 "
+            "or 采购退货数量>0 or 销售数量>0 or 销售退货数量>0 or 其它出库数量>0 or 其它入库数量>0")
+            .arg(columns, joins));
+    bare().commit();
     return rows;
 }
 
@@ -328,94 +321,100 @@ void BM_MovementSummary(benchmark::State &state)
         state.counters["rows"] = double(rows.rowCount());
     }
 }
-void BM_MovementSummaryBareSql(benchmark::State &state)
+void BM_MovementSummary_BareSql(benchmark::State &state)
 {
     const ReportJob job = state.range(0) ? *movementCategoryJob(*periodSet().data, {kFrom, kTo, {}, {}}, {})
                                          : movementJob({kFrom, kTo, {}, {}});
+    BareStatement select = bare().prepare(job.select.sql);
+    ServerCpu cpu(state, bare());
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareRows(periodSet().bare, job.select.sql, job.select.values));
+        select.queryList(job.select.values).readRows(INT_MAX);
 }
 void BM_MovementSummarySixViews(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(movementSixViews(state.range(0) != 0));
 }
-BENCHMARK(BM_MovementSummary)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovementSummaryBareSql)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MovementSummarySixViews)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovementSummary)->Setup(makeSet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_MovementSummary_BareSql)
+    ->Setup(makeSet)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_MovementSummarySixViews)
+    ->Setup(makeSet)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // ---- price check
 
 // As written: per line the customer's kind, the product's price column named by it, and an autocommit insert.
 void priceCheckAsWritten()
 {
-    sqlite3 *db = periodSet().bare;
-    bareExec(db, QStringLiteral("delete from jgshb"));
+    bareExec(QStringLiteral("delete from jgshb"));
     const Rows lines =
-        bareRows(db,
-                 QStringLiteral("select 销售主.客户编码,编码,件售价,销售子.数量,销售子.金额,销售子.单号,销售子.品名,"
+        bareRows(QStringLiteral("select 销售主.客户编码,编码,件售价,销售子.数量,销售子.金额,销售子.单号,销售子.品名,"
                                 "大单位 from 销售主,销售子 where 销售主.单号=销售子.单号 and 销售主.日期>=? and "
                                 "销售主.日期<=? order by 销售主.单号"),
                  {kFrom, kTo});
     for (const QStringList &l : lines) {
-        const Rows kind = bareRows(db, QStringLiteral("select 性质 from 客户 where 编码=?"), {l[0]});
+        const Rows kind = bareRows(QStringLiteral("select 性质 from 客户 where 编码=?"), {l[0]});
         const QString column = priceColumnOfKind(kind.empty() ? QString() : kind[0][0]);
         if (column.isEmpty()) continue;
         const Rows price =
-            bareRows(db, QStringLiteral("select 换算数,%1,小包装,大包装 from 商品 where 编码=?").arg(column), {l[1]});
+            bareRows(QStringLiteral("select 换算数,%1,小包装,大包装 from 商品 where 编码=?").arg(column), {l[1]});
         if (price.empty()) continue;
         const double normal = normalAmount(price[0][1].toDouble(), l[3].toDouble(), QStringLiteral("0.00"));
         if (isUnderPriced(l[4].toDouble(), normal))
-            bareExec(db,
-                     QStringLiteral(
+            bareExec(QStringLiteral(
                          "insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"),
                      {l[5], l[6], normal, l[4].toDouble(), l[7], l[3].toDouble()});
     }
 }
 
-// Bare: the one select of ours, the rule in code, the inserts prepared once in one transaction.
-void priceCheckBare()
-{
-    sqlite3 *db = periodSet().bare;
-    bareExec(db, QStringLiteral("begin immediate"));
-    bareExec(db, QStringLiteral("delete from jgshb"));
-    const ReportJob job = priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>());
-    QString kinds = QStringLiteral("case 客户.性质");
-    for (const char *k : {"售价",   "批价",   "进价",   "价格一", "价格二", "价格三", "价格四", "价格五",
-                          "价格6",  "价格7",  "价格8",  "价格9",  "价格10", "价格11", "价格12", "价格13",
-                          "价格14", "价格15", "价格16", "价格17", "价格18", "价格19", "价格20"})
-        kinds += QStringLiteral(" when '%1' then 商品.%2")
-                     .arg(QString::fromUtf8(k), priceColumnOfKind(QString::fromUtf8(k)));
-    sqlite3_stmt *s = prepared(
-        db,
-        QStringLiteral(
-            "select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,%1 end from 销售主 join 销售子 on "
-            "销售主.单号=销售子.单号 left join 客户 on 客户.编码=销售主.客户编码 left join 商品 on "
-            "商品.编码=销售子.编码 where 销售主.日期>=? and 销售主.日期<=?")
-            .arg(kinds),
-        {kFrom, kTo});
-    sqlite3_stmt *insert = prepared(
-        db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"));
-    while (sqlite3_step(s) == SQLITE_ROW) {
-        if (sqlite3_column_type(s, 5) == SQLITE_NULL) continue;
-        const double normal =
-            normalAmount(sqlite3_column_double(s, 5), sqlite3_column_double(s, 3), QStringLiteral("0.00"));
-        if (!isUnderPriced(sqlite3_column_double(s, 4), normal)) continue;
-        for (int c : {0, 1})
-            sqlite3_bind_text(insert, c + 1, reinterpret_cast<const char *>(sqlite3_column_text(s, c)), -1,
-                              SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, normal);
-        sqlite3_bind_double(insert, 4, sqlite3_column_double(s, 4));
-        sqlite3_bind_text(insert, 5, reinterpret_cast<const char *>(sqlite3_column_text(s, 2)), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 6, sqlite3_column_double(s, 3));
-        sqlite3_step(insert);
-        sqlite3_reset(insert);
+// Bare: the one select of ours with the price column chosen in SQL, the rule in code, the inserts prepared once, in
+// one transaction.
+struct PriceCheckBare {
+    PriceCheckBare()
+    {
+        QString kinds = QStringLiteral("case 客户.性质");
+        for (const char *k : {"售价",   "批价",   "进价",   "价格一", "价格二", "价格三", "价格四", "价格五",
+                              "价格6",  "价格7",  "价格8",  "价格9",  "价格10", "价格11", "价格12", "价格13",
+                              "价格14", "价格15", "价格16", "价格17", "价格18", "价格19", "价格20"})
+            kinds += QStringLiteral(" when '%1' then 商品.%2")
+                         .arg(QString::fromUtf8(k), priceColumnOfKind(QString::fromUtf8(k)));
+        lines = bare().prepare(
+            QStringLiteral("select 销售子.单号,销售子.品名,销售子.大单位,销售子.数量,销售子.金额,%1 end from 销售主 "
+                           "join 销售子 on "
+                           "销售主.单号=销售子.单号 left join 客户 on 客户.编码=销售主.客户编码 left join 商品 on "
+                           "商品.编码=销售子.编码 where 销售主.日期>=? and 销售主.日期<=?")
+                .arg(kinds));
+        empty = bare().prepare(QStringLiteral("delete from jgshb"));
+        insert = bare().prepare(
+            QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) values(?,?,?,?,?,?)"));
+        const ReportJob job = priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>());
+        listed = bare().prepare(job.select.sql);
     }
-    sqlite3_finalize(insert);
-    sqlite3_finalize(s);
-    benchmark::DoNotOptimize(bareRows(db, job.select.sql));
-    bareExec(db, QStringLiteral("commit"));
-}
+    void run()
+    {
+        const QString from = kFrom, to = kTo, mask = QStringLiteral("0.00");
+        bare().begin();
+        empty.exec();
+        lines.query(from, to);
+        while (lines.next()) {
+            if (lines.isNull(5)) continue;
+            const double normal = normalAmount(lines.real(5), lines.real(3), mask);
+            if (!isUnderPriced(lines.real(4), normal)) continue;
+            insert.exec(lines.text(0), lines.text(1), normal, lines.real(4), lines.text(2), lines.real(3));
+        }
+        listed.rows();
+        bare().commit();
+    }
+    BareStatement lines, empty, insert, listed;
+};
 
 const QString kJgshb = QStringLiteral("select 单号,品名,正常销售价格,出货价格,出货单位,出货数量 from jgshb");
 
@@ -424,9 +423,9 @@ void BM_PriceCheck(benchmark::State &state)
     static bool compared = false;
     if (!compared) {
         priceCheckAsWritten();
-        const Rows asWritten = bareRows(periodSet().bare, kJgshb);
-        priceCheckBare();
-        const Rows bare = bareRows(periodSet().bare, kJgshb);
+        const Rows asWritten = bareRows(kJgshb);
+        PriceCheckBare().run();
+        const Rows bare = bareRows(kJgshb);
         const ReportRows ours =
             runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), std::make_shared<PriceCheckTally>()));
         sameRows(textsOf(ours, 6), asWritten, "price check");
@@ -440,18 +439,20 @@ void BM_PriceCheck(benchmark::State &state)
         state.counters["listed"] = double(rows.rowCount());
     }
 }
-void BM_PriceCheckBareSql(benchmark::State &state)
+void BM_PriceCheck_BareSql(benchmark::State &state)
 {
+    PriceCheckBare check;
+    ServerCpu cpu(state, bare());
     for (auto _ : state)
-        priceCheckBare();
+        check.run();
 }
 void BM_PriceCheckAsWritten(benchmark::State &state)
 {
     for (auto _ : state)
         priceCheckAsWritten();
 }
-BENCHMARK(BM_PriceCheck)->Setup(makeSet)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PriceCheckBareSql)->Setup(makeSet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PriceCheck)->Setup(makeSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_PriceCheck_BareSql)->Setup(makeSet)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_PriceCheckAsWritten)->Setup(makeSet)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // ---- designable reports: a month of sales laid out with the report functions
@@ -505,28 +506,55 @@ void BM_SummaryReportLaidOutReadingPerCall(benchmark::State &state)
 void BM_SummaryReportRows(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(runOurs(summaryReportJob(salesSummaryReport(), detail,
-                                                          detail ? QStringLiteral("日期") : QStringLiteral("品名"),
-                                                          {kFrom, kMonthEnd, {}, {}, {}})));
+    for (auto _ : state) {
+        const ReportRows rows = runOurs(summaryReportJob(salesSummaryReport(), detail,
+                                                         detail ? QStringLiteral("日期") : QStringLiteral("品名"),
+                                                         {kFrom, kMonthEnd, {}, {}, {}}));
+        state.counters["rows"] = double(rows.rowCount());
+    }
 }
-void BM_SummaryReportRowsBareSql(benchmark::State &state)
+void BM_SummaryReportRows_BareSql(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
     const SqlStatement s =
         summaryReportStatement(salesSummaryReport(), detail, detail ? QStringLiteral("日期") : QStringLiteral("品名"),
                                {kFrom, kMonthEnd, {}, {}, {}});
+    BareStatement select = bare().prepare(s.sql);
+    ServerCpu cpu(state, bare());
     for (auto _ : state)
-        benchmark::DoNotOptimize(bareRows(periodSet().bare, s.sql, s.values));
+        select.queryList(s.values).readRows(INT_MAX);
 }
-BENCHMARK(BM_SummaryReportLaidOut)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+// The rows only (laying the pages out has no SQL counterpart): no ratio.
+void BM_SummaryReportLaidOut_BareSql(benchmark::State &state)
+{
+    BM_SummaryReportRows_BareSql(state);
+    state.SetLabel("other rows: the rows only, no pages laid out");
+}
+BENCHMARK(BM_SummaryReportLaidOut)
+    ->Setup(makeSet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(BM_SummaryReportLaidOutReadingPerCall)
     ->Setup(makeSet)
     ->Arg(1)
     ->Arg(0)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->Iterations(1);
-BENCHMARK(BM_SummaryReportRows)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SummaryReportRowsBareSql)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SummaryReportLaidOut_BareSql)
+    ->Setup(makeSet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_SummaryReportRows)->Setup(makeSet)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_SummaryReportRows_BareSql)
+    ->Setup(makeSet)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 } // namespace

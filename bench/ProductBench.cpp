@@ -1,192 +1,72 @@
-// Products on a large account set: each measurement beside the bare SQL of the same work (sqlite3 directly, or
-// libpq when STORELEDGER_BENCH_ENGINE=postgresql names the server of PGHOST/PGPORT/PGUSER).
-#include "bench/support/LargeAccountSet.h"
+// Products on a large account set: each measurement beside the bare SQL of the same work in the same run, on SQLite
+// or PostgreSQL.
+#include "bench/support/BenchSet.h"
 
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
+#include "masterdata/logic/ProductRecord.h"
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 #include "masterdata/windows/spzl_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/DataGrid.h"
-
-#include "bench/BenchEnd.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 
 namespace {
 
-// Index 0: 100 products, 1: 100,000 products, 2: 1,000 products; all in 20 locations. Built once per run, in a
-// temporary folder that goes, with the connections, when the program ends.
-struct AccountSet {
-    QString file;
-    DataSource server; // the set's own database when the benchmarks run on PostgreSQL
-    std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
-    PGconn *barePg = nullptr;
-};
+// Index 0: 100 products, 1: 100,000 products, 2: 1,000 products; all in 20 locations, each made on first use.
+template <int Which> struct ProductSet : BenchSet {};
+
+template <int Which> BenchSet &productSet(int products)
+{
+    LargeSetSize size;
+    size.products = products;
+    return benchSet<ProductSet<Which>>(size);
+}
+
+// The search's growth: 10,000, 100,000 and 1,000,000 products in one location.
+template <int Which> BenchSet &growthSet(int products)
+{
+    LargeSetSize size;
+    size.products = products;
+    size.locations = 1;
+    size.customers = 10;
+    size.suppliers = 10;
+    return benchSet<ProductSet<Which>>(size);
+}
+
+BenchSet &searchSet(int products)
+{
+    if (products <= 10000) return growthSet<10>(10000);
+    if (products <= 100000) return growthSet<11>(100000);
+    return growthSet<12>(1000000);
+}
+
+BenchSet &accountSet(int which)
+{
+    if (which == 0) return productSet<0>(100);
+    if (which == 2) return productSet<2>(1000);
+    return productSet<1>(100000);
+}
 
 bool onServer()
 {
-    return qEnvironmentVariable("STORELEDGER_BENCH_ENGINE") == QStringLiteral("postgresql");
-}
-
-DataSource serverDatabase(const QString &database)
-{
-    return DataSource::server(qEnvironmentVariable("PGHOST"), qEnvironmentVariable("PGPORT", "5432").toInt(), database,
-                              qEnvironmentVariable("PGUSER"));
-}
-
-// Creates or drops a set's database through the server's maintenance database.
-void onMaintenance(const QString &sql)
-{
-    {
-        const DataSource m = serverDatabase(QStringLiteral("postgres"));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("bench-maintenance"));
-        db.setHostName(m.host);
-        db.setPort(m.port);
-        db.setDatabaseName(m.database);
-        db.setUserName(m.user);
-        if (!db.open()) qFatal("server: cannot connect");
-        QSqlQuery q(db);
-        if (!q.exec(sql)) qFatal("server: %s", qPrintable(sql));
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("bench-maintenance"));
-}
-
-int bareGbk(void *, int lengthA, const void *a, int lengthB, const void *b)
-{
-    return gbk::compareUtf8(static_cast<const char *>(a), lengthA, static_cast<const char *>(b), lengthB);
-}
-
-AccountSet &accountSet(int which)
-{
-    struct Sets {
-        QTemporaryDir dir;
-        std::map<int, AccountSet> sets;
-        ~Sets()
-        {
-            for (auto &[which, set] : sets) {
-                sqlite3_close(set.bare);
-                if (set.barePg) PQfinish(set.barePg);
-                set.data.reset();
-                if (set.server.isServer())
-                    onMaintenance(QStringLiteral("drop database ") + quoteIdentifier(set.server.database));
-            }
-        }
-    };
-    static Sets *made = nullptr;
-    if (!made) {
-        made = new Sets;
-        atBenchEnd([] {
-            delete made;
-            made = nullptr;
-        });
-    }
-    auto found = made->sets.find(which);
-    if (found != made->sets.end()) return found->second;
-    AccountSet &set = made->sets[which];
-    LargeSetSize size;
-    size.products = which == 0 ? 100 : which == 1 ? 100000 : 1000;
-    QString error;
-    if (onServer()) {
-        set.server = serverDatabase(
-            QStringLiteral("storeledger_bench_%1_%2").arg(which).arg(QCoreApplication::applicationPid()));
-        onMaintenance(
-            QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype 'C'")
-                .arg(quoteIdentifier(set.server.database)));
-        if (!writeLargeAccountSet(set.server, size, &error)) qFatal("generator: %s", qPrintable(error));
-        set.data = std::make_unique<Tdata>();
-        if (!set.data->open(set.server)) qFatal("cannot open %s", qPrintable(set.server.describe()));
-        const QByteArray host = set.server.host.toUtf8(), port = QByteArray::number(set.server.port),
-                         name = set.server.database.toUtf8(), user = set.server.user.toUtf8();
-        const char *keys[] = {"host", "port", "dbname", "user", nullptr};
-        const char *values[] = {host.constData(), port.constData(), name.constData(), user.constData(), nullptr};
-        set.barePg = PQconnectdbParams(keys, values, 0);
-        if (PQstatus(set.barePg) != CONNECTION_OK) qFatal("libpq: %s", PQerrorMessage(set.barePg));
-        return set;
-    }
-    set.file = made->dir.path() + QStringLiteral("/KVLR%1.db").arg(which);
-    if (!writeLargeAccountSet(set.file, size, &error)) qFatal("generator: %s", qPrintable(error));
-    set.data = std::make_unique<Tdata>();
-    if (!set.data->open(set.file)) qFatal("cannot open %s", qPrintable(set.file));
-    sqlite3_open_v2(set.file.toUtf8().constData(), &set.bare, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_busy_timeout(set.bare, 5000);
-    // the bare connection orders names as ours does where a statement names the GBK collation
-    sqlite3_create_collation(set.bare, "GBK", SQLITE_UTF8, nullptr, bareGbk);
-    return set;
-}
-
-// The libpq side of bareQuery: the statement as the server dialect writes it, "?" numbered "$1"…, values as text.
-int bareQueryPg(const AccountSet &set, const QString &sql, const QVariantList &values, int rows)
-{
-    QString numbered = set.data->dialect().translate(sql);
-    for (int i = 1, at = 0; (at = numbered.indexOf(QLatin1Char('?'), at)) >= 0; ++i)
-        numbered.replace(at, 1, QStringLiteral("$%1").arg(i));
-    QList<QByteArray> texts;
-    std::vector<const char *> params;
-    for (const QVariant &v : values)
-        texts << v.toString().toUtf8();
-    for (const QByteArray &t : texts)
-        params.push_back(t.constData());
-    PGresult *r = PQexecParams(set.barePg, numbered.toUtf8().constData(), static_cast<int>(params.size()), nullptr,
-                               params.data(), nullptr, nullptr, 0);
-    const ExecStatusType status = PQresultStatus(r);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) qFatal("%s", PQerrorMessage(set.barePg));
-    const int count = rows < 0 ? PQntuples(r) : std::min(rows, PQntuples(r));
-    for (int row = 0; row < count; ++row)
-        for (int c = 0; c < PQnfields(r); ++c)
-            benchmark::DoNotOptimize(PQgetvalue(r, row, c));
-    PQclear(r);
-    return count;
-}
-
-// Runs a statement on the bare connection, reading every column of the first `rows` rows (all when < 0).
-int bareQuery(const AccountSet &set, const QString &sql, const QVariantList &values, int rows = -1)
-{
-    if (set.barePg) return bareQueryPg(set, sql, values, rows);
-    sqlite3 *db = set.bare;
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant &v = values.at(i);
-        if (v.typeId() == QMetaType::QString) {
-            const QByteArray text = v.toString().toUtf8();
-            sqlite3_bind_text(stmt, i + 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        } else {
-            sqlite3_bind_double(stmt, i + 1, v.toDouble());
-        }
-    }
-    int count = 0;
-    while ((rows < 0 || count < rows) && sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-        ++count;
-    }
-    sqlite3_finalize(stmt);
-    return count;
+    return benchOptions().server;
 }
 
 ProductRecord sampleProduct()
@@ -204,73 +84,95 @@ ProductRecord sampleProduct()
     return p;
 }
 
+// 新增 of one product with its 库存 row and its row in every location, its log row, one transaction; on a fresh copy
+// of the 100,000-product set at every run.
 void BM_CreateProduct(benchmark::State &state)
 {
-    AccountSet &set = accountSet(1);
+    BenchSet &set = benchCopy(accountSet(1));
     const ProductRecord product = sampleProduct();
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state)
-        if (Result<QString> code =
-                createProduct(*set.data, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")}, product);
-            !code)
+        if (Result<QString> code = createProduct(*set.data, by, product); !code)
             state.SkipWithError(qPrintable(code.error().detail));
 }
 
+// The same rows by the statements a careful engineer writes, prepared once: the right, the locations with their
+// stock tables in one read of the catalogue, the next number, the code's test, the product with every column the
+// editor writes, its 库存 row, a row in each location's table and the log row.
 void BM_CreateProduct_BareSql(benchmark::State &state)
 {
-    AccountSet &set = accountSet(1);
-    const AccountSet &db = set;
-    const QVariantList none;
-    const QString highest = set.data->dialect().highestNumberEver(QStringLiteral("商品"));
+    BenchSet &set = benchCopy(accountSet(1));
+    BareDb &db = *set.bare;
+    const ProductRecord p = sampleProduct();
+    QStringList columns = {
+        QStringLiteral("类别"),     QStringLiteral("条码"),   QStringLiteral("品名"),   QStringLiteral("单位"),
+        QStringLiteral("供应商"),   QStringLiteral("公司名"), QStringLiteral("淘汰否"), QStringLiteral("柜组"),
+        QStringLiteral("备注"),     QStringLiteral("大包装"), QStringLiteral("换算数"), QStringLiteral("保质期"),
+        QStringLiteral("生产日期"), QStringLiteral("进价"),   QStringLiteral("批价"),   QStringLiteral("售价"),
+        QStringLiteral("上限"),     QStringLiteral("下限"),   QStringLiteral("积分"),   QStringLiteral("小包装")};
+    columns += priceLevelColumns();
+    QVariantList values = {p.category,     p.shorthand,          p.name,           p.unitText,      p.supplierCode,
+                           p.supplierName, QStringLiteral("否"), p.spec,           p.barcode,       p.largeUnit,
+                           p.unitNames,    p.shelfLife,          p.productionDate, p.purchasePrice, p.wholesalePrice,
+                           p.retailPrice,  p.upperLimit,         p.lowerLimit,     p.points,        p.packSize};
+    for (double price : p.prices)
+        values << price;
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 增加管理商品='1'"));
+    BareStatement locations =
+        db.prepare(db.isServer() ? QStringLiteral("select h.货位名称,t.tablename from 货位 h left join pg_tables t on "
+                                                  "t.tablename=h.货位名称")
+                                 : QStringLiteral("select h.货位名称,t.name from 货位 h left join sqlite_master t on "
+                                                  "t.type='table' and t.name=h.货位名称"));
+    BareStatement highest = db.prepare(set.data->dialect().highestNumberEver(QStringLiteral("商品")));
+    BareStatement taken = db.prepare(QStringLiteral("select 1 from 商品 where 编码=?"));
+    BareStatement product =
+        db.prepare(QStringLiteral("insert into 商品(autoid,编码,%1) values(?,?%2)")
+                       .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size())));
+    BareStatement total = db.prepare(
+        QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')"));
+    QHash<QByteArray, BareStatement *> rows;
+    std::vector<std::unique_ptr<BareStatement>> owned;
+    locations.query();
+    while (locations.next()) {
+        auto row = std::make_unique<BareStatement>(db.prepare(
+            QStringLiteral("insert into \"%1\"(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,?,0,'0')")
+                .arg(locations.string(0))));
+        rows.insert(locations.bytes(0), row.get());
+        owned.push_back(std::move(row));
+    }
+    BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                                  "values('2026-12-31','10:00:00','本地计算机',?,?,'重要',?)"));
+    const QByteArray by = QByteArrayLiteral("001"), byName = QStringLiteral("张经理").toUtf8(),
+                     category = p.category.toUtf8(), today = QByteArrayLiteral("2026-12-31"),
+                     logText = (QStringLiteral("新增商品资料,新增的商品名为:") + p.name).toUtf8();
+    ServerCpu cpu(state, db);
     for (auto _ : state) {
-        bareQuery(db, set.data->dialect().beginTransaction(), none);
-        bareQuery(db, QStringLiteral("select 增加管理商品 from 权限密码 where 工号='001'"), none);
-        bareQuery(db, QStringLiteral("select 货位名称 from 货位"), none);
-        qint64 n = 0;
-        if (set.barePg) {
-            PGresult *r = PQexec(set.barePg, highest.toUtf8().constData());
-            n = QByteArray(PQgetvalue(r, 0, 0)).toLongLong() + 1;
-            PQclear(r);
-        } else {
-            sqlite3_stmt *stmt = nullptr;
-            sqlite3_prepare_v2(set.bare, highest.toUtf8().constData(), -1, &stmt, nullptr);
-            sqlite3_step(stmt);
-            n = sqlite3_column_int64(stmt, 0) + 1;
-            sqlite3_finalize(stmt);
+        db.begin();
+        if (!right.found(by) || !highest.query().next()) qFatal("bare creation refused");
+        qint64 n = highest.integer(0) + 1;
+        highest.reset();
+        QByteArray code = category + 'S' + QByteArray::number(n);
+        while (taken.found(code))
+            code = category + 'S' + QByteArray::number(++n);
+        product.execList(QVariantList{n, QString::fromUtf8(code)} + values);
+        total.exec(code, today);
+        locations.query();
+        while (locations.next()) {
+            BareStatement *row = rows.value(locations.text(0));
+            if (locations.isNull(1) || !row) qFatal("bare creation: a location without its table");
+            row->exec(locations.text(0), code, today);
         }
-        const QString code = QStringLiteral("B25S%1").arg(n);
-        bareQuery(db, QStringLiteral("select 1 from 商品 where 编码=?"), {code});
-        bareQuery(db,
-                  QStringLiteral("insert into "
-                                 "商品(autoid,编码,类别,条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,"
-                                 "柜组,备注,大包装,换算数,"
-                                 "保质期,生产日期,积分,小包装) "
-                                 "values(?,?,'B25','KSFLC500ml','康师傅绿茶500ml','瓶*24',0,0,3,0,0,'','','否',"
-                                 "'1箱*24瓶','','箱','箱瓶','0','1899-12-30',0,24)"),
-                  {n, code});
-        bareQuery(
-            db,
-            QStringLiteral(
-                "insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,'2026-01-01',0,'0')"),
-            {code});
-        for (int i = 1; i <= 20; ++i)
-            bareQuery(
-                db,
-                QStringLiteral(
-                    "insert into \"仓库%1\"(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,0,0,'2026-01-01',0,'0')")
-                    .arg(i, 2, 10, QLatin1Char('0')),
-                {QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0')), code});
-        bareQuery(db,
-                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                 "values('2026-01-01','10:00:00','本地计算机','张经理',?,'重要','001')"),
-                  {QStringLiteral("新增商品资料,新增的商品名为:康师傅绿茶500ml")});
-        bareQuery(db, QStringLiteral("commit"), none);
+        log.exec(byName, logText, by);
+        db.commit();
     }
 }
 
 void BM_SearchProducts(benchmark::State &state, const char *text)
 {
-    AccountSet &set = accountSet(1);
+    BenchSet &set = accountSet(1);
     const QString term = QString::fromUtf8(text);
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         Result<QSqlQuery> found = SearchProducts(*set.data, term);
@@ -288,18 +190,49 @@ void BM_SearchProducts(benchmark::State &state, const char *text)
 
 void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
 {
-    AccountSet &set = accountSet(1);
-    const SqlStatement s = productSearchStatement(QString::fromUtf8(text));
+    BenchSet &set = accountSet(1);
+    const SqlStatement s = productSearchStatement(set.data->dialect(), QString::fromUtf8(text));
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set, s.sql, s.values);
+        rows = statement.queryList(s.values).readRows(INT_MAX);
+    state.counters["rows"] = rows;
+}
+
+// A search by a name (three characters and more: the substring index) as the set grows; argument the products.
+void BM_SearchGrowth(benchmark::State &state)
+{
+    BenchSet &set = searchSet(int(state.range(0)));
+    ServerCpu cpu(state, *set.data);
+    int rows = 0;
+    for (auto _ : state) {
+        Result<QSqlQuery> found = SearchProducts(*set.data, QStringLiteral("统一绿茶"));
+        if (!found) state.SkipWithError("search failed");
+        QSqlQuery query = std::move(found).value();
+        rows = 0;
+        while (query.next())
+            ++rows;
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_SearchGrowth_BareSql(benchmark::State &state)
+{
+    BenchSet &set = searchSet(int(state.range(0)));
+    const SqlStatement s = productSearchStatement(set.data->dialect(), QStringLiteral("统一绿茶"));
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
+    int rows = 0;
+    for (auto _ : state)
+        rows = statement.queryList(s.values).readRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
 // Opening the list: the window with its tree, its first rows and its first paint.
 void BM_OpenProductList(benchmark::State &state, bool picker)
 {
-    AccountSet &set = accountSet(static_cast<int>(state.range(0)));
+    BenchSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Tfrm_spzl list(*set.data);
         if (picker) list.setPicking(QStringLiteral("仓库01"));
@@ -313,7 +246,8 @@ void BM_OpenProductList(benchmark::State &state, bool picker)
 // (40 rows, every column as displayed).
 void BM_OpenProductListData(benchmark::State &state)
 {
-    AccountSet &set = accountSet(static_cast<int>(state.range(0)));
+    BenchSet &set = accountSet(static_cast<int>(state.range(0)));
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         ProductListModel model;
         if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
@@ -323,19 +257,24 @@ void BM_OpenProductListData(benchmark::State &state)
     }
 }
 
-void BM_OpenProductList_BareSql(benchmark::State &state)
+// The list statement's first 256 rows (what the list model fetches first), the tree's top level, the locations and
+// the operator's right to see 进价.
+void BM_OpenProductListData_BareSql(benchmark::State &state)
 {
-    AccountSet &set = accountSet(static_cast<int>(state.range(0)));
+    BenchSet &set = accountSet(static_cast<int>(state.range(0)));
+    BareStatement rows = set.bare->prepare(productListOpenStatement().sql);
+    BareStatement tree = set.bare->prepare(QStringLiteral(
+        "select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
+        "where c.父项编码='0' order by c.autoid"));
+    BareStatement locations = set.bare->prepare(QStringLiteral("select 货位名称 from 货位"));
+    BareStatement right = set.bare->prepare(QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"));
+    ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
-        bareQuery(set, productListOpenStatement().sql, {}, 256);
-        bareQuery(
-            set,
-            QStringLiteral(
-                "select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
-                "where c.父项编码='0' order by c.autoid"),
-            {});
-        bareQuery(set, QStringLiteral("select 货位名称 from 货位"), {});
-        bareQuery(set, QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"), {});
+        rows.query();
+        rows.readRows(256);
+        tree.rows();
+        locations.rows();
+        right.rows();
     }
 }
 
@@ -351,7 +290,7 @@ void showFirstScreen(const QAbstractItemModel &model)
 // order, the first screen shown. Argument: the column, 0 品名 (text, GBK order), 1 售价 (a number) descending.
 void BM_SortProductListByTitle(benchmark::State &state)
 {
-    AccountSet &set = accountSet(1);
+    BenchSet &set = accountSet(1);
     const QString column = state.range(0) == 0 ? QStringLiteral("品名") : QStringLiteral("售价");
     const Qt::SortOrder order = state.range(0) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
     for (auto _ : state) {
@@ -374,11 +313,15 @@ void BM_SortProductListByTitle(benchmark::State &state)
 
 void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 {
-    AccountSet &set = accountSet(1);
+    BenchSet &set = accountSet(1);
     const QString order =
         state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
-    for (auto _ : state)
-        bareQuery(set, productListOpenStatement().sql + order, {}, 256);
+    BareStatement rows = set.bare->prepare(productListOpenStatement().sql + order);
+    ServerCpu cpu(state, *set.bare);
+    for (auto _ : state) {
+        rows.query();
+        rows.readRows(256);
+    }
 }
 
 // The product list's reloads on 100,000 products, each as the window runs it: the rows, the first screen and
@@ -386,7 +329,7 @@ void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 // category (500 products).
 void BM_ProductListReload(benchmark::State &state)
 {
-    AccountSet &set = accountSet(1);
+    BenchSet &set = accountSet(1);
     Tfrm_spzl list(*set.data);
     list.show();
     QApplication::processEvents();
@@ -411,18 +354,23 @@ void BM_ProductListReload(benchmark::State &state)
 
 void BM_ProductListReload_BareSql(benchmark::State &state)
 {
-    AccountSet &set = accountSet(1);
+    BenchSet &set = accountSet(1);
     Tfrm_spzl list(*set.data);
     auto *tree = list.findChild<CategoryTreeWidget *>(QStringLiteral("TreeView1"));
     tree->expandEverything();
     const QString category =
         state.range(0) == 2 ? CategoryTreeWidget::codeOf(tree->topLevelItem(0)->child(0)->child(0)) : QString();
-    const SqlStatement rows = productCategoryStatement(category, category.isEmpty());
-    const QString count = category.isEmpty() ? QStringLiteral("select count(*) from 商品")
-                                             : QStringLiteral("select count(*) from 商品 where 类别=?");
+    const SqlStatement shown = productCategoryStatement(category, category.isEmpty());
+    BareStatement rows = set.bare->prepare(shown.sql);
+    BareStatement count =
+        set.bare->prepare(category.isEmpty() ? QStringLiteral("select count(*) from 商品")
+                                             : QStringLiteral("select count(*) from 商品 where 类别=?"));
+    ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
-        bareQuery(set, rows.sql, rows.values, 256);
-        bareQuery(set, count, rows.values);
+        rows.queryList(shown.values);
+        rows.readRows(256);
+        count.queryList(shown.values);
+        count.readRows(1);
     }
 }
 
@@ -432,8 +380,8 @@ BENCHMARK(BM_SortProductListByTitle)->Arg(0)->Arg(1)->Unit(benchmark::kMilliseco
 BENCHMARK(BM_SortProductListByTitle_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductListReload)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ProductListReload_BareSql)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CreateProduct)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CreateProduct_BareSql)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CreateProduct)->Unit(benchmark::kMicrosecond)->Iterations(100);
+BENCHMARK(BM_CreateProduct_BareSql)->Unit(benchmark::kMicrosecond)->Iterations(100);
 BENCHMARK_CAPTURE(BM_SearchProducts, code, "B55S1234")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, code, "B55S1234")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchProducts, name, "统一绿茶")->Unit(benchmark::kMillisecond);
@@ -444,5 +392,7 @@ BENCHMARK_CAPTURE(BM_SearchProducts, barcode, "6900000012345")->Unit(benchmark::
 BENCHMARK_CAPTURE(BM_SearchProducts_BareSql, barcode, "6900000012345")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenProductList, list, false)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_OpenProductList, picker, true)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchGrowth)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchGrowth_BareSql)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProductListData)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenProductList_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProductListData_BareSql)->Arg(0)->Arg(2)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 // Purchase receipts on a large account set (a year of receipts, 1,000,000 lines over 20 locations): each
-// measurement of the document engine beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/BareSql.h"
+// measurement of the document engine beside the bare SQL of the same work in the same run, on SQLite or PostgreSQL.
+#include "bench/support/BareStock.h"
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -29,17 +28,6 @@ PurchaseSet &purchaseSet()
     return benchSet<PurchaseSet>(size, [](PurchaseSet &set) {
         set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
     });
-}
-
-// Runs a statement, reading every column of every row; returns the rows.
-double bareNumber(sqlite3 *db, const QString &sql, const QVariantList &values)
-{
-    sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-    bareBind(stmt, values);
-    const double v = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_double(stmt, 0) : 0;
-    sqlite3_finalize(stmt);
-    return v;
 }
 
 const DocumentKindInfo &receiptKind()
@@ -70,10 +58,11 @@ DocumentRecord draftOf(const QStringList &products)
 // 保存 then 审核 of a new receipt of 200 lines: two transactions, each with its log row.
 void BM_SaveAndApproveReceipt(benchmark::State &state)
 {
-    PurchaseSet &set = purchaseSet();
+    BenchSet &set = benchCopy(purchaseSet());
     inventory::DocumentEngine engine(*set.data);
     const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
-    const DocumentRecord draft = draftOf(set.products);
+    const DocumentRecord draft = draftOf(purchaseSet().products);
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         Result<QString> number = engine.save(receiptKind(), draft, SaveMode::New, by);
         if (!number) state.SkipWithError(qPrintable(number.error().message));
@@ -82,86 +71,86 @@ void BM_SaveAndApproveReceipt(benchmark::State &state)
     }
 }
 
+// The same rows written by the statements a careful engineer writes, each prepared once: the save reads each
+// product once and sets its 进价 and 生产日期 in one update; the approval reads the head with its line count and the
+// lines with their products in one statement each, then posts every line and books the payable.
 void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
 {
-    PurchaseSet &set = purchaseSet();
-    sqlite3 *db = set.bare;
-    const DocumentRecord draft = draftOf(set.products);
-    static int next = 0;
+    BenchSet &set = benchCopy(purchaseSet());
+    BareDb &db = *set.bare;
+    const DocumentRecord draft = draftOf(purchaseSet().products);
+    const QByteArray date = QByteArrayLiteral("2026-12-31"), by = QByteArrayLiteral("001"),
+                     byName = QStringLiteral("张经理").toUtf8();
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 采购进货开票='1'"));
+    BareStatement approveRight = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"));
+    BareStatement taken = db.prepare(QStringLiteral("select 1 from 进货主 where 单号=?"));
+    BareStatement product =
+        db.prepare(QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"));
+    BareStatement line = db.prepare(QStringLiteral(
+        "insert into "
+        "进货子(序号,单号,编码,条码,品名,单位,进价,入库仓库,数量,金额,新进,大单位,件数量,进率,件进价,原进价,"
+        "颜色,保质期,条形码,生产日期) values(?,?,?,' ',?,?,?,?,?,round(?,2),0,?,?,1,?,?,'','','','')"));
+    BareStatement productUpdate = db.prepare(QStringLiteral("update 商品 set 进价=?,生产日期=? where 编码=?"));
+    BareStatement head = db.prepare(QStringLiteral(
+        "insert into 进货主(单号,发票号,货位,备注,供应商,公司名,摘要,账户,本次付款,发票号码,附加说明,数量合计,金额合计,"
+        "审核标志,日期,时间,操作员,预发生款) values(?,'','','','GYS0001','供应商1','','',0,'','',0,round(?,2),0,?,"
+        "'12:00:00',?,0)"));
+    BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                                  "values(?,'12:00:00','本地计算机',?,?,'重要',?)"));
+    BareStatement stored = db.prepare(
+        QStringLiteral("select 日期,发票号,公司名,发票号码,账户,金额合计,本次付款,(select count(*) from 进货子 l where "
+                       "l.单号=h.单号 and l.编码<>'') from 进货主 h where 单号=?"));
+    BareStatement flag = db.prepare(QStringLiteral("update 进货主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"));
+    BareStatement lines =
+        db.prepare(QStringLiteral("select l.编码,l.数量,l.金额,p.小包装,p.柜组,p.换算数 from 进货子 l join 商品 p on "
+                                  "p.编码=l.编码 where l.单号=? order by l.序号"));
+    BareStatement payableTaken =
+        db.prepare(QStringLiteral("select 1 from 采购应付款表 where 处理单据=? or 应付款编码=?"));
+    BareStatement payable = db.prepare(QStringLiteral(
+        "insert into "
+        "采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,去零头,已付金额,还欠进货款,"
+        "录入日期,付清状态,发票号) values('',?,?,?,?,?,round(?,2),0,0,round(?,2),?,'未付清','')"));
+    BareStockPosting posting(db, QStringLiteral("仓库01"));
+    ServerCpu cpu(state, db);
+    int next = 0;
     for (auto _ : state) {
-        const QString number = QStringLiteral("JBARE%1").arg(++next, 6, 10, QLatin1Char('0'));
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-        bareQuery(db, QStringLiteral("select 1 from 进货主 where 单号=?"), {number});
-        int seq = 0;
-        QList<std::pair<double, double>> lines; // smallest-unit quantity, amount
+        const QByteArray number = QByteArrayLiteral("JBARE") + QByteArray::number(++next);
+        db.begin();
+        if (!right.found(by) || taken.found(number)) qFatal("bare save refused");
+        double total = 0;
+        int sequence = 0;
         for (const DocumentLine &l : draft.lines) {
-            bareQuery(db, QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"),
-                      {l.productCode});
-            const double factor = l.enteredUnit == QStringLiteral("箱") ? 24 : 1;
-            lines.append({l.enteredQuantity * factor, l.enteredQuantity * l.enteredPrice});
-            bareQuery(
-                db,
-                QStringLiteral("insert into 进货子(序号,单号,编码,条码,品名,单位,进价,入库仓库,数量,金额,新进,大单位,"
-                               "件数量,进率,件进价,原进价,保质期,条形码,生产日期) "
-                               "values(?,?,?,' ',?,'',?,?,?,?,0,?,?,1,?,0,'','','')"),
-                {++seq, number, l.productCode, l.name, l.enteredPrice / factor, l.location, l.enteredQuantity * factor,
-                 l.enteredQuantity * l.enteredPrice, l.enteredUnit, l.enteredQuantity, l.enteredPrice});
-            bareQuery(db, QStringLiteral("update 商品 set 进价=? where 编码=?"),
-                      {l.enteredPrice / factor, l.productCode});
-            bareQuery(db, QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
-                      {QStringLiteral("1899-12-30"), l.productCode});
+            const QByteArray code = l.productCode.toUtf8();
+            if (!product.query(code).next()) qFatal("bare save: no product");
+            const double factor = l.enteredUnit == QStringLiteral("箱") ? product.real(2) : 1;
+            const double previous = product.real(3), amount = l.enteredQuantity * l.enteredPrice;
+            product.reset();
+            total += amount;
+            line.exec(++sequence, number, code, l.name, l.enteredUnit, l.enteredPrice / factor, l.location,
+                      l.enteredQuantity * factor, amount, l.enteredUnit, l.enteredQuantity, l.enteredPrice, previous);
+            productUpdate.exec(l.enteredPrice / factor, "1899-12-30", code);
         }
-        bareQuery(db,
-                  QStringLiteral(
-                      "insert into 进货主(单号,发票号,货位,备注,供应商,公司名,摘要,账户,本次付款,发票号码,附加说明,"
-                      "数量合计,金额合计,审核标志,日期,时间,操作员,预发生款) "
-                      "values(?,'','','','GYS0001','供应商1','','',0,'','',0,1000,0,'2026-12-31','12:00:00','',0)"),
-                  {number});
-        bareQuery(db,
-                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                 "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
-                  {number});
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        head.exec(number, total, date, byName);
+        log.exec(date, byName, QByteArrayLiteral("新增进货单据,单号为:") + number, by);
+        db.commit();
 
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-        bareQuery(db, QStringLiteral("select 审核单据 from 权限密码 where 工号='001'"));
-        bareQuery(db, QStringLiteral("select 日期,发票号,公司名,发票号码,金额合计,本次付款 from 进货主 where 单号=?"),
-                  {number});
-        bareQuery(db, QStringLiteral("select count(*) from 进货子 where 单号=?"), {number});
-        bareQuery(db, QStringLiteral("update 进货主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"),
-                  {QStringLiteral("2026-12-31"), number});
-        bareQuery(db, QStringLiteral("select 入库仓库,编码,数量,金额 from 进货子 where 单号=? order by 序号"),
-                  {number});
-        for (int i = 0; i < draft.lines.size(); ++i) {
-            const QString &code = draft.lines.at(i).productCode;
-            const auto [quantity, amount] = lines.at(i);
-            bareQuery(db, QStringLiteral("select name from sqlite_master where type in ('table','view') and name=?"),
-                      {QStringLiteral("仓库01")});
-            bareQuery(db, QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {code});
-            const double inLocation =
-                bareNumber(db, QStringLiteral("select 数量 from \"仓库01\" where 编码=?"), {code});
-            bareQuery(db, QStringLiteral("update \"仓库01\" set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
-                      {quantity, amount, QString::number((inLocation + quantity) / 24), code});
-            const double total = bareNumber(db, QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
-            bareQuery(db, QStringLiteral("update 库存 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?"),
-                      {quantity, amount, QString::number((total + quantity) / 24), code});
-            bareQuery(db, QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                      {QStringLiteral("仓库01"), amount, QStringLiteral("2026-12-31"), quantity, code});
-        }
-        bareQuery(db, QStringLiteral("select 1 from 采购应付款表 where 处理单据=? limit 1"), {number});
-        bareQuery(db, QStringLiteral("select 1 from 采购应付款表 where 应付款编码=? limit 1"), {number});
-        bareQuery(
-            db,
-            QStringLiteral(
-                "insert into 采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,去零头,"
-                "已付金额,还欠进货款,录入日期,付清状态,发票号)values('',?,'供应商1',?,?,?,1000,0,0,1000,?,"
-                "'未付清','')"),
-            {number, number, QStringLiteral("2026-12-31"), QStringLiteral("2026-12-31"), QStringLiteral("2026-12-31")});
-        bareQuery(db,
-                  QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                 "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
-                  {number});
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        db.begin();
+        if (!approveRight.found(by) || !stored.query(number).next() || stored.integer(7) == 0)
+            qFatal("bare approval refused");
+        const double amountTotal = stored.real(5);
+        const QByteArray supplier = stored.bytes(2);
+        stored.reset();
+        if (flag.exec(date, number) != 1) qFatal("bare approval: already approved");
+        posting.checkTable();
+        lines.query(number);
+        while (lines.next())
+            posting.post(lines.text(0), lines.real(1), lines.real(2), lines.real(3), lines.string(4), lines.string(5),
+                         date);
+        const QByteArray code = QByteArrayLiteral("YF") + number;
+        if (payableTaken.found(number, code)) qFatal("bare approval: payable exists");
+        payable.exec(number, supplier, code, date, date, amountTotal, amountTotal, date);
+        log.exec(date, byName, QByteArrayLiteral("审核进货单据,单号为:") + number, by);
+        db.commit();
     }
 }
 
@@ -179,6 +168,7 @@ void BM_LookupMonth(benchmark::State &state)
     PurchaseSet &set = purchaseSet();
     inventory::DocumentEngine engine(*set.data);
     const SqlStatement s = *engine.lookupStatement(receiptKind(), marchFilter());
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         SqlListModel model;
@@ -196,9 +186,11 @@ void BM_LookupMonth_BareSql(benchmark::State &state)
     PurchaseSet &set = purchaseSet();
     inventory::DocumentEngine engine(*set.data);
     const SqlStatement s = *engine.lookupStatement(receiptKind(), marchFilter());
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, s.sql, s.values);
+        rows = statement.queryList(s.values).readRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -207,6 +199,7 @@ void BM_PageUnapproved(benchmark::State &state)
 {
     PurchaseSet &set = purchaseSet();
     inventory::DocumentEngine engine(*set.data);
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         Result<QStringList> numbers = engine.unapprovedNumbers(receiptKind());
         if (!numbers) state.SkipWithError("list failed");
@@ -218,25 +211,19 @@ void BM_PageUnapproved(benchmark::State &state)
 void BM_PageUnapproved_BareSql(benchmark::State &state)
 {
     PurchaseSet &set = purchaseSet();
-    sqlite3 *db = set.bare;
+    BareStatement unapproved =
+        set.bare->prepare(QStringLiteral("select 单号 from 进货主 where 审核标志=0 order by 日期,时间,单号"));
+    BareStatement head = set.bare->prepare(QStringLiteral("select * from 进货主 where 单号=?"));
+    BareStatement lines = set.bare->prepare(QStringLiteral("select * from 进货子 where 单号=? order by 序号"));
+    ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, "select 单号 from 进货主 where 审核标志=0 order by 日期,时间,单号", -1, &stmt, nullptr);
-        QStringList numbers;
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-            numbers << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0)));
-        sqlite3_finalize(stmt);
+        QList<QByteArray> numbers;
+        unapproved.query();
+        while (unapproved.next())
+            numbers << unapproved.bytes(0);
         for (int i = 0; i < 50 && i < numbers.size(); ++i) {
-            bareQuery(db,
-                      QStringLiteral(
-                          "select 单号,发票号,货位,备注,供应商,公司名,摘要,账户,本次付款,发票号码,附加说明,数量合计,"
-                          "金额合计,审核标志,日期,时间,操作员,预发生款 from 进货主 where 单号=?"),
-                      {numbers.at(i)});
-            bareQuery(
-                db,
-                QStringLiteral("select 序号,单号,编码,条码,品名,单位,进价,入库仓库,数量,金额,新进,大单位,件数量,进率,"
-                               "件进价,原进价,保质期,条形码,生产日期 from 进货子 where 单号=? order by 序号"),
-                {numbers.at(i)});
+            head.rows(numbers.at(i));
+            lines.rows(numbers.at(i));
         }
     }
 }

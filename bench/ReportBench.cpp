@@ -1,10 +1,12 @@
-// Rendering a 1,000-row list to PDF through the shipped list template, beside reading the same rows.
+// Rendering a 1,000-row list to PDF through the shipped list template, beside reading the same rows, on SQLite or
+// PostgreSQL.
+#include "bench/support/BenchSet.h"
+
+#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/report/Report.h"
 #include "foundation/logic/report/ReportRenderer.h"
 
-#include "bench/BenchEnd.h"
-
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr int kRows = 1000;
-const QString kConnection = QStringLiteral("bench");
 
 QTemporaryDir &folder()
 {
@@ -28,41 +29,38 @@ QTemporaryDir &folder()
     return *dir;
 }
 
-// The rows every benchmark reads, written once per run; the connection closes at the end of the run.
-void fillDatabase()
+// The rows every benchmark reads, written once per run in a small set of their own.
+BenchSet &rowsSet()
 {
-    static bool filled = false;
-    if (filled) return;
-    filled = true;
-    (void)folder();
-    atBenchEnd([] {
-        QSqlDatabase::database(kConnection).close();
-        QSqlDatabase::removeDatabase(kConnection);
+    LargeSetSize size;
+    size.products = 10;
+    size.locations = 1;
+    size.categories = 1;
+    size.customers = 1;
+    size.suppliers = 1;
+    return benchSet<BenchSet>(size, nullptr, [](const Tdata &data) {
+        TransactionScope tx(data);
+        if (!data.run(QStringLiteral("create table 明细(单号 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 单价 REAL, "
+                                     "金额 REAL)")))
+            qFatal("list table");
+        PreparedStatement insert(data, QStringLiteral("insert into 明细 values(?,?,?,?,?,?)"));
+        if (!insert.prepare()) qFatal("list rows");
+        for (int i = 0; i < kRows; ++i)
+            if (!insert.run({QStringLiteral("X2026%1").arg(i / 20, 4, 10, QLatin1Char('0')),
+                             QStringLiteral("商品名称%1号").arg(i), QStringLiteral("箱"), double(i % 7 + 1), 12.5,
+                             12.5 * (i % 7 + 1)}))
+                qFatal("list rows");
+        if (!tx.commit()) qFatal("list rows");
     });
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnection);
-    db.setDatabaseName(folder().filePath(QStringLiteral("bench.db")));
-    db.open();
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("create table 明细(单号 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 单价 REAL, 金额 REAL)"));
-    db.transaction();
-    q.prepare(QStringLiteral("insert into 明细 values(?,?,?,?,?,?)"));
-    for (int i = 0; i < kRows; ++i) {
-        q.addBindValue(QStringLiteral("X2026%1").arg(i / 20, 4, 10, QLatin1Char('0')));
-        q.addBindValue(QStringLiteral("商品名称%1号").arg(i));
-        q.addBindValue(QStringLiteral("箱"));
-        q.addBindValue(double(i % 7 + 1));
-        q.addBindValue(12.5);
-        q.addBindValue(12.5 * (i % 7 + 1));
-        q.exec();
-    }
-    db.commit();
 }
 
 ReportDataSet readRows()
 {
-    QSqlQuery q(QSqlDatabase::database(kConnection));
-    q.exec(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
-    return ReportDataSet::fromQuery(QStringLiteral("report_ado"), q);
+    Result<QSqlQuery> q =
+        rowsSet().data->run(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
+    if (!q) qFatal("list rows");
+    QSqlQuery query = std::move(q).value();
+    return ReportDataSet::fromQuery(QStringLiteral("report_ado"), query);
 }
 
 Report listReport()
@@ -82,7 +80,7 @@ Report listReport()
 
 void BM_ReadRows(benchmark::State &state)
 {
-    fillDatabase();
+    rowsSet();
     for (auto _ : state)
         benchmark::DoNotOptimize(readRows().rowCount());
 }
@@ -90,7 +88,7 @@ BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAndLayOut(benchmark::State &state)
 {
-    fillDatabase();
+    rowsSet();
     for (auto _ : state) {
         Report report = listReport();
         report.addDataSet(readRows());
@@ -101,7 +99,7 @@ BENCHMARK(BM_ReadAndLayOut)->Unit(benchmark::kMillisecond);
 
 void BM_ReadLayOutAndWritePdf(benchmark::State &state)
 {
-    fillDatabase();
+    rowsSet();
     const QString file = folder().filePath(QStringLiteral("list.pdf"));
     int pages = 0;
     for (auto _ : state) {

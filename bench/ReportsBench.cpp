@@ -1,15 +1,16 @@
 // The document reports and the analyses on a year of business (about 1,000,000 lines of the six document kinds,
 // approved, gifts among them): each run of our report machinery (its thread, its own connection, the compact
-// model) beside the same rows read through the sqlite3 C API in the same run; the rows are compared first.
+// model) beside the same rows read by the bare connection in the same run, on SQLite or PostgreSQL; the rows are
+// compared first.
 #include "bench/support/BenchSet.h"
 
-#include "foundation/logic/database/GbkCollation.h"
 #include "reports/logic/AnalysisKinds.h"
 #include "reports/logic/DocumentReportStatements.h"
 #include "reports/logic/ReportRunner.h"
 
+#include "foundation/logic/database/TransactionScope.h"
+
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -17,18 +18,46 @@ using namespace reports;
 
 namespace {
 
-using Set = BenchSet;
-
-void exec(sqlite3 *db, const char *sql)
+LargeSetSize setSize()
 {
-    char *message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) qFatal("generator: %s", message);
+    LargeSetSize size;
+    size.products = 5000;
+    return size;
 }
 
-// A year (2026) of the six kinds, 20 lines a document, every 50th document unapproved, every 97th line free.
-void fillYear(sqlite3 *db)
+// `text` with each {name} replaced (no % markers: the statements use % as modulo).
+QString filled(QString text, const QList<std::pair<const char *, QString>> &values)
 {
-    exec(db, "begin");
+    for (const auto &[name, value] : values)
+        text.replace(QLatin1Char('{') + QLatin1String(name) + QLatin1Char('}'), value);
+    return text;
+}
+
+// A year (2026) of the six kinds, 20 lines a document, every 50th document unapproved, every 97th line free,
+// written by one insert … select per table on either engine.
+void fillYear(const Tdata &data)
+{
+    const bool server = data.dialect().isServer();
+    // the numbers 0 … last: a recursive table on SQLite, generate_series on the server
+    const auto numbers = [server](int last) {
+        return server ? filled(QStringLiteral("generate_series(0,{last}) n(i)"), {{"last", QString::number(last)}})
+                      : QStringLiteral("n");
+    };
+    const auto with = [server](int last) {
+        return server ? QString()
+                      : filled(QStringLiteral("with recursive n(i) as (select 0 union all select i+1 from n where "
+                                              "i<{last}) "),
+                               {{"last", QString::number(last)}});
+    };
+    const auto padded = [server](const QString &e, int width) {
+        return filled(server ? QStringLiteral("lpad(({e})::text,{w},'0')") : QStringLiteral("printf('%0{w}d',{e})"),
+                      {{"e", e}, {"w", QString::number(width)}});
+    };
+    const auto day = [server](const QString &days) {
+        return filled(server ? QStringLiteral("to_char(date '2026-01-01'+({d}),'YYYY-MM-DD')")
+                             : QStringLiteral("date('2026-01-01','+'||({d})||' days')"),
+                      {{"d", days}});
+    };
     struct Kind {
         const char *head, *lines, *prefix, *partner, *price, *location;
         int lines_;
@@ -39,118 +68,74 @@ void fillYear(sqlite3 *db)
                           {"销售退货主", "销售退货子", "XT", "客户名称", "售价", "出货仓库", 80000},
                           {"其它入库主", "其它入库子", "OJ", "公司名", "进价", "入库仓库", 95000},
                           {"其它出库主", "其它出库子", "QT", "", "售价", "出货仓库", 95000}};
+    TransactionScope tx(data);
     for (const Kind &k : kinds) {
-        const int documents = k.lines_ / 20;
+        const int lineCount = benchOptions().small ? k.lines_ / 100 : k.lines_;
+        const int documents = lineCount / 20;
         const bool customer = QString::fromUtf8(k.partner) == QStringLiteral("客户名称");
         const QString partner = !*k.partner ? QString()
                                 : customer  ? QStringLiteral(",客户编码,客户名称")
                                             : QStringLiteral(",公司名");
         const QString partnerValues = !*k.partner ? QString()
-                                      : customer
-                                          ? QStringLiteral(",'KH'||printf('%05d',1+i%2000),'客户商店'||(1+i%2000)")
-                                          : QStringLiteral(",'供应商'||(1+i%500)");
-        const QString head =
-            QStringLiteral(
-                "with recursive n(i) as (select 0 union all select i+1 from n where i<%1) "
-                "insert into %2(单号,审核标志,日期,货位%3) select '%4'||i,case when i%50=49 then 0 else 1 end,"
-                "date('2026-01-01','+'||(i*365/%5)||' days'),'仓库'||printf('%02d',1+i%20)%6 from n")
-                .arg(documents - 1)
-                .arg(QString::fromUtf8(k.head), partner, QString::fromUtf8(k.prefix))
-                .arg(documents)
-                .arg(partnerValues);
-        exec(db, head.toUtf8().constData());
+                                      : customer  ? QStringLiteral(",'KH'||") + padded(QStringLiteral("1+i%2000"), 5) +
+                                                       QStringLiteral(",'客户商店'||(1+i%2000)")
+                                                 : QStringLiteral(",'供应商'||(1+i%500)");
+        const QString head = with(documents - 1) +
+                             filled(QStringLiteral("insert into {head}(单号,审核标志,日期,货位{partner}) select "
+                                                   "'{prefix}'||i,case when i%50=49 then 0 else 1 end,{day},'仓库'||"
+                                                   "{location}{partnerValues} from {numbers}"),
+                                    {{"head", QString::fromUtf8(k.head)},
+                                     {"partner", partner},
+                                     {"prefix", QString::fromUtf8(k.prefix)},
+                                     {"day", day(QStringLiteral("i*365/") + QString::number(documents))},
+                                     {"location", padded(QStringLiteral("1+i%20"), 2)},
+                                     {"partnerValues", partnerValues},
+                                     {"numbers", numbers(documents - 1)}});
+        if (Result<QSqlQuery> done = data.run(head); !done)
+            qFatal("year: %s %s", qPrintable(done.error().detail), qPrintable(head));
         const QString lines =
-            QStringLiteral(
-                "with recursive n(i) as (select 0 union all select i+1 from n where i<%1) "
-                "insert into %2(序号,单号,编码,品名,数量,金额,%3,%4) select i%20+1,'%5'||(i/20),p.编码,p.品名,"
-                "1+i%12,case when i%97=0 then 0 else (1+i%12)*p.%3 end,p.%3,'仓库'||printf('%02d',1+(i/20)%20) "
-                "from n join 商品 p on p.autoid=1+(i*7919)%5000")
-                .arg(k.lines_ - 1)
-                .arg(QString::fromUtf8(k.lines), QString::fromUtf8(k.price), QString::fromUtf8(k.location),
-                     QString::fromUtf8(k.prefix));
-        exec(db, lines.toUtf8().constData());
+            with(lineCount - 1) +
+            filled(QStringLiteral("insert into {lines}(序号,单号,编码,品名,数量,金额,{price},{location}) select "
+                                  "i%20+1,'{prefix}'||(i/20),p.编码,p.品名,1+i%12,case when i%97=0 then 0 else "
+                                  "(1+i%12)*p.{price} end,p.{price},'仓库'||{where} from {numbers} join 商品 p on "
+                                  "p.autoid=1+(i*7919)%{products}"),
+                   {{"lines", QString::fromUtf8(k.lines)},
+                    {"price", QString::fromUtf8(k.price)},
+                    {"location", QString::fromUtf8(k.location)},
+                    {"prefix", QString::fromUtf8(k.prefix)},
+                    {"where", padded(QStringLiteral("1+(i/20)%20"), 2)},
+                    {"numbers", numbers(lineCount - 1)},
+                    {"products", QString::number(benchSize(setSize()).products)}});
+        if (Result<QSqlQuery> done = data.run(lines); !done)
+            qFatal("year: %s %s", qPrintable(done.error().detail), qPrintable(lines));
     }
-    exec(db, "update 销售子 set 成本价=(select 进价 from 商品 where 商品.编码=销售子.编码)");
-    exec(db, "commit");
-    exec(db, "analyze");
+    if (!data.run(QStringLiteral("update 销售子 set 成本价=(select 进价 from 商品 where 商品.编码=销售子.编码)")) ||
+        !tx.commit())
+        qFatal("year");
 }
 
-// The year's rows go in through the bare handle, which orders by the GBK collation as the program does.
-void fillYearWithCollation(sqlite3 *db)
+BenchSet &set()
 {
-    registerGbkCollation(db);
-    fillYear(db);
+    return benchSet<BenchSet>(setSize(), nullptr, fillYear);
 }
 
-Set &set()
+// Every row of a statement as text cells ("∅" for null), numbers to six decimals: for the comparison.
+QStringList bareRows(BareDb &db, const SqlStatement &s)
 {
-    LargeSetSize size;
-    size.products = 5000;
-    return benchSet<Set>(size, nullptr, fillYearWithCollation);
-}
-
-void bind(sqlite3_stmt *stmt, const QVariantList &values)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QByteArray text = values.at(i).toString().toUtf8();
-        sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-}
-
-// Every row of a statement as text cells ("∅" for null), numbers to six decimals.
-QStringList bareRows(sqlite3 *db, const SqlStatement &s)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, s.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    bind(stmt, s.values);
+    BareStatement statement = db.prepare(s.sql);
+    statement.queryList(s.values);
     QStringList rows;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
+    while (statement.next()) {
         QStringList cells;
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-            const int type = sqlite3_column_type(stmt, c);
-            cells << (type == SQLITE_NULL ? QStringLiteral("∅")
-                      : type == SQLITE_TEXT
-                          ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)))
-                          : QString::number(sqlite3_column_double(stmt, c), 'f', 6));
+        for (int c = 0; c < statement.columns(); ++c) {
+            bool number = false;
+            const double n = statement.string(c).toDouble(&number);
+            cells << (statement.isNull(c) ? QStringLiteral("∅")
+                      : number            ? QString::number(n, 'f', 6)
+                                          : statement.string(c));
         }
         rows << cells.join(QLatin1Char('|'));
     }
-    sqlite3_finalize(stmt);
-    return rows;
-}
-
-// The bare read alone: every value of every column of every row fetched in its own type, nothing kept.
-qint64 bareRead(sqlite3 *db, const SqlStatement &s)
-{
-    sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, s.sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-        qFatal("%s", sqlite3_errmsg(db));
-    bind(stmt, s.values);
-    qint64 rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(stmt); ++c)
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                benchmark::DoNotOptimize(sqlite3_column_int64(stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT:
-                benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                break;
-            case SQLITE_BLOB:
-                benchmark::DoNotOptimize(sqlite3_column_blob(stmt, c));
-                benchmark::DoNotOptimize(sqlite3_column_bytes(stmt, c));
-                break;
-            default:
-                break;
-            }
-        ++rows;
-    }
-    sqlite3_finalize(stmt);
     return rows;
 }
 
@@ -161,9 +146,9 @@ QStringList ourRows(const ReportRows &rows)
         QStringList cells;
         for (int c = 0; c < rows.columns().size(); ++c) {
             const QVariant v = rows.value(r, c);
-            cells << (!v.isValid()                                           ? QStringLiteral("∅")
-                      : rows.columns()[c].kind == ReportColumn::Kind::Number ? QString::number(v.toDouble(), 'f', 6)
-                                                                             : v.toString());
+            bool number = false;
+            const double n = v.toString().toDouble(&number);
+            cells << (!v.isValid() ? QStringLiteral("∅") : number ? QString::number(n, 'f', 6) : v.toString());
         }
         out << cells.join(QLatin1Char('|'));
     }
@@ -184,7 +169,7 @@ ReportOutcome runOurs(ReportRunner &runner, const ReportJob &job)
 void compareFirst(const ReportJob &job, const SqlStatement &bare)
 {
     ReportRunner runner(*set().data);
-    QStringList ours = ourRows(runOurs(runner, job).rows), theirs = bareRows(set().bare, bare);
+    QStringList ours = ourRows(runOurs(runner, job).rows), theirs = bareRows(*set().bare, bare);
     std::sort(ours.begin(), ours.end());
     std::sort(theirs.begin(), theirs.end());
     if (ours != theirs) qFatal("rows differ: %lld ours, %lld bare", qint64(ours.size()), qint64(theirs.size()));
@@ -219,16 +204,19 @@ void BM_DocumentView(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
-void BM_DocumentViewBare(benchmark::State &state)
+// The same statement prepared once on the bare connection, every value of every row read in its own type.
+void BM_DocumentView_BareSql(benchmark::State &state)
 {
     if (state.range(1) >= documentReportKinds().at(int(state.range(0))).tabs.size()) {
         state.SkipWithError("no such tab");
         return;
     }
     const ReportJob job = documentJob(state);
+    BareStatement select = set().bare->prepare(job.select.sql);
+    ServerCpu cpu(state, *set().bare);
     qint64 rows = 0;
     for (auto _ : state)
-        rows = bareRead(set().bare, job.select);
+        rows = select.queryList(job.select.values).readRows(INT_MAX);
     state.counters["rows"] = double(rows);
 }
 
@@ -242,7 +230,7 @@ AnalysisRequest analysisRequest(const benchmark::State &state)
 }
 
 // The analyses: our run (for the summaries: delete, insert … select and read in one transaction) beside the same
-// statements through the sqlite3 C API; the gross margins also beside their per-row subquery form.
+// statements prepared once on the bare connection; the gross margins also beside their per-row subquery form.
 void BM_Analysis(benchmark::State &state)
 {
     const AnalysisKind kind = analysisKinds().at(int(state.range(0))).kind;
@@ -257,22 +245,24 @@ void BM_Analysis(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
-void BM_AnalysisBare(benchmark::State &state)
+void BM_Analysis_BareSql(benchmark::State &state)
 {
     const AnalysisKind kind = analysisKinds().at(int(state.range(0))).kind;
     const AnalysisRequest r = analysisRequest(state);
     const ReportJob job = analysisJob(kind, r);
+    BareDb &db = *set().bare;
+    std::vector<BareStatement> steps;
+    for (const SqlStatement &step : job.steps)
+        steps.push_back(db.prepare(step.sql));
+    BareStatement select = db.prepare(job.select.sql);
+    ServerCpu cpu(state, db);
     qint64 rows = 0;
     for (auto _ : state) {
-        if (job.steps.isEmpty()) {
-            rows = bareRead(set().bare, job.select);
-            continue;
-        }
-        exec(set().bare, "begin immediate");
-        for (const SqlStatement &step : job.steps)
-            bareRead(set().bare, step);
-        rows = bareRead(set().bare, job.select);
-        exec(set().bare, "commit");
+        if (!steps.empty()) db.begin();
+        for (size_t i = 0; i < steps.size(); ++i)
+            steps[i].execList(job.steps.at(qsizetype(i)).values);
+        rows = select.queryList(job.select.values).readRows(INT_MAX);
+        if (!steps.empty()) db.commit();
     }
     state.counters["rows"] = double(rows);
 }
@@ -281,9 +271,10 @@ void BM_AnalysisPerRowSubqueries(benchmark::State &state)
 {
     const AnalysisKind kind = analysisKinds().at(int(state.range(0))).kind;
     const SqlStatement literal = analysisSubquerySelect(kind, analysisRequest(state));
+    BareStatement select = set().bare->prepare(literal.sql);
     qint64 rows = 0;
     for (auto _ : state)
-        rows = bareRead(set().bare, literal);
+        rows = select.queryList(literal.values).readRows(INT_MAX);
     state.counters["rows"] = double(rows);
 }
 
@@ -314,8 +305,33 @@ void marginArgs(benchmark::internal::Benchmark *b)
 
 } // namespace
 
-BENCHMARK(BM_DocumentView)->Apply(documentArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_DocumentViewBare)->Apply(documentArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_Analysis)->Apply(analysisArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_AnalysisBare)->Apply(analysisArgs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
-BENCHMARK(BM_AnalysisPerRowSubqueries)->Apply(marginArgs)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_DocumentView)
+    ->Apply(documentArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_DocumentView_BareSql)
+    ->Apply(documentArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Analysis)
+    ->Apply(analysisArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_Analysis_BareSql)
+    ->Apply(analysisArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_AnalysisPerRowSubqueries)
+    ->Apply(marginArgs)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();

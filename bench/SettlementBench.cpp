@@ -1,6 +1,5 @@
 // Receivables, payables, receipts and payments on a large account set (200,000 rows of each): each measurement
-// beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/BareSql.h"
+// beside the bare SQL of the same work in the same run, on SQLite or PostgreSQL.
 #include "bench/support/BenchSet.h"
 
 #include "finance/logic/DebtQueries.h"
@@ -9,7 +8,6 @@
 #include "finance/logic/SettlementRows.h"
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 namespace {
 
@@ -47,6 +45,7 @@ void BM_RegisterMonth(benchmark::State &state)
 {
     SettlementSet &set = settlementSet();
     const FinanceStatement s = registerMonth(state);
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         FinanceListModel model;
@@ -62,9 +61,11 @@ void BM_RegisterMonth_BareSql(benchmark::State &state)
 {
     SettlementSet &set = settlementSet();
     const FinanceStatement s = registerMonth(state);
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, s.sql, s.values);
+        rows = statement.queryList(s.values).readRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -73,6 +74,7 @@ void BM_Balances(benchmark::State &state)
 {
     SettlementSet &set = settlementSet();
     const FinanceStatement s = debtBalanceStatement(sideOf(state));
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         SqlListModel model;
@@ -87,11 +89,11 @@ void BM_Balances_BareSql(benchmark::State &state)
 {
     SettlementSet &set = settlementSet();
     const FinanceStatement s = debtBalanceStatement(sideOf(state));
-    // the bare connection has no GBK collation: the same grouping in the byte order
-    const QString bareSql = QString(s.sql).replace(QStringLiteral(" collate GBK"), QString());
+    BareStatement statement = set.bare->prepare(s.sql);
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, bareSql, s.values);
+        rows = statement.queryList(s.values).readRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -100,6 +102,7 @@ void BM_OpenRows(benchmark::State &state)
 {
     SettlementSet &set = settlementSet();
     const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
+    ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
         Result<QList<DebtRow>> open = loadOpenDebts(*set.data, s, QStringLiteral("客户商店77"));
@@ -112,14 +115,16 @@ void BM_OpenRows(benchmark::State &state)
 void BM_OpenRows_BareSql(benchmark::State &state)
 {
     SettlementSet &set = settlementSet();
-    const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
+    BareStatement statement = set.bare->prepare(openDebtStatement(settlementSide(SettlementSide::Receipt)));
+    const QByteArray customer = QStringLiteral("客户商店77").toUtf8();
+    ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = bareQuery(set.bare, openDebtStatement(s), {QStringLiteral("客户商店77")});
+        rows = statement.rows(customer);
     state.counters["rows"] = rows;
 }
 
-// The unapproved December receipts, in order: batches of 100 taken alternately by the two measurements.
+// The unapproved December receipts, in order: each run approves the same batches of 100 on a fresh copy.
 QStringList openReceipts()
 {
     static QStringList numbers;
@@ -132,58 +137,67 @@ QStringList openReceipts()
     return numbers;
 }
 
+QStringList batch(int n)
+{
+    const QStringList numbers = openReceipts().mid(100 * n, 100);
+    if (numbers.size() != 100) qFatal("too few open receipts for the run: %d", int(openReceipts().size()));
+    return numbers;
+}
+
 // 审核 of 100 selected receipts: one transaction, per row its log row, flag, settled state and posting.
 void BM_Approve100Receipts(benchmark::State &state)
 {
-    SettlementSet &set = settlementSet();
+    BenchSet &set = benchCopy(settlementSet());
     const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
     const ActingOperator by{QStringLiteral("001"), QStringLiteral("张经理")};
-    static int batch = 0;
+    ServerCpu cpu(state, *set.data);
+    int n = 0;
     for (auto _ : state) {
-        const QStringList numbers = openReceipts().mid(200 * batch++, 100);
+        const QStringList numbers = batch(n++);
         Result<int> done = approveSettlements(*set.data, s, by, numbers);
         if (!done || *done != 100) state.SkipWithError("approval failed");
     }
 }
 
+// The same rows by the statements a careful engineer writes, prepared once for the run: per receipt its read, the
+// account moved and its new balance read, the journal row, the flag, the log row, the settled state.
 void BM_Approve100Receipts_BareSql(benchmark::State &state)
 {
-    SettlementSet &set = settlementSet();
-    sqlite3 *db = set.bare;
-    static int batch = 0;
+    BenchSet &set = benchCopy(settlementSet());
+    BareDb &db = *set.bare;
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"));
+    BareStatement read = db.prepare(QStringLiteral(
+        "select 收款单编码,收款日期,收款金额,收款去向,处理单号,发票号,审核标志 from 销售收款表 where 收款单编码=?"));
+    BareBalance balance(db);
+    BareStatement journal = db.prepare(QStringLiteral(
+        "insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,票据号码,备注,审核状态) "
+        "values('ZDBM20261231120000',?,?,'销售收款出入',?,0,?,?,?,1)"));
+    BareStatement flag =
+        db.prepare(QStringLiteral("update 销售收款表 set 审核标志=1 where 收款单编码=? and 审核标志=0"));
+    BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                                  "values('2026-12-31','12:00:00','本地计算机',?,?,'重要',?)"));
+    BareStatement settle = db.prepare(
+        QStringLiteral("update 销售应收款表 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核' and "
+                       "not exists(select 1 from 销售收款表 where 处理单号=? and 审核标志=0)"));
+    const QByteArray by = QByteArrayLiteral("001"), byName = QStringLiteral("张经理").toUtf8();
+    ServerCpu cpu(state, db);
+    int n = 0;
     for (auto _ : state) {
-        const QStringList numbers = openReceipts().mid(200 * batch++ + 100, 100);
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-        bareQuery(db, QStringLiteral("select 审核单据 from 权限密码 where 工号='001' and 审核单据='1'"));
+        const QStringList numbers = batch(n++);
+        db.begin();
+        if (!right.found(by)) qFatal("bare approval refused");
         for (const QString &number : numbers) {
-            bareQuery(
-                db,
-                QStringLiteral("select 收款单编码,收款日期,收款金额,收款去向,处理单号,发票号,审核标志 from 销售收款表 "
-                               "where 收款单编码=?"),
-                {number});
-            bareQuery(
-                db, QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where 账户名称=?"),
-                {12.34, QStringLiteral("现金")});
-            bareQuery(db, QStringLiteral("select 期未额 from 银行帐户表 where 账户名称='现金'"));
-            bareQuery(
-                db,
-                QStringLiteral("insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,票据号码,"
-                               "备注,审核状态) values('ZDBM20261231120000',?,'2026-12-31','销售收款出入',12.34,0,1,'',"
-                               "'现金',1)"),
-                {number});
-            bareQuery(db, QStringLiteral("update 销售收款表 set 审核标志=1 where 收款单编码=? and 审核标志=0"),
-                      {number});
-            bareQuery(db,
-                      QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                                     "values('2026-12-31','12:00:00','本地计算机','张经理',?,'重要','001')"),
-                      {QStringLiteral("审核销售收款记录,收款单编码为:") + number});
-            bareQuery(
-                db,
-                QStringLiteral("update 销售应收款表 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核' and "
-                               "not exists(select 1 from 销售收款表 where 处理单号=? and 审核标志=0)"),
-                {number, number});
+            if (!read.query(number).next() || read.integer(6) != 0) qFatal("bare approval: no open receipt");
+            const QByteArray code = read.bytes(0), date = read.bytes(1), account = read.bytes(3),
+                             document = read.bytes(4), invoice = read.bytes(5);
+            const double amount = read.real(2);
+            read.reset();
+            journal.exec(code, date, amount, balance.move(account, amount), invoice, account);
+            if (flag.exec(code) != 1) qFatal("bare approval: approved meanwhile");
+            log.exec(byName, QByteArrayLiteral("审核销售收款记录,收款单编码为:") + code, by);
+            settle.exec(document, document);
         }
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        db.commit();
     }
 }
 

@@ -1,8 +1,9 @@
 // Stocktaking and transfers on a large account set (100,000 products in 20 locations, one 库存3 row per product
 // and location: 2,000,000 rows): approving a 1,000-line stocktake and a 200-line transfer through the document
-// engine, each beside the bare SQL of the same work (sqlite3 directly) in the same run.
-#include "bench/BareSql.h"
+// engine, each beside the bare SQL of the same work in the same run, on SQLite or PostgreSQL.
 #include "bench/support/BenchSet.h"
+
+#include "foundation/logic/documents/CombinedStock.h"
 
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/DocumentEngine.h"
@@ -11,7 +12,6 @@
 #include <QSet>
 
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <map>
@@ -23,14 +23,19 @@ struct StockSet : BenchSet {
     QStringList transferProducts; // the next 200: moved (the counts would leave too little to move)
 };
 
-StockSet &stockSet()
+LargeSetSize stockSetSize()
 {
     LargeSetSize size;
     size.products = 100000;
     size.locations = 20;
     size.customers = 10;
     size.stockMoves = true;
-    return benchSet<StockSet>(size, [](StockSet &set) {
+    return size;
+}
+
+StockSet &stockSet()
+{
+    return benchSet<StockSet>(stockSetSize(), [](StockSet &set) {
         set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 1000"));
         set.transferProducts =
             *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200 offset 1000"));
@@ -39,46 +44,6 @@ StockSet &stockSet()
         (void)set.data->run(
             QStringLiteral("update 权限密码 set 库存盘点调整='1',库存调拨='1',反审单据='1' where 工号='001'"));
     });
-}
-
-// The bare side's statements of one document, each prepared once (as ours are); `row` sees every row.
-class BareStatements {
-  public:
-    explicit BareStatements(sqlite3 *db) : m_db(db) {}
-    ~BareStatements()
-    {
-        for (const auto &[sql, stmt] : m_prepared)
-            sqlite3_finalize(stmt);
-    }
-    int run(const QString &sql, const QVariantList &values = {},
-            const std::function<void(sqlite3_stmt *)> &row = nullptr)
-    {
-        sqlite3_stmt *&stmt = m_prepared[sql];
-        if (!stmt && sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
-            qFatal("%s", sqlite3_errmsg(m_db));
-        bareBind(stmt, values);
-        int rows = 0;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) // every value read as stored, as Qt reads it
-                if (sqlite3_column_type(stmt, c) == SQLITE_TEXT)
-                    benchmark::DoNotOptimize(sqlite3_column_text(stmt, c));
-                else
-                    benchmark::DoNotOptimize(sqlite3_column_double(stmt, c));
-            if (row) row(stmt);
-            ++rows;
-        }
-        sqlite3_reset(stmt);
-        return rows;
-    }
-
-  private:
-    sqlite3 *m_db;
-    std::map<QString, sqlite3_stmt *> m_prepared;
-};
-
-QString text(sqlite3_stmt *stmt, int column)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)));
 }
 
 QString marks(qsizetype n)
@@ -110,130 +75,164 @@ DocumentRecord sheetOf(const QStringList &products)
 // 审核盘点单 of a saved 1,000-line sheet (the save is not timed).
 void BM_ApproveStocktake(benchmark::State &state)
 {
-    StockSet &set = stockSet();
+    BenchSet &set = benchCopy(stockSet());
     inventory::DocumentEngine engine(*set.data);
     inventory::StocktakeActions sheets(*set.data, engine);
     const DocumentKindInfo &kind = documentKind(TDocumentKind::dkStocktake);
-    const DocumentRecord draft = sheetOf(set.products);
+    const DocumentRecord draft = sheetOf(stockSet().products);
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.pause();
         Result<QString> number = sheets.save(kind, draft, SaveMode::New, kBy);
         if (!number) {
             state.SkipWithError(qPrintable(number.error().message));
             break;
         }
+        cpu.resume();
         state.ResumeTiming();
         Result<ApprovalOutcome> done = sheets.approve(kind, number.valueOr(QString()), kBy);
         if (!done) state.SkipWithError(qPrintable(done.error().message));
     }
 }
 
-// The combined text the bare side writes: as many 箱 of 24 as fit, then 瓶.
-QString bareCombined(double quantity)
+QString catalogueCheck(const BareDb &db)
 {
-    const int bottles = int(quantity);
-    return QStringLiteral("%1箱%2瓶").arg(bottles / 24).arg(bottles % 24);
+    return db.isServer() ? QStringLiteral("select 1 from pg_tables where tablename=?")
+                         : QStringLiteral("select 1 from sqlite_master where type='table' and name=?");
 }
 
-// The same approval as bare statements on a sheet saved the same way: the head and its lines read, the flag
-// switched, the location checked, per product its 库存3 rows kept and replaced and its row set, 库存 rebuilt
-// from the 20 tables for the counted products, the log row.
+QStringList locationNames()
+{
+    QStringList names;
+    for (int i = 1; i <= benchSize(stockSetSize()).locations; ++i)
+        names << QStringLiteral("仓库%1").arg(i, 2, 10, QLatin1Char('0'));
+    return names;
+}
+
+// The same approval as bare statements on a sheet saved the same way (through the program, untimed), each prepared
+// once for the run: the head with its line count, the flag, the location checked, the lines with their products in
+// one read, per product its 库存3 rows kept and replaced and its row set (read first: the kept row holds what it
+// was), 库存 rebuilt from the 20 tables for the counted products, the log row.
 void BM_ApproveStocktake_BareSql(benchmark::State &state)
 {
-    StockSet &set = stockSet();
-    sqlite3 *db = set.bare;
+    BenchSet &set = benchCopy(stockSet());
+    BareDb &db = *set.bare;
     inventory::DocumentEngine engine(*set.data);
     inventory::StocktakeActions sheets(*set.data, engine);
     const DocumentKindInfo &kind = documentKind(TDocumentKind::dkStocktake);
-    const DocumentRecord draft = sheetOf(set.products);
-    const QString date = QStringLiteral("2026-12-31");
+    const DocumentRecord draft = sheetOf(stockSet().products);
+    const QByteArray date = QByteArrayLiteral("2026-12-31"), by = kBy.number.toUtf8(), byName = kBy.name.toUtf8();
+    const QString location = QStringLiteral("仓库01");
+    const QByteArray location8 = location.toUtf8();
+    const QString table = QStringLiteral("\"%1\"").arg(location);
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 库存盘点调整='1'"));
+    BareStatement head = db.prepare(QStringLiteral("select 货位,(select count(*) from 盘点子 l where l.单号=h.单号 and "
+                                                   "l.编码<>'') from 盘点主 h where 单号=?"));
+    BareStatement flag =
+        db.prepare(QStringLiteral("update 盘点主 set 审核标志=1,审核日期=? where 单号=? and 审核标志=0"));
+    BareStatement known = db.prepare(QStringLiteral("select 1 from 货位 where 货位名称=?"));
+    BareStatement catalogue = db.prepare(catalogueCheck(db));
+    BareStatement lines = db.prepare(QStringLiteral(
+        "select l.编码,l.单位,l.盘存数量,p.大包装,p.小包装,p.柜组,p.换算数,p.进价 from 盘点子 l join 商品 p on "
+        "p.编码=l.编码 where l.单号=? and l.编码<>'' order by l.序号"));
+    BareStatement keep = db.prepare(QStringLiteral("insert into 盘点前库存3(单号,类别,货位,编码,数量,金额,日期,标记) "
+                                                   "select ?,'移除',货位,编码,数量,金额,日期,标记 from 库存3 where "
+                                                   "编码=? and 货位=?"));
+    BareStatement removeMoves = db.prepare(QStringLiteral("delete from 库存3 where 编码=? and 货位=?"));
+    BareStatement before = db.prepare(QStringLiteral("select 数量,金额 from %1 where 编码=?").arg(table));
+    BareStatement setRow =
+        db.prepare(QStringLiteral("update %1 set 数量=?,金额=round(?,2),组合库存=? where 编码=?").arg(table));
+    BareStatement kept = db.prepare(QStringLiteral("insert into 盘点前库存(单号,货位,编码,原数量,原金额,新数量,新金额) "
+                                                   "values(?,?,?,?,?,?,round(?,2))"));
+    BareStatement move =
+        db.prepare(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码) values(?,round(?,2),?,0,?,?)"));
+    BareStatement written =
+        db.prepare(QStringLiteral("insert into 盘点前库存3(单号,类别,货位,金额,日期,标记,数量,编码) "
+                                  "values(?,'写入',?,round(?,2),?,0,?,?)"));
+    BareStatement locations = db.prepare(QStringLiteral("select 货位名称 from 货位 order by 货位名称"));
+    const QStringList names = locationNames();
+    const int count = int(stockSet().products.size());
+    std::vector<BareStatement> sums;
+    for (const QString &name : names)
+        for (int from = 0; from < count; from += 400)
+            sums.push_back(db.prepare(QStringLiteral("select 编码,sum(数量),sum(金额) from \"%1\" where 编码 in (%2) "
+                                                     "group by 编码")
+                                          .arg(name, marks(qMin(400, count - from)))));
+    BareStatement total = db.prepare(QStringLiteral("update 库存 set 数量=?,金额=round(?,2),组合库存=? where 编码=?"));
+    BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                                  "values(?,'12:00:00','本地计算机',?,?,'重要',?)"));
+    ServerCpu cpu(state, db);
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.pause();
         Result<QString> saved = sheets.save(kind, draft, SaveMode::New, kBy);
         if (!saved) {
             state.SkipWithError(qPrintable(saved.error().message));
             break;
         }
-        const QString number = saved.valueOr(QString());
+        const QByteArray number = saved.valueOr(QString()).toUtf8();
+        cpu.resume();
         state.ResumeTiming();
-        BareStatements sql(db);
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-        sql.run(QStringLiteral("select 库存盘点调整 from 权限密码 where 工号=?"), {kBy.number});
-        sql.run(QStringLiteral("select * from 盘点主 where 单号=?"), {number});
-        sql.run(QStringLiteral("select count(*) from 盘点子 where 单号=? and 编码<>''"), {number});
-        sql.run(QStringLiteral("update 盘点主 set 审核标志=1,审核日期=? where 单号=? and 审核标志=0"), {date, number});
-        QString location;
-        sql.run(QStringLiteral("select 货位 from 盘点主 where 单号=?"), {number},
-                [&](sqlite3_stmt *row) { location = text(row, 0); });
-        sql.run(QStringLiteral("select 货位名称 from 货位 where 货位名称=?"), {location});
-        sql.run(QStringLiteral("select name from sqlite_master where type='table' and name=?"), {location});
+        db.begin();
+        if (!right.found(by) || !head.query(number).next() || head.integer(1) == 0 || head.text(0) != location8)
+            qFatal("bare approval refused");
+        head.reset();
+        if (flag.exec(date, number) != 1 || !known.found(location8) || !catalogue.found(location8))
+            qFatal("bare approval refused");
         struct Line {
-            QString code;
-            double quantity, amount;
+            QByteArray code;
+            double quantity, amount, packSize;
+            QString ratios, units;
         };
-        QList<Line> lines;
-        sql.run(QStringLiteral("select l.编码,l.单位,l.盘存数量,p.单位,p.大包装,p.小包装,p.换算数,p.进价,l.序号,p.柜组 "
-                               "from 盘点子 l join 商品 p on p.编码=l.编码 where l.单号=? and l.编码<>'' "
-                               "order by l.序号"),
-                {number}, [&](sqlite3_stmt *row) {
-                    const double factor = text(row, 1) == text(row, 4) ? sqlite3_column_double(row, 5) : 1;
-                    const double quantity = sqlite3_column_double(row, 2) * factor;
-                    lines << Line{text(row, 0), quantity, quantity * sqlite3_column_double(row, 7)};
-                });
-        const QString table = QStringLiteral("\"%1\"").arg(location);
-        for (const Line &l : lines) {
-            sql.run(QStringLiteral("insert into 盘点前库存3(单号,类别,货位,编码,数量,金额,日期,标记) select ?,'移除',"
-                                   "货位,编码,数量,金额,日期,标记 from 库存3 where 编码=? and 货位=?"),
-                    {number, l.code, location});
-            sql.run(QStringLiteral("delete from 库存3 where 编码=? and 货位=?"), {l.code, location});
-            double quantityBefore = 0, amountBefore = 0;
-            sql.run(QStringLiteral("select 数量,金额,组合库存 from %1 where 编码=?").arg(table), {l.code},
-                    [&](sqlite3_stmt *row) {
-                        quantityBefore = sqlite3_column_double(row, 0);
-                        amountBefore = sqlite3_column_double(row, 1);
-                    });
-            sql.run(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
-                    {l.quantity, l.amount, bareCombined(l.quantity), l.code});
-            sql.run(QStringLiteral("insert into 盘点前库存(单号,货位,编码,原数量,原金额,新数量,新金额) "
-                                   "values(?,?,?,?,?,?,?)"),
-                    {number, location, l.code, quantityBefore, amountBefore, l.quantity, l.amount});
+        std::vector<Line> counted;
+        lines.query(number);
+        while (lines.next()) {
+            const double factor = lines.text(1) == lines.text(3) ? lines.real(4) : 1;
+            const double quantity = lines.real(2) * factor;
+            counted.push_back(
+                {lines.bytes(0), quantity, quantity * lines.real(7), lines.real(4), lines.string(5), lines.string(6)});
         }
-        for (const Line &l : lines) {
-            sql.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                    {location, l.amount, date, l.quantity, l.code});
-            sql.run(QStringLiteral("insert into 盘点前库存3(单号,类别,货位,金额,日期,标记,数量,编码) "
-                                   "values(?,'写入',?,?,?,0,?,?)"),
-                    {number, location, l.amount, date, l.quantity, l.code});
+        QVariantList codes;
+        for (const Line &l : counted) {
+            keep.exec(number, l.code, location8);
+            removeMoves.exec(l.code, location8);
+            before.query(l.code);
+            const bool had = before.next();
+            const double quantityBefore = had ? before.real(0) : 0, amountBefore = had ? before.real(1) : 0;
+            before.reset();
+            setRow.exec(l.quantity, l.amount, combinedStockOfSmallest(l.quantity, l.packSize, l.ratios, l.units),
+                        l.code);
+            kept.exec(number, location8, l.code, quantityBefore, amountBefore, l.quantity, l.amount);
+            codes << QString::fromUtf8(l.code);
+        }
+        for (const Line &l : counted) {
+            move.exec(location8, l.amount, date, l.quantity, l.code);
+            written.exec(number, location8, l.amount, date, l.quantity, l.code);
         }
         // 库存 as the sum over every location's table, for the counted products only
-        QStringList locations;
-        sql.run(QStringLiteral("select 货位名称 from 货位 order by 货位名称"), {},
-                [&](sqlite3_stmt *row) { locations << text(row, 0); });
-        std::map<QString, std::pair<double, double>> sums;
-        for (const QString &name : locations) {
-            if (name != location)
-                sql.run(QStringLiteral("select name from sqlite_master where type='table' and name=?"), {name});
-            for (qsizetype from = 0; from < lines.size(); from += 400) {
-                QVariantList codes;
-                for (qsizetype i = from; i < qMin(lines.size(), from + 400); ++i)
-                    codes << lines.at(i).code;
-                sql.run(QStringLiteral("select 编码,sum(数量),sum(金额) from \"%1\" where 编码 in (%2) group by 编码")
-                            .arg(name, marks(codes.size())),
-                        codes, [&](sqlite3_stmt *row) {
-                            auto &sum = sums[text(row, 0)];
-                            sum.first += sqlite3_column_double(row, 1);
-                            sum.second += sqlite3_column_double(row, 2);
-                        });
+        locations.query();
+        while (locations.next())
+            if (locations.text(0) != location8 && !catalogue.found(locations.text(0)))
+                qFatal("bare approval: no stock table");
+        QHash<QByteArray, std::pair<double, double>> sumsOf;
+        size_t next = 0;
+        for (int n = 0; n < names.size(); ++n)
+            for (int from = 0; from < count; from += 400) {
+                BareStatement &sum = sums[next++];
+                sum.queryList(codes.mid(from, 400));
+                while (sum.next()) {
+                    auto &t = sumsOf[sum.bytes(0)];
+                    t.first += sum.real(1);
+                    t.second += sum.real(2);
+                }
             }
+        for (const Line &l : counted) {
+            const auto &[quantity, amount] = sumsOf.value(l.code);
+            total.exec(quantity, amount, combinedStockOfSmallest(quantity, l.packSize, l.ratios, l.units), l.code);
         }
-        for (const auto &[code, sum] : sums)
-            sql.run(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
-                    {sum.first, sum.second, bareCombined(sum.first), code});
-        sql.run(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                               "values(?,?,?,?,?,?,?)"),
-                {date, QStringLiteral("12:00:00"), QStringLiteral("本地计算机"), kBy.name,
-                 QStringLiteral("审核盘点单据,单据号为:") + number, QStringLiteral("重要"), kBy.number});
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        log.exec(date, byName, QByteArrayLiteral("审核盘点单据,单据号为:") + number, by);
+        db.commit();
     }
 }
 
@@ -258,99 +257,128 @@ DocumentRecord transferOf(const QStringList &products)
 // 审核单据 of a saved 200-line transfer (the save is not timed).
 void BM_ApproveTransfer(benchmark::State &state)
 {
-    StockSet &set = stockSet();
+    BenchSet &set = benchCopy(stockSet());
     inventory::DocumentEngine engine(*set.data);
     const DocumentKindInfo &kind = documentKind(TDocumentKind::dkTransfer);
-    const DocumentRecord draft = transferOf(set.transferProducts);
+    const DocumentRecord draft = transferOf(stockSet().transferProducts);
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.pause();
         Result<QString> number = engine.save(kind, draft, SaveMode::New, kBy);
         if (!number) {
             state.SkipWithError(qPrintable(number.error().message));
             break;
         }
+        cpu.resume();
         state.ResumeTiming();
         Result<ApprovalOutcome> done = engine.approve(kind, number.valueOr(QString()), kBy);
         if (!done) state.SkipWithError(qPrintable(done.error().message));
     }
 }
 
-// The same approval as bare statements on a transfer saved the same way: the head and its lines read, the flag
-// switched, each location checked once, the products' pack data in one read, per line both rows moved with
-// their 库存3 rows, the log row.
+// The same approval as bare statements on a transfer saved the same way (through the program, untimed), each
+// prepared once for the run: the head with its line count, the flag, each line's posted value written in one
+// statement, the lines with their products' pack data in one read, each of the two locations checked once, the
+// out-location's stock of each product tested, per line and side the row read and moved with its combined text and
+// a 库存3 row, the log row.
 void BM_ApproveTransfer_BareSql(benchmark::State &state)
 {
-    StockSet &set = stockSet();
-    sqlite3 *db = set.bare;
+    BenchSet &set = benchCopy(stockSet());
+    BareDb &db = *set.bare;
     inventory::DocumentEngine engine(*set.data);
     const DocumentKindInfo &kind = documentKind(TDocumentKind::dkTransfer);
-    const DocumentRecord draft = transferOf(set.transferProducts);
-    const QString date = QStringLiteral("2026-12-31");
+    const DocumentRecord draft = transferOf(stockSet().transferProducts);
+    const QByteArray date = QByteArrayLiteral("2026-12-31"), by = kBy.number.toUtf8(), byName = kBy.name.toUtf8();
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"));
+    BareStatement head = db.prepare(QStringLiteral("select 日期,(select count(*) from 库存调拨子 l where l.单号=h.单号 "
+                                                   "and l.编码<>'') from 库存调拨主 h where 单号=?"));
+    BareStatement flag =
+        db.prepare(QStringLiteral("update 库存调拨主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"));
+    BareStatement posted = db.prepare(
+        QStringLiteral("update 库存调拨子 set 记账金额=round(cast(数量*coalesce((select 进价 from 商品 where "
+                       "商品.编码=库存调拨子.编码),0) as numeric),2) where 单号=?"));
+    BareStatement lines =
+        db.prepare(QStringLiteral("select l.出货仓库,l.入库仓库,l.编码,l.数量,l.记账金额,p.小包装,p.柜组,p.换算数 from "
+                                  "库存调拨子 l join 商品 p on p.编码=l.编码 where l.单号=? order by l.序号"));
+    BareStatement known = db.prepare(QStringLiteral("select 1 from 货位 where 货位名称=?"));
+    BareStatement catalogue = db.prepare(catalogueCheck(db));
+    struct Side {
+        BareStatement read, update;
+    };
+    QHash<QByteArray, Side *> sides;
+    std::vector<std::unique_ptr<Side>> owned;
+    for (const QString &name : {QStringLiteral("仓库01"), QStringLiteral("仓库02")}) {
+        auto side = std::make_unique<Side>();
+        side->read = db.prepare(QStringLiteral("select 数量 from \"%1\" where 编码=?").arg(name));
+        side->update = db.prepare(
+            QStringLiteral("update \"%1\" set 数量=数量+?,金额=round(金额+?,2),组合库存=? where 编码=?").arg(name));
+        sides.insert(name.toUtf8(), side.get());
+        owned.push_back(std::move(side));
+    }
+    BareStatement move =
+        db.prepare(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码) values(?,round(?,2),?,0,?,?)"));
+    BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
+                                                  "values(?,'12:00:00','本地计算机',?,?,'重要',?)"));
+    ServerCpu cpu(state, db);
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.pause();
         Result<QString> saved = engine.save(kind, draft, SaveMode::New, kBy);
         if (!saved) {
             state.SkipWithError(qPrintable(saved.error().message));
             break;
         }
-        const QString number = saved.valueOr(QString());
+        const QByteArray number = saved.valueOr(QString()).toUtf8();
+        cpu.resume();
         state.ResumeTiming();
-        BareStatements sql(db);
-        sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr);
-        sql.run(QStringLiteral("select 审核单据 from 权限密码 where 工号=?"), {kBy.number});
-        sql.run(QStringLiteral("select * from 库存调拨主 where 单号=?"), {number});
-        sql.run(QStringLiteral("select count(*) from 库存调拨子 where 单号=? and 编码<>''"), {number});
-        sql.run(QStringLiteral("update 库存调拨主 set 审核标志=1,日期=? where 单号=? and 审核标志=0"), {date, number});
-        struct Move {
-            QString out, in, code;
-            double quantity, amount;
+        db.begin();
+        if (!right.found(by) || !head.query(number).next() || head.integer(1) == 0) qFatal("bare approval refused");
+        head.reset();
+        if (flag.exec(date, number) != 1) qFatal("bare approval refused");
+        posted.exec(number);
+        struct Line {
+            QByteArray out, in, code;
+            double quantity, amount, packSize;
+            QString ratios, units;
         };
-        QList<Move> moves;
-        sql.run(QStringLiteral("update 库存调拨子 set 记账金额=round(数量*coalesce((select 进价 from 商品 where "
-                               "商品.编码=库存调拨子.编码),0),2) where 单号=?"),
-                {number});
-        sql.run(QStringLiteral("select 出货仓库,入库仓库,编码,数量,记账金额,序号,(select count(*) from 商品 where "
-                               "商品.编码=l.编码) from 库存调拨子 l where 单号=? order by 序号"),
-                {number}, [&](sqlite3_stmt *row) {
-                    moves << Move{text(row, 0), text(row, 1), text(row, 2), sqlite3_column_double(row, 3),
-                                  sqlite3_column_double(row, 4)};
-                });
-        QSet<QString> checked;
-        QVariantList codes;
-        for (const Move &m : moves) {
-            for (const QString &location : {m.out, m.in})
-                if (!checked.contains(location)) {
-                    checked.insert(location);
-                    sql.run(QStringLiteral("select 货位名称 from 货位 where 货位名称=?"), {location});
-                    sql.run(QStringLiteral("select name from sqlite_master where type='table' and name=?"), {location});
-                }
-            codes << m.code;
+        const auto copied = [](const QByteArray &bytes) { return QByteArray(bytes.constData(), bytes.size()); };
+        QList<Line> read;
+        lines.query(number);
+        while (lines.next())
+            read.append({copied(lines.text(0)), copied(lines.text(1)), copied(lines.text(2)), lines.real(3),
+                         lines.real(4), lines.real(5), lines.string(6), lines.string(7)});
+        lines.reset();
+        QSet<QByteArray> checked;
+        const auto check = [&](const QByteArray &location) {
+            if (checked.contains(location)) return;
+            if (!known.found(location) || !catalogue.found(location)) qFatal("bare approval: no location");
+            checked.insert(location);
+        };
+        // the stock test of each product and out-location, before anything moves
+        QHash<QPair<QByteArray, QByteArray>, double> needed;
+        for (const Line &l : read)
+            needed[{l.code, l.out}] += l.quantity;
+        for (auto n = needed.cbegin(); n != needed.cend(); ++n) {
+            check(n.key().second);
+            Side *side = sides.value(n.key().second);
+            if (!side || !side->read.query(n.key().first).next()) qFatal("bare approval: no stock row");
+            if (side->read.real(0) + 1e-9 < n.value()) qFatal("bare approval: stock short");
+            side->read.reset();
         }
-        QHash<QString, double> packSize;
-        sql.run(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)").arg(marks(codes.size())),
-                codes, [&](sqlite3_stmt *row) { packSize.insert(text(row, 0), sqlite3_column_double(row, 1)); });
-        // the stock test of each product and out-location
-        QHash<QPair<QString, QString>, double> needed;
-        for (const Move &m : moves)
-            needed[{m.code, m.out}] += m.quantity;
-        for (auto n = needed.cbegin(); n != needed.cend(); ++n)
-            sql.run(QStringLiteral("select 数量 from \"%1\" where 编码=?").arg(n.key().second), {n.key().first});
-        for (const Move &m : moves)
-            for (const auto &[location, sign] : {std::pair{m.out, -1.0}, std::pair{m.in, 1.0}}) {
-                const QString table = QStringLiteral("\"%1\"").arg(location);
-                double quantity = 0;
-                sql.run(QStringLiteral("select 数量,金额,组合库存 from %1 where 编码=?").arg(table), {m.code},
-                        [&](sqlite3_stmt *row) { quantity = sqlite3_column_double(row, 0); });
-                sql.run(QStringLiteral("update %1 set 数量=数量+?,金额=金额+?,组合库存=? where 编码=?").arg(table),
-                        {sign * m.quantity, sign * m.amount, bareCombined(quantity + sign * m.quantity), m.code});
-                sql.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                        {location, sign * m.amount, date, sign * m.quantity, m.code});
+        for (const Line &l : read)
+            for (const auto &[location, sign] : {std::pair{l.out, -1.0}, std::pair{l.in, 1.0}}) {
+                check(location);
+                Side *side = sides.value(location);
+                if (!side || !side->read.query(l.code).next()) qFatal("bare approval: no stock row");
+                const double now = side->read.real(0) + sign * l.quantity;
+                side->read.reset();
+                side->update.exec(sign * l.quantity, sign * l.amount,
+                                  combinedStockOfSmallest(now, l.packSize, l.ratios, l.units), l.code);
+                move.exec(location, sign * l.amount, date, sign * l.quantity, l.code);
             }
-        sql.run(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
-                               "values(?,?,?,?,?,?,?)"),
-                {date, QStringLiteral("12:00:00"), QStringLiteral("本地计算机"), kBy.name,
-                 QStringLiteral("审核库存调拨单据,单据号为:") + number, QStringLiteral("重要"), kBy.number});
-        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        log.exec(date, byName, QByteArrayLiteral("审核库存调拨单据,单据号为:") + number, by);
+        db.commit();
     }
 }
 

@@ -1,7 +1,11 @@
-// Exporting 100,000 rows to .xls, beside the bare cost of reading the same rows.
+// Exporting 100,000 rows to .xls, beside the cost of reading the same rows, on SQLite or PostgreSQL.
+#include "bench/support/BenchSet.h"
+
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 #include "foundation/windows/DataGrid.h"
 #include "foundation/windows/FileDialogs.h"
@@ -9,9 +13,6 @@
 #include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/Prompts.h"
 
-#include "bench/BenchEnd.h"
-
-#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -19,51 +20,51 @@
 
 namespace {
 
-constexpr int kRows = 100000;
+int rowCount()
+{
+    return benchOptions().small ? 2000 : 100000;
+}
 const QString kSelect =
     QStringLiteral("select 编码,品名,单位,数量,进价,金额,日期,审核标志 from 导出列表 order by 编码");
 
-// A database with the list to export, and an operator allowed to export it.
-struct BenchData {
-    QTemporaryDir dir;
-    Tdata data;
-    BenchData()
-    {
-        const QString file = dir.filePath(QStringLiteral("KVLR.db"));
-        {
-            QSqlDatabase setup = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench_setup"));
-            setup.setDatabaseName(file);
-            setup.open();
-            QSqlQuery q(setup);
-            q.exec(QStringLiteral("create table 导出列表(编码 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 进价 REAL, "
-                                  "金额 REAL, 日期 TEXT, 审核标志 INTEGER)"));
-            q.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < %1) "
-                                  "insert into 导出列表 select printf('SP%06d', i), '商品名称' || (i % 5000) || '号', "
-                                  "'个', i % 300, 1.5 + i % 70, (i % 300) * (1.5 + i % 70), "
-                                  "'2024-01-' || printf('%02d', 1 + i % 28), i % 2 from n")
-                       .arg(kRows));
-            setup.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("bench_setup"));
-        if (!data.open(file)) std::abort();
-        (void)data.run(QStringLiteral("insert into 权限密码(工号,姓名,密码,级别) values('001','张','','经理')"));
-        (void)data.run(QStringLiteral("update 权限密码 set 导出数据到excel='1' where 工号='001'"));
-        loginState().UserOrd = QStringLiteral("001");
-    }
-    QString target() const { return dir.filePath(QStringLiteral("导出.xls")); }
-};
-
-BenchData &benchData()
+// A set with the list to export, and an operator allowed to export it.
+BenchSet &exportSet()
 {
-    static BenchData *data = nullptr;
-    if (!data) {
-        data = new BenchData;
+    LargeSetSize size;
+    size.products = 10;
+    size.locations = 1;
+    size.categories = 1;
+    size.customers = 1;
+    size.suppliers = 1;
+    return benchSet<BenchSet>(size, nullptr, [](const Tdata &data) {
+        TransactionScope tx(data);
+        if (!data.run(QStringLiteral("create table 导出列表(编码 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 进价 REAL, "
+                                     "金额 REAL, 日期 TEXT, 审核标志 INTEGER)")))
+            qFatal("export table");
+        PreparedStatement insert(data, QStringLiteral("insert into 导出列表 values(?,?,?,?,?,?,?,?)"));
+        if (!insert.prepare()) qFatal("export rows");
+        for (int i = 1; i <= rowCount(); ++i)
+            if (!insert.run({QStringLiteral("SP%1").arg(i, 6, 10, QLatin1Char('0')),
+                             QStringLiteral("商品名称%1号").arg(i % 5000), QStringLiteral("个"), double(i % 300),
+                             1.5 + i % 70, (i % 300) * (1.5 + i % 70),
+                             QStringLiteral("2024-01-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), i % 2}))
+                qFatal("export rows");
+        if (!data.run(QStringLiteral("update 权限密码 set 导出数据到excel='1' where 工号='001'")) || !tx.commit())
+            qFatal("export rows");
+    });
+}
+
+QString target()
+{
+    static QTemporaryDir *dir = nullptr;
+    if (!dir) {
+        dir = new QTemporaryDir;
         atBenchEnd([] {
-            delete data;
-            data = nullptr;
+            delete dir;
+            dir = nullptr;
         });
     }
-    return *data;
+    return dir->filePath(QStringLiteral("导出.xls"));
 }
 
 class SilentPrompts : public Prompts {
@@ -84,9 +85,9 @@ class FixedFileDialogs : public FileDialogs {
 
 void BM_ReadRows(benchmark::State &state)
 {
-    BenchData &b = benchData();
+    BenchSet &b = exportSet();
     for (auto _ : state) {
-        Result<QSqlQuery> q = b.data.run(kSelect);
+        Result<QSqlQuery> q = b.data->run(kSelect);
         QSqlQuery query = std::move(q).value();
         int rows = 0;
         while (query.next()) {
@@ -94,16 +95,16 @@ void BM_ReadRows(benchmark::State &state)
                 benchmark::DoNotOptimize(query.value(c));
             ++rows;
         }
-        if (rows != kRows) state.SkipWithError("wrong row count");
+        if (rows != rowCount()) state.SkipWithError("wrong row count");
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 
 void BM_WriteRowsToXls(benchmark::State &state)
 {
-    BenchData &b = benchData();
+    BenchSet &b = exportSet();
     for (auto _ : state) {
-        Result<QSqlQuery> q = b.data.run(kSelect);
+        Result<QSqlQuery> q = b.data->run(kSelect);
         QSqlQuery query = std::move(q).value();
         QList<QVariantList> rows;
         while (query.next()) {
@@ -112,32 +113,33 @@ void BM_WriteRowsToXls(benchmark::State &state)
                 row << query.value(c);
             rows << row;
         }
-        if (!writeXlsTable(b.target(), QStringLiteral("导出"), {}, rows)) state.SkipWithError("write failed");
+        if (!writeXlsTable(target(), QStringLiteral("导出"), {}, rows)) state.SkipWithError("write failed");
     }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 
 void BM_ExportGridToExcel(benchmark::State &state)
 {
-    BenchData &b = benchData();
+    BenchSet &b = exportSet();
+    loginState().UserOrd = QStringLiteral("001");
     SilentPrompts prompts;
     FixedFileDialogs dialogs;
-    dialogs.file = b.target();
+    dialogs.file = target();
     setPrompts(&prompts);
     setFileDialogs(&dialogs);
     for (auto _ : state) {
         SqlListModel model;
-        if (!model.load(b.data, kSelect)) state.SkipWithError("load failed");
+        if (!model.load(*b.data, kSelect)) state.SkipWithError("load failed");
         model.setMoneyColumns({QStringLiteral("进价"), QStringLiteral("金额")});
         model.setFlagColumns({QStringLiteral("审核标志")});
         DataGrid grid;
         grid.setModel(&model);
-        ExportGridToExcel(b.data, QStringLiteral("导出"), &grid);
+        ExportGridToExcel(*b.data, QStringLiteral("导出"), &grid);
         if (prompts.last != QStringLiteral("导出成功")) state.SkipWithError("export failed");
     }
     setPrompts(nullptr);
     setFileDialogs(nullptr);
-    state.SetItemsProcessed(state.iterations() * kRows);
+    state.SetItemsProcessed(state.iterations() * rowCount());
 }
 
 BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond)->Iterations(5);

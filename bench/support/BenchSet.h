@@ -1,52 +1,102 @@
 #pragma once
 
 #include "bench/BenchEnd.h"
+#include "bench/support/BareSql.h"
 #include "bench/support/LargeAccountSet.h"
 
 #include "foundation/logic/database/Tdata.h"
 
-#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
+#include <functional>
 #include <memory>
 
-struct sqlite3;
+// How a benchmark program was started: on SQLite, or with --engine=postgresql on the server that PGHOST, PGPORT and
+// PGUSER name (the test script's throwaway cluster); with --set=small on small sets, for a short run that only
+// shows every benchmark still runs.
+struct BenchOptions {
+    bool server = false;
+    bool small = false;
+};
+BenchOptions &benchOptions();
+// Takes --engine= and --set= out of the arguments (before Google Benchmark reads them).
+void readBenchOptions(int &argc, char **argv);
+// The size a benchmark asks for, shrunk for a short run.
+LargeSetSize benchSize(LargeSetSize size);
+// A database of this program on the server (its name made unique by the process).
+DataSource benchServerDatabase(const QString &name);
+// Runs a statement on the server's maintenance database (create and drop database); a failure stops the program.
+void benchServerStatement(const QString &sql);
 
-// A generated account set in a temporary folder, opened twice: through Tdata as the program opens it, and as a
-// bare sqlite3 handle for the hand-written SQL of the same work.
+// A generated account set, opened twice: through Tdata as the program opens it, and as the bare connection of the
+// hand-written SQL of the same work.
 struct BenchSet {
-    QString file;
+    DataSource source;
     std::unique_ptr<Tdata> data;
-    sqlite3 *bare = nullptr;
+    std::unique_ptr<BareDb> bare;
+    bool onServer() const { return source.isServer(); }
 };
 
-// Writes the set of `size` as "KVLR.db" in `folder`, opens the bare handle, runs `fill` on it (more rows of the
-// program's own, before the program's connection sees the file), then opens `data`. A failure stops the program.
-void openBenchSet(BenchSet &set, const QString &folder, const LargeSetSize &size, void (*fill)(sqlite3 *bare));
+// Opens both connections on `source`; a failure stops the program.
+void openBenchSet(BenchSet &set, const DataSource &source);
 // Closes both connections.
 void closeBenchSet(BenchSet &set);
 
-// The program's one set: made on the first call (`ready` then reads or grants what the program needs once), the
-// same set on every later call; closed and removed with its folder at the end of the run (atBenchEnd). `Set` is
-// BenchSet or a struct deriving from it with what `ready` fills in.
+namespace benchset {
+// Writes a set of `size` (the engine of benchOptions), runs `fill` on the program's connection and `ready` on the
+// opened set, then opens `set` for the reading benchmarks; the state after `ready` is kept for fresh copies.
+void makeSet(BenchSet &set, const LargeSetSize &size, const std::function<void(const Tdata &)> &fill,
+             const std::function<void(BenchSet &)> &ready);
+// Closes the set and its copy and removes them.
+void removeSet(BenchSet &set);
+} // namespace benchset
+
+// The program's one set: made on the first call, the same set on every later call; removed at the end of the run
+// (atBenchEnd). `Set` is BenchSet or a struct deriving from it with what `ready` fills in; `fill` adds rows through
+// the program's connection before `ready`. The reading benchmarks share it; a benchmark that writes works on
+// benchCopy() of it instead.
 template <class Set = BenchSet>
-Set &benchSet(const LargeSetSize &size, void (*ready)(Set &set) = nullptr, void (*fill)(sqlite3 *bare) = nullptr)
+Set &benchSet(const LargeSetSize &size, void (*ready)(Set &set) = nullptr, void (*fill)(const Tdata &data) = nullptr)
 {
-    struct Made {
-        QTemporaryDir dir;
-        Set set;
-        ~Made() { closeBenchSet(set); }
-    };
-    static Made *made = nullptr;
-    if (!made) {
-        made = new Made;
+    static Set *set = nullptr;
+    if (!set) {
+        set = new Set;
+        benchset::makeSet(
+            *set, size,
+            [fill](const Tdata &data) {
+                if (fill) fill(data);
+            },
+            [ready](BenchSet &made) {
+                if (ready) ready(static_cast<Set &>(made));
+            });
         atBenchEnd([] {
-            delete made;
-            made = nullptr;
+            benchset::removeSet(*set);
+            delete set;
+            set = nullptr;
         });
     }
-    if (!made->set.data) {
-        openBenchSet(made->set, made->dir.path(), size, fill);
-        if (ready) ready(made->set);
-    }
-    return made->set;
+    return *set;
 }
+
+// A fresh copy of `set` as it was made, for a benchmark that writes: called at the start of each run of such a
+// benchmark (each repetition, with a fixed number of iterations), so that every repetition starts from the same
+// rows. The copy of the previous call is closed and removed.
+BenchSet &benchCopy(BenchSet &set);
+
+// What the server spends on the connection of one side during a benchmark's loop, kept as the counter
+// "server_ms" per iteration (nothing on SQLite, where all the work is this process's own): the programs add it to
+// the CPU time when they compare the two sides. Made before the loop; pause() and resume() beside
+// State::PauseTiming and ResumeTiming.
+class ServerCpu {
+  public:
+    ServerCpu(benchmark::State &state, const Tdata &data);
+    ServerCpu(benchmark::State &state, const BareDb &bare);
+    ~ServerCpu();
+    void pause();
+    void resume();
+
+  private:
+    benchmark::State &m_state;
+    int m_pid = 0;
+    qint64 m_spent = 0, m_from = 0;
+};

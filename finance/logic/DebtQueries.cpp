@@ -34,17 +34,10 @@ QString orderClause(const QStringList &columns, const QString &wanted, bool desc
 
 QStringList debtListColumns(const SettlementSideInfo &s)
 {
-    if (s.side == SettlementSide::Receipt)
-        return {QStringLiteral("订单号"),     QStringLiteral("处理单据"), QStringLiteral("客户名称"),
-                QStringLiteral("应收款编码"), QStringLiteral("发生日期"), QStringLiteral("收款日期"),
-                QStringLiteral("应收款"),     QStringLiteral("去零头"),   QStringLiteral("已收款"),
-                QStringLiteral("欠款"),       QStringLiteral("录入日期"), QStringLiteral("付清状态"),
-                QStringLiteral("备注"),       QStringLiteral("发票号")};
-    return {QStringLiteral("订单号"),   QStringLiteral("供应商"),   QStringLiteral("应付款编码"),
-            QStringLiteral("发生日期"), QStringLiteral("付款日期"), QStringLiteral("应付金额"),
-            QStringLiteral("去零头"),   QStringLiteral("已付金额"), QStringLiteral("还欠进货款"),
-            QStringLiteral("处理单据"), QStringLiteral("录入日期"), QStringLiteral("付清状态"),
-            QStringLiteral("备注"),     QStringLiteral("发票号")};
+    QStringList columns;
+    for (QStringView c : s.debtList)
+        columns << c.toString();
+    return columns;
 }
 
 FinanceStatement debtRegisterStatement(const SettlementSideInfo &s, const DebtFilter &f)
@@ -61,14 +54,11 @@ FinanceStatement debtRegisterStatement(const SettlementSideInfo &s, const DebtFi
 
 FinanceStatement debtBalanceStatement(const SettlementSideInfo &s)
 {
-    const bool receipts = s.side == SettlementSide::Receipt;
     const QString party = col(s.partyColumn);
     return {QStringLiteral("select %1 as %1,sum(%2) as %3,sum(%4) as %5,sum(%6) as %7 from %8 group by %1 "
                            "order by %1 collate GBK")
-                .arg(party, col(s.dueColumn), receipts ? QStringLiteral("应收销售款") : QStringLiteral("应付金额"),
-                     col(s.settledColumn), receipts ? QStringLiteral("已收销售款") : QStringLiteral("已付金额"),
-                     col(s.owedColumn), receipts ? QStringLiteral("未收销售款") : QStringLiteral("还欠进货款"),
-                     col(s.debtTable)),
+                .arg(party, col(s.dueColumn), s.balanceDue, col(s.settledColumn), s.balanceSettled, col(s.owedColumn),
+                     s.balanceOwed, col(s.debtTable)),
             {}};
 }
 
@@ -86,15 +76,10 @@ SettleAction settleActionFor(const QString &state)
 
 QStringList settlementListColumns(const SettlementSideInfo &s)
 {
-    if (s.side == SettlementSide::Receipt)
-        return {QStringLiteral("客户名称"), QStringLiteral("收款单编码"), QStringLiteral("收款日期"),
-                QStringLiteral("收款金额"), QStringLiteral("发票号"),     QStringLiteral("经手人"),
-                QStringLiteral("收款方式"), QStringLiteral("收款去向"),   QStringLiteral("审核标志"),
-                QStringLiteral("备注"),     QStringLiteral("处理单号")};
-    return {QStringLiteral("供应商"),   QStringLiteral("付款单编码"), QStringLiteral("付款日期"),
-            QStringLiteral("付款金额"), QStringLiteral("发票号"),     QStringLiteral("经手人"),
-            QStringLiteral("付款方式"), QStringLiteral("付款来源"),   QStringLiteral("审核标志"),
-            QStringLiteral("备注"),     QStringLiteral("处理单据")};
+    return {s.partyColumn.toString(),  s.numberColumn.toString(),  s.dateColumn.toString(),
+            s.amountColumn.toString(), QStringLiteral("发票号"),   QStringLiteral("经手人"),
+            s.methodColumn.toString(), s.accountColumn.toString(), QStringLiteral("审核标志"),
+            QStringLiteral("备注"),    s.documentColumn.toString()};
 }
 
 FinanceStatement settlementRegisterStatement(const SettlementSideInfo &s, const SettlementFilter &f)

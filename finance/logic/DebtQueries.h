@@ -51,7 +51,6 @@ FinanceStatement settlementRegisterStatement(const SettlementSideInfo &side, con
 
 // The goods lines of the document a money row names: the statement and the heading, or nothing for numbers
 // that name no goods (rows entered by hand, "yfk" rows, orders). The test on the number is case-sensitive.
-enum class LineSide { Customer, Supplier };
 struct DocumentLinesQuery {
     FinanceStatement statement;
     QString heading;

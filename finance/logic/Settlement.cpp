@@ -126,7 +126,7 @@ Result<SettlementOutcome> applySettlement(const Tdata &data, const SettlementSid
                                           SettlementInput in)
 {
     if (Result<void> allowed = requireRight(data, by, s.settleRight.toString()); !allowed) return allowed.error();
-    const bool byCard = s.side == SettlementSide::Receipt && in.byCard;
+    const bool byCard = s.byCard && in.byCard;
     // the card path approves the receipt: without the right nothing is written, the card is not debited
     if (byCard)
         if (Result<void> allowed = requireRight(data, by, QStringLiteral("审核单据")); !allowed) return allowed.error();

@@ -157,7 +157,7 @@ Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &
     // again at its full amount while the credit stays consumed
     if (row->amount.isZero())
         return makeError(QStringLiteral("此单据为正负冲账产生的单据,不能删除!"), {}, ErrorKind::Refused);
-    if (s.side == SettlementSide::Receipt && row->approved)
+    if (!s.approvedDeletable && row->approved)
         return makeError(QStringLiteral("审核的单据,不能删除!"), {}, ErrorKind::Refused);
     return {};
 }

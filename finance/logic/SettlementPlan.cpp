@@ -38,7 +38,7 @@ SettlementPanel settlementPanel(const SettlementSideInfo &side, const DebtRow &r
     const Money rest = restOwedOf(row, rows);
     SettlementPanel p;
     p.due = row.due.toString();
-    p.waived = (side.side == SettlementSide::Payment ? -row.waived : row.waived).toString();
+    p.waived = Money::fromCents(row.waived.cents() * side.panelWaivedSign).toString();
     p.settled = row.settled.toString();
     p.occurred = row.occurred;
     p.restOwed = rest.toString();
@@ -50,8 +50,7 @@ SettlementPanel settlementPanel(const SettlementSideInfo &side, const DebtRow &r
 Result<Money> checkSettlement(const SettlementSideInfo &side, SettlementInput &in)
 {
     const QString typed = in.amount.trimmed();
-    if (side.side == SettlementSide::Receipt && (typed.isEmpty() || typed == QStringLiteral(".")))
-        in.amount = QStringLiteral("0");
+    if (side.emptyAmountIsZero && (typed.isEmpty() || typed == QStringLiteral("."))) in.amount = QStringLiteral("0");
     if (in.method.trimmed().isEmpty() || in.account.trimmed().isEmpty())
         return makeError(side.noMethod.toString(), {}, ErrorKind::Invalid);
     const std::optional<Money> amount = Money::parse(in.amount);

@@ -16,15 +16,13 @@
 namespace finance {
 
 DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QWidget *parent)
-    : QDialog(parent), m_data(data), m_side(side), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+    : QDialog(parent), m_data(data), m_side(side), m_words(settlementSideWords(side.side)),
+      m_model(new SqlListModel(this)), m_grid(new DataGrid)
 {
-    const bool receipts = side.side == SettlementSide::Receipt;
-    setObjectName(side.balanceClass.toString().mid(1));
-    setWindowTitle(side.balanceCaption.toString());
+    setObjectName(m_words.balanceClass.toString().mid(1));
+    setWindowTitle(m_words.balanceCaption.toString());
     resize(900, 560);
-    m_model->setMoneyColumns(
-        receipts ? QStringList{QStringLiteral("应收销售款"), QStringLiteral("已收销售款"), QStringLiteral("未收销售款")}
-                 : QStringList{QStringLiteral("应付金额"), QStringLiteral("已付金额"), QStringLiteral("还欠进货款")});
+    m_model->setMoneyColumns({side.balanceDue.toString(), side.balanceSettled.toString(), side.balanceOwed.toString()});
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);
     auto *bar = new QToolBar;
@@ -32,8 +30,7 @@ DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QW
     QToolButton *refreshButton = toolButton("SBO2BC", QStringLiteral("刷新"));
     QToolButton *exportButton = toolButton("ToolButton1", QStringLiteral("导出"));
     QToolButton *registerButton =
-        toolButton("ToolButton2", receipts ? QStringLiteral("应收款管理") : QStringLiteral("应付款管理"),
-                   receipts ? QStringLiteral("进入应收款管理明细") : QStringLiteral("进入应付款管理明细"));
+        toolButton("ToolButton2", m_words.balanceRegisterButton.toString(), m_words.balanceRegisterHint.toString());
     for (QToolButton *b : {close, refreshButton, exportButton, registerButton})
         bar->addWidget(b);
     auto *layout = new QVBoxLayout(this);
@@ -42,7 +39,7 @@ DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QW
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(refreshButton, &QToolButton::clicked, this, &DebtBalanceForm::refresh);
     connect(exportButton, &QToolButton::clicked, this,
-            [this] { exportList(m_data, m_grid, m_side.balanceExport.toString()); });
+            [this] { exportList(m_data, m_grid, m_words.balanceExport.toString()); });
     // the totals stay as they were until 刷新
     connect(registerButton, &QToolButton::clicked, this, [this] {
         DebtRegisterForm debts(m_data, m_side, false, this);

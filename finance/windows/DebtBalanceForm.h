@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/logic/SettlementSides.h"
+#include "finance/windows/SettlementSideWords.h"
 
 #include <QDialog>
 
@@ -22,6 +23,7 @@ class DebtBalanceForm : public QDialog {
   private:
     Tdata &m_data;
     const SettlementSideInfo &m_side;
+    const SettlementSideWords &m_words;
     SqlListModel *m_model;
     DataGrid *m_grid;
 };

@@ -29,27 +29,25 @@ QLineEdit *box(const char *name, const QString &text = {}, bool editable = true)
 } // namespace
 
 DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidget *parent)
-    : QDialog(parent), m_data(data), m_side(side), m_code(new QLabel), m_occurred(dateBox("dt1")),
-      m_second(dateBox("dt2")), m_amount(box("Edit1", QStringLiteral("0.0"))),
+    : QDialog(parent), m_data(data), m_side(side), m_words(settlementSideWords(side.side)), m_code(new QLabel),
+      m_occurred(dateBox("dt1")), m_second(dateBox("dt2")), m_amount(box("Edit1", QStringLiteral("0.0"))),
       m_waived(box("Edit5", QStringLiteral("0.0"))), m_settled(box("Edit6", QStringLiteral("0.0"), false)),
       m_owed(box("Edit2", {}, false)), m_party(box("Edit4", {}, false)), m_document(box("Edit3", {}, false)),
       m_order(box("Edit7", {}, false)), m_remark(box("Edit8"))
 {
-    const bool receipts = side.side == SettlementSide::Receipt;
-    setObjectName(side.debtEntryClass.toString().mid(1));
-    setWindowTitle(side.debtEntryCaption.toString());
+    setObjectName(m_words.debtEntryClass.toString().mid(1));
+    setWindowTitle(m_words.debtEntryCaption.toString());
     m_code->setObjectName(QStringLiteral("Label12"));
     // digits and one decimal point: no minus sign can be typed
     for (QLineEdit *b : {m_amount, m_waived})
         b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), b));
 
     QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *save =
-        toolButton("SBO1BC", QStringLiteral("保存"), receipts ? QString() : QStringLiteral("保存当前付款记录"));
+    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存"), m_words.debtSaveHint.toString());
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("LbSpeedButton6"));
-    pick->setText(receipts ? QStringLiteral("选择客户>") : QStringLiteral("选择供商>"));
-    if (!receipts) pick->setToolTip(QStringLiteral("选择供应商"));
+    pick->setText(m_words.debtPickText.toString());
+    pick->setToolTip(m_words.debtPickHint.toString());
     auto *bar = new QHBoxLayout;
     bar->addWidget(save);
     bar->addWidget(close);
@@ -58,21 +56,17 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
     bar->addWidget(m_code);
 
     auto *grid = new QGridLayout;
-    const QString amount = receipts ? QStringLiteral("应收款：") : QStringLiteral("应付款：");
-    const QString settled = receipts ? QStringLiteral("已收款：") : QStringLiteral("已付款：");
-    const QString owed = receipts ? QStringLiteral("欠款：") : QStringLiteral("还欠进货款：");
-    const QString second = receipts ? QStringLiteral("收款日期：") : QStringLiteral("付款日期：");
     auto *party = new QHBoxLayout;
     party->addWidget(m_party, 1);
     party->addWidget(pick);
     const QList<QPair<QString, QWidget *>> left = {{QStringLiteral("发生日期："), m_occurred},
-                                                   {amount, m_amount},
-                                                   {settled, m_settled},
-                                                   {side.partyLabel.toString(), nullptr},
+                                                   {m_words.dueLabel.toString(), m_amount},
+                                                   {m_words.settledLabel.toString(), m_settled},
+                                                   {m_words.partyLabel.toString(), nullptr},
                                                    {QStringLiteral("订单号："), m_order}};
-    const QList<QPair<QString, QWidget *>> right = {{second, m_second},
+    const QList<QPair<QString, QWidget *>> right = {{m_words.dateLabel.toString(), m_second},
                                                     {QStringLiteral("去零头："), m_waived},
-                                                    {owed, m_owed},
+                                                    {m_words.owedLabel.toString(), m_owed},
                                                     {QStringLiteral("单号："), m_document},
                                                     {QStringLiteral("备注："), m_remark}};
     for (int r = 0; r < left.size(); ++r) {
@@ -95,9 +89,8 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
     connect(save, &QToolButton::clicked, this, &DebtEntryForm::save);
     connect(m_amount, &QLineEdit::editingFinished, this, [this] { recompute(true); });
     connect(m_waived, &QLineEdit::editingFinished, this, [this] { recompute(false); });
-    connect(pick, &QToolButton::clicked, this, [this, receipts] {
-        const auto choice = receipts ? masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this)
-                                     : masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+    connect(pick, &QToolButton::clicked, this, [this] {
+        const auto choice = m_words.pickParty(m_data, masterdata::PartyWants::Name, this, {});
         if (choice) m_party->setText(choice->name);
     });
 }

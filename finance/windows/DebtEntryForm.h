@@ -2,6 +2,7 @@
 
 #include "finance/logic/DebtEntry.h"
 #include "finance/logic/SettlementSides.h"
+#include "finance/windows/SettlementSideWords.h"
 
 #include <QDialog>
 
@@ -30,6 +31,7 @@ class DebtEntryForm : public QDialog {
   private:
     Tdata &m_data;
     const SettlementSideInfo &m_side;
+    const SettlementSideWords &m_words;
     bool m_new = true;
     QLabel *m_code;
     QDateEdit *m_occurred, *m_second;

@@ -42,13 +42,13 @@ QLineEdit *filterBox(const char *name)
 } // namespace
 
 DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, bool manager, QWidget *parent)
-    : QDialog(parent), m_data(data), m_side(side), m_model(new DebtListModel(DebtListModel::Colours::Register, this)),
-      m_grid(new DataGrid), m_from(dateBox("dt1")), m_to(dateBox("dt2")), m_order(filterBox("Edit1")),
-      m_document(filterBox("Edit2")), m_party(filterBox("Edit4")), m_code(filterBox("Edit3")), m_state(new QComboBox)
+    : QDialog(parent), m_data(data), m_side(side), m_words(settlementSideWords(side.side)),
+      m_model(new DebtListModel(DebtListModel::Colours::Register, this)), m_grid(new DataGrid), m_from(dateBox("dt1")),
+      m_to(dateBox("dt2")), m_order(filterBox("Edit1")), m_document(filterBox("Edit2")), m_party(filterBox("Edit4")),
+      m_code(filterBox("Edit3")), m_state(new QComboBox)
 {
-    const bool receipts = side.side == SettlementSide::Receipt;
-    setObjectName(side.debtRegisterClass.toString().mid(1));
-    setWindowTitle(manager ? side.debtQueryCaption.toString() : side.debtRegisterCaption.toString());
+    setObjectName(m_words.debtRegisterClass.toString().mid(1));
+    setWindowTitle(manager ? m_words.debtQueryCaption.toString() : m_words.debtRegisterCaption.toString());
     resize(1180, 640);
     m_code->hide();
     m_state->setObjectName(QStringLiteral("ComboBox1"));
@@ -61,7 +61,7 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
     m_model->setMoneyColumns(amounts);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setToolTip(receipts ? QStringLiteral("双击可进行收款操作") : QStringLiteral("右击鼠标可以进行付款操作"));
+    m_grid->setToolTip(m_words.debtGridHint.toString());
     m_grid->setFooter(QStringLiteral("订单号"), DataGrid::FooterKind::Text, QStringLiteral("合计："));
     for (const QString &a : amounts)
         m_grid->setFooter(a, DataGrid::FooterKind::Sum);
@@ -80,15 +80,13 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
 
     auto *filters = new QGroupBox;
     auto *row = new QHBoxLayout(filters);
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."),
-                                   receipts ? QStringLiteral("查找客户") : QStringLiteral("查找供应商"));
-    QToolButton *refreshButton = toolButton("SpeedButton2", QStringLiteral("刷新"),
-                                            receipts ? QStringLiteral("刷新记录") : QStringLiteral("刷新所选条件记录"));
+    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), m_words.findPartyHint.toString());
+    QToolButton *refreshButton = toolButton("SpeedButton2", QStringLiteral("刷新"), m_words.debtRefreshHint.toString());
     const QList<QPair<QString, QWidget *>> parts = {{QStringLiteral("发生日期："), m_from},
                                                     {QStringLiteral("至"), m_to},
                                                     {QStringLiteral("订单号："), m_order},
                                                     {QStringLiteral("单号："), m_document},
-                                                    {side.partyLabel.toString(), m_party}};
+                                                    {m_words.partyLabel.toString(), m_party}};
     for (const auto &[label, widget] : parts) {
         row->addWidget(new QLabel(label));
         row->addWidget(widget);
@@ -104,10 +102,10 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
     layout->addWidget(m_grid, 1);
 
     auto *menu = new QMenu(this);
-    QAction *settle = menu->addAction(receipts ? QStringLiteral("收款") : QStringLiteral("付款"));
+    QAction *settle = menu->addAction(m_words.settleAction.toString());
     menu->addSeparator();
     QAction *lines = menu->addAction(QStringLiteral("查看明细..."));
-    lines->setObjectName(receipts ? QStringLiteral("N3") : QStringLiteral("N2"));
+    lines->setObjectName(m_words.linesAction.toString());
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this, menu](const QPoint &at) { menu->popup(m_grid->mapToGlobal(at)); });
@@ -122,14 +120,13 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
     connect(refreshButton, &QToolButton::clicked, this, &DebtRegisterForm::refresh);
     connect(print, &QToolButton::clicked, this, [this] {
         refresh();
-        printDatedList(this, m_data, *m_model, m_side.debtTemplate.toString(), m_side.debtTitle.toString(),
+        printDatedList(this, m_data, *m_model, m_words.debtTemplate.toString(), m_words.debtTitle.toString(),
                        dateText(m_from->date()), dateText(m_to->date()));
     });
     connect(exportButton, &QToolButton::clicked, this,
-            [this] { exportList(m_data, m_grid, m_side.debtExport.toString()); });
-    connect(pick, &QToolButton::clicked, this, [this, receipts] {
-        const auto choice = receipts ? masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this)
-                                     : masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+            [this] { exportList(m_data, m_grid, m_words.debtExport.toString()); });
+    connect(pick, &QToolButton::clicked, this, [this] {
+        const auto choice = m_words.pickParty(m_data, masterdata::PartyWants::Name, this, {});
         if (choice) m_party->setText(choice->name);
     });
     for (QLineEdit *b : {m_order, m_document, m_party})
@@ -149,7 +146,7 @@ void DebtRegisterForm::shapeColumns()
     if (const int document = m_grid->columnOf(QStringLiteral("处理单据")); document >= 0)
         titles->moveSection(titles->visualIndex(document), 1);
     if (const int invoice = m_grid->columnOf(QStringLiteral("发票号")); invoice >= 0)
-        m_grid->view()->setColumnHidden(invoice, m_side.side == SettlementSide::Receipt);
+        m_grid->view()->setColumnHidden(invoice, !m_words.showsInvoice);
 }
 
 QString DebtRegisterForm::text(int row, QStringView column) const
@@ -202,7 +199,7 @@ void DebtRegisterForm::deleteRow()
     if (!settled) return showError(settled.error());
     if (isClosedDebt(Money::fromDouble(m_grid->value(row, m_side.owedColumn.toString()).toDouble())) || *settled)
         return prompts().information(promptTitle(), m_side.debtDeleteRefused.toString());
-    if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), m_side.debtDeleteQuestion.toString())) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), m_words.debtDeleteQuestion.toString())) return;
     const Result<void> done = deleteDebtRow(m_data, m_side, signedInOperator(), document, text(row, m_side.codeColumn),
                                             text(row, m_side.partyColumn));
     if (!done) return showError(done.error());
@@ -239,8 +236,7 @@ void DebtRegisterForm::showLines()
 {
     const int row = m_grid->currentRow();
     if (row < 0) return;
-    ShowDocumentLines(this, m_data, text(row, u"处理单据"),
-                      m_side.side == SettlementSide::Receipt ? LineSide::Customer : LineSide::Supplier);
+    ShowDocumentLines(this, m_data, text(row, u"处理单据"), m_side.lines);
 }
 
 } // namespace finance

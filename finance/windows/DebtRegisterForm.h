@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/logic/SettlementSides.h"
+#include "finance/windows/SettlementSideWords.h"
 
 #include <QDialog>
 
@@ -38,6 +39,7 @@ class DebtRegisterForm : public QDialog {
 
     Tdata &m_data;
     const SettlementSideInfo &m_side;
+    const SettlementSideWords &m_words;
     DebtListModel *m_model;
     DataGrid *m_grid;
     QDateEdit *m_from, *m_to;

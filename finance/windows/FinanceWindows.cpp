@@ -4,6 +4,7 @@
 #include "finance/windows/DebtRegisterForm.h"
 #include "finance/windows/SettlementEntryForm.h"
 #include "finance/windows/SettlementRegisterForm.h"
+#include "finance/windows/SettlementSideWords.h"
 #include "finance/windows/bank_access_frm.h"
 #include "finance/windows/bank_xjl_frm.h"
 #include "finance/windows/other_loc_frm.h"
@@ -42,29 +43,31 @@ void registerBalance(const QString &windowClass, finance::SettlementSide side)
         window.exec();
     });
 }
+// The sales window's 我要收款: the customer's open rows; a receipt register stands behind the entry window.
+void openReceiptEntry(QWidget *parent, Tdata &data, const QString &customer)
+{
+    const finance::SettlementSideInfo &side = finance::settlementSide(finance::SettlementSide::Receipt);
+    finance::SettlementRegisterForm settlements(data, side, false, parent);
+    {
+        finance::SettlementEntryForm entry(data, side, parent);
+        entry.setParty(customer.trimmed());
+        entry.LoadDebts();
+        entry.exec();
+    }
+    settlements.refresh();
+}
 } // namespace
 
 void registerFinanceWindows()
 {
     using finance::SettlementSide;
-    registerBalance(QStringLiteral("Tfrm_yskgl_main"), SettlementSide::Receipt);
-    registerBalance(QStringLiteral("Tfrm_yfkgl_main"), SettlementSide::Payment);
-    registerSide<finance::DebtRegisterForm>(QStringLiteral("Tfrm_xsyskgl"), SettlementSide::Receipt);
-    registerSide<finance::DebtRegisterForm>(QStringLiteral("Tfrm_cgyfk"), SettlementSide::Payment);
-    registerSide<finance::SettlementRegisterForm>(QStringLiteral("Tfrm_xsskgl"), SettlementSide::Receipt);
-    registerSide<finance::SettlementRegisterForm>(QStringLiteral("Tfrm_skgl"), SettlementSide::Payment);
-    // the sales window's 我要收款: the customer's open rows; a receipt register stands behind the entry window
-    registerWindow(QStringLiteral("Tfrm_xsskgl_addsk"), [](QWidget *parent, Tdata &data, const QString &customer) {
-        const finance::SettlementSideInfo &side = finance::settlementSide(SettlementSide::Receipt);
-        finance::SettlementRegisterForm settlements(data, side, false, parent);
-        {
-            finance::SettlementEntryForm entry(data, side, parent);
-            entry.setParty(customer.trimmed());
-            entry.LoadDebts();
-            entry.exec();
-        }
-        settlements.refresh();
-    });
+    for (SettlementSide side : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        const finance::SettlementSideWords &words = finance::settlementSideWords(side);
+        registerBalance(words.balanceClass.toString(), side);
+        registerSide<finance::DebtRegisterForm>(words.debtRegisterClass.toString(), side);
+        registerSide<finance::SettlementRegisterForm>(words.registerClass.toString(), side);
+    }
+    registerWindow(finance::settlementSideWords(SettlementSide::Receipt).entryClass.toString(), openReceiptEntry);
     finance::registerCashSaleHooks();
     registerMaximised<Tfrm_bank_access>(QStringLiteral("Tfrm_bank_access"));
     registerMaximised<Tfrm_bank_xjl>(QStringLiteral("Tfrm_bank_xjl"));

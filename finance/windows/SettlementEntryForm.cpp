@@ -52,57 +52,51 @@ QLineEdit *lineBox(const char *name, const QString &text = {}, bool readOnly = f
 } // namespace
 
 SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &side, QWidget *parent)
-    : QDialog(parent), m_data(data), m_side(side), m_list(new DebtListModel(DebtListModel::Colours::Entry, this)),
-      m_grid(new DataGrid), m_party(lineBox("Edit4", {}, true)),
-      m_handler(lineBox("Edit3", QStringLiteral("系统操作员"))), m_remark(lineBox("Edit8")),
-      m_invoice(lineBox("Edit9", QStringLiteral("0001"))), m_amount(lineBox("Edit2")), m_date(dateBox("dt2")),
-      m_method(new QComboBox), m_account(new QComboBox), m_panel(new QGroupBox), m_due(valueLabel("Label9")),
-      m_waived(valueLabel("Label12")), m_settled(valueLabel("Label14")), m_occurred(valueLabel("Label16")),
-      m_rest(valueLabel("Label17")), m_credit(valueLabel("Label20"))
+    : QDialog(parent), m_data(data), m_side(side), m_words(settlementSideWords(side.side)),
+      m_list(new DebtListModel(DebtListModel::Colours::Entry, this)), m_grid(new DataGrid),
+      m_party(lineBox("Edit4", {}, true)), m_handler(lineBox("Edit3", QStringLiteral("系统操作员"))),
+      m_remark(lineBox("Edit8")), m_invoice(lineBox("Edit9", QStringLiteral("0001"))), m_amount(lineBox("Edit2")),
+      m_date(dateBox("dt2")), m_method(new QComboBox), m_account(new QComboBox), m_panel(new QGroupBox),
+      m_due(valueLabel("Label9")), m_waived(valueLabel("Label12")), m_settled(valueLabel("Label14")),
+      m_occurred(valueLabel("Label16")), m_rest(valueLabel("Label17")), m_credit(valueLabel("Label20"))
 {
-    const bool receipts = side.side == SettlementSide::Receipt;
-    setObjectName(side.entryClass.toString().mid(1));
-    setWindowTitle(side.entryCaption.toString());
+    setObjectName(m_words.entryClass.toString().mid(1));
+    setWindowTitle(m_words.entryCaption.toString());
     setWindowFlags(windowFlags() | Qt::MSWindowsFixedSizeDialogHint);
     m_list->setColumns(side.owedColumn.toString(), side.settledColumn.toString());
     m_list->setMoneyColumns({side.dueColumn.toString(), QStringLiteral("去零头"), side.settledColumn.toString(),
                              side.owedColumn.toString()});
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_list);
-    m_grid->setToolTip(receipts ? QStringLiteral("双击进行收银操作")
-                                : QStringLiteral("双击进行收银，右击鼠标可查看付款商品明细..."));
+    m_grid->setToolTip(m_words.entryGridHint.toString());
     m_method->setObjectName(QStringLiteral("edit10"));
     m_account->setObjectName(QStringLiteral("edit1"));
     fillPickList(m_data, m_account, MoneyList::BankAccounts, false);
     fillPickList(m_data, m_method, MoneyList::AccountSubjects, false);
-    // the receipt window starts on the first item of each list, the payment window on none
-    m_account->setCurrentIndex(receipts ? 0 : -1);
-    m_method->setCurrentIndex(receipts ? 0 : -1);
+    m_account->setCurrentIndex(m_words.firstListItem);
+    m_method->setCurrentIndex(m_words.firstListItem);
     // digits and one decimal point: no minus can be typed, a negative amount only comes from the rest owed
     m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
 
-    QToolButton *settle = toolButton("SBO1BC", receipts ? QStringLiteral("收款") : QStringLiteral("付款"),
-                                     receipts ? QStringLiteral("操作收款") : QStringLiteral("操作付款"));
-    QToolButton *close =
-        toolButton("TBO6B", QStringLiteral("退出"), receipts ? QStringLiteral("退出管理") : QStringLiteral("关闭"));
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."),
-                                   receipts ? QStringLiteral("查找客户") : QStringLiteral("选择供应商"));
+    QToolButton *settle = toolButton("SBO1BC", m_words.settleAction.toString(), m_words.entrySettleHint.toString());
+    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出"), m_words.entryCloseHint.toString());
+    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), m_words.entryPickHint.toString());
     auto *bar = new QHBoxLayout;
     bar->addWidget(settle);
     bar->addWidget(close);
     bar->addStretch();
 
     auto *head = new QGridLayout;
-    head->addWidget(new QLabel(side.partyLabel.toString()), 0, 0);
+    head->addWidget(new QLabel(m_words.partyLabel.toString()), 0, 0);
     auto *partyRow = new QHBoxLayout;
     partyRow->addWidget(m_party, 1);
     partyRow->addWidget(pick);
     head->addLayout(partyRow, 0, 1);
-    head->addWidget(new QLabel(receipts ? QStringLiteral("收款日期：") : QStringLiteral("付款日期：")), 0, 2);
+    head->addWidget(new QLabel(m_words.dateLabel.toString()), 0, 2);
     head->addWidget(m_date, 0, 3);
-    head->addWidget(new QLabel(receipts ? QStringLiteral("收款方式：") : QStringLiteral("付款方式：")), 1, 0);
+    head->addWidget(new QLabel(m_words.methodLabel.toString()), 1, 0);
     head->addWidget(m_method, 1, 1);
-    head->addWidget(new QLabel(receipts ? QStringLiteral("收款去向：") : QStringLiteral("付款来源：")), 1, 2);
+    head->addWidget(new QLabel(m_words.accountLabel.toString()), 1, 2);
     head->addWidget(m_account, 1, 3);
     head->addWidget(new QLabel(QStringLiteral("经手人：")), 2, 0);
     head->addWidget(m_handler, 2, 1);
@@ -115,27 +109,23 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
 
     // the settlement panel
     m_panel->setObjectName(QStringLiteral("Panel1"));
-    static_cast<QGroupBox *>(m_panel)->setTitle(receipts ? QStringLiteral("收银台") : QStringLiteral("付款台"));
+    static_cast<QGroupBox *>(m_panel)->setTitle(m_words.panelTitle.toString());
     auto *panel = new QGridLayout(m_panel);
     const QList<QPair<QString, QLabel *>> figures = {
-        {receipts ? QStringLiteral("应收款:") : QStringLiteral("应付款:"), m_due},
-        {QStringLiteral("去零头:"), m_waived},
-        {receipts ? QStringLiteral("已收款:") : QStringLiteral("已付款:"), m_settled},
-        {QStringLiteral("发生日期:"), m_occurred},
-        {QStringLiteral("尚欠款:"), m_rest},
-        {QStringLiteral("应扣款:"), m_credit}};
+        {m_words.panelDue.toString(), m_due},         {QStringLiteral("去零头:"), m_waived},
+        {m_words.panelSettled.toString(), m_settled}, {QStringLiteral("发生日期:"), m_occurred},
+        {QStringLiteral("尚欠款:"), m_rest},          {QStringLiteral("应扣款:"), m_credit}};
     for (int i = 0; i < figures.size(); ++i) {
         panel->addWidget(new QLabel(figures[i].first), i / 3, (i % 3) * 2, Qt::AlignRight);
         panel->addWidget(figures[i].second, i / 3, (i % 3) * 2 + 1);
     }
-    auto *ok = new QPushButton(receipts ? QStringLiteral("确定收银") : QStringLiteral("确定付款"));
+    auto *ok = new QPushButton(m_words.okButton.toString());
     ok->setObjectName(QStringLiteral("Button1"));
-    auto *cancel = new QPushButton(receipts ? QStringLiteral("取消") : QStringLiteral("退出付款"));
+    auto *cancel = new QPushButton(m_words.cancelButton.toString());
     cancel->setObjectName(QStringLiteral("Button2"));
     for (QPushButton *b : {ok, cancel})
         b->setAutoDefault(false);
-    panel->addWidget(new QLabel(receipts ? QStringLiteral("本次收款:") : QStringLiteral("本次付款:")), 2, 0,
-                     Qt::AlignRight);
+    panel->addWidget(new QLabel(m_words.panelAmount.toString()), 2, 0, Qt::AlignRight);
     panel->addWidget(m_amount, 2, 1, 1, 2);
     panel->addWidget(ok, 2, 3);
     panel->addWidget(cancel, 2, 4);
@@ -144,7 +134,7 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
     layout->addLayout(head);
-    if (receipts) {
+    if (side.byCard) {
         auto *member = new QGroupBox(QStringLiteral("会员卡"));
         auto *row = new QGridLayout(member);
         m_byCard = new QCheckBox(QStringLiteral("使用会员卡余额"));
@@ -197,8 +187,7 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     connect(lines, &QAction::triggered, this, [this] {
         const int row = m_grid->currentRow();
         if (row < 0) return;
-        ShowDocumentLines(this, m_data, m_grid->value(row, QStringLiteral("处理单据")).toString(),
-                          m_side.side == SettlementSide::Receipt ? LineSide::Customer : LineSide::Supplier);
+        ShowDocumentLines(this, m_data, m_grid->value(row, QStringLiteral("处理单据")).toString(), m_side.lines);
     });
     connect(settle, &QToolButton::clicked, this, &SettlementEntryForm::openPanel);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &SettlementEntryForm::openPanel);
@@ -206,10 +195,9 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     connect(m_amount, &QLineEdit::returnPressed, this, &SettlementEntryForm::allocate);
     connect(cancel, &QPushButton::clicked, m_panel, &QWidget::hide);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(pick, &QToolButton::clicked, this, [this, receipts] {
+    connect(pick, &QToolButton::clicked, this, [this] {
         m_panel->hide();
-        const auto choice = receipts ? masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this)
-                                     : masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+        const auto choice = m_words.pickParty(m_data, masterdata::PartyWants::Name, this, {});
         if (!choice) return;
         m_party->setText(choice->name);
         LoadDebts();
@@ -232,7 +220,7 @@ void SettlementEntryForm::LoadDebts(bool sayWhenNone)
         return showError(loaded.error());
     m_list->fetchAll();
     if (m_rows.isEmpty()) {
-        if (sayWhenNone) prompts().information(promptTitle(), m_side.noDebts.toString());
+        if (sayWhenNone) prompts().information(promptTitle(), m_words.noDebts.toString());
         return;
     }
     m_grid->selectRow(0);

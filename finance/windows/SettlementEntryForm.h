@@ -2,6 +2,7 @@
 
 #include "finance/logic/SettlementPlan.h"
 #include "finance/logic/SettlementSides.h"
+#include "finance/windows/SettlementSideWords.h"
 
 #include <QDialog>
 
@@ -38,6 +39,7 @@ class SettlementEntryForm : public QDialog {
 
     Tdata &m_data;
     const SettlementSideInfo &m_side;
+    const SettlementSideWords &m_words;
     QList<DebtRow> m_rows;
     DebtListModel *m_list;
     DataGrid *m_grid;

@@ -38,13 +38,13 @@ QLineEdit *filterBox(const char *name)
 
 SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSideInfo &side, bool manager,
                                                QWidget *parent)
-    : QDialog(parent), m_data(data), m_side(side), m_model(new FinanceListModel(this)), m_grid(new DataGrid),
-      m_from(dateBox("dt1")), m_to(dateBox("dt2")), m_party(filterBox("Edit4")), m_handler(filterBox("Edit1")),
-      m_remark(filterBox("Edit2")), m_document(filterBox("Edit5")), m_code(filterBox("Edit3")), m_state(new QComboBox)
+    : QDialog(parent), m_data(data), m_side(side), m_words(settlementSideWords(side.side)),
+      m_model(new FinanceListModel(this)), m_grid(new DataGrid), m_from(dateBox("dt1")), m_to(dateBox("dt2")),
+      m_party(filterBox("Edit4")), m_handler(filterBox("Edit1")), m_remark(filterBox("Edit2")),
+      m_document(filterBox("Edit5")), m_code(filterBox("Edit3")), m_state(new QComboBox)
 {
-    const bool receipts = side.side == SettlementSide::Receipt;
-    setObjectName(side.registerClass.toString().mid(1));
-    setWindowTitle(manager ? side.registerQueryCaption.toString() : side.registerCaption.toString());
+    setObjectName(m_words.registerClass.toString().mid(1));
+    setWindowTitle(manager ? m_words.registerQueryCaption.toString() : m_words.registerCaption.toString());
     resize(1100, 640);
     m_code->hide();
     m_state->setObjectName(QStringLiteral("ComboBox1"));
@@ -54,22 +54,17 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
     m_model->setApprovedColumn(QStringLiteral("审核标志"));
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setToolTip(receipts ? QStringLiteral("双击可以查看明细") : QStringLiteral("双击可以查看订单明细.."));
+    m_grid->setToolTip(m_words.registerGridHint.toString());
     m_grid->setFooter(side.partyColumn.toString(), DataGrid::FooterKind::Text, QStringLiteral("合计："));
     m_grid->setFooter(side.amountColumn.toString(), DataGrid::FooterKind::Sum);
 
     auto *bar = new QToolBar;
     QToolButton *close = toolButton("SpeedButton8", QStringLiteral("关闭"), QStringLiteral("关闭窗体"));
-    QToolButton *add = toolButton("SpeedButton7", QStringLiteral("新增"),
-                                  receipts ? QStringLiteral("针对某个顾客进行收款操作")
-                                           : QStringLiteral("针对某个供应商进行付款操作"));
+    QToolButton *add = toolButton("SpeedButton7", QStringLiteral("新增"), m_words.addHint.toString());
     QToolButton *remove = toolButton("SpeedButton9", QStringLiteral("删除"), QStringLiteral("删除当前记录"));
     QToolButton *print = toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印当前记录"));
-    QToolButton *approve = toolButton("TBO17C", QStringLiteral("审核"),
-                                      receipts ? QStringLiteral("审核单据后系统银行账户余额将增加,并产生现金流明细")
-                                               : QStringLiteral("审核单据后系统银行账户余额将减少,并产生现金流明细"));
-    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"),
-                                           receipts ? QStringLiteral("导出EXCEL") : QStringLiteral("导出至Excel"));
+    QToolButton *approve = toolButton("TBO17C", QStringLiteral("审核"), m_words.approveHint.toString());
+    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"), m_words.exportHint.toString());
     for (QToolButton *b : {close, add, remove, print, approve, exportButton}) {
         QAction *placed = bar->addWidget(b);
         if (manager && (b == add || b == remove || b == approve)) placed->setVisible(false);
@@ -77,16 +72,15 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
 
     auto *filters = new QGroupBox;
     auto *grid = new QGridLayout(filters);
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."),
-                                   receipts ? QStringLiteral("查找客户") : QStringLiteral("查找供应商"));
-    QToolButton *refreshButton = toolButton("SpeedButton2", QStringLiteral("刷新"),
-                                            receipts ? QStringLiteral("刷新记录") : QStringLiteral("刷新条件记录"));
-    const QString colon = receipts ? QStringLiteral(":") : QStringLiteral("：");
-    grid->addWidget(new QLabel(receipts ? QStringLiteral("收款日期从：") : QStringLiteral("付款日期从：")), 0, 0);
+    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), m_words.findPartyHint.toString());
+    QToolButton *refreshButton =
+        toolButton("SpeedButton2", QStringLiteral("刷新"), m_words.registerRefreshHint.toString());
+    const QString colon = m_words.filterColon.toString();
+    grid->addWidget(new QLabel(m_words.dateFromLabel.toString()), 0, 0);
     grid->addWidget(m_from, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("至：")), 0, 2);
     grid->addWidget(m_to, 0, 3);
-    grid->addWidget(new QLabel(receipts ? QStringLiteral("客户名：") : QStringLiteral("供应商：")), 0, 4);
+    grid->addWidget(new QLabel(m_words.partyFilterLabel.toString()), 0, 4);
     grid->addWidget(m_party, 0, 5);
     grid->addWidget(pick, 0, 6);
     grid->addWidget(new QLabel(QStringLiteral("审核状态") + colon), 0, 7);
@@ -105,7 +99,7 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
     layout->addWidget(filters);
     layout->addWidget(m_grid, 1);
 
-    if (receipts) {
+    if (m_words.approveMenu) {
         m_approveMenu = new QMenu(this);
         QAction *n1 = m_approveMenu->addAction(QStringLiteral("审核当前选中记录"));
         n1->setObjectName(QStringLiteral("N1"));
@@ -117,8 +111,9 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
         connect(approve, &QToolButton::clicked, this,
                 [this, approve] { m_approveMenu->popup(approve->mapToGlobal(QPoint(0, 45))); });
     } else {
-        connect(approve, &QToolButton::clicked, this, &SettlementRegisterForm::approveSelected);
-        // the payment side lists again at every change of a filter
+        connect(approve, &QToolButton::clicked, this, &SettlementRegisterForm::approveCurrent);
+    }
+    if (m_words.listsOnEveryChange) {
         for (QLineEdit *b : {m_party, m_handler, m_remark, m_document})
             connect(b, &QLineEdit::textChanged, this, &SettlementRegisterForm::refresh);
         for (QDateEdit *d : {m_from, m_to})
@@ -131,19 +126,17 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
     connect(refreshButton, &QToolButton::clicked, this, &SettlementRegisterForm::refresh);
     connect(print, &QToolButton::clicked, this, [this] {
         refresh();
-        printDatedList(this, m_data, *m_model, m_side.registerTemplate.toString(), m_side.registerTitle.toString(),
+        printDatedList(this, m_data, *m_model, m_words.registerTemplate.toString(), m_words.registerTitle.toString(),
                        dateText(m_from->date()), dateText(m_to->date()));
     });
     connect(exportButton, &QToolButton::clicked, this,
-            [this] { exportList(m_data, m_grid, m_side.registerExport.toString()); });
-    connect(pick, &QToolButton::clicked, this, [this, receipts] {
-        const auto choice = receipts ? masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this)
-                                     : masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
+            [this] { exportList(m_data, m_grid, m_words.registerExport.toString()); });
+    connect(pick, &QToolButton::clicked, this, [this] {
+        const auto choice = m_words.pickParty(m_data, masterdata::PartyWants::Name, this, {});
         if (choice) m_party->setText(choice->name);
     });
     connect(m_grid, &DataGrid::rowDoubleClicked, this, [this](int row) {
-        ShowDocumentLines(this, m_data, m_grid->value(row, m_side.documentColumn.toString()).toString(),
-                          m_side.side == SettlementSide::Receipt ? LineSide::Customer : LineSide::Supplier);
+        ShowDocumentLines(this, m_data, m_grid->value(row, m_side.documentColumn.toString()).toString(), m_side.lines);
     });
     connect(this, &QDialog::finished, this, [this] { CloseFormQueries(this); });
     refresh();
@@ -182,22 +175,27 @@ void SettlementRegisterForm::newEntry()
 
 void SettlementRegisterForm::approveSelected()
 {
-    const bool receipts = m_side.side == SettlementSide::Receipt;
     QStringList numbers;
-    if (receipts) {
-        for (int row : m_grid->selectedRows())
-            numbers << numberAt(row);
-        if (numbers.isEmpty()) return;
-        if (!prompts().question(QStringLiteral("审核单据"), m_side.approveQuestion.toString())) return;
-    } else {
-        const int row = m_grid->currentRow();
-        if (row < 0) return;
-        if (!checkRight(m_data, QStringLiteral("审核单据"))) return refresh();
-        if (m_grid->value(row, QStringLiteral("审核标志")).toInt() == 1)
-            return prompts().warning(QStringLiteral("审核单据"), QStringLiteral("此单据已经审核"));
-        if (!prompts().question(QStringLiteral("审核单据"), m_side.approveQuestion.toString())) return;
+    for (int row : m_grid->selectedRows())
         numbers << numberAt(row);
-    }
+    if (numbers.isEmpty()) return;
+    if (!prompts().question(QStringLiteral("审核单据"), m_words.approveQuestion.toString())) return;
+    approve(numbers);
+}
+
+void SettlementRegisterForm::approveCurrent()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0) return;
+    if (!checkRight(m_data, QStringLiteral("审核单据"))) return refresh();
+    if (m_grid->value(row, QStringLiteral("审核标志")).toInt() == 1)
+        return prompts().warning(QStringLiteral("审核单据"), QStringLiteral("此单据已经审核"));
+    if (!prompts().question(QStringLiteral("审核单据"), m_words.approveQuestion.toString())) return;
+    approve({numberAt(row)});
+}
+
+void SettlementRegisterForm::approve(const QStringList &numbers)
+{
     const Result<int> done = approveSettlements(m_data, m_side, signedInOperator(), numbers);
     if (!done) showError(done.error(), QStringLiteral("审核单据"));
     refresh();
@@ -219,7 +217,7 @@ void SettlementRegisterForm::deleteCurrent()
     const QString number = numberAt(row);
     if (Result<void> allowed = checkSettlementDelete(m_data, m_side, number); !allowed)
         return prompts().warning(QStringLiteral("审核单据"), allowed.error().message);
-    if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), m_side.deleteQuestion.toString())) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("记录删除"), m_words.deleteQuestion.toString())) return;
     const Result<void> done = deleteSettlement(m_data, m_side, signedInOperator(), number);
     if (!done) return showError(done.error());
     prompts().information(promptTitle(), QStringLiteral("删除成功！"));

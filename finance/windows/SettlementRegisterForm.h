@@ -2,6 +2,7 @@
 
 #include "finance/logic/DebtQueries.h"
 #include "finance/logic/SettlementSides.h"
+#include "finance/windows/SettlementSideWords.h"
 
 #include <QDialog>
 
@@ -31,16 +32,19 @@ class SettlementRegisterForm : public QDialog {
     void refresh(); // SpeedButton2
     DataGrid *grid() const { return m_grid; }
 
-    void approveSelected(); // N1: 审核当前选中记录 (payments: the current row)
+    void approveSelected(); // N1: 审核当前选中记录
     void approveAll();      // N3: 审核全部未审核记录
+    void approveCurrent();  // TBO17C without its menu: the current row
     void deleteCurrent();   // SpeedButton9
 
   private:
     QString numberAt(int row) const;
+    void approve(const QStringList &numbers);
     void newEntry();
 
     Tdata &m_data;
     const SettlementSideInfo &m_side;
+    const SettlementSideWords &m_words;
     FinanceListModel *m_model;
     DataGrid *m_grid;
     QDateEdit *m_from, *m_to;

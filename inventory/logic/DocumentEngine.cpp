@@ -63,7 +63,7 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
     if (!sortTerm) return sortTerm.error();
     const QString party = kind.columns.partyCode.toString(), partyName = kind.columns.partyName.toString();
     // only the columns the kind's head has (a lending head has no 发票号码 or 附加说明)
-    const QStringList present = rows::tableColumns(m_data, kind.numberTable);
+    const QStringList &present = columnsOf(kind.numberTable);
     QStringList shown;
     for (const QString &c :
          {QStringLiteral("单号"), QStringLiteral("发票号"), QStringLiteral("备注"), QStringLiteral("货位"), party,
@@ -93,6 +93,14 @@ SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &kind, const 
             .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
                  kind.lineLocationColumn.toString(), kind.lineTable.toString(), out),
         {number.trimmed()}};
+}
+
+const QStringList &DocumentEngine::columnsOf(QStringView table) const
+{
+    const QString name = table.toString();
+    auto known = m_columns.find(name);
+    if (known == m_columns.end()) known = m_columns.insert(name, rows::tableColumns(m_data, table));
+    return *known;
 }
 
 } // namespace inventory

@@ -2,6 +2,9 @@
 
 #include "foundation/logic/documents/DocumentActions.h"
 
+#include <QHash>
+#include <QStringList>
+
 class Tdata;
 
 namespace inventory {
@@ -31,7 +34,11 @@ class DocumentEngine final : public DocumentActions {
     SqlStatement linesStatement(const DocumentKindInfo &kind, const QString &number) const override;
 
   private:
+    // A table's columns, read from the catalogue once per engine (a save inserts by them, a lookup shows them).
+    const QStringList &columnsOf(QStringView table) const;
+
     const Tdata &m_data;
+    mutable QHash<QString, QStringList> m_columns;
 };
 
 } // namespace inventory

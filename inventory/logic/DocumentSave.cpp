@@ -169,10 +169,10 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
     if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
     const Result<SqlStatement> headRow =
-        rows::insertOf(kind.numberTable, rows::tableColumns(m_data, kind.numberTable), rows::headFields(kind, head));
+        rows::insertOf(kind.numberTable, columnsOf(kind.numberTable), rows::headFields(kind, head));
     if (!headRow) return headRow.error();
     if (Result<QSqlQuery> inserted = m_data.run(headRow->sql, headRow->values); !inserted) return inserted.error();
-    const QStringList lineColumns = rows::tableColumns(m_data, kind.lineTable);
+    const QStringList &lineColumns = columnsOf(kind.lineTable);
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
         fields.append({kind.linePartyColumn.toString(), head.partyCode, true});

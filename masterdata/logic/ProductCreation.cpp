@@ -6,6 +6,8 @@
 #include "foundation/logic/documents/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QSet>
+
 namespace masterdata {
 
 namespace {
@@ -38,9 +40,16 @@ Result<void> ProductCreation::prepare(bool requireLocation)
         return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
     m_locations = *locations;
     m_addLocationRow.clear();
+    // the catalogue read once for every location
+    Result<QStringList> tables = m_data.column(m_data.dialect().userTables());
+    if (!tables) return tables.error();
+    const QSet<QString> known(tables->cbegin(), tables->cend());
     for (const QString &location : m_locations) {
         Result<void> valid = validateStockTableName(location);
-        Result<QString> table = valid ? checkedTableName(m_data, location) : Result<QString>(valid.error());
+        Result<QString> table = !valid ? Result<QString>(valid.error())
+                                : known.contains(location)
+                                    ? Result<QString>(quoteIdentifier(location))
+                                    : Result<QString>(makeError(QStringLiteral("数据表[%1]不存在!").arg(location)));
         if (!table)
             return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
                              table.error().detail);

@@ -1,5 +1,7 @@
 #include "masterdata/logic/ProductListQuery.h"
 
+#include "foundation/logic/database/Tdata.h"
+
 namespace {
 
 QString columns(const QString &codeColumn = QStringLiteral("编码"))
@@ -72,6 +74,19 @@ SqlStatement productsAddedStamp()
 SqlStatement countStatementOf(const SqlStatement &s)
 {
     return {QStringLiteral("select count(*) from (") + s.sql + QStringLiteral(") as listed"), s.values};
+}
+
+SqlStatement productCategoryCountStatement(const QString &categoryCode, bool isRoot)
+{
+    if (isRoot) return {QStringLiteral("select coalesce(sum(数量),0) from 商品类别计数"), {}};
+    return {QStringLiteral("select coalesce(sum(数量),0) from 商品类别计数 where 类别=?"), {categoryCode}};
+}
+
+Result<qint64> productCount(const Tdata &data, const SqlStatement &countStatement)
+{
+    Result<QVariant> counted = data.scalar(countStatement.sql, countStatement.values);
+    if (!counted) return counted.error();
+    return counted->toLongLong();
 }
 
 SqlStatement productPrintStatement(const SqlStatement &list, bool withPurchasePrice)

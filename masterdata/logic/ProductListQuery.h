@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class Tdata;
+
 // The statements of the product list. Every list selects the same columns; none fetches more than the rows
 // the grid shows (the grid fetches on as it scrolls).
 
@@ -30,6 +32,11 @@ SqlStatement productListSearchStatement(const ProductListCriteria &criteria);
 SqlStatement productsAddedStamp();
 // The row count of a statement.
 SqlStatement countStatementOf(const SqlStatement &statement);
+// The row count of productCategoryStatement (and of 排序, the root), read from the counts kept by category instead
+// of counting the rows: the same number, whatever the size of the set.
+SqlStatement productCategoryCountStatement(const QString &categoryCode, bool isRoot);
+// The number a count statement gives.
+Result<qint64> productCount(const Tdata &data, const SqlStatement &countStatement);
 // The rows the product print reads: those of the last tree click or search (an empty statement: every product),
 // with the purchase price only when asked for.
 SqlStatement productPrintStatement(const SqlStatement &listStatement, bool withPurchasePrice);

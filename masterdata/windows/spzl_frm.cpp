@@ -203,6 +203,13 @@ void Tfrm_spzl::load(const SqlStatement &statement)
     showCount();
 }
 
+void Tfrm_spzl::load(const SqlStatement &statement, const SqlStatement &count)
+{
+    if (Result<void> loaded = m_model->load(m_data, statement); !loaded) return showError(loaded.error());
+    Result<qint64> counted = productCount(m_data, count);
+    m_count->setText(counted ? QString::number(*counted) : QString());
+}
+
 void Tfrm_spzl::showCount()
 {
     // the rows listed, counted without the list's order
@@ -215,9 +222,14 @@ void Tfrm_spzl::TreeView1Click()
     QTreeWidgetItem *item = m_tree->currentItem();
     if (!item) return;
     const bool root = m_tree->isRoot(item) || CategoryTreeWidget::nameOf(item).isEmpty();
-    ProductListCondition = m_tillMode ? productCodePrefixStatement(CategoryTreeWidget::codeOf(item), root)
-                                      : productCategoryStatement(CategoryTreeWidget::codeOf(item), root);
-    load(ProductListCondition);
+    const QString code = CategoryTreeWidget::codeOf(item);
+    if (m_tillMode) {
+        ProductListCondition = productCodePrefixStatement(code, root);
+        load(ProductListCondition);
+        return;
+    }
+    ProductListCondition = productCategoryStatement(code, root);
+    load(ProductListCondition, productCategoryCountStatement(code, root));
 }
 
 void Tfrm_spzl::BitBtn1Click()
@@ -238,7 +250,7 @@ void Tfrm_spzl::BitBtn1Click()
 
 void Tfrm_spzl::SpeedButton5Click()
 {
-    load(productListSortedStatement());
+    load(productListSortedStatement(), productCategoryCountStatement(QString(), true));
 }
 
 QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const

@@ -69,6 +69,8 @@ class Tfrm_spzl : public QDialog {
     bool allowed(const QString &right);
     // Lists the statement's rows and shows their count (记录数).
     void load(const SqlStatement &statement);
+    // The same, 记录数 from `count` (the counts kept by category) instead of counting the rows.
+    void load(const SqlStatement &statement, const SqlStatement &count);
     void showCount();
     QStringList codesOf(const QList<int> &rows) const;
 

@@ -47,11 +47,13 @@ QString averageOf(const QString &key, const QString &outer, bool never)
         .arg(key, outer, never ? QStringLiteral(" and 1=-1") : QString());
 }
 
+// Grouped by the key as an expression ("||''"), so that the lines are read in their stored order and sorted,
+// not looked up one by one in the key's index order (on a year of receipts about twice as fast, the same rows).
 QString averageCte(const QString &name, const QString &key)
 {
     return QStringLiteral(
-               "%1 as materialized (select j.%2 as 键, sum(j.金额)/nullif(sum(j.数量),0) as 均价 from 进货子 j "
-               "join 进货主 jh on jh.单号=j.单号 where jh.审核标志=1 group by j.%2)")
+               "%1 as materialized (select j.%2||'' as 键, sum(j.金额)/nullif(sum(j.数量),0) as 均价 from 进货子 j "
+               "join 进货主 jh on jh.单号=j.单号 where jh.审核标志=1 group by j.%2||'')")
         .arg(name, key);
 }
 

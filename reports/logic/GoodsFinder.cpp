@@ -61,7 +61,7 @@ GoodsFinderOutcome FindGoodsByText(const Tdata &data, SqlListModel &list, const 
     if (!own) return reset();
     if (!list.load(data, own->sql, own->values)) return reset();
     if (list.rowCount() > 0) return GoodsFinderOutcome::OwnStatement;
-    const SqlStatement shared = productSearchStatement(text);
+    const SqlStatement shared = productSearchStatement(data.dialect(), text);
     if (!list.load(data, shared.sql, shared.values)) return reset();
     return GoodsFinderOutcome::Fallback;
 }

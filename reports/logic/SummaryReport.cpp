@@ -274,7 +274,7 @@ void findPurchaseProducts(const Tdata &data, SqlListModel &list, const QString &
                                                "order by 编码"),
                                 {text.trimmed()}));
     if (found && list.rowCount() == 0) {
-        const SqlStatement search = productSearchStatement(text);
+        const SqlStatement search = productSearchStatement(data.dialect(), text);
         found = bool(list.load(data, search.sql, search.values));
     }
     if (!found) {

@@ -60,6 +60,20 @@ std::optional<QString> StockChecker::stockTable(const QString &location)
     return table;
 }
 
+namespace {
+// A product's units from 单位, 大包装, 小包装 and 换算数, read from `first` on.
+UnitRow unitRowOf(const QSqlQuery &row, int first)
+{
+    UnitRow units;
+    units.units = {row.value(first).toString(), row.value(first + 1).toString().trimmed(),
+                   row.value(first + 2).toDouble()};
+    for (const QChar ch : row.value(first + 3).toString().trimmed())
+        if (!ch.isSpace()) units.unitNames << QString(ch);
+    units.found = true;
+    return units;
+}
+} // namespace
+
 Result<UnitRow> StockChecker::unitsOf(const QString &code)
 {
     if (const auto known = m_units.constFind(code); known != m_units.constEnd()) return *known;
@@ -67,13 +81,7 @@ Result<UnitRow> StockChecker::unitsOf(const QString &code)
         m_statements.run(QStringLiteral("select 单位,大包装,小包装,换算数 from 商品 where 编码=?"), {code});
     if (!q) return q.error();
     QSqlQuery &row = **q;
-    UnitRow units;
-    if (row.next()) {
-        units.units = {row.value(0).toString(), row.value(1).toString().trimmed(), row.value(2).toDouble()};
-        for (const QChar ch : row.value(3).toString().trimmed())
-            if (!ch.isSpace()) units.unitNames << QString(ch);
-        units.found = true;
-    }
+    const UnitRow units = row.next() ? unitRowOf(row, 0) : UnitRow{};
     row.finish();
     m_units.insert(code, units);
     return units;
@@ -87,11 +95,17 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     if (location.isEmpty() || location == QStringLiteral("0") || code.isEmpty()) return std::optional<StockShortage>();
     const std::optional<QString> table = stockTable(location);
     if (!table) return std::optional<StockShortage>(); // no stock table: the location is not tested
-    Result<QSqlQuery *> q = m_statements.run(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
+    // the product's units with its row in the location, in one read (a product already read keeps its units)
+    Result<QSqlQuery *> q =
+        m_statements.run(QStringLiteral("select s.数量,p.单位,p.大包装,p.小包装,p.换算数 from %1 s left join 商品 p on "
+                                        "p.编码=s.编码 where s.编码=?")
+                             .arg(*table),
+                         {code});
     if (!q) return q.error();
     QSqlQuery &stockRow = **q;
-    if (!stockRow.next()) return std::optional<StockShortage>();
+    if (!stockRow.next()) return std::optional<StockShortage>(); // no row in the location: not tested
     const double stock = stockRow.value(0).toDouble();
+    if (!m_units.contains(code)) m_units.insert(code, stockRow.value(1).isNull() ? UnitRow{} : unitRowOf(stockRow, 1));
     stockRow.finish();
 
     Result<UnitRow> product = unitsOf(code);

@@ -1,5 +1,6 @@
 #include "finance/logic/DatedListReport.h"
 #include "finance/logic/DebtQueries.h"
+#include "finance/windows/SettlementSideWords.h"
 #include "tests/finance/SettlementFixture.h"
 #include "tests/support/Pictures.h"
 
@@ -38,6 +39,7 @@ TEST_F(SettlementPrintTest, EveryRegisterTemplatePrintsItsRowsAndPeriod)
     QTemporaryDir out;
     for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
         const SettlementSideInfo &s = side(which);
+        const SettlementSideWords &w = settlementSideWords(which);
         addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X20260519"), QStringLiteral("YS1"), 123.45);
         addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK9"), 67.8, QStringLiteral("X20260519"));
         const QDate from(2026, 5, 1), to(2026, 5, 31);
@@ -46,8 +48,8 @@ TEST_F(SettlementPrintTest, EveryRegisterTemplatePrintsItsRowsAndPeriod)
             FinanceStatement statement;
             const char *amount;
         } prints[] = {
-            {s.debtTemplate.toString(), s.debtTitle.toString(), debtRegisterStatement(s, {from, to}), "123.45"},
-            {s.registerTemplate.toString(), s.registerTitle.toString(), settlementRegisterStatement(s, {from, to}),
+            {w.debtTemplate.toString(), w.debtTitle.toString(), debtRegisterStatement(s, {from, to}), "123.45"},
+            {w.registerTemplate.toString(), w.registerTitle.toString(), settlementRegisterStatement(s, {from, to}),
              "67.80"},
         };
         for (const auto &p : prints) {
@@ -83,15 +85,16 @@ TEST_F(SettlementPrintTest, TheRegisterPrintsShowLongNamesAndNumbersWhole)
     const QString party = QStringLiteral("浙江省杭州市西湖区文三路华联超市连锁有限公司");
     for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
         const SettlementSideInfo &s = side(which);
+        const SettlementSideWords &w = settlementSideWords(which);
         addDebt(s, party, QStringLiteral("XJ2026051909301288"), QStringLiteral("YSK2026051909301288"), 123.45);
         SqlListModel list;
         const FinanceStatement statement = debtRegisterStatement(s, {QDate(2026, 5, 1), QDate(2026, 5, 31)});
         ASSERT_TRUE(list.load(db.data(), statement.sql, statement.values).ok());
         Report report;
         ASSERT_TRUE(
-            report.loadFromFile(sourceFolder() + QStringLiteral("apps/program/qmfrf/") + s.debtTemplate.toString())
+            report.loadFromFile(sourceFolder() + QStringLiteral("apps/program/qmfrf/") + w.debtTemplate.toString())
                 .ok());
-        ASSERT_TRUE(prepareDatedList(report, db.data(), list, s.debtTitle.toString(), QStringLiteral("2026-05-01"),
+        ASSERT_TRUE(prepareDatedList(report, db.data(), list, w.debtTitle.toString(), QStringLiteral("2026-05-01"),
                                      QStringLiteral("2026-05-31"))
                         .ok());
         Result<ReportDocument> document = report.prepare();
@@ -107,6 +110,6 @@ TEST_F(SettlementPrintTest, TheRegisterPrintsShowLongNamesAndNumbersWhole)
                 << item.text.toStdString() << " is cut in a cell of " << item.rect.width() << " mm";
         }
         EXPECT_GE(cells, 2);
-        keepPicture(renderReportPage(*document, 0, 100), QStringLiteral("register_") + s.debtTemplate.toString());
+        keepPicture(renderReportPage(*document, 0, 100), QStringLiteral("register_") + w.debtTemplate.toString());
     }
 }

@@ -129,7 +129,7 @@ TEST_F(SettlementWindowsTest, ReceivableSettledThroughTheEntryThenApprovedInTheR
     window.settleRow();
     EXPECT_TRUE(entered);
     EXPECT_TRUE(approved);
-    EXPECT_EQ(prompts.questions, QStringList{s.approveQuestion.toString()});
+    EXPECT_EQ(prompts.questions, QStringList{settlementSideWords(SettlementSide::Receipt).approveQuestion.toString()});
     EXPECT_EQ(debtState(s, QStringLiteral("X20260520080000")), QStringLiteral("100/0/已付清"));
     EXPECT_EQ(settlements(s, QStringLiteral("审核标志=1 and 收款金额=100")), 1);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 400);
@@ -302,7 +302,7 @@ TEST_F(SettlementWindowsTest, TheRegistersShowTheirColumnsInOrderAndRunNothingBe
     };
     for (const auto &c : cases) {
         const SettlementSideInfo &s = side(c.side);
-        SCOPED_TRACE(s.debtRegisterCaption.toString().toStdString());
+        SCOPED_TRACE(settlementSideWords(c.side).debtRegisterCaption.toString().toStdString());
         captured.clear();
         const QtMessageHandler previous = qInstallMessageHandler(captureWarning);
         DebtRegisterForm window(db.data(), s);

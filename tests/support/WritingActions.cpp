@@ -28,7 +28,8 @@ void grant(TestDatabase &db, const QString &right)
         db.exec(QStringLiteral("update 权限密码 set \"%1\"='1' where 工号=?").arg(right), {kActor.number});
 }
 
-// The tables (not views) whose rows differ.
+// The ordinary tables whose rows differ: not views, nor SQLite's virtual tables and their shadow tables (SQLite takes
+// no trigger on the one and recurses without end through one on the other; they are written by triggers of 商品).
 QStringList changedTables(TestDatabase &db, const QMap<QString, QStringList> &before,
                           const QMap<QString, QStringList> &after)
 {
@@ -36,7 +37,7 @@ QStringList changedTables(TestDatabase &db, const QMap<QString, QStringList> &be
         testserver::enabled()
             ? QStringLiteral("select table_name from information_schema.tables where table_schema=current_schema() "
                              "and table_type='BASE TABLE'")
-            : QStringLiteral("select name from sqlite_master where type='table'");
+            : QStringLiteral("select name from pragma_table_list where schema='main' and type='table'");
     const QStringList tables = db.data().column(plainTables).valueOr({});
     QStringList changed;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
@@ -122,7 +123,7 @@ void expectEveryActionAtomicAtEveryWrittenTable(const std::vector<WritingAction>
                             .arg(events[i], table));
             const Result<void> failed = a.run(db, kActor);
             EXPECT_FALSE(failed.ok());
-            EXPECT_TRUE(dumpTables(db) == before);
+            EXPECT_EQ(changedTables(db, before, dumpTables(db)).join(QLatin1Char(',')).toStdString(), "");
             for (int i = 0; i < events.size(); ++i)
                 db.exec(QStringLiteral("drop trigger injected_%1").arg(i));
         }

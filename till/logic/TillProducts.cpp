@@ -1,5 +1,6 @@
 #include "till/logic/TillProducts.h"
 
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/text/GbkCodec.h"
@@ -11,11 +12,13 @@ namespace till {
 namespace {
 const QString kColumns = QStringLiteral("编码,条码,品名,单位,柜组,换算数,售价,进价,批价");
 
+// Each look-up's statement stays prepared on the connection: a scan runs it again without preparing it.
 Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> q = data.run(sql, values);
+    PreparedStatement statement(data, sql);
+    Result<QSqlQuery *> q = statement.run(values);
     if (!q) return q.error();
-    QSqlQuery query = std::move(q).value();
+    QSqlQuery &query = **q;
     QList<TillProduct> products;
     while (query.next())
         products.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),

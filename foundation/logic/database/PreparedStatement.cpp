@@ -2,23 +2,28 @@
 
 #include "foundation/logic/database/Tdata.h"
 
-PreparedStatement::PreparedStatement(const Tdata &data, QString sql)
-    : m_data(data), m_query(data.database()), m_sql(data.dialect().translate(sql))
+PreparedStatement::PreparedStatement(const Tdata &data, QString sql) : m_data(data), m_sql(std::move(sql)) {}
+
+PreparedStatement::~PreparedStatement()
 {
-    m_query.setForwardOnly(true); // rows are read once, in order: nothing is cached
+    if (m_prepared) m_data.givePrepared(m_sql, std::move(m_query), false);
 }
 
 Result<void> PreparedStatement::prepare()
 {
-    if (Result<void> admitted = m_data.admit(); !admitted) return admitted;
-    if (m_query.prepare(m_sql)) return {};
-    m_data.noteFailure();
-    return statementError(m_sql, m_query.lastError());
+    if (m_prepared) return {};
+    Result<QSqlQuery> taken = m_data.takePrepared(m_sql);
+    if (!taken) return taken.error();
+    m_query = std::move(taken).value();
+    m_prepared = true;
+    return {};
 }
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
     if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (!m_prepared)
+        if (Result<void> ready = prepare(); !ready) return ready.error();
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, bindable(values.at(i)));
     if (Result<void> done = execChecked(m_query); !done) {

@@ -10,10 +10,14 @@ class Tdata;
 
 // A statement prepared once and run many times (for every row of an import, every product created): values
 // bound by position, every failure an AppError. Runs inside the caller's transaction, written once for
-// both engines like every statement.
+// both engines like every statement. The prepared statement is the connection's: taken from what an earlier
+// PreparedStatement of the same text left, and left for the next one when this one goes.
 class PreparedStatement {
   public:
     PreparedStatement(const Tdata &data, QString sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
     // Fails with the driver's reason when the statement cannot be prepared.
     Result<void> prepare();
     Result<QSqlQuery *> run(const QVariantList &values);
@@ -24,4 +28,5 @@ class PreparedStatement {
     const Tdata &m_data;
     QSqlQuery m_query;
     QString m_sql;
+    bool m_prepared = false;
 };

@@ -1,6 +1,7 @@
 #include "foundation/logic/database/Schema.h"
 
 #include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/ProductIndexes.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/text/GbkCodec.h"
@@ -19,7 +20,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 5;
+constexpr int kSchemaVersion = 6;
 
 struct ColumnInfo {
     QString name;
@@ -147,6 +148,13 @@ Result<void> locationTablesInDoublePrecision(Tdata &data)
     return {};
 }
 
+// Upgrade step to version 6: the product search's substring index and the counts by category (new sets get them
+// too, as every step runs from version 0).
+Result<void> productIndexes(Tdata &data)
+{
+    return product_indexes::create(data);
+}
+
 // What a database needs beyond the missing tables, columns, indexes and views when it passes a version.
 struct UpgradeStep {
     int version;
@@ -155,6 +163,8 @@ struct UpgradeStep {
 constexpr UpgradeStep kUpgradeSteps[] = {
     {5, sortKeysInPlaceOfGbkCollation},
     {5, locationTablesInDoublePrecision},
+    // the product search's substring index and the counts by category, with what keeps them in step
+    {6, productIndexes},
 };
 
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.

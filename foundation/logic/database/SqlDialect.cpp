@@ -31,8 +31,10 @@ QString SqlDialect::lockTimeout(int milliseconds) const
 
 QString SqlDialect::tableExists() const
 {
-    return isServer() ? QStringLiteral("select table_name from information_schema.tables "
-                                       "where table_schema = current_schema() and table_name = ?")
+    // the server's own catalogue: information_schema's views cost a few milliseconds a look-up
+    return isServer() ? QStringLiteral("select c.relname from pg_class c join pg_namespace n on n.oid = c.relnamespace "
+                                       "where n.nspname = current_schema() and c.relkind in ('r','p','v','m','f') "
+                                       "and c.relname = ?")
                       : QStringLiteral("select name from sqlite_master where type in ('table','view') and name = ?");
 }
 
@@ -54,8 +56,9 @@ QString SqlDialect::relationsNamed() const
 
 QString SqlDialect::userTables() const
 {
-    return isServer() ? QStringLiteral("select table_name from information_schema.tables "
-                                       "where table_schema = current_schema()")
+    return isServer() ? QStringLiteral("select c.relname::text from pg_class c join pg_namespace n on "
+                                       "n.oid = c.relnamespace where n.nspname = current_schema() and "
+                                       "c.relkind in ('r','p','v','m','f')")
                       : QStringLiteral("select name from sqlite_master where type in ('table','view') "
                                        "and name not like 'sqlite\\_%' escape '\\'");
 }

@@ -5,13 +5,20 @@
 #include "foundation/logic/text/Money.h"
 
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
+#include <sqlite3.h>
+
+#include <vector>
 
 namespace {
+
+// The rows a view fetches at a time.
+constexpr int kBlock = 256;
 
 // Where a statement's own trailing ORDER BY starts (-1: none), and whether it ends in a LIMIT.
 struct StatementTail {
@@ -64,20 +71,381 @@ QString trimmedStatement(QString sql)
 
 } // namespace
 
-Result<void> SqlListModel::run(const QSqlDatabase &database, const QString &sql, const QVariantList &values,
+// The rows read so far, compact: one cell per value (a number, or a text's place among the UTF-8 bytes kept),
+// and what reads the next ones.
+class SqlListModel::Reader {
+  public:
+    virtual ~Reader() = default;
+    // Reads up to `count` more rows (all that are left when count < 0); the rows read.
+    virtual Result<int> read(int count) = 0;
+    virtual bool more() const = 0;
+    // Lets go of the statement (the connection is closing): no more rows come.
+    virtual void release() = 0;
+
+    int rows() const { return m_columns ? int(m_cells.size() / size_t(m_columns)) : 0; }
+    int columns() const { return m_columns; }
+    QVariant value(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return {};
+        const Cell &c = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+        switch (c.kind) {
+        case Cell::Integer:
+            return QVariant(qlonglong(c.integer));
+        case Cell::Real:
+            return QVariant(c.real);
+        case Cell::Text:
+            return QVariant(QString::fromUtf8(m_texts.constData() + c.text.offset, qsizetype(c.text.length)));
+        case Cell::Blob:
+            return QVariant(QByteArray(m_texts.constData() + c.text.offset, qsizetype(c.text.length)));
+        default:
+            return m_nulls.value(column);
+        }
+    }
+
+  protected:
+    struct Cell {
+        enum Kind : quint8 { Null, Integer, Real, Text, Blob } kind = Null;
+        union {
+            qint64 integer;
+            double real;
+            struct {
+                quint32 offset, length;
+            } text;
+        };
+    };
+    void addNull() { m_cells.push_back(Cell{}); }
+    void addInteger(qint64 v)
+    {
+        Cell c;
+        c.kind = Cell::Integer;
+        c.integer = v;
+        m_cells.push_back(c);
+    }
+    void addReal(double v)
+    {
+        Cell c;
+        c.kind = Cell::Real;
+        c.real = v;
+        m_cells.push_back(c);
+    }
+    void addText(const char *bytes, int length, Cell::Kind kind = Cell::Text)
+    {
+        Cell c;
+        c.kind = kind;
+        c.text = {quint32(m_texts.size()), quint32(length)};
+        m_texts.append(bytes, length);
+        m_cells.push_back(c);
+    }
+
+    int m_columns = 0;
+    QList<QVariant> m_nulls; // by column: the null of its declared type, as Qt's drivers give it
+    std::vector<Cell> m_cells;
+    QByteArray m_texts;
+};
+
+namespace {
+
+// SQLite: the statement stepped on the program's own connection as the view asks for rows, let go once read.
+class SqliteReader final : public SqlListModel::Reader {
+  public:
+    SqliteReader(const Tdata &data, sqlite3 *db) : m_data(data), m_db(db)
+    {
+        m_closing = data.whenClosing([this] {
+            release();
+            m_closing = 0; // the connection forgets its callbacks as it closes
+        });
+    }
+    ~SqliteReader() override
+    {
+        release();
+        if (m_closing) m_data.notWhenClosing(m_closing);
+    }
+
+    Result<void> start(const QString &statement, const QVariantList &values)
+    {
+        const QByteArray sql = statement.toUtf8();
+        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
+            return failure(statement);
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant v = bindable(values.at(i));
+            int bound = SQLITE_OK;
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::LongLong:
+            case QMetaType::Bool:
+                bound = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                bound = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                bound = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default:
+                if (v.isNull() && v.typeId() != QMetaType::QString) {
+                    bound = sqlite3_bind_null(m_statement, i + 1);
+                } else {
+                    const QByteArray text = v.toString().toUtf8();
+                    bound = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+                }
+            }
+            if (bound != SQLITE_OK) return failure(statement);
+        }
+        m_statementText = statement;
+        m_columns = sqlite3_column_count(m_statement);
+        for (int c = 0; c < m_columns; ++c) {
+            const QString declared = QString::fromUtf8(sqlite3_column_decltype(m_statement, c)).toUpper();
+            m_nulls << (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("TEXT"))
+                            ? QVariant(QMetaType::fromType<QString>())
+                        : declared.contains(QLatin1String("INT")) ? QVariant(QMetaType::fromType<qlonglong>())
+                        : declared.contains(QLatin1String("REAL")) || declared.contains(QLatin1String("FLOA")) ||
+                                declared.contains(QLatin1String("DOUB"))
+                            ? QVariant(QMetaType::fromType<double>())
+                            : QVariant());
+        }
+        return {};
+    }
+
+    Result<int> read(int count) override
+    {
+        int read = 0;
+        while (m_statement && (count < 0 || read < count)) {
+            const int step = sqlite3_step(m_statement);
+            if (step == SQLITE_DONE) {
+                release(); // every row read: the statement holds nothing of the database any more
+                break;
+            }
+            if (step != SQLITE_ROW) {
+                const AppError e = failure(m_statementText);
+                release();
+                return e;
+            }
+            for (int c = 0; c < m_columns; ++c) {
+                switch (sqlite3_column_type(m_statement, c)) {
+                case SQLITE_INTEGER:
+                    addInteger(sqlite3_column_int64(m_statement, c));
+                    break;
+                case SQLITE_FLOAT:
+                    addReal(sqlite3_column_double(m_statement, c));
+                    break;
+                case SQLITE_TEXT:
+                    addText(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, c)),
+                            sqlite3_column_bytes(m_statement, c));
+                    break;
+                case SQLITE_BLOB:
+                    addText(static_cast<const char *>(sqlite3_column_blob(m_statement, c)),
+                            sqlite3_column_bytes(m_statement, c), Cell::Blob);
+                    break;
+                default:
+                    addNull();
+                }
+            }
+            ++read;
+        }
+        return read;
+    }
+
+    bool more() const override { return m_statement != nullptr; }
+
+    void release() override
+    {
+        if (m_statement) sqlite3_finalize(m_statement);
+        m_statement = nullptr;
+    }
+
+  private:
+    AppError failure(const QString &statement) const
+    {
+        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
+        const int code = sqlite3_extended_errcode(m_db) & 0xff;
+        AppError e = code == SQLITE_BUSY || code == SQLITE_LOCKED
+                         ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
+                         : makeError(QStringLiteral("数据库操作失败: %1").arg(reason), reason, ErrorKind::Driver);
+        e.statement = statement;
+        return e;
+    }
+
+    const Tdata &m_data;
+    sqlite3 *m_db;
+    sqlite3_stmt *m_statement = nullptr;
+    QString m_statementText;
+    int m_closing = 0;
+};
+
+// The server: a page of rows per read (the statement with a limit and the rows already read as offset), the last
+// read taking every row left, so that a large list opens with its first rows only.
+class ServerReader final : public SqlListModel::Reader {
+  public:
+    ServerReader(const Tdata &data, QString statement, QVariantList values)
+        : m_data(data), m_statement(std::move(statement)), m_values(std::move(values))
+    {}
+
+    // The query of the first page: its record names the columns.
+    QSqlQuery firstPage() const { return sharedQuery(m_firstPage); }
+
+    // A later page reads as many rows as were read before it (each page starts over at its offset: doubling keeps
+    // the whole list's reading within twice one read).
+    Result<int> read(int count) override
+    {
+        if (m_done) return 0;
+        if (count >= 0) count = qMax(count, rows());
+        QString sql = QStringLiteral("select * from (%1) as listed").arg(m_statement);
+        QVariantList values = m_values;
+        if (count >= 0) {
+            // one row more than asked: whether the list goes on
+            sql += QStringLiteral(" limit ? offset ?");
+            values << count + 1 << rows();
+        } else if (rows() > 0) {
+            sql += QStringLiteral(" offset ?");
+            values << rows();
+        }
+        Result<QSqlQuery> q = m_data.run(sql, values);
+        if (!q) return q.error();
+        QSqlQuery query = std::move(q).value();
+        if (!m_firstPage.isActive()) {
+            m_firstPage = sharedQuery(query);
+            const QSqlRecord record = query.record();
+            m_columns = record.count();
+            for (int c = 0; c < m_columns; ++c)
+                m_nulls << QVariant(record.field(c).metaType());
+        }
+        int read = 0;
+        while (query.next()) {
+            if (count >= 0 && read == count) return read; // the extra row: more to come
+            for (int c = 0; c < m_columns; ++c) {
+                const QVariant v = query.value(c);
+                if (v.isNull()) {
+                    addNull();
+                } else {
+                    switch (v.typeId()) {
+                    case QMetaType::Int:
+                    case QMetaType::UInt:
+                    case QMetaType::LongLong:
+                    case QMetaType::ULongLong:
+                    case QMetaType::Bool:
+                        addInteger(v.toLongLong());
+                        break;
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                        addReal(v.toDouble());
+                        break;
+                    case QMetaType::QByteArray: {
+                        const QByteArray bytes = v.toByteArray();
+                        addText(bytes.constData(), int(bytes.size()), Cell::Blob);
+                        break;
+                    }
+                    default: {
+                        const QByteArray text = v.toString().toUtf8();
+                        addText(text.constData(), int(text.size()));
+                    }
+                    }
+                }
+            }
+            ++read;
+        }
+        m_done = true;
+        return read;
+    }
+
+    bool more() const override { return !m_done; }
+    void release() override { m_done = true; }
+
+  private:
+    const Tdata &m_data;
+    QString m_statement;
+    QVariantList m_values;
+    QSqlQuery m_firstPage;
+    bool m_done = false;
+};
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+} // namespace
+
+SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
+
+SqlListModel::~SqlListModel() = default;
+
+Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVariantList &values,
                                const QString &statement)
 {
-    QSqlQuery query(database);
-    if (!query.prepare(m_dialect.translate(statement))) return statementError(statement, query.lastError());
-    for (const QVariant &v : values)
-        query.addBindValue(bindable(v));
-    if (Result<void> done = execChecked(query); !done) return done;
-    m_database = database;
+    const QString translated = m_dialect.translate(statement);
+    if (m_columnsConnection != data.database().connectionName()) {
+        m_columnsOf.clear();
+        m_columnsConnection = data.database().connectionName();
+    }
+    std::unique_ptr<Reader> reader;
+    QSqlQuery columns;
+    if (const auto known = m_columnsOf.constFind(translated); known != m_columnsOf.constEnd())
+        columns = sharedQuery(*known);
+    if (sqlite3 *db = sqliteHandle(data.database())) {
+        auto sqlite = std::make_unique<SqliteReader>(data, db);
+        if (Result<void> started = sqlite->start(translated, values); !started) return started;
+        reader = std::move(sqlite);
+        if (!columns.isActive()) {
+            columns = QSqlQuery(data.database());
+            columns.setForwardOnly(true);
+            if (!columns.prepare(QStringLiteral("select * from (%1) as listed limit 0").arg(translated)))
+                return statementError(statement, columns.lastError());
+            for (const QVariant &v : values)
+                columns.addBindValue(bindable(v));
+            if (Result<void> done = execChecked(columns); !done) return done;
+        }
+    } else {
+        reader = std::make_unique<ServerReader>(data, translated, values);
+    }
+    Result<int> first = reader->read(kBlock);
+    if (!first) return first.error();
+    if (!columns.isActive()) columns = static_cast<ServerReader *>(reader.get())->firstPage();
+    if (m_columnsOf.size() >= 8) m_columnsOf.clear();
+    m_columnsOf.emplace(translated, sharedQuery(columns));
+    beginResetModel();
+    m_reader.reset();
+    // the columns only: a forward-only query gives the base model its record and no rows
+    QSqlQueryModel::setQuery(sharedQuery(columns));
+    setLastError(QSqlError());
+    m_reader = std::move(reader);
+    m_data = &data;
+    m_database = data.database();
     m_sql = sql;
     m_values = values;
-    setQuery(std::move(query));
-    if (lastError().isValid()) return statementError(statement, lastError());
+    m_kinds.clear();
+    endResetModel();
     return {};
+}
+
+int SqlListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() || !m_reader ? 0 : m_reader->rows();
+}
+
+int SqlListModel::columnCount(const QModelIndex &parent) const
+{
+    return QSqlQueryModel::columnCount(parent);
+}
+
+bool SqlListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_reader && m_reader->more();
+}
+
+void SqlListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent)) return;
+    const int before = m_reader->rows();
+    Result<int> read = m_reader->read(kBlock);
+    if (!read || *read == 0) return;
+    beginInsertRows(QModelIndex(), before, before + *read - 1);
+    endInsertRows();
 }
 
 void SqlListModel::setSortKey(const QString &column, const QString &keyColumn)
@@ -105,10 +473,10 @@ Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVa
         m_sql = sql;
         const QString ordered = statement();
         m_sql = previous;
-        if (run(data.database(), sql, values, ordered)) return {};
+        if (run(data, sql, values, ordered)) return {};
         m_sortColumn.clear(); // the new statement has no such column: its own order
     }
-    return run(data.database(), sql, values, sql);
+    return run(data, sql, values, sql);
 }
 
 Result<void> SqlListModel::reload(const Tdata &data)
@@ -118,7 +486,7 @@ Result<void> SqlListModel::reload(const Tdata &data)
 
 Result<void> SqlListModel::sortBy(const QString &column, Qt::SortOrder order)
 {
-    if (!m_database.isOpen()) return makeError(QStringLiteral("列表尚未读取"));
+    if (!m_data || !m_database.isOpen()) return makeError(QStringLiteral("列表尚未读取"));
     if (!column.isEmpty()) {
         QStringList columns; // the list's own columns are the fixed list a sort column is taken from
         const QSqlRecord fields = record();
@@ -131,7 +499,7 @@ Result<void> SqlListModel::sortBy(const QString &column, Qt::SortOrder order)
     const Qt::SortOrder previousOrder = m_sortOrder;
     m_sortColumn = column;
     m_sortOrder = order;
-    Result<void> done = run(m_database, m_sql, m_values, statement());
+    Result<void> done = run(*m_data, m_sql, m_values, statement());
     if (!done) {
         m_sortColumn = previousColumn;
         m_sortOrder = previousOrder;
@@ -141,8 +509,12 @@ Result<void> SqlListModel::sortBy(const QString &column, Qt::SortOrder order)
 
 void SqlListModel::fetchAll()
 {
-    while (canFetchMore())
-        fetchMore();
+    if (!canFetchMore()) return;
+    const int before = m_reader->rows();
+    Result<int> read = m_reader->read(-1);
+    if (!read || *read == 0) return;
+    beginInsertRows(QModelIndex(), before, before + *read - 1);
+    endInsertRows();
 }
 
 Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const
@@ -164,7 +536,7 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         for (int c : indexes) {
             double sum = 0;
             for (int r = 0; r < rowCount(); ++r)
-                sum += QSqlQueryModel::data(index(r, c), Qt::EditRole).toDouble();
+                sum += rawValue(r, c).toDouble();
             totals.sums << sum;
         }
         return totals;
@@ -193,10 +565,15 @@ int SqlListModel::columnIndex(const QString &name) const
     return record().indexOf(name);
 }
 
+QVariant SqlListModel::rawValue(int row, int column) const
+{
+    return m_reader ? m_reader->value(row, column) : QVariant();
+}
+
 QVariant SqlListModel::valueAt(int row, const QString &column) const
 {
     const int c = columnIndex(column);
-    return c < 0 ? QVariant() : QSqlQueryModel::data(index(row, c), Qt::EditRole);
+    return c < 0 ? QVariant() : rawValue(row, c);
 }
 
 void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &mask)
@@ -235,16 +612,22 @@ void SqlListModel::queryChange()
 
 void SqlListModel::clear()
 {
+    beginResetModel();
+    m_reader.reset();
     m_kinds.clear();
+    m_columnsOf.clear();
+    endResetModel();
     QSqlQueryModel::clear();
 }
 
 QVariant SqlListModel::data(const QModelIndex &index, int role) const
 {
+    if (!index.isValid() || !m_reader) return {};
     const ColumnKind kind = columnKind(index.column());
     if (role == Qt::TextAlignmentRole && kind == ColumnKind::Money) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
-    if (role != Qt::DisplayRole || kind == ColumnKind::Plain) return QSqlQueryModel::data(index, role);
-    const QVariant raw = QSqlQueryModel::data(index, Qt::EditRole);
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    const QVariant raw = rawValue(index.row(), index.column());
+    if (role == Qt::EditRole || kind == ColumnKind::Plain) return raw;
     if (kind == ColumnKind::Flag)
         return raw.toString() == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("未审核");
     return raw.isNull() ? raw : QVariant(formatMoney(raw.toDouble(), m_mask));

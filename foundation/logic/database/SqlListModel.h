@@ -5,18 +5,27 @@
 
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
+
 class Tdata;
 
 // A read-only list from one statement with bound values. Money columns are shown in the set's decimal mask,
-// approval-flag columns as "未审核"/"已审核"; Qt::EditRole gives the raw value.
+// approval-flag columns as "未审核"/"已审核"; Qt::EditRole gives the raw value. The rows are read as the view
+// asks for them (256 at a time) and kept compact: numbers as numbers, texts as their UTF-8 bytes until a cell is
+// shown (SQLite straight from the statement; on the server a page of rows per read, so a large list opens with its
+// first rows only).
 class SqlListModel : public QSqlQueryModel {
     Q_OBJECT
   public:
     explicit SqlListModel(QObject *parent = nullptr);
+    ~SqlListModel() override;
+    // What reads the rows (used inside the model's own source only).
+    class Reader;
 
     // Runs the statement; the previous rows stay when it fails. An order chosen with sortBy() stays while the
     // new statement has that column.
@@ -53,11 +62,23 @@ class SqlListModel : public QSqlQueryModel {
 
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     void clear() override;
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
   protected:
     void queryChange() override;
 
   private:
+    // The raw value of a cell (what Qt::EditRole gives).
+    QVariant rawValue(int row, int column) const;
+    std::unique_ptr<Reader> m_reader;
+    const Tdata *m_data = nullptr;
+    // The columns of the statements read lately (a query without rows each, for the base model's record), so that a
+    // statement read again (another category, another date) is not prepared twice.
+    QHash<QString, QSqlQuery> m_columnsOf;
+    QString m_columnsConnection;
     QSqlDatabase m_database;
     SqlDialect m_dialect;
     QString m_sql;
@@ -65,8 +86,7 @@ class SqlListModel : public QSqlQueryModel {
     QString m_sortColumn;
     QHash<QString, QString> m_sortKeys;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
-    Result<void> run(const QSqlDatabase &database, const QString &sql, const QVariantList &values,
-                     const QString &statement);
+    Result<void> run(const Tdata &data, const QString &sql, const QVariantList &values, const QString &statement);
     QStringList m_moneyColumns;
     QString m_mask = QStringLiteral("0.00");
     QStringList m_flagColumns;

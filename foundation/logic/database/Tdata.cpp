@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -14,6 +15,8 @@
 #include <QUuid>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace {
 
@@ -46,6 +49,38 @@ QString readOnlyReason(const QFileInfo &info)
         return QStringLiteral("数据库所在文件夹只读，不能写入: %1").arg(folder.absoluteFilePath());
     return {};
 }
+
+} // namespace
+
+QSqlQuery sharedQuery(const QSqlQuery &query)
+{
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    return QSqlQuery(query);
+    QT_WARNING_POP
+}
+
+int cacheKibibytes(const QString &databaseFile)
+{
+    // a quarter of the file, at least SQLite's own 2 MB, at most 64 MB per connection
+    return int(qBound(qint64(2048), QFileInfo(databaseFile).size() / 4096, qint64(65536)));
+}
+
+namespace {
+
+// A statement that only writes rows: kept prepared by run(), whose caller reads no rows from it.
+bool writesOnly(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    const auto starts = [&text](QLatin1String word) {
+        return text.startsWith(word, Qt::CaseInsensitive) && text.size() > word.size() &&
+               text.at(word.size()).isSpace();
+    };
+    return (starts(QLatin1String("insert")) || starts(QLatin1String("update")) || starts(QLatin1String("delete"))) &&
+           !text.contains(QLatin1String("returning"), Qt::CaseInsensitive);
+}
+
+constexpr int kPooledStatements = 256;
 
 bool isBusy(const QSqlError &error)
 {
@@ -155,7 +190,26 @@ Result<void> execChecked(QSqlQuery &query)
     return statementError(query.lastQuery(), query.lastError());
 }
 
-Tdata::Tdata() : m_connectionName(QStringLiteral("Tdata-") + QUuid::createUuid().toString(QUuid::Id128)) {}
+struct Tdata::StatementPool {
+    struct Entry {
+        QString translated;
+        QList<QSqlQuery> free; // prepared, not in use
+    };
+    QHash<QString, Entry> entries;
+    int kept = 0;
+    QHash<int, std::function<void()>> closing;
+    int nextKey = 0;
+    void clear()
+    {
+        entries.clear();
+        kept = 0;
+    }
+};
+
+Tdata::Tdata()
+    : m_connectionName(QStringLiteral("Tdata-") + QUuid::createUuid().toString(QUuid::Id128)),
+      m_pool(std::make_unique<StatementPool>())
+{}
 
 Tdata::~Tdata()
 {
@@ -245,6 +299,11 @@ Result<void> Tdata::open(const DataSource &source)
     if (!source.isServer()) {
         Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
         if (!wal) return failOpen(wal.error().detail);
+        // a page cache that suits the set: SQLite's 2 MB holds little of a large set, whose reports then read
+        // the same pages again and again
+        if (Result<QSqlQuery> cache = run(QStringLiteral("pragma cache_size=-%1").arg(cacheKibibytes(source.file)));
+            !cache)
+            return failOpen(cache.error().detail);
     }
     Result<void> upgraded = schema::upgrade(*this);
     if (!upgraded) return failOpen(upgraded.error().message + QStringLiteral(" ") + upgraded.error().detail);
@@ -281,8 +340,24 @@ Result<void> Tdata::create(const DataSource &source)
     return {};
 }
 
+int Tdata::whenClosing(std::function<void()> release) const
+{
+    m_pool->closing.insert(++m_pool->nextKey, std::move(release));
+    return m_pool->nextKey;
+}
+
+void Tdata::notWhenClosing(int key) const
+{
+    m_pool->closing.remove(key);
+}
+
 void Tdata::close()
 {
+    // what still reads from the connection and the kept statements go before it
+    const QHash<int, std::function<void()>> closing = std::exchange(m_pool->closing, {});
+    for (const std::function<void()> &release : closing)
+        release();
+    m_pool->clear();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -318,9 +393,53 @@ void Tdata::noteFailure() const
     if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
 }
 
+Result<QSqlQuery> Tdata::takePrepared(const QString &sql) const
+{
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    StatementPool::Entry &entry = m_pool->entries[sql];
+    if (!entry.free.isEmpty()) {
+        --m_pool->kept;
+        return entry.free.takeLast();
+    }
+    if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.prepare(entry.translated)) {
+        // the server analyses a statement when it prepares it, so a lock can time out here too
+        noteFailure();
+        return statementError(entry.translated, query.lastError());
+    }
+    return query;
+}
+
+void Tdata::givePrepared(const QString &sql, QSqlQuery query, bool finished) const
+{
+    // a query of an earlier connection (the set closed and opened again meanwhile) is not kept
+    if (!isOpen() || query.driver() != database().driver()) return;
+    if (!finished) query.finish(); // no statement stays on a row: it would hold the database's snapshot
+    if (m_pool->kept >= kPooledStatements) m_pool->clear();
+    m_pool->entries[sql].free.append(std::move(query));
+    ++m_pool->kept;
+}
+
 Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) const
 {
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    if (!values.isEmpty() && writesOnly(sql)) {
+        Result<QSqlQuery> taken = takePrepared(sql);
+        if (!taken) return taken;
+        QSqlQuery query = std::move(taken).value();
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, bindable(values.at(i)));
+        Result<void> done = execChecked(query);
+        if (!done) {
+            noteFailure();
+            return done.error();
+        }
+        // kept as it is: the caller reads numRowsAffected() from the handle it gets
+        givePrepared(sql, sharedQuery(query), true);
+        return query;
+    }
     QSqlQuery query(database());
     query.setForwardOnly(true);
     const QString statement = m_dialect.translate(sql);
@@ -347,10 +466,24 @@ Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) con
 
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const
 {
-    Result<QSqlQuery> q = run(sql, values);
-    if (!q) return q.error();
-    QSqlQuery query = std::move(q).value();
-    return query.next() ? query.value(0) : QVariant();
+    if (values.isEmpty() && m_dialect.isServer()) {
+        Result<QSqlQuery> q = run(sql, values);
+        if (!q) return q.error();
+        QSqlQuery query = std::move(q).value();
+        return query.next() ? query.value(0) : QVariant();
+    }
+    Result<QSqlQuery> taken = takePrepared(sql);
+    if (!taken) return taken.error();
+    QSqlQuery query = std::move(taken).value();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, bindable(values.at(i)));
+    if (Result<void> done = execChecked(query); !done) {
+        noteFailure();
+        return done.error();
+    }
+    const QVariant value = query.next() ? query.value(0) : QVariant();
+    givePrepared(sql, std::move(query), false);
+    return value;
 }
 
 Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values) const

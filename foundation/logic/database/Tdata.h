@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
+
 class PreparedStatement;
 class TransactionScope;
 
@@ -41,7 +44,9 @@ class Tdata {
     const SqlDialect &dialect() const { return m_dialect; }
 
     QSqlDatabase database() const;
-    // Prepares, binds every value and executes; the failure names the statement.
+    // Prepares, binds every value and executes; the failure names the statement. A statement that writes
+    // (insert, update, delete) stays prepared on the connection for its next run: the query returned shows
+    // this run until the same text runs again.
     Result<QSqlQuery> run(const QString &sql, const QVariantList &values = {}) const;
     // First column of the first row, or an invalid QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &values = {}) const;
@@ -51,10 +56,20 @@ class Tdata {
     Result<void> setLockTimeout(int milliseconds) const;
     // Today's date "yyyy-mm-dd" on the server.
     Result<QString> serverDate() const;
+    // What reads from the connection beyond one call (a list's statement left on its next rows) lets go before the
+    // connection closes: `release` runs then. The key returned takes it back off.
+    int whenClosing(std::function<void()> release) const;
+    void notWhenClosing(int key) const;
 
   private:
     friend class PreparedStatement;
     friend class TransactionScope;
+    struct StatementPool;
+    // A query prepared for `sql` (translated for the engine), taken from the connection's pool or prepared now;
+    // the caller owns it until it gives it back.
+    Result<QSqlQuery> takePrepared(const QString &sql) const;
+    // Keeps a query of takePrepared() for the next run of its text (`finished`: its rows already let go).
+    void givePrepared(const QString &sql, QSqlQuery query, bool finished) const;
     // Refuses every statement while a transaction that failed to begin is in scope.
     Result<void> admit() const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
@@ -63,6 +78,9 @@ class Tdata {
     Result<void> failOpen(const QString &detail);
 
     QString m_connectionName;
+    // Statements kept prepared on the connection, by their text: a statement run again is not prepared again (on
+    // the server: no PREPARE and DEALLOCATE round trips per run)
+    std::unique_ptr<StatementPool> m_pool;
     DataSource m_source;
     SqlDialect m_dialect;
     // Set while a transaction that failed to begin is in scope: no statement runs outside it.
@@ -81,5 +99,10 @@ Result<void> execChecked(QSqlQuery &query);
 // What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file, a lost
 // connection …), then ": " and the driver's reason.
 AppError statementError(const QString &sql, const QSqlError &error);
+// The page cache (KiB) a SQLite connection to the file gets: a share of the file's size within bounds.
+int cacheKibibytes(const QString &databaseFile);
+// Another handle on the same executed query (its rows and counts shared): Qt 6 deprecates copying a QSqlQuery, a
+// kept prepared statement and its caller need it.
+QSqlQuery sharedQuery(const QSqlQuery &query);
 // Registers the "GBK" collation (the order of the GBK code, roughly pinyin) on an open SQLite connection.
 bool registerGbkCollation(const QSqlDatabase &db);

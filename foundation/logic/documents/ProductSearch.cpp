@@ -11,20 +11,32 @@ QString containsPattern(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-SqlStatement productSearchStatement(const QString &text)
+SqlStatement productSearchStatement(const SqlDialect &dialect, const QString &text)
 {
-    const QString pattern = containsPattern(text.trimmed());
-    return {QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and "
-                           "(条码 like ? escape '\\' or 品名 like ? escape '\\' or 编码 like ? escape '\\' or 备注=?) "
-                           // "条码||''": scan the table and sort the few matches; walking the 条码 index instead
-                           // visits every row out of order and is ten times slower on a large set.
-                           "order by 条码||''"),
-            {pattern, pattern, pattern, text}};
+    const QString trimmed = text.trimmed();
+    const QString pattern = containsPattern(trimmed);
+    const QString conditions = QStringLiteral(
+        "淘汰否='否' and (条码 like ? escape '\\' or 品名 like ? escape '\\' or 编码 like ? escape '\\' or 备注=?)");
+    // "条码||''": scan the rows found and sort them; walking the 条码 index instead visits every row out of order
+    const QString order = QStringLiteral(" order by 条码||''");
+    // the trigram index holds no shorter text: one or two characters are searched in every row
+    if (dialect.isServer() || trimmed.toUcs4().size() < 3)
+        return {QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where ") + conditions + order,
+                {pattern, pattern, pattern, text}};
+    // the phrase matches where the text stands anywhere (ignoring the case of more letters than LIKE does): the
+    // same conditions then choose among those rows
+    const QString phrase =
+        QLatin1Char('"') + QString(trimmed).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return {
+        QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where autoid in (select rowid from "
+                       "商品_trigram where 商品_trigram match ? union all select autoid from 商品 where 备注=?) and ") +
+            conditions + order,
+        {phrase, text, pattern, pattern, pattern, text}};
 }
 
 Result<QSqlQuery> SearchProducts(const Tdata &data, const QString &text)
 {
-    const SqlStatement s = productSearchStatement(text);
+    const SqlStatement s = productSearchStatement(data.dialect(), text);
     return data.run(s.sql, s.values);
 }
 

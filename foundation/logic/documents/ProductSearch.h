@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlStatement.h"
 
 #include <QSqlQuery>
@@ -14,7 +15,10 @@ QString containsPattern(const QString &text);
 
 // Active products (淘汰否 = 否) whose 条码, 品名 or 编码 contains the trimmed text or whose 备注 equals the
 // text; columns 编码,条码,品名,批价,售价,进价,单位; ordered by 条码. An empty text finds every active product.
-SqlStatement productSearchStatement(const QString &text);
+// A text of three characters or more is looked up in the substring index (SQLite: 商品_trigram; the server's
+// pg_trgm indexes serve the plain statement), the rows it gives tested by the same conditions, so the rows are
+// exactly those of the plain statement.
+SqlStatement productSearchStatement(const SqlDialect &dialect, const QString &text);
 Result<QSqlQuery> SearchProducts(const Tdata &data, const QString &text);
 
 // A row of the entry windows' product search list.

@@ -1409,3 +1409,10 @@ CREATE TABLE IF NOT EXISTS 上月结存表 (
 
 -- Column catalogue (used by the Excel imports)
 CREATE VIEW IF NOT EXISTS syscolumns AS SELECT m.name AS tname, p.name AS cname FROM sqlite_master m JOIN pragma_table_info(m.name) p WHERE m.type='table';
+
+-- The number of products of each category (the product list's record count), kept by triggers on 商品 (made with
+-- the product search's substring index in the schema's own step).
+CREATE TABLE IF NOT EXISTS 商品类别计数 (
+    类别 TEXT NOT NULL PRIMARY KEY,
+    数量 INTEGER NOT NULL DEFAULT 0
+);

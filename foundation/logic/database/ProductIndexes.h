@@ -1,0 +1,19 @@
+#pragma once
+
+#include "foundation/logic/Result.h"
+
+class Tdata;
+
+// What serves the product search and the product list's record count on a large set, beside 商品 and kept in
+// step with it by the database on every write (whoever writes: the programs, an import, the stock sqlite3 tool):
+// - the substring index of 条码, 品名 and 编码: on SQLite the FTS5 table 商品_trigram (trigram tokenizer, its
+//   content read from 商品), on PostgreSQL pg_trgm indexes on 商品 itself;
+// - 商品类别计数: the number of products of each 类别.
+namespace product_indexes {
+// The schema's own step after its tables: makes what is missing and fills it from 商品 (a set made before these
+// existed, or one whose substring index was lost). On PostgreSQL without the pg_trgm extension (a server where
+// the set's owner may not add it) the search goes without its index.
+Result<void> create(const Tdata &data);
+// The name of the SQLite substring index.
+QString trigramTable();
+} // namespace product_indexes

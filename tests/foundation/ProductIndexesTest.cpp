@@ -1,0 +1,124 @@
+#include "foundation/logic/database/ProductIndexes.h"
+#include "foundation/logic/documents/ProductSearch.h"
+
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// The search as it was written before the substring index: every row tested.
+const QString kPlainSearch = QStringLiteral(
+    "select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and (条码 like ? escape '\\' or 品名 like ? "
+    "escape '\\' or 编码 like ? escape '\\' or 备注=?) order by 条码||''");
+
+QStringList rowsOf(QSqlQuery query)
+{
+    QStringList rows;
+    while (query.next()) {
+        QStringList cells;
+        for (int c = 0; c < 7; ++c)
+            cells << query.value(c).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    rows.sort(); // rows of one 条码 may come in either order
+    return rows;
+}
+
+QStringList searched(TestDatabase &db, const QString &text)
+{
+    Result<QSqlQuery> q = SearchProducts(db.data(), text);
+    EXPECT_TRUE(q.ok()) << qPrintable(q.ok() ? QString() : q.error().detail);
+    return q ? rowsOf(std::move(q).value()) : QStringList();
+}
+
+QStringList plain(TestDatabase &db, const QString &text)
+{
+    const QString pattern = containsPattern(text.trimmed());
+    Result<QSqlQuery> q = db.data().run(kPlainSearch, {pattern, pattern, pattern, text});
+    EXPECT_TRUE(q.ok());
+    return q ? rowsOf(std::move(q).value()) : QStringList();
+}
+
+void addProducts(TestDatabase &db)
+{
+    db.exec(QStringLiteral("insert into 商品(编码,条码,品名,备注,淘汰否,类别) values"
+                           "('B1S1','KSFLC','康师傅绿茶500ml','6901234','否','B1'),"
+                           "('B1S2','TYLC','统一绿茶','6901235','否','B1'),"
+                           "('B1S3','TYLCX','统一绿茶(箱)','6901236','是','B1'),"
+                           "('B2S4','BFB','100%纯果汁','6901237','否','B2'),"
+                           "('B2S5','AB_C','下划线_商品','6901238','否','B2'),"
+                           "('B2S6','abc','小写abc商品','ABC','否','B2'),"
+                           "('B3S7','QQ','喆犇鑫淼','6901239','否','B3'),"
+                           "('B3S8','GREEK','Ελληνικά αβγ','6901240','否','B3'),"
+                           "('B3S9','\"Q\"','引号\"商品\"','6901241','否',''),"
+                           "('B3S10','SP','空 格 商品','6901242','否','')"));
+}
+
+const char *const kTexts[] = {"",       " ",        "绿",    "绿茶",   "统一绿",   "统一绿茶", "康师傅绿茶500ML",
+                              "500ml",  "TYL",      "tyl",   "%",      "_",        "%纯",      "0%纯",
+                              "B_C",    "_商品",    "abc",   "ABC",    "AbC",      "6901234",  " 6901",
+                              "690123", "B1S",      "b1s1",  "喆犇鑫", "犇",       "ΑΒΓ",      "αβγ",
+                              "\"Q\"",  "\"商品\"", "空 格", " 统一 ", "无此商品", "\\",       "'",
+                              "***",    "a\"b",     "B3S10"};
+
+} // namespace
+
+TEST(ProductSearchIndex, FindsExactlyThePlainStatementsRows)
+{
+    TestDatabase db;
+    addProducts(db);
+    for (const char *t : kTexts) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        EXPECT_EQ(searched(db, text), plain(db, text));
+    }
+    EXPECT_EQ(searched(db, QStringLiteral("统一绿茶")).size(), 1); // the retired one is not found
+    EXPECT_EQ(searched(db, QStringLiteral("abc")).size(), 1);      // 备注 'ABC' equals only the text itself
+}
+
+TEST(ProductSearchIndex, FollowsEveryWriteToProducts)
+{
+    TestDatabase db;
+    addProducts(db);
+    db.exec(QStringLiteral("update 商品 set 品名='新名字绿茶' where 编码='B1S1'"));
+    db.exec(QStringLiteral("update 商品 set 条码='XYZW' where 编码='B2S4'"));
+    db.exec(QStringLiteral("update 商品 set 编码='B9S99' where 编码='B2S5'"));
+    db.exec(QStringLiteral("delete from 商品 where 编码='B1S2'"));
+    db.exec(QStringLiteral("insert into 商品(编码,条码,品名,淘汰否) values('B9S100','NEW','新来的绿茶','否')"));
+    db.exec(QStringLiteral("update 商品 set 淘汰否='否' where 编码='B1S3'"));
+    for (const char *t : {"康师傅", "新名字", "绿茶", "统一绿茶", "XYZ", "BFB", "B9S", "B2S5", "新来的", "统一绿"}) {
+        const QString text = QString::fromUtf8(t);
+        SCOPED_TRACE(t);
+        EXPECT_EQ(searched(db, text), plain(db, text));
+    }
+    EXPECT_EQ(searched(db, QStringLiteral("新名字")).size(), 1);
+    EXPECT_EQ(searched(db, QStringLiteral("统一绿茶")).size(), 1); // B1S2 gone, B1S3 active again
+}
+
+TEST(ProductSearchIndex, SetMadeBeforeTheIndexGetsItOnOpening)
+{
+    SQLITE_ONLY();
+    // 5: a set that has the names' sort keys but not the index
+    for (int version : {3, 5}) {
+        SCOPED_TRACE(version);
+        TestDatabase db;
+        addProducts(db);
+        // as a set of the earlier version: no substring index, no counts
+        for (const char *sql : {"drop trigger 商品_trigram_增", "drop trigger 商品_trigram_删",
+                                "drop trigger 商品_trigram_改", "drop table 商品_trigram", "delete from 商品类别计数"})
+            db.exec(QString::fromUtf8(sql));
+        db.exec(QStringLiteral("pragma user_version=%1").arg(version));
+        const QString file = db.file();
+        db.data().close();
+        ASSERT_TRUE(db.data().open(file).ok());
+        EXPECT_EQ(searched(db, QStringLiteral("康师傅绿")), plain(db, QStringLiteral("康师傅绿")));
+        EXPECT_EQ(searched(db, QStringLiteral("康师傅绿")).size(), 1);
+        EXPECT_EQ(db.value(QStringLiteral("select 数量 from 商品类别计数 where 类别='B2'")).toInt(), 3);
+    }
+}
