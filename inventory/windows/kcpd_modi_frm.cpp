@@ -120,19 +120,8 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcpd_modi::designReport);
 
     connect(m_locationBox, &QComboBox::activated, this, &Tfrm_kcpd_modi::locationChosen);
-    // 新增: no line before the location is chosen
-    connect(button(QStringLiteral("TBO5B")), &QToolButton::clicked, this, [this] {
-        lineGrid()->setEditing(false);
-        lineGrid()->setEnabled(false);
-        m_locationBox->setEnabled(true);
-        m_locationBox->setCurrentIndex(-1);
-        prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
-        m_locationBox->setFocus();
-    });
     // a reversal ends the window's work on that sheet
-    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
-        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
-    });
+    m_closesAfterReversal = true;
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == G::Code && lineGrid()->editing()) showBook(row);
     });
@@ -229,6 +218,17 @@ void Tfrm_kcpd_modi::SButton1Click()
     }
     TCollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
                                        [this] { return new Tfrm_pdj(m_data, *this, this); });
+}
+
+void Tfrm_kcpd_modi::afterNewStarted()
+{
+    // no line before the location is chosen
+    lineGrid()->setEditing(false);
+    lineGrid()->setEnabled(false);
+    m_locationBox->setEnabled(true);
+    m_locationBox->setCurrentIndex(-1);
+    prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
+    m_locationBox->setFocus();
 }
 
 void Tfrm_kcpd_modi::afterEditStarted()

@@ -30,6 +30,8 @@ class Tfrm_kcpd_modi : public TDocumentEntryForm {
     void showLineExtras(int row, const DocumentLine &line) override;
     // 修改: the sheet keeps its location
     void afterEditStarted() override;
+    // 新增 (its button or 盘点机导入 with no sheet in hand): the location is chosen before any line.
+    void afterNewStarted() override;
 
   private:
     void locationChosen();

@@ -92,8 +92,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Name});
     lineGrid()->setEndColumn(0);
     m_barcodeBox->hide();
-    button(QStringLiteral("SBO1BC9"))->hide();
-    button(QStringLiteral("SBO1BC10"))->hide();
+    // no 增行/删行: Enter on the last row adds one, a cleared code drops one
+    m_lineButtons = false;
     for (QLabel *label : findChildren<QLabel *>())
         if (label->text() == QStringLiteral("条码扫描处")) label->hide();
     for (const auto &hint : kHints)
@@ -110,17 +110,13 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);
     // a reversal here ends the window's work on that order
-    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
-        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
-    });
-    // the date picker is no line or list box: it follows the editing state after every toolbar action
-    for (QToolButton *b : findChildren<QToolButton *>())
-        connect(b, &QToolButton::clicked, this, [this] {
-            m_delivery->setEnabled(isEditing());
-            // this window has no 增行/删行: Enter on the last row adds one, a cleared code drops one
-            button(QStringLiteral("SBO1BC9"))->hide();
-            button(QStringLiteral("SBO1BC10"))->hide();
-        });
+    m_closesAfterReversal = true;
+}
+
+void Tfrm_cggl_modi::toolbarStateChanged(ToolbarState state)
+{
+    // the date picker is no line or list box: it follows the editing state
+    m_delivery->setEnabled(state == ToolbarState::Editing);
 }
 
 void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)

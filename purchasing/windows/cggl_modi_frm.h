@@ -25,6 +25,7 @@ class Tfrm_cggl_modi : public TDocumentEntryForm {
     void clearHeadExtras() override {}
     void openLookup() override;
     void printDocument() override;
+    void toolbarStateChanged(ToolbarState state) override;
 
   private:
     QComboBox *m_summaryBox; // ComboBox4

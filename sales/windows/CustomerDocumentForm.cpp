@@ -2,6 +2,7 @@
 
 #include "sales/windows/CustomerDocumentPrinting.h"
 
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/ComboFillers.h"
 
@@ -81,4 +82,19 @@ void CustomerDocumentForm::addDesignEntry(const QString &caption)
     addDesignButton(caption, QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, [this] { designReport(); })
         ->setObjectName(QStringLiteral("N1"));
+}
+
+void CustomerDocumentForm::fillHeadLists(MoneyList accounts)
+{
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+        showError(filled.error());
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
+        showError(filled.error());
+    m_locationBox->setCurrentIndex(-1);
+    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
+        showError(filled.error());
+    if (Result<void> filled = FillComboByKind(m_data, accounts, m_accountBox); !filled) showError(filled.error());
+    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
+    useLineLocations(m_lineLocations);
+    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
 }

@@ -111,8 +111,6 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
     connect(m_partyCode, &QLineEdit::textChanged, this, [this](const QString &code) {
         if (isEditing()) takeCustomer(code);
     });
-    connect(button(QStringLiteral("TBO17C")), &QToolButton::clicked, this, &Tfrm_sell::afterApproval);
-    connect(button(QStringLiteral("SBO1BC")), &QToolButton::clicked, this, &Tfrm_sell::afterSave);
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
     setToolbarHints(*this, kHints);
     buildDesignMenu();
@@ -388,13 +386,12 @@ void Tfrm_sell::cashSaleToggled(bool on)
     m_receiveAccount = defaults->saleAccount;
 }
 
-void Tfrm_sell::afterSave()
+void Tfrm_sell::afterSaved(const QString &number)
 {
-    const QString number = currentNumber();
     const std::optional<Money> total = Money::parse(m_totalBox->text());
     const std::optional<Money> rounding =
         Money::parse(m_roundingBox->text().trimmed().isEmpty() ? "0" : m_roundingBox->text());
-    if (isEditing() || number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
+    if (number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
     const Money due = *total - *rounding;
     if (!due.isPositive()) return;
     const std::optional<CashSalePayment> paid =
@@ -406,18 +403,17 @@ void Tfrm_sell::afterSave()
     if (paid->openDrawer)
         if (Result<void> drawer = OpenCashDrawer(ProgramFolder()); !drawer) showError(drawer.error());
     showDocument(number);
-    SetToolbarState(QLatin1Char('C'), 2, false);
+    SetToolbarState(ToolbarState::Settled);
 }
 
 void Tfrm_sell::afterEditStarted()
 {
-    if (!isEditing()) return; // 修改 was refused (approved meanwhile)
     takeCustomer(m_partyCode->text());
 }
 
-void Tfrm_sell::afterApproval()
+void Tfrm_sell::afterApproved(const ApprovalOutcome &)
 {
-    if (m_stateBox->text() == QStringLiteral("已审核") && m_payAfterApproval->isChecked()) takePayment();
+    if (m_payAfterApproval->isChecked()) takePayment();
 }
 
 void Tfrm_sell::takePayment()

@@ -39,6 +39,10 @@ class Tfrm_sell : public TDocumentEntryForm {
     void printDocument() override;
     void exportDocument() override;
     void afterEditStarted() override;
+    // 本单现金收款: the cash dialog, then the paid sale posted at once.
+    void afterSaved(const QString &number) override;
+    // 审核后收款: the payment of the approved sale.
+    void afterApproved(const ApprovalOutcome &outcome) override;
     // Entering the location column tests the row's stock first, unless zero stock is allowed.
     void lineLocationEntered(LineLocationList *list, int row) override;
 
@@ -51,8 +55,6 @@ class Tfrm_sell : public TDocumentEntryForm {
     void fillLists();
     void takeCustomer(const QString &code);
     void refreshDebt(const QString &customerName = QString());
-    void afterApproval();
-    void afterSave(); // 本单现金收款: the cash dialog, then the paid sale posted at once
     void cashSaleToggled(bool on);
     void zeroLineQuantity(int line);
     // The index of grid row `row` among the record's lines (the rows with a product code); -1 for none.

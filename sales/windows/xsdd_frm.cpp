@@ -84,19 +84,7 @@ Tfrm_xsdd::Tfrm_xsdd(Tdata &data, DocumentActions &actions, QWidget *parent)
         if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
     addDesignEntry(QStringLiteral("▲|编辑报表格式"));
 
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
-        showError(filled.error());
-    m_locationBox->setCurrentIndex(-1);
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    const TAccountSettings settings = TAccountSettings::forOpenSet();
-    useLineLocations(m_lineLocations);
-    m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    fillHeadLists(MoneyList::AccountSubjects);
 
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘直接按[Enter]回车键也可以增行"), this,

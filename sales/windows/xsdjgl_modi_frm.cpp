@@ -67,9 +67,12 @@ Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, QWidge
     buildOrderHead();
     fillLists();
     addDesignEntry(QStringLiteral("▲|编辑报表格式"));
-    // the date picker is no line or list box: it follows the editing state after every toolbar action
-    for (QToolButton *b : findChildren<QToolButton *>())
-        connect(b, &QToolButton::clicked, this, [this] { m_delivery->setEnabled(isEditing()); });
+}
+
+void Tfrm_xsdjgl_modi::toolbarStateChanged(ToolbarState state)
+{
+    // the date picker is no line or list box: it follows the editing state
+    if (m_delivery) m_delivery->setEnabled(state == ToolbarState::Editing);
 }
 
 Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent)
@@ -107,9 +110,7 @@ Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape 
     button(QStringLiteral("TBO7B"))->setToolTip(shape.lookupHint);
 
     // a reversal here ends the window's work on that document
-    connect(button(QStringLiteral("TBO88C")), &QToolButton::clicked, this, [this] {
-        if (m_stateBox->text() == QStringLiteral("未审核") && !currentNumber().isEmpty()) close();
-    });
+    m_closesAfterReversal = true;
 }
 
 void Tfrm_xsdjgl_modi::buildOrderHead()

@@ -41,6 +41,7 @@ class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;
     void clearHeadExtras() override;
+    void toolbarStateChanged(ToolbarState state) override;
     void openLookup() override;
 
     QLineEdit *m_kindBox;              // Edit13 性质 (hidden unless the order's head shows it)

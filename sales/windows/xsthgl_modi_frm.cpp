@@ -100,19 +100,7 @@ Tfrm_xsthgl_modi::Tfrm_xsthgl_modi(Tdata &data, DocumentActions &actions, QWidge
         if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
     addDesignEntry(QStringLiteral("▲"));
 
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
-        showError(filled.error());
-    m_locationBox->setCurrentIndex(-1);
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::BankAccounts, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    const TAccountSettings settings = TAccountSettings::forOpenSet();
-    useLineLocations(m_lineLocations);
-    m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    fillHeadLists(MoneyList::BankAccounts);
     buildMenu();
     // the main window's open flag of this window reads "0" once it has closed
     connect(this, &QDialog::finished, this,

@@ -21,6 +21,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -35,10 +36,6 @@ template <typename W = QAbstractButton> W *child(QWidget &w, const QString &name
     return found;
 }
 
-void click(QWidget &w, const QString &name)
-{
-    child(w, name)->click();
-}
 void type(QWidget &w, const QString &name, const QString &text)
 {
     child<QLineEdit>(w, name)->setText(text);
@@ -63,6 +60,24 @@ struct WindowFixture {
     }
 };
 
+// The button `name` clicked on its page, the page's tab clicked first when another page is shown.
+void clickOnPage(Tfrm_jczlsz &window, const QString &name)
+{
+    QWidget *button = child(window, name);
+    ASSERT_NE(button, nullptr) << name.toStdString();
+    QTabWidget *pages = window.pages();
+    int page = 0;
+    while (page < pages->count() && !pages->widget(page)->isAncestorOf(button))
+        ++page;
+    ASSERT_LT(page, pages->count()) << name.toStdString();
+    if (pages->currentIndex() != page) {
+        if (!window.isVisible()) window.show();
+        QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(page).center());
+        ASSERT_EQ(pages->currentIndex(), page) << name.toStdString();
+    }
+    clickButton(window, name);
+}
+
 } // namespace
 
 TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
@@ -72,29 +87,29 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
     Tfrm_jczlsz window(f.db.data(), 2);
     EXPECT_EQ(window.pages()->currentIndex(), 2);
 
-    click(window, QStringLiteral("btnAdd0")); // units: adding
+    clickOnPage(window, QStringLiteral("btnAdd0")); // units: adding
     EXPECT_EQ(child<QLineEdit>(window, QStringLiteral("editCode0"))->text(), QStringLiteral("01"));
     type(window, QStringLiteral("editName0"), QStringLiteral("箱"));
-    click(window, QStringLiteral("btnChange2")); // expenses: changing the current row
+    clickOnPage(window, QStringLiteral("btnChange2")); // expenses: changing the current row
     type(window, QStringLiteral("editName2"), QStringLiteral("店铺租金"));
-    click(window, QStringLiteral("btnSave2"));
+    clickOnPage(window, QStringLiteral("btnSave2"));
     EXPECT_EQ(f.db.count(QStringLiteral("其它支出")), 1) << "saving the change inserts nothing";
     EXPECT_EQ(f.db.value(QStringLiteral("select 账户名称 from 其它支出")).toString(), QStringLiteral("店铺租金"));
     EXPECT_EQ(f.db.count(QStringLiteral("单位")), 0);
-    click(window, QStringLiteral("btnSave0"));
+    clickOnPage(window, QStringLiteral("btnSave0"));
     EXPECT_EQ(f.db.value(QStringLiteral("select 单位名 from 单位 where 编号='01'")).toString(), QStringLiteral("箱"));
 
     f.prompts.answers = {true};
-    click(window, QStringLiteral("btnDelete2"));
+    clickOnPage(window, QStringLiteral("btnDelete2"));
     EXPECT_EQ(f.prompts.questions.value(0), QStringLiteral("是否删除此项目名称？"));
     EXPECT_EQ(f.db.count(QStringLiteral("其它支出")), 0);
-    click(window, QStringLiteral("btnChange2"));
+    clickOnPage(window, QStringLiteral("btnChange2"));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("当前没有记录可修改!"));
 
     // the default-settings page writes bdchange.ini
     child<QSpinBox>(window, QStringLiteral("spinDecimals"))->setValue(3);
     type(window, QStringLiteral("editDiscount"), QStringLiteral("9"));
-    click(window, QStringLiteral("btnSaveSettings"));
+    clickOnPage(window, QStringLiteral("btnSaveSettings"));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("设置成功!"));
     TAccountSettings settings(f.db.folder());
     EXPECT_EQ(settings.read(TAccountSettings::DecimalMask, {}), QStringLiteral("0.000"));
@@ -114,7 +129,7 @@ TEST(BaseSettingsWindow, PagesStayInTheWindowAndEscapeClosesTheWindow)
     window.show();
     QWidget *page = window.pages()->currentWidget();
     EXPECT_FALSE(page->isWindow());
-    click(window, QStringLiteral("btnAdd4"));
+    clickButton(window, QStringLiteral("btnAdd4"));
     EXPECT_TRUE(child<QWidget>(window, QStringLiteral("editAmount4"))->isVisible()); // bank accounts show 期初额
     QTest::keyClick(child<QLineEdit>(window, QStringLiteral("editName4")), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
@@ -132,7 +147,7 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
     EXPECT_EQ(child<QComboBox>(window, QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("现金"));
     child<QComboBox>(window, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
     child<QComboBox>(window, QStringLiteral("ComboBox2"))->setCurrentIndex(0);
-    click(window, QStringLiteral("BitBtn1"));
+    clickButton(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("保存设置成功！"));
     EXPECT_EQ(f.db.count(QStringLiteral("默认资料表")), 3);
     EXPECT_EQ(
@@ -166,7 +181,7 @@ TEST(CompanyHeaderWindow, SavesTheHeader)
     EXPECT_EQ(child<QLineEdit>(window, QStringLiteral("Edit1"))->text(), QStringLiteral("XXXX贸易有限公司"));
     type(window, QStringLiteral("Edit1"), QStringLiteral("惠邻百货"));
     type(window, QStringLiteral("Edit2"), QStringLiteral("0000-1234"));
-    click(window, QStringLiteral("BitBtn1"));
+    clickButton(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
     EXPECT_EQ(f.db.value(QStringLiteral("select 公司名 from 报表参数")).toString(), QStringLiteral("惠邻百货"));
 }
@@ -215,7 +230,7 @@ TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
         EXPECT_FALSE(child<QCheckBox>(window, QString::fromLatin1(linked))->isEnabled()) << linked;
     }
     f.prompts.answers = {true};
-    click(window, QStringLiteral("BitBtn1"));
+    clickButton(window, QStringLiteral("BitBtn1"));
     EXPECT_EQ(f.prompts.questions.value(0), QStringLiteral("慎重:请确认是否要初始化系统？？？"));
     EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions) << "Enter does not initialise";
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("已经成功初始化数据!")));
@@ -227,7 +242,7 @@ TEST(AboutWindow, ClosesWithItsButton)
 {
     Tfrm_About about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本软件"));
-    click(about, QStringLiteral("OKButton"));
+    clickButton(about, QStringLiteral("OKButton"));
     EXPECT_EQ(about.result(), 1);
 }
 

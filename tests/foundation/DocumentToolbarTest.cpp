@@ -54,23 +54,25 @@ QString enabledButtons(const TDocumentEntryForm &form)
 
 struct StateCase {
     const char *name;
-    char code;
-    int mode;
-    bool state;
+    ToolbarState state;
     const char *enabled; // sorted
 };
 const QString kBrowsing = QStringLiteral(
     "TBO16C TBO17C TBO18C TBO19C TBO1B TBO2B TBO3B TBO4B TBO5B TBO6B TBO7B TBO88C ToolButton1 ToolButton2");
+// clang-format off
 const StateCase kCases[] = {
-    {"new document: editing buttons only", 'T', 1, false, "SBO1BC SBO1BC10 SBO1BC9 SBO2BC ToolButton2"},
-    {"change: editing buttons only", 'S', 1, true, "SBO1BC SBO1BC10 SBO1BC9 SBO2BC ToolButton2"},
-    {"after a save: browsing buttons", 'S', 1, false, nullptr},
-    {"a document loaded: browsing buttons", 'T', 1, true, nullptr},
-    {"approved, reversed, abandoned or empty list: every button ending in C off", 'C', 2, false,
-     "SBO1BC10 SBO1BC9 TBO1B TBO2B TBO3B TBO4B TBO5B TBO6B TBO7B ToolButton1 ToolButton2"},
+    {"new document: editing buttons only",  ToolbarState::Editing,  "SBO1BC SBO1BC10 SBO1BC9 SBO2BC ToolButton2"},
+    {"change: editing buttons only",        ToolbarState::Editing,  "SBO1BC SBO1BC10 SBO1BC9 SBO2BC ToolButton2"},
+    {"after a save: browsing buttons",      ToolbarState::Browsing, nullptr},
+    {"a document loaded: browsing buttons", ToolbarState::Browsing, nullptr},
+    {"approved, reversed, abandoned or empty list: every button acting on the shown document off",
+     ToolbarState::Settled, "SBO1BC10 SBO1BC9 TBO1B TBO2B TBO3B TBO4B TBO5B TBO6B TBO7B ToolButton1 ToolButton2"},
+    {"opened: paging, new, lookup and copy", ToolbarState::Opened,
+     "TBO1B TBO2B TBO3B TBO4B TBO5B TBO6B TBO7B ToolButton1 ToolButton2"},
 };
+// clang-format on
 
-TEST(DocumentEntryWindow, SetToolbarStateEnablesButtonsByTheLettersOfTheirNames)
+TEST(DocumentEntryWindow, SetToolbarStateEnablesEachButtonByItsRoleInTheState)
 {
     TestDatabase db;
     NoDocuments actions;
@@ -79,8 +81,9 @@ TEST(DocumentEntryWindow, SetToolbarStateEnablesButtonsByTheLettersOfTheirNames)
     TDocumentEntryForm form(db.data(), documentKind(TDocumentKind::dkPurchaseReceipt), actions, {}, texts);
     for (const StateCase &c : kCases) {
         SCOPED_TRACE(c.name);
-        form.SetToolbarState(QLatin1Char(c.code), c.mode, c.state);
+        form.SetToolbarState(c.state);
         EXPECT_EQ(enabledButtons(form), c.enabled ? QString::fromLatin1(c.enabled) : kBrowsing);
+        EXPECT_EQ(form.isEditing(), c.state == ToolbarState::Editing);
     }
 }
 

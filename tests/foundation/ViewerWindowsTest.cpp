@@ -11,6 +11,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -27,10 +28,6 @@ template <typename W = QAbstractButton> W *child(QWidget &w, const char *name)
     W *found = w.findChild<W *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
-}
-void click(QWidget &w, const char *name)
-{
-    child(w, name)->click();
 }
 int gridRows(QWidget &w, const char *name)
 {
@@ -53,15 +50,15 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
                 {QString::fromLatin1(id)});
     Tfrm_option_system_rz window(db.data());
     EXPECT_FALSE(child(window, "TBO19C")->isEnabled());
-    click(window, "TBO16C");
+    clickButton(window, "TBO16C");
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 3);
     EXPECT_TRUE(child(window, "TBO19C")->isEnabled());
 
-    click(window, "TBO19C");
+    clickButton(window, "TBO19C");
     auto *who = child<QComboBox>(window, "ComboBox4");
     who->setCurrentIndex(who->findText(QStringLiteral("1")));
     child<QDateEdit>(window, "dt4")->setDate(QDate(2026, 5, 31));
-    click(window, "Button1");
+    clickButton(window, "Button1");
     EXPECT_EQ(prompts.last(), QStringLiteral("删除日志成功!"));
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='10'")), 1);
     EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("工号='1'")), 0);
@@ -104,18 +101,18 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
     loginState().UserName = by.name;
     db.addLocation(QStringLiteral("门店"));
     Tfrm_sell_node window(db.data());
-    click(window, "Button1");
+    clickButton(window, "Button1");
     EXPECT_EQ(child(window, "Button1")->text(), QStringLiteral("保存"));
     child<QLineEdit>(window, "Edit1")->setText(QStringLiteral("总店"));
     child<QComboBox>(window, "ComboBox1")->setCurrentIndex(0);
-    click(window, "Button1");
+    clickButton(window, "Button1");
     EXPECT_EQ(prompts.last(), QStringLiteral("站点增加成功!若要生效，请退出重新登入进销存软件系统!"));
     EXPECT_EQ(db.value(QStringLiteral("select 管理人员 from 站点 where 站点名称='总店'")).toString(),
               QStringLiteral("门店"));
-    click(window, "Button4");
+    clickButton(window, "Button4");
     EXPECT_EQ(prompts.last(), QStringLiteral("删除成功!"));
     EXPECT_EQ(db.count(QStringLiteral("站点")), 0);
-    click(window, "Button4");
+    clickButton(window, "Button4");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前没有站点可以供删除!"));
     loginState() = LoginState();
 }
@@ -130,19 +127,19 @@ TEST(ShiftHandoverWindow, RefreshesTheRange)
     db.exec(QStringLiteral(
         "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) values('2026-05-08 09:00:00','乙','甲')"));
     Tfrm_jjb window(db.data());
-    click(window, "ToolButton1");
+    clickButton(window, "ToolButton1");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!"));
-    click(window, "SBO2BC");
+    clickButton(window, "SBO2BC");
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 1);
     child<QDateEdit>(window, "dt1")->setDate(QDate(2026, 5, 1));
-    click(window, "SBO2BC");
+    clickButton(window, "SBO2BC");
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 2);
 
     db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"), {QStringLiteral("导出数据到excel")});
     loginState().UserOrd = QStringLiteral("001");
     ScriptedFileDialogs files;
     files.answers = {db.folder() + QStringLiteral("交接班.xls")};
-    click(window, "ToolButton1");
+    clickButton(window, "ToolButton1");
     loginState() = LoginState();
     EXPECT_EQ(files.proposed.value(0).section(QLatin1Char('/'), -1), QStringLiteral("前台POS交接班数据查询"));
     EXPECT_TRUE(QFile::exists(db.folder() + QStringLiteral("交接班.xls")));
@@ -167,16 +164,16 @@ TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOn
         // no key yet: the login shows the tutorial, and the box says so
         EXPECT_TRUE(child<QWidget>(window, "CheckBox1")->property("checked").toBool());
 
-        click(window, "RzButton4"); // no address configured
+        clickButton(window, "RzButton4"); // no address configured
         EXPECT_EQ(prompts.shown.size(), 1);
         EXPECT_EQ(prompts.last(),
                   QStringLiteral("下载失败,请检查一下您的电脑是否能连上互联网!或点击上面[进入百度网盘下载]按钮"));
         EXPECT_TRUE(child(window, "RzButton4")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton1")->isEnabled());
 
-        click(window, "CheckBox1");
+        clickButton(window, "CheckBox1");
         EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("1"));
-        click(window, "CheckBox1");
+        clickButton(window, "CheckBox1");
         EXPECT_EQ(TAccountSettings(db.folder()).read(TAccountSettings::TutorialStartupPrompt, {}), QStringLiteral("0"));
     }
     setProgramFolder(before);

@@ -5,6 +5,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 
@@ -40,13 +41,6 @@ class OtherDocumentWindow : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
-    static void click(QWidget &w, const char *name)
-    {
-        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isEnabled()) << name;
-        b->click();
-    }
     static void scan(TDocumentEntryForm &w, const QString &code)
     {
         auto *box = w.findChild<QLineEdit *>(QStringLiteral("Txminput"));
@@ -76,7 +70,7 @@ class OtherDocumentWindow : public ::testing::Test {
 TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTheNext)
 {
     Tfrm_other_out_sell window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("QT20260520093000"));
     window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentText(QStringLiteral("过期"));
     window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->setCurrentText(QStringLiteral("废品处理"));
@@ -84,14 +78,14 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("2"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 9); // 使用售价
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count("其它出库主", "单号='QT20260520093000' and 摘要='过期' and 备注='废品处理' and 客户名称=''"), 1);
     EXPECT_EQ(db.count("其它出库子", "单号='QT20260520093000' and 数量=2 and 售价=0 and 件售价=9 and 成本价=4.5"), 1);
     grab(window, "other_out_sell.png");
 
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("单据审核后不能修改,您确实要审核单据吗？"));
     EXPECT_EQ(prompts.last(), QStringLiteral("审核成功!"));
     EXPECT_DOUBLE_EQ(stock(), -2); // no stock test: below zero
@@ -99,7 +93,7 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
 
     clock.advance(5);
     window.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->setChecked(false);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("过期"));
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->currentText(), QStringLiteral("废品处理"));
     scan(window, QStringLiteral("6901"));
@@ -109,26 +103,26 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
 TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
 {
     Tfrm_other_input window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 4.5); // 进价
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(stock(), 1);
     grab(window, "other_input.png");
 
     ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
     prompts.answers = {false};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));
     EXPECT_DOUBLE_EQ(stock(), 1);
     EXPECT_EQ(db.count("日志", "操作内容 like '反审核其它入库单据%'"), 0);
 
     prompts.answers = {true};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_DOUBLE_EQ(stock(), 0);
     EXPECT_EQ(db.count("日志", "操作内容=?", {"反审核其它入库单据,单据号为:" + number}), 1);
 }
@@ -136,9 +130,9 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
 TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
 {
     Tfrm_other_out_sell window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     scan(window, QStringLiteral("6901"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     Tfrm_khth_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     lookup.BitBtn1Click();
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));

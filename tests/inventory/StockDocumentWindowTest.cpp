@@ -54,13 +54,6 @@ class StockDocumentWindowTest : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
-    void click(QWidget &w, const char *name)
-    {
-        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isEnabled()) << name;
-        b->click();
-    }
     // With STORELEDGER_GRAB set, the window's picture is kept there for a look.
     static void grab(QWidget &w, const char *file)
     {
@@ -80,7 +73,7 @@ class StockDocumentWindowTest : public ::testing::Test {
 TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
 {
     Tfrm_kcpd_modi window(db.data(), sheets);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
     EXPECT_FALSE(window.lineGrid()->editing());
     auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
@@ -96,17 +89,29 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
     emit grid->unitKeyTyped(0, 1); // 箱
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("18.00"));
     grid->setCell(0, G::Quantity, QStringLiteral("2"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(grid->cell(0, Tfrm_kcpd_modi::kGainLossColumn), QStringLiteral("-6个"));
     grab(window, "kcpd_modi.png");
 
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.saw(QStringLiteral("审核成功!库存已更新!"))) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 24);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='B12'").toDouble(), 24);
     EXPECT_EQ(db.count("库存3", "编码='B12'"), 1);
+}
+
+// 盘点机导入 with no sheet in hand starts one as 新增 does: the location is asked for before any line.
+TEST_F(StockDocumentWindowTest, TheCollectorButtonWithNoSheetStartsOneThatAsksForItsLocationFirst)
+{
+    Tfrm_kcpd_modi window(db.data(), sheets);
+    userClick(window.findChild<QToolButton *>(QStringLiteral("SButton1")));
+    ASSERT_TRUE(window.isEditing());
+    EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
+    EXPECT_FALSE(window.lineGrid()->editing());
+    EXPECT_FALSE(window.lineGrid()->isEnabled());
+    EXPECT_TRUE(window.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->isEnabled());
 }
 
 TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
@@ -151,7 +156,7 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
     EXPECT_EQ(window.currentNumber(), approved);
     EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->isEnabled());
     prompts.answers = {true};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_EQ(db.value("select 审核标志 from 盘点主 where 单号=?", {approved}).toInt(), 0);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 30);
     EXPECT_NE(open, approved);
@@ -160,7 +165,7 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
 TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
 {
     Tfrm_kcdb window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, QStringLiteral("B12"));
     emit grid->codeEntered(0, QStringLiteral("B12"));
@@ -174,11 +179,11 @@ TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("现在库存为：30个")));
     EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("0"));
     grid->setCell(0, G::Quantity, QStringLiteral("10"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     grab(window, "kcdb.png");
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 20);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 二号库 where 编码='B12'").toDouble(), 10);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='B12'").toDouble(), 30);

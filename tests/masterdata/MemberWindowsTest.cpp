@@ -14,6 +14,7 @@
 #include "tests/masterdata/MemberTestData.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,26 +53,9 @@ template <typename T> T *child(QWidget &w, const char *name)
     return found;
 }
 
-void click(QWidget &w, const char *name)
-{
-    child<QAbstractButton>(w, name)->click();
-}
 void type(QWidget &w, const char *name, const QString &text)
 {
     child<QLineEdit>(w, name)->setText(text);
-}
-
-// Runs `fill` on the modal dialog of type T once it shows, and closes it if it is still open.
-template <typename T> void whenShown(std::function<void(T &)> fill)
-{
-    QTimer::singleShot(0, [fill] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<T *>(w);
-            if (!dialog || !dialog->isVisible()) continue;
-            fill(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        }
-    });
 }
 
 int rowOfCard(Tfrm_hyxx &window, const QString &card)
@@ -94,7 +78,7 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
               QStringLiteral("50.00"));
     EXPECT_EQ(list->headerData(9, Qt::Horizontal).toString(), QStringLiteral("会员卡账上余额"));
 
-    click(window, "SpeedButton7");
+    clickButton(window, "SpeedButton7");
     const char *boxes[] = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit9"};
     const char *values[] = {"LXH", "李小花", "身份证9", "13900000009", "06-01", "88000009", "幸福路1号", "普通"};
     for (int i = 0; i < 8; ++i)
@@ -102,7 +86,7 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     child<QComboBox>(window, "ComboBox1")->setCurrentText(QStringLiteral("女"));
     child<QComboBox>(window, "ComboBox2")->setCurrentText(QStringLiteral("黄金会员折扣"));
     EXPECT_EQ(child<QLineEdit>(window, "Edit11")->text(), QStringLiteral("黄金会员折扣"));
-    click(window, "SpeedButton5");
+    clickButton(window, "SpeedButton5");
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("是否保存此会员？")});
     EXPECT_EQ(f.prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(
@@ -110,27 +94,27 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
         1);
 
     // a new member typed with an existing 快捷码 is refused, not written over the existing one
-    click(window, "SpeedButton7");
+    clickButton(window, "SpeedButton7");
     for (int i = 0; i < 8; ++i)
         type(window, boxes[i], QString::fromUtf8(values[i]));
     type(window, "Edit1", QStringLiteral("ZXM"));
     type(window, "Edit6", QStringLiteral("88000010"));
     child<QComboBox>(window, "ComboBox2")->setCurrentIndex(0);
-    click(window, "SpeedButton5");
+    clickButton(window, "SpeedButton5");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("快捷码有相同的，请重输入快捷码!"));
     EXPECT_EQ(f.db.value(QStringLiteral("select 持卡人姓名 from 会员 where 快捷码='ZXM'")).toString(),
               QStringLiteral("周小梅"));
 
     // 开始, then a row click: the member is changed, its balances are not taken from the boxes
-    click(window, "SpeedButton7");
-    click(window, "SpeedButton4");
+    clickButton(window, "SpeedButton7");
+    clickButton(window, "SpeedButton4");
     window.findChild<DataGrid *>(QStringLiteral("DBGrid1"))->selectRow(rowOfCard(window, QStringLiteral("88000001")));
     EXPECT_EQ(child<QLineEdit>(window, "Edit8")->text(), QStringLiteral("170.00"));
     EXPECT_TRUE(child<QLineEdit>(window, "Edit6")->isReadOnly());
     type(window, "Edit2", QStringLiteral("周晓梅"));
     type(window, "Edit8", QStringLiteral("9999"));
     type(window, "Edit10", QStringLiteral("9999"));
-    click(window, "SpeedButton5");
+    clickButton(window, "SpeedButton5");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("修改成功！"));
     EXPECT_EQ(f.db.value(QStringLiteral("select 持卡人姓名 from 会员 where 卡号='88000001'")).toString(),
               QStringLiteral("周晓梅"));
@@ -140,24 +124,24 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     // 会员卡充值 opens the top-up dialog for the current row
     auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     grid->selectRow(rowOfCard(window, QStringLiteral("88000001")));
-    whenShown<Thycz_frm>([](Thycz_frm &d) {
+    whenOpen<Thycz_frm>([](Thycz_frm &d) {
         EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("RzEdit4"))->text(), QStringLiteral("50.00"));
         d.findChild<QLineEdit *>(QStringLiteral("RzEdit5"))->setText(QStringLiteral("100"));
         d.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn1"))->click();
     });
-    click(window, "ToolButton1");
+    clickButton(window, "ToolButton1");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("充值成功!"));
     EXPECT_DOUBLE_EQ(storedValueOf(f.db, QStringLiteral("88000001")), 150);
 
     // 会员打折设置: a bad value is refused and changes nothing; good values leave exactly two rows
-    click(window, "Button2");
+    clickButton(window, "Button2");
     EXPECT_EQ(child<QLineEdit>(window, "Edit12")->text(), QStringLiteral("0.0"));
     type(window, "Edit12", QStringLiteral("0.9"));
     type(window, "Edit13", QStringLiteral("9"));
-    click(window, "Button3");
+    clickButton(window, "Button3");
     EXPECT_EQ(f.db.count(QStringLiteral("会员活动")), 0);
     type(window, "Edit13", QStringLiteral("0.95"));
-    click(window, "Button3");
+    clickButton(window, "Button3");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("设置成功!"));
     EXPECT_EQ(f.db.count(QStringLiteral("会员活动"), QStringLiteral("会员类型='普通会员折扣' and 折扣=0.95")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("会员活动")), 2);
@@ -165,7 +149,7 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     // 删除 removes the current member and its points history
     f.db.exec(QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_hycard) values('环保购物袋',50,'88000009')"));
     grid->selectRow(rowOfCard(window, QStringLiteral("88000009")));
-    click(window, "SpeedButton6");
+    clickButton(window, "SpeedButton6");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("删除成功！"));
     EXPECT_EQ(f.db.count(QStringLiteral("会员"), QStringLiteral("卡号='88000009'")), 0);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细")), 0);
@@ -173,7 +157,7 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
 
     // the points dialogs need the right 会员折扣设置
     f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'"));
-    click(window, "ToolButton2");
+    clickButton(window, "ToolButton2");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("对不起,当前账号没有权限操作本功能!"));
 }
 
@@ -183,7 +167,7 @@ TEST(MemberWindow, EnterWalksTheBoxesAndOpensNoButton)
     f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'")); // 会员打折设置 would say so if clicked
     Tfrm_hyxx window(f.db.data());
     window.show();
-    click(window, "SpeedButton7");
+    clickButton(window, "SpeedButton7");
     auto *first = child<QLineEdit>(window, "Edit1");
     first->setFocus();
     QTest::keyClick(first, Qt::Key_Return);
@@ -216,7 +200,7 @@ TEST(MemberWindow, DeletingACardWithValueOrPointsAsksAgainNamingThem)
             ->selectRow(rowOfCard(window, QStringLiteral("88000002")));
         f.prompts.answers = c.answers;
         f.prompts.defaultAnswer = false;
-        click(window, "SpeedButton6");
+        clickButton(window, "SpeedButton6");
         QStringList expected{QStringLiteral("删除当前选择的会员资料吗？")};
         if (c.second) expected << QString::fromUtf8(c.second);
         EXPECT_EQ(f.prompts.questions, expected);
@@ -232,7 +216,7 @@ TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)
     dialog.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
     EXPECT_EQ(child<QLineEdit>(dialog, "RzEdit3")->text(), QStringLiteral("170.00"));
     type(dialog, "RzEdit5", QStringLiteral("100.5"));
-    click(dialog, "RzBitBtn1");
+    clickButton(dialog, "RzBitBtn1");
     EXPECT_EQ(f.prompts.questions.value(0),
               QStringLiteral("警告! 请确认是否为会员卡号: 88000001 充值：现金[ 100.5 ]元?"));
     EXPECT_EQ(f.prompts.last(), QStringLiteral("充值成功!"));
@@ -251,11 +235,11 @@ TEST(RedemptionDialog, ShowsAffordableItemsAndRedeems)
     EXPECT_EQ(child<QLabel>(dialog, "Label7")->text(), QStringLiteral("50"));
     EXPECT_EQ(child<QLabel>(dialog, "Label8")->text(), QStringLiteral("3"));
     type(dialog, "Edit3", QStringLiteral("4"));
-    click(dialog, "RzBitBtn4");
+    clickButton(dialog, "RzBitBtn4");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("对不起,积分不够兑换需要兑换的数量"));
     type(dialog, "Edit3", QStringLiteral("3"));
     EXPECT_EQ(child<QLabel>(dialog, "Label9")->text(), QStringLiteral("150"));
-    click(dialog, "RzBitBtn4");
+    clickButton(dialog, "RzBitBtn4");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("兑换成功!"));
     EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000001")), 20);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细"),
@@ -270,7 +254,7 @@ TEST(AdjustmentDialog, TypedNumberBecomesTheBalance)
     dialog.setMember(QStringLiteral("周小梅"), 170);
     dialog.AdjustCardNo = QStringLiteral("88000001");
     type(dialog, "Edit1", QStringLiteral("80"));
-    click(dialog, "RzBitBtn4");
+    clickButton(dialog, "RzBitBtn4");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("调整成功!"));
     EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000001")), 80);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细"), QStringLiteral("spname='积分调整' and jf_cou=80")), 1);
@@ -287,10 +271,10 @@ TEST(PointsHistoryWindow, ListsAndSearchesTheHistory)
     EXPECT_EQ(window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->footerText(QStringLiteral("兑换的商品")),
               QStringLiteral("2"));
     type(window, "Edit1", QStringLiteral("吴大"));
-    click(window, "BitBtn1");
+    clickButton(window, "BitBtn1");
     ASSERT_EQ(window.history()->rowCount(), 1);
     EXPECT_EQ(window.history()->valueAt(0, QStringLiteral("rh_hycard")).toString(), QStringLiteral("88000002"));
-    click(window, "ToolButton2");
+    clickButton(window, "ToolButton2");
     EXPECT_EQ(window.history()->rowCount(), 2);
 }
 
@@ -301,18 +285,18 @@ TEST(GiftListWindow, ChangesAndDeletesGifts)
     ASSERT_EQ(window.gifts()->rowCount(), 2);
     auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
     grid->selectRow(1);
-    whenShown<Tfrm_jf_add>([](Tfrm_jf_add &editor) {
+    whenOpen<Tfrm_jf_add>([](Tfrm_jf_add &editor) {
         EXPECT_EQ(editor.GiftEditMode, QStringLiteral("0"));
         EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("雨伞"));
         editor.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("250"));
         editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
     });
-    click(window, "ToolButton3");
+    clickButton(window, "ToolButton3");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("修改成功!"));
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='雨伞' and jf_cou=250")), 1);
 
     grid->selectRow(0);
-    click(window, "ToolButton4");
+    clickButton(window, "ToolButton4");
     EXPECT_EQ(window.gifts()->rowCount(), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='环保购物袋'")), 0);
 }
@@ -324,11 +308,11 @@ TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName)
     editor.GiftEditMode = QStringLiteral("1");
     type(editor, "Edit1", QStringLiteral("环保购物袋"));
     type(editor, "Edit2", QStringLiteral("20"));
-    click(editor, "RzBitBtn4");
+    clickButton(editor, "RzBitBtn4");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("已经有此兑现商品名称 ,请重新输入!"));
     type(editor, "Edit1", QStringLiteral("保温杯"));
     type(editor, "Edit3", QStringLiteral("新品"));
-    click(editor, "RzBitBtn4");
+    clickButton(editor, "RzBitBtn4");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("增加成功!"));
     EXPECT_EQ(
         f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='保温杯' and jf_cou=20 and \"C_memo\"='新品'")),
@@ -340,9 +324,9 @@ TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
     MemberShop f;
     registerMasterdataMemberWindows();
     QStringList shown;
-    whenShown<Tfrm_hyxx>([&shown](Tfrm_hyxx &w) { shown << w.windowTitle(); });
+    whenOpen<Tfrm_hyxx>([&shown](Tfrm_hyxx &w) { shown << w.windowTitle(); });
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_hyxx"), nullptr, f.db.data()));
-    whenShown<Tfrm_jf_set>([&shown](Tfrm_jf_set &w) { shown << w.windowTitle(); });
+    whenOpen<Tfrm_jf_set>([&shown](Tfrm_jf_set &w) { shown << w.windowTitle(); });
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_jf_set"), nullptr, f.db.data()));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("会员信息管理"), QStringLiteral("积分设置")}));
 }

@@ -16,6 +16,7 @@
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -47,13 +48,6 @@ struct Session {
     }
 };
 
-void click(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    b->click();
-}
-
 QLineEdit *box(QWidget &w, int n)
 {
     return w.findChild<QLineEdit *>(QStringLiteral("Edit%1").arg(n));
@@ -61,18 +55,6 @@ QLineEdit *box(QWidget &w, int n)
 DataGrid *listOf(QWidget &w)
 {
     return w.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
-}
-
-// Drives the customer window's companion dialog once it is shown.
-void whenDialogShown(std::function<void(TFrm_delete_cous &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<TFrm_delete_cous *>(w); dialog && dialog->isVisible()) {
-                act(*dialog);
-                if (dialog->isVisible()) dialog->reject();
-            }
-    });
 }
 
 } // namespace
@@ -85,13 +67,13 @@ TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
     EXPECT_EQ(listOf(window)->rowCount(), 1);
     EXPECT_FALSE(box(window, 1)->isEnabled());
 
-    click(window, "btnNew");
+    clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("CDBLD"));
     box(window, 2)->setText(QStringLiteral("城东便利店"));
-    click(window, "btnSave"); // 性质 empty
+    clickButton(window, "btnSave"); // 性质 empty
     EXPECT_EQ(s.prompts.last(), QStringLiteral("请你确保带 [*] 的资料不为空!"));
     window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("批价"));
-    click(window, "btnSave");
+    clickButton(window, "btnSave");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否保存此客户？"));
     EXPECT_TRUE(s.prompts.questionsDefaultNo.isEmpty()) << "Enter saves the customer";
     EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
@@ -101,21 +83,21 @@ TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
 
     listOf(window)->selectRow(0);
     EXPECT_EQ(box(window, 2)->text(), QStringLiteral("城东便利店"));
-    click(window, "btnNew");
+    clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("CDBLD"));
     box(window, 2)->setText(QStringLiteral("城东便利店"));
     box(window, 8)->setText(QStringLiteral("王老板"));
     window.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("售价"));
     s.prompts.answers = {false};
-    click(window, "btnSave");
+    clickButton(window, "btnSave");
     EXPECT_TRUE(s.prompts.last().startsWith(QStringLiteral("此客户编码已经存在")));
     EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("联系人='王老板'")), 0);
-    click(window, "btnSave");
+    clickButton(window, "btnSave");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户"), QStringLiteral("联系人='王老板' and 性质='售价'")), 1);
 
     // 查询: every change of a box reloads the list.
-    click(window, "btnSearch");
+    clickButton(window, "btnSearch");
     EXPECT_EQ(listOf(window)->rowCount(), 2);
     box(window, 2)->setText(QStringLiteral("老"));
     EXPECT_EQ(listOf(window)->rowCount(), 1);
@@ -127,24 +109,24 @@ TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')"));
     Tfrm_prvice window(s.db.data());
     listOf(window)->selectRow(0);
-    click(window, "btnNew");
+    clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("XY"));
     box(window, 2)->setText(QStringLiteral("另一家"));
     s.prompts.answers = {false};
-    click(window, "btnSave");
+    clickButton(window, "btnSave");
     EXPECT_TRUE(s.prompts.last().startsWith(QStringLiteral("此供应商编码已经存在")));
     EXPECT_EQ(s.db.value(QStringLiteral("select 公司名 from 供应商")).toString(), QStringLiteral("新源食品"));
 
     box(window, 1)->setText(QStringLiteral("FS"));
     box(window, 2)->setText(QStringLiteral("丰收粮油"));
-    click(window, "btnSave");
+    clickButton(window, "btnSave");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(listOf(window)->rowCount(), 2);
     EXPECT_TRUE(box(window, 1)->text().isEmpty()); // ready for the next one
 
     s.db.exec(QStringLiteral("insert into 进货主(单号,供应商,公司名) values('J1','XY','新源食品')"));
     listOf(window)->selectRow(listOf(window)->value(0, QStringLiteral("编码")) == QStringLiteral("XY") ? 0 : 1);
-    click(window, "btnDelete");
+    clickButton(window, "btnDelete");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("已经从该供应商处进过货，不能删除!"));
     EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 2);
 }
@@ -167,18 +149,18 @@ TEST(PartyWindows, SupplierAndSalesmanSavesKeepTheBoxes)
         Session s;
         s.db.exec(QString::fromUtf8(c.insert));
         std::unique_ptr<QDialog> window(c.open(s.db.data()));
-        click(*window, "btnSearch");
+        clickButton(*window, "btnSearch");
         listOf(*window)->selectRow(0);
         box(*window, 3)->setText(QStringLiteral("改过"));
-        click(*window, "btnSave");
+        clickButton(*window, "btnSave");
         EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
         EXPECT_EQ(box(*window, 1)->text(), QStringLiteral("XY")); // the list reloads, the boxes stay
         EXPECT_EQ(box(*window, 3)->text(), QStringLiteral("改过"));
 
-        click(*window, "btnNew");
+        clickButton(*window, "btnNew");
         box(*window, 1)->setText(QStringLiteral("NEW"));
         box(*window, 2)->setText(QStringLiteral("新来的"));
-        click(*window, "btnSave");
+        clickButton(*window, "btnSave");
         EXPECT_EQ(s.prompts.last(), QStringLiteral("保存成功！"));
         EXPECT_EQ(box(*window, 1)->text().isEmpty(), !c.keptAfterInsert);
     }
@@ -189,17 +171,17 @@ TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
     Session s;
     s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
     Tfrm_hwxx_info window(s.db.data());
-    click(window, "btnNew");
+    clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("03"));
     box(window, 2)->setText(QStringLiteral("三号仓库"));
-    click(window, "SpeedButton5");
+    clickButton(window, "SpeedButton5");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否保存此货位信息？"));
     EXPECT_EQ(s.db.count(QStringLiteral("三号仓库")), 1);
     ASSERT_EQ(listOf(window)->rowCount(), 1);
 
     box(window, 1)->setText(QStringLiteral("04"));
     box(window, 2)->setText(QStringLiteral("库存"));
-    click(window, "SpeedButton5");
+    clickButton(window, "SpeedButton5");
     EXPECT_TRUE(
         s.prompts.last().startsWith(QStringLiteral("保存失败！系统不允许你用此货位名称,请用其它的货位名称试试。")));
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
@@ -207,7 +189,7 @@ TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
     listOf(window)->selectRow(0);
     window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(false);
     const int questions = s.prompts.questions.size();
-    click(window, "SpeedButton6");
+    clickButton(window, "SpeedButton6");
     EXPECT_EQ(s.prompts.questions.size(), questions); // not asked
     EXPECT_EQ(s.prompts.last(), QStringLiteral("删除成功！"));
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
@@ -221,11 +203,11 @@ TEST(SalesmanWindow, SearchNewAndDelete)
     Tfrm_ywy_info window(s.db.data());
     box(window, 2)->setText(QStringLiteral("赵")); // disabled boxes do not filter
     EXPECT_EQ(listOf(window)->rowCount(), 2);
-    click(window, "btnSearch");
+    clickButton(window, "btnSearch");
     box(window, 2)->setText(QStringLiteral("赵"));
     EXPECT_EQ(listOf(window)->rowCount(), 1);
 
-    click(window, "btnNew");
+    clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("LQ"));
     box(window, 2)->setText(QStringLiteral("李强"));
     box(window, 5)->setText(QStringLiteral("新人"));
@@ -234,7 +216,7 @@ TEST(SalesmanWindow, SearchNewAndDelete)
     ASSERT_EQ(listOf(window)->rowCount(), 3);
 
     listOf(window)->selectRow(0); // sorted by code: LQ first
-    click(window, "btnDelete");
+    clickButton(window, "btnDelete");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("是否删除当前业务员？"));
     EXPECT_EQ(s.db.count(QStringLiteral("业务员"), QStringLiteral("客服代号='LQ'")), 0);
     EXPECT_EQ(s.db.count(QStringLiteral("日志")), 2);
@@ -255,14 +237,14 @@ TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure)
     Tfrm_ywy_yj window(s.db.data());
     EXPECT_EQ(window.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->date(), QDate(2025, 2, 18));
     EXPECT_EQ(window.grid()->rowCount(), 0);
-    click(window, "BitBtn1");
+    clickButton(window, "BitBtn1");
     ASSERT_EQ(window.grid()->rowCount(), 1);
     EXPECT_EQ(window.grid()->footerText(QStringLiteral("品名")), QStringLiteral("合计："));
     EXPECT_EQ(window.grid()->footerText(QStringLiteral("销售数量[最小单位统计]")), QStringLiteral("12.00"));
     EXPECT_EQ(window.grid()->footerText(QStringLiteral("销售金额")), QStringLiteral("36.00"));
 
     s.db.exec(QStringLiteral("drop table 销售子"));
-    click(window, "btnRefresh");
+    clickButton(window, "btnRefresh");
     EXPECT_FALSE(s.prompts.shown.isEmpty());
     EXPECT_EQ(window.grid()->rowCount(), 0);
 }
@@ -306,23 +288,23 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账日) values('A','甲店','05'),('B','乙店','20')"));
     s.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','A',2)"));
     Tfrm_khzl window(s.db.data());
-    whenDialogShown([](TFrm_delete_cous &d) {
+    whenOpen<TFrm_delete_cous>([](TFrm_delete_cous &d) {
         d.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("结账日"));
         d.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentText(QStringLiteral("降序"));
-        click(d, "BitBtn3");
+        clickButton(d, "BitBtn3");
     });
-    click(window, "btnSort");
+    clickButton(window, "btnSort");
     ASSERT_EQ(listOf(window)->rowCount(), 2);
     EXPECT_EQ(listOf(window)->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B"));
 
     listOf(window)->selectRow(1); // 甲店
-    whenDialogShown([](TFrm_delete_cous &d) {
+    whenOpen<TFrm_delete_cous>([](TFrm_delete_cous &d) {
         EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("甲店"));
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true);
-        click(d, "BitBtn1");
+        clickButton(d, "BitBtn1");
     });
-    click(window, "btnDelete");
+    clickButton(window, "btnDelete");
     EXPECT_EQ(s.prompts.questions.last(), QStringLiteral("确定删除此客户？"));
     EXPECT_EQ(s.prompts.questionsDefaultNo, QStringList{QStringLiteral("确定删除此客户？")})
         << "Enter keeps the customer";
@@ -336,7 +318,7 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
 
     s.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','B','乙店')"));
     listOf(window)->selectRow(0);
-    click(window, "btnDelete"); // refused before the dialog opens
+    clickButton(window, "btnDelete"); // refused before the dialog opens
     EXPECT_EQ(s.prompts.last(), QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
     EXPECT_EQ(s.db.count(QStringLiteral("客户")), 1);
 }
@@ -372,20 +354,20 @@ TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('A','甲店'),('B','乙店')"));
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
     Tfrm_khzl customers(s.db.data());
-    click(customers, "btnPrint");
+    clickButton(customers, "btnPrint");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     s.db.exec(QStringLiteral("update 权限密码 set 客户资料打印='1'"));
-    click(customers, "btnSearch");
+    clickButton(customers, "btnSearch");
     box(customers, 2)->setText(QStringLiteral("乙"));
     const int shown = s.prompts.shown.size();
-    click(customers, "btnPrint");
+    clickButton(customers, "btnPrint");
     auto *preview = customers.findChild<ReportPreview *>();
     ASSERT_NE(preview, nullptr) << s.prompts.last().toStdString();
     EXPECT_EQ(s.prompts.shown.size(), shown);
     EXPECT_EQ(s.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印客户资料'")), 1);
 
     Tfrm_prvice suppliers(s.db.data());
-    click(suppliers, "btnPrint");
+    clickButton(suppliers, "btnPrint");
     EXPECT_NE(suppliers.findChild<ReportPreview *>(), nullptr) << s.prompts.last().toStdString();
     setProgramFolder(savedFolder);
 }
@@ -397,13 +379,13 @@ TEST(PartyExport, ListsExportAfterTheRightAndRefuseAnEmptyList)
     QTemporaryDir dir;
     s.db.exec(QStringLiteral("update 权限密码 set 导出数据到excel='1'"));
     Tfrm_ywy_yj report(s.db.data());
-    click(report, "btnExport");
+    clickButton(report, "btnExport");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("当前无数据可导出!"));
 
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
     Tfrm_prvice suppliers(s.db.data());
     files.answers = {dir.filePath(QStringLiteral("供应商"))};
-    click(suppliers, "btnExport");
+    clickButton(suppliers, "btnExport");
     ASSERT_FALSE(files.proposed.isEmpty());
     EXPECT_TRUE(files.proposed.first().contains(QStringLiteral("供商信息")));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("供应商.xls"))));

@@ -3,6 +3,7 @@
 
 #include "MasterdataFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 
@@ -20,25 +21,9 @@ using namespace masterdata;
 
 namespace {
 
-// Runs `act` on the picker once its modal loop is running, then lets the picker close.
-void whenOpen(std::function<void(QDialog &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(picker, nullptr);
-        act(*picker);
-        if (picker->isVisible()) picker->reject(); // a choice that did not close the picker
-    });
-}
-
 template <typename T> T *child(QDialog &w, const char *name)
 {
     return w.findChild<T *>(QString::fromLatin1(name));
-}
-
-void click(QDialog &w, const char *button)
-{
-    child<QAbstractButton>(w, button)->click();
 }
 
 // Selects source rows of a grid (with Ctrl after the first), as the user clicks them.
@@ -98,16 +83,16 @@ TEST_F(Pickers, EachPickerReturnsItsChoiceFromOneCall)
         {"customer, chosen", [&](Tdata &d) { return party(pickCustomer(d, PartyWants::CodeAndName)); },
          [](QDialog &w) {
              clickRows(w, "DBGrid1", {rowOf(w, "DBGrid1", QStringLiteral("编码"), QStringLiteral("CD"))});
-             click(w, "btnChoose");
+             clickButton(w, "btnChoose");
          },
          QStringLiteral("CD|城东店")},
         {"customer, closed", [&](Tdata &d) { return party(pickCustomer(d, PartyWants::Name)); },
-         [](QDialog &w) { click(w, "btnClose"); }, QString()},
+         [](QDialog &w) { clickButton(w, "btnClose"); }, QString()},
         {"supplier, searched and chosen", [&](Tdata &d) { return party(pickSupplier(d, PartyWants::CodeAndName)); },
          [](QDialog &w) {
              child<QLineEdit>(w, "Edit4")->setText(QStringLiteral("刘"));
              clickRows(w, "DBGrid1", {0});
-             click(w, "btnChoose");
+             clickButton(w, "btnChoose");
          },
          QStringLiteral("FS|丰收粮油")},
         {"products, two selected",
@@ -119,11 +104,11 @@ TEST_F(Pickers, EachPickerReturnsItsChoiceFromOneCall)
          },
          [](QDialog &w) {
              clickRows(w, "DBGridEh1", {0, 1});
-             click(w, "SpeedButton1");
+             clickButton(w, "SpeedButton1");
          },
          QStringLiteral("B3S1|可乐|瓶|一号仓库|2.5\nB3S2|雪碧|瓶|一号仓库|2.5")},
         {"products, none selected", [&](Tdata &d) { return QString::number(pickProducts(d, QString()).size()); },
-         [](QDialog &w) { click(w, "SpeedButton1"); }, QStringLiteral("0")},
+         [](QDialog &w) { clickButton(w, "SpeedButton1"); }, QStringLiteral("0")},
         {"category",
          [&](Tdata &d) {
              const auto c = pickCategory(d);
@@ -135,25 +120,25 @@ TEST_F(Pickers, EachPickerReturnsItsChoiceFromOneCall)
              QTreeWidgetItem *item = tree->findCode(QStringLiteral("B3"));
              tree->setCurrentItem(item);
              emit tree->itemClicked(item, 0);
-             click(w, "BitBtn1");
+             clickButton(w, "BitBtn1");
          },
          QStringLiteral("B3|饮料")},
         {"category, cancelled", [&](Tdata &d) { return pickCategory(d) ? QStringLiteral("chosen") : QString(); },
-         [](QDialog &w) { click(w, "BitBtn2"); }, QString()},
+         [](QDialog &w) { clickButton(w, "BitBtn2"); }, QString()},
         {"location", [&](Tdata &d) { return named(pickLocation(d)); },
          [](QDialog &w) {
              clickRows(w, "DBGrid1", {0});
-             click(w, "btnChoose");
+             clickButton(w, "btnChoose");
          },
          QStringLiteral("01|一号仓库")},
         {"salesman", [&](Tdata &d) { return named(pickSalesman(d)); },
          [](QDialog &w) {
              clickRows(w, "DBGrid1", {0});
-             click(w, "btnChoose");
+             clickButton(w, "btnChoose");
          },
          QStringLiteral("Y1|王明")},
         {"salesman, nothing chosen yet", [&](Tdata &d) { return named(pickSalesman(d)); },
-         [](QDialog &w) { click(w, "btnChoose"); }, QString()},
+         [](QDialog &w) { clickButton(w, "btnChoose"); }, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

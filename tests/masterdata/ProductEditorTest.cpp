@@ -4,6 +4,7 @@
 
 #include "MasterdataFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 
@@ -22,11 +23,6 @@ template <typename T> T *child(QWidget &w, const char *name)
     T *found = w.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(found, nullptr) << name;
     return found;
-}
-
-void click(QWidget &w, const char *name)
-{
-    child<QAbstractButton>(w, name)->click();
 }
 
 } // namespace
@@ -48,7 +44,7 @@ class ProductEditor : public MasterdataFixture {
         TFrm_product editor(db.data());
         EXPECT_TRUE(editor.openChange(QStringLiteral("B3S1")));
         editor.show();
-        click(editor, "SpeedButton5");
+        clickButton(editor, "SpeedButton5");
         return db.value(QStringLiteral("select %1 from 商品 where 编码='B3S1'").arg(column));
     }
     ScriptedPrompts prompts;
@@ -80,12 +76,12 @@ TEST_F(ProductEditor, PurchasePriceBoxFollowsTheRightInBothModes)
     editor.show();
     auto *category = child<QComboBox>(editor, "ComboBox1");
     category->setCurrentIndex(category->findData(QStringLiteral("B3")));
-    click(editor, "BitBtn10");
+    emit category->activated(category->currentIndex()); // the category chosen starts the entry
     child<QLineEdit>(editor, "Edit3")->setText(QStringLiteral("雪碧"));
     child<QLineEdit>(editor, "Edit2")->setText(QStringLiteral("XB"));
     child<QComboBox>(editor, "ComboBox2")->setCurrentText(QStringLiteral("瓶"));
     child<QLineEdit>(editor, "Edit5")->setText(QStringLiteral("1.8"));
-    click(editor, "SpeedButton5");
+    clickButton(editor, "SpeedButton5");
     ASSERT_TRUE(prompts.saw(QStringLiteral("增加新商品成功！"))) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 进价 from 商品 where 品名='雪碧'")).toDouble(), 1.8);
 }
@@ -113,18 +109,15 @@ TEST_F(ProductEditor, ChosenSupplierReplacesCodeAndName)
     editor.show();
     EXPECT_TRUE(child<QLineEdit>(editor, "Edit10")->isReadOnly());
     bool picked = false;
-    QTimer::singleShot(0, [&picked] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *picker = qobject_cast<Tfrm_gyshz_check *>(w); picker && picker->isVisible()) {
-                picker->grid()->selectRow(1); // 乙商行
-                picker->choose();
-                picked = true;
-            }
+    whenOpen<Tfrm_gyshz_check>([&picked](Tfrm_gyshz_check &picker) {
+        picker.grid()->selectRow(1); // 乙商行
+        picker.choose();
+        picked = true;
     });
-    click(editor, "btnPickSupplier");
+    clickButton(editor, "btnPickSupplier");
     ASSERT_TRUE(picked);
     EXPECT_EQ(child<QLineEdit>(editor, "Edit10")->text(), QStringLiteral("乙商行"));
-    click(editor, "SpeedButton5");
+    clickButton(editor, "SpeedButton5");
     EXPECT_EQ(db.value(QStringLiteral("select 供应商||'/'||公司名 from 商品 where 编码='B3S1'")).toString(),
               QStringLiteral("G2/乙商行"));
 }
@@ -133,14 +126,11 @@ TEST_F(ProductEditor, ListSearchTakesItsSupplierFromThePicker)
 {
     Tfrm_spzl list(db.data());
     list.show();
-    QTimer::singleShot(0, [] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *picker = qobject_cast<Tfrm_gyshz_check *>(w); picker && picker->isVisible()) {
-                picker->grid()->selectRow(0);
-                picker->choose();
-            }
+    whenOpen<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
+        picker.grid()->selectRow(0);
+        picker.choose();
     });
-    click(list, "btnPickSupplier");
+    clickButton(list, "btnPickSupplier");
     EXPECT_EQ(child<QLineEdit>(list, "Edit4")->text(), QStringLiteral("甲商行"));
 }
 
@@ -165,7 +155,7 @@ TEST_F(ProductEditor, EmptyProductionDateShowsEmptyAndIsKeptAsStored)
         auto *date = child<QLineEdit>(editor, "Edit12");
         EXPECT_EQ(date->text(), QString::fromLatin1(c.shown));
         if (c.typed) date->setText(QString::fromLatin1(c.typed));
-        click(editor, "SpeedButton5");
+        clickButton(editor, "SpeedButton5");
         EXPECT_EQ(db.value(QStringLiteral("select 生产日期 from 商品 where 编码='B3S1'")).toString(),
                   QString::fromLatin1(c.saved));
     }
@@ -179,7 +169,7 @@ TEST_F(ProductEditor, PricePageHelpAndPointsHint)
     auto *pages = child<QTabWidget>(editor, "PageControl1");
     child<QLineEdit>(editor, "Edit7")->setText(QStringLiteral("3.8"));
     child<QLineEdit>(editor, "PriceEdit2")->clear();
-    click(editor, "btnMorePrices");
+    clickButton(editor, "btnMorePrices");
     EXPECT_EQ(pages->currentIndex(), 1);
     EXPECT_EQ(child<QLineEdit>(editor, "editPriceCode")->text(), QStringLiteral("B3S1"));
     EXPECT_EQ(child<QLineEdit>(editor, "editPriceRetail")->text(), QStringLiteral("3.8"));
@@ -188,16 +178,16 @@ TEST_F(ProductEditor, PricePageHelpAndPointsHint)
     EXPECT_EQ(second->text(), QStringLiteral("0"));
     // 取 消 returns to the first page and keeps what was typed; 确 定 turns empty boxes into 0
     second->setText(QStringLiteral("5"));
-    click(editor, "btnPriceCancel");
+    clickButton(editor, "btnPriceCancel");
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(second->text(), QStringLiteral("5"));
     pages->setCurrentIndex(1);
     child<QLineEdit>(editor, "PriceEdit3")->clear();
-    click(editor, "btnPriceConfirm");
+    clickButton(editor, "btnPriceConfirm");
     EXPECT_EQ(pages->currentIndex(), 0);
     EXPECT_EQ(child<QLineEdit>(editor, "PriceEdit3")->text(), QStringLiteral("0"));
 
-    click(editor, "btnHelp");
+    clickButton(editor, "btnHelp");
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("如何正确建立商品资料：\n")));
     EXPECT_EQ(prompts.last().count(QLatin1Char('\n')), 3);
     EXPECT_EQ(child<QLineEdit>(editor, "Edit13")->toolTip(),

@@ -4,6 +4,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 
@@ -55,25 +56,6 @@ class ReceiptWindowTest : public ::testing::Test {
     inventory::DocumentEngine engine{db.data()};
 };
 
-// Runs `act` on the modal window that opens next (a picker), then closes it if it is still open.
-void whenOpen(std::function<void(QDialog &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-}
-
-void click(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->isEnabled()) << name;
-    b->click();
-}
-
 void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
 {
     auto *g = w.findChild<DataGrid *>(QString::fromLatin1(grid));
@@ -89,7 +71,7 @@ void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
 TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
 {
     Tfrm_input_modi window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     ASSERT_TRUE(window.isEditing());
     const QString number = window.currentNumber();
     EXPECT_EQ(number, QStringLiteral("J20260520093000"));
@@ -98,15 +80,15 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
         selectRows(picker, "DBGrid1", {0});
         picker.findChild<QAbstractButton *>(QStringLiteral("btnChoose"))->click();
     });
-    click(window, "BitBtn1");
+    clickButton(window, "BitBtn1");
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("GYS1"));
 
     whenOpen([](QDialog &picker) {
         selectRows(picker, "DBGridEh1", {0, 1});
         picker.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
     });
-    click(window, "BitBtn2");
-    click(window, "LbSpeedButton3");
+    clickButton(window, "BitBtn2");
+    clickButton(window, "LbSpeedButton3");
     G *grid = window.lineGrid();
     ASSERT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
     EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("可乐"));
@@ -115,7 +97,7 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
     grid->setCell(0, G::Quantity, QStringLiteral("4"));  // 4 × 2.50
     grid->setCell(1, G::Quantity, QStringLiteral("10")); // 10 × 3.00
 
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=? and 审核标志=0"), {number}), 1);
     EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {number}), 2);
@@ -123,7 +105,7 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("40.00"));
 
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.saw(QStringLiteral("应付款已生成!审核成功."))) << prompts.last().toStdString();
     EXPECT_EQ(db.value(QStringLiteral("select 审核标志 from 进货主 where 单号=?"), {number}).toInt(), 1);
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 库存 where 编码='S1'")).toDouble(), 4.0);
@@ -139,13 +121,13 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
 TEST_F(ReceiptWindowTest, ANumberCellThatIsNotANumberStopsTheSaveAndNamesTheRow)
 {
     Tfrm_input_modi window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
     window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("GYS1"));
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, QStringLiteral("S1"));
     grid->setCell(0, G::Quantity, QStringLiteral("3个"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     EXPECT_EQ(prompts.last(), QStringLiteral("第1行的件数不是数字，请改正后再保存!"));
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
@@ -158,7 +140,7 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
 {
     Tfrm_input_modi window(db.data(), engine);
     window.show();
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
     window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("GYS1"));
     G *grid = window.lineGrid();
@@ -182,7 +164,7 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("超出允许的范围"))) << prompts.last().toStdString();
 
     grid->setCell(0, G::Quantity, QStringLiteral("6901234567890")); // as a line read from elsewhere
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("数量超出允许的范围"))) << prompts.last().toStdString();
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
@@ -249,7 +231,7 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
 
     // reversing it there takes the stock back out
     prompts.answers = {true};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_TRUE(prompts.saw(QStringLiteral("反审核成功!"))) << prompts.last().toStdString();
     EXPECT_EQ(db.value(QStringLiteral("select 审核标志 from 进货主 where 单号=?"), {approved}).toInt(), 0);
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 库存 where 编码='S1'")).toDouble(), 0.0);
@@ -258,7 +240,7 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
     Tfrm_locate_modi_input again(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     again.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(open);
     again.BitBtn1Click();
-    click(again, "BitBtn5");
+    clickButton(again, "BitBtn5");
     EXPECT_EQ(window.currentNumber(), open);
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("2"));
@@ -272,14 +254,14 @@ TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
     Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Copy, &window);
     lookup.RzButton2Click();
     ASSERT_EQ(lookup.currentNumber(), source);
-    click(lookup, "RzButton1");
+    clickButton(lookup, "RzButton1");
     const QString copy = window.currentNumber();
     EXPECT_NE(copy, source);
     EXPECT_TRUE(copy.startsWith(QLatin1Char('J')));
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
     prompts.answers = {true};
-    click(window, "SBO2BC");
+    clickButton(window, "SBO2BC");
     EXPECT_TRUE(prompts.questions.contains(QStringLiteral("当前放弃的进货单是复制旧单产生的，需要删除吗？")));
     EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {copy}), 0);
     EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {source}), 1);
@@ -291,7 +273,7 @@ TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOp
 {
     Tfrm_input_modi window(db.data(), engine);
     window.show();
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     auto *panel = window.findChild<QWidget *>(QStringLiteral("Panel4"));
     auto *search = window.findChild<QLineEdit *>(QStringLiteral("Edit12"));
     auto *list = window.findChild<QTableWidget *>(QStringLiteral("DBGrid2"));
@@ -299,7 +281,7 @@ TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOp
     G *grid = window.lineGrid();
 
     // 查找产品 lists every active product; a typed code narrows it; Enter in the list takes the product
-    click(window, "BitBtn2");
+    clickButton(window, "BitBtn2");
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(list->rowCount(), 2);
     EXPECT_EQ(panel->y(), window.findChild<QWidget *>(QStringLiteral("Panel1"))->geometry().bottom() + 1 + 18);
@@ -312,12 +294,12 @@ TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOp
     EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("雪碧"));
 
     // several rows picked with Ctrl become one new line each
-    click(window, "BitBtn2");
+    clickButton(window, "BitBtn2");
     EXPECT_TRUE(window.pickList().isEmpty());
     list->selectRow(0);
     list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     EXPECT_EQ(window.pickList(), (QStringList{QStringLiteral("S1"), QStringLiteral("S2")}));
-    click(window, "LbSpeedButton2");
+    clickButton(window, "LbSpeedButton2");
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(grid->cell(1, G::Code), QStringLiteral("S1"));
     EXPECT_EQ(grid->cell(2, G::Code), QStringLiteral("S2"));
@@ -333,6 +315,6 @@ TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOp
     EXPECT_TRUE(grid->cell(last, G::Code).isEmpty());
 
     // leaving editing hides it
-    click(window, "SBO2BC");
+    clickButton(window, "SBO2BC");
     EXPECT_FALSE(panel->isVisible());
 }

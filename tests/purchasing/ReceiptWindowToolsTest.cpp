@@ -6,6 +6,7 @@
 
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/text/GbkCodec.h"
@@ -306,13 +307,6 @@ class ReceiptWindowPaging : public DocumentFixture {
     ScriptedPrompts prompts;
 };
 
-void press(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_TRUE(b && b->isEnabled()) << name;
-    b->click();
-}
-
 TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
 {
     const QString first = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 1, 2)});
@@ -325,15 +319,15 @@ TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
     } steps[] = {{"TBO4B", second}, {"TBO3B", second}, {"TBO1B", first}, {"TBO2B", first}, {"TBO3B", second}};
     for (const auto &s : steps) {
         SCOPED_TRACE(s.button);
-        press(window, s.button);
+        clickButton(window, s.button);
         EXPECT_EQ(window.currentNumber(), s.shown);
     }
     prompts.answers = {true};
-    press(window, "TBO19C");
+    clickButton(window, "TBO19C");
     EXPECT_EQ(prompts.questionsDefaultNo, QStringList{QStringLiteral("确定要删除本单据吗？")});
     EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {second}), 0);
     EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {second}), 0);
-    press(window, "TBO1B");
+    clickButton(window, "TBO1B");
     EXPECT_EQ(window.currentNumber(), first);
 }
 
@@ -342,12 +336,12 @@ TEST_F(ReceiptWindowPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
     const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
     Tfrm_input_modi one(db.data(), engine);
     Tfrm_input_modi two(db.data(), engine);
-    press(one, "TBO1B");
-    press(two, "TBO1B");
+    clickButton(one, "TBO1B");
+    clickButton(two, "TBO1B");
     prompts.answers = {true, true};
-    press(one, "TBO17C");
+    clickButton(one, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
-    press(two, "TBO17C");
+    clickButton(two, "TBO17C");
     EXPECT_NE(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
     EXPECT_FALSE(prompts.last().contains(QStringLiteral("审核成功"))) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(total(QStringLiteral("S1")), 3.0);
@@ -363,9 +357,9 @@ TEST_F(ReceiptWindowPaging, AnApprovalWhosePayableAlreadyStoodSaysThePayableIsTh
     db.exec(QStringLiteral("insert into 采购应付款表(处理单据,应付金额,还欠进货款,付清状态) values(?,6,6,'未付清')"),
             {number});
     Tfrm_input_modi window(db.data(), engine);
-    press(window, "TBO1B");
+    clickButton(window, "TBO1B");
     prompts.answers = {true};
-    press(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("应付款已生成!审核成功."));
     EXPECT_EQ(db.count(QStringLiteral("采购应付款表")), 1);
 }

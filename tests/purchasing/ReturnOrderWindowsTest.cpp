@@ -10,6 +10,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -88,34 +89,6 @@ class ReturnOrderWindows : public ::testing::Test {
     inventory::OrderDocumentActions orders{db.data(), engine};
 };
 
-void click(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->isEnabled()) << name;
-    b->click();
-}
-
-// A click as the user makes it: through the window system, where a modal window elsewhere can block it.
-void realClick(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    QWindow *handle = b->window()->windowHandle();
-    ASSERT_NE(handle, nullptr) << name;
-    QTest::mouseClick(handle, Qt::LeftButton, {}, b->mapTo(b->window(), b->rect().center()));
-}
-
-void whenOpen(std::function<void(QDialog &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-}
-
 void grab(QWidget &w, const char *file)
 {
     const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
@@ -128,16 +101,16 @@ void grab(QWidget &w, const char *file)
 TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegativePayable)
 {
     Tfrm_return_modi window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("CH20260520093000"));
     fillDocument(window, 4);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count(QStringLiteral("退货子"), QStringLiteral("单号='CH20260520093000' and 数量=4")), 1);
     grab(window, "return_modi.png");
 
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.saw(QStringLiteral("应付款已生成!审核成功."))) << prompts.last().toStdString();
     EXPECT_TRUE(prompts.saw(QStringLiteral("审核单据后不能再修改数据,您确实要审核单据吗？")));
     EXPECT_DOUBLE_EQ(stock(), -4); // more than the stock on hand: approved all the same
@@ -147,9 +120,9 @@ TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegati
 TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWindow)
 {
     Tfrm_input_modi receipts(db.data(), engine);
-    click(receipts, "TBO5B");
+    clickButton(receipts, "TBO5B");
     fillDocument(receipts, 6);
-    click(receipts, "SBO1BC");
+    clickButton(receipts, "SBO1BC");
     const QString receipt = receipts.currentNumber();
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkPurchaseReceipt), receipt, signedInOperator()).ok());
     clock.advance(1);
@@ -158,13 +131,13 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
     Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::WholeReturn, &window);
     lookup.RzButton2Click();
     ASSERT_EQ(lookup.currentNumber(), receipt);
-    click(lookup, "RzButton3");
+    clickButton(lookup, "RzButton3");
     ASSERT_TRUE(window.isEditing());
     EXPECT_TRUE(window.currentNumber().startsWith(QStringLiteral("CH")));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(stock(), 0);
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select sum(应付金额) from 采购应付款表")).toDouble(), 0);
 
@@ -174,9 +147,9 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
     ASSERT_EQ(returns.currentNumber(), window.currentNumber());
     EXPECT_EQ(returns.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
     grab(returns, "locate_retrn_modi.png");
-    click(returns, "BitBtn4");
+    clickButton(returns, "BitBtn4");
     prompts.answers = {true};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_TRUE(prompts.saw(QStringLiteral("反审核成功!")));
     EXPECT_DOUBLE_EQ(stock(), 6);
 }
@@ -184,15 +157,15 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
 TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
 {
     Tcgdd_frm window(db.data(), orders);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("GJ20260520093000"));
     fillDocument(window, 8);
     window.lineGrid()->setCell(0, G::Free9, QStringLiteral("加急"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     grab(window, "cgdd.png");
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("审核成功."));
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='未完成'")), 1);
     EXPECT_DOUBLE_EQ(stock(), 0);
@@ -208,9 +181,9 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     ASSERT_TRUE(receipt.isEditing());
     EXPECT_EQ(receipt.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("GJ20260520093000"));
     EXPECT_EQ(receipt.lineGrid()->cell(0, G::Free9), QStringLiteral("加急"));
-    click(receipt, "SBO1BC");
+    clickButton(receipt, "SBO1BC");
     prompts.answers = {true};
-    click(receipt, "TBO17C");
+    clickButton(receipt, "TBO17C");
     EXPECT_DOUBLE_EQ(stock(), 8);
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='已完成'")), 1);
 }
@@ -238,12 +211,12 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
         EXPECT_FALSE(b->toolTip().isEmpty()) << name;
     }
 
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("G20260520093000"));
     window.deliveryDateBox()->setDate(QDate(2026, 6, 1));
     fillDocument(window, 3);
     EXPECT_EQ(window.lineGrid()->cell(0, G::Location), QStringLiteral("一号仓库"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 交货日期='2026-06-01'"), {number}), 1);
@@ -256,24 +229,24 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
         ASSERT_EQ(lookup.currentNumber(), number);
         grab(lookup, "cggl_locate_modi.png");
         EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isHidden()); // no statement
-        click(lookup, "BitBtn5");
+        clickButton(lookup, "BitBtn5");
         EXPECT_FALSE(window.isEditing());
         EXPECT_EQ(window.currentNumber(), number);
     }
 
     // a change started, the order approved elsewhere meanwhile: the save is refused in words
-    click(window, "TBO18C");
+    clickButton(window, "TBO18C");
     ASSERT_TRUE(window.isEditing());
     ASSERT_TRUE(orders.approve(documentKind(TDocumentKind::dkPurchaseOrder), number, signedInOperator()).ok());
     window.lineGrid()->setCell(0, G::Quantity, QStringLiteral("9"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("此订单已经被审核或已经完成业务,不能保存修改!")))
         << prompts.last().toStdString();
     EXPECT_TRUE(window.isEditing());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 件数量 from 采购订单子 where 单号=?"), {number}).toDouble(), 3);
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 审核标志=1"), {number}), 1);
 
-    click(window, "SBO2BC");
+    clickButton(window, "SBO2BC");
     window.close();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());
@@ -285,7 +258,7 @@ TEST_F(ReturnOrderWindows, AnOrdersSecondRemarkIsFreeTextStoredAsTheLinesDate)
 {
     db.exec(QStringLiteral("update 商品 set 生产日期='2026-01-01' where 编码='S1'"));
     Tcgdd_frm window(db.data(), orders);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, QStringLiteral("S1"));
     emit grid->codeEntered(0, QStringLiteral("S1"));
@@ -297,7 +270,7 @@ TEST_F(ReturnOrderWindows, AnOrdersSecondRemarkIsFreeTextStoredAsTheLinesDate)
     EXPECT_EQ(qobject_cast<QDateEdit *>(editor.get()), nullptr);
     fillDocument(window, 2);
     grid->setCell(0, G::Free10, QStringLiteral("整箱发货"));
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.value(QStringLiteral("select 生产日期 from 采购订单子")).toString(), QStringLiteral("整箱发货"));
 }
@@ -305,12 +278,12 @@ TEST_F(ReturnOrderWindows, AnOrdersSecondRemarkIsFreeTextStoredAsTheLinesDate)
 TEST_F(ReturnOrderWindows, TheMenuOrderWindowApprovesAfterItsQuestionWithoutAMessage)
 {
     Tfrm_cggl_modi window(db.data(), orders);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     fillDocument(window, 2);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.saw(QStringLiteral("此订单还没有完成,您确实要强制审核单据吗？")));
     EXPECT_FALSE(prompts.saw(QStringLiteral("审核成功!")));
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 审核标志=1"), {number}), 1);
@@ -338,11 +311,11 @@ TEST_F(ReturnOrderWindows, AnOrderImportedIntoAReceiptKeepsItsLocation)
     ASSERT_TRUE(orders.approve(kind, *number, signedInOperator()).ok());
 
     Tfrm_input_modi receipt(db.data(), engine);
-    whenOpen([](QDialog &lookup) { click(lookup, "RzButton5"); });
+    whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton5"); });
     receipt.importOrder();
     ASSERT_TRUE(receipt.isEditing());
     const QString made = receipt.currentNumber();
-    click(receipt, "SBO1BC");
+    clickButton(receipt, "SBO1BC");
     ASSERT_FALSE(receipt.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.value(QStringLiteral("select 货位 from 进货主 where 单号=?"), {made}).toString(),
               QStringLiteral("门店仓库"));
@@ -360,7 +333,7 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     Tfrm_main main(db.data());
     Tfrm_cggl_modi window(db.data(), orders);
     window.show();
-    realClick(window, "TBO5B"); // 新增, before the lock
+    clickButton(window, "TBO5B"); // 新增, before the lock
     ASSERT_TRUE(window.isEditing());
     fillDocument(window, 3);
 
@@ -373,7 +346,7 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     ASSERT_FALSE(lock.isNull());
     for (const char *button : {"SBO1BC", "SBO2BC", "SBO1BC"}) { // 保存, 放弃, 保存
         SCOPED_TRACE(button);
-        realClick(window, button);
+        clickButton(window, button);
         EXPECT_TRUE(window.isEditing());
         EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 0);
     }
@@ -381,9 +354,9 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     EXPECT_TRUE(window.isVisible());
 
     lock->findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("secret"));
-    realClick(*lock, "SpeedButton1");
+    clickButton(*lock, "SpeedButton1");
     ASSERT_TRUE(lock.isNull() || !lock->isVisible());
-    realClick(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 1);
     main.hide();

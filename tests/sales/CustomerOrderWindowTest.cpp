@@ -18,14 +18,14 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     db.exec("insert into 业务员(业务员姓名) values('王五')");
     Tfrm_xsdd window(db.data(), orders);
     EXPECT_TRUE(window.findChild<QCheckBox *>("CheckBox4")->isChecked());
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), "GX20260520093000");
     fillDocument(window, 4);
     window.findChild<QComboBox *>("ComboBox1")->setCurrentText("王五");
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price), "3.50");
     EXPECT_EQ(window.lineGrid()->cell(0, G::Location), "一号仓库");
     clock.advance(7);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     EXPECT_EQ(head("客户订单主", number, "摘要"), "良品入库");
@@ -35,7 +35,7 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     grab(window, "xsdd.png");
 
     prompts.questions.clear();
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(head("客户订单主", number, "审核标志"), "1");
 
@@ -58,16 +58,16 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     EXPECT_EQ(sale.lineGrid()->cell(0, G::Code), "S1");
     EXPECT_EQ(sale.lineGrid()->cell(0, G::Quantity), "4");
     EXPECT_EQ(sale.findChild<QLineEdit *>("Edit7")->text(), "14.00");
-    click(sale, "SBO1BC");
+    clickButton(sale, "SBO1BC");
     ASSERT_FALSE(sale.isEditing()) << prompts.last().toStdString();
     prompts.answers = {true};
-    click(sale, "TBO17C");
+    clickButton(sale, "TBO17C");
     EXPECT_EQ(head("客户订单主", number, "完成标志"), "已完成");
 
     // a completed order is not reversed here: refused at once, nothing asked
     ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
     prompts.questions.clear();
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.last(), "本订单已经在销售开单中完成了订单导入!本单不能反审核");
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(head("客户订单主", number, "审核标志"), "1");
@@ -76,11 +76,11 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
 TEST_F(CustomerOrderWindow, AFailedImportIsReportedAndTheNewSaleStaysUnsaved)
 {
     Tfrm_xsdd window(db.data(), orders);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     fillDocument(window, 2);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     const QString number = window.currentNumber();
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
 
     Tfrm_sell sale(db.data(), engine);
     whenOpen([this, number](QDialog &lookup) {
@@ -98,22 +98,22 @@ TEST_F(CustomerOrderWindow, AFailedImportIsReportedAndTheNewSaleStaysUnsaved)
 TEST_F(CustomerOrderWindow, NewAfterALoadedOrderClearsTheHiddenBoxes)
 {
     Tfrm_xsdd window(db.data(), orders);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     fillDocument(window, 2);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     const QString shown = window.currentNumber();
     db.exec("update 客户订单主 set 发票号='X1',发票号码='FP1',备注='旧' where 单号=?", {shown});
     Txsdd_loc_frm lookup(db.data(), orders, Txsdd_loc_frm::Mode::Full, &window);
     lookup.BitBtn1Click();
-    click(lookup, "BitBtn4");
+    clickButton(lookup, "BitBtn4");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit5")->text(), "FP1");
     clock.advance(3);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     for (const char *box : {"Edit1", "Edit5"})
         EXPECT_EQ(window.findChild<QLineEdit *>(box)->text(), "") << box;
     EXPECT_EQ(window.findChild<QComboBox *>("ComboBox5")->currentText(), "");
     fillDocument(window, 1);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     EXPECT_EQ(head("客户订单主", window.currentNumber(), "发票号码"), "");
     EXPECT_EQ(head("客户订单主", window.currentNumber(), "发票号"), "");
 }

@@ -15,11 +15,11 @@ using CustomerReturnWindow = CustomerWindowFixture;
 TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLookup)
 {
     Tfrm_xsthgl_modi window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), "XT20260520093000");
     fillDocument(window, 3);
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price), "3.50");
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     EXPECT_EQ(head("销售退货主", number, "摘要"), "良品入库");
@@ -28,12 +28,12 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
 
     // browsing shows quantity × price × discount, whatever the stored amount says
     db.exec("update 销售退货子 set 金额=99 where 单号=?", {number});
-    click(window, "TBO4B");
+    clickButton(window, "TBO4B");
     EXPECT_EQ(window.lineGrid()->cell(0, G::Amount), "10.50");
     grab(window, "xsthgl_modi.png");
 
     prompts.questions.clear();
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_TRUE(prompts.saw("应收款已生成!审核成功."));
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 23);
@@ -43,18 +43,18 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     lookup.BitBtn1Click();
     ASSERT_EQ(lookup.currentNumber(), number);
     grab(lookup, "xsthgl_modi_loc.png");
-    click(lookup, "BitBtn4");
+    clickButton(lookup, "BitBtn4");
     // while a receipt names the return the reversal is refused before anything is asked
     db.exec("insert into 销售收款表(客户名称,收款单编码,收款金额,处理单号) values('东方超市','SK1',5,?)", {number});
     prompts.questions.clear();
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_TRUE(prompts.last().startsWith("对不起,此单据已经有对应的收款业务发生,不能反审单据"))
         << prompts.last().toStdString();
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_EQ(db.count("销售应收款表"), 1);
     db.exec("delete from 销售收款表");
     prompts.answers = {true};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_TRUE(prompts.saw("真的要反审单据吗？(如果存在相应的应收款也会被同时删除)"));
     EXPECT_TRUE(prompts.saw("反审核成功!"));
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 20);
@@ -70,12 +70,12 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
 TEST_F(CustomerReturnWindow, AWholeReturnAbandonedIsDeletedOnYesAndKeptOnNo)
 {
     Tfrm_sell sale(db.data(), engine);
-    click(sale, "TBO5B");
+    clickButton(sale, "TBO5B");
     fillDocument(sale, 5);
-    click(sale, "SBO1BC");
+    clickButton(sale, "SBO1BC");
     ASSERT_FALSE(sale.isEditing()) << prompts.last().toStdString();
     prompts.answers = {true};
-    click(sale, "TBO17C");
+    clickButton(sale, "TBO17C");
     const QString sold = sale.currentNumber();
     db.exec("update 销售主 set 发票号='GX7' where 单号=?", {sold});
 
@@ -95,7 +95,7 @@ TEST_F(CustomerReturnWindow, AWholeReturnAbandonedIsDeletedOnYesAndKeptOnNo)
         EXPECT_EQ(window.findChild<QLineEdit *>("Edit1")->text(), "GX7");
         EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), "5");
         prompts.answers = {remove};
-        click(window, "SBO2BC");
+        clickButton(window, "SBO2BC");
         EXPECT_TRUE(prompts.saw("当前放弃的销售单是复制旧单产生的，需要删除吗？"));
         EXPECT_EQ(db.count("销售退货主", "单号=?", {made}), remove ? 0 : 1);
         EXPECT_EQ(db.count("销售退货子", "单号=?", {made}), remove ? 0 : 1);
@@ -108,7 +108,7 @@ TEST_F(CustomerReturnWindow, ClosingSetsItsOpenFlagBackToZero)
     flags.insert("Tfrm_xsthgl_modi", "1");
     Tfrm_xsthgl_modi window(db.data(), engine);
     window.show();
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     // while editing, No to the close question keeps the window and its flag
     prompts.answers = {false};
     window.close();

@@ -3,6 +3,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -53,22 +54,6 @@ class CustomerWindowFixture : public ::testing::Test {
         grid->setCell(0, G::Code, code);
         emit grid->codeEntered(0, code);
         grid->setCell(0, G::Quantity, QString::number(quantity));
-    }
-    static void click(QWidget &w, const char *name)
-    {
-        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isEnabled()) << name;
-        b->click();
-    }
-    static void whenOpen(std::function<void(QDialog &)> act)
-    {
-        QTimer::singleShot(0, [act] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            act(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
     }
     // A picture of the window when STORELEDGER_GRABS names a folder.
     static void grab(QWidget &w, const char *file)

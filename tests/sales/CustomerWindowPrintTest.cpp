@@ -36,11 +36,11 @@ TEST_F(CustomerWindowPrint, EachWindowPrintsAndDesignsItsTemplate)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TDocumentEntryForm> window(c.make());
-        click(*window, "TBO5B");
+        clickButton(*window, "TBO5B");
         fillDocument(*window, 2);
-        click(*window, "SBO1BC");
+        clickButton(*window, "SBO1BC");
         ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
-        click(*window, "TBO16C");
+        clickButton(*window, "TBO16C");
         EXPECT_NE(window->findChild<ReportPreview *>(), nullptr) << prompts.last().toStdString();
         auto *design = window->findChild<QToolButton *>("Label33");
         ASSERT_NE(design, nullptr);

@@ -26,7 +26,7 @@ class LendingWindow : public CustomerWindowFixture {
     // A new loan of S1 to the borrower found by `name`, saved; its number.
     QString lend(Tfrm_spjcgh_new &window, const QString &name, double quantity)
     {
-        click(window, "TBO5B");
+        clickButton(window, "TBO5B");
         auto *box = window.findChild<QLineEdit *>("Edit3");
         box->setText(name);
         emit box->returnPressed();
@@ -34,7 +34,7 @@ class LendingWindow : public CustomerWindowFixture {
         grid->setCell(0, G::Code, "S1");
         emit grid->codeEntered(0, "S1");
         grid->setCell(0, G::Quantity, QString::number(quantity));
-        click(window, "SBO1BC");
+        clickButton(window, "SBO1BC");
         EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
         return window.currentNumber();
     }
@@ -43,7 +43,7 @@ class LendingWindow : public CustomerWindowFixture {
 TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
 {
     Tfrm_spjcgh_new window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     auto *name = window.findChild<QLineEdit *>("Edit3");
     name->setText("赵");
     emit name->returnPressed();
@@ -59,24 +59,24 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
     EXPECT_EQ(grid->cell(0, G::Price), "4.00"); // the product's 售价, not the customer K01's 价格六
     EXPECT_EQ(grid->cell(0, G::Location), "一号仓库");
     grid->setCell(0, G::Quantity, "3");
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
 
     // still lent: refused before anything is asked
     prompts.questions.clear();
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.last(), "如果你要审核单据请你先将管理性质设为：归还!");
     EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(' ').toStdString();
     EXPECT_EQ(head("归还主", number, "审核标志"), "0");
 
-    click(window, "TBO18C");
+    clickButton(window, "TBO18C");
     kindBox->setCurrentText("归还");
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     grab(window, "spjcgh_new.png");
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.questions.contains("单据审核后将不能修改数据,您确实要审核单据吗？？"));
     EXPECT_EQ(db.count("归还主", "单号=? and 审核标志=1 and 帐户='归还' and 备注='三天内' and 摘要='其它'", {number}),
               1);
@@ -84,7 +84,7 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
     EXPECT_EQ(db.count("库存3"), 0);
 
     // the next loan starts with the kind, the promised period and the remark of the one shown
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(kindBox->currentText(), "归还");
     EXPECT_EQ(window.findChild<QComboBox *>("ComboBox5")->currentText(), "三天内");
     EXPECT_EQ(window.findChild<QComboBox *>("ComboBox6")->currentText(), "其它");
@@ -119,7 +119,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     // nothing listed yet: the toggle says there is nothing to hand over
     lookup.findChild<QLineEdit *>("Edit1")->setText("无此单号");
     lookup.BitBtn1Click();
-    click(lookup, "BitBtn4");
+    clickButton(lookup, "BitBtn4");
     EXPECT_EQ(prompts.last(), "当前无单据可修改或审核");
     lookup.findChild<QLineEdit *>("Edit1")->clear();
     auto *sort = lookup.findChild<QComboBox *>("ComboBox1");
@@ -154,7 +154,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
         EXPECT_FALSE(titles.contains(QString::fromUtf8(field))) << field;
     heads->selectRow(0); // by 单号
     ASSERT_EQ(lookup.currentNumber(), zhao);
-    click(lookup, "BitBtn5");
+    clickButton(lookup, "BitBtn5");
     EXPECT_EQ(window.currentNumber(), zhao);
     EXPECT_FALSE(window.isEditing()); // the lending window's own 修改 starts a change
     EXPECT_TRUE(window.findChild<QToolButton *>("TBO18C")->isEnabled());

@@ -16,9 +16,9 @@ using OrderLookupColumns = CustomerWindowFixture;
 TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
 {
     Tfrm_xsdd window(db.data(), orders);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     fillDocument(window, 2);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
 
     struct Case {

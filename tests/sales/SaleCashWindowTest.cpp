@@ -6,6 +6,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 
@@ -125,11 +126,6 @@ class SaleCashWindowTest : public ::testing::Test {
     Fifo drawer{devices.path("lp0")};
 };
 
-void click(QWidget &w, const char *name)
-{
-    w.findChild<QAbstractButton *>(QString::fromLatin1(name))->click();
-}
-
 } // namespace
 
 // What 确定收银 hands back, or refuses, by the amounts and the account; output1.txt is written first every time.
@@ -218,7 +214,7 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     const QString paid = cashSale(window, [](finance::Tfrm_xjshouk &d) {
         EXPECT_EQ(d.findChild<QLabel *>("Edit1")->text(), "14");
         d.findChild<QLineEdit *>("Edit2")->setText("20");
-        click(d, "Button2");
+        clickButton(d, "Button2");
     });
     EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=1", {paid}), 1);
     EXPECT_EQ(db.count("销售收款表", "处理单号=? and 审核标志=1 and 收款金额=14 and 收款方式='现金'", {paid}), 1);
@@ -226,7 +222,7 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     EXPECT_EQ(db.count("现金明细表", "业务类型='销售收款出入' and 借方发生=14 and 余额=114"), 1);
     EXPECT_EQ(drawer.drain(), QByteArray("\x1bp\x00\x3c\xff", 5));
 
-    const QString cancelled = cashSale(window, [](finance::Tfrm_xjshouk &d) { click(d, "Button1"); });
+    const QString cancelled = cashSale(window, [](finance::Tfrm_xjshouk &d) { clickButton(d, "Button1"); });
     EXPECT_NE(cancelled, paid);
     EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=0", {cancelled}), 1);
     EXPECT_EQ(db.count("销售收款表"), 1);
@@ -237,7 +233,7 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     devices.map("LPT1", devices.path("no-such-port"));
     const QString third = cashSale(window, [](finance::Tfrm_xjshouk &d) {
         d.findChild<QLineEdit *>("Edit2")->setText("14");
-        click(d, "Button2");
+        clickButton(d, "Button2");
     });
     EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=1", {third}), 1);
     EXPECT_EQ(db.count("销售收款表"), 2);

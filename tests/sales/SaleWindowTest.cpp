@@ -6,6 +6,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 
@@ -79,24 +80,6 @@ class SaleWindowTest : public ::testing::Test {
     inventory::DocumentEngine engine{db.data()};
 };
 
-void whenOpen(std::function<void(QDialog &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        act(*dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-}
-
-void click(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->isEnabled()) << name;
-    b->click();
-}
-
 QString text(QWidget &w, const char *name)
 {
     return w.findChild<QLineEdit *>(QString::fromLatin1(name))->text();
@@ -111,7 +94,7 @@ TEST_F(SaleWindowTest, TheLocationListFillsTheLocationCellOfTheCurrentRow)
     auto *list = window.findChild<QComboBox *>("Panel10");
     ASSERT_NE(list, nullptr);
     G *grid = window.lineGrid();
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     grid->setCurrentCell(0, G::Quantity);
     grid->setCurrentCell(0, G::Location);
     ASSERT_TRUE(list->isVisibleTo(&window));
@@ -136,7 +119,7 @@ TEST_F(SaleWindowTest, TheLocationListFillsTheLocationCellOfTheCurrentRow)
 TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
 {
     Tfrm_sell window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     const QString number = window.currentNumber();
     EXPECT_EQ(number, "X20260520093000");
     auto *customer = window.findChild<QLineEdit *>("Edit3");
@@ -151,8 +134,8 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
         g->selectRow(0);
         picker.findChild<QAbstractButton *>("SpeedButton1")->click();
     });
-    click(window, "BitBtn2");
-    click(window, "LbSpeedButton3");
+    clickButton(window, "BitBtn2");
+    clickButton(window, "LbSpeedButton3");
     G *grid = window.lineGrid();
     ASSERT_EQ(grid->cell(0, G::Code), "S1");
     EXPECT_EQ(grid->cell(0, G::Price), "3.50"); // the customer's 性质 价格6 names 价格六
@@ -160,20 +143,20 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
 
     // short stock with 允许零库存销售 unticked: refused, the short line's quantity set to 0
     window.findChild<QCheckBox *>("lkcxs")->setChecked(false);
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(prompts.last(), "警告:[一号仓库]的S1商品库存已经不够你现在要出货的数量了,现在库存为：20个");
     EXPECT_EQ(grid->cell(0, G::Quantity), "0");
     EXPECT_EQ(db.count("销售主"), 0);
 
     grid->setCell(0, G::Quantity, "4");
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count("销售主", "单号=? and 客户编码='K01' and 金额合计=14 and 摘要='销售出货'", {number}), 1);
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
 
     prompts.answers = {true};
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.questions.last(), "单据审核后将不能修改数据,您确实要审核单据吗？？");
     EXPECT_TRUE(prompts.saw("应收款已生成!审核成功.")) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号仓库 where 编码='S1'").toDouble(), 16);
@@ -207,7 +190,7 @@ TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
     EXPECT_FALSE(window.findChild<QToolButton *>("TBO18C")->isEnabled());
 
     prompts.answers = {true};
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.questions.last(), "真的要反审单据吗？(如果存在相应的应收款也会被同时删除)"); // not the payable's
     EXPECT_TRUE(prompts.saw("反审核成功!")) << prompts.last().toStdString();
     EXPECT_EQ(db.value("select 审核标志 from 销售主 where 单号=?", {*saved}).toInt(), 0);
@@ -221,7 +204,7 @@ namespace {
 TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
 {
     Tfrm_sell window(db.data(), engine);
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     auto *customer = window.findChild<QLineEdit *>("Edit3");
     customer->setText("K01");
     QMetaObject::invokeMethod(customer, "returnPressed");
@@ -231,13 +214,13 @@ TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
     window.lineGrid()->setCell(0, G::Location, "一号仓库");
     window.lineGrid()->setCell(0, G::Price, "4");
     window.lineGrid()->setCell(0, G::Discount, "1");
-    click(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     const QString number = window.currentNumber();
     ASSERT_EQ(db.count("销售主", "单号=?", {number}), 1) << prompts.last().toStdString();
 
     // another program approves it while it is shown
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), number, signedInOperator()).ok());
-    click(window, "TBO18C");
+    clickButton(window, "TBO18C");
     EXPECT_TRUE(prompts.saw("审核单据，不能修改！"));
     EXPECT_FALSE(window.isEditing());
     EXPECT_EQ(window.currentNumber(), number);
@@ -249,7 +232,7 @@ TEST_F(SaleWindowTest, EnteringTheLocationColumnTestsTheRowsStock)
 {
     Tfrm_sell window(db.data(), engine);
     window.show();
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, "S1");
     grid->setCell(0, G::Unit, "个");
@@ -313,9 +296,9 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
         opened = true;
         EXPECT_EQ(collector->windowTitle(), "盘点机数据导入");
         collector->setFile(file.fileName());
-        click(dialog, "RzButton2");
+        clickButton(dialog, "RzButton2");
         EXPECT_EQ(dialog.findChild<QLabel *>("Label11")->text(), "共计：3 条记录");
-        click(dialog, "RzButton3");
+        clickButton(dialog, "RzButton3");
         EXPECT_FALSE(dialog.isVisible()); // closes after the import
     });
     n8->trigger();
@@ -389,13 +372,6 @@ class SaleLinePricingWindowTest : public SaleWindowTest {
             if (window.lineGrid()->cell(r, G::Code) == "S2") return r;
         return -1;
     }
-    static void press(QWidget &w, const char *name)
-    {
-        auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-        ASSERT_NE(b, nullptr) << name;
-        ASSERT_TRUE(b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     static void chooseCustomer(TDocumentEntryForm &window)
     {
         auto *customer = window.findChild<QLineEdit *>("Edit3");
@@ -413,12 +389,12 @@ TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtC
     file.write(gbk::encode("6900000000011,3\r\n"));
     file.close();
     Tfrm_sell window(db.data(), engine);
-    press(window, "TBO5B");
+    clickButton(window, "TBO5B");
     chooseCustomer(window);
     whenOpen([&](QDialog &dialog) {
         qobject_cast<Tfrm_sell_pdj *>(&dialog)->setFile(file.fileName());
-        press(dialog, "RzButton2");
-        press(dialog, "RzButton3");
+        clickButton(dialog, "RzButton2");
+        clickButton(dialog, "RzButton3");
     });
     window.findChild<QAction *>("N8")->trigger();
 
@@ -427,7 +403,7 @@ TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtC
     EXPECT_EQ(grid->cell(0, G::Price), "3.50"); // 价格六, not the 进价 2.50
     EXPECT_EQ(grid->cell(0, G::Amount), "10.50");
     grid->setCell(0, G::Location, "一号仓库");
-    press(window, "SBO1BC");
+    clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
 }
@@ -442,7 +418,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
         Tfrm_sell window(db.data(), engine);
         Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
         lookup.BitBtn1Click();
-        press(lookup, "BitBtn5");
+        clickButton(lookup, "BitBtn5");
         ASSERT_TRUE(window.isEditing());
         EXPECT_EQ(window.currentNumber(), number);
         const int row = scanS2(window);
@@ -453,7 +429,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
         SCOPED_TRACE("复制销售单");
         savedSale(true);
         Tfrm_sell window(db.data(), engine);
-        whenOpen([](QDialog &lookup) { press(lookup, "RzButton3"); });
+        whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton3"); });
         window.findChild<QAction *>("N13")->trigger();
         ASSERT_TRUE(window.isEditing());
         const int row = scanS2(window);
@@ -463,7 +439,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
     {
         SCOPED_TRACE("整单退货");
         Tfrm_xsthgl_modi window(db.data(), engine);
-        whenOpen([](QDialog &lookup) { press(lookup, "RzButton1"); });
+        whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton1"); });
         window.findChild<QAction *>("N7")->trigger();
         ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
         const int row = scanS2(window);
@@ -477,7 +453,7 @@ TEST_F(SaleLinePricingWindowTest, NewLinesTakeTheDefaultDiscountSetting)
     TAccountSettings settings(db.folder());
     ASSERT_TRUE(settings.write(TAccountSettings::SaleDefaultDiscount, "0.9").ok()); // 9折
     Tfrm_sell window(db.data(), engine);
-    press(window, "TBO5B");
+    clickButton(window, "TBO5B");
     chooseCustomer(window);
     const int row = scanS2(window);
     ASSERT_GE(row, 0);

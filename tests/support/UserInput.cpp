@@ -3,9 +3,14 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "tests/support/UserInput.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -13,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 // The window a user works in is the active one: it gets the keys, and a click activates it.
@@ -39,15 +45,49 @@ QWidget *keyTarget()
 }
 } // namespace
 
-void userClick(QWidget *control)
+namespace {
+void clickAt(QWidget *control, const QPoint &local)
 {
     ASSERT_NE(control, nullptr);
     QWidget *top = control->window();
     if (!top->isVisible()) top->show();
     ASSERT_NE(top->windowHandle(), nullptr);
     activate(top);
-    const QPoint at = control->mapTo(top, control->rect().center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, local));
+}
+
+// Where a user clicks a button: a check or radio box on its box (its centre may lie right of its text).
+QPoint clickPoint(QAbstractButton *button)
+{
+    const bool check = qobject_cast<QCheckBox *>(button) != nullptr;
+    if (!check && !qobject_cast<QRadioButton *>(button)) return button->rect().center();
+    QStyleOptionButton option;
+    option.initFrom(button);
+    return button->style()
+        ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, button)
+        .center();
+}
+} // namespace
+
+void userClick(QWidget *control)
+{
+    ASSERT_NE(control, nullptr);
+    clickAt(control, control->rect().center());
+}
+
+void clickButton(QWidget &window, const QString &name)
+{
+    auto *b = window.findChild<QAbstractButton *>(name);
+    ASSERT_NE(b, nullptr) << name.toStdString();
+    if (!b->window()->isVisible()) b->window()->show();
+    ASSERT_TRUE(b->isVisible()) << name.toStdString() << " is hidden";
+    ASSERT_TRUE(b->isEnabled()) << name.toStdString() << " is disabled";
+    clickAt(b, clickPoint(b));
+}
+
+void clickButton(QWidget &window, const char *name)
+{
+    clickButton(window, QString::fromLatin1(name));
 }
 
 void typeIntoFocus(const QString &text)
@@ -102,4 +142,40 @@ QString closeWhatOpens(const std::function<void()> &action, const std::function<
             }
     *look = nullptr;
     return *seen;
+}
+
+namespace {
+// Each look of whenOpen still waiting for its dialog.
+std::vector<std::shared_ptr<bool>> &waitingLooks()
+{
+    static std::vector<std::shared_ptr<bool>> looks;
+    return looks;
+}
+} // namespace
+
+void whenOpen(std::function<void(QDialog &)> act)
+{
+    auto waiting = std::make_shared<bool>(true);
+    waitingLooks().push_back(waiting);
+    auto look = std::make_shared<std::function<void()>>();
+    *look = [waiting, look, act = std::move(act)] {
+        if (!*waiting) return void(*look = nullptr);
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog) return QTimer::singleShot(0, qApp, *look);
+        *waiting = false;
+        std::erase(waitingLooks(), waiting);
+        *look = nullptr;
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    };
+    QTimer::singleShot(0, qApp, *look);
+}
+
+int endWaitingLooks()
+{
+    const int count = int(waitingLooks().size());
+    for (const std::shared_ptr<bool> &waiting : waitingLooks())
+        *waiting = false;
+    waitingLooks().clear();
+    return count;
 }

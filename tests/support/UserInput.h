@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDialog>
 #include <QString>
 
 #include <functional>
+
+#include <gtest/gtest.h>
 
 class QWidget;
 
@@ -10,9 +13,28 @@ class QWidget;
 // window system (the control's window is shown first). A modal box that comes up on the press keeps the
 // release from the control, and the click never happens.
 void userClick(QWidget *control);
+// The button `name` of `window` clicked as above; fails when the window has no such button or the user could not
+// click it (disabled or hidden).
+void clickButton(QWidget &window, const QString &name);
+void clickButton(QWidget &window, const char *name);
 // Keys typed into the widget that has the focus, as a keyboard sends them; "\n" is Enter.
 void typeIntoFocus(const QString &text);
 
 // Runs `whileOpen` once the modal box or pop-up that `action` opens is up, then closes it; returns the class
 // name of what came up ("" when nothing did).
 QString closeWhatOpens(const std::function<void()> &action, const std::function<void(QWidget *)> &whileOpen = {});
+
+// Runs `act` on the next modal dialog that comes up (looked for after every round of events), then rejects it if
+// it is still open. A look that found no dialog by the end of its test fails that test.
+void whenOpen(std::function<void(QDialog &)> act);
+// The same for a dialog of class T; a modal dialog of another class fails the test.
+template <typename T> void whenOpen(std::function<void(T &)> act)
+{
+    whenOpen([act = std::move(act)](QDialog &dialog) {
+        T *typed = qobject_cast<T *>(&dialog);
+        ASSERT_NE(typed, nullptr) << "another dialog came up: " << dialog.metaObject()->className();
+        act(*typed);
+    });
+}
+// Ends the looks of whenOpen that are still waiting; returns how many there were (the test runner's check).
+int endWaitingLooks();

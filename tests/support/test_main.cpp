@@ -1,10 +1,22 @@
 #include "foundation/logic/workbooks/ContainedWorkbook.h"
+#include "tests/support/UserInput.h"
 
 #include <QApplication>
 
 #include <cstring>
 
 #include <gtest/gtest.h>
+
+namespace {
+// A dialog a test waited for (whenOpen) that never came up fails the test.
+class WaitingLooksCheck : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        if (const int waiting = endWaitingLooks())
+            ADD_FAILURE() << waiting << " dialog(s) awaited with whenOpen never came up";
+    }
+};
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -18,5 +30,6 @@ int main(int argc, char **argv)
     reader.program = QStringLiteral(WORKBOOK_READER_PROGRAM);
     contained_workbook::setReaderCommand(reader);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new WaitingLooksCheck);
     return RUN_ALL_TESTS();
 }

@@ -48,15 +48,17 @@ void TDocumentEntryForm::NewDocument()
     m_timeBox->setText(nowTimeText());
     m_roundingBox->setText(QStringLiteral("0"));
     m_stateBox->setText(QStringLiteral("未审核"));
+    m_shownApproved = false;
     clearHeadExtras();
     setApproveShown(true);
-    SetToolbarState(QLatin1Char('T'), 1, false);
+    SetToolbarState(ToolbarState::Editing);
     setInputsEnabled(true);
     m_grid->clearLines();
     m_lineProducts.clear();
     setEditing(true);
     refreshNumbers();
     m_partyName->setFocus();
+    afterNewStarted();
 }
 
 void TDocumentEntryForm::EditDocument()
@@ -65,15 +67,15 @@ void TDocumentEntryForm::EditDocument()
     if (number.isEmpty()) return;
     if (!showDocument(number)) return;
     // the stored state decides: a document approved meanwhile is refused before any change starts
-    if (m_stateBox->text() == QStringLiteral("已审核")) {
+    if (m_shownApproved) {
         prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
         return;
     }
     m_saveMode = SaveMode::Change;
     ScanQuantity = QStringLiteral("1");
     ScanMergeMode = QStringLiteral("0");
-    SetToolbarState(QLatin1Char('S'), 1, true);
+    SetToolbarState(ToolbarState::Editing);
     setInputsEnabled(true);
     setEditing(true);
     appendSpareLine();
@@ -110,7 +112,8 @@ void TDocumentEntryForm::SaveDocument()
     m_position = int(m_numbers.indexOf(*saved));
     showDocument(*saved);
     leaveEditing();
-    SetToolbarState(QLatin1Char('S'), 1, false);
+    SetToolbarState(ToolbarState::Browsing);
+    afterSaved(*saved);
 }
 
 void TDocumentEntryForm::leaveEditing()
@@ -123,7 +126,7 @@ void TDocumentEntryForm::leaveEditing()
 void TDocumentEntryForm::AbandonDocument()
 {
     leaveEditing();
-    SetToolbarState(QLatin1Char('C'), 2, false);
+    SetToolbarState(ToolbarState::Settled);
     if (m_copied && prompts().question(kSoftware, m_texts.abandonCopyQuestion)) {
         if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
             showError(gone.error());
@@ -143,7 +146,7 @@ void TDocumentEntryForm::DeleteDocument()
     m_numberLabel->clear();
     m_grid->clearLines();
     m_totalBox->setText(QStringLiteral("0"));
-    SetToolbarState(QLatin1Char('C'), 2, false);
+    SetToolbarState(ToolbarState::Settled);
     refreshNumbers();
     prompts().information(promptTitle(), QStringLiteral("删除成功!"));
     LoadDocument(4);
@@ -171,9 +174,10 @@ void TDocumentEntryForm::ApproveDocument()
     if (!done) return showRefusal(number, done.error());
     if (!m_kind.approvesSilently) prompts().information(promptTitle(), approvedMessage(m_kind, *done));
     showDocument(number);
-    SetToolbarState(QLatin1Char('C'), 2, false);
+    SetToolbarState(ToolbarState::Settled);
     m_openMode = OpenMode::Normal;
     refreshNumbers();
+    afterApproved(*done);
 }
 
 void TDocumentEntryForm::ReverseDocument()
@@ -192,9 +196,11 @@ void TDocumentEntryForm::ReverseDocument()
     prompts().information(promptTitle(), QStringLiteral("反审核成功!"));
     showDocument(number);
     setApproveShown(true);
-    SetToolbarState(QLatin1Char('C'), 2, false);
+    SetToolbarState(ToolbarState::Settled);
     m_openMode = OpenMode::Normal;
     refreshNumbers();
+    afterReversed();
+    if (m_closesAfterReversal) close();
 }
 
 void TDocumentEntryForm::showRefusal(const QString &number, const AppError &error)
@@ -206,16 +212,16 @@ void TDocumentEntryForm::showRefusal(const QString &number, const AppError &erro
     if (!showDocument(number)) {
         m_numberLabel->clear();
         m_grid->clearLines();
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
         return;
     }
-    const bool approved = m_stateBox->text() == QStringLiteral("已审核");
+    const bool approved = m_shownApproved;
     setApproveShown(!approved);
     if (approved) {
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
         button(QStringLiteral("TBO88C"))->setEnabled(true);
     } else {
-        SetToolbarState(QLatin1Char('T'), 1, true);
+        SetToolbarState(ToolbarState::Browsing);
     }
 }
 
@@ -230,7 +236,7 @@ void TDocumentEntryForm::refreshNumbers()
 void TDocumentEntryForm::LoadDocument(int way)
 {
     if (m_numbers.isEmpty()) {
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
         button(QStringLiteral("TBO16C"))->setEnabled(false);
         return;
     }
@@ -240,7 +246,7 @@ void TDocumentEntryForm::LoadDocument(int way)
     if (way == 3) m_position = qMin(last, m_position + 1);
     if (way == 4) m_position = last;
     m_position = qBound(0, m_position, last);
-    SetToolbarState(QLatin1Char('T'), 1, true);
+    SetToolbarState(ToolbarState::Browsing);
     setApproveShown(true);
     showDocument(m_numbers.at(m_position));
 }
@@ -250,15 +256,15 @@ bool TDocumentEntryForm::openBill(const QString &number, OpenMode mode)
     OpenBillNo = number.trimmed();
     m_openMode = mode;
     if (!showDocument(OpenBillNo)) {
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
         return false;
     }
-    SetToolbarState(QLatin1Char('T'), 1, true);
+    SetToolbarState(ToolbarState::Browsing);
     // the stored state, not the lookup's caption, decides: an approved document can only be reversed
-    const bool approved = m_stateBox->text() == QStringLiteral("已审核");
+    const bool approved = m_shownApproved;
     setApproveShown(!approved);
     if (approved) {
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
         button(QStringLiteral("TBO88C"))->setEnabled(true);
         button(QStringLiteral("TBO16C"))->setEnabled(true);
     }

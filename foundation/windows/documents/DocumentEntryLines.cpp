@@ -41,6 +41,7 @@ void TDocumentEntryForm::showHead(const DocumentHead &h)
     m_roundingBox->setText(h.rounding.toString());
     m_invoiceBox->setText(h.invoiceNumber);
     m_quantityBox->setText(QStringLiteral("0"));
+    m_shownApproved = h.approved;
     m_stateBox->setText(h.approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
     m_dateBox->setText(h.date);
     m_timeBox->setText(h.time.left(8));

@@ -46,9 +46,17 @@ void showToolbarGlyph(QToolButton &button)
     }
 }
 
-bool toolbarButtonEnabled(const QString &buttonName, QChar code, int mode, bool state)
+bool toolbarButtonEnabled(ToolbarRole role, ToolbarState state)
 {
-    if (buttonName.isEmpty()) return !state;
-    const QChar letter = mode == 1 ? buttonName.front() : buttonName.back();
-    return letter == code ? state : !state;
+    switch (state) {
+    case ToolbarState::Opened:
+        return !role.editing && !role.actsOnShown;
+    case ToolbarState::Editing:
+        return role.editing;
+    case ToolbarState::Browsing:
+        return !role.editing;
+    case ToolbarState::Settled:
+        return !role.actsOnShown;
+    }
+    return false;
 }

@@ -1,18 +1,23 @@
 #pragma once
 
-#include <QChar>
 #include <QString>
 
 class QToolButton;
 
-// The rule of SetToolbarState, on one button name: mode 1 compares the name's first letter with `code`, mode 2
-// its last letter; a matching button gets `state`, every other one the opposite.
-bool toolbarButtonEnabled(const QString &buttonName, QChar code, int mode, bool state);
-// Radio buttons of an entry window are enabled only while editing starts or goes on ("T" off, "S" on).
-inline bool toolbarRadiosEnabled(QChar code, bool state)
-{
-    return (code == QLatin1Char('T') && !state) || (code == QLatin1Char('S') && state);
-}
+// What the toolbar of an entry window offers; SetToolbarState enables each button by its role in the state.
+enum class ToolbarState {
+    Opened,   // nothing shown yet: paging, 新增, the lookup and the copy
+    Editing,  // a document being made or changed: 保存, 放弃, 增行, 删行 (and the window's radio buttons)
+    Browsing, // a stored unapproved document shown: every browsing button
+    Settled,  // approved, reversed, abandoned or nothing left to page: all but the buttons that act on a document
+};
+
+// A toolbar button's part in the states.
+struct ToolbarRole {
+    bool editing; // on while a document is being edited, off while browsing
+    bool actsOnShown; // acts on the shown document (修改, 删除, 打印, 审核, 反审, 保存, 放弃): off once it is settled
+};
+bool toolbarButtonEnabled(ToolbarRole role, ToolbarState state);
 
 // Speed-button look: the button shows its glyph only, its caption moves into the hint when it has none.
 void showToolbarGlyph(QToolButton &button);

@@ -24,14 +24,23 @@ namespace {
 struct ToolSpec {
     const char *name;
     const char *caption;
+    ToolbarRole role;
 };
+constexpr ToolbarRole kBrowse{false, false};     // paging, 新增, the lookup, closing
+constexpr ToolbarRole kBrowseShown{false, true}; // acts on the shown document
+constexpr ToolbarRole kEdit{true, false};        // the line buttons
+constexpr ToolbarRole kEditShown{true, true};    // saves or abandons the edited document
 // Toolbar order; captions of the kind's own buttons come from its texts.
+// clang-format off
 const ToolSpec kTools[] = {
-    {"TBO6B", "关闭"},   {"TBO5B", "新增"},      {"TBO18C", "修改"},      {"SBO1BC", "保存"}, {"SBO2BC", "放弃"},
-    {"SBO1BC9", "增行"}, {"SBO1BC10", "删行"},   {"TBO19C", "删除"},      {"TBO16C", "打印"}, {"TBO7B", ""},
-    {"TBO17C", ""},      {"TBO88C", "反审单据"}, {"TBO1B", "首页"},       {"TBO2B", "上页"},  {"TBO3B", "下页"},
-    {"TBO4B", "尾页"},   {"ToolButton1", ""},    {"ToolButton2", "功能"},
+    {"TBO6B", "关闭", kBrowse},         {"TBO5B", "新增", kBrowse},           {"TBO18C", "修改", kBrowseShown},
+    {"SBO1BC", "保存", kEditShown},     {"SBO2BC", "放弃", kEditShown},       {"SBO1BC9", "增行", kEdit},
+    {"SBO1BC10", "删行", kEdit},        {"TBO19C", "删除", kBrowseShown},     {"TBO16C", "打印", kBrowseShown},
+    {"TBO7B", "", kBrowse},             {"TBO17C", "", kBrowseShown},         {"TBO88C", "反审单据", kBrowseShown},
+    {"TBO1B", "首页", kBrowse},         {"TBO2B", "上页", kBrowse},           {"TBO3B", "下页", kBrowse},
+    {"TBO4B", "尾页", kBrowse},         {"ToolButton1", "", kBrowse},         {"ToolButton2", "功能", kBrowse},
 };
+// clang-format on
 
 QLineEdit *box(const char *name, QWidget *parent, bool readOnly = false)
 {
@@ -116,13 +125,7 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     refreshNumbers();
     setInputsEnabled(false);
     setEditing(false);
-    // as designed: browsing buttons on, the editing and approved-only ones off
-    for (QToolButton *b : std::as_const(m_buttons)) {
-        const QString n = b->objectName();
-        b->setEnabled(n.startsWith(QLatin1Char('T')) && !n.endsWith(QLatin1Char('C')));
-    }
-    button(QStringLiteral("ToolButton2"))->setEnabled(true);
-    button(QStringLiteral("ToolButton1"))->setEnabled(true);
+    SetToolbarState(ToolbarState::Opened);
     button(QStringLiteral("ToolButton1"))->hide();
     setApproveShown(true);
 }
@@ -241,20 +244,21 @@ void TDocumentEntryForm::placeHeadBox(const QString &caption, QWidget *widget, i
     m_head->setColumnStretch(column * 2 + 1, 1);
 }
 
-void TDocumentEntryForm::SetToolbarState(QChar code, int mode, bool state)
+void TDocumentEntryForm::SetToolbarState(ToolbarState state)
 {
+    m_toolbarState = state;
     m_searchPanel->hide();
-    for (QToolButton *b : std::as_const(m_buttons))
-        b->setEnabled(toolbarButtonEnabled(b->objectName(), code, mode, state));
+    for (const ToolSpec &t : kTools)
+        button(QString::fromLatin1(t.name))->setEnabled(toolbarButtonEnabled(t.role, state));
     for (QRadioButton *r : findChildren<QRadioButton *>())
-        r->setEnabled(toolbarRadiosEnabled(code, state));
+        r->setEnabled(state == ToolbarState::Editing);
     button(QStringLiteral("ToolButton2"))->setEnabled(true);
+    toolbarStateChanged(state);
 }
 
 bool TDocumentEntryForm::isEditing() const
 {
-    // also while the whole window is disabled behind a window of its own
-    return button(QStringLiteral("SBO1BC"))->isEnabledTo(this);
+    return m_toolbarState == ToolbarState::Editing;
 }
 
 QString TDocumentEntryForm::currentNumber() const
@@ -304,7 +308,7 @@ void TDocumentEntryForm::reject()
                 showError(gone.error());
         }
         leaveEditing();
-        SetToolbarState(QLatin1Char('C'), 2, false);
+        SetToolbarState(ToolbarState::Settled);
     }
     QDialog::reject();
 }

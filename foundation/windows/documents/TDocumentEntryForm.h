@@ -2,6 +2,7 @@
 
 #include "foundation/logic/documents/DocumentActions.h"
 #include "foundation/windows/documents/DocumentLineServices.h"
+#include "foundation/windows/documents/DocumentToolbar.h"
 #include "foundation/windows/documents/LineLocationList.h"
 
 #include <QDialog>
@@ -42,7 +43,7 @@ struct EntryTexts {
     bool toolbarGlyphs = false;    // speed buttons: glyphs and hints, no captions
 };
 
-// The entry window every document kind follows: toolbar whose button names carry their state, a head, the line
+// The entry window every document kind follows: a toolbar enabled by its state, a head, the line
 // grid, paging through the unapproved documents, and new, change, save, abandon, delete, approve, reverse and
 // print. The work is done by a DocumentActions; the window reads its boxes into a DocumentRecord and shows what
 // the database holds afterwards.
@@ -74,7 +75,9 @@ class TDocumentEntryForm : public QDialog {
     // default discount (a collector's lines). NotFound when no active product has the code.
     Result<DocumentLine> newLineFor(const QString &code, double quantity, const QString &location) const;
 
-    void SetToolbarState(QChar code, int mode, bool state);
+    // Enables each toolbar button by its role in `state`, the radio buttons only while editing; 功能 stays on.
+    void SetToolbarState(ToolbarState state);
+    ToolbarState toolbarState() const { return m_toolbarState; }
     // The search panel (Panel4): the chosen list row into the current line; the picked products as new lines.
     void TakeSearchedProduct();
     void importPickedProducts();
@@ -117,6 +120,16 @@ class TDocumentEntryForm : public QDialog {
     virtual void afterEditStarted() {}
     // After a deletion of `number` was committed, said and the last unapproved document shown.
     virtual void afterDeleted(const QString &) {}
+    // After 新增 started a new document (the toolbar's button or any other way).
+    virtual void afterNewStarted() {}
+    // After a save of `number` was committed and the stored document shown.
+    virtual void afterSaved(const QString &) {}
+    // After the shown document was approved, the approval said and the document shown again.
+    virtual void afterApproved(const ApprovalOutcome &) {}
+    // After the shown document was reversed, the reversal said and the document shown again.
+    virtual void afterReversed() {}
+    // After SetToolbarState: a kind's own boxes that follow the state.
+    virtual void toolbarStateChanged(ToolbarState) {}
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
@@ -181,6 +194,7 @@ class TDocumentEntryForm : public QDialog {
     bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
     bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
+    bool m_closesAfterReversal = false;           // a reversal ends the window's work on that document
     QString m_saveWaitText; // a wait box with this text stands while 保存 works (none when empty)
 
   private:
@@ -226,6 +240,8 @@ class TDocumentEntryForm : public QDialog {
     SaveMode m_saveMode = SaveMode::New;
     bool m_copied = false;
     OpenMode m_openMode = OpenMode::Normal;
+    ToolbarState m_toolbarState = ToolbarState::Opened;
+    bool m_shownApproved = false; // the shown document is stored approved
     QFrame *m_searchPanel = nullptr;
     QLineEdit *m_searchBox = nullptr;
     QTableWidget *m_searchList = nullptr;
