@@ -10,7 +10,7 @@
 #include "inventory/logic/StockQueries.h"
 #include "inventory/logic/StockTables.h"
 
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,8 +13,8 @@
 #include "reports/logic/SummaryReport.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/CombinedStock.h"
-#include "foundation/logic/report/Report.h"
+#include "foundation/logic/stock/CombinedStock.h"
+#include "printing/logic/Report.h"
 
 #include <benchmark/benchmark.h>
 

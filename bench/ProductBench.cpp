@@ -11,9 +11,9 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/windows/DataGrid.h"
+#include "foundation/logic/products/ProductSearch.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -5,7 +5,7 @@
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include <QSqlQuery>
 

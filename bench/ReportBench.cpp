@@ -4,8 +4,8 @@
 
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/TransactionScope.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

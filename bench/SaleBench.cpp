@@ -6,8 +6,8 @@
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 #include "sales/logic/OrderIntoSale.h"
 #include "sales/logic/PriceHistory.h"
 #include "sales/logic/SaleCustomers.h"

@@ -3,11 +3,11 @@
 // engine, each beside the bare SQL of the same work in the same run, on SQLite or PostgreSQL.
 #include "bench/support/BenchSet.h"
 
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include <QSet>
 

@@ -4,8 +4,8 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/UserLoginFrm.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/operators/UserLoginFrm.h"
 #include "till/logic/TillProducts.h"
 #include "till/logic/TillSaleEditor.h"
 #include "till/windows/sell_pos_frm.h"

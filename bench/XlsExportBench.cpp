@@ -7,11 +7,11 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FileDialogs.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>

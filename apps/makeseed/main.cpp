@@ -15,7 +15,7 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "backup/windows/safekepmain.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/ApplicationStart.h"
-#include "foundation/windows/ScreenFit.h"
+#include "foundation/windows/main/ApplicationStart.h"
+#include "foundation/windows/main/ScreenFit.h"
 
 #include <QApplication>
 

@@ -1,8 +1,8 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/ApplicationStart.h"
-#include "foundation/windows/ScreenFit.h"
+#include "foundation/windows/main/ApplicationStart.h"
+#include "foundation/windows/main/ScreenFit.h"
 #include "till/windows/TillProgram.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/FileDialogs.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

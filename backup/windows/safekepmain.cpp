@@ -1,6 +1,6 @@
 #include "backup/windows/safekepmain.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "bench/support/BareStock.h"
 
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 
 namespace {
 QString quoted(const QString &name)

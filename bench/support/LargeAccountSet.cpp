@@ -14,7 +14,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
-#include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "finance/logic/DatedListReport.h"
 
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
 
 namespace finance {
 

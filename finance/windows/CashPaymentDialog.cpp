@@ -5,7 +5,7 @@
 #include "foundation/logic/devices/ReceiptTail.h"
 #include "foundation/logic/devices/TillSettings.h"
 #include "foundation/logic/documents/DocumentNumber.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

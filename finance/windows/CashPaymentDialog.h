@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/windows/CashDialogBase.h"
-#include "foundation/windows/CashSaleDialog.h"
+#include "foundation/windows/dialogs/CashDialogBase.h"
+#include "foundation/windows/dialogs/CashSaleDialog.h"
 
 #include <functional>
 #include <optional>

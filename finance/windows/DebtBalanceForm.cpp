@@ -5,9 +5,9 @@
 #include "finance/windows/FinanceWidgets.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QToolBar>
 #include <QToolButton>

@@ -4,8 +4,8 @@
 
 #include "masterdata/windows/Pickers.h"
 
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QDateEdit>
 #include <QGridLayout>

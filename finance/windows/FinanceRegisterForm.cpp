@@ -5,10 +5,10 @@
 #include "finance/logic/Vouchers.h"
 #include "finance/windows/FinanceWidgets.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>

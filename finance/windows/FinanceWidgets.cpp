@@ -4,16 +4,16 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/MainEntries.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/jczlsz_frm.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/main/MainEntries.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/settings/jczlsz_frm.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -12,7 +12,7 @@
 
 #include "finance/windows/CashPaymentDialog.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 // Modal and maximised, freed on close; the main window has checked the right and written any log row.

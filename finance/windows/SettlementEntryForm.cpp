@@ -11,10 +11,10 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/text/Money.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,10 +9,10 @@
 #include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>

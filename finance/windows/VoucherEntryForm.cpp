@@ -6,9 +6,9 @@
 
 #include "masterdata/windows/Pickers.h"
 
-#include "foundation/windows/EnterMovesOn.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/EnterMovesOn.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>

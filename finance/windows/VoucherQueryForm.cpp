@@ -4,9 +4,9 @@
 #include "finance/logic/FinanceQueries.h"
 #include "finance/windows/FinanceWidgets.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

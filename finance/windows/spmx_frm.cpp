@@ -3,8 +3,8 @@
 #include "finance/windows/FinanceWidgets.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

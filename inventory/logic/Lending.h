@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
 #include "inventory/logic/Borrowers.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/documents/DocumentRecord.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "inventory/logic/OtherDocumentPrint.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/report/ReportDataSet.h"
 #include "foundation/logic/text/Money.h"
+#include "printing/logic/ReportDataSet.h"
 
 namespace inventory {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/documents/DocumentKinds.h"
-#include "foundation/logic/report/Report.h"
+#include "printing/logic/Report.h"
 
 #include <QString>
 

@@ -4,9 +4,9 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
-#include "foundation/logic/documents/ProductSearch.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/LineBounds.h"
 
 #include <QRegularExpression>

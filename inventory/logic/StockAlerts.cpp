@@ -6,9 +6,9 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
-#include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QHash>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/logic/report/designer/ReportDesignBinding.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/logic/designer/ReportDesignBinding.h"
 
 #include <QString>
 

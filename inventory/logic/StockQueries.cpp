@@ -3,7 +3,7 @@
 #include "inventory/logic/StockTables.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace inventory {
 namespace {

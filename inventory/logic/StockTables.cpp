@@ -4,8 +4,8 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/CombinedStock.h"
-#include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 #include <QHash>
 #include <QSet>

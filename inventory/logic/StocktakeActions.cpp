@@ -9,9 +9,9 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/LineBounds.h"
-#include "inventory/logic/DocumentRows.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/StockTables.h"
+#include "inventory/logic/documents/DocumentRows.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -3,15 +3,15 @@
 #include "inventory/logic/StockAlerts.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/popup_frm.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "inventory/windows/CollectorImportForm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FileDialogs.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "inventory/windows/InventoryWindows.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/windows/AlertWindows.h"
 #include "inventory/windows/jhrzlgl_frm.h"
 #include "inventory/windows/kcloc_frm.h"
@@ -10,7 +10,7 @@
 #include "inventory/windows/other_input_loca_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 template <typename Window> void registerEntry(const QString &name)

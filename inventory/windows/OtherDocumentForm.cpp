@@ -2,13 +2,13 @@
 
 #include "inventory/logic/OtherDocumentPrint.h"
 
-#include "foundation/logic/report/ReportDataSet.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "inventory/logic/OtherDocumentPrint.h"
 
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLabel>
 #include <QLineEdit>

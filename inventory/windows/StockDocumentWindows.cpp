@@ -1,13 +1,13 @@
 #include "inventory/windows/StockDocumentWindows.h"
 
-#include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/windows/kcdb_frm.h"
 #include "inventory/windows/kcdb_loc_frm.h"
 #include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/kcpd_modi_loc_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 template <typename Window> void showMaximized(Window &window)

@@ -4,9 +4,9 @@
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>

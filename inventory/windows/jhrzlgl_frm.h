@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/windows/ListEditor.h"
+#include "foundation/windows/lists/ListEditor.h"
 
 // 借货人资料管理: the borrowers of lent goods, kept by code; the list editor with 开始, 完成, 删除, 保存 and 关闭
 // under the boxes beside the list.

@@ -8,10 +8,10 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/settings/ComboLists.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QComboBox>
 #include <QHeaderView>

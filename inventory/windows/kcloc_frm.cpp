@@ -1,10 +1,10 @@
 #include "inventory/windows/kcloc_frm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include <QComboBox>

@@ -8,12 +8,12 @@
 #include "inventory/windows/pdj_frm.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/windows/StockEntryHelpers.h"
 
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #include "masterdata/logic/MemberListModel.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace masterdata {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 #include <QList>
 #include <QString>

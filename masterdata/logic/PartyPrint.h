@@ -3,7 +3,7 @@
 #include "masterdata/logic/PartyTable.h"
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 #include <QString>
 

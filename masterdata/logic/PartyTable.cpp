@@ -1,6 +1,6 @@
 #include "masterdata/logic/PartyTable.h"
 
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace masterdata {
 

@@ -3,7 +3,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentKinds.h"
-#include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 namespace masterdata {
 

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace masterdata {
 

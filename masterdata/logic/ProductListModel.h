@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 // The rows of the product list, titled as the list shows them; rows are fetched as the grid scrolls.
 class ProductListModel : public SqlListModel {

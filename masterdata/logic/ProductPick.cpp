@@ -1,6 +1,6 @@
 #include "masterdata/logic/ProductPick.h"
 
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QRegularExpression>

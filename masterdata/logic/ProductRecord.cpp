@@ -1,6 +1,6 @@
 #include "masterdata/logic/ProductRecord.h"
 
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 
 #include <QDate>
 

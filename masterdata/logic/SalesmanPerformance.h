@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 #include <QDate>
 #include <QList>

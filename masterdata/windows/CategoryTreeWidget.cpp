@@ -2,7 +2,7 @@
 
 #include "masterdata/logic/CategoryStore.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QHeaderView>
 

@@ -3,10 +3,10 @@
 #include "masterdata/logic/ProductImport.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/ExternalPrograms.h"
-#include "foundation/windows/FileDialogs.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/ExternalPrograms.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 #include "masterdata/windows/ImportWindows.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/windows/gyspum.h"
@@ -7,8 +7,8 @@
 #include "masterdata/windows/spzlpump.h"
 #include "masterdata/windows/ywypup.h"
 
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 

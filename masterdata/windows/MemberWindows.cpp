@@ -1,6 +1,6 @@
 #include "masterdata/windows/MemberWindows.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 #include "masterdata/windows/hyxx_frm.h"
 #include "masterdata/windows/jf_set_frm.h"
 

@@ -1,8 +1,8 @@
 #include "masterdata/windows/NamePickerForm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

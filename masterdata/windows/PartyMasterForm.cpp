@@ -6,10 +6,10 @@
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QSqlRecord>
 

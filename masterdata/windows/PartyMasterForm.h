@@ -2,7 +2,7 @@
 
 #include "masterdata/logic/PartyTable.h"
 
-#include "foundation/windows/ListEditor.h"
+#include "foundation/windows/lists/ListEditor.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #include "masterdata/windows/PartyOutput.h"
 
-#include "foundation/logic/documents/ProductSearch.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/logic/products/ProductSearch.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/windows/ShowReportFile.h"
 
 namespace masterdata {
 

@@ -3,9 +3,9 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>

@@ -6,7 +6,7 @@
 #include "masterdata/windows/prvice_frm.h"
 #include "masterdata/windows/ywy_info_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 template <typename Window> void registerModal(const QString &windowClass, bool maximised)

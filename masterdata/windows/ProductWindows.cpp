@@ -3,7 +3,7 @@
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/spzl_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 void registerMasterdataProductWindows()
 {

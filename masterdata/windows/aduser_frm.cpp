@@ -5,9 +5,9 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/popup_frm.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

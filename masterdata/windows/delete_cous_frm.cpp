@@ -1,10 +1,10 @@
 #include "masterdata/windows/delete_cous_frm.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include "masterdata/logic/CustomerRecords.h"
 
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,9 +3,9 @@
 #include "masterdata/windows/MemberDialogParts.h"
 
 #include "foundation/logic/text/Money.h"
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/MemberTopUp.h"
 
 #include <QFormLayout>

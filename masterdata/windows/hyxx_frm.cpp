@@ -1,12 +1,12 @@
 #include "masterdata/windows/hyxx_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/Money.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/MemberListModel.h"
 
 #include <QAbstractButton>

@@ -2,7 +2,7 @@
 
 #include "masterdata/logic/MemberSave.h"
 
-#include "foundation/windows/ListEditor.h"
+#include "foundation/windows/lists/ListEditor.h"
 
 class QComboBox;
 class QLineEdit;

@@ -1,8 +1,8 @@
 #include "masterdata/windows/hyxx_frm.h"
 
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/MemberDiscounts.h"
 #include "masterdata/logic/MemberListModel.h"
 #include "masterdata/windows/MemberDialogParts.h"

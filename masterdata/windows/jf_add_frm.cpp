@@ -2,8 +2,8 @@
 
 #include "masterdata/windows/MemberDialogParts.h"
 
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/PointsGifts.h"
 
 #include <QFormLayout>

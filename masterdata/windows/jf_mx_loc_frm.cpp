@@ -1,7 +1,7 @@
 #include "masterdata/windows/jf_mx_loc_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "masterdata/logic/PointsHistoryModel.h"
 
 #include <QDateEdit>

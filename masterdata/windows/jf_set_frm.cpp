@@ -1,8 +1,8 @@
 #include "masterdata/windows/jf_set_frm.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/PointsGiftListModel.h"
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/windows/jf_add_frm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/windows/ListEditor.h"
+#include "foundation/windows/lists/ListEditor.h"
 
 namespace masterdata {
 

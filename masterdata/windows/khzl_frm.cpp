@@ -5,8 +5,8 @@
 #include "masterdata/logic/PartyTables.h"
 #include "masterdata/windows/delete_cous_frm.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QAbstractButton>
 

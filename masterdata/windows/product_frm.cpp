@@ -3,8 +3,8 @@
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/logic/ProductStore.h"
 
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,11 +6,11 @@
 #include "masterdata/windows/splebei_new_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/documents/CombinedStock.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "masterdata/windows/splebei_new_frm.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
-#include "foundation/windows/FormUtilities.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

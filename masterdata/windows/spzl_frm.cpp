@@ -10,9 +10,9 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/ComboLists.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,12 +15,12 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
 

@@ -1,10 +1,10 @@
 #include "masterdata/windows/spzlpump.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include "masterdata/logic/ProductImport.h"
 
 #include "foundation/logic/operators/MainSession.h"
-#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/main/MainWindowFlags.h"
 
 Tfrm_spzlpump::Tfrm_spzlpump(Tdata &data, QWidget *parent)
     : ExcelImportWizard(data, masterdata::ImportKind::Products, parent)

@@ -1,6 +1,6 @@
 #include "purchasing/logic/ApprovedOrderImport.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 namespace purchasing {
 

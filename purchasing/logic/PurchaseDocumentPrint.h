@@ -2,8 +2,8 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/documents/DocumentKinds.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportDataSet.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportDataSet.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 #include "purchasing/logic/ReceiptPrint.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/Money.h"
 
 namespace purchasing {

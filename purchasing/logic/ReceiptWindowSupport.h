@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/report/designer/ReportDesignBinding.h"
+#include "printing/logic/designer/ReportDesignBinding.h"
 
 #include <QList>
 #include <QString>

@@ -4,11 +4,11 @@
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 
-#include "foundation/logic/report/Report.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "printing/logic/Report.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &title,
                            const QString &templatePath, QWidget *parent)

@@ -4,10 +4,10 @@
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
-#include "foundation/windows/MainEntries.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/MainEntries.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 void registerPurchasingWindows()
 {

@@ -5,12 +5,12 @@
 #include "purchasing/windows/locate_retrn_modi_frm.h"
 #include "purchasing/windows/return_modi_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/SingleModelessWindow.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/SingleModelessWindow.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 void registerReturnAndOrderWindows()
 {

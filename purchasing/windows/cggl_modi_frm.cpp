@@ -7,10 +7,10 @@
 #include "purchasing/windows/cggl_locate_modi_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

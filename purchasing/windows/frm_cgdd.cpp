@@ -7,9 +7,9 @@
 #include "purchasing/windows/frm_loc_cgdd.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -11,15 +11,15 @@
 #include "purchasing/windows/khddexcel_input_excel.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/report/Report.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "printing/logic/Report.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 
 #include "purchasing/logic/OrderImport.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

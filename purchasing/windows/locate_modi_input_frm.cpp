@@ -5,10 +5,10 @@
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "masterdata/windows/Pickers.h"
+#include "printing/logic/Report.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
 

@@ -8,9 +8,9 @@
 #include "purchasing/windows/locate_retrn_modi_frm.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 #include "reports/logic/SummaryStatements.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace reports {
 

@@ -4,7 +4,7 @@
 
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

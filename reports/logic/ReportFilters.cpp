@@ -1,6 +1,6 @@
 #include "reports/logic/ReportFilters.h"
 
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace reports {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/report/ReportDataSet.h"
+#include "printing/logic/ReportDataSet.h"
 #include "reports/logic/ReportTable.h"
 
 #include <QString>

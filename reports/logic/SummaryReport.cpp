@@ -3,7 +3,7 @@
 #include "reports/logic/ReportFilters.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QHash>
@@ -263,7 +263,7 @@ ReportFunctions summaryReportFunctions(const Tdata &data, const QString &from, c
 #include "reports/logic/GoodsFinder.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 namespace reports {
 

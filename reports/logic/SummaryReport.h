@@ -2,8 +2,8 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/SqlStatement.h"
-#include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/logic/report/designer/ReportDesignBinding.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/logic/designer/ReportDesignBinding.h"
 #include "reports/logic/ReportRunner.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 #include "reports/windows/AnalysisForm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "masterdata/windows/Pickers.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/ReportCategoryTree.h"

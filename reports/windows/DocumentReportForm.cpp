@@ -1,8 +1,8 @@
 #include "reports/windows/DocumentReportForm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "masterdata/windows/Pickers.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/ReportCategoryTree.h"

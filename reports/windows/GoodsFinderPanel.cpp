@@ -1,7 +1,7 @@
 #include "reports/windows/GoodsFinderPanel.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -7,10 +7,10 @@
 
 #include "masterdata/windows/Pickers.h"
 
-#include "foundation/logic/report/Report.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "printing/logic/Report.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

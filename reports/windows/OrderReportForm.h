@@ -48,12 +48,14 @@ class OrderReportForm : public QDialog {
 
 } // namespace reports
 
+// 采购订单报表: the approved purchase orders of a period by product or by day, with what receipts completed.
 class Tfrm_report_cgddgl : public reports::OrderReportForm {
     Q_OBJECT
   public:
     explicit Tfrm_report_cgddgl(Tdata &data, QWidget *parent = nullptr);
 };
 
+// 销售订单报表: the approved customer orders of a period by product or by day, with what sales completed.
 class Tfrm_report_selldd : public reports::OrderReportForm {
     Q_OBJECT
   public:

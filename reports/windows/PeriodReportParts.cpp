@@ -1,7 +1,7 @@
 #include "reports/windows/PeriodReportParts.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/ComboFillers.h"
+#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -5,7 +5,7 @@
 #include "reports/windows/jgsh_frm.h"
 #include "reports/windows/jxchz_frm.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 namespace {
 

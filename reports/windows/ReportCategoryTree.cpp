@@ -1,6 +1,6 @@
 #include "reports/windows/ReportCategoryTree.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QApplication>
 #include <QHeaderView>

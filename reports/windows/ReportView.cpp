@@ -1,9 +1,9 @@
 #include "reports/windows/ReportView.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/popup_frm.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/GridExport.h"
 
 #include <QEventLoop>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #include "reports/windows/ReportWindows.h"
 
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/WindowRegistry.h"
 #include "reports/windows/AnalysisForm.h"
 #include "reports/windows/DocumentReportForm.h"
 

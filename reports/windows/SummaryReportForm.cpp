@@ -7,9 +7,9 @@
 
 #include "masterdata/windows/Pickers.h"
 
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QComboBox>
 #include <QDateEdit>

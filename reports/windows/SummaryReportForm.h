@@ -2,7 +2,7 @@
 
 #include "reports/logic/SummaryReport.h"
 
-#include "foundation/logic/report/Report.h"
+#include "printing/logic/Report.h"
 
 #include <QDialog>
 
@@ -59,12 +59,14 @@ class SummaryReportForm : public QDialog {
 
 } // namespace reports
 
+// 采购进货报表: the purchase receipts of a period, in detail or summed, printed through its template.
 class Tfrm_report_cgjh : public reports::SummaryReportForm {
     Q_OBJECT
   public:
     explicit Tfrm_report_cgjh(Tdata &data, QWidget *parent = nullptr);
 };
 
+// 商品销售报表: the sales of a period, in detail or summed, printed through its template.
 class Tfrm_report_sellmx : public reports::SummaryReportForm {
     Q_OBJECT
   public:

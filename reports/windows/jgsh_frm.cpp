@@ -6,11 +6,11 @@
 
 #include "sales/windows/sell_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
 #include <QDateEdit>

@@ -6,8 +6,8 @@
 #include "reports/windows/ReportCategoryTree.h"
 #include "reports/windows/ReportView.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,7 +3,7 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/documents/DocumentActions.h"
-#include "foundation/logic/report/ReportDataSet.h"
+#include "printing/logic/ReportDataSet.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "sales/logic/OrderIntoSale.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 namespace sales {
 

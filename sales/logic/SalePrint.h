@@ -3,8 +3,8 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/documents/DocumentActions.h"
-#include "foundation/logic/report/ReportDataSet.h"
-#include "foundation/logic/report/designer/ReportDesignBinding.h"
+#include "printing/logic/ReportDataSet.h"
+#include "printing/logic/designer/ReportDesignBinding.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/CombinedStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "inventory/logic/LineFill.h"
 

@@ -2,8 +2,8 @@
 
 #include "sales/windows/CustomerDocumentPrinting.h"
 
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -3,11 +3,11 @@
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/logic/SalePrint.h"
 
-#include "foundation/logic/report/Report.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/designer/OpenReportDesigner.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "printing/logic/Report.h"
+#include "printing/windows/ShowReportFile.h"
+#include "printing/windows/designer/OpenReportDesigner.h"
 
 bool prepareCustomerDocumentReport(Tdata &data, Report &report, const DocumentKindInfo &kind, const QString &number,
                                    const QString &customerName, const QString &title)

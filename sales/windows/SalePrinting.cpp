@@ -2,11 +2,11 @@
 
 #include "sales/logic/SalePrint.h"
 
-#include "foundation/logic/report/Report.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/GridExport.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/GridExport.h"
+#include "printing/logic/Report.h"
+#include "printing/windows/ShowReportFile.h"
 
 bool prepareSaleReport(Tdata &data, Report &report, const QString &number, const QString &customerName)
 {

@@ -8,12 +8,12 @@
 #include "sales/windows/xsthgl_modi_frm.h"
 #include "sales/windows/xsthgl_modi_loc_frm.h"
 
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/SingleModelessWindow.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/SingleModelessWindow.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 void registerSalesWindows()
 {

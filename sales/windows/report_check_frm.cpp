@@ -4,7 +4,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

@@ -12,19 +12,19 @@
 
 #include "sales/logic/OrderIntoSale.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 #include "inventory/windows/StockEntryHelpers.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/settings/ModuleDefaults.h"
-#include "foundation/windows/CashSaleDialog.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/dialogs/CashSaleDialog.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

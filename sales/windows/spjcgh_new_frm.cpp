@@ -6,12 +6,12 @@
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/windows/StockLineServices.h"
 
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "inventory/logic/Lending.h"
 #include "inventory/logic/StockDocumentPrint.h"
 
-#include "foundation/windows/Prompts.h"
-#include "foundation/windows/ShowReportFile.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "printing/windows/ShowReportFile.h"
 
 Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
                                                QWidget *parent)

@@ -5,10 +5,10 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
+#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "sales/windows/xsdjgl_sublocate_modi_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QCheckBox>
 #include <QComboBox>

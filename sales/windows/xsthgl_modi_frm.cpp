@@ -7,11 +7,11 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
+#include "foundation/windows/lists/ComboFillers.h"
+#include "foundation/windows/main/MainWindowFlags.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,7 +6,7 @@
 #include "tests/support/TestDatabase.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <gtest/gtest.h>
 

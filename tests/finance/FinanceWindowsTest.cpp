@@ -14,9 +14,9 @@
 
 #include "masterdata/windows/gyshz_check_frm.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/ReportPreview.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "printing/windows/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "tests/support/Pictures.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,8 +9,8 @@
 
 #include "tests/support/ScriptedPrompts.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "tests/support/TestDatabase.h"
 

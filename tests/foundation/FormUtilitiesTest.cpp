@@ -1,7 +1,7 @@
-#include "foundation/windows/FormUtilities.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/popup_frm.h"
+#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/lists/ComboFillers.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
-#include "foundation/windows/ListEditor.h"
+#include "foundation/windows/lists/ListEditor.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QAbstractButton>

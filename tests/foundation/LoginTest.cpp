@@ -3,7 +3,7 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/operators/PasswordChange.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/ExternalPrograms.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/main/ExternalPrograms.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 

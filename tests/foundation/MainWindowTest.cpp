@@ -1,10 +1,10 @@
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/MainEntries.h"
-#include "foundation/windows/MainNavigation.h"
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/main_frm.h"
+#include "foundation/windows/main/MainEntries.h"
+#include "foundation/windows/main/MainNavigation.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/main_frm.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "tests/foundation/MainWindowFixture.h"
 
 #include <QAbstractButton>

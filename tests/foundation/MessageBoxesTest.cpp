@@ -1,5 +1,5 @@
-#include "foundation/windows/MessageBoxes.h"
-#include "foundation/windows/ApplicationStart.h"
+#include "foundation/windows/dialogs/MessageBoxes.h"
+#include "foundation/windows/main/ApplicationStart.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "foundation/logic/settings/ModuleDefaults.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/settings/CompanyInfo.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "foundation/logic/database/ProductIndexes.h"
-#include "foundation/logic/documents/ProductSearch.h"
+#include "foundation/logic/products/ProductSearch.h"
 
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"

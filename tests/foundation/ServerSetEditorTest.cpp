@@ -4,7 +4,7 @@
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorLogin.h"
-#include "foundation/windows/add_frm.h"
+#include "foundation/windows/accountsets/add_frm.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestServer.h"

@@ -1,5 +1,5 @@
-#include "foundation/logic/documents/CombinedStock.h"
-#include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 

@@ -1,6 +1,6 @@
 #include "foundation/logic/accountsets/SystemInitialisation.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 

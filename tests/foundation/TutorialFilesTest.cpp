@@ -4,7 +4,7 @@
 #include "foundation/logic/desktop/mysound.h"
 #include "foundation/logic/desktop/mysoundthread.h"
 #include "foundation/logic/settings/IniFile.h"
-#include "foundation/windows/frm_login.h"
+#include "foundation/windows/main/frm_login.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QAbstractButton>

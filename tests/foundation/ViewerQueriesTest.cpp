@@ -3,7 +3,7 @@
 #include "foundation/logic/operators/OperationLogQuery.h"
 #include "foundation/logic/operators/SalesSites.h"
 #include "foundation/logic/operators/ShiftHandoverQuery.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
 

@@ -2,7 +2,7 @@
 
 #include "tests/support/DocumentFixture.h"
 
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -6,11 +6,11 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

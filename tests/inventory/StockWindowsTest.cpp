@@ -10,10 +10,10 @@
 #include "tests/support/TestDatabase.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/ReportPreview.h"
-#include "foundation/windows/popup_frm.h"
+#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/windows/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QApplication>

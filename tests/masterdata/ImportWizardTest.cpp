@@ -11,9 +11,9 @@
 #include "foundation/logic/workbooks/BiffRecords.h"
 #include "foundation/logic/workbooks/CompoundFile.h"
 #include "foundation/logic/workbooks/ContainedWorkbook.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/ExternalPrograms.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/ExternalPrograms.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/MemberTopUp.h"
 #include "masterdata/logic/PointsGifts.h"
 #include "masterdata/logic/PointsHistoryModel.h"

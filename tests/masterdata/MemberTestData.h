@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/logic/MemberSave.h"
 #include "tests/support/TestDatabase.h"
 

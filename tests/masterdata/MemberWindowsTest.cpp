@@ -1,6 +1,6 @@
 #include "masterdata/windows/MemberWindows.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
 #include "masterdata/logic/MemberListModel.h"
 #include "masterdata/logic/PointsGiftListModel.h"
 #include "masterdata/logic/PointsHistoryModel.h"

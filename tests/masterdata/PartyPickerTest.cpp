@@ -3,7 +3,7 @@
 
 using namespace masterdata;
 
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 

@@ -5,8 +5,8 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/TestDatabase.h"
 

@@ -4,7 +4,7 @@
 #include "MasterdataFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

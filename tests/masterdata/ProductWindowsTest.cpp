@@ -9,7 +9,7 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>

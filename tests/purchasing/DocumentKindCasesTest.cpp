@@ -1,6 +1,6 @@
 #include "tests/support/DocumentFixture.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 #include "purchasing/logic/ApprovedOrderImport.h"
 
 #include "foundation/logic/database/Tdata.h"

@@ -13,14 +13,14 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
 #include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/designer/ReportDesigner.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/windows/designer/ReportDesigner.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

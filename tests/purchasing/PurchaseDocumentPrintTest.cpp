@@ -4,9 +4,9 @@
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/Pictures.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QFileInfo>
 #include <QProcess>

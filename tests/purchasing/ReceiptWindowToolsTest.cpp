@@ -9,12 +9,12 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/text/GbkCodec.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/ReportPreview.h"
-#include "foundation/windows/WindowRegistry.h"
-#include "foundation/windows/designer/ReportDesigner.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/windows/ReportPreview.h"
+#include "printing/windows/designer/ReportDesigner.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -11,19 +11,19 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/PasswordHash.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/SingleModelessWindow.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lock_system_frm.h"
-#include "foundation/windows/main_frm.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/SingleModelessWindow.h"
+#include "foundation/windows/main/main_frm.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/operators/lock_system_frm.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -11,10 +11,10 @@
 #include "tests/support/ScriptedPrompts.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/workbooks/XlsReader.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "printing/logic/ReportRenderer.h"
 #include "sales/windows/sell_frm.h"
 
 #include <QAbstractButton>

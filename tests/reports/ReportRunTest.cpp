@@ -1,4 +1,4 @@
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "reports/logic/ReportRunner.h"
 #include "reports/logic/ReportTable.h"
 #include "reports/windows/ReportView.h"

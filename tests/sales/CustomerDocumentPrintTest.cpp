@@ -2,10 +2,10 @@
 #include "sales/windows/CustomerDocumentPrinting.h"
 #include "tests/sales/SaleFixture.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "sales/windows/xsdjgl_modi_frm.h"
 #include "sales/windows/xsdjgl_sublocate_modi_frm.h"
 
-#include "foundation/windows/SingleModelessWindow.h"
+#include "foundation/windows/main/SingleModelessWindow.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,6 +1,6 @@
 #include "tests/sales/SaleFixture.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 // Customer orders of both windows ("GX" and "DD") through the order actions: what each action may do, and
 // that an order never moves stock, books money or records a customer's price.

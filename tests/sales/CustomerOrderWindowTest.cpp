@@ -4,7 +4,7 @@
 #include "sales/windows/xsdd_frm.h"
 #include "sales/windows/xsdd_frm_loc.h"
 
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "sales/windows/xsthgl_modi_frm.h"
 #include "sales/windows/xsthgl_modi_loc_frm.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/MainWindowFlags.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/MainWindowFlags.h"
 
 #include <QToolButton>
 

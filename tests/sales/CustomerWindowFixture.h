@@ -4,12 +4,12 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "inventory/logic/DocumentEngine.h"
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/windows/OperatorSession.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,8 +5,8 @@
 #include "sales/windows/xsthgl_modi_frm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/ReportPreview.h"
-#include "foundation/windows/designer/ReportDesigner.h"
+#include "printing/windows/ReportPreview.h"
+#include "printing/windows/designer/ReportDesigner.h"
 
 #include <QCoreApplication>
 #include <QMenu>

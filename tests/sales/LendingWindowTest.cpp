@@ -4,9 +4,9 @@
 #include "sales/windows/spjcgh_new_frm.h"
 #include "sales/windows/spjcgh_new_locate_frm.h"
 
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/MainWindowFlags.h"
-#include "foundation/windows/WindowRegistry.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/WindowRegistry.h"
 
 #include <QComboBox>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #include "tests/sales/SaleFixture.h"
 
-#include "inventory/logic/OrderDocumentActions.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 #include "sales/logic/OrderIntoSale.h"
 
 #include <QSqlQuery>

@@ -4,7 +4,7 @@
 #include "sales/windows/xsdd_frm_loc.h"
 #include "sales/windows/xsdjgl_sublocate_modi_frm.h"
 
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QTableView>
 

@@ -1,6 +1,6 @@
 #include "finance/logic/CashSaleBooking.h"
 #include "finance/windows/CashPaymentDialog.h"
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 #include "sales/windows/sell_frm.h"
 
 #include "tests/support/FixedClock.h"
@@ -13,10 +13,10 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/logic/documents/CashSaleHooks.h"
-#include "foundation/windows/CashSaleDialog.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
+#include "foundation/windows/dialogs/CashSaleDialog.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/Pictures.h"
 
-#include "foundation/windows/DataGrid.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
 #include <QFrame>

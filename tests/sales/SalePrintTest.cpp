@@ -5,9 +5,9 @@
 #include "tests/support/Pictures.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/logic/report/Report.h"
-#include "foundation/logic/report/ReportRenderer.h"
 #include "foundation/logic/settings/AccountSettings.h"
+#include "printing/logic/Report.h"
+#include "printing/logic/ReportRenderer.h"
 
 #include <QAbstractButton>
 #include <QDir>

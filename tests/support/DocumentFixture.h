@@ -2,7 +2,7 @@
 
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"

@@ -4,9 +4,9 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
-#include "foundation/windows/DataGrid.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
 #include <QFrame>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/windows/FileDialogs.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QList>
 #include <QStringList>

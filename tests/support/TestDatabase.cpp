@@ -1,7 +1,7 @@
 #include "tests/support/TestDatabase.h"
 
-#include "foundation/logic/documents/WarehouseStock.h"
 #include "foundation/logic/operators/PasswordHash.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/support/TestServer.h"
 
 #include <QFile>

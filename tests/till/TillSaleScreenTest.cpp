@@ -1,6 +1,6 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/UserLoginFrm.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"

@@ -1,5 +1,5 @@
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/UserLoginFrm.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"

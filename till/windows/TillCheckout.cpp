@@ -2,7 +2,7 @@
 
 #include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/logic/devices/TillSettings.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/ReceiptPrinting.h"
 #include "till/windows/xjshouk_frm.h"
 

@@ -1,6 +1,6 @@
 #include "till/windows/TillProductPanel.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "masterdata/logic/ProductPick.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "till/windows/TillProgram.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/ztao_frm.h"
+#include "foundation/windows/accountsets/ztao_frm.h"
 #include "till/windows/sell_pos_frm.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "till/windows/change_option_frm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QComboBox>
 #include <QDoubleValidator>

@@ -1,6 +1,6 @@
 #include "till/windows/get_dang_frm.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
 
 #include <QHBoxLayout>

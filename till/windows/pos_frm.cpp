@@ -1,7 +1,7 @@
 #include "till/windows/pos_frm.h"
 
 #include "foundation/logic/devices/TillSettings.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 // The till screen's bar-code box, quantity box and member boxes.
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/LineBounds.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillEntry.h"
 #include "till/logic/TillMember.h"
 #include "till/windows/sell_pos_frm.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/devices/TillSettings.h"
-#include "foundation/windows/UserLoginFrm.h"
+#include "foundation/windows/operators/UserLoginFrm.h"
 #include "till/logic/TillGrid.h"
 #include "till/logic/TillSaleEditor.h"
 #include "till/windows/TillSettleHook.h"

@@ -1,7 +1,7 @@
 // The till screen's line grid: keys by column, filling a line from a product, the unit choice and the panel.
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "masterdata/logic/ProductPick.h"
 #include "masterdata/windows/spzl_frm.h"
 #include "till/logic/TillGrid.h"

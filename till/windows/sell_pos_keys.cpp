@@ -1,7 +1,7 @@
 // The till screen's keys and buttons that act on the whole sale or leave it.
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/devices/CashDrawer.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
 #include "till/windows/change_option_frm.h"
 #include "till/windows/get_dang_frm.h"

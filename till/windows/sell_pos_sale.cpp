@@ -3,7 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
 #include "till/windows/TillProductPanel.h"
 #include "till/windows/sell_pos_frm.h"

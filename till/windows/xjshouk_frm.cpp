@@ -2,7 +2,7 @@
 
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/logic/devices/ReceiptTail.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

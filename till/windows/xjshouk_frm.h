@@ -2,7 +2,7 @@
 
 #include "till/logic/TillPayment.h"
 
-#include "foundation/windows/CashDialogBase.h"
+#include "foundation/windows/dialogs/CashDialogBase.h"
 
 class QCheckBox;
 class QLabel;

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/documents/WarehouseStock.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 QString quoteIdentifier(const QString &name)

@@ -2,10 +2,10 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
 #include "foundation/logic/Clock.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/dialogs/popup_frm.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/popup_frm.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
 #include <QLabel>

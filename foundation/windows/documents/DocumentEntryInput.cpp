@@ -1,7 +1,7 @@
 // The entry window's input helpers: typed codes, unit digits, the product and party pickers, the bar-code box.
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 

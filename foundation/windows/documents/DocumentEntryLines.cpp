@@ -3,10 +3,10 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
 #include "foundation/logic/text/Money.h"
-#include "foundation/windows/ComboFillers.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
+#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QComboBox>
 #include <QLabel>

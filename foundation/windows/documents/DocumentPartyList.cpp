@@ -1,6 +1,6 @@
 // The entry window's party entry: the list of matching suppliers or customers under the party box (Panel2)
 // while typing, Enter in the box, the picker, and the focus moving on to the first line once a party is taken.
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 

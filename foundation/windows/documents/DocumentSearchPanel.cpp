@@ -1,7 +1,7 @@
 // The entry window's product search panel (Panel4): a search box, the list of matching active products (several
 // rows picked with Ctrl), "<<导入商品" for the picked products and "编辑商品" for the product list as a picker.
-#include "foundation/logic/documents/ProductSearch.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/logic/products/ProductSearch.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 

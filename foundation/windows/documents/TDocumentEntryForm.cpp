@@ -1,10 +1,10 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
 #include "foundation/logic/settings/AccountDefaults.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/documents/DocumentToolbar.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
 #include <QFrame>

@@ -3,10 +3,10 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/DataGrid.h"
-#include "foundation/windows/OperatorSession.h"
-#include "foundation/windows/Prompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
 #include <QDateEdit>

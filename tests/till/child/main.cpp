@@ -9,8 +9,8 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "inventory/logic/DocumentEngine.h"
 #include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
 #include "till/logic/TillSaleStore.h"
 
 #include <QCoreApplication>

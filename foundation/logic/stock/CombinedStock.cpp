@@ -1,0 +1,204 @@
+#include "foundation/logic/stock/CombinedStock.h"
+
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/GbkCodec.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+#include <climits>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Groups of digits of 柜组 without its last byte; a group counts only when a "/" follows it.
+QStringList ratioGroups(const QString &ratios)
+{
+    QByteArray bytes = gbk::encode(ratios.trimmed());
+    bytes.chop(1);
+    QString g;
+    for (const char b : bytes) {
+        if (b >= '0' && b <= '9')
+            g += QLatin1Char(b);
+        else if (!g.endsWith(QLatin1Char('/')))
+            g += QLatin1Char('/');
+    }
+    const QStringList parts = g.split(QLatin1Char('/'));
+    QStringList groups;
+    for (int i = 0; i < 3; ++i)
+        groups << (i < parts.size() - 1 ? parts[i] : QString());
+    return groups;
+}
+
+std::optional<qint64> wholeNumber(double v)
+{
+    const QString text = numberText(v);
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    if (!ok || n > INT_MAX || n < INT_MIN) return std::nullopt;
+    return n;
+}
+
+std::optional<qint64> group(const QString &text)
+{
+    bool ok = false;
+    const qint64 n = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+QString unitAt(const QByteArray &units, int index)
+{
+    return gbk::decode(units.mid(index * 2, 2));
+}
+
+} // namespace
+
+QString numberText(double value)
+{
+    return QString::number(value, 'g', 15);
+}
+
+namespace {
+
+// What 柜组 and 换算数 say about the combination, worked out once for each pair of texts.
+struct UnitScheme {
+    qsizetype unitBytes = 0;
+    std::optional<qint64> g1, g2, g3;
+    QString unit[3];
+};
+
+UnitScheme schemeOf(const QString &ratios, const QString &units)
+{
+    const QByteArray u = gbk::encode(units.trimmed());
+    const QStringList g = ratioGroups(ratios);
+    UnitScheme s;
+    s.unitBytes = u.size();
+    s.g1 = group(g[0]);
+    s.g2 = group(g[1]);
+    s.g3 = group(g[2]);
+    for (int i = 0; i < 3; ++i)
+        s.unit[i] = unitAt(u, i);
+    return s;
+}
+
+// Postings format the same few products' units again and again.
+const UnitScheme &schemeFor(const QString &ratios, const QString &units)
+{
+    thread_local QHash<std::pair<QString, QString>, UnitScheme> known;
+    const std::pair<QString, QString> key{ratios, units};
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    if (known.size() >= 4096) known.clear();
+    return *known.insert(key, schemeOf(ratios, units));
+}
+
+QString formatCombined(double q, bool quantityOk, const UnitScheme &s)
+{
+    if (s.unitBytes == 6) {
+        const auto g2 = s.g2, g3 = s.g3;
+        if (!quantityOk || !g2 || !g3 || *g2 == 0 || *g3 == 0) return {};
+        const auto n = wholeNumber(q * double(*g2) * double(*g3));
+        if (!n) return {};
+        const qint64 a = (*n / *g3) / *g2, b = (*n / *g3) % *g2, c = *n - a * *g2 * *g3 - b * *g3;
+        QString out;
+        if (a != 0) out += QString::number(a) + s.unit[0];
+        if (b != 0) out += QString::number(b) + s.unit[1];
+        if (c != 0) out += QString::number(c) + s.unit[2];
+        return out;
+    }
+    if (s.unitBytes == 4) {
+        const auto g2 = s.g2;
+        if (quantityOk && g2 && *g2 != 0) {
+            if (const auto n = wholeNumber(q * double(*g2))) {
+                const qint64 a = *n / *g2, b = *n % *g2;
+                QString out;
+                if (a != 0) out += QString::number(a) + s.unit[0];
+                if (b != 0) out += QString::number(b) + s.unit[1];
+                return out;
+            }
+        }
+        if (quantityOk && g2) return numberText(q * double(*g2)) + s.unit[1];
+        return {};
+    }
+    if (s.unitBytes == 2) {
+        const auto g1 = s.g1;
+        if (!quantityOk || !g1) return {};
+        return QString::number(q * double(*g1), 'f', 6) + s.unit[0];
+    }
+    return {};
+}
+
+} // namespace
+
+QString FormatCombinedStock(const QString &quantity, const QString &ratios, const QString &units)
+{
+    bool quantityOk = false;
+    const double q = quantity.trimmed().toDouble(&quantityOk);
+    return formatCombined(q, quantityOk, schemeFor(ratios, units));
+}
+
+namespace {
+struct UnitRow {
+    QString ratios, units, unitText;
+    QVariant packSize;
+};
+std::optional<UnitRow> unitRow(const Tdata &data, const QString &code)
+{
+    Result<QSqlQuery> q = data.run(QStringLiteral("select 柜组,换算数,小包装,单位 from 商品 where 编码=?"), {code});
+    if (!q) return std::nullopt;
+    QSqlQuery query = std::move(q).value();
+    if (!query.next()) return std::nullopt;
+    return UnitRow{query.value(0).toString(), query.value(1).toString(), query.value(3).toString(), query.value(2)};
+}
+} // namespace
+
+QString GetPackedQuantityText(const Tdata &data, const QString &quantity, const QString &code)
+{
+    const auto row = unitRow(data, code);
+    if (!row || row->packSize.isNull()) return {};
+    const double pack = row->packSize.toDouble();
+    bool ok = false;
+    const double q = quantity.trimmed().toDouble(&ok);
+    if (!ok) return {};
+    return combinedStockOfSmallest(q, pack, row->ratios, row->units);
+}
+
+QString combinedStockOfSmallest(double quantity, double packSize, const QString &ratios, const QString &units)
+{
+    if (packSize == 0) return {};
+    const double q = quantity / packSize;
+    // 17 digits read back as the same number: a finite quotient skips the text
+    if (!std::isfinite(q)) return FormatCombinedStock(QString::number(q, 'g', 17), ratios, units);
+    return formatCombined(q, true, schemeFor(ratios, units));
+}
+
+QString GetPerUnitText(const Tdata &data, const QString &code, double a, double b)
+{
+    const auto row = unitRow(data, code);
+    if (!row || b == 0) return {};
+    const QByteArray units = gbk::encode(row->units.trimmed());
+    return numberText(a / b) + gbk::decode(units.right(2));
+}
+
+QString GetPackAmountText(const Tdata &data, const QString &code, double x)
+{
+    const auto row = unitRow(data, code);
+    if (!row || row->packSize.isNull()) return {};
+    const double v = row->packSize.toDouble() * x * 1000.0;
+    return numberText(std::nearbyint(v) / 1000.0) + QStringLiteral("元"); // nearbyint: halves go to even
+}
+
+double smallestUnitFactor(const ProductUnits &product, const QString &unit)
+{
+    const QString u = unit.trimmed();
+    const QByteArray s = gbk::encode(product.unitText.trimmed());
+    const QString firstUnit = gbk::decode(s.left(2));
+    if (u == product.largestUnit.trimmed()) return product.packSize;
+    if (u == firstUnit) return 1.0;
+    return gbk::decode(s.mid(3)).trimmed().toDouble();
+}
+
+double ConvertToSmallestUnit(double quantity, const QString &unit, const ProductUnits &product)
+{
+    return quantity * smallestUnitFactor(product, unit);
+}

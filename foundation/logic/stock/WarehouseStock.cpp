@@ -1,0 +1,74 @@
+#include "foundation/logic/stock/WarehouseStock.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
+
+QString stockTableIndexName(const QString &name)
+{
+    return name + QStringLiteral("[编码]");
+}
+
+namespace {
+// The columns of a location's stock table that a new row is given.
+constexpr QStringView kRowColumns = u"货位,编码,数量,金额,日期,标记,组合库存";
+} // namespace
+
+QString zeroStockRowStatement(const QString &table)
+{
+    return QStringLiteral("insert into %1(%2) values(?,?,0,0,?,0,'0')").arg(table, kRowColumns);
+}
+
+namespace {
+// Whether any table, index or view (fixed ones included) already has this name.
+Result<bool> nameTaken(const Tdata &data, const QString &name)
+{
+    Result<QVariant> found = data.scalar(data.dialect().relationsNamed(), {name});
+    if (!found) return found.error();
+    return found->toInt() > 0;
+}
+} // namespace
+
+Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode, const QString &name)
+{
+    Result<void> valid = validateStockTableName(name);
+    if (!valid) return valid;
+    if (mode == StockTableMode::Create) {
+        Result<bool> taken = nameTaken(data, name);
+        if (!taken) return taken.error();
+        if (*taken)
+            return makeError(QStringLiteral("货位名称[%1]已被数据库中的其它表或索引使用，请换一个名称!").arg(name));
+    }
+    const QString table = quoteIdentifier(name);
+    QStringList statements;
+    QVariantList values;
+    switch (mode) {
+    case StockTableMode::Create:
+        // REAL as the schema's tables read it on each engine (a server's REAL would be single precision)
+        statements << data.dialect().schemaStatement(
+                          QStringLiteral(
+                              "create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                              "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
+                              "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+                              .arg(table))
+                   << QStringLiteral("create unique index %1 on %2(编码)")
+                          .arg(quoteIdentifier(stockTableIndexName(name)), table);
+        break;
+    case StockTableMode::Drop:
+        statements << QStringLiteral("drop table %1").arg(table);
+        break;
+    case StockTableMode::Fill:
+        // every product's zero row at once, with its 标记
+        statements
+            << QStringLiteral("insert into %1(%2) select ?,编码,0,0,?,标记,'0' from 库存").arg(table, kRowColumns);
+        values = {name, todayText()};
+        break;
+    }
+    for (const QString &sql : statements) {
+        Result<QSqlQuery> done = data.run(sql, values);
+        if (!done)
+            return makeError(QStringLiteral("仓库[%1]的库存表操作失败").arg(name),
+                             done.error().detail.isEmpty() ? done.error().message : done.error().detail);
+    }
+    return {};
+}

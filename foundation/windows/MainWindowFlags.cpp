@@ -1,7 +1,0 @@
-#include "foundation/windows/MainWindowFlags.h"
-
-MainWindowFlags &mainWindowFlags()
-{
-    static MainWindowFlags flags;
-    return flags;
-}

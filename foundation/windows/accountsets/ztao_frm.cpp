@@ -1,0 +1,134 @@
+#include "foundation/windows/accountsets/ztao_frm.h"
+
+#include "foundation/logic/accountsets/AccountSetOpening.h"
+#include "foundation/windows/dialogs/Prompts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+Tztao_frm::Tztao_frm(AccountSetRegistry &registry, Tdata &data, Tadd_frm::Options editorOptions, QWidget *parent)
+    : QWidget(parent), m_registry(registry), m_data(data), m_editorOptions(editorOptions)
+{
+    setObjectName(QStringLiteral("ztao_frm"));
+    setWindowTitle(QStringLiteral("选择账套"));
+    m_grid = new QTableWidget(0, 2);
+    m_grid->setObjectName(QStringLiteral("DBGridEh1"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("账套编码"), QStringLiteral("账套名称")});
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->verticalHeader()->hide();
+
+    auto *buttons = new QHBoxLayout;
+    const struct {
+        const char *name;
+        QString caption;
+        void (Tztao_frm::*slot)();
+    } entries[] = {
+        {"RzBitBtn1", QStringLiteral("新增"), &Tztao_frm::RzBitBtn1Click},
+        {"RzBitBtn2", QStringLiteral("修改"), &Tztao_frm::RzBitBtn2Click},
+        {"RzBitBtn3", QStringLiteral("删除"), &Tztao_frm::RzBitBtn3Click},
+        {"RzBitBtn4", QStringLiteral("确定"), &Tztao_frm::DBGridEh1DblClick},
+    };
+    for (const auto &e : entries) {
+        auto *b = new QPushButton(e.caption);
+        b->setObjectName(QString::fromLatin1(e.name));
+        connect(b, &QPushButton::clicked, this, e.slot);
+        buttons->addWidget(b);
+    }
+    auto *quit = new QPushButton(QStringLiteral("退出"));
+    quit->setObjectName(QStringLiteral("RzBitBtn5"));
+    connect(quit, &QPushButton::clicked, this, &QWidget::close);
+    buttons->addWidget(quit);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { DBGridEh1DblClick(); });
+    for (const QKeySequence &key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)})
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &Tztao_frm::DBGridEh1DblClick);
+    resize(420, 320);
+
+    if (Result<void> opened = m_registry.open(); !opened) {
+        prompts().warning(promptTitle(), opened.error().message);
+        return;
+    }
+    reload();
+}
+
+void Tztao_frm::reload()
+{
+    const QString keep = currentSet() ? currentSet()->ztcode : QString();
+    Result<QList<TAccountSet>> listed = m_registry.list();
+    m_sets = listed ? *listed : QList<TAccountSet>();
+    m_grid->setRowCount(int(m_sets.size()));
+    for (int row = 0; row < m_sets.size(); ++row) {
+        m_grid->setItem(row, 0, new QTableWidgetItem(m_sets[row].ztcode));
+        m_grid->setItem(row, 1, new QTableWidgetItem(m_sets[row].ztname));
+    }
+    if (!m_sets.isEmpty()) m_grid->selectRow(0);
+    if (!keep.isEmpty()) selectCode(keep);
+}
+
+void Tztao_frm::selectCode(const QString &code)
+{
+    for (int row = 0; row < m_sets.size(); ++row)
+        if (m_sets[row].ztcode == code) m_grid->selectRow(row);
+}
+
+const TAccountSet *Tztao_frm::currentSet() const
+{
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_sets.size() ? &m_sets[row] : nullptr;
+}
+
+void Tztao_frm::RzBitBtn1Click()
+{
+    if (!m_registry.isOpen()) return prompts().warning(promptTitle(), QStringLiteral("打开套账数据库失败，请检查!"));
+    Tadd_frm editor(m_registry, QStringLiteral("1"), QString(), m_editorOptions, this);
+    editor.exec();
+    reload();
+}
+
+void Tztao_frm::RzBitBtn2Click()
+{
+    const TAccountSet *set = currentSet();
+    if (!set) return;
+    if (m_editorOptions.demoProtected && set->isDemo())
+        return prompts().warning(promptTitle(), QStringLiteral("演示账套不能修改！"));
+    Tadd_frm editor(m_registry, QStringLiteral("2"), set->ztcode, m_editorOptions, this);
+    editor.setFields(*set);
+    editor.exec();
+    reload();
+}
+
+void Tztao_frm::RzBitBtn3Click()
+{
+    const TAccountSet *set = currentSet();
+    if (!set) return;
+    if (set->isDemo()) return prompts().warning(promptTitle(), QStringLiteral("演示账套不能删除！"));
+    if (!prompts().questionDefaultNo(warningTitle(), QStringLiteral("警告!!!确认删除此账套？"))) return;
+    Result<void> removed = m_registry.remove(set->ztcode);
+    reload();
+    if (!removed) return showError(removed.error());
+    prompts().information(promptTitle(), QStringLiteral("删除成功"));
+}
+
+void Tztao_frm::DBGridEh1DblClick()
+{
+    const TAccountSet *set = currentSet();
+    if (!set) return;
+    Result<void> opened = openAccountSetData(m_data, m_registry, *set);
+    if (!opened) {
+        showError(opened.error()); // "数据库出错!" with the reason and the file it concerns
+        emit accountSetFailed();
+        return;
+    }
+    hide();
+    emit accountSetOpened();
+}

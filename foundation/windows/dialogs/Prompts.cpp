@@ -1,0 +1,60 @@
+#include "foundation/windows/dialogs/Prompts.h"
+
+#include "foundation/logic/Result.h"
+#include "foundation/windows/dialogs/MessageBoxes.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace {
+
+int showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
+{
+    std::unique_ptr<QMessageBox> box(makeMessageBox(QApplication::activeWindow(), icon, title, text));
+    return box->exec();
+}
+
+bool ask(const QString &title, const QString &text, bool defaultNo)
+{
+    std::unique_ptr<QMessageBox> box(makeQuestionBox(QApplication::activeWindow(), title, text, defaultNo));
+    return box->exec() == QMessageBox::Yes;
+}
+
+class MessageBoxPrompts : public Prompts {
+  public:
+    void information(const QString &title, const QString &text) override
+    {
+        showBox(QMessageBox::Information, title, text);
+    }
+    void warning(const QString &title, const QString &text) override { showBox(QMessageBox::Warning, title, text); }
+    void error(const QString &title, const QString &text) override { showBox(QMessageBox::Critical, title, text); }
+    bool question(const QString &title, const QString &text) override { return ask(title, text, false); }
+    bool questionDefaultNo(const QString &title, const QString &text) override { return ask(title, text, true); }
+};
+
+Prompts *&current()
+{
+    static Prompts *p = nullptr;
+    return p;
+}
+
+} // namespace
+
+Prompts &prompts()
+{
+    static MessageBoxPrompts boxes;
+    return current() ? *current() : boxes;
+}
+
+void setPrompts(Prompts *replacement)
+{
+    current() = replacement;
+}
+
+void showError(const AppError &error, const QString &title)
+{
+    QString text = error.message;
+    if (!error.detail.isEmpty() && !error.message.contains(error.detail)) text += QStringLiteral("\n\n") + error.detail;
+    prompts().warning(title, text);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "foundation/windows/operators/UserLoginFrm.h"
+
+#include <QObject>
+#include <QPointer>
+
+class Tdata;
+class Tfrm_main;
+
+// Runs the back office after a set was opened: login, tutorial prompt, main window, leaving and coming back,
+// and the end of the program. Every path ends with a visible window or with finished().
+class MainController : public QObject {
+    Q_OBJECT
+  public:
+    MainController(Tdata &data, TFrmUserLogin::Options loginOptions, QObject *parent = nullptr);
+    ~MainController() override;
+
+    void start();
+    TFrmUserLogin *login() const { return m_login; }
+    Tfrm_main *mainWindow() const;
+    // Shows the main window maximised (the program) or at its normal size (tests).
+    bool showMaximized = true;
+
+  signals:
+    // The program should end: login cancelled, exit confirmed, or another program took over.
+    void finished();
+
+  private:
+    void onLoggedIn(const OperatorIdentity &who);
+    void onLeave();
+
+    Tdata &m_data;
+    TFrmUserLogin *m_login;
+    QPointer<Tfrm_main> m_main;
+};

@@ -1,0 +1,300 @@
+#include "foundation/windows/main/main_frm.h"
+
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/MainSession.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorRights.h"
+#include "foundation/logic/operators/SystemLock.h"
+#include "foundation/logic/settings/AccountSettings.h"
+#include "foundation/logic/settings/StartupPrompts.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/main/ExternalPrograms.h"
+#include "foundation/windows/main/MainEntries.h"
+#include "foundation/windows/main/MainNavigation.h"
+#include "foundation/windows/main/MainWindowFlags.h"
+#include "foundation/windows/main/WindowRegistry.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/operators/lock_system_frm.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+const QString kProgramTitle = QStringLiteral("进销存软件");
+const int kTillHandOverMilliseconds = 7000;
+Tfrm_main *frm_main = nullptr;
+} // namespace
+
+Tfrm_main *Tfrm_main::instance()
+{
+    return frm_main;
+}
+
+Tfrm_main::~Tfrm_main()
+{
+    if (frm_main == this) frm_main = nullptr;
+}
+
+Tfrm_main::Tfrm_main(Tdata &data, QWidget *parent) : QMainWindow(parent), m_data(data)
+{
+    setObjectName(QStringLiteral("frm_main"));
+    frm_main = this;
+    setWindowTitle(QStringLiteral("Qorvel进销存管理系统"));
+    m_navigation = new MainNavigation;
+    setCentralWidget(m_navigation);
+    connect(m_navigation, &MainNavigation::entryTriggered, this, &Tfrm_main::runEntry);
+    connect(m_navigation, &MainNavigation::sectionShown, this, [this](const QString &page) {
+        if (page == QStringLiteral("资料")) Label67Click();
+    });
+    buildHiddenMenu(this, [this](const QString &control) { runEntry(control); });
+    m_sideBar = buildHiddenSideBar(this);
+
+    QStatusBar *status = statusBar();
+    status->setObjectName(QStringLiteral("StatusBar1"));
+    const int widths[] = {80, 80, 55, 100, 230};
+    const QString texts[] = {QStringLiteral("  操作日期："), QString(), QStringLiteral("操作员："), QString(),
+                             QString()};
+    for (int i = 0; i < 5; ++i) {
+        auto *panel = new QLabel(texts[i]);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(widths[i]);
+        status->addWidget(panel);
+        m_panels << panel;
+    }
+    resize(1200, 760);
+    // Dates and times are written everywhere as "yyyy-mm-dd" and "hh:mm:ss" (Clock.h), whatever the locale.
+    prompts().information(promptTitle(), greetingText(today()));
+}
+
+void Tfrm_main::setAccountSetStatus(const QString &text)
+{
+    m_panels[4]->setText(text);
+}
+
+QPoint Tfrm_main::childWindowOrigin() const
+{
+    const QWidget *column = m_navigation->findChild<QWidget *>(QStringLiteral("SectionColumn"));
+    return mapToGlobal(QPoint(column ? column->width() : 0, 105));
+}
+
+void Tfrm_main::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+void Tfrm_main::FormShow()
+{
+    LoginState &login = loginState();
+    login.LockState = QStringLiteral("OK");
+    if (!FirstShow) return; // back from the lock screen
+    m_sideBar->setGeometry(-7, 0, 126, height());
+    MainWindowFlags &flags = mainWindowFlags();
+    flags.PurchaseOrderFormOpen = QStringLiteral("0");
+    flags.CustomerOrderFormOpen = QStringLiteral("0");
+    for (QString &flag : flags.FormOpenFlags)
+        flag = QStringLiteral("0");
+    login.getcptn = QStringLiteral("本地计算机");
+    m_panels[3]->setText(QStringLiteral(" ") + login.UserName);
+    m_panels[1]->setText(todayText());
+    if (opensDefaultsWindowAtStart(TAccountSettings::forOpenSet()))
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) runEntry(QStringLiteral("SpeedButton2"));
+        });
+}
+
+void Tfrm_main::closeEvent(QCloseEvent *event)
+{
+    if (m_ending) return event->accept();
+    event->ignore();
+    if (loginState().LockState != QStringLiteral("OK"))
+        return prompts().warning(promptTitle(), QStringLiteral("系统已经锁定，暂不能关闭系统,请解锁后再关闭系统!"));
+    if (!prompts().question(kProgramTitle, QStringLiteral("是否退出管理系统？"))) return;
+    prompts().information(promptTitle(), QStringLiteral("请您养成良好的数据备份习惯!每天请及时备份您的数据库!"));
+    // The program ends either way; a failed exit row is shown, never passed over.
+    if (Result<void> logged = writeExitLog(m_data, signedInOperator()); !logged) showError(logged.error());
+    m_ending = true;
+    event->accept();
+    emit programEnded();
+}
+
+void Tfrm_main::runEntry(const QString &control)
+{
+    const MainEntry *entry = findMainEntry(control);
+    if (!entry) return;
+    switch (entry->action) {
+    case EntryAction::OpenWindow:
+    case EntryAction::BrowseLookup:
+    case EntryAction::BaseSettingsPage:
+        return openEntryWindow(*entry);
+    case EntryAction::SingleModeless:
+        return openSingleWindow(*entry);
+    case EntryAction::StartTill:
+        return POS1Click();
+    case EntryAction::StartBackup:
+        return startBackupProgram();
+    case EntryAction::LeaveTemporarily:
+        return SpeedButton69Click();
+    case EntryAction::LockSystem:
+        return N31Click();
+    case EntryAction::Calculator:
+        return N26Click();
+    case EntryAction::TextEditor:
+        return N47Click();
+    case EntryAction::ShowPopup:
+        return Label42Click();
+    case EntryAction::RefreshCounts:
+        return Label67Click();
+    case EntryAction::SupportContact:
+        return SpeedButton76Click();
+    case EntryAction::MakerWebPage:
+        return Label79Click();
+    case EntryAction::HelpVideo:
+        return N50Click();
+    case EntryAction::ExitProgram:
+        close();
+        return;
+    }
+}
+
+bool Tfrm_main::granted(const MainEntry &entry)
+{
+    return entry.right.isEmpty() || checkRight(m_data, entry.right.toString(), refusalText());
+}
+
+void Tfrm_main::openEntryWindow(const MainEntry &entry)
+{
+    const QString windowClass = entry.windowClass.toString();
+    if (!hasRegisteredWindow(windowClass) || !granted(entry)) return; // not built yet: inert
+    if (!entry.logBefore.isEmpty()) {
+        Result<void> logged =
+            writeOperatorLog(m_data, signedInOperator(), entry.logBefore.toString(), entry.logNature.toString());
+        if (!logged) return showError(logged.error());
+    }
+    const QString argument =
+        entry.action == EntryAction::BrowseLookup ? browseOnlyArgument() : entry.argument.toString();
+    openRegisteredWindow(windowClass, this, m_data, argument);
+}
+
+void Tfrm_main::openSingleWindow(const MainEntry &entry)
+{
+    const QString windowClass = entry.windowClass.toString();
+    if (!hasRegisteredWindow(windowClass) || !granted(entry)) return;
+    MainWindowFlags &flags = mainWindowFlags();
+    QString &open = entry.control == u"N53" ? flags.PurchaseOrderFormOpen : flags.CustomerOrderFormOpen;
+    // The opener shows the window without waiting; "raise" brings the existing one forward.
+    const bool first = open == QStringLiteral("0");
+    open = QStringLiteral("1");
+    openRegisteredWindow(windowClass, this, m_data, first ? QString() : raiseArgument());
+}
+
+void Tfrm_main::POS1Click()
+{
+    if (!prompts().question(QStringLiteral("Vantor.进销存"),
+                            QStringLiteral("进入前台销售将会关闭本后台程序，是否进入？")))
+        return;
+    if (!external_programs::startProgram(ProgramFolder() + QStringLiteral("tillfront")))
+        return prompts().warning(promptTitle(),
+                                 QStringLiteral("前台销售程序无法启动，请检查程序文件tillfront是否存在!"));
+    m_ending = true;
+    hide();
+    QTimer::singleShot(kTillHandOverMilliseconds, this, [this] { emit programEnded(); });
+}
+
+void Tfrm_main::startBackupProgram()
+{
+    if (!external_programs::startProgram(ProgramFolder() + QStringLiteral("safekeep")))
+        return prompts().warning(promptTitle(), QStringLiteral("备份程序无法启动，请检查程序文件safekeep是否存在!"));
+    m_ending = true;
+    hide();
+    emit programEnded();
+}
+
+void Tfrm_main::N26Click()
+{
+    const QString calculator = external_programs::findOnPath(external_programs::calculatorPrograms());
+    if (calculator.isEmpty())
+        return prompts().information(promptTitle(), QStringLiteral("没有找到计算器程序，请先安装计算器!"));
+    if (!external_programs::startProgram(calculator, {}))
+        prompts().warning(promptTitle(), QStringLiteral("计算器无法启动!"));
+}
+
+void Tfrm_main::N47Click()
+{
+    const QString editor = external_programs::findOnPath(external_programs::textEditorPrograms());
+    if (editor.isEmpty()) return prompts().information(promptTitle(), QStringLiteral("没有找到记事本程序!"));
+    if (!external_programs::startProgram(editor, {}))
+        prompts().warning(promptTitle(), QStringLiteral("记事本无法启动!"));
+}
+
+void Tfrm_main::N50Click()
+{
+    prompts().information(
+        promptTitle(),
+        QStringLiteral("说明：如果您的电脑没有安装任何播放器，您可以先安装视频播放器,再自行打开文件播放，"
+                       "视频文件放在本软件安装目录下面,文件名为myhelp.wmv 文件"));
+    if (!external_programs::openUrl(QUrl::fromLocalFile(ProgramFolder() + QStringLiteral("help/myhelp.wmv"))))
+        prompts().warning(promptTitle(), QStringLiteral("视频文件无法打开!"));
+}
+
+void Tfrm_main::Label42Click()
+{
+    QWidget *label = m_navigation->findChild<QWidget *>(QStringLiteral("Label42"));
+    m_navigation->popupMenu()->popup(label->mapToGlobal(QPoint(0, label->height())));
+}
+
+void Tfrm_main::Label67Click()
+{
+    const QStringList tables = masterDataCountTables();
+    const QList<QLabel *> labels = m_navigation->countLabels();
+    for (int i = 0; i < tables.size(); ++i) {
+        Result<qint64> count = CountTableRows(m_data, tables[i]);
+        if (!count) return showError(count.error());
+        labels[i]->setText(QString::number(*count));
+    }
+}
+
+void Tfrm_main::SpeedButton76Click()
+{
+    prompts().information(promptTitle(), QStringLiteral("有任何问题请联系客服：电话 0000-88886666"));
+    if (!external_programs::openUrl(QUrl(QStringLiteral("https://support.example.com/chat"))))
+        prompts().warning(promptTitle(), QStringLiteral("无法打开浏览器!"));
+}
+
+void Tfrm_main::Label79Click()
+{
+    if (!external_programs::openUrl(QUrl(QStringLiteral("https://www.example.com/"))))
+        prompts().warning(promptTitle(), QStringLiteral("无法打开浏览器!"));
+}
+
+void Tfrm_main::SpeedButton69Click()
+{
+    hide();
+    emit leaveRequested();
+}
+
+void Tfrm_main::N31Click()
+{
+    if (!prompts().question(kProgramTitle, QStringLiteral("确定锁定系统吗"))) return;
+    loginState().LockState = QStringLiteral("NO");
+    Result<void> locked = lockSystem(m_data, signedInOperator());
+    FirstShow = false;
+    auto *lock = new Tfrm_lock_system(m_data);
+    lock->setLockingOperator(loginState().UserOrd, loginState().UserName);
+    connect(lock, &Tfrm_lock_system::unlocked, this, [this, lock] {
+        lock->deleteLater();
+        show();
+    });
+    hide();
+    // Application-modal: a window opened before locking (a document, a lookup) takes no click or key until the
+    // unlock. open() would make it window-modal, which blocks nothing for a dialog without a parent.
+    lock->setWindowModality(Qt::ApplicationModal);
+    lock->show();
+    if (!locked) showError(locked.error()); // the lock holds even when its log row failed
+}

@@ -1,0 +1,200 @@
+#include "foundation/logic/Clock.h"
+#include "foundation/logic/database/StatementCache.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/logic/operators/OperationLog.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/text/LineBounds.h"
+#include "inventory/logic/LineFill.h"
+#include "inventory/logic/TransferPosting.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/DocumentRows.h"
+
+#include <QDate>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <optional>
+
+namespace inventory {
+namespace {
+
+struct StoredProduct {
+    ProductUnits units;
+    QStringList unitNames;
+    double purchasePrice = 0;
+    bool active = false;
+};
+
+Result<std::optional<StoredProduct>> storedProduct(StatementCache &statements, const QString &code)
+{
+    Result<QSqlQuery *> q =
+        statements.run(QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"), {code});
+    if (!q) return q.error();
+    QSqlQuery &query = **q;
+    if (!query.next()) return std::optional<StoredProduct>();
+    StoredProduct p;
+    p.units = {query.value(0).toString(), query.value(1).toString().trimmed(), query.value(2).toDouble()};
+    for (const QChar ch : query.value(4).toString().trimmed())
+        if (!ch.isSpace()) p.unitNames << QString(ch);
+    p.purchasePrice = query.value(3).toDouble();
+    p.active = query.value(5).toString() == QStringLiteral("否");
+    query.finish();
+    return std::optional<StoredProduct>(p);
+}
+
+bool finite(double v)
+{
+    return std::isfinite(v) && std::fabs(v) <= 1e15;
+}
+
+// The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
+Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, DocumentLine line, int sequence)
+{
+    line.productCode = line.productCode.trimmed();
+    if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
+    Result<std::optional<StoredProduct>> product = storedProduct(statements, line.productCode);
+    if (!product) return product.error();
+    if (!product->has_value() || !(*product)->active) return std::optional<DocumentLine>();
+    const StoredProduct &p = **product;
+    const QString where = QStringLiteral("第%1行[%2]: ").arg(sequence).arg(line.productCode);
+    if (!finite(line.enteredQuantity) || !finite(line.enteredPrice) || !finite(line.discount))
+        return makeError(where + QStringLiteral("数量、进价或折扣不是有效的数字!"), {}, ErrorKind::Invalid);
+    // refused in words, never rounded into range: a bar code scanned into the quantity must not become an amount
+    if (Result<void> bounded = checkLineBounds(line.enteredQuantity, line.enteredPrice, line.discount); !bounded)
+        return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
+    line.enteredUnit = storedLineUnit(p.units, line.enteredUnit);
+    Result<double> factor = storedLineFactor(p.units, p.unitNames, line.enteredUnit);
+    if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);
+    line.location = line.location.trimmed();
+    line.sequence = sequence;
+    line.quantity = line.enteredQuantity * *factor;
+    line.price = line.enteredPrice / *factor;
+    line.amount = lineAmount(line.enteredQuantity, line.enteredPrice, line.discount);
+    line.previousPrice = p.purchasePrice;
+    line.outLocation = line.outLocation.trimmed();
+    if (line.barcode.isEmpty()) line.barcode = QStringLiteral(" ");
+    return std::optional<DocumentLine>(line);
+}
+
+QString productionDateOf(const DocumentLine &line)
+{
+    const QDate d = QDate::fromString(line.productionDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? line.productionDate.trimmed() : QStringLiteral("1899-12-30");
+}
+
+Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &kind, const DocumentLine &line)
+{
+    if (kind.setsPurchasePrice && line.enteredPrice > 0) {
+        Result<QSqlQuery *> done =
+            statements.run(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
+        if (!done) return done.error();
+    }
+    if (kind.setsProductionDate) {
+        Result<QSqlQuery *> done = statements.run(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
+                                                  {productionDateOf(line), line.productCode});
+        if (!done) return done.error();
+    }
+    return {};
+}
+
+// Removes the stored unapproved head and lines of a document being changed; an approved one stays.
+Result<void> removeStored(const Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &what)
+{
+    Result<QSqlQuery> gone = data.run(
+        QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable.toString()), {number});
+    if (!gone) return gone.error();
+    if (gone->numRowsAffected() == 0) {
+        Result<QVariant> exists =
+            data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
+        if (!exists) return exists.error();
+        if (!exists->isValid())
+            return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
+        return makeError(QStringLiteral("审核单据，不能%1！").arg(what), {}, ErrorKind::Refused);
+    }
+    Result<QSqlQuery> lines =
+        data.run(QStringLiteral("delete from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
+    if (!lines) return lines.error();
+    return {};
+}
+
+} // namespace
+
+Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
+                                     const OperatorContext &by)
+{
+    if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
+    if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r.error();
+    DocumentHead head = draft.head;
+    head.partyCode = head.partyCode.trimmed();
+    head.partyName = head.partyName.trimmed();
+    if (!kind.partyMissing.isEmpty() && (head.partyCode.isEmpty() || head.partyName.isEmpty()))
+        return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
+    if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
+        return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
+
+    TransactionScope tx(m_data);
+    // the lines run the same few statements: each prepared once, and let go before the commit
+    std::optional<StatementCache> statements(std::in_place, m_data);
+    QList<DocumentLine> lines;
+    for (const DocumentLine &entered : draft.lines) {
+        Result<std::optional<DocumentLine>> line = preparedLine(*statements, entered, int(lines.size()) + 1);
+        if (!line) return line.error();
+        if (line->has_value()) lines << **line;
+    }
+    if (lines.isEmpty()) return makeError(QStringLiteral("单据中没有有效的商品,不能保存!"), {}, ErrorKind::Invalid);
+    if (Result<void> bounded =
+            checkAmountBound(linesTotal(lines).toDouble(), kDocumentTotalLimit, QStringLiteral("单据合计金额"));
+        !bounded)
+        return bounded.error();
+    if (kind.stock == StockEffect::Transfer)
+        if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
+
+    QString number = head.number.trimmed();
+    QString verb = QStringLiteral("新增");
+    if (mode == SaveMode::Change) {
+        verb = QStringLiteral("修改");
+        if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("修改")); !gone) return gone.error();
+    } else {
+        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
+        if (!taken) return taken.error();
+        number = *taken;
+    }
+    head.number = number;
+    head.approved = false;
+    head.amountTotal = linesTotal(lines);
+    head.date = head.date.trimmed();
+    if (head.time.trimmed().isEmpty()) head.time = nowTimeText();
+    if (head.operatorName.trimmed().isEmpty()) head.operatorName = by.name;
+    if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(verb, kind, number)); !log) return log.error();
+    const Result<SqlStatement> headRow =
+        rows::insertOf(kind.numberTable, columnsOf(kind.numberTable), rows::headFields(kind, head));
+    if (!headRow) return headRow.error();
+    if (Result<QSqlQuery> inserted = m_data.run(headRow->sql, headRow->values); !inserted) return inserted.error();
+    const QStringList &lineColumns = columnsOf(kind.lineTable);
+    for (const DocumentLine &line : lines) {
+        rows::Fields fields = rows::lineFields(kind, number, line);
+        fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
+        const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
+        if (!lineRow) return lineRow.error();
+        if (Result<QSqlQuery *> done = statements->run(lineRow->sql, lineRow->values); !done) return done.error();
+        if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
+    }
+    statements.reset();
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    return number;
+}
+
+Result<void> DocumentEngine::remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
+{
+    if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
+    if (Result<void> r = rows::requireRight(m_data, by, kind.entryRight.toString()); !r) return r;
+    TransactionScope tx(m_data);
+    if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("删除")); !gone) return gone;
+    if (Result<void> log = writeOperatorLog(m_data, by, rows::logText(QStringLiteral("删除"), kind, number)); !log)
+        return log;
+    return tx.commit();
+}
+
+} // namespace inventory
