@@ -39,14 +39,6 @@ QString locationKey(const QString &location, const QString &code)
     return location + QChar(0) + code;
 }
 
-// A new row of a location's stock table holding its first move.
-QString addedStockRowStatement(const QString &table)
-{
-    return QStringLiteral(
-               "insert into %1(货位,编码,数量,金额,日期,标记,组合库存) values(?,?,?,round(cast(? as numeric),2),?,0,?)")
-        .arg(table);
-}
-
 } // namespace
 
 Result<QString> LocationStockTable(const Tdata &data, const QString &location)
@@ -207,7 +199,7 @@ Result<void> StockTableSession::addRow(const QString &table, const QString &loca
                                        double quantity, Money amount, const QString &combined)
 {
     Result<QSqlQuery *> added =
-        run(addedStockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
+        run(stockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
     if (!added) return added.error();
     return {};
 }
