@@ -38,7 +38,7 @@ BenchSet &rowsSet()
     size.categories = 1;
     size.customers = 1;
     size.suppliers = 1;
-    return benchSet<BenchSet>(size, nullptr, [](const Tdata &data) {
+    return benchSet<BenchSet>(size, nullptr, [](Tdata &data) {
         TransactionScope tx(data);
         if (!data.run(QStringLiteral("create table 明细(单号 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 单价 REAL, "
                                      "金额 REAL)")))
@@ -57,7 +57,7 @@ BenchSet &rowsSet()
 ReportDataSet readRows()
 {
     Result<QSqlQuery> q =
-        rowsSet().data->run(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
+        rowsSet().data->read(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
     if (!q) qFatal("list rows");
     QSqlQuery query = std::move(q).value();
     return ReportDataSet::fromQuery(QStringLiteral("report_ado"), query);

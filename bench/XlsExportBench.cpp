@@ -36,7 +36,7 @@ BenchSet &exportSet()
     size.categories = 1;
     size.customers = 1;
     size.suppliers = 1;
-    return benchSet<BenchSet>(size, nullptr, [](const Tdata &data) {
+    return benchSet<BenchSet>(size, nullptr, [](Tdata &data) {
         TransactionScope tx(data);
         if (!data.run(QStringLiteral("create table 导出列表(编码 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 进价 REAL, "
                                      "金额 REAL, 日期 TEXT, 审核标志 INTEGER)")))

@@ -131,7 +131,7 @@ TEST(ErrorKinds, ALostConnectionIsNamed)
     } else {
         db.data().database().close();
     }
-    Result<QSqlQuery> failed = db.data().run(QStringLiteral("select count(*) from 货位"));
+    Result<QSqlQuery> failed = db.data().read(QStringLiteral("select count(*) from 货位"));
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("与数据库的连接已断开，操作未完成")))
         << failed.error().message.toStdString();
