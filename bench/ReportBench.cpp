@@ -32,13 +32,7 @@ QTemporaryDir &folder()
 // The rows every benchmark reads, written once per run in a small set of their own.
 BenchSet &rowsSet()
 {
-    LargeSetSize size;
-    size.products = 10;
-    size.locations = 1;
-    size.categories = 1;
-    size.customers = 1;
-    size.suppliers = 1;
-    return benchSet<BenchSet>(size, nullptr, [](Tdata &data) {
+    return benchSet<BenchSet>(LargeSetSize::tiny(), nullptr, [](Tdata &data) {
         TransactionScope tx(data);
         if (!data.run(QStringLiteral("create table 明细(单号 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 单价 REAL, "
                                      "金额 REAL)")))

@@ -22,6 +22,9 @@ struct LargeSetSize {
     bool stockMoves = false;     // one 库存3 row per product and location (the rows a stocktake replaces)
     int orderLines = 0;          // customer- and purchase-order lines of 2026 with deliveries (see LargeOrders.h)
     int otherLines = 0;          // lines of each of the other four document kinds (see LargeOrders.h)
+
+    // The smallest set, for a benchmark that brings its own table of rows.
+    static LargeSetSize tiny() { return {10, 1, 1, 1, 1}; }
 };
 
 // The accounts the money part of a generated set posts to.

@@ -6,6 +6,7 @@
 #include "inventory/logic/StocktakePosting.h"
 #include "inventory/logic/TransferPosting.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace {
@@ -41,6 +42,29 @@ Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int 
         tables.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
                    {move.location, amount.toDouble(), move.moveDate, quantity, move.productCode});
     if (!row) return row.error();
+    return {};
+}
+
+// The pack data and the stock rows of every line, read in a few statements before the lines move; a location
+// without its table is left to the line, which names it.
+Result<void> loadDocumentRows(StockTableSession &tables, const QList<StockLineMove> &moves, QStringView locationNoun)
+{
+    QStringList codes, locations;
+    QHash<QString, QStringList> byLocation;
+    for (const StockLineMove &move : moves) {
+        codes << move.productCode;
+        if (!byLocation.contains(move.location)) locations << move.location;
+        byLocation[move.location] << move.productCode;
+    }
+    if (Result<void> r = tables.loadPacks(codes); !r) return r;
+    for (const QString &location : locations) {
+        Result<QString> table = tables.locationTable(location, locationNoun);
+        if (!table) {
+            if (table.error().kind == ErrorKind::NotFound) continue;
+            return table.error();
+        }
+        if (Result<void> r = tables.loadQuantities(location, byLocation.value(location)); !r) return r;
+    }
     return {};
 }
 
@@ -98,6 +122,7 @@ Result<void> postDocumentStock(Tdata &data, const DocumentKindInfo &kind, const 
                                Money::fromDouble(lines.value(3).toDouble()), moveDate};
     }
     StockTableSession tables(data);
+    if (Result<void> r = loadDocumentRows(tables, moves, kind.locationNoun); !r) return r;
     for (const StockLineMove &move : moves)
         if (Result<void> r = postLine(tables, move, direction, kind.locationNoun); !r) return r;
     return {};

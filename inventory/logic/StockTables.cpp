@@ -34,6 +34,11 @@ struct Sum {
     double quantity = 0, amount = 0;
 };
 
+QString locationKey(const QString &location, const QString &code)
+{
+    return location + QChar(0) + code;
+}
+
 } // namespace
 
 Result<QString> LocationStockTable(const Tdata &data, const QString &location)
@@ -132,12 +137,71 @@ Result<LocationStockRow> StockTableSession::readLocationStock(const QString &loc
         r.combined = row.value(2).toString();
     }
     row.finish();
+    m_quantities.insert(locationKey(location, code), r.exists ? std::optional<double>(r.quantity) : std::nullopt);
     return r;
 }
 
-Result<void> StockTableSession::addMissingRow(const QString &table, const QString &location, const QString &code)
+Result<std::optional<double>> StockTableSession::quantityIn(const QString &location, const QString &code)
 {
-    Result<QSqlQuery *> added = run(zeroStockRowStatement(table), {location, code, todayText()});
+    if (const auto known = m_quantities.constFind(locationKey(location, code)); known != m_quantities.constEnd())
+        return *known;
+    Result<QString> table = locationTable(location);
+    if (!table) return table.error();
+    Result<QSqlQuery *> q = run(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
+    if (!q) return q.error();
+    std::optional<double> quantity;
+    if ((*q)->next()) quantity = (*q)->value(0).toDouble();
+    (*q)->finish();
+    return quantity;
+}
+
+Result<std::optional<double>> StockTableSession::totalOf(const QString &code)
+{
+    if (const auto known = m_totals.constFind(code); known != m_totals.constEnd()) return *known;
+    Result<QSqlQuery *> q = run(QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
+    if (!q) return q.error();
+    std::optional<double> quantity;
+    if ((*q)->next()) quantity = (*q)->value(0).toDouble();
+    (*q)->finish();
+    return quantity;
+}
+
+Result<void> StockTableSession::loadQuantities(const QString &location, const QStringList &codes)
+{
+    Result<QString> table = locationTable(location);
+    if (!table) return table.error();
+    QStringList unique;
+    QSet<QString> seen;
+    for (const QString &code : codes)
+        if (!seen.contains(code)) {
+            seen.insert(code);
+            unique << code;
+        }
+    for (qsizetype from = 0; from < unique.size(); from += kSlice) {
+        const QStringList slice = unique.mid(from, kSlice);
+        const QVariantList values(slice.begin(), slice.end());
+        const QString marks = placeholders(slice.size());
+        for (auto [target, source] : {std::pair{&m_quantities, *table}, std::pair{&m_totals, QStringLiteral("库存")}}) {
+            const bool byLocation = target == &m_quantities;
+            for (const QString &code : slice)
+                target->insert(byLocation ? locationKey(location, code) : code, std::nullopt);
+            Result<QSqlQuery *> q =
+                run(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)").arg(source, marks), values);
+            if (!q) return q.error();
+            while ((*q)->next()) {
+                const QString code = (*q)->value(0).toString();
+                target->insert(byLocation ? locationKey(location, code) : code, (*q)->value(1).toDouble());
+            }
+        }
+    }
+    return {};
+}
+
+Result<void> StockTableSession::addRow(const QString &table, const QString &location, const QString &code,
+                                       double quantity, Money amount, const QString &combined)
+{
+    Result<QSqlQuery *> added =
+        run(stockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
     if (!added) return added.error();
     return {};
 }
@@ -148,49 +212,59 @@ Result<LocationStockRow> StockTableSession::setLocationStock(const QString &loca
     Result<LocationStockRow> before = readLocationStock(location, code);
     if (!before) return before.error();
     const QString table = *locationTable(location); // known: the read checked it
-    if (!before->exists)
-        if (Result<void> r = addMissingRow(table, location, code); !r) return r.error();
     Result<QString> combined = combinedFor(code, quantity);
     if (!combined) return combined.error();
     Result<QSqlQuery *> r = run(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
                                 {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
+    if ((*r)->numRowsAffected() == 0)
+        if (Result<void> added = addRow(table, location, code, quantity, amount, *combined); !added)
+            return added.error();
+    m_quantities.insert(locationKey(location, code), quantity);
     return before;
 }
 
 Result<double> StockTableSession::addLocationStock(const QString &location, const QString &code, double quantity,
                                                    Money amount)
 {
-    Result<LocationStockRow> row = readLocationStock(location, code);
-    if (!row) return row.error();
-    const QString table = *locationTable(location);
-    if (!row->exists)
-        if (Result<void> r = addMissingRow(table, location, code); !r) return r.error();
-    const double newQuantity = row->quantity + quantity;
+    Result<QString> table = locationTable(location);
+    if (!table) return table.error();
+    Result<std::optional<double>> current = quantityIn(location, code);
+    if (!current) return current.error();
+    double newQuantity = current->value_or(0) + quantity;
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
     Result<QSqlQuery *> r =
         run(QStringLiteral("update %1 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?")
-                .arg(table),
+                .arg(*table),
             {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
+    if ((*r)->numRowsAffected() == 0) {
+        // no row: it starts with the move
+        newQuantity = quantity;
+        combined = combinedFor(code, newQuantity);
+        if (!combined) return combined.error();
+        if (Result<void> added = addRow(*table, location, code, quantity, amount, *combined); !added)
+            return added.error();
+    }
+    m_quantities.insert(locationKey(location, code), newQuantity);
     return newQuantity;
 }
 
 Result<void> StockTableSession::addStockTotal(const QString &code, double quantity, Money amount)
 {
-    Result<QSqlQuery *> q = run(QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
-    if (!q) return q.error();
-    const bool found = (*q)->next();
-    const double current = found ? (*q)->value(0).toDouble() : 0;
-    (*q)->finish();
-    if (!found) return rebuildStockTotals({code});
-    Result<QString> combined = combinedFor(code, current + quantity);
+    Result<std::optional<double>> current = totalOf(code);
+    if (!current) return current.error();
+    if (!current->has_value()) return rebuildStockTotals({code});
+    const double newQuantity = **current + quantity;
+    Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
     Result<QSqlQuery *> r =
         run(QStringLiteral("update 库存 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?"),
             {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
+    if ((*r)->numRowsAffected() == 0) return rebuildStockTotals({code});
+    m_totals.insert(code, newQuantity);
     return {};
 }
 
@@ -253,6 +327,7 @@ Result<void> StockTableSession::rebuildStockTotals(const QStringList &codes)
         const std::optional<Pack> pack = m_packs.value(it.key());
         const QString combined = pack ? combinedOf(*pack, it->quantity) : QString();
         const double amount = roundMoney(it->amount);
+        m_totals.insert(it.key(), it->quantity);
         Result<QSqlQuery *> updated = run(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
                                           {it->quantity, amount, combined, it.key()});
         if (!updated) return updated.error();

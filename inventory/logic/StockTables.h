@@ -68,22 +68,32 @@ class StockTableSession {
     // SetLocationStock; returns the row as it was before (exists false when it was added).
     Result<LocationStockRow> setLocationStock(const QString &location, const QString &code, double quantity,
                                               Money amount);
-    // Adds a signed quantity and amount to the row (added at 0 first when missing); 组合库存 of the new
-    // quantity. Returns the new quantity.
+    // Adds a signed quantity and amount to the row (the row is added with them when the update finds none);
+    // 组合库存 of the new quantity. Returns the new quantity.
     Result<double> addLocationStock(const QString &location, const QString &code, double quantity, Money amount);
     // Adds a signed quantity and amount to the product's 库存 row; a product without one gets it rebuilt from
     // the location tables (which already hold the move) instead.
     Result<void> addStockTotal(const QString &code, double quantity, Money amount);
+    // Reads the quantities of many products in the location's table and in 库存 in one pass (in slices), for the
+    // moves that follow: a move then writes without reading its rows first. Every later write of those rows in
+    // this transaction must go through the session.
+    Result<void> loadQuantities(const QString &location, const QStringList &codes);
     Result<void> rebuildStockTotals(const QStringList &codes);
     // Any other statement of the posting, prepared once.
     Result<QSqlQuery *> run(const QString &sql, const QVariantList &values);
 
   private:
     Result<QString> combinedFor(const QString &code, double quantity);
-    Result<void> addMissingRow(const QString &table, const QString &location, const QString &code);
+    Result<void> addRow(const QString &table, const QString &location, const QString &code, double quantity,
+                        Money amount, const QString &combined);
+    // The quantity held in a row as this session last read or wrote it; nullopt: a row not there.
+    Result<std::optional<double>> quantityIn(const QString &location, const QString &code);
+    Result<std::optional<double>> totalOf(const QString &code);
 
     const Tdata &m_data;
     std::unique_ptr<StatementCache> m_statements;
     QHash<QString, Result<QString>> m_tables;
     QHash<QString, std::optional<StockPack>> m_packs;
+    // keyed by location and code (locationKey), and by code for 库存
+    QHash<QString, std::optional<double>> m_quantities, m_totals;
 };

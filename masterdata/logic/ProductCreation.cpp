@@ -53,7 +53,7 @@ Result<void> ProductCreation::prepare(bool requireLocation)
         if (!table)
             return makeError(QStringLiteral("货位[%1]的库存表不存在,不能增加商品!").arg(location),
                              table.error().detail);
-        m_addLocationRow.push_back(std::make_unique<PreparedStatement>(m_data, zeroStockRowStatement(*table)));
+        m_addLocationRow.push_back(std::make_unique<PreparedStatement>(m_data, stockRowStatement(*table)));
         if (Result<void> ready = m_addLocationRow.back()->prepare(); !ready) return ready;
     }
     return {};
@@ -82,7 +82,9 @@ Result<QString> ProductCreation::create(const QString &category, const QVariantL
     if (Result<QSqlQuery *> added = m_addProduct.run(row); !added) return added.error();
     if (Result<QSqlQuery *> added = m_addTotal.run({code, today}); !added) return added.error();
     for (size_t i = 0; i < m_addLocationRow.size(); ++i)
-        if (Result<QSqlQuery *> added = m_addLocationRow[i]->run({m_locations.at(int(i)), code, today}); !added)
+        if (Result<QSqlQuery *> added =
+                m_addLocationRow[i]->run({m_locations.at(int(i)), code, 0, 0, today, QStringLiteral("0")});
+            !added)
             return added.error();
     return code;
 }

@@ -7,17 +7,14 @@
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
-#include <QTimer>
-
-#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -70,17 +67,6 @@ template <typename T> T *child(QWidget *w, const char *name)
     return w->findChild<T *>(QString::fromLatin1(name));
 }
 
-// Runs `steps` on the backup window once it shows modally.
-void whenCopyWindowShows(std::function<void(Tfrm_safekeep *)> steps)
-{
-    QTimer::singleShot(0, [steps] {
-        auto *window = qobject_cast<Tfrm_safekeep *>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        steps(window);
-        if (window->isVisible()) window->reject();
-    });
-}
-
 } // namespace
 
 TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
@@ -96,23 +82,23 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
     ASSERT_EQ(form.sets().size(), 2);
 
     bool stayedOpenWithoutPath = false;
-    whenCopyWindowShows([&](Tfrm_safekeep *w) {
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("数据库备份"));
-        EXPECT_EQ(child<QLabel>(w, "Label_notice")->text(),
+    whenOpen<Tfrm_safekeep>([&](Tfrm_safekeep &w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("数据库备份"));
+        EXPECT_EQ(child<QLabel>(&w, "Label_notice")->text(),
                   QStringLiteral("注意：在备份数据库之前请关闭所有的程序窗口"));
-        EXPECT_EQ(child<QLabel>(w, "Label_path")->text(), QStringLiteral("数据备份目的路径"));
+        EXPECT_EQ(child<QLabel>(&w, "Label_path")->text(), QStringLiteral("数据备份目的路径"));
         // the programs' date format whatever the machine's locale (no "8 Mar 2024")
-        EXPECT_EQ(child<QLabel>(w, "Label_time")->text(), QStringLiteral("操作时间：2024-03-08 09:07:03"));
-        EXPECT_EQ(child<QAbstractButton>(w, "bakresort"), nullptr);
-        EXPECT_TRUE(child<QLineEdit>(w, "Edit_path")->isReadOnly());
-        child<QAbstractButton>(w, "BackData")->click();
-        stayedOpenWithoutPath = w->isVisible();
-        child<QAbstractButton>(w, "RzBitBtn2")->click();
-        EXPECT_EQ(child<QLineEdit>(w, "Edit_path")->text(), chosen + QStringLiteral(".db"));
-        child<QAbstractButton>(w, "BackData")->click();
-        EXPECT_FALSE(w->isVisible());
+        EXPECT_EQ(child<QLabel>(&w, "Label_time")->text(), QStringLiteral("操作时间：2024-03-08 09:07:03"));
+        EXPECT_EQ(child<QAbstractButton>(&w, "bakresort"), nullptr);
+        EXPECT_TRUE(child<QLineEdit>(&w, "Edit_path")->isReadOnly());
+        clickButton(w, "BackData");
+        stayedOpenWithoutPath = w.isVisible();
+        clickButton(w, "RzBitBtn2");
+        EXPECT_EQ(child<QLineEdit>(&w, "Edit_path")->text(), chosen + QStringLiteral(".db"));
+        clickButton(w, "BackData");
+        EXPECT_FALSE(w.isVisible());
     });
-    child<QAbstractButton>(&form, "RzBitBtn4")->click();
+    clickButton(form, "RzBitBtn4");
 
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在备份套账:[ 演示账套 ] 数据吗？")});
     EXPECT_TRUE(f.prompts.questionsDefaultNo.isEmpty());
@@ -137,20 +123,20 @@ TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
 
     // No: nothing opens
     f.prompts.answers = {false};
-    child<QAbstractButton>(&form, "RzBitBtn3")->click();
+    clickButton(form, "RzBitBtn3");
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在还原套账:[ 分店 ] 数据吗？")});
     EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions); // a restore asks with No as the default
 
     f.dialogs.answers = {saved};
-    whenCopyWindowShows([&](Tfrm_safekeep *w) {
-        EXPECT_EQ(w->windowTitle(), QStringLiteral("数据库还原"));
-        EXPECT_EQ(w->BackupSetFolder, f.folder + QStringLiteral("ZT002/"));
-        EXPECT_EQ(child<QLabel>(w, "Label_path")->text(), QStringLiteral("数据还原路径"));
-        EXPECT_EQ(child<QAbstractButton>(w, "BackData"), nullptr);
-        child<QAbstractButton>(w, "RzBitBtn2")->click();
-        child<QAbstractButton>(w, "bakresort")->click();
+    whenOpen<Tfrm_safekeep>([&](Tfrm_safekeep &w) {
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("数据库还原"));
+        EXPECT_EQ(w.BackupSetFolder, f.folder + QStringLiteral("ZT002/"));
+        EXPECT_EQ(child<QLabel>(&w, "Label_path")->text(), QStringLiteral("数据还原路径"));
+        EXPECT_EQ(child<QAbstractButton>(&w, "BackData"), nullptr);
+        clickButton(w, "RzBitBtn2");
+        clickButton(w, "bakresort");
     });
-    child<QAbstractButton>(&form, "RzBitBtn3")->click();
+    clickButton(form, "RzBitBtn3");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("数据还原成功!"));
     EXPECT_EQ(handlersIn(f.folder + QStringLiteral("ZT002/KVLR.db")), QStringList{QStringLiteral("演示的")});
 }

@@ -19,14 +19,10 @@
 #include "printing/windows/ReportPreview.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QTimer>
 #include <QToolBar>
-
-#include <functional>
 
 namespace {
 
@@ -40,13 +36,6 @@ class FinanceWindowsTest : public FinanceFixture {
     }
     ScriptedPrompts prompts;
 };
-
-void click(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    b->click();
-}
 
 // A tool bar's button is shown or hidden through its action.
 bool shown(QWidget &w, const char *name)
@@ -74,18 +63,6 @@ void type(QWidget &w, const char *box, const QString &text)
     edit->setText(text);
 }
 
-// Drives the entry window the register opens modally, then lets the register go on.
-template <typename Entry> void whenEntryShown(std::function<void(Entry &)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *entry = qobject_cast<Entry *>(w); entry && entry->isVisible()) {
-                act(*entry);
-                if (entry->isVisible()) entry->reject();
-            }
-    });
-}
-
 DataGrid *list(QWidget &w, const char *name = "DBGridEh1")
 {
     return w.findChild<DataGrid *>(QString::fromLatin1(name));
@@ -97,15 +74,15 @@ TEST_F(FinanceWindowsTest, NewTransferThenApproval)
 {
     Tfrm_bank_access window(db.data());
     EXPECT_EQ(list(window)->rowCount(), 0);
-    whenEntryShown<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
+    whenOpen<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
         type(entry, "Edit1", QStringLiteral("100"));
-        click(entry, "SBO1BC"); // accounts still empty
+        clickButton(entry, "SBO1BC"); // accounts still empty
         choose(entry, "ComboBox1", QStringLiteral("A"));
         choose(entry, "ComboBox2", QStringLiteral("B"));
         choose(entry, "ComboBox3", QStringLiteral("王出纳"));
-        click(entry, "SBO1BC");
+        clickButton(entry, "SBO1BC");
     });
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_TRUE(prompts.saw(QStringLiteral("转出账户不能和转入账户相同!")));
     EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
     ASSERT_EQ(list(window)->rowCount(), 1);
@@ -113,15 +90,15 @@ TEST_F(FinanceWindowsTest, NewTransferThenApproval)
     EXPECT_TRUE(shown(window, "TBO17C"));
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
 
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 200);
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 150);
     EXPECT_FALSE(shown(window, "TBO17C"));
     EXPECT_EQ(list(window)->displayText(0, list(window)->columnOf(QStringLiteral("审核状态"))),
               QStringLiteral("已审核"));
-    click(window, "TBO18C");
+    clickButton(window, "TBO18C");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前无记录，或审核记录，不能修改!"));
-    click(window, "TBO19C");
+    clickButton(window, "TBO19C");
     EXPECT_EQ(prompts.last(), QStringLiteral("审核单据，不能删除!"));
     EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("审核状态=1")), 2);
 }
@@ -129,27 +106,27 @@ TEST_F(FinanceWindowsTest, NewTransferThenApproval)
 TEST_F(FinanceWindowsTest, NewIncomeThenApprovalAndReversal)
 {
     Tfrm_other_money_input window(db.data());
-    whenEntryShown<finance::VoucherEntryForm>([](finance::VoucherEntryForm &entry) {
+    whenOpen<finance::VoucherEntryForm>([](finance::VoucherEntryForm &entry) {
         type(entry, "Edit1", QStringLiteral("80"));
         choose(entry, "ComboBox1", QStringLiteral("废品回收"));
         choose(entry, "ComboBox2", QStringLiteral("现金"));
         choose(entry, "ComboBox3", QStringLiteral("王出纳"));
         choose(entry, "ComboBox4", QStringLiteral("A"));
         type(entry, "Edit4", QStringLiteral("城东便利店"));
-        click(entry, "SBO1BC");
+        clickButton(entry, "SBO1BC");
     });
-    click(window, "TBO5B");
+    clickButton(window, "TBO5B");
     EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
     ASSERT_EQ(list(window)->rowCount(), 1);
     EXPECT_TRUE(shown(window, "TBO17C"));
     EXPECT_FALSE(shown(window, "TBO88C"));
 
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 380);
     EXPECT_FALSE(shown(window, "TBO17C"));
     EXPECT_TRUE(shown(window, "TBO88C"));
 
-    click(window, "TBO88C");
+    clickButton(window, "TBO88C");
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("A")), 300);
     EXPECT_TRUE(shown(window, "TBO17C"));
     EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 2);
@@ -165,9 +142,9 @@ TEST_F(FinanceWindowsTest, ExpenseQuerySwitchesWithoutReloading)
     db.exec(QStringLiteral("insert into 其它费用支出表(编码,付款日期,付款项目,金额,审核状态) "
                            "values('OU1','2026-01-02','房租',500,1)"));
     Tfrm_other_out_loc query(db.data());
-    query.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+    clickButton(query, "RadioButton2");
     EXPECT_EQ(list(query, "DBGridEh2")->rowCount(), 0); // empty until the next reload
-    click(query, "TBO16C");
+    clickButton(query, "TBO16C");
     EXPECT_EQ(list(query, "DBGridEh2")->rowCount(), 1);
     EXPECT_FALSE(query.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->isEnabled());
 }
@@ -176,7 +153,7 @@ TEST_F(FinanceWindowsTest, CashFlowOpensOnTheFirstAccountAndEveryWindowIsRegiste
 {
     Tfrm_bank_xjl flow(db.data());
     EXPECT_EQ(flow.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->currentText(), QStringLiteral("A"));
-    flow.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click();
+    clickButton(flow, "RadioButton2");
     EXPECT_EQ(list(flow, "DBGridEh2")->rowCount(), 2);
     EXPECT_EQ(list(flow, "DBGridEh2")->footerText(QStringLiteral("帐户余额")), QStringLiteral("350.00"));
 
@@ -213,7 +190,7 @@ TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
     for (QDialog *w :
          std::initializer_list<QDialog *>{&transfers, &flow, &income, &expense, &incomeQuery, &expenseQuery}) {
         SCOPED_TRACE(w->windowTitle().toStdString());
-        click(*w, "SpeedButton1");
+        clickButton(*w, "SpeedButton1");
         auto *preview = w->findChild<ReportPreview *>();
         ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
         EXPECT_EQ(preview->document().pageCount(), 1);
@@ -227,7 +204,7 @@ TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)
                            "values('BK1','2026-05-20',100,'A','旧账户','王出纳',0)"));
     Tfrm_bank_access window(db.data());
     ASSERT_EQ(list(window)->rowCount(), 1);
-    whenEntryShown<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
+    whenOpen<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
         auto *to = entry.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
         EXPECT_TRUE(to->isEditable());
         EXPECT_EQ(to->currentText(), QStringLiteral("旧账户")); // no longer in the list, still shown
@@ -237,23 +214,23 @@ TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)
         EXPECT_EQ(to->currentIndex(), -1);
         choose(entry, "ComboBox2", QStringLiteral("B"));
         type(entry, "Edit1", QStringLiteral("60"));
-        click(entry, "SBO1BC");
+        clickButton(entry, "SBO1BC");
     });
-    click(window, "TBO18C");
+    clickButton(window, "TBO18C");
     EXPECT_EQ(prompts.last(), QStringLiteral("修改成功!"));
     EXPECT_EQ(db.value(QStringLiteral("select 转入帐户 from 存取款表")).toString(), QStringLiteral("B"));
     EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("编码='BK1' and 审核状态=0")), 2);
 
     prompts.answers = {false};
-    click(window, "TBO19C");
+    clickButton(window, "TBO19C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("确实要删除当前选择的记录吗"));
     EXPECT_EQ(db.count(QStringLiteral("存取款表")), 1);
-    click(window, "TBO19C");
+    clickButton(window, "TBO19C");
     EXPECT_EQ(prompts.last(), QStringLiteral("删除成功!"));
     EXPECT_EQ(db.count(QStringLiteral("存取款表")), 0);
     EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 0);
     EXPECT_EQ(list(window)->rowCount(), 0);
-    click(window, "TBO17C");
+    clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前无记录可审核"));
 }
 
@@ -261,18 +238,18 @@ TEST_F(FinanceWindowsTest, SupplierPickedIntoTheCustomerBoxIsStoredAsPayer)
 {
     db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('XY','新源食品')"));
     Tfrm_other_money_inadd entry(db.data(), QString());
-    whenEntryShown<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
+    whenOpen<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
         picker.grid()->selectRow(0);
         picker.choose();
     });
-    click(entry, "Button6");
+    clickButton(entry, "Button6");
     EXPECT_EQ(entry.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("新源食品"));
     type(entry, "Edit1", QStringLiteral("15"));
     choose(entry, "ComboBox1", QStringLiteral("废品回收"));
     choose(entry, "ComboBox2", QStringLiteral("现金"));
     choose(entry, "ComboBox3", QStringLiteral("王出纳"));
     choose(entry, "ComboBox4", QStringLiteral("B"));
-    click(entry, "SBO1BC");
+    clickButton(entry, "SBO1BC");
     EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
     EXPECT_EQ(db.value(QStringLiteral("select 付款客户 from 其它费用收入表")).toString(), QStringLiteral("新源食品"));
     EXPECT_DOUBLE_EQ(balance(QStringLiteral("B")), 50); // saving posts nothing

@@ -7,26 +7,22 @@
 #include "finance/windows/SettlementEntryForm.h"
 #include "finance/windows/SettlementRegisterForm.h"
 
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/WindowRegistry.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
-#include <QTest>
-#include <QTimer>
 #include <QToolBar>
-
-#include <functional>
 
 using namespace finance;
 
@@ -44,41 +40,9 @@ class SettlementWindowsTest : public SettlementFixture {
     ScriptedPrompts prompts;
 };
 
-void click(QWidget &w, const char *name)
-{
-    auto *b = w.findChild<QAbstractButton *>(QString::fromLatin1(name));
-    ASSERT_NE(b, nullptr) << name;
-    b->click();
-}
-
 template <typename T> T *child(QWidget &w, const char *name)
 {
     return w.findChild<T *>(QString::fromLatin1(name));
-}
-
-// Acts once on the first visible window of a class, whenever its modal loop runs; then closes it if still open.
-template <typename Window> void whenShown(std::function<void(Window &)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *window = qobject_cast<Window *>(w); window && window->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(*window);
-                if (window->isVisible()) window->reject();
-                return;
-            }
-    });
-    timer->start();
-}
-
-// PNG pictures of the windows, to look at, when SETTLEMENT_PICTURES names a folder.
-void picture(QWidget &w, const QString &name)
-{
-    if (!qEnvironmentVariableIsSet("SETTLEMENT_PICTURES")) return;
-    w.grab().save(QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath(name + QStringLiteral(".png")));
 }
 
 bool toolShown(QWidget &w, const char *name)
@@ -102,28 +66,28 @@ TEST_F(SettlementWindowsTest, ReceivableSettledThroughTheEntryThenApprovedInTheR
     DebtRegisterForm window(db.data(), s);
     window.resize(1180, 500);
     ASSERT_EQ(window.grid()->rowCount(), 1);
-    picture(window, QStringLiteral("xsyskgl"));
+    keepPicture(&window, QStringLiteral("xsyskgl"));
 
     bool entered = false, approved = false;
-    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+    whenOpen<SettlementEntryForm>([&](SettlementEntryForm &entry) {
         entered = true;
         EXPECT_EQ(child<QLineEdit>(entry, "Edit4")->text(), QStringLiteral("华联超市"));
         EXPECT_EQ(child<QComboBox>(entry, "edit1")->currentText(), QStringLiteral("A"));
-        click(entry, "SBO1BC");
+        clickButton(entry, "SBO1BC");
         EXPECT_EQ(child<QLabel>(entry, "Label17")->text(), QStringLiteral("100.00"));
         EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("100"));
         entry.resize(900, 560);
-        picture(entry, QStringLiteral("xsskgl_addsk"));
-        click(entry, "Button1");
+        keepPicture(&entry, QStringLiteral("xsskgl_addsk"));
+        clickButton(entry, "Button1");
         EXPECT_FALSE(entry.isVisible()); // the customer has no open row left
-        whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
+        whenOpen<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
             ASSERT_EQ(settlements.grid()->rowCount(), 1);
             settlements.grid()->selectAll();
             prompts.answers = {true};
             child<QAction>(settlements, "N1")->trigger();
             approved = true;
             settlements.resize(1100, 400);
-            picture(settlements, QStringLiteral("xsskgl"));
+            keepPicture(&settlements, QStringLiteral("xsskgl"));
         });
     });
     window.settleRow();
@@ -143,23 +107,23 @@ TEST_F(SettlementWindowsTest, PartPaymentOfAPayableApprovedAsTheCurrentRow)
     db.exec(QStringLiteral("update 采购应付款表 set 发生日期='2026-05-20'"));
     DebtRegisterForm window(db.data(), s);
     bool paid = false;
-    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+    whenOpen<SettlementEntryForm>([&](SettlementEntryForm &entry) {
         EXPECT_EQ(child<QComboBox>(entry, "edit1")->currentIndex(), -1); // the payment window chooses none
         auto *account = child<QComboBox>(entry, "edit1");
         account->setCurrentIndex(account->findText(QStringLiteral("A")));
         auto *method = child<QComboBox>(entry, "edit10");
         method->setCurrentIndex(method->findText(QStringLiteral("现金")));
-        click(entry, "SBO1BC");
+        clickButton(entry, "SBO1BC");
         child<QLineEdit>(entry, "Edit2")->setText(QStringLiteral("40"));
-        picture(entry, QStringLiteral("fkgl_add"));
-        click(entry, "Button1");
+        keepPicture(&entry, QStringLiteral("fkgl_add"));
+        clickButton(entry, "Button1");
         EXPECT_TRUE(entry.isVisible()); // 60 still owed
         paid = true;
-        whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &payments) {
+        whenOpen<SettlementRegisterForm>([&](SettlementRegisterForm &payments) {
             ASSERT_EQ(payments.grid()->rowCount(), 1);
             prompts.answers = {true};
-            click(payments, "TBO17C");
-            click(payments, "TBO17C"); // approved already
+            clickButton(payments, "TBO17C");
+            clickButton(payments, "TBO17C"); // approved already
         });
     });
     window.settleRow();
@@ -174,16 +138,16 @@ TEST_F(SettlementWindowsTest, HandEnteredRowIsSavedOpenAndTheQueryViewHidesTheEd
 {
     const SettlementSideInfo &s = side(SettlementSide::Receipt);
     DebtRegisterForm window(db.data(), s);
-    whenShown<DebtEntryForm>([&](DebtEntryForm &entry) {
+    whenOpen<DebtEntryForm>([&](DebtEntryForm &entry) {
         child<QLineEdit>(entry, "Edit4")->setText(QStringLiteral("华联超市"));
         child<QLineEdit>(entry, "Edit1")->setText(QStringLiteral("100"));
         child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("10"));
         entry.recompute(true);
         EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("90"));
-        picture(entry, QStringLiteral("yskgl_add"));
-        click(entry, "SBO1BC");
+        keepPicture(&entry, QStringLiteral("yskgl_add"));
+        clickButton(entry, "SBO1BC");
     });
-    click(window, "SpeedButton7");
+    clickButton(window, "SpeedButton7");
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     ASSERT_EQ(window.grid()->rowCount(), 1);
     EXPECT_TRUE(window.grid()->value(0, QStringLiteral("处理单据")).toString().startsWith(QStringLiteral("ysk")));
@@ -198,7 +162,7 @@ TEST_F(SettlementWindowsTest, HandEnteredRowIsSavedOpenAndTheQueryViewHidesTheEd
     DebtBalanceForm balances(db.data(), s);
     ASSERT_EQ(balances.grid()->rowCount(), 1);
     EXPECT_DOUBLE_EQ(balances.grid()->value(0, QStringLiteral("未收销售款")).toDouble(), 90);
-    picture(balances, QStringLiteral("yskgl_main"));
+    keepPicture(&balances, QStringLiteral("yskgl_main"));
 }
 
 // The sales window's 我要收款 opens the registered receipt entry on the customer it names.
@@ -213,7 +177,7 @@ TEST_F(SettlementWindowsTest, RegisteredReceiptEntryListsTheNamedCustomersOpenRo
     addDebt(s, QStringLiteral("大润发"), QStringLiteral("X2"), QStringLiteral("YS2"), 50);
     int rows = -1;
     QString party;
-    whenShown<SettlementEntryForm>([&](SettlementEntryForm &entry) {
+    whenOpen<SettlementEntryForm>([&](SettlementEntryForm &entry) {
         rows = entry.grid()->rowCount();
         party = child<QLineEdit>(entry, "Edit4")->text();
     });
@@ -243,7 +207,7 @@ TEST_F(SettlementWindowsTest, PendingRowOpensTheReceiptRegisterOnItsDocumentAndD
     ASSERT_EQ(window.grid()->rowCount(), 1);
     QStringList listed;
     QString document;
-    whenShown<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
+    whenOpen<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
         document = child<QLineEdit>(settlements, "Edit5")->text();
         for (int r = 0; r < settlements.grid()->rowCount(); ++r)
             listed << settlements.grid()->value(r, QStringLiteral("收款单编码")).toString();
@@ -266,11 +230,10 @@ TEST_F(SettlementWindowsTest, TheCardQuestionComesOnlyAfterTheApprovalRight)
     entry.LoadDebts();
     ASSERT_EQ(entry.grid()->rowCount(), 1);
     entry.openPanel();
-    auto *byCard = child<QAbstractButton>(entry, "CheckBox1");
-    QTest::mouseClick(byCard, Qt::LeftButton, {}, QPoint(4, byCard->height() / 2));
-    ASSERT_TRUE(byCard->isChecked());
+    clickButton(entry, "CheckBox1");
+    ASSERT_TRUE(child<QAbstractButton>(entry, "CheckBox1")->isChecked());
     child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("8801"));
-    QTest::mouseClick(child<QAbstractButton>(entry, "Button1"), Qt::LeftButton);
+    clickButton(entry, "Button1");
     EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     EXPECT_EQ(debtState(s, QStringLiteral("X20260520080000")), QStringLiteral("0/100/未付清"));

@@ -6,16 +6,15 @@
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -29,15 +28,10 @@ struct ChooserFixture : ProgramFolderFixture {
 // Fills the modal editor once it is shown, then presses 保存.
 void fillEditorWhenShown(const QString &name, const QString &company)
 {
-    QTimer::singleShot(0, [=] {
-        for (QWidget *w : QApplication::topLevelWidgets()) {
-            auto *editor = qobject_cast<Tadd_frm *>(w);
-            if (!editor || !editor->isVisible()) continue;
-            editor->findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(name);
-            editor->findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(company);
-            editor->findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
-            if (editor->isVisible()) editor->reject();
-        }
+    whenOpen<Tadd_frm>([=](Tadd_frm &editor) {
+        editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(name);
+        editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(company);
+        clickButton(editor, "RzBitBtn4");
     });
 }
 

@@ -46,6 +46,31 @@ TEST_F(DocumentApproval, PostsStockPayableAndCompletesTheOrder)
     EXPECT_EQ(db.count("日志", "操作内容=?", {"审核进货单据,单据号为:" + number}), 1);
 }
 
+TEST_F(DocumentApproval, LinesOfOneProductPostInTurnAndTheCombinedTextFollowsEachRow)
+{
+    // the product twice in one location, once in a location where it has no row yet
+    db.exec("delete from 二号库 where 编码='S3'");
+    addOrder(db, "GJ2");
+    const QString number =
+        saved({line("S3", "箱", 2, 120), line("S3", "箱", 1, 120), line("S3", "箱", 1, 120, "二号库")}, "GJ2");
+    ASSERT_TRUE(engine.approve(receipt, number, by).ok());
+
+    EXPECT_DOUBLE_EQ(stockIn("一号库", "S3"), 360);
+    EXPECT_EQ(db.value("select 组合库存 from 一号库 where 编码='S3'").toString(), "3箱");
+    EXPECT_EQ(db.count("二号库", "编码='S3'"), 1);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S3"), 120);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S3", "金额"), 120);
+    EXPECT_EQ(db.value("select 组合库存 from 二号库 where 编码='S3'").toString(), "1箱");
+    EXPECT_DOUBLE_EQ(total("S3"), 480);
+    EXPECT_EQ(db.value("select 组合库存 from 库存 where 编码='S3'").toString(), "4箱");
+
+    ASSERT_TRUE(engine.reverse(receipt, number, by).ok());
+    EXPECT_DOUBLE_EQ(stockIn("一号库", "S3"), 0);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S3"), 0);
+    EXPECT_DOUBLE_EQ(total("S3"), 0);
+    EXPECT_EQ(db.value("select 组合库存 from 库存 where 编码='S3'").toString(), "");
+}
+
 TEST_F(DocumentApproval, ZeroTotalBooksNoPayable)
 {
     const QString number = saved({line("S1", "个", 5, 0)});

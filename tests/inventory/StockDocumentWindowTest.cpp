@@ -246,14 +246,14 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
 {
     Tfrm_kcdb window(db.data(), engine);
     EntryClickCase c;
-    c.fill = [](TDocumentEntryForm &w) { typeTransferLine(w); };
+    c.fill = typeTransferLine;
     checkEveryToolbarClick(window, db, prompts, c);
 }
 
 TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse)
 {
     EntryClickCase c;
-    c.fill = [](TDocumentEntryForm &w) { scan(w); };
+    c.fill = scan;
     {
         SCOPED_TRACE("其它出库");
         Tfrm_other_out_sell issue(db.data(), engine);
@@ -289,15 +289,9 @@ TEST_F(StockDocumentWindowTest, LocationListsAreInTheShopsGbkOrder)
 TEST_F(StockDocumentWindowTest, TheTransferLookupShowsOnlyThePartsColumns)
 {
     Tfrm_kcdb window(db.data(), engine);
-    window.show();
-    userClick(window.findChild<QToolButton *>(QStringLiteral("TBO5B")));
-    typeTransferLine(window);
-    userClick(window.findChild<QToolButton *>(QStringLiteral("SBO1BC")));
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    ASSERT_TRUE(newAndSave(window, typeTransferLine)) << prompts.last().toStdString();
     Tfrm_kcdb_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
-    lookup.BitBtn1Click();
-    lookup.resize(1200, 700);
-    lookup.show();
+    showAllFound(lookup);
     EXPECT_EQ(shownColumnTitles(lookup, "DBGrid1"),
               (QStringList{QStringLiteral("单号"), QStringLiteral("数量合计"), QStringLiteral("金额合计"),
                            QStringLiteral("审核标志"), QStringLiteral("日期"), QStringLiteral("时间"),

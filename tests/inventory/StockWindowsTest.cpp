@@ -8,6 +8,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/dialogs/popup_frm.h"
@@ -103,10 +104,8 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
     Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
     ASSERT_EQ(list.grid()->rowCount(), 1); // above 0 at first
     list.grid()->selectRow(0);
-    QTimer::singleShot(0, [] {
-        if (QWidget *dialog = QApplication::activeModalWidget()) static_cast<QDialog *>(dialog)->reject();
-    });
-    list.findChild<QAbstractButton *>(QStringLiteral("TBO18C"))->click();
+    whenOpen([](QDialog &) {});
+    clickButton(list, "TBO18C");
     EXPECT_EQ(db.count("日志", "操作内容='执行库存调整操作!,调整的商品是: 苹果'"), 1);
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
     list.findChild<QRadioButton *>(QStringLiteral("rb2"))->click();

@@ -7,6 +7,7 @@
 #include "MasterdataFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/lists/DataGrid.h"
@@ -14,7 +15,6 @@
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -23,7 +23,6 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -193,11 +192,10 @@ TEST_F(ProductWindows, NewProductWindowReloadsTheListOnlyWhenAProductWasAdded)
     ASSERT_NE(rows, nullptr);
     const QString opened = rows->statement();
     const auto closeEditor = [&](bool addProduct) {
-        QTimer::singleShot(0, [&, addProduct] {
+        whenOpen([&, addProduct](QDialog &) {
             if (addProduct) db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧")); // as a save does
-            if (auto *editor = qobject_cast<QDialog *>(QApplication::activeModalWidget())) editor->reject();
         });
-        child<QAbstractButton>(list, "SpeedButton2")->click(); // 新增
+        clickButton(list, "SpeedButton2"); // 新增
     };
     closeEditor(false);
     EXPECT_EQ(rows->statement(), opened); // nothing added: the list as it was, no new statement

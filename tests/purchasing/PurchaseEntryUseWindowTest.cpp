@@ -75,7 +75,7 @@ class PurchaseEntryUse : public ::testing::Test {
 TEST_F(PurchaseEntryUse, EveryButtonOfEachPurchasingEntryWindowWorksByMouse)
 {
     EntryClickCase c;
-    c.fill = [](TDocumentEntryForm &w) { typeDocument(w); };
+    c.fill = typeDocument;
     {
         SCOPED_TRACE("进货入库");
         Tfrm_input_modi receipt(db.data(), engine);
@@ -97,7 +97,7 @@ TEST_F(PurchaseEntryUse, EveryButtonOfEachPurchasingEntryWindowWorksByMouse)
 TEST_F(PurchaseEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
 {
     EntryClickCase c;
-    c.fill = [](TDocumentEntryForm &w) { typeDocument(w); };
+    c.fill = typeDocument;
     Tfrm_cggl_modi order(db.data(), orders);
     checkEveryToolbarClick(order, db, prompts, c);
 }
@@ -114,16 +114,10 @@ TEST_F(PurchaseEntryUse, TypingASupplierListsThemAndEnterInTheListTakesOne)
 TEST_F(PurchaseEntryUse, TheLookupsShowThePartsColumnsAndTitles)
 {
     Tfrm_input_modi window(db.data(), engine);
-    window.show();
-    userClick(window.findChild<QToolButton *>("TBO5B"));
-    typeDocument(window);
-    userClick(window.findChild<QToolButton *>("SBO1BC"));
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    ASSERT_TRUE(newAndSave(window, typeDocument)) << prompts.last().toStdString();
 
     Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
-    lookup.BitBtn1Click();
-    lookup.resize(1200, 700);
-    lookup.show();
+    showAllFound(lookup);
     EXPECT_EQ(shownColumnTitles(lookup, "DBGrid1"),
               (QStringList{"单号", "订单号", "货位", "供应商", "公司名", "数量合计", "金额合计", "审核标志", "日期",
                            "时间", "操作员"}));

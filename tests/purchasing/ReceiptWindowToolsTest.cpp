@@ -18,7 +18,6 @@
 #include "printing/windows/designer/ReportDesigner.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
@@ -28,7 +27,6 @@
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -242,14 +240,7 @@ TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)
                            "values('GJ1','G01','红星批发',1,'未完成','2026-03-04','2026-03-04')"));
     db.exec(QStringLiteral("insert into 采购订单子(序号,单号,编码,大单位,件数量,入库仓库,进率,件进价,品名) "
                            "values(1,'GJ1','S3','箱',2,'一号库',1,60,'铅笔')"));
-    QTimer::singleShot(0, [] {
-        auto *orders = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        ASSERT_NE(orders, nullptr);
-        auto *importButton = orders->findChild<QAbstractButton *>(QStringLiteral("RzButton5"));
-        if (!importButton) orders->reject();
-        ASSERT_NE(importButton, nullptr);
-        importButton->click();
-    });
+    whenOpen([](QDialog &orders) { clickButton(orders, "RzButton5"); });
     window.importOrder();
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("GJ1"));

@@ -67,7 +67,7 @@ TEST(ReportFilters, EveryReportMatchesABoxTextAsItStands)
         };
         for (const auto &run : runs) {
             SCOPED_TRACE(std::string(run.window) + " " + box);
-            EXPECT_EQ(rowTexts(runJob(db, run.job), {QStringLiteral("品名")}), QStringList{text});
+            EXPECT_EQ(rowTexts(runReport(db, run.job), {QStringLiteral("品名")}), QStringList{text});
         }
     }
 }

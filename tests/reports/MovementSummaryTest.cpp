@@ -71,7 +71,7 @@ QString cellText(const QVariant &v)
 
 TEST_F(MovementSummary, SumsEachKindInItsOwnColumns)
 {
-    const ReportRows rows = runJob(db, movementJob(filter(QStringLiteral("一号库二区"))));
+    const ReportRows rows = runReport(db, movementJob(filter(QStringLiteral("一号库二区"))));
     ASSERT_EQ(rowTexts(rows, {QStringLiteral("编码")}), QStringList{QStringLiteral("A")});
     int n = 0;
     for (const MovementKind &k : movementKinds()) {
@@ -84,12 +84,12 @@ TEST_F(MovementSummary, SumsEachKindInItsOwnColumns)
 
 TEST_F(MovementSummary, AWarehouseNameMatchesEveryNameContainingIt)
 {
-    const ReportRows rows = runJob(db, movementJob(filter(QStringLiteral("一号库"))));
+    const ReportRows rows = runReport(db, movementJob(filter(QStringLiteral("一号库"))));
     EXPECT_EQ(rowTexts(rows, {QStringLiteral("编码"), QStringLiteral("采购退货数量"), QStringLiteral("销售数量"),
                               QStringLiteral("销售金额")}),
               (QStringList{QStringLiteral("A|102|103|1030"), QStringLiteral("B||2|20")}))
         << "retired B counts, with empty cells where it did not move; Z moved no positive quantity";
-    EXPECT_EQ(rowTexts(runJob(db, movementJob(filter({}, QStringLiteral("乙")))), {QStringLiteral("编码")}),
+    EXPECT_EQ(rowTexts(runReport(db, movementJob(filter({}, QStringLiteral("乙")))), {QStringLiteral("编码")}),
               QStringList{QStringLiteral("B")})
         << "the product-name box limits a run by the boxes";
 }
@@ -97,11 +97,11 @@ TEST_F(MovementSummary, AWarehouseNameMatchesEveryNameContainingIt)
 TEST_F(MovementSummary, ACategoryRunTakesExactlyThatCategoryAndIgnoresTheNameBox)
 {
     const MovementFilter f = filter({}, QStringLiteral("乙"));
-    const ReportRows exact = runJob(db, *movementCategoryJob(db.data(), f, QStringLiteral("C1")));
+    const ReportRows exact = runReport(db, *movementCategoryJob(db.data(), f, QStringLiteral("C1")));
     EXPECT_EQ(rowTexts(exact, {QStringLiteral("编码")}), QStringList{QStringLiteral("A")});
     EXPECT_EQ(rowTexts(exact, {QStringLiteral("商品.淘汰否")}), QStringList{QStringLiteral("否")})
         << "every column of the product follows";
-    EXPECT_EQ(rowTexts(runJob(db, *movementCategoryJob(db.data(), f, QString())), {QStringLiteral("编码")}),
+    EXPECT_EQ(rowTexts(runReport(db, *movementCategoryJob(db.data(), f, QString())), {QStringLiteral("编码")}),
               (QStringList{QStringLiteral("A"), QStringLiteral("B")}));
 }
 
@@ -133,7 +133,7 @@ TEST_F(MovementSummary, EqualsTheSixViewsItReplaces)
             cells << cellText(query.value(c));
         fromViews << cells.join(QLatin1Char('|'));
     }
-    const ReportRows rows = runJob(db, movementJob(filter(QStringLiteral("一号库"))));
+    const ReportRows rows = runReport(db, movementJob(filter(QStringLiteral("一号库"))));
     QStringList ours;
     for (qint64 r = 0; r < rows.rowCount(); ++r) {
         QStringList cells;

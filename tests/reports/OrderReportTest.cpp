@@ -80,7 +80,7 @@ class OrderReport : public ::testing::TestWithParam<bool> {
     QStringList run(bool byDay, const QString &name = {}, const QString &who = {},
                     const QString &to = QStringLiteral("2026-01-31"))
     {
-        rows = runJob(db, orderReportJob(kind(), byDay, {QStringLiteral("2026-01-01"), to, name, who}));
+        rows = runReport(db, orderReportJob(kind(), byDay, {QStringLiteral("2026-01-01"), to, name, who}));
         QStringList fields{QStringLiteral("编码"), QStringLiteral("数量合计"), QStringLiteral("金额合计"),
                            QStringLiteral("完成数量"), QStringLiteral("完成金额")};
         if (byDay) fields.insert(1, QStringLiteral("日期"));

@@ -9,6 +9,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/workbooks/XlsReader.h"
@@ -29,7 +30,6 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace reports;
 
@@ -176,14 +176,11 @@ TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrA
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
         bool opened = false;
-        QTimer::singleShot(0, [&] {
-            auto *sale = qobject_cast<Tfrm_sell *>(QApplication::activeModalWidget());
-            ASSERT_NE(sale, nullptr);
+        whenOpen<Tfrm_sell>([&](Tfrm_sell &sale) {
             opened = true;
-            EXPECT_EQ(sale->OpenBillNo, QString::fromLatin1(c.number));
-            EXPECT_EQ(sale->findChild<QAbstractButton *>(QStringLiteral("TBO17C"))->isVisibleTo(sale), c.approveShown);
-            EXPECT_EQ(sale->findChild<QAbstractButton *>(QStringLiteral("TBO88C"))->isVisibleTo(sale), !c.approveShown);
-            static_cast<QDialog *>(sale)->reject();
+            EXPECT_EQ(sale.OpenBillNo, QString::fromLatin1(c.number));
+            EXPECT_EQ(sale.findChild<QAbstractButton *>(QStringLiteral("TBO17C"))->isVisibleTo(&sale), c.approveShown);
+            EXPECT_EQ(sale.findChild<QAbstractButton *>(QStringLiteral("TBO88C"))->isVisibleTo(&sale), !c.approveShown);
         });
         window.openDocument(c.row);
         EXPECT_TRUE(opened);

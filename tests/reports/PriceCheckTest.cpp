@@ -99,7 +99,7 @@ class PriceCheck : public ::testing::Test {
 TEST_F(PriceCheck, ListsUnderPricedLinesAndCountsTheOnesItCannotCheck)
 {
     auto tally = std::make_shared<PriceCheckTally>();
-    const ReportRows rows = runJob(
+    const ReportRows rows = runReport(
         db, priceCheckJob(QStringLiteral("2026-04-01"), QStringLiteral("2026-04-30"), QStringLiteral("0.00"), tally));
     EXPECT_EQ(rowTexts(rows, {QStringLiteral("单号"), QStringLiteral("正常销售价格"), QStringLiteral("出货价格"),
                               QStringLiteral("出货单位"), QStringLiteral("出货数量")}),

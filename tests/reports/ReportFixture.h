@@ -1,13 +1,13 @@
 #pragma once
 
 #include "reports/logic/DocumentReportKinds.h"
-#include "reports/logic/ReportRunner.h"
 
+#include "tests/support/ReportRun.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
-// Documents written straight into the kinds' tables, and a run that waits for its rows.
+// Documents written straight into the kinds' tables; runReport (tests/support/ReportRun.h) waits for their rows.
 struct ReportLine {
     QString code;
     QString name;
@@ -39,17 +39,6 @@ inline void addReportDocument(TestDatabase &db, const reports::DocumentReportKin
         db.exec(QStringLiteral("insert into %1(序号,单号,编码,品名,数量,金额,%2,%3) values(?,?,?,?,?,?,?,?)")
                     .arg(k.lines, k.linePrice, k.lineLocation),
                 {QString::number(++n), number, l.code, l.name, l.quantity, l.amount, l.price, l.location});
-}
-
-inline reports::ReportRows runReport(TestDatabase &db, const reports::ReportJob &job)
-{
-    reports::ReportRunner runner(db.data());
-    EXPECT_TRUE(runner.start(job));
-    runner.waitForFinished();
-    reports::ReportOutcome outcome = runner.takeOutcome();
-    EXPECT_EQ(outcome.status, reports::ReportOutcome::Status::Done)
-        << outcome.error.message.toStdString() << " " << outcome.error.detail.toStdString();
-    return std::move(outcome.rows);
 }
 
 // The values of one column, row by row, as text ("" for empty).

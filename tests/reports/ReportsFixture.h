@@ -1,7 +1,6 @@
 #pragma once
 
-#include "reports/logic/ReportRunner.h"
-
+#include "tests/support/ReportRun.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QMap>
@@ -17,18 +16,6 @@ inline void insertRow(TestDatabase &db, const QString &table, const QVariantMap 
     db.exec(QStringLiteral("insert into %1(%2) values(%3)")
                 .arg(table, row.keys().join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
             row.values());
-}
-
-// Runs a job to its end on the runner's own connection; a failure fails the test.
-inline reports::ReportRows runJob(TestDatabase &db, reports::ReportJob job)
-{
-    reports::ReportRunner runner(db.data());
-    EXPECT_TRUE(runner.start(std::move(job)));
-    runner.waitForFinished();
-    reports::ReportOutcome outcome = runner.takeOutcome();
-    EXPECT_EQ(outcome.status, reports::ReportOutcome::Status::Done)
-        << outcome.error.message.toStdString() << " " << outcome.error.detail.toStdString();
-    return std::move(outcome.rows);
 }
 
 // The rows as text, one line per row, the named columns joined by "|".

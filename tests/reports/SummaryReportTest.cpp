@@ -128,13 +128,13 @@ TEST(SummaryRows, ApprovedLinesOfThePeriodInTheChosenOrder)
         QStringLiteral("2026-01-01"), QStringLiteral("2026-01-31"), {}, {}, QStringLiteral("一号库")};
     const ReportDataSet byDate =
         dataSetOfRows(QStringLiteral("report_q"),
-                      runJob(db, summaryReportJob(purchaseSummaryReport(), true, QStringLiteral("日期"), f)));
+                      runReport(db, summaryReportJob(purchaseSummaryReport(), true, QStringLiteral("日期"), f)));
     ASSERT_EQ(byDate.rowCount(), 2);
     EXPECT_EQ(byDate.columns().first(), QStringLiteral("单号"));
     EXPECT_EQ(byDate.value(0, byDate.columnIndex(QStringLiteral("单号"))).toString(), QStringLiteral("J2"));
     const ReportDataSet byName =
         dataSetOfRows(QStringLiteral("report_q"),
-                      runJob(db, summaryReportJob(purchaseSummaryReport(), false, QStringLiteral("品名"), f)));
+                      runReport(db, summaryReportJob(purchaseSummaryReport(), false, QStringLiteral("品名"), f)));
     ASSERT_EQ(byName.rowCount(), 2);
     EXPECT_EQ(byName.value(0, byName.columnIndex(QStringLiteral("品名"))).toString(), QStringLiteral("喆货"))
         << "GBK order puts 喆 before 阿";

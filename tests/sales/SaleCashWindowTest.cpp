@@ -20,12 +20,10 @@
 #include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -92,27 +90,21 @@ class SaleCashWindowTest : public ::testing::Test {
     // Sells 4 × S1 (14.00) with 本单现金收款 ticked and lets `pay` act on the cash dialog.
     QString cashSale(Tfrm_sell &window, std::function<void(finance::Tfrm_xjshouk &)> pay)
     {
-        window.findChild<QAbstractButton *>("TBO5B")->click();
+        clickButton(window, "TBO5B");
         const QString number = window.currentNumber();
         auto *customer = window.findChild<QLineEdit *>("Edit3");
         customer->setText("东方");
         QMetaObject::invokeMethod(customer, "returnPressed");
-        QTimer::singleShot(0, [] {
-            auto *picker = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            picker->findChild<DataGrid *>("DBGridEh1")->selectRow(0);
-            picker->findChild<QAbstractButton *>("SpeedButton1")->click();
+        whenOpen([](QDialog &picker) {
+            picker.findChild<DataGrid *>("DBGridEh1")->selectRow(0);
+            clickButton(picker, "SpeedButton1");
         });
-        window.findChild<QAbstractButton *>("BitBtn2")->click();
-        window.findChild<QAbstractButton *>("LbSpeedButton3")->click();
+        clickButton(window, "BitBtn2");
+        clickButton(window, "LbSpeedButton3");
         window.lineGrid()->setCell(0, DocumentLineGrid::Quantity, "4");
         window.findChild<QCheckBox *>("CheckBox5")->setChecked(true);
-        QTimer::singleShot(0, [pay] {
-            auto *dialog = qobject_cast<finance::Tfrm_xjshouk *>(QApplication::activeModalWidget());
-            ASSERT_NE(dialog, nullptr);
-            pay(*dialog);
-            if (dialog->isVisible()) dialog->reject();
-        });
-        window.findChild<QAbstractButton *>("SBO1BC")->click();
+        whenOpen<finance::Tfrm_xjshouk>(pay);
+        clickButton(window, "SBO1BC");
         return number;
     }
 

@@ -49,12 +49,9 @@ class SaleEntryUse : public CustomerWindowFixture {
         if (grid->cell(0, G::Location).trimmed().isEmpty()) grid->setCell(0, G::Location, "一号仓库");
     }
     // A sale typed in after 新增 and saved, by mouse and keys.
-    static void newSavedSale(Tfrm_sell &window)
+    static bool newSavedSale(Tfrm_sell &window)
     {
-        window.show();
-        userClick(window.findChild<QToolButton *>("TBO5B"));
-        typeDocument(window);
-        userClick(window.findChild<QToolButton *>("SBO1BC"));
+        return newAndSave(window, [](TDocumentEntryForm &w) { typeDocument(w); });
     }
     static QString text(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(name)->text(); }
 };
@@ -161,18 +158,17 @@ TEST_F(SaleEntryUse, TheSaleKeepsItsRemarkItsCustomersKindAndShowsMoneyWithDecim
     db.exec("insert into 销售应收款表(应收款编码,客户名称,应收款,欠款,付清状态) "
             "values('YS1','东方超市',2610,2610,'未付清')");
     Tfrm_sell window(db.data(), engine);
-    window.show();
-    userClick(window.findChild<QToolButton *>("TBO5B"));
-    typeDocument(window, "K01", "3");
-    EXPECT_EQ(text(window, "Edit14"), "2610.00");
-    // 3 × 3.5
-    EXPECT_EQ(text(window, "Edit7"), "10.50");
-    auto *remark = window.findChild<QComboBox *>("ComboBox5");
-    ASSERT_TRUE(remark->isVisibleTo(&window)) << "no 备注 box beside its label";
-    remark->setFocus();
-    typeIntoFocus("周五送货");
-    userClick(window.findChild<QToolButton *>("SBO1BC"));
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const bool saved = newAndSave(window, [](TDocumentEntryForm &w) {
+        typeDocument(w, "K01", "3");
+        EXPECT_EQ(text(w, "Edit14"), "2610.00");
+        // 3 × 3.5
+        EXPECT_EQ(text(w, "Edit7"), "10.50");
+        auto *remark = w.findChild<QComboBox *>("ComboBox5");
+        ASSERT_TRUE(remark->isVisibleTo(&w)) << "no 备注 box beside its label";
+        remark->setFocus();
+        typeIntoFocus("周五送货");
+    });
+    ASSERT_TRUE(saved) << prompts.last().toStdString();
     EXPECT_EQ(head("销售主", window.currentNumber(), "备注"), "周五送货");
     // saved and shown again: the customer's 性质 stays in its box
     EXPECT_EQ(text(window, "Edit13"), "价格6");
@@ -185,7 +181,7 @@ TEST_F(SaleEntryUse, TheSaleKeepsItsRemarkItsCustomersKindAndShowsMoneyWithDecim
 TEST_F(SaleEntryUse, AnApprovalLostToAnotherProgramShowsTheStoredState)
 {
     Tfrm_sell window(db.data(), engine);
-    newSavedSale(window);
+    ASSERT_TRUE(newSavedSale(window)) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     ASSERT_FALSE(number.isEmpty());
     // another program approves it first
@@ -201,13 +197,10 @@ TEST_F(SaleEntryUse, AnApprovalLostToAnotherProgramShowsTheStoredState)
 TEST_F(SaleEntryUse, TheLookupShowsThePartsColumnsTitlesAndPrices)
 {
     Tfrm_sell window(db.data(), engine);
-    newSavedSale(window);
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    ASSERT_TRUE(newSavedSale(window)) << prompts.last().toStdString();
 
     Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
-    lookup.BitBtn1Click();
-    lookup.resize(1200, 700);
-    lookup.show();
+    showAllFound(lookup);
     const QStringList heads = shownColumnTitles(lookup, "DBGrid1");
     EXPECT_FALSE(heads.contains("数量合计"));
     EXPECT_FALSE(heads.contains("发票号"));

@@ -193,6 +193,22 @@ void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, Script
         EXPECT_TRUE(run.clicked.contains(name)) << "the toolbar button " << name.toStdString() << " was not tried";
 }
 
+bool newAndSave(TDocumentEntryForm &window, const std::function<void(TDocumentEntryForm &)> &fill)
+{
+    window.show();
+    userClick(window.findChild<QToolButton *>(QStringLiteral("TBO5B")));
+    fill(window);
+    userClick(window.findChild<QToolButton *>(QStringLiteral("SBO1BC")));
+    return !window.isEditing();
+}
+
+void showAllFound(QWidget &lookup)
+{
+    lookup.resize(1200, 700);
+    lookup.show();
+    clickButton(lookup, "BitBtn1");
+}
+
 QStringList shownColumnTitles(QWidget &window, const char *gridName)
 {
     QStringList titles;

@@ -34,6 +34,13 @@ struct EntryClickCase {
 void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, ScriptedPrompts &prompts,
                             const EntryClickCase &c);
 
+// Shows the window, clicks 新增, runs `fill` and clicks 保存, all by mouse; true when the window stopped editing
+// (the document was stored).
+bool newAndSave(TDocumentEntryForm &window, const std::function<void(TDocumentEntryForm &)> &fill);
+
+// The lookup shown at the size a user works with, after a click on its 执行查询 (BitBtn1) listed every document.
+void showAllFound(QWidget &lookup);
+
 // The titles of a lookup's list (DBGrid1 the heads, DBGrid2 the lines) that the user sees, in order.
 QStringList shownColumnTitles(QWidget &window, const char *gridName);
 

@@ -3,6 +3,7 @@
 #include "foundation/windows/operators/OperatorSession.h"
 #include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
@@ -12,13 +13,11 @@
 #include "till/windows/xjshouk_frm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -120,15 +119,11 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool paid = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<Tfrm_xjshouk *>(w); d && d->isVisible()) {
-                EXPECT_EQ(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("王芳"));
-                child<QCheckBox>(d, "CheckBox1")->setChecked(true);
-                child<QAbstractButton>(d, "LbSpeedButton3")->click();
-                paid = !d->isVisible();
-                if (d->isVisible()) d->reject();
-            }
+    whenOpen<Tfrm_xjshouk>([&](Tfrm_xjshouk &d) {
+        EXPECT_EQ(child<QLineEdit>(&d, "Edit5")->text(), QStringLiteral("王芳"));
+        child<QCheckBox>(&d, "CheckBox1")->setChecked(true);
+        clickButton(d, "LbSpeedButton3");
+        paid = !d.isVisible();
     });
     QTest::keyClick(child<QLineEdit>(&screen, "Txminput"), Qt::Key_F8);
     ASSERT_TRUE(paid) << f.prompts.last().toStdString();

@@ -1,5 +1,6 @@
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
@@ -8,13 +9,11 @@
 #include "till/windows/xjshouk_frm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -71,10 +70,7 @@ struct CheckoutFixture : DeviceMapFixture, TillSaleFixture {
     // Runs the checkout, acting on the dialog once it is shown.
     TillCheckoutOutcome checkout(std::function<void(Tfrm_xjshouk *)> act, const QString &card = QStringLiteral("8801"))
     {
-        QTimer::singleShot(0, [act] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<Tfrm_xjshouk *>(w); d && d->isVisible()) return act(d);
-        });
+        whenOpen<Tfrm_xjshouk>([act](Tfrm_xjshouk &d) { act(&d); });
         return runTillCheckout(nullptr, db.data(), request(card), printer);
     }
 };
@@ -85,7 +81,7 @@ void type(Tfrm_xjshouk *d, const QString &received)
 }
 void confirm(Tfrm_xjshouk *d)
 {
-    child<QAbstractButton>(d, "LbSpeedButton3")->click();
+    clickButton(*d, "LbSpeedButton3");
 }
 void closeIfOpen(Tfrm_xjshouk *d)
 {
@@ -200,7 +196,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
     const QString before = f.snapshot();
     TillCheckoutOutcome cancelled = f.checkout([](Tfrm_xjshouk *d) {
         type(d, QStringLiteral("50"));
-        child<QAbstractButton>(d, "LbSpeedButton1")->click();
+        clickButton(*d, "LbSpeedButton1");
     });
     EXPECT_FALSE(cancelled.paid);
     EXPECT_EQ(f.snapshot(), before);

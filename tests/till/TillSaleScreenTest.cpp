@@ -11,7 +11,6 @@
 #include "till/windows/sell_pos_frm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -19,7 +18,6 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <functional>
@@ -33,14 +31,6 @@ template <typename W> W *child(QWidget *window, const char *name)
     W *w = window->findChild<W *>(QString::fromUtf8(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
-}
-
-template <typename D> void whenShown(std::function<void(D *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) return act(d);
-    });
 }
 
 // A till set with cashier 002 李收银 (password "1"), the location 门店 and three products: P1 可乐 (bar code
@@ -156,8 +146,8 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     f.clock.advance(5);
 
     f.key(Qt::Key_F9, [] { // take
-        whenShown<Tfrm_get_dang>([](Tfrm_get_dang *d) {
-            QTableWidget *grid = child<QTableWidget>(d, "DBGridEh1");
+        whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+            QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");
             EXPECT_EQ(grid->rowCount(), 1);
             QTest::keyClick(grid, Qt::Key_Return);
         });

@@ -1,19 +1,18 @@
 #include "foundation/windows/operators/OperatorSession.h"
 #include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
 #include "till/windows/sell_pos_frm.h"
 #include "till/windows/xjshouk_frm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -71,21 +70,13 @@ TEST(TillSettleWindow, F8PaysTheScannedMemberSaleByCardAndStartsANewSale)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool shown = false;
-    QTimer poll; // acts once the dialog is up, however many events F8 takes to open it
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<Tfrm_xjshouk *>(w); d && d->isVisible()) {
-                poll.stop();
-                shown = true;
-                EXPECT_EQ(child<QLabel>(d, "Edit1")->text(), QStringLiteral("9"));
-                EXPECT_EQ(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("8801"));
-                child<QCheckBox>(d, "CheckBox1")->setChecked(true);
-                child<QAbstractButton>(d, "LbSpeedButton3")->click();
-                if (d->isVisible()) d->reject();
-            }
+    whenOpen<Tfrm_xjshouk>([&](Tfrm_xjshouk &d) {
+        shown = true;
+        EXPECT_EQ(child<QLabel>(&d, "Edit1")->text(), QStringLiteral("9"));
+        EXPECT_EQ(child<QLineEdit>(&d, "Edit3")->text(), QStringLiteral("8801"));
+        child<QCheckBox>(&d, "CheckBox1")->setChecked(true);
+        clickButton(d, "LbSpeedButton3");
     });
-    poll.start();
     QTest::keyClick(entry, Qt::Key_F8);
     ASSERT_TRUE(shown) << f.prompts.last().toStdString();
     EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.last().toStdString();

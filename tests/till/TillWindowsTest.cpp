@@ -7,6 +7,7 @@
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "till/windows/TillProgram.h"
@@ -14,7 +15,6 @@
 #include "till/windows/sell_pos_frm.h"
 
 #include <QAbstractButton>
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -25,7 +25,6 @@
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,15 +41,6 @@ template <typename W> W *child(QWidget *window, const char *name)
     W *w = window->findChild<W *>(QString::fromUtf8(name));
     EXPECT_NE(w, nullptr) << name;
     return w;
-}
-
-// Runs `act` on the modal window of type D once it is shown.
-template <typename D> void whenShown(std::function<void(D *)> act)
-{
-    QTimer::singleShot(0, [act] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) return act(d);
-    });
 }
 
 void logIn(TFrmUserLogin *login, const QString &number, const QString &password)
@@ -115,9 +105,9 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool asked = false;
-    whenShown<Tfrm_printer_set>([&asked](Tfrm_printer_set *d) {
+    whenOpen<Tfrm_printer_set>([&asked](Tfrm_printer_set &d) {
         asked = true;
-        d->reject();
+        d.reject();
     });
     QTest::keyClick(&screen, Qt::Key_F5);
     EXPECT_TRUE(asked);
@@ -125,18 +115,18 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("posset.ini")));
 
     // "确定" without a port asks for one and stays; with LPT2 it stores what it shows and the till ends
-    whenShown<Tfrm_printer_set>([&f](Tfrm_printer_set *d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("打印设置"));
-        EXPECT_TRUE(child<QAbstractButton>(d, "RzCheckBox2")->isChecked()); // a missing display switch shows on
-        EXPECT_TRUE(child<QComboBox>(d, "lpt")->isVisibleTo(d));
-        child<QAbstractButton>(d, "Button1")->click();
+    whenOpen<Tfrm_printer_set>([&f](Tfrm_printer_set &d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("打印设置"));
+        EXPECT_TRUE(child<QAbstractButton>(&d, "RzCheckBox2")->isChecked()); // a missing display switch shows on
+        EXPECT_TRUE(child<QComboBox>(&d, "lpt")->isVisibleTo(&d));
+        clickButton(d, "Button1");
         EXPECT_EQ(f.prompts.last(), QStringLiteral("请选择打印机端口!"));
-        EXPECT_TRUE(d->isVisible());
-        child<QComboBox>(d, "lpt")->setCurrentText(QStringLiteral("LPT2"));
-        child<QLineEdit>(d, "Edit2")->setText(QStringLiteral("欢迎光临"));
-        child<QAbstractButton>(d, "Button1")->click();
+        EXPECT_TRUE(d.isVisible());
+        child<QComboBox>(&d, "lpt")->setCurrentText(QStringLiteral("LPT2"));
+        child<QLineEdit>(&d, "Edit2")->setText(QStringLiteral("欢迎光临"));
+        clickButton(d, "Button1");
     });
-    child<QAbstractButton>(&screen, "settingsButton")->click();
+    clickButton(screen, "settingsButton");
     EXPECT_EQ(f.prompts.last(), QStringLiteral("变更设置后，请重启前台系统，方可生效!"));
     EXPECT_EQ(ended.count(), 1);
     EXPECT_FALSE(screen.isVisible());
@@ -267,14 +257,14 @@ TEST(TillProgram, ChoosesTheSetFolderAndOpensTheScreenOnlyOnAnOpenDatabase)
         program.start();
         program.chooser().selectCode(code);
         if (!rename.isEmpty()) { // the till may change the demo set's record
-            whenShown<Tadd_frm>([rename](Tadd_frm *editor) {
-                editor->findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(rename);
-                editor->findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
+            whenOpen<Tadd_frm>([rename](Tadd_frm &editor) {
+                editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(rename);
+                clickButton(editor, "RzBitBtn4");
             });
-            child<QAbstractButton>(&program.chooser(), "RzBitBtn2")->click();
+            clickButton(program.chooser(), "RzBitBtn2");
             program.chooser().selectCode(code);
         }
-        child<QAbstractButton>(&program.chooser(), "RzBitBtn4")->click();
+        clickButton(program.chooser(), "RzBitBtn4");
         const QString folder = program.screen() ? openAccountSet().AccountSetFolder : QString();
         EXPECT_EQ(program.chooser().isVisible(), program.screen() == nullptr);
         if (program.screen()) program.screen()->close();
@@ -301,9 +291,8 @@ TEST(TillProgram, SavesANewSetWithoutANameOrCompany)
     Tdata data;
     AccountSetRegistry registry(pf.folder);
     TillProgram program(data, registry);
-    whenShown<Tadd_frm>(
-        [](Tadd_frm *editor) { editor->findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click(); });
-    child<QAbstractButton>(&program.chooser(), "RzBitBtn1")->click();
+    whenOpen<Tadd_frm>([](Tadd_frm &editor) { clickButton(editor, "RzBitBtn4"); });
+    clickButton(program.chooser(), "RzBitBtn1");
     EXPECT_EQ(prompts.last(), QStringLiteral("账套创建成功!"));
     EXPECT_EQ(program.chooser().sets().size(), 1);
     setProgramFolder(QString());

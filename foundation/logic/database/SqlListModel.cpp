@@ -13,6 +13,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -82,21 +83,22 @@ class SqlListModel::Reader {
     // Lets go of the statement (the connection is closing): no more rows come.
     virtual void release() = 0;
 
-    int rows() const { return m_columns ? int(m_cells.size() / size_t(m_columns)) : 0; }
+    int rows() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
     int columns() const { return m_columns; }
     QVariant value(int row, int column) const
     {
         if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return {};
-        const Cell &c = m_cells[size_t(row) * size_t(m_columns) + size_t(column)];
+        const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
+        const Cell &c = m_cells[at / kBlockCells][at % kBlockCells];
         switch (c.kind) {
         case Cell::Integer:
             return QVariant(qlonglong(c.integer));
         case Cell::Real:
             return QVariant(c.real);
         case Cell::Text:
-            return QVariant(QString::fromUtf8(m_texts.constData() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(QString::fromUtf8(m_texts[c.block].constData() + c.text.offset, qsizetype(c.text.length)));
         case Cell::Blob:
-            return QVariant(QByteArray(m_texts.constData() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(QByteArray(m_texts[c.block].constData() + c.text.offset, qsizetype(c.text.length)));
         default:
             return m_nulls.value(column);
         }
@@ -105,6 +107,7 @@ class SqlListModel::Reader {
   protected:
     struct Cell {
         enum Kind : quint8 { Null, Integer, Real, Text, Blob } kind = Null;
+        quint32 block = 0; // a text's block of m_texts
         union {
             qint64 integer;
             double real;
@@ -113,34 +116,53 @@ class SqlListModel::Reader {
             } text;
         };
     };
-    void addNull() { m_cells.push_back(Cell{}); }
+    void addNull() { add(Cell{}); }
     void addInteger(qint64 v)
     {
         Cell c;
         c.kind = Cell::Integer;
         c.integer = v;
-        m_cells.push_back(c);
+        add(c);
     }
     void addReal(double v)
     {
         Cell c;
         c.kind = Cell::Real;
         c.real = v;
-        m_cells.push_back(c);
+        add(c);
     }
     void addText(const char *bytes, int length, Cell::Kind kind = Cell::Text)
     {
         Cell c;
         c.kind = kind;
-        c.text = {quint32(m_texts.size()), quint32(length)};
-        m_texts.append(bytes, length);
-        m_cells.push_back(c);
+        if (m_texts.empty() || m_texts.back().size() + length > m_texts.back().capacity()) {
+            m_texts.emplace_back();
+            m_texts.back().reserve(qMax(qsizetype(kTextBlock), qsizetype(length)));
+        }
+        QByteArray &texts = m_texts.back();
+        c.block = quint32(m_texts.size() - 1);
+        c.text = {quint32(texts.size()), quint32(length)};
+        texts.append(bytes, length);
+        add(c);
+    }
+
+    // Rows are kept in blocks the allocator reuses from one list to the next: one growing array would be moved
+    // at every growth and come from fresh pages each time.
+    static constexpr size_t kBlockCells = 4096;
+    static constexpr int kTextBlock = 32 * 1024;
+    void add(const Cell &c)
+    {
+        if (m_cellCount == m_cells.size() * kBlockCells)
+            m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockCells));
+        m_cells[m_cellCount / kBlockCells][m_cellCount % kBlockCells] = c;
+        ++m_cellCount;
     }
 
     int m_columns = 0;
     QList<QVariant> m_nulls; // by column: the null of its declared type, as Qt's drivers give it
-    std::vector<Cell> m_cells;
-    QByteArray m_texts;
+    std::vector<std::unique_ptr<Cell[]>> m_cells;
+    size_t m_cellCount = 0;
+    std::vector<QByteArray> m_texts;
 };
 
 namespace {

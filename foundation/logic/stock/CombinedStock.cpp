@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <climits>
@@ -58,45 +59,82 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString FormatCombinedStock(const QString &quantity, const QString &ratios, const QString &units)
+namespace {
+
+// What 柜组 and 换算数 say about the combination, worked out once for each pair of texts.
+struct UnitScheme {
+    qsizetype unitBytes = 0;
+    std::optional<qint64> g1, g2, g3;
+    QString unit[3];
+};
+
+UnitScheme schemeOf(const QString &ratios, const QString &units)
 {
     const QByteArray u = gbk::encode(units.trimmed());
     const QStringList g = ratioGroups(ratios);
-    bool quantityOk = false;
-    const double q = quantity.trimmed().toDouble(&quantityOk);
+    UnitScheme s;
+    s.unitBytes = u.size();
+    s.g1 = group(g[0]);
+    s.g2 = group(g[1]);
+    s.g3 = group(g[2]);
+    for (int i = 0; i < 3; ++i)
+        s.unit[i] = unitAt(u, i);
+    return s;
+}
 
-    if (u.size() == 6) {
-        const auto g2 = group(g[1]), g3 = group(g[2]);
+// Postings format the same few products' units again and again.
+const UnitScheme &schemeFor(const QString &ratios, const QString &units)
+{
+    thread_local QHash<std::pair<QString, QString>, UnitScheme> known;
+    const std::pair<QString, QString> key{ratios, units};
+    if (const auto found = known.constFind(key); found != known.constEnd()) return *found;
+    if (known.size() >= 4096) known.clear();
+    return *known.insert(key, schemeOf(ratios, units));
+}
+
+QString formatCombined(double q, bool quantityOk, const UnitScheme &s)
+{
+    if (s.unitBytes == 6) {
+        const auto g2 = s.g2, g3 = s.g3;
         if (!quantityOk || !g2 || !g3 || *g2 == 0 || *g3 == 0) return {};
         const auto n = wholeNumber(q * double(*g2) * double(*g3));
         if (!n) return {};
         const qint64 a = (*n / *g3) / *g2, b = (*n / *g3) % *g2, c = *n - a * *g2 * *g3 - b * *g3;
         QString out;
-        if (a != 0) out += QString::number(a) + unitAt(u, 0);
-        if (b != 0) out += QString::number(b) + unitAt(u, 1);
-        if (c != 0) out += QString::number(c) + unitAt(u, 2);
+        if (a != 0) out += QString::number(a) + s.unit[0];
+        if (b != 0) out += QString::number(b) + s.unit[1];
+        if (c != 0) out += QString::number(c) + s.unit[2];
         return out;
     }
-    if (u.size() == 4) {
-        const auto g2 = group(g[1]);
+    if (s.unitBytes == 4) {
+        const auto g2 = s.g2;
         if (quantityOk && g2 && *g2 != 0) {
             if (const auto n = wholeNumber(q * double(*g2))) {
                 const qint64 a = *n / *g2, b = *n % *g2;
                 QString out;
-                if (a != 0) out += QString::number(a) + unitAt(u, 0);
-                if (b != 0) out += QString::number(b) + unitAt(u, 1);
+                if (a != 0) out += QString::number(a) + s.unit[0];
+                if (b != 0) out += QString::number(b) + s.unit[1];
                 return out;
             }
         }
-        if (quantityOk && g2) return numberText(q * double(*g2)) + unitAt(u, 1);
+        if (quantityOk && g2) return numberText(q * double(*g2)) + s.unit[1];
         return {};
     }
-    if (u.size() == 2) {
-        const auto g1 = group(g[0]);
+    if (s.unitBytes == 2) {
+        const auto g1 = s.g1;
         if (!quantityOk || !g1) return {};
-        return QString::number(q * double(*g1), 'f', 6) + unitAt(u, 0);
+        return QString::number(q * double(*g1), 'f', 6) + s.unit[0];
     }
     return {};
+}
+
+} // namespace
+
+QString FormatCombinedStock(const QString &quantity, const QString &ratios, const QString &units)
+{
+    bool quantityOk = false;
+    const double q = quantity.trimmed().toDouble(&quantityOk);
+    return formatCombined(q, quantityOk, schemeFor(ratios, units));
 }
 
 namespace {
@@ -128,7 +166,10 @@ QString GetPackedQuantityText(const Tdata &data, const QString &quantity, const 
 QString combinedStockOfSmallest(double quantity, double packSize, const QString &ratios, const QString &units)
 {
     if (packSize == 0) return {};
-    return FormatCombinedStock(QString::number(quantity / packSize, 'g', 17), ratios, units);
+    const double q = quantity / packSize;
+    // 17 digits read back as the same number: a finite quotient skips the text
+    if (!std::isfinite(q)) return FormatCombinedStock(QString::number(q, 'g', 17), ratios, units);
+    return formatCombined(q, true, schemeFor(ratios, units));
 }
 
 QString GetPerUnitText(const Tdata &data, const QString &code, double a, double b)

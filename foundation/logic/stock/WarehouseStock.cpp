@@ -14,9 +14,9 @@ namespace {
 constexpr QStringView kRowColumns = u"货位,编码,数量,金额,日期,标记,组合库存";
 } // namespace
 
-QString zeroStockRowStatement(const QString &table)
+QString stockRowStatement(const QString &table)
 {
-    return QStringLiteral("insert into %1(%2) values(?,?,0,0,?,0,'0')").arg(table, kRowColumns);
+    return QStringLiteral("insert into %1(%2) values(?,?,?,round(cast(? as numeric),2),?,0,?)").arg(table, kRowColumns);
 }
 
 namespace {

@@ -15,9 +15,9 @@ enum class StockTableMode { Create = 1, Drop = 2, Fill = 3 };
 // A name already used by another table, index or view is refused in words (not the driver's statement).
 Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const QString &name);
 
-// The one statement that adds a product's row at 0 to a location's stock table (`table` checked and quoted);
-// bind the location, the product's code and the date.
-QString zeroStockRowStatement(const QString &table);
+// The one statement that adds a product's row to a location's stock table (`table` checked and quoted); bind the
+// location, the product's code, the quantity, the amount (rounded to the cent), the date and the combined text.
+QString stockRowStatement(const QString &table);
 
 // The name of a stock table's index on 编码: "<name>[编码]". Brackets are refused in location names, so no
 // location's table can ever take the name of another location's index.
