@@ -33,7 +33,7 @@ Result<void> storeSaleExtras(Tdata &data, const QString &number, const SaleSaveO
 
 // Inserts or updates the customer's 最近售价 of every line of the stored sale priced above 0, per smallest
 // unit (an update first, an insert when no row changed: the same SQL on every engine).
-Result<void> recordCustomerPrices(const Tdata &data, const QString &number, const QString &customerCode)
+Result<void> recordCustomerPrices(Tdata &data, const QString &number, const QString &customerCode)
 {
     Result<QSqlQuery> q =
         data.read(QStringLiteral("select 编码,售价 from 销售子 where 单号=? and 件售价>0 order by 序号"), {number});
