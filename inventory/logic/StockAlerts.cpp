@@ -67,7 +67,7 @@ QString alertInsert(int rows)
 }
 
 // The rows written many to a statement: one round trip per hundred rows instead of per row.
-Result<void> insertAlertRows(const Tdata &data, const QList<StockAlertRow> &rows)
+Result<void> insertAlertRows(Tdata &data, const QList<StockAlertRow> &rows)
 {
     PreparedStatement full(data, alertInsert(kRowsPerInsert));
     if (rows.size() >= kRowsPerInsert)
@@ -113,7 +113,7 @@ ReportDataSet stockAlertDataSet(const QList<StockAlertRow> &rows)
                          values);
 }
 
-Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by)
+Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &location, const OperatorContext &by)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("库存报警查询")); !allowed) return allowed.error();
     TransactionScope tx(data);
@@ -124,7 +124,7 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
         return log.error();
     if (Result<QSqlQuery> gone = data.run(QStringLiteral("delete from 库存报警表")); !gone) return gone.error();
     // the whole stock of each product against its lower limit, numbers compared as numbers
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
                        "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
             .arg(source));
@@ -141,8 +141,8 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
 Result<QList<ExpiredProduct>> ExpiredProducts(const Tdata &data, const QDate &today)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,条码,品名,公司名,生产日期,保质期 from 商品 order by %1,生产日期")
-                     .arg(gbkOrderTerm(QStringLiteral("品名"))));
+        data.read(QStringLiteral("select 编码,条码,品名,公司名,生产日期,保质期 from 商品 order by %1,生产日期")
+                      .arg(gbkOrderTerm(QStringLiteral("品名"))));
     if (!q) return q.error();
     QList<ExpiredProduct> found;
     for (QSqlQuery rows = std::move(q).value(); rows.next();) {

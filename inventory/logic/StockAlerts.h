@@ -28,7 +28,7 @@ struct StockAlertRow {
 // empty) lies below its lower limit (下限 packages × 小包装), by number. In one transaction 库存报警表 is
 // emptied, filled with those rows and read back, with the log row "库存报警查询" (一般). A location without a
 // stock table is refused and named, and so is an operator without "库存报警查询". Rows in code order.
-Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by);
+Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &location, const OperatorContext &by);
 // The rows 库存报警表 holds now, in name order.
 SqlStatement stockAlertStatement();
 // The print's data set "main_q" of the rows one rebuild returned, in their order: what the window shows is

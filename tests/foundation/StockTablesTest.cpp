@@ -80,7 +80,7 @@ TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)
         ASSERT_FALSE(made.ok());
         EXPECT_TRUE(made.error().message.contains(QStringLiteral("不能作为库存表名称")));
     }
-    EXPECT_TRUE(db.data().run(QStringLiteral("select * from 商品")).ok());
+    EXPECT_TRUE(db.data().read(QStringLiteral("select * from 商品")).ok());
     // the last: the longest name whose index name (63 UTF-8 bytes) the server keeps whole
     for (const char *good : {"一号仓库", "Store_1", "100%仓", "门店-A", "一二三四五六七八九十甲乙丙丁戊己庚辛A"})
         EXPECT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(good)).ok())

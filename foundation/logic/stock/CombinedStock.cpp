@@ -144,7 +144,7 @@ struct UnitRow {
 };
 std::optional<UnitRow> unitRow(const Tdata &data, const QString &code)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 柜组,换算数,小包装,单位 from 商品 where 编码=?"), {code});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select 柜组,换算数,小包装,单位 from 商品 where 编码=?"), {code});
     if (!q) return std::nullopt;
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return std::nullopt;
