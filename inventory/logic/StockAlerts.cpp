@@ -31,7 +31,8 @@ QString stockSource(const Tdata &data, const QString &location, Result<void> &ch
     return *table;
 }
 
-StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
+// One row filled in place: a list of 100,000 rows is not built by copies.
+void fillAlertRow(StockAlertRow &r, const QSqlQuery &q, QHash<QString, QString> &units)
 {
     const QString unitText = q.value(2).toString();
     auto known = units.constFind(unitText);
@@ -42,7 +43,6 @@ StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
     const double high = upper * pack, low = lower * pack;
     const double excess = upper > 0 && stock > high ? stock - high : 0; // an upper limit of 0 is none
     const double shortfall = stock < low ? low - stock : 0;
-    StockAlertRow r;
     r.code = q.value(0).toString();
     r.name = q.value(1).toString();
     r.unit = unitText;
@@ -52,7 +52,6 @@ StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
     r.excess = numberText(excess) + unit;
     r.shortfall = numberText(shortfall) + unit;
     r.over = excess > 0;
-    return r;
 }
 
 constexpr int kRowsPerInsert = 100; // 800 bound values, far below either engine's limit
@@ -132,7 +131,7 @@ Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &locat
     QList<StockAlertRow> rows;
     QHash<QString, QString> units; // 单位 → its first character
     for (QSqlQuery found = std::move(q).value(); found.next();)
-        rows << alertRow(found, units);
+        fillAlertRow(rows.emplaceBack(), found, units);
     if (Result<void> added = insertAlertRows(data, rows); !added) return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;

@@ -24,6 +24,13 @@ struct StockAlertRow {
     bool over = false;  // the stock lies above the upper limit (one above 0)
 };
 
+} // namespace inventory
+
+// A list of 100,000 rows grows by moving its memory, not row by row.
+Q_DECLARE_TYPEINFO(inventory::StockAlertRow, Q_RELOCATABLE_TYPE);
+
+namespace inventory {
+
 // The stock-limit alert: every product whose whole stock (库存, or the table of `location` when it is not
 // empty) lies below its lower limit (下限 packages × 小包装), by number. In one transaction 库存报警表 is
 // emptied, filled with those rows and read back, with the log row "库存报警查询" (一般). A location without a

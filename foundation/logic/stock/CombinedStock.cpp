@@ -56,6 +56,8 @@ QString unitAt(const QByteArray &units, int index)
 
 QString numberText(double value)
 {
+    // whole numbers below 10^15 as 'g' writes them (no exponent, -0 as "0"), much faster
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
 }
 
