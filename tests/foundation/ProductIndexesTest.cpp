@@ -122,3 +122,19 @@ TEST(ProductSearchIndex, SetMadeBeforeTheIndexGetsItOnOpening)
         EXPECT_EQ(db.value(QStringLiteral("select 数量 from 商品类别计数 where 类别='B2'")).toInt(), 3);
     }
 }
+
+TEST(ProductSearchIndex, ServerIndexesKeepNoPendingList)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    const QString fastUpdateOff = QStringLiteral(
+        "select count(*) from pg_class where relname like 'ix_商品_%_trgm' and 'fastupdate=off' = any(reloptions)");
+    EXPECT_EQ(db.value(fastUpdateOff).toInt(), 3);
+    // an index made with a pending list (a set made before) is changed, its pending entries merged
+    db.exec(QStringLiteral("alter index ix_商品_品名_trgm reset (fastupdate)"));
+    addProducts(db);
+    ASSERT_TRUE(product_indexes::create(db.data()).ok());
+    EXPECT_EQ(db.value(fastUpdateOff).toInt(), 3);
+    for (const char *t : {"统一绿茶", "康师傅绿", "TYL", "B3S"})
+        EXPECT_EQ(searched(db, QString::fromUtf8(t)), plain(db, QString::fromUtf8(t))) << t;
+}

@@ -88,13 +88,26 @@ Result<void> createServer(Tdata &data)
     // the extension may be refused (a set owner without the right to add it): the search then goes without it
     TransactionScope trial(data);
     if (!data.run(QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"))) return {};
+    // Without a pending list (fastupdate off) a search reads only the index: a pending list, filled by every write
+    // and merged only by vacuum, is read in full by every search (tens to hundreds of milliseconds on 100,000
+    // products). An index made with one gets its pending entries merged once.
     for (const char *column : {"条码", "品名", "编码"}) {
         const QString c = QString::fromUtf8(column);
-        if (Result<QSqlQuery> made = data.run(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_商品_%1_trgm ON 商品 "
-                                                             "USING gin (%1 gin_trgm_ops)")
-                                                  .arg(c));
+        const QString index = QStringLiteral("ix_商品_%1_trgm").arg(c);
+        if (Result<QSqlQuery> made = data.run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON 商品 USING gin (%2 "
+                                                             "gin_trgm_ops) WITH (fastupdate = off)")
+                                                  .arg(index, c));
             !made)
             return made.error();
+        Result<QVariant> pending =
+            data.scalar(QStringLiteral("select count(*) from pg_class where oid = to_regclass(?) and "
+                                       "not coalesce('fastupdate=off' = any(reloptions), false)"),
+                        {index});
+        if (!pending) return pending.error();
+        if (pending->toInt() == 0) continue;
+        for (const QString &s : {QStringLiteral("ALTER INDEX %1 SET (fastupdate = off)").arg(index),
+                                 QStringLiteral("SELECT gin_clean_pending_list('%1'::regclass)").arg(index)})
+            if (Result<QSqlQuery> done = data.run(s); !done) return done.error();
     }
     return trial.commit();
 }
