@@ -32,7 +32,7 @@ QTemporaryDir &folder()
 // The rows every benchmark reads, written once per run in a small set of their own.
 BenchSet &rowsSet()
 {
-    return benchSet<BenchSet>(LargeSetSize::tiny(), nullptr, [](const Tdata &data) {
+    return benchSet<BenchSet>(LargeSetSize::tiny(), nullptr, [](Tdata &data) {
         TransactionScope tx(data);
         if (!data.run(QStringLiteral("create table 明细(单号 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 单价 REAL, "
                                      "金额 REAL)")))
@@ -51,7 +51,7 @@ BenchSet &rowsSet()
 ReportDataSet readRows()
 {
     Result<QSqlQuery> q =
-        rowsSet().data->run(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
+        rowsSet().data->read(QStringLiteral("select 单号,品名,单位,数量,单价,金额 from 明细 order by 单号"));
     if (!q) qFatal("list rows");
     QSqlQuery query = std::move(q).value();
     return ReportDataSet::fromQuery(QStringLiteral("report_ado"), query);

@@ -35,7 +35,7 @@ QString filled(QString text, const QList<std::pair<const char *, QString>> &valu
 
 // A year (2026) of the six kinds, 20 lines a document, every 50th document unapproved, every 97th line free,
 // written by one insert … select per table on either engine.
-void fillYear(const Tdata &data)
+void fillYear(Tdata &data)
 {
     const bool server = data.dialect().isServer();
     // the numbers 0 … last: a recursive table on SQLite, generate_series on the server

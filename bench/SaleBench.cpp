@@ -198,11 +198,14 @@ void BM_SaveAndApproveSale_BareSql(benchmark::State &state)
         sale.saveAndApprove(draft, QByteArrayLiteral("XBARE") + QByteArray::number(++next), *set.bare);
 }
 
-// 查看本客户当前商品历史售价: every sale of one customer and product, newest first.
+// 查看本客户当前商品历史售价: every sale of one customer and product, newest first: the 43rd product, which
+// the generated sales give this customer 5 times (the 4th, measured before, never: an empty read).
+constexpr int kHistoryProduct = 42;
+
 void BM_PriceHistory(benchmark::State &state)
 {
     SaleSet &set = saleSet();
-    const SqlStatement s = sales::priceHistoryStatement(kCustomerName, set.products.at(3));
+    const SqlStatement s = sales::priceHistoryStatement(kCustomerName, set.products.at(kHistoryProduct));
     ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
@@ -217,7 +220,7 @@ void BM_PriceHistory(benchmark::State &state)
 void BM_PriceHistory_BareSql(benchmark::State &state)
 {
     SaleSet &set = saleSet();
-    const SqlStatement s = sales::priceHistoryStatement(kCustomerName, set.products.at(3));
+    const SqlStatement s = sales::priceHistoryStatement(kCustomerName, set.products.at(kHistoryProduct));
     BareStatement statement = set.bare->prepare(s.sql);
     ServerCpu cpu(state, *set.bare);
     int rows = 0;

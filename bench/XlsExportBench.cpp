@@ -30,7 +30,7 @@ const QString kSelect =
 // A set with the list to export, and an operator allowed to export it.
 BenchSet &exportSet()
 {
-    return benchSet<BenchSet>(LargeSetSize::tiny(), nullptr, [](const Tdata &data) {
+    return benchSet<BenchSet>(LargeSetSize::tiny(), nullptr, [](Tdata &data) {
         TransactionScope tx(data);
         if (!data.run(QStringLiteral("create table 导出列表(编码 TEXT, 品名 TEXT, 单位 TEXT, 数量 REAL, 进价 REAL, "
                                      "金额 REAL, 日期 TEXT, 审核标志 INTEGER)")))

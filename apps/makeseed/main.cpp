@@ -41,7 +41,7 @@ int writeSeed(const QString &file)
 // The demo documents dated before the demo's first December week are approved through the engine,
 // receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
 // writes.
-Result<void> approveDemoReceipts(const Tdata &data)
+Result<void> approveDemoReceipts(Tdata &data)
 {
     inventory::DocumentEngine engine(data);
     // every kind the reports read, those that bring goods in first; transfers and stocktakes last
@@ -50,10 +50,10 @@ Result<void> approveDemoReceipts(const Tdata &data)
           TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut, TDocumentKind::dkTransfer,
           TDocumentKind::dkStocktake}) {
         const DocumentKindInfo &info = documentKind(kind);
-        Result<QSqlQuery> q = data.run(QStringLiteral("select 单号,%2 from %1 where 审核标志=0 and %2<'2026-12-05' "
-                                                      "and 单号 like ? order by 单号")
-                                           .arg(info.numberTable, info.columns.date),
-                                       {info.prefix.toString() + QStringLiteral("2%")});
+        Result<QSqlQuery> q = data.read(QStringLiteral("select 单号,%2 from %1 where 审核标志=0 and %2<'2026-12-05' "
+                                                       "and 单号 like ? order by 单号")
+                                            .arg(info.numberTable, info.columns.date),
+                                        {info.prefix.toString() + QStringLiteral("2%")});
         if (!q) return q.error();
         QList<std::pair<QString, QString>> due;
         for (QSqlQuery rows = std::move(q).value(); rows.next();)

@@ -165,7 +165,7 @@ void removeFile(const QString &file)
 
 } // namespace
 
-void benchset::makeSet(BenchSet &set, const LargeSetSize &asked, const std::function<void(const Tdata &)> &fill,
+void benchset::makeSet(BenchSet &set, const LargeSetSize &asked, const std::function<void(Tdata &)> &fill,
                        const std::function<void(BenchSet &)> &ready)
 {
     const LargeSetSize size = benchSize(asked);

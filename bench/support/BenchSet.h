@@ -45,7 +45,7 @@ void closeBenchSet(BenchSet &set);
 namespace benchset {
 // Writes a set of `size` (the engine of benchOptions), runs `fill` on the program's connection and `ready` on the
 // opened set, then opens `set` for the reading benchmarks; the state after `ready` is kept for fresh copies.
-void makeSet(BenchSet &set, const LargeSetSize &size, const std::function<void(const Tdata &)> &fill,
+void makeSet(BenchSet &set, const LargeSetSize &size, const std::function<void(Tdata &)> &fill,
              const std::function<void(BenchSet &)> &ready);
 // Closes the set and its copy and removes them.
 void removeSet(BenchSet &set);
@@ -56,14 +56,14 @@ void removeSet(BenchSet &set);
 // the program's connection before `ready`. The reading benchmarks share it; a benchmark that writes works on
 // benchCopy() of it instead.
 template <class Set = BenchSet>
-Set &benchSet(const LargeSetSize &size, void (*ready)(Set &set) = nullptr, void (*fill)(const Tdata &data) = nullptr)
+Set &benchSet(const LargeSetSize &size, void (*ready)(Set &set) = nullptr, void (*fill)(Tdata &data) = nullptr)
 {
     static Set *set = nullptr;
     if (!set) {
         set = new Set;
         benchset::makeSet(
             *set, size,
-            [fill](const Tdata &data) {
+            [fill](Tdata &data) {
                 if (fill) fill(data);
             },
             [ready](BenchSet &made) {

@@ -37,14 +37,14 @@ const QStringList kItems = {
     QStringLiteral("纸巾"),   QStringLiteral("咖啡"),   QStringLiteral("果汁"),   QStringLiteral("火腿肠"),
     QStringLiteral("大米"),   QStringLiteral("面粉"),   QStringLiteral("洗发水"), QStringLiteral("牙膏")};
 
-bool run(const Tdata &data, const QString &sql, const QVariantList &values, QString *error)
+bool run(Tdata &data, const QString &sql, const QVariantList &values, QString *error)
 {
     Result<QSqlQuery> done = data.run(sql, values);
     if (!done && error) *error = done.error().detail;
     return done.ok();
 }
 
-bool fill(const Tdata &data, const LargeSetSize &size, QString *error)
+bool fill(Tdata &data, const LargeSetSize &size, QString *error)
 {
     const QStringList allRights = {QStringLiteral("增加管理商品"), QStringLiteral("可查看商品进价"),
                                    QStringLiteral("打印商品资料")};

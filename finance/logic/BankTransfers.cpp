@@ -38,7 +38,7 @@ Result<CheckedTransfer> checkTransfer(const TransferInput &in)
                            in.reference.trimmed()};
 }
 
-Result<QString> saveNewTransfer(const Tdata &data, const ActingOperator &by, const CheckedTransfer &t)
+Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const CheckedTransfer &t)
 {
     if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
         return allowed.error();
@@ -56,8 +56,7 @@ Result<QString> saveNewTransfer(const Tdata &data, const ActingOperator &by, con
     return number;
 }
 
-Result<void> saveTransferEdit(const Tdata &data, const ActingOperator &by, const QString &number,
-                              const CheckedTransfer &t)
+Result<void> saveTransferEdit(Tdata &data, const ActingOperator &by, const QString &number, const CheckedTransfer &t)
 {
     if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
         return allowed;
@@ -73,7 +72,7 @@ Result<void> saveTransferEdit(const Tdata &data, const ActingOperator &by, const
     return tx.commit();
 }
 
-Result<void> deleteTransfer(const Tdata &data, const ActingOperator &by, const QString &number)
+Result<void> deleteTransfer(Tdata &data, const ActingOperator &by, const QString &number)
 {
     if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
         return allowed;
@@ -89,9 +88,9 @@ Result<void> deleteTransfer(const Tdata &data, const ActingOperator &by, const Q
 Result<TransferRecord> loadTransfer(const Tdata &data, const QString &number)
 {
     Result<QSqlQuery> found =
-        data.run(QStringLiteral("select 日期,金额,转出帐户,转入帐户,经手人,备注,相关单据,审核状态 "
-                                "from 存取款表 where 单据=?"),
-                 {number});
+        data.read(QStringLiteral("select 日期,金额,转出帐户,转入帐户,经手人,备注,相关单据,审核状态 "
+                                 "from 存取款表 where 单据=?"),
+                  {number});
     if (!found) return found.error();
     QSqlQuery &q = found.value();
     if (!q.next()) return makeError(QStringLiteral("当前无记录"));
@@ -105,7 +104,7 @@ Result<TransferRecord> loadTransfer(const Tdata &data, const QString &number)
     return r;
 }
 
-Result<void> approveTransfer(const Tdata &data, const ActingOperator &by, const QString &number)
+Result<void> approveTransfer(Tdata &data, const ActingOperator &by, const QString &number)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("审核单据")); !allowed) return allowed;
     TransactionScope tx(data);

@@ -42,15 +42,15 @@ Result<CheckedTransfer> checkTransfer(const TransferInput &input);
 // Each action is one transaction with its log row; on failure nothing of it stays. Saving, changing and
 // deleting need the register's right (银行存取款管理), approving 审核单据.
 // Saves a new transfer with its two provisional journal rows; no balance moves. Returns the number.
-Result<QString> saveNewTransfer(const Tdata &data, const ActingOperator &by, const CheckedTransfer &transfer);
+Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const CheckedTransfer &transfer);
 // Changes an unapproved transfer and rewrites its provisional rows.
-Result<void> saveTransferEdit(const Tdata &data, const ActingOperator &by, const QString &number,
+Result<void> saveTransferEdit(Tdata &data, const ActingOperator &by, const QString &number,
                               const CheckedTransfer &transfer);
 // Deletes an unapproved transfer and its provisional rows.
-Result<void> deleteTransfer(const Tdata &data, const ActingOperator &by, const QString &number);
+Result<void> deleteTransfer(Tdata &data, const ActingOperator &by, const QString &number);
 // 审核: only while unapproved; moves both balances and makes the rows effective. An account no longer in
 // 银行帐户表 refuses the whole approval, naming it.
-Result<void> approveTransfer(const Tdata &data, const ActingOperator &by, const QString &number);
+Result<void> approveTransfer(Tdata &data, const ActingOperator &by, const QString &number);
 Result<TransferRecord> loadTransfer(const Tdata &data, const QString &number);
 
 } // namespace finance

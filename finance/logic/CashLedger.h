@@ -42,7 +42,7 @@ struct TransferRows {
 // plus the effective rows, to the cent. A posting to an account no longer in 银行帐户表 is refused.
 class CashLedger {
   public:
-    explicit CashLedger(const Tdata &data) : m_data(data) {}
+    explicit CashLedger(Tdata &data) : m_data(data) {}
 
     // Moves the account's balance by the amount on its side, reads it back and appends one effective row whose
     // 余额 is that balance. Returns the balance reached.
@@ -68,7 +68,7 @@ class CashLedger {
     Result<void> insertRow(const JournalEntry &entry, Money balance, bool effective) const;
     Result<int> updateTransferRow(const TransferRows &rows, CashEvent event, Money balance, bool confirm) const;
 
-    const Tdata &m_data;
+    Tdata &m_data;
 };
 
 } // namespace finance

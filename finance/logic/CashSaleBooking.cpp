@@ -5,7 +5,7 @@
 
 namespace finance {
 
-Result<void> bookPaidSale(const Tdata &data, const PaidSale &s)
+Result<void> bookPaidSale(Tdata &data, const PaidSale &s)
 {
     Result<Money> posted = CashLedger(data).PostCashJournal(
         journalEntryFor(s.event, s.account, s.due, s.receiptNumber, s.date, QString()));

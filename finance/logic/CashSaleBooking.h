@@ -31,6 +31,6 @@ struct PaidSale {
 // (PostCashJournal, refused for an account not in 银行帐户表), the receivable booked paid and the approved
 // receipt. The one writer of these rows for both kinds of cash sale; a sale's approval afterwards finds its
 // receivable booked and books none of its own.
-Result<void> bookPaidSale(const Tdata &data, const PaidSale &sale);
+Result<void> bookPaidSale(Tdata &data, const PaidSale &sale);
 
 } // namespace finance

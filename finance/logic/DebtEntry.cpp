@@ -49,7 +49,7 @@ Result<CheckedEntry> checkEntry(const SettlementSideInfo &s, const DebtEntryInpu
     return CheckedEntry{*amount, *waived, *settled, *amount - *waived - *settled};
 }
 
-Result<QString> insertEntry(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
+Result<QString> insertEntry(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                             const DebtEntryInput &in, const CheckedEntry &e)
 {
     const QString code = MakeDocumentNumber(data, s.codeKind);
@@ -66,7 +66,7 @@ Result<QString> insertEntry(const Tdata &data, const SettlementSideInfo &s, cons
     return code;
 }
 
-Result<QString> updateEntry(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
+Result<QString> updateEntry(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                             const DebtEntryInput &in, const CheckedEntry &e)
 {
     const QString code = in.code.trimmed();
@@ -112,7 +112,7 @@ Result<bool> debtHasSettlements(const Tdata &data, const SettlementSideInfo &s, 
     return found->isValid();
 }
 
-Result<QString> saveDebtEntry(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
+Result<QString> saveDebtEntry(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                               const DebtEntryInput &in)
 {
     if (Result<void> allowed = requireRight(data, by, s.debtRight.toString()); !allowed) return allowed.error();
@@ -131,8 +131,8 @@ Result<QString> saveDebtEntry(const Tdata &data, const SettlementSideInfo &s, co
     return code;
 }
 
-Result<void> deleteDebtRow(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
-                           const QString &document, const QString &code, const QString &party)
+Result<void> deleteDebtRow(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by, const QString &document,
+                           const QString &code, const QString &party)
 {
     if (Result<void> allowed = requireRight(data, by, s.debtRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);

@@ -30,13 +30,13 @@ std::optional<QString> outstandingText(const QString &amount, const QString &wai
 // waived not below the amount; (a change) no receipt or payment names its document; the dates; a party; an
 // amount above 0. A change acts on the row by its code and only while it is open (outstanding not 0); a row
 // that came from a document keeps its stored amount. Returns the row's code.
-Result<QString> saveDebtEntry(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
+Result<QString> saveDebtEntry(Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                               const DebtEntryInput &input);
 // True when a receipt or payment names the document.
 Result<bool> debtHasSettlements(const Tdata &data, const SettlementSideInfo &side, const QString &document);
 // Deletes the register's row (its document, code and party) in one transaction with its log row, only while it
 // is open and no receipt or payment names its document; the operator needs the side's debtRight.
-Result<void> deleteDebtRow(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
+Result<void> deleteDebtRow(Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                            const QString &document, const QString &code, const QString &party);
 
 } // namespace finance

@@ -13,27 +13,27 @@
 namespace finance {
 
 // transfers post two accounts through provisional rows; vouchers post one account at approval
-Result<void> deleteFinanceRecord(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+Result<void> deleteFinanceRecord(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                  const QString &number)
 {
     if (kind.kind == FinanceKind::BankTransfer) return deleteTransfer(data, by, number);
     return deleteVoucher(data, kind, by, number);
 }
 
-Result<void> approveFinanceRecord(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+Result<void> approveFinanceRecord(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                   const QString &number)
 {
     if (kind.kind == FinanceKind::BankTransfer) return approveTransfer(data, by, number);
     return approveVoucher(data, kind, by, number);
 }
 
-Result<void> logAction(const Tdata &data, const ActingOperator &by, QStringView text, const QString &number)
+Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number)
 {
     return WriteOperationLog(data, by.computerName, by.name, by.number, text.toString() + number,
                              QStringLiteral("重要"));
 }
 
-Result<void> switchApproval(const Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to)
+Result<void> switchApproval(Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to)
 {
     const QString table = quoteIdentifier(kind.table.toString());
     const QString column = quoteIdentifier(kind.numberColumn.toString());

@@ -12,18 +12,18 @@ class Tdata;
 namespace finance {
 
 // Deletes an unapproved voucher or transfer of the kind (one transaction, see Vouchers.h, BankTransfers.h).
-Result<void> deleteFinanceRecord(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+Result<void> deleteFinanceRecord(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                  const QString &number);
 // Approves a voucher or transfer of the kind.
-Result<void> approveFinanceRecord(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+Result<void> approveFinanceRecord(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                   const QString &number);
 
 // Steps the vouchers' actions share; each runs inside the caller's transaction.
 
 // The log row of an action: the text followed by the number, nature "重要".
-Result<void> logAction(const Tdata &data, const ActingOperator &by, QStringView text, const QString &number);
+Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number);
 // Sets 审核状态 from `from` to `to` where it still holds; when no row changed, says why: no such voucher
 // ("当前无记录可审核" for an approval), or another window or program got there first.
-Result<void> switchApproval(const Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to);
+Result<void> switchApproval(Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to);
 
 } // namespace finance

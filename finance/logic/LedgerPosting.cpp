@@ -33,7 +33,7 @@ Result<bool> hasRow(const Tdata &data, const QString &table, const QString &colu
 
 } // namespace
 
-Result<bool> BookReceivable(const Tdata &data, const LedgerEntry &e)
+Result<bool> BookReceivable(Tdata &data, const LedgerEntry &e)
 {
     Result<bool> exists = hasRow(data, QStringLiteral("销售应收款表"), QStringLiteral("处理单据"), e.documentNumber);
     if (!exists) return exists;
@@ -49,7 +49,7 @@ Result<bool> BookReceivable(const Tdata &data, const LedgerEntry &e)
     return true;
 }
 
-Result<void> BookCashReceipt(const Tdata &data, const CashReceipt &r)
+Result<void> BookCashReceipt(Tdata &data, const CashReceipt &r)
 {
     return finance::writeSettlementRow(data, finance::settlementSide(finance::SettlementSide::Receipt),
                                        {r.customer, r.number, r.date, r.amount, r.invoice, r.handler,
@@ -57,7 +57,7 @@ Result<void> BookCashReceipt(const Tdata &data, const CashReceipt &r)
                                         r.document});
 }
 
-Result<bool> BookPayable(const Tdata &data, const LedgerEntry &e)
+Result<bool> BookPayable(Tdata &data, const LedgerEntry &e)
 {
     Result<bool> exists = hasRow(data, QStringLiteral("采购应付款表"), QStringLiteral("处理单据"), e.documentNumber);
     if (!exists) return exists;
@@ -71,7 +71,7 @@ Result<bool> BookPayable(const Tdata &data, const LedgerEntry &e)
     return true;
 }
 
-Result<bool> bookDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry)
+Result<bool> bookDocumentLedger(Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry)
 {
     if (kind.ledger == LedgerEffect::None || !entry.total.isPositive()) return false;
     LedgerEntry signedEntry = entry;
@@ -82,7 +82,7 @@ Result<bool> bookDocumentLedger(const Tdata &data, const DocumentKindInfo &kind,
     return kind.ledger == LedgerEffect::Payable ? BookPayable(data, signedEntry) : BookReceivable(data, signedEntry);
 }
 
-Result<void> removeDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber)
+Result<void> removeDocumentLedger(Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber)
 {
     if (kind.ledger == LedgerEffect::None) return {};
     const LedgerTables t = tablesOf(kind.ledger);

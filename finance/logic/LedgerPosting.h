@@ -35,18 +35,18 @@ struct CashReceipt {
 
 // Inserts one payable row (code MakeDocumentNumber "YF", 已付金额 0, 还欠进货款 = total − rounding,
 // "未付清") unless the document already has one. True when a row was written. Expects an open transaction.
-Result<bool> BookPayable(const Tdata &data, const LedgerEntry &entry);
+Result<bool> BookPayable(Tdata &data, const LedgerEntry &entry);
 // Inserts one receivable row (code "YS") unless the document already has one: unpaid, 已收款 0 and 欠款 = total −
 // rounding, "未付清"; paid, 已收款 = total − rounding and 欠款 0, "已付清". True when a row was written.
 // Used by sales approval, the sales window's cash sale and the till. Expects an open transaction.
-Result<bool> BookReceivable(const Tdata &data, const LedgerEntry &entry);
+Result<bool> BookReceivable(Tdata &data, const LedgerEntry &entry);
 // Inserts the approved receipt row of a cash sale (the sales window's and the till's). Expects an open
 // transaction.
-Result<void> BookCashReceipt(const Tdata &data, const CashReceipt &receipt);
+Result<void> BookCashReceipt(Tdata &data, const CashReceipt &receipt);
 // The approval's money step for the kind's LedgerEffect: nothing when the document's total is not above 0;
 // otherwise the payable or receivable row with the kind's sign on its amounts. True when booked.
-Result<bool> bookDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry);
+Result<bool> bookDocumentLedger(Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry);
 // The reversal's money step: deletes the document's payable or receivable rows.
-Result<void> removeDocumentLedger(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);
+Result<void> removeDocumentLedger(Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);
 // True when a payment (or receipt) names the document: its reversal is refused then.
 Result<bool> documentHasSettlements(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);

@@ -25,7 +25,7 @@ QString col(QStringView name)
     return quoteIdentifier(name.toString());
 }
 
-Result<void> runChecked(const Tdata &data, const QString &sql, const QVariantList &values)
+Result<void> runChecked(Tdata &data, const QString &sql, const QVariantList &values)
 {
     Result<QSqlQuery> done = data.run(sql, values);
     if (!done) return done.error();
@@ -33,7 +33,7 @@ Result<void> runChecked(const Tdata &data, const QString &sql, const QVariantLis
 }
 
 // Adds each negative row's outstanding amount to its settled amount and closes it.
-Result<void> clearNegativeRows(const Tdata &data, const SettlementSideInfo &s, const QString &party)
+Result<void> clearNegativeRows(Tdata &data, const SettlementSideInfo &s, const QString &party)
 {
     const QString settled = col(s.settledColumn), owed = col(s.owedColumn);
     return runChecked(data,
@@ -43,7 +43,7 @@ Result<void> clearNegativeRows(const Tdata &data, const SettlementSideInfo &s, c
                       {party});
 }
 
-Result<void> updateChosenRow(const Tdata &data, const SettlementSideInfo &s, const SettlementInput &in,
+Result<void> updateChosenRow(Tdata &data, const SettlementSideInfo &s, const SettlementInput &in,
                              const SettlementPlan &plan)
 {
     const QString settled = col(s.settledColumn);
@@ -63,7 +63,7 @@ Result<void> updateChosenRow(const Tdata &data, const SettlementSideInfo &s, con
     return {};
 }
 
-Result<void> insertOffsetRow(const Tdata &data, const SettlementSideInfo &s, const QString &party, Money credit)
+Result<void> insertOffsetRow(Tdata &data, const SettlementSideInfo &s, const QString &party, Money credit)
 {
     const QString today = todayText();
     return runChecked(
@@ -89,8 +89,8 @@ Result<int> openRowCount(const Tdata &data, const SettlementSideInfo &s, const Q
 // the points of the part of the document this amount pays, the receipt approved. The approval moves the account
 // either way: a card payment books the money when the card is spent (a top-up books none), so a refund onto the
 // card takes it back out, and card and account stay in step.
-Result<void> payFromCard(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
-                         const SettlementInput &in, const DebtRow &row, Money amount, const QString &number)
+Result<void> payFromCard(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by, const SettlementInput &in,
+                         const DebtRow &row, Money amount, const QString &number)
 {
     Result<double> points = masterdata::salePoints(data, in.document.trimmed());
     if (!points) return points.error();
@@ -122,7 +122,7 @@ Result<void> checkCardBalance(const QString &balanceText, Money amount)
     return {};
 }
 
-Result<SettlementOutcome> applySettlement(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
+Result<SettlementOutcome> applySettlement(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                                           SettlementInput in)
 {
     if (Result<void> allowed = requireRight(data, by, s.settleRight.toString()); !allowed) return allowed.error();

@@ -25,7 +25,7 @@ struct SettlementOutcome {
 // the card debited with the points of the part paid and the new receipt approved by its number (a negative row
 // is paid back onto the card alone: no account moves). The operator needs the side's settleRight, and on the
 // card path also "审核单据", before anything. Any failure leaves nothing.
-Result<SettlementOutcome> applySettlement(const Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
+Result<SettlementOutcome> applySettlement(Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                                           SettlementInput input);
 
 } // namespace finance

@@ -31,7 +31,7 @@ JournalEntry postingOf(const SettlementSideInfo &s, const SettlementRow &row, bo
 
 // The open rows a deleted settlement had settled, open again by exactly its amount: a negative row owes again
 // what it owed before (after its 去零头), not its amount due.
-Result<void> reopenSettledRows(const Tdata &data, const SettlementSideInfo &s, const SettlementRow &row)
+Result<void> reopenSettledRows(Tdata &data, const SettlementSideInfo &s, const SettlementRow &row)
 {
     const QString settled = col(s.settledColumn), owed = col(s.owedColumn);
     QString sql = QStringLiteral("update %1 set 付清状态='未付清',%2=round(cast(%2-? as numeric),2),"
@@ -52,7 +52,7 @@ namespace {
 // The statements of an approval run, prepared once for all its rows.
 class Approver {
   public:
-    Approver(const Tdata &data, const SettlementSideInfo &s)
+    Approver(Tdata &data, const SettlementSideInfo &s)
         : m_data(data), m_side(s),
           m_read(data, QStringLiteral("select %1,%2,%3,%4,%5,发票号,审核标志 from %6 where %1=?")
                            .arg(col(s.numberColumn), col(s.dateColumn), col(s.amountColumn), col(s.accountColumn),
@@ -103,13 +103,13 @@ class Approver {
     }
 
   private:
-    const Tdata &m_data;
+    Tdata &m_data;
     const SettlementSideInfo &m_side;
     PreparedStatement m_read, m_flag, m_settle;
 };
 } // namespace
 
-Result<bool> approveSettlementRow(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
+Result<bool> approveSettlementRow(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                                   const QString &number)
 {
     Approver approver(data, s);
@@ -117,7 +117,7 @@ Result<bool> approveSettlementRow(const Tdata &data, const SettlementSideInfo &s
     return approver.approve(by, number);
 }
 
-Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
+Result<int> approveSettlements(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
                                const QStringList &numbers)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("审核单据")); !allowed) return allowed.error();
@@ -134,7 +134,7 @@ Result<int> approveSettlements(const Tdata &data, const SettlementSideInfo &s, c
     return approved;
 }
 
-Result<int> approveAllSettlements(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by)
+Result<int> approveAllSettlements(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("审核单据")); !allowed) return allowed.error();
     TransactionScope tx(data);
@@ -162,8 +162,7 @@ Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &
     return {};
 }
 
-Result<void> deleteSettlement(const Tdata &data, const SettlementSideInfo &s, const ActingOperator &by,
-                              const QString &number)
+Result<void> deleteSettlement(Tdata &data, const SettlementSideInfo &s, const ActingOperator &by, const QString &number)
 {
     if (Result<void> allowed = requireRight(data, by, s.settleRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);

@@ -22,7 +22,7 @@ QString settlementColumns(const SettlementSideInfo &s)
 }
 } // namespace
 
-Result<void> writeSettlementRow(const Tdata &data, const SettlementSideInfo &s, const SettlementRow &r)
+Result<void> writeSettlementRow(Tdata &data, const SettlementSideInfo &s, const SettlementRow &r)
 {
     Result<QSqlQuery> done = data.run(
         QStringLiteral("insert into %1(%2) values(?,?,?,?,?,?,?,?,?,?,?)").arg(col(s.table), settlementColumns(s)),
@@ -34,7 +34,7 @@ Result<void> writeSettlementRow(const Tdata &data, const SettlementSideInfo &s, 
 
 Result<SettlementRow> readSettlementRow(const Tdata &data, const SettlementSideInfo &s, const QString &number)
 {
-    Result<QSqlQuery> found = data.run(
+    Result<QSqlQuery> found = data.read(
         QStringLiteral("select %1 from %2 where %3=?").arg(settlementColumns(s), col(s.table), col(s.numberColumn)),
         {number});
     if (!found) return found.error();
@@ -56,7 +56,7 @@ QString openDebtStatement(const SettlementSideInfo &s)
 
 Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo &s, const QString &party)
 {
-    Result<QSqlQuery> found = data.run(openDebtStatement(s), {party.trimmed()});
+    Result<QSqlQuery> found = data.read(openDebtStatement(s), {party.trimmed()});
     if (!found) return found.error();
     QSqlQuery &q = found.value();
     QList<DebtRow> rows;

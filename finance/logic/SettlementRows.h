@@ -29,7 +29,7 @@ struct SettlementRow {
 
 // The one writer of receipt and payment rows (the entry windows, the cash sale, the till). Every value bound;
 // a number already taken fails (unique index). Expects an open transaction.
-Result<void> writeSettlementRow(const Tdata &data, const SettlementSideInfo &side, const SettlementRow &row);
+Result<void> writeSettlementRow(Tdata &data, const SettlementSideInfo &side, const SettlementRow &row);
 // The stored row of a number; NotFound when there is none.
 Result<SettlementRow> readSettlementRow(const Tdata &data, const SettlementSideInfo &side, const QString &number);
 

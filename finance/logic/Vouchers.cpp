@@ -50,7 +50,7 @@ Result<CheckedVoucher> checkVoucher(const VoucherInput &in)
                           in.customer.trimmed()};
 }
 
-Result<QString> saveNewVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+Result<QString> saveNewVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                const CheckedVoucher &voucher)
 {
     if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed.error();
@@ -68,8 +68,8 @@ Result<QString> saveNewVoucher(const Tdata &data, const FinanceKindInfo &kind, c
     return number;
 }
 
-Result<void> saveVoucherEdit(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                             const QString &number, const CheckedVoucher &voucher)
+Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
+                             const CheckedVoucher &voucher)
 {
     if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
@@ -87,8 +87,7 @@ Result<void> saveVoucherEdit(const Tdata &data, const FinanceKindInfo &kind, con
     return tx.commit();
 }
 
-Result<void> deleteVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                           const QString &number)
+Result<void> deleteVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number)
 {
     if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
@@ -104,9 +103,9 @@ Result<void> deleteVoucher(const Tdata &data, const FinanceKindInfo &kind, const
 Result<VoucherRecord> loadVoucher(const Tdata &data, const FinanceKindInfo &kind, const QString &number)
 {
     Result<QSqlQuery> found =
-        data.run(QStringLiteral("select %1,审核状态 from %2 where %3=?")
-                     .arg(voucherColumns(kind).join(QLatin1Char(',')), col(kind.table), col(kind.numberColumn)),
-                 {number});
+        data.read(QStringLiteral("select %1,审核状态 from %2 where %3=?")
+                      .arg(voucherColumns(kind).join(QLatin1Char(',')), col(kind.table), col(kind.numberColumn)),
+                  {number});
     if (!found) return found.error();
     QSqlQuery &q = found.value();
     if (!q.next()) return makeError(QStringLiteral("当前无记录"));
@@ -123,8 +122,8 @@ Result<VoucherRecord> loadVoucher(const Tdata &data, const FinanceKindInfo &kind
 
 namespace {
 // 审核 (forward) or 反审: the flag where it still holds, the posting, the log row; one transaction.
-Result<void> postVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                         const QString &number, bool forward)
+Result<void> postVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
+                         bool forward)
 {
     const QString right = forward ? QStringLiteral("审核单据") : QStringLiteral("反审单据");
     if (Result<void> allowed = requireRight(data, by, right); !allowed) return allowed;
@@ -143,14 +142,12 @@ Result<void> postVoucher(const Tdata &data, const FinanceKindInfo &kind, const A
 }
 } // namespace
 
-Result<void> approveVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                            const QString &number)
+Result<void> approveVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number)
 {
     return postVoucher(data, kind, by, number, true);
 }
 
-Result<void> reverseVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                            const QString &number)
+Result<void> reverseVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number)
 {
     return postVoucher(data, kind, by, number, false);
 }

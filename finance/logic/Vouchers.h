@@ -47,20 +47,17 @@ Result<CheckedVoucher> checkVoucher(const VoucherInput &input);
 // Each action below is one transaction with its log row; on failure nothing of it stays. Saving, changing and
 // deleting need the kind's register right, approving 审核单据 and reversing 反审单据.
 // Saves a new unapproved voucher and returns its number; nothing is posted.
-Result<QString> saveNewVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+Result<QString> saveNewVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
                                const CheckedVoucher &voucher);
 // Changes an unapproved voucher; an approved or missing one is refused.
-Result<void> saveVoucherEdit(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                             const QString &number, const CheckedVoucher &voucher);
+Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
+                             const CheckedVoucher &voucher);
 // Deletes an unapproved voucher; its journal rows of earlier cycles stay.
-Result<void> deleteVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                           const QString &number);
+Result<void> deleteVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number);
 // 审核: only where the voucher is still unapproved; posts its amount to its account.
-Result<void> approveVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                            const QString &number);
+Result<void> approveVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number);
 // 反审: only where the voucher is still approved; posts the reversing row.
-Result<void> reverseVoucher(const Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                            const QString &number);
+Result<void> reverseVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number);
 Result<VoucherRecord> loadVoucher(const Tdata &data, const FinanceKindInfo &kind, const QString &number);
 
 } // namespace finance

@@ -9,7 +9,7 @@
 
 namespace inventory {
 
-Result<bool> SaveBorrower(const Tdata &data, const OperatorContext &by, const Borrower &borrower)
+Result<bool> SaveBorrower(Tdata &data, const OperatorContext &by, const Borrower &borrower)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加借货人信息")); !allowed)
         return allowed.error();
@@ -35,7 +35,7 @@ Result<bool> SaveBorrower(const Tdata &data, const OperatorContext &by, const Bo
     return added;
 }
 
-Result<void> DeleteBorrower(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
+Result<void> DeleteBorrower(Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加借货人信息")); !allowed) return allowed;
     TransactionScope tx(data);

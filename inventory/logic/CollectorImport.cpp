@@ -41,8 +41,8 @@ Result<void> checkCollectorLayout(const CollectorFileLayout &layout)
     return {};
 }
 
-Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
-                                               const CollectorFileLayout &layout, const CollectorTable &table)
+Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path, const CollectorFileLayout &layout,
+                                               const CollectorTable &table)
 {
     if (Result<void> ok = checkCollectorLayout(layout); !ok) return ok.error();
     const QString unreadable = QStringLiteral("打开文件出错!请检查文件格式");
@@ -90,13 +90,13 @@ Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString 
     return outcome;
 }
 
-Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
+Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
                                                    const QString &location, int batch, const CollectorTable &table,
                                                    const CollectorLineMaker &newLine)
 {
     TransactionScope tx(data);
     // rows already refused keep their note and are passed over, so they never hold back the rows behind them
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select autoid,txm,pdsl,drsm from %1 where drsm='' order by autoid limit ?").arg(table.name),
         {batch});
     if (!q) return q.error();

@@ -49,8 +49,8 @@ struct CollectorReadOutcome {
 // empty bar code or quantity is skipped; a line whose quantity is not a number ≥ 0 is named in refusedLines
 // (a positiveOnly table keeps it with its note instead).
 // An unreadable file: "打开文件出错!请检查文件格式", the table unchanged.
-Result<CollectorReadOutcome> readCollectorFile(const Tdata &data, const QString &path,
-                                               const CollectorFileLayout &layout, const CollectorTable &table = {});
+Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path, const CollectorFileLayout &layout,
+                                               const CollectorTable &table = {});
 
 struct CollectorImportOutcome {
     QStringList imported; // bar codes whose line was added or changed
@@ -65,7 +65,7 @@ using CollectorLineMaker =
 // A row is deleted from the work table only when its line was added or changed; a row without exactly one
 // product not retired, or with a quantity below 0, stays with its note and is passed over by later batches.
 // The lines change only when the work table's changes were committed.
-Result<CollectorImportOutcome> importCollectorRows(const Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
+Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
                                                    const QString &location, int batch = 100,
                                                    const CollectorTable &table = {},
                                                    const CollectorLineMaker &newLine = {});

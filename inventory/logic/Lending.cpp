@@ -11,7 +11,7 @@ namespace {
 
 Result<QList<Borrower>> borrowers(const Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> q = data.run(sql, values);
+    Result<QSqlQuery> q = data.read(sql, values);
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     QList<Borrower> found;

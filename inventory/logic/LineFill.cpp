@@ -37,9 +37,9 @@ LineProduct productFrom(const QSqlQuery &q)
 Result<LineProduct> uniqueProduct(const Tdata &data, const QString &column, const QString &text)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select %1 from 商品 where 淘汰否='否' and %2=? order by 编码 limit 2")
-                     .arg(kProductColumns, column),
-                 {text});
+        data.read(QStringLiteral("select %1 from 商品 where 淘汰否='否' and %2=? order by 编码 limit 2")
+                      .arg(kProductColumns, column),
+                  {text});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return makeError(QStringLiteral("没有找到该商品[%1]").arg(text), {}, ErrorKind::NotFound);

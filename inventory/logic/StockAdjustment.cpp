@@ -66,7 +66,7 @@ SqlStatement adjustmentFinderStatement(const QString &text)
             {part, part, part}};
 }
 
-Result<void> LogAdjustmentOpened(const Tdata &data, const OperatorContext &by, const QString &productName)
+Result<void> LogAdjustmentOpened(Tdata &data, const OperatorContext &by, const QString &productName)
 {
     return writeOperatorLog(data, by, QStringLiteral("执行库存调整操作!,调整的商品是: ") + productName.trimmed());
 }
@@ -81,8 +81,8 @@ Result<double> ParseAdjustedQuantity(const QString &text)
     return t.toDouble();
 }
 
-Result<void> ApplyStockAdjustment(const Tdata &data, const OperatorContext &by, const QString &location,
-                                  const QString &code, double quantity)
+Result<void> ApplyStockAdjustment(Tdata &data, const OperatorContext &by, const QString &location, const QString &code,
+                                  double quantity)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("库存调整")); !allowed) return allowed;
     if (Result<void> bounded = checkQuantityBound(quantity); !bounded) return bounded;

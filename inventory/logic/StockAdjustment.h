@@ -27,13 +27,13 @@ Result<SqlStatement> adjustmentListStatement(const Tdata &data, const QString &l
 SqlStatement adjustmentFinderStatement(const QString &text);
 
 // The log row written when the adjustment dialog opens (whether or not it is then applied).
-Result<void> LogAdjustmentOpened(const Tdata &data, const OperatorContext &by, const QString &productName);
+Result<void> LogAdjustmentOpened(Tdata &data, const OperatorContext &by, const QString &productName);
 // The typed new quantity: digits with at most one "."; nothing else (a lone "." included) is a quantity.
 Result<double> ParseAdjustedQuantity(const QString &text);
 // Needs the right 库存调整. In one transaction: the product's row of the location set to `quantity` at
 // quantity × the product's current 进价 (组合库存 of the new quantity), then its 库存 row rebuilt from every
 // location. No 库存3 row is written.
-Result<void> ApplyStockAdjustment(const Tdata &data, const OperatorContext &by, const QString &location,
-                                  const QString &code, double quantity);
+Result<void> ApplyStockAdjustment(Tdata &data, const OperatorContext &by, const QString &location, const QString &code,
+                                  double quantity);
 
 } // namespace inventory

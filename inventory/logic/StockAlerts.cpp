@@ -31,7 +31,8 @@ QString stockSource(const Tdata &data, const QString &location, Result<void> &ch
     return *table;
 }
 
-StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
+// One row filled in place: a list of 100,000 rows is not built by copies.
+void fillAlertRow(StockAlertRow &r, const QSqlQuery &q, QHash<QString, QString> &units)
 {
     const QString unitText = q.value(2).toString();
     auto known = units.constFind(unitText);
@@ -42,7 +43,6 @@ StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
     const double high = upper * pack, low = lower * pack;
     const double excess = upper > 0 && stock > high ? stock - high : 0; // an upper limit of 0 is none
     const double shortfall = stock < low ? low - stock : 0;
-    StockAlertRow r;
     r.code = q.value(0).toString();
     r.name = q.value(1).toString();
     r.unit = unitText;
@@ -52,7 +52,6 @@ StockAlertRow alertRow(const QSqlQuery &q, QHash<QString, QString> &units)
     r.excess = numberText(excess) + unit;
     r.shortfall = numberText(shortfall) + unit;
     r.over = excess > 0;
-    return r;
 }
 
 constexpr int kRowsPerInsert = 100; // 800 bound values, far below either engine's limit
@@ -67,7 +66,7 @@ QString alertInsert(int rows)
 }
 
 // The rows written many to a statement: one round trip per hundred rows instead of per row.
-Result<void> insertAlertRows(const Tdata &data, const QList<StockAlertRow> &rows)
+Result<void> insertAlertRows(Tdata &data, const QList<StockAlertRow> &rows)
 {
     PreparedStatement full(data, alertInsert(kRowsPerInsert));
     if (rows.size() >= kRowsPerInsert)
@@ -113,7 +112,7 @@ ReportDataSet stockAlertDataSet(const QList<StockAlertRow> &rows)
                          values);
 }
 
-Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by)
+Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &location, const OperatorContext &by)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("库存报警查询")); !allowed) return allowed.error();
     TransactionScope tx(data);
@@ -124,7 +123,7 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
         return log.error();
     if (Result<QSqlQuery> gone = data.run(QStringLiteral("delete from 库存报警表")); !gone) return gone.error();
     // the whole stock of each product against its lower limit, numbers compared as numbers
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
                        "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
             .arg(source));
@@ -132,7 +131,7 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
     QList<StockAlertRow> rows;
     QHash<QString, QString> units; // 单位 → its first character
     for (QSqlQuery found = std::move(q).value(); found.next();)
-        rows << alertRow(found, units);
+        fillAlertRow(rows.emplaceBack(), found, units);
     if (Result<void> added = insertAlertRows(data, rows); !added) return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;
@@ -141,8 +140,8 @@ Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString 
 Result<QList<ExpiredProduct>> ExpiredProducts(const Tdata &data, const QDate &today)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,条码,品名,公司名,生产日期,保质期 from 商品 order by %1,生产日期")
-                     .arg(gbkOrderTerm(QStringLiteral("品名"))));
+        data.read(QStringLiteral("select 编码,条码,品名,公司名,生产日期,保质期 from 商品 order by %1,生产日期")
+                      .arg(gbkOrderTerm(QStringLiteral("品名"))));
     if (!q) return q.error();
     QList<ExpiredProduct> found;
     for (QSqlQuery rows = std::move(q).value(); rows.next();) {

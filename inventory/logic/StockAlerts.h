@@ -24,11 +24,18 @@ struct StockAlertRow {
     bool over = false;  // the stock lies above the upper limit (one above 0)
 };
 
+} // namespace inventory
+
+// A list of 100,000 rows grows by moving its memory, not row by row.
+Q_DECLARE_TYPEINFO(inventory::StockAlertRow, Q_RELOCATABLE_TYPE);
+
+namespace inventory {
+
 // The stock-limit alert: every product whose whole stock (库存, or the table of `location` when it is not
 // empty) lies below its lower limit (下限 packages × 小包装), by number. In one transaction 库存报警表 is
 // emptied, filled with those rows and read back, with the log row "库存报警查询" (一般). A location without a
 // stock table is refused and named, and so is an operator without "库存报警查询". Rows in code order.
-Result<QList<StockAlertRow>> RebuildStockAlert(const Tdata &data, const QString &location, const OperatorContext &by);
+Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &location, const OperatorContext &by);
 // The rows 库存报警表 holds now, in name order.
 SqlStatement stockAlertStatement();
 // The print's data set "main_q" of the rows one rebuild returned, in their order: what the window shows is

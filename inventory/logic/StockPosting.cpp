@@ -70,13 +70,13 @@ Result<void> loadDocumentRows(StockTableSession &tables, const QList<StockLineMo
 
 } // namespace
 
-Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction)
+Result<void> PostStockLine(Tdata &data, const StockLineMove &move, int direction)
 {
     StockTableSession tables(data);
     return postLine(tables, move, direction);
 }
 
-Result<QString> postedLineValue(const Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
+Result<QString> postedLineValue(Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
 {
     if (!kind.stockAtPurchasePrice) return QStringLiteral("金额");
     const QString table = kind.lineTable.toString();
@@ -92,7 +92,7 @@ Result<QString> postedLineValue(const Tdata &data, const DocumentKindInfo &kind,
     return QStringLiteral("记账金额");
 }
 
-Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+Result<void> postDocumentStock(Tdata &data, const DocumentKindInfo &kind, const QString &number,
                                const QString &moveDate, bool approve)
 {
     int direction = 0;
@@ -109,9 +109,9 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
 
     Result<QString> value = postedLineValue(data, kind, number, approve);
     if (!value) return value.error();
-    Result<QSqlQuery> q = data.run(QStringLiteral("select %1,编码,数量,%2 from %3 where 单号=? order by 序号")
-                                       .arg(kind.lineLocationColumn.toString(), *value, kind.lineTable.toString()),
-                                   {number});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select %1,编码,数量,%2 from %3 where 单号=? order by 序号")
+                                        .arg(kind.lineLocationColumn.toString(), *value, kind.lineTable.toString()),
+                                    {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();
     QList<StockLineMove> moves;
@@ -128,8 +128,7 @@ Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, 
     return {};
 }
 
-Result<void> CompleteLinkedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber,
-                                 bool approve)
+Result<void> CompleteLinkedOrder(Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber, bool approve)
 {
     const QString order = orderNumber.trimmed();
     if (order.isEmpty() || !kind.completes) return {};

@@ -25,17 +25,16 @@ struct StockLineMove {
 // stock table (a product without a row there gets one at 0 first), the product's 库存 row, one new 库存3 row.
 // Expects an open transaction. Fails, in words, on a missing stock table (unless the move leaves it out) or
 // product: the caller rolls back. 组合库存 follows the new quantity.
-Result<void> PostStockLine(const Tdata &data, const StockLineMove &move, int direction);
+Result<void> PostStockLine(Tdata &data, const StockLineMove &move, int direction);
 // The column expression of the value a stored line moves: its own 金额, or for a kind that moves goods at cost
 // the 记账金额 its approval keeps (quantity × the product's 进价 then, to the cent), so that a reversal posts
 // back exactly what the approval posted. On approval (approve) the lines' 记账金额 is written first.
-Result<QString> postedLineValue(const Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve);
+Result<QString> postedLineValue(Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve);
 // Every stored line of the document in 序号 order; the kind's StockEffect gives the direction (In adds on
 // approval, Out removes). Lines without a location ("" or "0") are skipped.
-Result<void> postDocumentStock(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+Result<void> postDocumentStock(Tdata &data, const DocumentKindInfo &kind, const QString &number,
                                const QString &moveDate, bool approve);
 // Marks the order the document was made from approved and finished (approve) or back to unapproved and
 // unfinished; nothing for an empty order number or a kind that completes no order (nor for an order deleted
 // since: the document still posts).
-Result<void> CompleteLinkedOrder(const Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber,
-                                 bool approve);
+Result<void> CompleteLinkedOrder(Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber, bool approve);

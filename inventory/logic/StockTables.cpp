@@ -42,20 +42,19 @@ Result<LocationStockRow> ReadLocationStock(const Tdata &data, const QString &loc
     return StockTableSession(data).readLocationStock(location, code);
 }
 
-Result<void> SetLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
-                              Money amount)
+Result<void> SetLocationStock(Tdata &data, const QString &location, const QString &code, double quantity, Money amount)
 {
     Result<LocationStockRow> before = StockTableSession(data).setLocationStock(location, code, quantity, amount);
     if (!before) return before.error();
     return {};
 }
 
-Result<void> RebuildStockTotal(const Tdata &data, const QString &code)
+Result<void> RebuildStockTotal(Tdata &data, const QString &code)
 {
     return RebuildStockTotals(data, {code});
 }
 
-Result<void> RebuildStockTotals(const Tdata &data, const QStringList &codes)
+Result<void> RebuildStockTotals(Tdata &data, const QStringList &codes)
 {
     return StockTableSession(data).rebuildStockTotals(codes);
 }
@@ -66,6 +65,9 @@ Result<QString> CombinedStockText(const Tdata &data, const QString &code, double
     if (!pack) return pack.error();
     return pack->has_value() ? combinedOf(**pack, quantity) : QString();
 }
+
+StockTableSession::StockTableSession(Tdata &data) : m_data(data), m_statements(std::make_unique<StatementCache>(data))
+{}
 
 StockTableSession::StockTableSession(const Tdata &data)
     : m_data(data), m_statements(std::make_unique<StatementCache>(data))

@@ -31,13 +31,12 @@ struct LocationStockRow {
 Result<QString> LocationStockTable(const Tdata &data, const QString &location);
 Result<LocationStockRow> ReadLocationStock(const Tdata &data, const QString &location, const QString &code);
 // Replaces the row's 数量 and 金额 (the row is added when missing); 组合库存 of the new quantity.
-Result<void> SetLocationStock(const Tdata &data, const QString &location, const QString &code, double quantity,
-                              Money amount);
+Result<void> SetLocationStock(Tdata &data, const QString &location, const QString &code, double quantity, Money amount);
 // The product's 库存 row as the sum over every location's table (a missing row counts 0); the row is added
 // when missing; 组合库存 of the new quantity. A location of 货位 without a stock table is refused and named.
-Result<void> RebuildStockTotal(const Tdata &data, const QString &code);
+Result<void> RebuildStockTotal(Tdata &data, const QString &code);
 // The same for several products at once (one read per location table, whatever the number of locations).
-Result<void> RebuildStockTotals(const Tdata &data, const QStringList &codes);
+Result<void> RebuildStockTotals(Tdata &data, const QStringList &codes);
 // The 组合库存 text of a quantity of the product: FormatCombinedStock of the quantity in largest units ("" for
 // a product that is not there or whose units give no combination).
 Result<QString> CombinedStockText(const Tdata &data, const QString &code, double quantity);
@@ -53,6 +52,8 @@ struct StockPack {
 // session no longer than one posting, inside its transaction.
 class StockTableSession {
   public:
+    explicit StockTableSession(Tdata &data);
+    // A session that only reads: its statements that write fail.
     explicit StockTableSession(const Tdata &data);
     ~StockTableSession();
 

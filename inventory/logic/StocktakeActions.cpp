@@ -36,7 +36,7 @@ Result<std::optional<SheetLine>> preparedLine(const Tdata &data, const QString &
 {
     l.productCode = l.productCode.trimmed();
     if (l.productCode.isEmpty() || l.productCode == QStringLiteral("0")) return std::optional<SheetLine>();
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select 单位,大包装,小包装,换算数,进价,淘汰否,品名 from 商品 where 编码=?"), {l.productCode});
     if (!q) return q.error();
     QSqlQuery p = std::move(q).value();
@@ -69,14 +69,14 @@ Result<std::optional<SheetLine>> preparedLine(const Tdata &data, const QString &
     return std::optional<SheetLine>(s);
 }
 
-Result<void> exec(const Tdata &data, const QString &sql, const QVariantList &values)
+Result<void> exec(Tdata &data, const QString &sql, const QVariantList &values)
 {
     Result<QSqlQuery> done = data.run(sql, values);
     if (!done) return done.error();
     return {};
 }
 
-Result<void> removeUnapproved(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+Result<void> removeUnapproved(Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
     Result<QSqlQuery> gone =
         data.run(QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable), {number});
@@ -174,16 +174,16 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
 Result<DocumentRecord> StocktakeActions::load(const DocumentKindInfo &kind, const QString &number)
 {
     Result<QSqlQuery> h =
-        m_data.run(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
+        m_data.read(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
     if (!h) return h.error();
     QSqlQuery head = std::move(h).value();
     if (!head.next())
         return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
     DocumentRecord record{rows::headFrom(kind, head.record()), {}};
-    Result<QSqlQuery> l = m_data.run(QStringLiteral("select 序号,编码,品名,单位,盘存数量,进价,金额,帐面数量,帐面金额,"
-                                                    "备注 from %1 where 单号=? order by 序号")
-                                         .arg(kind.lineTable),
-                                     {number.trimmed()});
+    Result<QSqlQuery> l = m_data.read(QStringLiteral("select 序号,编码,品名,单位,盘存数量,进价,金额,帐面数量,帐面金额,"
+                                                     "备注 from %1 where 单号=? order by 序号")
+                                          .arg(kind.lineTable),
+                                      {number.trimmed()});
     if (!l) return l.error();
     QSqlQuery lines = std::move(l).value();
     while (lines.next()) {

@@ -11,7 +11,7 @@ namespace inventory {
 // deletion are the engine's (the kind's StockEffect::Stocktake posting); the rest is the sheet's own shape.
 class StocktakeActions final : public DocumentActions {
   public:
-    StocktakeActions(const Tdata &data, DocumentActions &engine) : m_data(data), m_engine(engine) {}
+    StocktakeActions(Tdata &data, DocumentActions &engine) : m_data(data), m_engine(engine) {}
 
     QString newNumber(const DocumentKindInfo &kind) override { return m_engine.newNumber(kind); }
     // Needs the entry right. The head's location must be one of 货位 ("请选择货位", "此货位不存在!"). Lines
@@ -53,7 +53,7 @@ class StocktakeActions final : public DocumentActions {
     SqlStatement linesStatement(const DocumentKindInfo &kind, const QString &number) const override;
 
   private:
-    const Tdata &m_data;
+    Tdata &m_data;
     DocumentActions &m_engine;
 };
 

@@ -34,7 +34,7 @@ struct CountedLine {
 Result<QList<CountedLine>> countedLines(const Tdata &data, StockTableSession &tables, const DocumentKindInfo &kind,
                                         const QString &number)
 {
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select l.编码,l.单位,l.盘存数量,p.单位,p.大包装,p.小包装,p.换算数,p.进价,l.序号,p.柜组 "
                        "from %1 l join 商品 p on p.编码=l.编码 where l.单号=? and l.编码<>'' order by l.序号")
             .arg(kind.lineTable.toString()),
@@ -123,8 +123,8 @@ Result<void> approveSheet(StockTableSession &tables, const QString &number, cons
 Result<void> reverseSheet(const Tdata &data, StockTableSession &tables, const QString &number, const QString &location)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,新数量-原数量,新金额-原金额 from 盘点前库存 where 单号=? and 货位=?"),
-                 {number, location});
+        data.read(QStringLiteral("select 编码,新数量-原数量,新金额-原金额 from 盘点前库存 where 单号=? and 货位=?"),
+                  {number, location});
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     QStringList codes;
@@ -155,8 +155,8 @@ Result<void> reverseSheet(const Tdata &data, StockTableSession &tables, const QS
 
 } // namespace
 
-Result<void> postStocktake(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
-                           const QString &moveDate, bool approve)
+Result<void> postStocktake(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &moveDate,
+                           bool approve)
 {
     // one session: each table checked once, each statement prepared once for every line
     StockTableSession tables(data);

@@ -14,5 +14,5 @@ class Tdata;
 // difference off the rows, write opposite 库存3 rows, restore the removed ones and rebuild 库存: postings
 // made after the approval survive, and the sheet can be approved again. Expects an open transaction; a
 // location that is not in 货位 or has no stock table refuses before anything is written.
-Result<void> postStocktake(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
-                           const QString &moveDate, bool approve);
+Result<void> postStocktake(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &moveDate,
+                           bool approve);

@@ -121,13 +121,13 @@ Result<QString> transferStockShortage(const Tdata &data, const QList<DocumentLin
     return shortage(data, tables, out, tested.productCode.trimmed(), needed);
 }
 
-Result<void> postTransfer(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
-                          const QString &moveDate, bool approve)
+Result<void> postTransfer(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &moveDate,
+                          bool approve)
 {
     Result<QString> value = postedLineValue(data, kind, number, approve);
     if (!value) return value.error();
     const QString table = kind.lineTable.toString();
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select %1,%2,编码,数量,%3,序号,(select count(*) from 商品 where 商品.编码=%4.编码) from %4 "
                        "where 单号=? order by 序号")
             .arg(kind.outLocationColumn.toString(), kind.lineLocationColumn.toString(), *value, table),

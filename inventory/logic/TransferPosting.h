@@ -22,5 +22,5 @@ Result<QString> transferStockShortage(const Tdata &data, const QList<DocumentLin
 // Approval (approve) moves every stored line's quantity at the product's 进价 out of 出货仓库 into 入库仓库
 // with two 库存3 rows dated `moveDate`; reversal moves it back with two opposite rows. 库存 is not touched.
 // A line whose locations are equal, unknown or without a stock table refuses the whole posting first.
-Result<void> postTransfer(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
-                          const QString &moveDate, bool approve);
+Result<void> postTransfer(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &moveDate,
+                          bool approve);

@@ -8,7 +8,7 @@ namespace {
 
 Result<QList<CategoryNode>> readNodes(const Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> q = data.run(sql, values);
+    Result<QSqlQuery> q = data.read(sql, values);
     if (!q) return q.error();
     QList<CategoryNode> nodes;
     while (q.value().next())
@@ -38,7 +38,7 @@ Result<QString> nextCategoryCode(const Tdata &data)
 
 } // namespace
 
-Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
+Result<QList<CategoryNode>> categoryChildren(Tdata &data, const QString &parentCode)
 {
     // A category is expandable when a row names it as parent (its 未级标志 may be stale).
     return readNodes(
@@ -48,14 +48,13 @@ Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &p
         {parentCode});
 }
 
-Result<QList<CategoryNode>> categoryItems(const Tdata &data)
+Result<QList<CategoryNode>> categoryItems(Tdata &data)
 {
     return readNodes(data,
                      QStringLiteral("select 编码,类名,父项编码,未级标志='否' from 类别 order by 类名 collate GBK"), {});
 }
 
-Result<QString> addCategory(const Tdata &data, const OperatorContext &by, const QString &parentCode,
-                            const QString &name)
+Result<QString> addCategory(Tdata &data, const OperatorContext &by, const QString &parentCode, const QString &name)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加管理商品")); !allowed) return allowed.error();
     const QString trimmed = name.trimmed();
@@ -85,7 +84,7 @@ Result<QString> addCategory(const Tdata &data, const OperatorContext &by, const 
     return code;
 }
 
-Result<void> renameCategory(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
+Result<void> renameCategory(Tdata &data, const OperatorContext &by, const QString &code, const QString &name)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加管理商品")); !allowed) return allowed;
     if (code.trimmed().isEmpty() || code.trimmed() == categoryRootCode())
@@ -99,7 +98,7 @@ Result<void> renameCategory(const Tdata &data, const OperatorContext &by, const 
     return tx.commit();
 }
 
-Result<void> deleteCategory(const Tdata &data, const OperatorContext &by, const QString &code)
+Result<void> deleteCategory(Tdata &data, const OperatorContext &by, const QString &code)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("增加管理商品")); !allowed) return allowed;
     if (code.isEmpty() || code == categoryRootCode()) return makeError(QStringLiteral("根目录[商品类别]不能删除!"));
@@ -111,7 +110,7 @@ Result<void> deleteCategory(const Tdata &data, const OperatorContext &by, const 
     Result<QVariant> child = data.scalar(QStringLiteral("select 1 from 类别 where 父项编码=? limit 1"), {code});
     if (!child) return child.error();
     if (child->isValid()) return makeError(QStringLiteral("此大类下面还有子类,您必须先将子类删除!"));
-    Result<QSqlQuery> row = data.run(QStringLiteral("select 父项编码 from 类别 where 编码=?"), {code});
+    Result<QSqlQuery> row = data.read(QStringLiteral("select 父项编码 from 类别 where 编码=?"), {code});
     if (!row) return row.error();
     if (!row.value().next()) return makeError(QStringLiteral("该类别已不存在!"));
     const QString parent = row->value(0).toString();

@@ -28,18 +28,17 @@ struct CategoryNode {
 };
 
 // The sub-categories of one category (the root's code "0" gives the top level), by code.
-Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode);
+Result<QList<CategoryNode>> categoryChildren(Tdata &data, const QString &parentCode);
 // Every category ordered by name, for selection boxes.
-Result<QList<CategoryNode>> categoryItems(const Tdata &data);
+Result<QList<CategoryNode>> categoryItems(Tdata &data);
 
 // Each is one transaction; category changes write no 日志 row. Refused unless the operator exists and holds
 // "增加管理商品" (the right the editor opens behind).
 // Adds a category under `parentCode` ("0" or empty: top level); the code is "B" + a number never used before.
 // Refuses an empty name and "商品类别". Returns the code.
-Result<QString> addCategory(const Tdata &data, const OperatorContext &by, const QString &parentCode,
-                            const QString &name);
+Result<QString> addCategory(Tdata &data, const OperatorContext &by, const QString &parentCode, const QString &name);
 // Renames a category under the same name rules as adding; the root cannot be renamed.
-Result<void> renameCategory(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name);
+Result<void> renameCategory(Tdata &data, const OperatorContext &by, const QString &code, const QString &name);
 // Deletes a category that holds no products and no sub-categories; its parent becomes a leaf when it was the
 // last child.
-Result<void> deleteCategory(const Tdata &data, const OperatorContext &by, const QString &code);
+Result<void> deleteCategory(Tdata &data, const OperatorContext &by, const QString &code);

@@ -11,7 +11,7 @@
 
 namespace masterdata {
 
-Result<void> deleteCustomer(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name,
+Result<void> deleteCustomer(Tdata &data, const OperatorContext &by, const QString &code, const QString &name,
                             bool deleteRecord, bool deletePrices)
 {
     if (!deleteRecord && !deletePrices) return makeError(QStringLiteral("请选择要删除的项目!"));

@@ -13,7 +13,7 @@ namespace masterdata {
 
 // Deletes the customer row, its last prices (客户售价), or both, in one transaction with a 日志 row for each;
 // the row of a customer that has sales is kept (refused). Fails with "请选择要删除的项目!" when neither is chosen.
-Result<void> deleteCustomer(const Tdata &data, const OperatorContext &by, const QString &code, const QString &name,
+Result<void> deleteCustomer(Tdata &data, const OperatorContext &by, const QString &code, const QString &name,
                             bool deleteRecord, bool deletePrices);
 
 // The columns the customer list can be sorted by.

@@ -40,7 +40,7 @@ PartyStatements partyStatements(const ImportKindInfo &kind)
 }
 
 // One sheet row: passed over or inserted.
-Result<void> importPartyRow(const Tdata &data, const ImportKindInfo &kind, const PartyStatements &sql,
+Result<void> importPartyRow(Tdata &data, const ImportKindInfo &kind, const PartyStatements &sql,
                             const QStringList &cells, ImportSummary &summary)
 {
     const QString name = cells.value(kind.indexOf(kind.keySource));
@@ -66,7 +66,7 @@ Result<void> importPartyRow(const Tdata &data, const ImportKindInfo &kind, const
 
 } // namespace
 
-ImportSummary importPartyRows(const Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
+ImportSummary importPartyRows(Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
                               const ImportProgress &progress)
 {
     ImportSummary summary;

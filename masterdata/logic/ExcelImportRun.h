@@ -33,7 +33,7 @@ struct ImportSummary {
 // Imports customers, suppliers or salesmen: each row whose shorthand key is new becomes a row of the kind's
 // table (customers with 性质 "售价"); a row whose key exists, also from an earlier row of the same sheet, is
 // passed over. Rows are written in batches; the import writes no 日志 row.
-ImportSummary importPartyRows(const Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
+ImportSummary importPartyRows(Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
                               const ImportProgress &progress = {});
 
 } // namespace masterdata

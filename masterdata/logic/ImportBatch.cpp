@@ -2,7 +2,7 @@
 
 namespace masterdata {
 
-ImportBatch::ImportBatch(const Tdata &data, int rowsPerBatch) : m_data(data), m_rowsPerBatch(rowsPerBatch) {}
+ImportBatch::ImportBatch(Tdata &data, int rowsPerBatch) : m_data(data), m_rowsPerBatch(rowsPerBatch) {}
 
 Result<void> ImportBatch::begin()
 {

@@ -15,7 +15,7 @@ class ImportBatch {
   public:
     static constexpr int kRowsPerBatch = 200;
 
-    explicit ImportBatch(const Tdata &data, int rowsPerBatch = kRowsPerBatch);
+    explicit ImportBatch(Tdata &data, int rowsPerBatch = kRowsPerBatch);
 
     // Opens a transaction when none is open; fails when the database is busy.
     Result<void> begin();
@@ -27,7 +27,7 @@ class ImportBatch {
     bool isOpen() const { return m_transaction.has_value(); }
 
   private:
-    const Tdata &m_data;
+    Tdata &m_data;
     int m_rowsPerBatch;
     int m_rows = 0;
     std::optional<TransactionScope> m_transaction;

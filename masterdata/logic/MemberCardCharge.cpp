@@ -13,7 +13,7 @@ Result<MemberCardView> lookUpMemberCard(const Tdata &data, const QString &cardNu
     MemberCardView card;
     const QString number = cardNumber.trimmed();
     if (number.isEmpty()) return card;
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 购物目的,持卡人姓名,电话 from 会员 where 卡号=?"), {number});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select 购物目的,持卡人姓名,电话 from 会员 where 卡号=?"), {number});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return card;
@@ -27,9 +27,9 @@ Result<MemberCardView> lookUpMemberCard(const Tdata &data, const QString &cardNu
 Result<double> salePoints(const Tdata &data, const QString &saleNumber)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select sum(s.金额),p.积分 from 销售子 s join 商品 p on p.编码=s.编码 "
-                                "where s.单号=? group by s.编码,p.积分"),
-                 {saleNumber});
+        data.read(QStringLiteral("select sum(s.金额),p.积分 from 销售子 s join 商品 p on p.编码=s.编码 "
+                                 "where s.单号=? group by s.编码,p.积分"),
+                  {saleNumber});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     double points = 0;
@@ -52,7 +52,7 @@ double paymentPoints(double salePoints, Money base, Money paidBefore, Money amou
     return reached(paidBefore + amount) - reached(paidBefore);
 }
 
-Result<void> chargeMemberCard(const Tdata &data, const QString &card, Money amount, double points,
+Result<void> chargeMemberCard(Tdata &data, const QString &card, Money amount, double points,
                               const QString &shortMessage)
 {
     // only while the balance covers it: a second payment from the same card cannot overdraw it

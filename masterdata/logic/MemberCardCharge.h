@@ -27,7 +27,7 @@ Result<double> salePoints(const Tdata &data, const QString &saleNumber);
 double paymentPoints(double salePoints, Money base, Money paidBefore, Money amount);
 // Takes the amount from the card's stored value and adds the points, only while the balance covers it
 // ("会员卡账号余额不足!请充值" otherwise, or for an unknown card). Expects an open transaction.
-Result<void> chargeMemberCard(const Tdata &data, const QString &card, Money amount, double points,
+Result<void> chargeMemberCard(Tdata &data, const QString &card, Money amount, double points,
                               const QString &shortMessage = QStringLiteral("会员卡账号余额不足!请充值"));
 
 } // namespace masterdata

@@ -27,8 +27,8 @@ std::optional<double> discountFactor(const QString &text)
 
 Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data)
 {
-    Result<QSqlQuery> rows =
-        data.run(QStringLiteral("select 会员类型,折扣 from 会员活动 order by %1").arg(data.dialect().insertionOrder()));
+    Result<QSqlQuery> rows = data.read(
+        QStringLiteral("select 会员类型,折扣 from 会员活动 order by %1").arg(data.dialect().insertionOrder()));
     if (!rows) return rows.error();
     MemberDiscountTexts texts{QStringLiteral("0.0"), QStringLiteral("0.0")};
     QSqlQuery &q = rows.value();
@@ -42,7 +42,7 @@ Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data)
     return texts;
 }
 
-Result<void> replaceMemberDiscounts(const Tdata &data, const OperatorContext &by, const QString &goldText,
+Result<void> replaceMemberDiscounts(Tdata &data, const OperatorContext &by, const QString &goldText,
                                     const QString &normalText)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员折扣设置")); !allowed) return allowed;

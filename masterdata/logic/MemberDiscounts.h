@@ -21,7 +21,7 @@ Result<MemberDiscountTexts> loadMemberDiscounts(const Tdata &data);
 // Checks both typed discounts (factors above 0 and at most 1), then replaces 会员活动 with exactly the two rows
 // in one transaction. A bad value or a failure leaves the old rows. Refused unless the operator exists and
 // holds "会员折扣设置".
-Result<void> replaceMemberDiscounts(const Tdata &data, const OperatorContext &by, const QString &goldText,
+Result<void> replaceMemberDiscounts(Tdata &data, const OperatorContext &by, const QString &goldText,
                                     const QString &normalText);
 
 } // namespace masterdata

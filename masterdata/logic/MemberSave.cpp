@@ -81,7 +81,7 @@ Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member,
     return checkTrimmed(data, trimmed(member), editedCard.trimmed());
 }
 
-Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TMember &member)
+Result<void> insertMember(Tdata &data, const OperatorContext &by, const TMember &member)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     const TMember m = trimmed(member);
@@ -100,8 +100,7 @@ Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TM
     return {};
 }
 
-Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TMember &member,
-                          const QString &editedCard)
+Result<void> updateMember(Tdata &data, const OperatorContext &by, const TMember &member, const QString &editedCard)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     const TMember m = trimmed(member);
@@ -121,7 +120,7 @@ Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TM
     return {};
 }
 
-Result<void> deleteMember(const Tdata &data, const OperatorContext &by, const QString &cardNumber)
+Result<void> deleteMember(Tdata &data, const OperatorContext &by, const QString &cardNumber)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;
     const QString card = cardNumber.trimmed();

@@ -36,11 +36,10 @@ QString memberDuplicateCodeMessage(); // "快捷码有相同的，请重输入�
 Result<MemberSaveKind> checkMemberSave(const Tdata &data, const TMember &member, const QString &editedCard);
 // The writes are refused unless the operator exists and holds "会员资料管理".
 // Adds the member with points and stored value 0, with its log row, in one transaction (checks again inside).
-Result<void> insertMember(const Tdata &data, const OperatorContext &by, const TMember &member);
+Result<void> insertMember(Tdata &data, const OperatorContext &by, const TMember &member);
 // Changes the details of the member holding `editedCard`; its card number, points and stored value stay.
-Result<void> updateMember(const Tdata &data, const OperatorContext &by, const TMember &member,
-                          const QString &editedCard);
+Result<void> updateMember(Tdata &data, const OperatorContext &by, const TMember &member, const QString &editedCard);
 // Deletes the member holding the card and its points history in one transaction (no log row, as before).
-Result<void> deleteMember(const Tdata &data, const OperatorContext &by, const QString &cardNumber);
+Result<void> deleteMember(Tdata &data, const OperatorContext &by, const QString &cardNumber);
 
 } // namespace masterdata

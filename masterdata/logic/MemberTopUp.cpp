@@ -26,7 +26,7 @@ Result<double> checkTopUpAmount(const QString &amountText)
     return roundMoney(*amount);
 }
 
-Result<void> topUpStoredValue(const Tdata &data, const OperatorContext &by, const QString &cardNumber,
+Result<void> topUpStoredValue(Tdata &data, const OperatorContext &by, const QString &cardNumber,
                               const QString &amountText)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员资料管理")); !allowed) return allowed;

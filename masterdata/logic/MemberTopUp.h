@@ -16,7 +16,7 @@ Result<double> checkTopUpAmount(const QString &amountText);
 // Adds the amount to the member's stored value (a relative update, so a till payment in between is kept) in
 // one transaction; no 日志 row is written. Fails on a bad amount or an unknown card, and is refused unless the
 // operator exists and holds "会员资料管理" (the member window's right).
-Result<void> topUpStoredValue(const Tdata &data, const OperatorContext &by, const QString &cardNumber,
+Result<void> topUpStoredValue(Tdata &data, const OperatorContext &by, const QString &cardNumber,
                               const QString &amountText);
 
 } // namespace masterdata

@@ -36,7 +36,7 @@ SqlStatement partyPrintStatement(const PartyPrint &p, const PartyTable &t,
             {}};
 }
 
-Result<void> startPartyPrint(const Tdata &data, const OperatorContext &by, const PartyPrint &p)
+Result<void> startPartyPrint(Tdata &data, const OperatorContext &by, const PartyPrint &p)
 {
     if (!p.right.isEmpty()) {
         Result<bool> allowed = by.hasRight(data, p.right);

@@ -29,6 +29,6 @@ const PartyPrint &supplierPrint();
 SqlStatement partyPrintStatement(const PartyPrint &p, const PartyTable &t,
                                  const std::optional<SqlStatement> &lastSearch);
 // Checks the operator's print right and writes the print's 日志 row (one transaction).
-Result<void> startPartyPrint(const Tdata &data, const OperatorContext &by, const PartyPrint &p);
+Result<void> startPartyPrint(Tdata &data, const OperatorContext &by, const PartyPrint &p);
 
 } // namespace masterdata

@@ -17,7 +17,7 @@ QString rowCondition(const PartyTable &t, QVariantList &values, const QString &c
     return t.codeColumn() + QStringLiteral("=? and ") + t.nameColumn() + QStringLiteral("=?");
 }
 
-Result<void> writeLog(const Tdata &data, const OperatorContext &by, const QString &text, const QString &name)
+Result<void> writeLog(Tdata &data, const OperatorContext &by, const QString &text, const QString &name)
 {
     if (text.isEmpty()) return {};
     return writeOperatorLog(data, by, text + name, QStringLiteral("重要"));
@@ -49,8 +49,7 @@ Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const
     return found->toInt() > 0 ? PartySave::Update : PartySave::Insert;
 }
 
-Result<void> insertPartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t,
-                               const QStringList &values)
+Result<void> insertPartyRecord(Tdata &data, const OperatorContext &by, const PartyTable &t, const QStringList &values)
 {
     const QString name = values.at(t.nameField);
     if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;
@@ -73,8 +72,7 @@ Result<void> insertPartyRecord(const Tdata &data, const OperatorContext &by, con
     return {};
 }
 
-Result<void> updatePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t,
-                               const QStringList &values)
+Result<void> updatePartyRecord(Tdata &data, const OperatorContext &by, const PartyTable &t, const QStringList &values)
 {
     const QString name = values.at(t.nameField);
     if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;
@@ -106,7 +104,7 @@ Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const
     return t.deleteRefusal(data, code, name);
 }
 
-Result<void> deletePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t, const QString &code,
+Result<void> deletePartyRecord(Tdata &data, const OperatorContext &by, const PartyTable &t, const QString &code,
                                const QString &name)
 {
     if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;

@@ -21,15 +21,13 @@ Result<PartySave> plannedPartySave(const Tdata &data, const PartyTable &t, const
 
 // One transaction each, with the table's 日志 row and its extra steps; nothing stays on failure. Refused
 // unless the operator exists and holds the table's right.
-Result<void> insertPartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t,
-                               const QStringList &values);
+Result<void> insertPartyRecord(Tdata &data, const OperatorContext &by, const PartyTable &t, const QStringList &values);
 // Updates the one row the values identify; fails when it no longer exists.
-Result<void> updatePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t,
-                               const QStringList &values);
+Result<void> updatePartyRecord(Tdata &data, const OperatorContext &by, const PartyTable &t, const QStringList &values);
 // The message that refuses deleting the row (code, name), or an empty text.
 Result<QString> partyDeleteRefusal(const Tdata &data, const PartyTable &t, const QString &code, const QString &name);
 // Deletes the row (code, name) unless refused (the refusal is the error's message).
-Result<void> deletePartyRecord(const Tdata &data, const OperatorContext &by, const PartyTable &t, const QString &code,
+Result<void> deletePartyRecord(Tdata &data, const OperatorContext &by, const PartyTable &t, const QString &code,
                                const QString &name);
 
 } // namespace masterdata

@@ -56,8 +56,8 @@ struct PartyTable {
 
     // Extra steps inside the action's transaction, before the row is written (so a failing row write
     // takes them back too).
-    std::function<Result<void>(const Tdata &, const QString &name)> beforeInsert;
-    std::function<Result<void>(const Tdata &, const QString &name)> beforeDelete;
+    std::function<Result<void>(Tdata &, const QString &name)> beforeInsert;
+    std::function<Result<void>(Tdata &, const QString &name)> beforeDelete;
     // A non-empty text refuses the delete of the row (code, name) with that message.
     std::function<Result<QString>(const Tdata &, const QString &code, const QString &name)> deleteRefusal;
 

@@ -148,7 +148,7 @@ PartyTable makeLocations()
     t.saveFailedText = QStringLiteral("保存失败！系统不允许你用此货位名称,请用其它的货位名称试试。");
     // The stock table is created and filled with the row, in the same transaction; a name that cannot be a
     // table (or is taken by any table) fails at the create, so no row is written either.
-    t.beforeInsert = [](const Tdata &data, const QString &name) -> Result<void> {
+    t.beforeInsert = [](Tdata &data, const QString &name) -> Result<void> {
         Result<void> made = MaintainWarehouseStockTable(data, StockTableMode::Create, name);
         if (!made) return made;
         return MaintainWarehouseStockTable(data, StockTableMode::Fill, name);
@@ -167,7 +167,7 @@ PartyTable makeLocations()
             .arg(held->toInt());
     };
     // A row whose stock table is already missing can still be deleted.
-    t.beforeDelete = [](const Tdata &data, const QString &name) -> Result<void> {
+    t.beforeDelete = [](Tdata &data, const QString &name) -> Result<void> {
         Result<bool> exists = tableExists(data, name);
         if (!exists) return exists.error();
         if (!*exists) return {};

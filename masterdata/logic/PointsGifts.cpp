@@ -21,7 +21,7 @@ Result<double> checkGiftEntry(const PointsGiftEntry &entry)
 }
 
 // Runs one statement as its own transaction after the duplicate test `duplicateSql`.
-Result<void> writeGift(const Tdata &data, const QString &duplicateSql, const QVariantList &duplicateValues,
+Result<void> writeGift(Tdata &data, const QString &duplicateSql, const QVariantList &duplicateValues,
                        const QString &sql, const QVariantList &values)
 {
     TransactionScope tx(data);
@@ -49,7 +49,7 @@ Result<QStringList> pointsGiftNames(const Tdata &data)
 
 Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name)
 {
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral("select autoid,spname,jf_cou,\"C_memo\" from 积分兑换表 where spname=?"), {name.trimmed()});
     if (!q) return q.error();
     QSqlQuery &row = q.value();
@@ -58,7 +58,7 @@ Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name)
                        row.value(3).toString()};
 }
 
-Result<void> addPointsGift(const Tdata &data, const OperatorContext &by, const PointsGiftEntry &entry)
+Result<void> addPointsGift(Tdata &data, const OperatorContext &by, const PointsGiftEntry &entry)
 {
     if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<double> points = checkGiftEntry(entry);
@@ -69,7 +69,7 @@ Result<void> addPointsGift(const Tdata &data, const OperatorContext &by, const P
                      {name, *points, entry.memo.trimmed()});
 }
 
-Result<void> changePointsGift(const Tdata &data, const OperatorContext &by, qint64 autoid, const PointsGiftEntry &entry)
+Result<void> changePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid, const PointsGiftEntry &entry)
 {
     if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<double> points = checkGiftEntry(entry);
@@ -80,7 +80,7 @@ Result<void> changePointsGift(const Tdata &data, const OperatorContext &by, qint
                      {name, *points, entry.memo.trimmed(), autoid});
 }
 
-Result<void> deletePointsGift(const Tdata &data, const OperatorContext &by, qint64 autoid)
+Result<void> deletePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid)
 {
     if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<QSqlQuery> removed = data.run(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});

@@ -33,11 +33,10 @@ Result<QStringList> pointsGiftNames(const Tdata &data);
 Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name);
 // The gift list opens without a right; its writes refuse an operator that does not exist.
 // Adds a gift after checking name, points (a number above 0) and that no gift has the name.
-Result<void> addPointsGift(const Tdata &data, const OperatorContext &by, const PointsGiftEntry &entry);
+Result<void> addPointsGift(Tdata &data, const OperatorContext &by, const PointsGiftEntry &entry);
 // Changes the gift `autoid`; its name may stay, but may not become another gift's.
-Result<void> changePointsGift(const Tdata &data, const OperatorContext &by, qint64 autoid,
-                              const PointsGiftEntry &entry);
+Result<void> changePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid, const PointsGiftEntry &entry);
 // Deletes the gift; history rows naming it stay.
-Result<void> deletePointsGift(const Tdata &data, const OperatorContext &by, qint64 autoid);
+Result<void> deletePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid);
 
 } // namespace masterdata

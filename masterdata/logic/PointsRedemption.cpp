@@ -18,7 +18,7 @@ namespace {
 
 constexpr double kPointsTolerance = 0.005;
 
-Result<void> appendHistory(const Tdata &data, const QString &what, double points, const QString &memberName,
+Result<void> appendHistory(Tdata &data, const QString &what, double points, const QString &memberName,
                            const QString &card, const QString &option, const QString &operatorName)
 {
     Result<QSqlQuery> inserted = data.run(
@@ -60,7 +60,7 @@ QString pointsToUseText(const QString &quantityText, const QString &giftPointsTe
     return QString::number(roundMoney(quantity * points));
 }
 
-Result<double> redeemPoints(const Tdata &data, const OperatorContext &by, const PointsRedemptionRequest &request)
+Result<double> redeemPoints(Tdata &data, const OperatorContext &by, const PointsRedemptionRequest &request)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员折扣设置")); !allowed) return allowed.error();
     const std::optional<int> quantity = parseTypedQuantity(request.quantityText);
@@ -83,7 +83,7 @@ Result<double> redeemPoints(const Tdata &data, const OperatorContext &by, const 
     return used;
 }
 
-Result<void> adjustPoints(const Tdata &data, const OperatorContext &by, const PointsAdjustmentRequest &request)
+Result<void> adjustPoints(Tdata &data, const OperatorContext &by, const PointsAdjustmentRequest &request)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("会员折扣设置")); !allowed) return allowed;
     const std::optional<double> points = parseTypedNumber(request.newPointsText, 2);

@@ -27,7 +27,7 @@ struct PointsRedemptionRequest {
 // Spends quantity × the gift's points from the member's balance (a relative update that only applies while the
 // balance covers it) and writes the history row, in one transaction. Fails on a bad quantity, an unknown or
 // free gift, an unknown card or too few points; returns the points used.
-Result<double> redeemPoints(const Tdata &data, const OperatorContext &by, const PointsRedemptionRequest &request);
+Result<double> redeemPoints(Tdata &data, const OperatorContext &by, const PointsRedemptionRequest &request);
 
 struct PointsAdjustmentRequest {
     QString cardNumber;
@@ -38,6 +38,6 @@ struct PointsAdjustmentRequest {
 
 // Sets the member's points to the typed balance and writes the history row, in one transaction, only while the
 // balance is still the one shown (points earned at the till meanwhile are never overwritten unseen).
-Result<void> adjustPoints(const Tdata &data, const OperatorContext &by, const PointsAdjustmentRequest &request);
+Result<void> adjustPoints(Tdata &data, const OperatorContext &by, const PointsAdjustmentRequest &request);
 
 } // namespace masterdata

@@ -21,7 +21,7 @@ QString insertProductSql(const QStringList &columns)
 }
 } // namespace
 
-ProductCreation::ProductCreation(const Tdata &data, QStringList columns)
+ProductCreation::ProductCreation(Tdata &data, QStringList columns)
     : m_data(data), m_columns(std::move(columns)),
       // The number after the highest ever given (kept across deletes).
       m_highest(data, data.dialect().highestNumberEver(QStringLiteral("商品"))),

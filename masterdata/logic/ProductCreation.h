@@ -18,7 +18,7 @@ namespace masterdata {
 // prepared once and run for each product inside the caller's transaction.
 class ProductCreation {
   public:
-    ProductCreation(const Tdata &data, QStringList columns);
+    ProductCreation(Tdata &data, QStringList columns);
     // Finds every location's stock table; fails when one is missing ("货位[…]的库存表不存在,不能增加商品!"),
     // and, when a location is required, when there is none.
     Result<void> prepare(bool requireLocation);
@@ -29,7 +29,7 @@ class ProductCreation {
   private:
     Result<qint64> nextNumber(const QString &category);
 
-    const Tdata &m_data;
+    Tdata &m_data;
     QStringList m_columns;
     PreparedStatement m_highest, m_taken, m_addProduct, m_addTotal;
     QStringList m_locations;

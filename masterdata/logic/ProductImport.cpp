@@ -27,7 +27,7 @@ using Statement = PreparedStatement;
 
 class ProductImporter {
   public:
-    explicit ProductImporter(const Tdata &data)
+    explicit ProductImporter(Tdata &data)
         : m_data(data), m_exists(data, QStringLiteral("select 1 from 商品 where 条码=? and 品名=? limit 1")),
           m_category(data, QStringLiteral("select 编码 from 类别 where 类名=? order by autoid desc limit 1")),
           m_categoryNumber(data, data.dialect().highestNumberEver(QStringLiteral("类别"))),
@@ -52,7 +52,7 @@ class ProductImporter {
     Result<QString> categoryCode(const QString &name);
     Result<qint64> nextNumber(Statement &highest, Statement &taken, const QString &prefix);
 
-    const Tdata &m_data;
+    Tdata &m_data;
     Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory;
     ProductCreation m_creation;
     QHash<QString, QString> m_categories; // name → code, found or added in this transaction
@@ -126,13 +126,13 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
 }
 
 // Every product ends with a date in 生产日期, a number in 保质期 and in 积分.
-Result<void> tidyProducts(const Tdata &data)
+Result<void> tidyProducts(Tdata &data)
 {
     if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 积分=0 where %1 not in ('integer','real')")
                                               .arg(data.dialect().valueKind(QStringLiteral("积分"))));
         !done)
         return done.error();
-    Result<QSqlQuery> products = data.run(QStringLiteral("select autoid,生产日期,保质期 from 商品"));
+    Result<QSqlQuery> products = data.read(QStringLiteral("select autoid,生产日期,保质期 from 商品"));
     if (!products) return products.error();
     QVariantList badDates, badShelfLives;
     while (products.value().next()) {
@@ -154,7 +154,7 @@ Result<void> tidyProducts(const Tdata &data)
 
 } // namespace
 
-ImportSummary importProductRows(const Tdata &data, const OperatorContext &by, const ImportRows &rows,
+ImportSummary importProductRows(Tdata &data, const OperatorContext &by, const ImportRows &rows,
                                 const ImportProgress &progress)
 {
     ImportSummary summary;

@@ -12,7 +12,7 @@ namespace masterdata {
 // under the root with the next number as its code, and the product gets the code category + "S" + the next
 // number, its 库存 row and a zero row in every location's stock table: a product and its stock rows are
 // written together or not at all. Ends by tidying every product's 生产日期, 保质期 and 积分.
-ImportSummary importProductRows(const Tdata &data, const OperatorContext &by, const ImportRows &rows,
+ImportSummary importProductRows(Tdata &data, const OperatorContext &by, const ImportRows &rows,
                                 const ImportProgress &progress = {});
 
 } // namespace masterdata

@@ -13,7 +13,7 @@ ProductListModel::ProductListModel(QObject *parent) : SqlListModel(parent)
     setSortKey(QStringLiteral("品名"), QStringLiteral("品名键"));
 }
 
-Result<void> ProductListModel::load(const Tdata &data, const SqlStatement &statement)
+Result<void> ProductListModel::load(Tdata &data, const SqlStatement &statement)
 {
     // names another program or tool changed meanwhile sort by their own keys again
     if (Result<void> keys = schema::refreshSortKeys(data); !keys) return keys;

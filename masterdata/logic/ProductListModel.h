@@ -9,7 +9,7 @@ class ProductListModel : public SqlListModel {
   public:
     explicit ProductListModel(QObject *parent = nullptr);
 
-    Result<void> load(const Tdata &data, const SqlStatement &statement);
+    Result<void> load(Tdata &data, const SqlStatement &statement);
     // The statement the rows came from (the print reads the same rows).
     const SqlStatement &statement() const { return m_statement; }
 

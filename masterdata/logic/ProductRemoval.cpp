@@ -10,8 +10,7 @@
 
 namespace {
 
-Result<void> deleteOne(const Tdata &data, const OperatorContext &by, const QString &code,
-                       const QStringList &locationTables)
+Result<void> deleteOne(Tdata &data, const OperatorContext &by, const QString &code, const QStringList &locationTables)
 {
     Result<QVariant> name = data.scalar(QStringLiteral("select 品名 from 商品 where 编码=?"), {code});
     if (!name) return name.error();
@@ -32,7 +31,7 @@ Result<void> deleteOne(const Tdata &data, const OperatorContext &by, const QStri
 
 } // namespace
 
-Result<int> deleteProducts(const Tdata &data, const OperatorContext &by, const QStringList &codes)
+Result<int> deleteProducts(Tdata &data, const OperatorContext &by, const QStringList &codes)
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();
     TransactionScope tx(data);
@@ -49,7 +48,7 @@ Result<int> deleteProducts(const Tdata &data, const OperatorContext &by, const Q
     return static_cast<int>(codes.size());
 }
 
-Result<int> changeProductsCategory(const Tdata &data, const OperatorContext &by, const QStringList &codes,
+Result<int> changeProductsCategory(Tdata &data, const OperatorContext &by, const QStringList &codes,
                                    const QString &categoryCode)
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();

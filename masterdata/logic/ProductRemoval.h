@@ -9,7 +9,7 @@ struct OperatorContext;
 
 // Deletes the products with their 库存, location-table and 期初库存表 rows and one 日志 row each, all in one
 // transaction behind "增加管理商品": either every product goes or none. Returns how many were deleted.
-Result<int> deleteProducts(const Tdata &data, const OperatorContext &by, const QStringList &codes);
+Result<int> deleteProducts(Tdata &data, const OperatorContext &by, const QStringList &codes);
 // Moves the products into one existing category, in one transaction with its 日志 row, behind "增加管理商品".
-Result<int> changeProductsCategory(const Tdata &data, const OperatorContext &by, const QStringList &codes,
+Result<int> changeProductsCategory(Tdata &data, const OperatorContext &by, const QStringList &codes,
                                    const QString &categoryCode);

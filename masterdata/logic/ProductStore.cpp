@@ -57,7 +57,7 @@ Result<QStringList> locationNames(const Tdata &data)
     return data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
 }
 
-Result<QString> insertProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
+Result<QString> insertProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
     QStringList columns = textColumns() + numberColumns();
     QVariantList values = textValues(product) + numberValues(product);
@@ -77,7 +77,7 @@ Result<QString> insertProduct(const Tdata &data, const OperatorContext &by, cons
 
 } // namespace
 
-Result<QString> createProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
+Result<QString> createProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();
     if (product.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
@@ -88,14 +88,14 @@ Result<QString> createProduct(const Tdata &data, const OperatorContext &by, cons
     return code;
 }
 
-Result<QString> copyProduct(const Tdata &data, const OperatorContext &by, const QString &code)
+Result<QString> copyProduct(Tdata &data, const OperatorContext &by, const QString &code)
 {
     Result<ProductRecord> source = loadProduct(data, code);
     if (!source) return source.error();
     return createProduct(data, by, *source);
 }
 
-Result<void> updateProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product)
+Result<void> updateProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product)
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed;
     TransactionScope tx(data);
@@ -135,7 +135,7 @@ Result<ProductRecord> loadProduct(const Tdata &data, const QString &code)
 {
     const QStringList columns = textColumns() + numberColumns();
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select %1 from 商品 where 编码=?").arg(columns.join(QLatin1Char(','))), {code});
+        data.read(QStringLiteral("select %1 from 商品 where 编码=?").arg(columns.join(QLatin1Char(','))), {code});
     if (!q) return q.error();
     if (!q.value().next()) return makeError(QStringLiteral("当前无资料可修改!"));
     const QSqlRecord r = q->record();
@@ -195,7 +195,7 @@ Result<QStringList> unitNames(const Tdata &data)
     return data.column(QStringLiteral("select 单位名 from 单位"));
 }
 
-Result<void> logProductPrint(const Tdata &data, const OperatorContext &by)
+Result<void> logProductPrint(Tdata &data, const OperatorContext &by)
 {
     return writeOperatorLog(data, by, QStringLiteral("打印商品资料"), QStringLiteral("一般"));
 }

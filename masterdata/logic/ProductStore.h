@@ -15,11 +15,11 @@ struct OperatorContext;
 
 // Creates the product with a new code (category code + "S" + a number never used before, taken inside the
 // transaction), its 库存 row and a zero row in every location's stock table. Returns the code.
-Result<QString> createProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product);
+Result<QString> createProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product);
 // Writes a changed product (its code and category stay) and sets its 库存.货位 to the first location.
-Result<void> updateProduct(const Tdata &data, const OperatorContext &by, const ProductRecord &product);
+Result<void> updateProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product);
 // Creates a new product (new code, same category) from the data of an existing one. Returns the new code.
-Result<QString> copyProduct(const Tdata &data, const OperatorContext &by, const QString &code);
+Result<QString> copyProduct(Tdata &data, const OperatorContext &by, const QString &code);
 
 // Reading.
 Result<ProductRecord> loadProduct(const Tdata &data, const QString &code);
@@ -30,7 +30,7 @@ Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, con
 // The unit names of 单位, in stored order.
 Result<QStringList> unitNames(const Tdata &data);
 // The log row of a product print.
-Result<void> logProductPrint(const Tdata &data, const OperatorContext &by);
+Result<void> logProductPrint(Tdata &data, const OperatorContext &by);
 // The right every product change needs.
 inline QString productRight()
 {

@@ -61,9 +61,9 @@ Result<QStringList> performanceStreets(const Tdata &data)
 Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
-                                "from 类别 where 父项编码=? order by 编码"),
-                 {parentCode});
+        data.read(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
+                                 "from 类别 where 父项编码=? order by 编码"),
+                  {parentCode});
     if (!q) return q.error();
     QList<CategoryNode> nodes;
     while (q.value().next()) {

@@ -44,7 +44,7 @@ ReportDataSet ReportDataSet::fromQuery(const QString &name, QSqlQuery &query)
 Result<ReportDataSet> ReportDataSet::fromStatement(const QString &name, const Tdata &data, const QString &sql,
                                                    const QVariantList &values)
 {
-    Result<QSqlQuery> query = data.run(sql, values);
+    Result<QSqlQuery> query = data.read(sql, values);
     if (!query) return query.error();
     return fromQuery(name, query.value());
 }

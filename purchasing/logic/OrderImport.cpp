@@ -40,9 +40,10 @@ Result<SqlStatement> openOrdersStatement(const LookupFilter &filter)
 
 Result<DocumentRecord> receiptFromOrder(const Tdata &data, const QString &orderNumber)
 {
-    Result<QSqlQuery> h = data.run(QStringLiteral("select 单号,供应商,公司名,账户,货位,摘要,发票号码,本次付款,附加说明,"
-                                                  "审核标志,完成标志 from 采购订单主 where 单号=?"),
-                                   {orderNumber.trimmed()});
+    Result<QSqlQuery> h =
+        data.read(QStringLiteral("select 单号,供应商,公司名,账户,货位,摘要,发票号码,本次付款,附加说明,"
+                                 "审核标志,完成标志 from 采购订单主 where 单号=?"),
+                  {orderNumber.trimmed()});
     if (!h) return h.error();
     QSqlQuery head = std::move(h).value();
     if (!head.next()) return makeError(QStringLiteral("采购订单[%1]不存在!").arg(orderNumber), {}, ErrorKind::NotFound);
@@ -60,9 +61,10 @@ Result<DocumentRecord> receiptFromOrder(const Tdata &data, const QString &orderN
     receipt.head.rounding = Money::fromDouble(head.value(7).toDouble());
     receipt.head.note = head.value(8).toString();
 
-    Result<QSqlQuery> l = data.run(QStringLiteral("select 编码,大单位,件数量,入库仓库,进率,件进价,品名 from 采购订单子 "
-                                                  "where 单号=? order by 序号"),
-                                   {orderNumber.trimmed()});
+    Result<QSqlQuery> l =
+        data.read(QStringLiteral("select 编码,大单位,件数量,入库仓库,进率,件进价,品名 from 采购订单子 "
+                                 "where 单号=? order by 序号"),
+                  {orderNumber.trimmed()});
     if (!l) return l.error();
     QSqlQuery lines = std::move(l).value();
     while (lines.next()) {

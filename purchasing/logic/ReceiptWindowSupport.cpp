@@ -29,10 +29,10 @@ Result<QList<SupplierRow>> searchSuppliers(const Tdata &data, const QString &tex
 {
     const QString pattern = containsPattern(text.trimmed());
     Result<QSqlQuery> rows =
-        data.run(QStringLiteral("select 编码, 公司名 from 供应商 where 编码 like ? escape '\\' or 公司名 like ? "
-                                "escape '\\' order by 编码 limit %1")
-                     .arg(limit),
-                 {pattern, pattern});
+        data.read(QStringLiteral("select 编码, 公司名 from 供应商 where 编码 like ? escape '\\' or 公司名 like ? "
+                                 "escape '\\' order by 编码 limit %1")
+                      .arg(limit),
+                  {pattern, pattern});
     if (!rows) return rows.error();
     QList<SupplierRow> found;
     QSqlQuery &query = rows.value();

@@ -13,7 +13,7 @@ const QString kGoodsColumns = QStringLiteral("select 编码,条码,品名,批价
 Result<QList<CategoryTreeNode>> readNodes(const Tdata &data, const QString &parentCode)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,类名,未级标志 from 类别 where 父项编码=? order by 编码"), {parentCode});
+        data.read(QStringLiteral("select 编码,类名,未级标志 from 类别 where 父项编码=? order by 编码"), {parentCode});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     QList<CategoryTreeNode> nodes;

@@ -84,7 +84,7 @@ void ReportRunner::cancel()
         pid = m_serverPid;
     }
     // the server stops the run's statement when asked from another connection of the same user
-    if (pid.isValid()) (void)m_data.run(QStringLiteral("select pg_cancel_backend(?)"), {pid});
+    if (pid.isValid()) (void)m_data.read(QStringLiteral("select pg_cancel_backend(?)"), {pid});
 }
 
 void ReportRunner::closeReader()

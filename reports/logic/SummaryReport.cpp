@@ -198,7 +198,7 @@ class ProductUnitsCache {
         const auto known = m_rows.constFind(code);
         if (known != m_rows.cend()) return *known;
         std::optional<UnitsOfProduct> row;
-        Result<QSqlQuery> q = m_data.run(QStringLiteral("select 柜组,换算数,小包装 from 商品 where 编码=?"), {code});
+        Result<QSqlQuery> q = m_data.read(QStringLiteral("select 柜组,换算数,小包装 from 商品 where 编码=?"), {code});
         if (q) {
             QSqlQuery query = std::move(q).value();
             if (query.next())

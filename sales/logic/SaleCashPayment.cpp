@@ -10,12 +10,12 @@
 
 namespace sales {
 
-Result<void> payCashSale(const Tdata &data, DocumentActions &engine, const QString &number,
-                         const CashSalePayment &payment, const OperatorContext &by)
+Result<void> payCashSale(Tdata &data, DocumentActions &engine, const QString &number, const CashSalePayment &payment,
+                         const OperatorContext &by)
 {
     TransactionScope tx(data);
     Result<QSqlQuery> head =
-        data.run(QStringLiteral("select 客户名称,发票号,发票号码,本次收款 from 销售主 where 单号=?"), {number});
+        data.read(QStringLiteral("select 客户名称,发票号,发票号码,本次收款 from 销售主 where 单号=?"), {number});
     if (!head) return head.error();
     QSqlQuery &q = head.value();
     if (!q.next()) return makeError(QStringLiteral("销售单据%1不存在!").arg(number), {}, ErrorKind::NotFound);

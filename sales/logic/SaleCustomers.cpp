@@ -37,7 +37,7 @@ SqlStatement customerSearchStatement(const QString &text)
 Result<QList<SaleCustomer>> searchCustomers(const Tdata &data, const QString &text, int limit)
 {
     const SqlStatement s = customerSearchStatement(text);
-    Result<QSqlQuery> q = data.run(s.sql + QStringLiteral(" limit %1").arg(limit), s.values);
+    Result<QSqlQuery> q = data.read(s.sql + QStringLiteral(" limit %1").arg(limit), s.values);
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     QList<SaleCustomer> found;
@@ -48,7 +48,7 @@ Result<QList<SaleCustomer>> searchCustomers(const Tdata &data, const QString &te
 
 Result<SaleCustomer> customerByCode(const Tdata &data, const QString &code)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select %1 from 客户 where 编码=?").arg(kColumns), {code.trimmed()});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select %1 from 客户 where 编码=?").arg(kColumns), {code.trimmed()});
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     if (!rows.next()) return noCustomer();

@@ -13,7 +13,7 @@ namespace sales {
 // with the options the sales window holds (the stock test, the salesman, the customer prices).
 class SaleDocumentActions final : public DocumentActions {
   public:
-    SaleDocumentActions(const Tdata &data, DocumentActions &engine) : m_data(data), m_engine(engine) {}
+    SaleDocumentActions(Tdata &data, DocumentActions &engine) : m_data(data), m_engine(engine) {}
 
     // What the window holds at the moment of saving.
     std::function<SaleSaveOptions()> options;
@@ -71,7 +71,7 @@ class SaleDocumentActions final : public DocumentActions {
     }
 
   private:
-    const Tdata &m_data;
+    Tdata &m_data;
     DocumentActions &m_engine;
 };
 

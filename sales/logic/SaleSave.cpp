@@ -15,7 +15,7 @@ const DocumentKindInfo &saleKind()
     return documentKind(TDocumentKind::dkSale);
 }
 
-Result<void> storeSaleExtras(const Tdata &data, const QString &number, const SaleSaveOptions &options,
+Result<void> storeSaleExtras(Tdata &data, const QString &number, const SaleSaveOptions &options,
                              const QString &customerCode)
 {
     Result<QSqlQuery> head =
@@ -33,10 +33,10 @@ Result<void> storeSaleExtras(const Tdata &data, const QString &number, const Sal
 
 // Inserts or updates the customer's 最近售价 of every line of the stored sale priced above 0, per smallest
 // unit (an update first, an insert when no row changed: the same SQL on every engine).
-Result<void> recordCustomerPrices(const Tdata &data, const QString &number, const QString &customerCode)
+Result<void> recordCustomerPrices(Tdata &data, const QString &number, const QString &customerCode)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 编码,售价 from 销售子 where 单号=? and 件售价>0 order by 序号"), {number});
+        data.read(QStringLiteral("select 编码,售价 from 销售子 where 单号=? and 件售价>0 order by 序号"), {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();
     QList<std::pair<QString, double>> prices;
@@ -59,8 +59,8 @@ Result<void> recordCustomerPrices(const Tdata &data, const QString &number, cons
 
 } // namespace
 
-Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, const DocumentRecord &draft,
-                                 SaveMode mode, const SaleSaveOptions &options, const OperatorContext &by)
+Result<SaleSaveOutcome> saveSale(Tdata &data, DocumentActions &actions, const DocumentRecord &draft, SaveMode mode,
+                                 const SaleSaveOptions &options, const OperatorContext &by)
 {
     const QString customerCode = draft.head.partyCode.trimmed();
     TransactionScope tx(data);

@@ -28,7 +28,7 @@ struct SaleSaveOutcome {
 // lines pass the stock test unless allowed, the engine stores head and lines, the head takes 业务员 and
 // 结算标志, every line its 客户编码, and each priced line records the customer's 最近售价 per smallest unit.
 // A refusal or failure leaves nothing of it (an edited sale keeps its saved version).
-Result<SaleSaveOutcome> saveSale(const Tdata &data, DocumentActions &actions, const DocumentRecord &draft,
-                                 SaveMode mode, const SaleSaveOptions &options, const OperatorContext &by);
+Result<SaleSaveOutcome> saveSale(Tdata &data, DocumentActions &actions, const DocumentRecord &draft, SaveMode mode,
+                                 const SaleSaveOptions &options, const OperatorContext &by);
 
 } // namespace sales

@@ -26,7 +26,7 @@ class VoucherTest : public FinanceFixture {
     QStringList journal(const QString &number)
     {
         QStringList rows;
-        Result<QSqlQuery> q = db.data().run(
+        Result<QSqlQuery> q = db.data().read(
             QStringLiteral(
                 "select 业务类型,借方发生,贷方发生,余额,日期,票据号码 from 现金明细表 where 编码=? order by auoid"),
             {number});

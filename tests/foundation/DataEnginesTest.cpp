@@ -202,7 +202,7 @@ TEST(TwoConnections, DocumentNumbersOfTwoProgramsStayUnique)
     ASSERT_TRUE(till.open(db.source()).ok());
     QStringList numbers;
     for (int i = 0; i < 6; ++i) {
-        const Tdata &program = i % 2 ? till : db.data();
+        Tdata &program = i % 2 ? till : db.data();
         TransactionScope tx(program);
         const QString number = MakeDocumentNumber(program, TDocumentKind::dkPurchaseReceipt);
         ASSERT_TRUE(program.run(QStringLiteral("insert into 进货主(单号) values(?)"), {number}).ok());

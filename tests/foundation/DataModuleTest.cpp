@@ -1,3 +1,4 @@
+#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -10,6 +11,15 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
+
+// Only a function holding a Tdata it may write through runs a statement that writes or opens a transaction.
+static_assert(!std::is_invocable_v<decltype(&Tdata::run), const Tdata &, const QString &, const QVariantList &>);
+static_assert(std::is_invocable_v<decltype(&Tdata::run), Tdata &, const QString &, const QVariantList &>);
+static_assert(std::is_invocable_v<decltype(&Tdata::read), const Tdata &, const QString &, const QVariantList &>);
+static_assert(!std::is_constructible_v<TransactionScope, const Tdata &>);
+static_assert(std::is_constructible_v<TransactionScope, Tdata &>);
 
 TEST(Tdata, MissingOrDamagedFileIsAnErrorAndCreatesNothing)
 {
@@ -39,6 +49,31 @@ TEST(Tdata, ValuesWithQuotesAndWildcardsAreBoundNotSpliced)
     db.exec(QStringLiteral("insert into 客户(编码,公司名) values(?,?)"), {QStringLiteral("K1"), name});
     EXPECT_EQ(db.value(QStringLiteral("select 编码 from 客户 where 公司名=?"), {name}).toString(),
               QStringLiteral("K1"));
+}
+
+TEST(Tdata, ReadersRefuseStatementsThatWrite)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 客户(编码,公司名) values('K1','甲')"));
+    const Tdata &reader = db.data();
+    // clang-format off
+    const QStringList writes = {
+        QStringLiteral("delete from 客户"),
+        QStringLiteral("  update 客户 set 公司名='乙'"),
+        QStringLiteral("with k as (select 编码 from 客户) delete from 客户 where 编码 in (select 编码 from k)"),
+        QStringLiteral("pragma user_version=7"),
+    };
+    // clang-format on
+    for (const QString &sql : writes) {
+        EXPECT_FALSE(reader.read(sql).ok()) << qPrintable(sql);
+        EXPECT_FALSE(reader.scalar(sql).ok()) << qPrintable(sql);
+        EXPECT_FALSE(reader.column(sql).ok()) << qPrintable(sql);
+        PreparedStatement statement(reader, sql);
+        EXPECT_FALSE(statement.run({}).ok()) << qPrintable(sql);
+    }
+    EXPECT_EQ(db.value(QStringLiteral("select 公司名 from 客户 where 编码='K1'")).toString(), QStringLiteral("甲"));
+    EXPECT_TRUE(reader.read(QStringLiteral("with k as (select 编码 from 客户) select count(*) from k")).ok());
+    EXPECT_EQ(reader.scalar(QStringLiteral("Select count(*) from 客户")).value().toInt(), 1);
 }
 
 TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)
@@ -84,9 +119,9 @@ TEST(Schema, UpgradeAddsMissingTablesAndColumnsAndDropsNothing)
     EXPECT_EQ(data.scalar(QStringLiteral("pragma user_version"))->toInt(), schema::currentVersion());
     EXPECT_EQ(data.scalar(QStringLiteral("select 单位名 from 单位 where 编号='01'"))->toString(), QStringLiteral("个"));
     EXPECT_TRUE(data.scalar(QStringLiteral("select 进制 from 单位"))->isValid()); // column added
-    EXPECT_TRUE(data.run(QStringLiteral("select * from 旧表")).ok());             // kept
-    EXPECT_TRUE(data.run(QStringLiteral("select * from 权限密码")).ok());         // created
-    EXPECT_TRUE(data.run(QStringLiteral("select tname, cname from syscolumns where tname='商品'")).ok());
+    EXPECT_TRUE(data.read(QStringLiteral("select * from 旧表")).ok());            // kept
+    EXPECT_TRUE(data.read(QStringLiteral("select * from 权限密码")).ok());        // created
+    EXPECT_TRUE(data.read(QStringLiteral("select tname, cname from syscolumns where tname='商品'")).ok());
 }
 
 TEST(Tdata, BackOfficeAndTillWriteOneFileAlternately)

@@ -112,7 +112,7 @@ TEST(ErrorKinds, AFullDiskIsNamed)
     SQLITE_ONLY();
     TestDatabase db;
     const int pages = db.value(QStringLiteral("pragma page_count")).toInt();
-    db.value(QStringLiteral("pragma max_page_count=%1").arg(pages));
+    db.exec(QStringLiteral("pragma max_page_count=%1").arg(pages));
     Result<QSqlQuery> failed = db.data().run(QStringLiteral("insert into 日志(操作内容) values(?)"),
                                              {QString(QLatin1Char('x')).repeated(200000)});
     ASSERT_FALSE(failed.ok());
@@ -131,7 +131,7 @@ TEST(ErrorKinds, ALostConnectionIsNamed)
     } else {
         db.data().database().close();
     }
-    Result<QSqlQuery> failed = db.data().run(QStringLiteral("select count(*) from 货位"));
+    Result<QSqlQuery> failed = db.data().read(QStringLiteral("select count(*) from 货位"));
     ASSERT_FALSE(failed.ok());
     EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("与数据库的连接已断开，操作未完成")))
         << failed.error().message.toStdString();

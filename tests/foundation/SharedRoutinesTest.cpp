@@ -25,7 +25,7 @@ TEST(HasRight, OnlyTheTextOneGrants)
     EXPECT_FALSE(*HasRight(db.data(), QStringLiteral("001' or '1'='1"), QStringLiteral("审核单据")));
     EXPECT_EQ(OperatorRights().size(), 72);
     for (const QString &right : OperatorRights())
-        EXPECT_TRUE(db.data().run(QStringLiteral("select \"%1\" from 权限密码").arg(right)).ok())
+        EXPECT_TRUE(db.data().read(QStringLiteral("select \"%1\" from 权限密码").arg(right)).ok())
             << right.toStdString();
 }
 
@@ -38,7 +38,7 @@ TEST(WriteOperationLog, WritesOneRowWithDateAndTime)
                                   QStringLiteral("重要"))
                     .ok());
     Result<QSqlQuery> q =
-        db.data().run(QStringLiteral("select 日期,时间,操作电脑名,操作员,操作内容,性质,工号 from 日志"));
+        db.data().read(QStringLiteral("select 日期,时间,操作电脑名,操作员,操作内容,性质,工号 from 日志"));
     QSqlQuery row = std::move(q).value();
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.value(0).toString(), QStringLiteral("2024-01-05"));

@@ -30,6 +30,36 @@ TEST(FormatCombinedStock, OneTwoAndThreeUnits)
     }
 }
 
+// Whole numbers take a quicker path than the general formatting: both write every value alike.
+TEST(CombinedStock, NumberTextWritesFifteenSignificantDigits)
+{
+    struct Case {
+        double value;
+        const char *text;
+    } cases[] = {
+        {0, "0"},
+        {-0.0, "0"},
+        {5, "5"},
+        {-13, "-13"},
+        {120, "120"},
+        {2.5, "2.5"},
+        {-0.75, "-0.75"},
+        {0.1 + 0.2, "0.3"},
+        {1.0 / 3, "0.333333333333333"},
+        {123456789012.345678, "123456789012.346"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1e+15"},
+        {-1e15, "-1e+15"},
+        {1e20, "1e+20"},
+        {1.5e-7, "1.5e-07"},
+        {4503599627370496.5, "4.5035996273705e+15"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.text;
+        EXPECT_EQ(numberText(c.value), QString::number(c.value, 'g', 15)) << c.text;
+    }
+}
+
 TEST(CombinedStock, ProductTextsAndUnitConversion)
 {
     TestDatabase db;
@@ -80,7 +110,7 @@ TEST(MaintainWarehouseStockTable, RefusesNamesThatCannotBeAStockTable)
         ASSERT_FALSE(made.ok());
         EXPECT_TRUE(made.error().message.contains(QStringLiteral("不能作为库存表名称")));
     }
-    EXPECT_TRUE(db.data().run(QStringLiteral("select * from 商品")).ok());
+    EXPECT_TRUE(db.data().read(QStringLiteral("select * from 商品")).ok());
     // the last: the longest name whose index name (63 UTF-8 bytes) the server keeps whole
     for (const char *good : {"一号仓库", "Store_1", "100%仓", "门店-A", "一二三四五六七八九十甲乙丙丁戊己庚辛A"})
         EXPECT_TRUE(MaintainWarehouseStockTable(db.data(), StockTableMode::Create, QString::fromUtf8(good)).ok())

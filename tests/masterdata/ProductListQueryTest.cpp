@@ -7,7 +7,7 @@
 
 namespace {
 
-QStringList codes(const Tdata &data, const SqlStatement &statement)
+QStringList codes(Tdata &data, const SqlStatement &statement)
 {
     ProductListModel model;
     EXPECT_TRUE(model.load(data, statement).ok());

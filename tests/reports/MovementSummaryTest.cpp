@@ -120,7 +120,7 @@ TEST_F(MovementSummary, EqualsTheSixViewsItReplaces)
         columns += QStringLiteral(",%1.%2,%1.%3").arg(viewNames[i], k.quantityName, k.amountName);
         joins += QStringLiteral(" left join %1 on 商品.编码=%1.编码").arg(viewNames[i]);
     }
-    Result<QSqlQuery> q = db.data().run(
+    Result<QSqlQuery> q = db.data().read(
         QStringLiteral(
             "select * from (select 商品.编码,商品.单位,商品.品名%1 from 商品 %2) as 结果表 where 采购进货数量>0 "
             "or 采购退货数量>0 or 销售数量>0 or 销售退货数量>0 or 其它出库数量>0 or 其它入库数量>0 order by 编码")

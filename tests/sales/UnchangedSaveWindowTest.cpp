@@ -97,7 +97,7 @@ class UnchangedSaveWindowTest : public ::testing::Test {
     QStringList headRow(const DocumentKindInfo &kind, const QString &number)
     {
         Result<QSqlQuery> q =
-            db.data().run(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
+            db.data().read(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
         EXPECT_TRUE(q.ok());
         QStringList row;
         if (!q) return row;

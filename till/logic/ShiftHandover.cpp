@@ -12,14 +12,14 @@ Result<ShiftTakings> loadShiftTakings(const Tdata &data, const QString &cashierN
 {
     ShiftTakings shift;
     Result<QSqlQuery> last =
-        data.run(QStringLiteral("select jb_datetime,jb_byje from jiaoban_tab order by jb_datetime desc limit 1"));
+        data.read(QStringLiteral("select jb_datetime,jb_byje from jiaoban_tab order by jb_datetime desc limit 1"));
     if (!last) return last.error();
     QSqlQuery newest = std::move(last).value();
     if (newest.next()) {
         shift.start = newest.value(0).toString();
         shift.startFloat = Money::fromDouble(newest.value(1).toDouble());
     }
-    Result<QSqlQuery> q = data.run(
+    Result<QSqlQuery> q = data.read(
         QStringLiteral(
             "select h.日期||' '||h.时间,h.单号,h.金额合计,sum(l.金额) from 销售主 h join 销售子 l on l.单号=h.单号 "
             "where h.单号 like 'POS%' and h.审核标志=1 and h.操作员=? and h.日期||' '||h.时间>=? "
@@ -51,8 +51,7 @@ std::optional<Money> amountOf(const QString &text)
 }
 } // namespace
 
-Result<void> saveHandover(const Tdata &data, const OperatorContext &by, const HandoverInput &in,
-                          const ShiftTakings &shift)
+Result<void> saveHandover(Tdata &data, const OperatorContext &by, const HandoverInput &in, const ShiftTakings &shift)
 {
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     if (in.receiver.trimmed() == in.cashierName.trimmed())

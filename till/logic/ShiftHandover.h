@@ -44,7 +44,7 @@ struct HandoverInput {
 Money handoverDifference(Money handed, const ShiftTakings &shift);
 // Checks the input (another person; amounts that are numbers; an empty box counts 0) and inserts one
 // jiaoban_tab row with the difference computed here. Refused unless the cashier may use the till.
-Result<void> saveHandover(const Tdata &data, const OperatorContext &by, const HandoverInput &input,
+Result<void> saveHandover(Tdata &data, const OperatorContext &by, const HandoverInput &input,
                           const ShiftTakings &shift);
 
 } // namespace till

@@ -11,7 +11,7 @@ namespace till {
 Result<std::optional<TillMember>> LookUpMember(const Tdata &data, const QString &card)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 卡号,持卡人姓名,会员售价 from 会员 where 卡号=?"), {card.trimmed()});
+        data.read(QStringLiteral("select 卡号,持卡人姓名,会员售价 from 会员 where 卡号=?"), {card.trimmed()});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return std::optional<TillMember>();

@@ -28,7 +28,7 @@ struct SaleHead {
 };
 
 // Approves the sale only while 审核标志 is 0: the one statement that decides which till pays it.
-Result<void> approveSale(const Tdata &data, const QString &number, const QString &date)
+Result<void> approveSale(Tdata &data, const QString &number, const QString &date)
 {
     Result<QSqlQuery> done =
         data.run(QStringLiteral("update 销售主 set 审核标志=1,日期=? where 单号=? and 审核标志=0 and 单号 like 'POS%'"),
@@ -44,7 +44,7 @@ Result<void> approveSale(const Tdata &data, const QString &number, const QString
 
 Result<SaleHead> readSaleHead(const Tdata &data, const QString &number)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 金额合计,发票号 from 销售主 where 单号=?"), {number});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select 金额合计,发票号 from 销售主 where 单号=?"), {number});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return makeError(QStringLiteral("找不到销售单据%1，不能收银!").arg(number));
@@ -61,11 +61,11 @@ Result<QString> memberName(const Tdata &data, const QString &card)
 
 // The card pays the amount due only when its balance covers it, checked in the same statement.
 // Every saved line leaves stock at its quantity and the product's current 进价, by the till's rules.
-Result<void> postSaleStock(const Tdata &data, const QString &number, const QString &date)
+Result<void> postSaleStock(Tdata &data, const QString &number, const QString &date)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select s.出货仓库,s.编码,s.数量,p.进价 from 销售子 s "
-                                                  "left join 商品 p on p.编码=s.编码 where s.单号=? order by s.序号"),
-                                   {number});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select s.出货仓库,s.编码,s.数量,p.进价 from 销售子 s "
+                                                   "left join 商品 p on p.编码=s.编码 where s.单号=? order by s.序号"),
+                                    {number});
     if (!q) return q.error();
     QSqlQuery lines = std::move(q).value();
     QList<StockLineMove> moves; // read first: the postings run statements of their own on the connection
@@ -117,7 +117,7 @@ Result<PaymentCard> LookUpPaymentCard(const Tdata &data, const QString &cardNumb
     PaymentCard card;
     const QString number = cardNumber.trimmed();
     if (number.isEmpty()) return card;
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 持卡人姓名,购物目的,电话 from 会员 where 卡号=?"), {number});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select 持卡人姓名,购物目的,电话 from 会员 where 卡号=?"), {number});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return card;
@@ -133,7 +133,7 @@ Result<double> salePoints(const Tdata &data, const QString &saleNumber)
     return masterdata::salePoints(data, saleNumber);
 }
 
-Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, const TillPayment &payment)
+Result<TillPaid> PayTillSale(Tdata &data, const OperatorContext &cashier, const TillPayment &payment)
 {
     if (Result<void> allowed = requireCashier(data, cashier); !allowed) return allowed.error();
     const QString number = payment.saleNumber.trimmed();

@@ -64,6 +64,6 @@ Result<double> salePoints(const Tdata &data, const QString &saleNumber);
 // amount due and credits its points (refused when the balance does not cover it), posts every saved 销售子 line
 // out of stock, and books the paid receivable and the approved receipt. Any failure leaves nothing behind.
 // Refused unless the cashier may use the till (requireCashier).
-Result<TillPaid> PayTillSale(const Tdata &data, const OperatorContext &cashier, const TillPayment &payment);
+Result<TillPaid> PayTillSale(Tdata &data, const OperatorContext &cashier, const TillPayment &payment);
 
 } // namespace till

@@ -60,9 +60,9 @@ struct ProductRow {
 
 Result<ProductRow> productRow(const Tdata &data, const QString &code, bool activeOnly)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 单位,大包装,小包装,进价,换算数 from 商品 where 编码=?") +
-                                       (activeOnly ? QStringLiteral(" and 淘汰否='否'") : QString()),
-                                   {code});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select 单位,大包装,小包装,进价,换算数 from 商品 where 编码=?") +
+                                        (activeOnly ? QStringLiteral(" and 淘汰否='否'") : QString()),
+                                    {code});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return ProductRow{};
@@ -93,7 +93,7 @@ Result<double> smallestQuantity(TillLine &line, const ProductRow &p, int row)
 }
 
 // Deletes the unapproved sale's rows; false when no unapproved header of that number was there.
-Result<bool> deleteUnapproved(const Tdata &data, const QString &number)
+Result<bool> deleteUnapproved(Tdata &data, const QString &number)
 {
     Result<QSqlQuery> head = data.run(QStringLiteral("delete from 销售主 where 单号=? and 审核标志=0"), {number});
     if (!head) return head.error();
@@ -110,7 +110,7 @@ Result<bool> numberTaken(const Tdata &data, const QString &number)
     return v->isValid();
 }
 
-Result<void> insertHeader(const Tdata &data, const OperatorContext &by, const TillSaleDraft &d, const QString &number,
+Result<void> insertHeader(Tdata &data, const OperatorContext &by, const TillSaleDraft &d, const QString &number,
                           double total)
 {
     Result<QSqlQuery> q = data.run(
@@ -124,7 +124,7 @@ Result<void> insertHeader(const Tdata &data, const OperatorContext &by, const Ti
     return {};
 }
 
-Result<void> insertLine(const Tdata &data, const TillSaleDraft &d, const QString &number, int row, const TillLine &line,
+Result<void> insertLine(Tdata &data, const TillSaleDraft &d, const QString &number, int row, const TillLine &line,
                         const ProductRow &product)
 {
     const QString unit = line.unit.trimmed();
@@ -141,7 +141,7 @@ Result<void> insertLine(const Tdata &data, const TillSaleDraft &d, const QString
 }
 } // namespace
 
-Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
+Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder)
 {
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed.error();
@@ -211,7 +211,7 @@ Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by,
     return saved;
 }
 
-Result<void> voidTillSale(const Tdata &data, const OperatorContext &by, const QString &number)
+Result<void> voidTillSale(Tdata &data, const OperatorContext &by, const QString &number)
 {
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     const QString n = number.trimmed();
@@ -234,7 +234,7 @@ const QString kHeaderColumns = QStringLiteral("单号,操作员,业务员,发票
 
 Result<LoadedTillSale> loadTillSale(const Tdata &data, const QString &number)
 {
-    Result<QSqlQuery> h = data.run(
+    Result<QSqlQuery> h = data.read(
         QStringLiteral("select %1 from 销售主 where 单号=? and 单号 like 'POS%' and 审核标志=0").arg(kHeaderColumns),
         {number.trimmed()});
     if (!h) return h.error();
@@ -243,7 +243,7 @@ Result<LoadedTillSale> loadTillSale(const Tdata &data, const QString &number)
     LoadedTillSale sale{
         head.value(0).toString(), head.value(1).toString(), head.value(2).toString(),   head.value(3).toString(),
         head.value(4).toString(), head.value(5).toString(), head.value(6).toInt() == 1, {}};
-    Result<QSqlQuery> l = data.run(
+    Result<QSqlQuery> l = data.read(
         QStringLiteral("select 编码,大单位,件数量,进率,件售价,金额,品名,备注 from 销售子 where 单号=? order by 序号"),
         {sale.number});
     if (!l) return l.error();
@@ -264,9 +264,9 @@ Result<QStringList> unapprovedTillSales(const Tdata &data)
 Result<QList<HeldBill>> heldBills(const Tdata &data, const QString &cashierName)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 单号,金额合计,日期,时间,操作员 from 销售主 where 审核标志=0 and "
-                                "操作员=? and 单号 like 'POS%' order by 日期,时间,单号"),
-                 {cashierName});
+        data.read(QStringLiteral("select 单号,金额合计,日期,时间,操作员 from 销售主 where 审核标志=0 and "
+                                 "操作员=? and 单号 like 'POS%' order by 日期,时间,单号"),
+                  {cashierName});
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     QList<HeldBill> bills;
@@ -276,7 +276,7 @@ Result<QList<HeldBill>> heldBills(const Tdata &data, const QString &cashierName)
     return bills;
 }
 
-Result<void> ensureWalkInCustomer(const Tdata &data)
+Result<void> ensureWalkInCustomer(Tdata &data)
 {
     TransactionScope tx(data);
     Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 客户 where 公司名=?"), {kWalkInName});

@@ -38,11 +38,11 @@ struct TillSaleSaved {
 // (ErrorKind::Refused) and nothing is written; so is a kept line whose cells are not numbers or whose unit its
 // product does not have (or converts by 0), or a line or total beyond the line bounds, named by its line
 // (ErrorKind::Invalid).
-Result<TillSaleSaved> SaveDocument(const Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
+Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder);
 // Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to
 // do; a sale already paid is refused (ErrorKind::Refused).
-Result<void> voidTillSale(const Tdata &data, const OperatorContext &by, const QString &number);
+Result<void> voidTillSale(Tdata &data, const OperatorContext &by, const QString &number);
 
 struct LoadedTillSale {
     QString number, operatorName, salesman, cardNumber, date, time;
@@ -63,7 +63,7 @@ struct HeldBill {
 Result<QList<HeldBill>> heldBills(const Tdata &data, const QString &cashierName);
 
 // Adds the walk-in customer "商场POS直接客户" (编码 "SCPOS01") unless a customer of that name exists.
-Result<void> ensureWalkInCustomer(const Tdata &data);
+Result<void> ensureWalkInCustomer(Tdata &data);
 // Every salesman's name in name order.
 Result<QStringList> salesmanNames(const Tdata &data);
 

@@ -22,7 +22,7 @@ Result<QString> readScript(const QString &programFolder)
     return QString::fromUtf8(file.readAll());
 }
 
-Result<void> fill(const Tdata &data, const QString &script)
+Result<void> fill(Tdata &data, const QString &script)
 {
     TransactionScope tx(data);
     for (const QString &statement : schema::splitScript(script)) {

@@ -14,5 +14,5 @@ QString scriptFile(const QString &programFolder);
 // The script file's text; "演示账套的数据文件不存在" when the program folder has none.
 Result<QString> readScript(const QString &programFolder);
 // Runs every statement of the script in one transaction, as the open database's engine reads it.
-Result<void> fill(const Tdata &data, const QString &script);
+Result<void> fill(Tdata &data, const QString &script);
 } // namespace demoset

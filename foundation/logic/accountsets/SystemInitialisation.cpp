@@ -9,14 +9,14 @@
 
 namespace {
 
-Result<void> exec(const Tdata &data, const QString &sql, const QVariantList &values = {})
+Result<void> exec(Tdata &data, const QString &sql, const QVariantList &values = {})
 {
     Result<QSqlQuery> done = data.run(sql, values);
     if (!done) return done.error();
     return {};
 }
 
-Result<void> emptyTable(const Tdata &data, const QString &table)
+Result<void> emptyTable(Tdata &data, const QString &table)
 {
     Result<QString> name = checkedTableName(data, table);
     if (!name) return name.error();
@@ -38,7 +38,7 @@ Result<QStringList> locationTables(const Tdata &data)
     return tables;
 }
 
-Result<void> removeProducts(const Tdata &data)
+Result<void> removeProducts(Tdata &data)
 {
     Result<QStringList> tables = locationTables(data);
     if (!tables) return tables.error();
@@ -49,7 +49,7 @@ Result<void> removeProducts(const Tdata &data)
     return {};
 }
 
-Result<void> zeroStock(const Tdata &data)
+Result<void> zeroStock(Tdata &data)
 {
     Result<QStringList> tables = locationTables(data);
     if (!tables) return tables.error();
@@ -65,7 +65,7 @@ Result<void> zeroStock(const Tdata &data)
     return exec(data, QStringLiteral("delete from 库存3"));
 }
 
-Result<void> emptyAll(const Tdata &data, const SystemInitOptions &o)
+Result<void> emptyAll(Tdata &data, const SystemInitOptions &o)
 {
     const QString cashJournal = QStringLiteral("现金明细表");
     for (const QString &t : SystemInitTableList()) {
@@ -125,7 +125,7 @@ const QStringList &SystemInitTableList()
     return tables;
 }
 
-Result<void> runSystemInitialisation(const Tdata &data, const OperatorContext &by, const SystemInitOptions &options)
+Result<void> runSystemInitialisation(Tdata &data, const OperatorContext &by, const SystemInitOptions &options)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("系统初始化")); !allowed) return allowed;
     SystemInitOptions o = options;

@@ -2,7 +2,11 @@
 
 #include "foundation/logic/database/Tdata.h"
 
-PreparedStatement::PreparedStatement(const Tdata &data, QString sql) : m_data(data), m_sql(std::move(sql)) {}
+PreparedStatement::PreparedStatement(Tdata &data, QString sql) : m_data(data), m_sql(std::move(sql)) {}
+
+PreparedStatement::PreparedStatement(const Tdata &data, QString sql)
+    : m_data(data), m_sql(std::move(sql)), m_readOnly(true)
+{}
 
 PreparedStatement::~PreparedStatement()
 {
@@ -12,6 +16,8 @@ PreparedStatement::~PreparedStatement()
 Result<void> PreparedStatement::prepare()
 {
     if (m_prepared) return {};
+    if (m_readOnly)
+        if (Result<void> query = Tdata::admitRead(m_sql); !query) return query.error();
     Result<QSqlQuery> taken = m_data.takePrepared(m_sql);
     if (!taken) return taken.error();
     m_query = std::move(taken).value();

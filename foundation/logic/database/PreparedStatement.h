@@ -14,6 +14,9 @@ class Tdata;
 // PreparedStatement of the same text left, and left for the next one when this one goes.
 class PreparedStatement {
   public:
+    // Any statement, on a connection the caller may write through.
+    PreparedStatement(Tdata &data, QString sql);
+    // A query only: any other statement fails when it runs.
     PreparedStatement(const Tdata &data, QString sql);
     ~PreparedStatement();
     PreparedStatement(const PreparedStatement &) = delete;
@@ -29,4 +32,5 @@ class PreparedStatement {
     QSqlQuery m_query;
     QString m_sql;
     bool m_prepared = false;
+    bool m_readOnly = false;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-Result<void> runAll(const Tdata &data, const QStringList &statements)
+Result<void> runAll(Tdata &data, const QStringList &statements)
 {
     for (const QString &s : statements)
         if (Result<QSqlQuery> done = data.run(s); !done) return done.error();
@@ -68,7 +68,7 @@ QStringList countTriggersServer()
     };
 }
 
-Result<void> createSqlite(const Tdata &data)
+Result<void> createSqlite(Tdata &data)
 {
     Result<QVariant> had = data.scalar(data.dialect().tableExists(), {product_indexes::trigramTable()});
     if (!had) return had.error();
@@ -82,7 +82,7 @@ Result<void> createSqlite(const Tdata &data)
     return runAll(data, countTriggersSqlite());
 }
 
-Result<void> createServer(const Tdata &data)
+Result<void> createServer(Tdata &data)
 {
     if (Result<void> r = runAll(data, countTriggersServer()); !r) return r;
     // the extension may be refused (a set owner without the right to add it): the search then goes without it
@@ -108,7 +108,7 @@ QString trigramTable()
     return QStringLiteral("商品_trigram");
 }
 
-Result<void> create(const Tdata &data)
+Result<void> create(Tdata &data)
 {
     // the counts are filled from scratch whenever this step runs: the triggers keep them from then on
     if (Result<void> made = data.dialect().isServer() ? createServer(data) : createSqlite(data); !made) return made;

@@ -13,7 +13,7 @@ namespace product_indexes {
 // The schema's own step after its tables: makes what is missing and fills it from 商品 (a set made before these
 // existed, or one whose substring index was lost). On PostgreSQL without the pg_trgm extension (a server where
 // the set's owner may not add it) the search goes without its index.
-Result<void> create(const Tdata &data);
+Result<void> create(Tdata &data);
 // The name of the SQLite substring index.
 QString trigramTable();
 } // namespace product_indexes

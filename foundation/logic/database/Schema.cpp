@@ -278,12 +278,12 @@ const QList<SortKey> &sortKeys()
     return keys;
 }
 
-Result<void> refreshSortKeys(const Tdata &data)
+Result<void> refreshSortKeys(Tdata &data)
 {
     if (data.dialect().serverKeepsSortKeys()) return {};
     for (const SortKey &k : sortKeys()) {
-        Result<QSqlQuery> stale = data.run(QStringLiteral("select rowid,%1 from %2 where %3 is null")
-                                               .arg(quoted(k.column), quoted(k.table), quoted(k.key)));
+        Result<QSqlQuery> stale = data.read(QStringLiteral("select rowid,%1 from %2 where %3 is null")
+                                                .arg(quoted(k.column), quoted(k.table), quoted(k.key)));
         if (!stale) return stale.error();
         QSqlQuery query = std::move(stale).value();
         QList<std::pair<QVariant, QString>> rows;

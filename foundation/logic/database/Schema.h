@@ -34,5 +34,5 @@ struct SortKey {
 const QList<SortKey> &sortKeys();
 // Writes the key of every row that has none: a row added or renamed by any tool since (SQLite's trigger empties
 // a key whose name changed). A server keeps its keys itself: nothing to do there.
-Result<void> refreshSortKeys(const Tdata &data);
+Result<void> refreshSortKeys(Tdata &data);
 } // namespace schema

@@ -325,7 +325,7 @@ class ServerReader final : public SqlListModel::Reader {
             sql += QStringLiteral(" offset ?");
             values << rows();
         }
-        Result<QSqlQuery> q = m_data.run(sql, values);
+        Result<QSqlQuery> q = m_data.read(sql, values);
         if (!q) return q.error();
         QSqlQuery query = std::move(q).value();
         if (!m_firstPage.isActive()) {

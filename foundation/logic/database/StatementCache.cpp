@@ -4,7 +4,8 @@ Result<QSqlQuery *> StatementCache::run(const QString &sql, const QVariantList &
 {
     std::shared_ptr<PreparedStatement> &statement = m_statements[sql];
     if (!statement) {
-        auto made = std::make_shared<PreparedStatement>(m_data, sql);
+        auto made = m_writable ? std::make_shared<PreparedStatement>(*m_writable, sql)
+                               : std::make_shared<PreparedStatement>(m_data, sql);
         if (Result<void> prepared = made->prepare(); !prepared) {
             m_statements.remove(sql);
             return prepared.error();

@@ -16,6 +16,9 @@ class Tdata;
 // transaction; keep it no longer than that piece of work.
 class StatementCache {
   public:
+    // Any statement, on a connection the caller may write through.
+    explicit StatementCache(Tdata &data) : m_data(data), m_writable(&data) {}
+    // Queries only: any other statement fails.
     explicit StatementCache(const Tdata &data) : m_data(data) {}
 
     // Runs `sql` with `values`; the query stays valid until the next run of the same text.
@@ -26,4 +29,5 @@ class StatementCache {
   private:
     const Tdata &m_data;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
+    Tdata *m_writable = nullptr; // null: queries only
 };

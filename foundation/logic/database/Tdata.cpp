@@ -82,6 +82,12 @@ bool writesOnly(const QString &sql)
 
 constexpr int kPooledStatements = 256;
 
+bool startsWithWord(QStringView text, QLatin1String word)
+{
+    return text.startsWith(word, Qt::CaseInsensitive) &&
+           (text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_'));
+}
+
 bool isBusy(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
@@ -92,6 +98,21 @@ bool isBusy(const QSqlError &error)
 }
 
 } // namespace
+
+bool isQuery(const QString &sql)
+{
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char *word : {"select", "values", "explain"})
+        if (startsWithWord(text, QLatin1String(word))) return true;
+    if (startsWithWord(text, QLatin1String("with"))) {
+        // a with that ends in a row change writes
+        static const QRegularExpression change(
+            QStringLiteral("\\b(insert\\s+into|delete\\s+from|update\\s+\\S+\\s+set)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        return !change.match(text).hasMatch();
+    }
+    return startsWithWord(text, QLatin1String("pragma")) && !text.contains(u'=');
+}
 
 bool registerGbkCollation(const QSqlDatabase &db)
 {
@@ -297,7 +318,7 @@ Result<void> Tdata::open(const DataSource &source)
                                                             .arg(schema::currentVersion()));
     }
     if (!source.isServer()) {
-        Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
+        Result<QSqlQuery> wal = run(QStringLiteral("pragma journal_mode=wal"));
         if (!wal) return failOpen(wal.error().detail);
         // a page cache that suits the set: SQLite's 2 MB holds little of a large set, whose reports then read
         // the same pages again and again
@@ -332,7 +353,7 @@ Result<void> Tdata::create(const DataSource &source)
         return failOpen(QStringLiteral("%1 中已有数据表(%2)，不能作为新账套数据库")
                             .arg(source.describe(), tables->mid(0, 3).join(QLatin1Char(','))));
     if (!source.isServer()) {
-        Result<QVariant> wal = scalar(QStringLiteral("pragma journal_mode=wal"));
+        Result<QSqlQuery> wal = run(QStringLiteral("pragma journal_mode=wal"));
         if (!wal) return failOpen(wal.error().detail);
     }
     Result<void> made = schema::create(*this);
@@ -422,7 +443,24 @@ void Tdata::givePrepared(const QString &sql, QSqlQuery query, bool finished) con
     ++m_pool->kept;
 }
 
-Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) const
+Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values)
+{
+    return exec(sql, values);
+}
+
+Result<void> Tdata::admitRead(const QString &sql)
+{
+    if (isQuery(sql)) return {};
+    return makeError(failedMessage(), QStringLiteral("读取时不能执行修改数据的语句: ") + sql);
+}
+
+Result<QSqlQuery> Tdata::read(const QString &sql, const QVariantList &values) const
+{
+    if (Result<void> query = admitRead(sql); !query) return query.error();
+    return exec(sql, values);
+}
+
+Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) const
 {
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     if (!values.isEmpty() && writesOnly(sql)) {
@@ -466,8 +504,9 @@ Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values) con
 
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const
 {
+    if (Result<void> query = admitRead(sql); !query) return query.error();
     if (values.isEmpty() && m_dialect.isServer()) {
-        Result<QSqlQuery> q = run(sql, values);
+        Result<QSqlQuery> q = exec(sql, values);
         if (!q) return q.error();
         QSqlQuery query = std::move(q).value();
         return query.next() ? query.value(0) : QVariant();
@@ -488,7 +527,7 @@ Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) c
 
 Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values) const
 {
-    Result<QSqlQuery> q = run(sql, values);
+    Result<QSqlQuery> q = read(sql, values);
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     QStringList out;

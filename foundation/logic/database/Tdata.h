@@ -44,13 +44,19 @@ class Tdata {
     const SqlDialect &dialect() const { return m_dialect; }
 
     QSqlDatabase database() const;
-    // Prepares, binds every value and executes; the failure names the statement. A statement that writes
-    // (insert, update, delete) stays prepared on the connection for its next run: the query returned shows
+    // A function that writes takes `Tdata &`, one that only reads `const Tdata &`: the statements that change the
+    // set run through the non-const members, reads through the const ones.
+    //
+    // Prepares, binds every value and executes any statement; the failure names the statement. A statement that
+    // writes (insert, update, delete) stays prepared on the connection for its next run: the query returned shows
     // this run until the same text runs again.
-    Result<QSqlQuery> run(const QString &sql, const QVariantList &values = {}) const;
-    // First column of the first row, or an invalid QVariant when there is no row.
+    Result<QSqlQuery> run(const QString &sql, const QVariantList &values = {});
+    // Runs a query (select, with, values, explain, a pragma that sets nothing) and hands back its rows; any other
+    // statement is refused.
+    Result<QSqlQuery> read(const QString &sql, const QVariantList &values = {}) const;
+    // First column of the first row of a query, or an invalid QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &values = {}) const;
-    // First column of every row, as text.
+    // First column of every row of a query, as text.
     Result<QStringList> column(const QString &sql, const QVariantList &values = {}) const;
     // How long a statement waits for another program's lock before it fails as busy.
     Result<void> setLockTimeout(int milliseconds) const;
@@ -72,6 +78,9 @@ class Tdata {
     void givePrepared(const QString &sql, QSqlQuery query, bool finished) const;
     // Refuses every statement while a transaction that failed to begin is in scope.
     Result<void> admit() const;
+    // Refuses a statement that is not a query (for the readers).
+    static Result<void> admitRead(const QString &sql);
+    Result<QSqlQuery> exec(const QString &sql, const QVariantList &values) const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
     Result<void> connect(const DataSource &source);
@@ -93,6 +102,8 @@ class Tdata {
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
 QVariant bindable(const QVariant &value);
+// Whether a statement only reads: a select, with, values or explain, or a pragma that sets nothing.
+bool isQuery(const QString &sql);
 // Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
 // a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
 Result<void> execChecked(QSqlQuery &query);

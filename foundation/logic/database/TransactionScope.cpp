@@ -22,7 +22,7 @@ bool execRaw(const Tdata &data, const QString &sql, QString *error = nullptr)
 }
 } // namespace
 
-TransactionScope::TransactionScope(const Tdata &data) : m_data(data)
+TransactionScope::TransactionScope(Tdata &data) : m_data(data)
 {
     static std::atomic<int> counter{0};
     if (!data.m_refusal.isEmpty()) {

@@ -12,7 +12,7 @@ class Tdata;
 // connection fails with "数据库正忙，请稍后再试!" until the scope ends: nothing of the action is written.
 class TransactionScope {
   public:
-    explicit TransactionScope(const Tdata &data);
+    explicit TransactionScope(Tdata &data);
     ~TransactionScope();
     TransactionScope(const TransactionScope &) = delete;
     TransactionScope &operator=(const TransactionScope &) = delete;
@@ -22,7 +22,7 @@ class TransactionScope {
     Result<void> commit();
 
   private:
-    const Tdata &m_data;
+    Tdata &m_data;
     QString m_savepoint;
     QString m_beginError;
     bool m_started = false;

@@ -13,7 +13,7 @@ QString numberAt(const QString &prefix, const QDateTime &moment)
 
 // Two programs choosing a number at once would otherwise both find the same one free: on the server the
 // choice is made under a lock held to the end of the transaction (SQLite's write transaction already is one).
-Result<void> holdNumberLock(const Tdata &data, const DocumentKindInfo &kind)
+Result<void> holdNumberLock(Tdata &data, const DocumentKindInfo &kind)
 {
     const QString lock = data.dialect().keyChoiceLock();
     if (lock.isEmpty()) return {};
@@ -47,7 +47,7 @@ Result<QString> firstFreeNumber(const Tdata &data, const DocumentKindInfo &kind)
 
 } // namespace
 
-QString MakeDocumentNumber(const Tdata &data, const QString &prefix)
+QString MakeDocumentNumber(Tdata &data, const QString &prefix)
 {
     const DocumentKindInfo *kind = documentKindByPrefix(prefix);
     if (!kind) return numberAt(prefix, clock_seam::now());
@@ -57,12 +57,12 @@ QString MakeDocumentNumber(const Tdata &data, const QString &prefix)
     return number ? *number : numberAt(prefix, clock_seam::now());
 }
 
-QString MakeDocumentNumber(const Tdata &data, TDocumentKind kind)
+QString MakeDocumentNumber(Tdata &data, TDocumentKind kind)
 {
     return MakeDocumentNumber(data, documentKind(kind).prefix.toString());
 }
 
-Result<QString> TakeDocumentNumber(const Tdata &data, TDocumentKind kind, const QString &draft)
+Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft)
 {
     const DocumentKindInfo &info = documentKind(kind);
     if (Result<void> held = holdNumberLock(data, info); !held) return held.error();

@@ -10,9 +10,9 @@ class Tdata;
 // Prefix + yyyymmdd + hhmmss of now. When that number is already taken for its kind, the next free second
 // is used, so two documents made in one second never share a number. Made inside the saving transaction, the
 // number stays the caller's until it commits, also against other programs on the set.
-QString MakeDocumentNumber(const Tdata &data, const QString &prefix);
-QString MakeDocumentNumber(const Tdata &data, TDocumentKind kind);
+QString MakeDocumentNumber(Tdata &data, const QString &prefix);
+QString MakeDocumentNumber(Tdata &data, TDocumentKind kind);
 // The number a new document is saved under: the draft's own while no document of the kind has it, otherwise
 // (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
 // two programs saving the same draft number at once both succeed, under different numbers.
-Result<QString> TakeDocumentNumber(const Tdata &data, TDocumentKind kind, const QString &draft);
+Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);

@@ -5,7 +5,7 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 
-Result<void> addBuiltInOperator(const Tdata &data)
+Result<void> addBuiltInOperator(Tdata &data)
 {
     Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 权限密码 where 工号=?"), {builtInOperator()});
     if (!found) return found.error();

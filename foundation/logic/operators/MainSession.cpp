@@ -17,7 +17,7 @@ QString accountSetStatusText(const QString &code, const QString &name)
     return QStringLiteral("当前账套编码：【") + code + QStringLiteral("】 账套名称：【") + name + QStringLiteral("】");
 }
 
-Result<void> writeExitLog(const Tdata &data, const OperatorContext &by)
+Result<void> writeExitLog(Tdata &data, const OperatorContext &by)
 {
     const QString content = QStringLiteral("销售站点为：") + by.site + QStringLiteral(" 姓名为：") + by.name +
                             QStringLiteral(" 工号为：") + by.number + QStringLiteral(" 成功退出进销存管理软件");

@@ -15,7 +15,7 @@ QString greetingText(const QDate &day);
 // The status bar's account-set panel.
 QString accountSetStatusText(const QString &code, const QString &name);
 // The exit row of 日志 for the operator, in its own transaction.
-Result<void> writeExitLog(const Tdata &data, const OperatorContext &by);
+Result<void> writeExitLog(Tdata &data, const OperatorContext &by);
 
 // The eleven master-data tables the 资料 page counts, in the order of its labels.
 const QStringList &masterDataCountTables();

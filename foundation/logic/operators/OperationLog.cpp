@@ -4,7 +4,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
-Result<void> WriteOperationLog(const Tdata &data, const QString &computerName, const QString &operatorName,
+Result<void> WriteOperationLog(Tdata &data, const QString &computerName, const QString &operatorName,
                                const QString &operatorId, const QString &content, const QString &nature)
 {
     Result<QSqlQuery> done = data.run(
@@ -14,8 +14,7 @@ Result<void> WriteOperationLog(const Tdata &data, const QString &computerName, c
     return {};
 }
 
-Result<void> writeOperatorLog(const Tdata &data, const OperatorContext &by, const QString &content,
-                              const QString &nature)
+Result<void> writeOperatorLog(Tdata &data, const OperatorContext &by, const QString &content, const QString &nature)
 {
     return WriteOperationLog(data, by.computerName, by.name, by.number, content, nature);
 }

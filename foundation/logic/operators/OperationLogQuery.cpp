@@ -45,7 +45,7 @@ Result<QStringList> operationLogOperators(const Tdata &data)
     return items;
 }
 
-Result<int> deleteOperationLog(const Tdata &data, const OperatorContext &by, const OperationLogFilter &filter)
+Result<int> deleteOperationLog(Tdata &data, const OperatorContext &by, const OperationLogFilter &filter)
 {
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("查看系统日志")); !allowed) return allowed.error();
     QVariantList values;

@@ -25,4 +25,4 @@ QString operationLogStatement(const OperationLogFilter &filter, QVariantList &va
 Result<QStringList> operationLogOperators(const Tdata &data);
 // Deletes the rows the filter matches in one transaction (the deletion itself writes no 日志 row); the number
 // deleted. The operator needs the right 查看系统日志.
-Result<int> deleteOperationLog(const Tdata &data, const OperatorContext &by, const OperationLogFilter &filter);
+Result<int> deleteOperationLog(Tdata &data, const OperatorContext &by, const OperationLogFilter &filter);

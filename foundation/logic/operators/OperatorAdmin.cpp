@@ -63,7 +63,7 @@ QVariantList rightValues(const TOperator &op)
     return values;
 }
 
-Result<void> insertOperator(const Tdata &data, const TOperator &op)
+Result<void> insertOperator(Tdata &data, const TOperator &op)
 {
     const QStringList columns = rightColumns();
     const QString sql = QStringLiteral("insert into 权限密码(工号,姓名,密码,级别,登陆站点,%1) values(?,?,'',?,?%2)")
@@ -73,7 +73,7 @@ Result<void> insertOperator(const Tdata &data, const TOperator &op)
     return {};
 }
 
-Result<void> updateOperator(const Tdata &data, const TOperator &op, const QString &oldNumber)
+Result<void> updateOperator(Tdata &data, const TOperator &op, const QString &oldNumber)
 {
     QStringList sets;
     for (const QString &column : rightColumns())
@@ -116,7 +116,7 @@ TOperator newOperatorDraft()
 
 Result<QList<TOperator>> listOperators(const Tdata &data, const QString &loggedInNumber)
 {
-    Result<QSqlQuery> found = data.run(
+    Result<QSqlQuery> found = data.read(
         QStringLiteral("select 工号,姓名,级别,登陆站点,%1 from 权限密码 where 工号<>? and 工号<>? order by 工号")
             .arg(rightColumns().join(QLatin1Char(','))),
         {builtInOperator(), loggedInNumber.trimmed()});
@@ -145,8 +145,7 @@ Result<QStringList> operatorSites(const Tdata &data)
     return all;
 }
 
-Result<void> saveOperator(const Tdata &data, const TOperator &given, const QString &oldNumber,
-                          const OperatorContext &by)
+Result<void> saveOperator(Tdata &data, const TOperator &given, const QString &oldNumber, const OperatorContext &by)
 {
     const TOperator op = trimmed(given);
     const QString old = oldNumber.trimmed();
@@ -170,13 +169,13 @@ Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QSt
     return checkOperator(data, trimmed(op), oldNumber.trimmed(), loggedInNumber);
 }
 
-Result<void> logOperatorEditDropped(const Tdata &data, const OperatorContext &by)
+Result<void> logOperatorEditDropped(Tdata &data, const OperatorContext &by)
 {
     if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     return writeOperatorLog(data, by, QStringLiteral("放弃新增的工号,放弃的工号为:") + newOperatorNumber());
 }
 
-Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name, const OperatorContext &by)
+Result<void> deleteOperator(Tdata &data, const QString &number, const QString &name, const OperatorContext &by)
 {
     if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     if (isProtected(number.trimmed(), by.number))

@@ -54,11 +54,11 @@ Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QSt
 // an empty password, an existing one is updated (number, name, level, site and every right column).
 // Refuses the placeholder level, a number that is empty, not digits or already used, an empty name, and the
 // built-in or logged-in operator.
-Result<void> saveOperator(const Tdata &data, const TOperator &op, const QString &oldNumber, const OperatorContext &by);
+Result<void> saveOperator(Tdata &data, const TOperator &op, const QString &oldNumber, const OperatorContext &by);
 // The log row of 放弃: the edit of an operator was dropped.
-Result<void> logOperatorEditDropped(const Tdata &data, const OperatorContext &by);
+Result<void> logOperatorEditDropped(Tdata &data, const OperatorContext &by);
 // Deletes one operator with its log row in one transaction; refuses the built-in and the logged-in operator.
-Result<void> deleteOperator(const Tdata &data, const QString &number, const QString &name, const OperatorContext &by);
+Result<void> deleteOperator(Tdata &data, const QString &number, const QString &name, const OperatorContext &by);
 
 inline QString operatorTitle()
 {

@@ -15,7 +15,7 @@ Result<QStringList> operatorNumbers(const Tdata &data)
 
 Result<QString> operatorName(const Tdata &data, const QString &number)
 {
-    Result<QSqlQuery> found = data.run(QStringLiteral("select 姓名 from 权限密码 where 工号=?"), {number.trimmed()});
+    Result<QSqlQuery> found = data.read(QStringLiteral("select 姓名 from 权限密码 where 工号=?"), {number.trimmed()});
     if (!found) return found.error();
     QSqlQuery &query = found.value();
     if (!query.next()) return makeError(unknownOperatorText());
@@ -36,7 +36,7 @@ Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &nu
     if (trimmedNumber.isEmpty()) return makeError(noOperatorChosenText(), {}, ErrorKind::Invalid);
     // The number on screen when 登 入 is pressed is the one checked, never an earlier lookup.
     Result<QSqlQuery> found =
-        data.run(QStringLiteral("select 工号,姓名,密码 from 权限密码 where 工号=?"), {trimmedNumber});
+        data.read(QStringLiteral("select 工号,姓名,密码 from 权限密码 where 工号=?"), {trimmedNumber});
     if (!found) return found.error();
     QSqlQuery &query = found.value();
     if (!query.next()) return makeError(unknownOperatorText(), {}, ErrorKind::NotFound);

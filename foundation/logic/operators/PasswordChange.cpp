@@ -6,7 +6,7 @@
 #include "foundation/logic/operators/PasswordHash.h"
 
 namespace {
-Result<void> storePassword(const Tdata &data, const QString &number, const QString &hash)
+Result<void> storePassword(Tdata &data, const QString &number, const QString &hash)
 {
     Result<QSqlQuery> done = data.run(QStringLiteral("update 权限密码 set 密码=? where 工号=?"), {hash, number});
     if (!done) return done.error();
@@ -15,7 +15,7 @@ Result<void> storePassword(const Tdata &data, const QString &number, const QStri
 }
 } // namespace
 
-Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request)
+Result<void> changeOwnPassword(Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request)
 {
     const QString number = request.number.trimmed();
     if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
@@ -41,7 +41,7 @@ Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, con
     return step ? tx.commit() : step;
 }
 
-Result<void> logPasswordChangeCancelled(const Tdata &data, const OperatorContext &by, const QString &number)
+Result<void> logPasswordChangeCancelled(Tdata &data, const OperatorContext &by, const QString &number)
 {
     if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     return writeOperatorLog(data, by, QStringLiteral("工号为：") + number.trimmed() + QStringLiteral(" 放弃修改密码!"));

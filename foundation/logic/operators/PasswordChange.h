@@ -20,9 +20,9 @@ struct PasswordChangeRequest {
 // that does not exist or a number that is not his own. The old password is tested only
 // when one is stored. A change to a new password writes its log row; a change to an empty one writes none.
 // Fails with wrongOldPasswordText(), badNewPasswordText() or a database error; nothing is changed then.
-Result<void> changeOwnPassword(const Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request);
+Result<void> changeOwnPassword(Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request);
 // The log row of a cancelled change.
-Result<void> logPasswordChangeCancelled(const Tdata &data, const OperatorContext &by, const QString &number);
+Result<void> logPasswordChangeCancelled(Tdata &data, const OperatorContext &by, const QString &number);
 
 inline QString wrongOldPasswordText()
 {

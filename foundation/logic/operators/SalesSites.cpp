@@ -26,7 +26,7 @@ Result<QStringList> salesSiteLocations(const Tdata &data)
     return data.column(QStringLiteral("select 货位名称 from 货位"));
 }
 
-Result<void> addSalesSite(const Tdata &data, const OperatorContext &by, const TSalesSite &site)
+Result<void> addSalesSite(Tdata &data, const OperatorContext &by, const TSalesSite &site)
 {
     if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     const QString name = site.name.trimmed();
@@ -43,7 +43,7 @@ Result<void> addSalesSite(const Tdata &data, const OperatorContext &by, const TS
     return tx.commit();
 }
 
-Result<void> changeSalesSite(const Tdata &data, const OperatorContext &by, const TSalesSite &site)
+Result<void> changeSalesSite(Tdata &data, const OperatorContext &by, const TSalesSite &site)
 {
     if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     const QString name = site.name.trimmed();
@@ -55,7 +55,7 @@ Result<void> changeSalesSite(const Tdata &data, const OperatorContext &by, const
     return tx.commit();
 }
 
-Result<void> deleteSalesSite(const Tdata &data, const OperatorContext &by, const QString &name)
+Result<void> deleteSalesSite(Tdata &data, const OperatorContext &by, const QString &name)
 {
     if (Result<void> allowed = requireRight(data, by, kRight); !allowed) return allowed;
     TransactionScope tx(data);

@@ -22,8 +22,8 @@ QString salesSiteStatement(); // the list, by name
 Result<QStringList> salesSiteLocations(const Tdata &data);
 // The writes are refused unless the operator exists and holds "连锁站点增设".
 // Refuses an empty name ("站点名称不能为空!"), one over 8 bytes and a name already used.
-Result<void> addSalesSite(const Tdata &data, const OperatorContext &by, const TSalesSite &site);
+Result<void> addSalesSite(Tdata &data, const OperatorContext &by, const TSalesSite &site);
 // Changes kind, location and remark; the name stays.
-Result<void> changeSalesSite(const Tdata &data, const OperatorContext &by, const TSalesSite &site);
+Result<void> changeSalesSite(Tdata &data, const OperatorContext &by, const TSalesSite &site);
 // Deletes the site; a failure (or a site already gone) is reported, not shown as done.
-Result<void> deleteSalesSite(const Tdata &data, const OperatorContext &by, const QString &name);
+Result<void> deleteSalesSite(Tdata &data, const OperatorContext &by, const QString &name);

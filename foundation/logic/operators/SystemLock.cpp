@@ -6,14 +6,14 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/PasswordHash.h"
 
-Result<void> lockSystem(const Tdata &data, const OperatorContext &by)
+Result<void> lockSystem(Tdata &data, const OperatorContext &by)
 {
     TransactionScope tx(data);
     Result<void> logged = writeOperatorLog(data, by, QStringLiteral("锁定了进销存软件系统的操作"));
     return logged ? tx.commit() : logged;
 }
 
-Result<void> unlockSystem(const Tdata &data, const OperatorContext &by, const QString &number, const QString &name,
+Result<void> unlockSystem(Tdata &data, const OperatorContext &by, const QString &number, const QString &name,
                           const QString &password, bool administratorMode)
 {
     Result<QVariant> stored =

@@ -37,7 +37,7 @@ SqlStatement productSearchStatement(const SqlDialect &dialect, const QString &te
 Result<QSqlQuery> SearchProducts(const Tdata &data, const QString &text)
 {
     const SqlStatement s = productSearchStatement(data.dialect(), text);
-    return data.run(s.sql, s.values);
+    return data.read(s.sql, s.values);
 }
 
 namespace {
@@ -54,9 +54,9 @@ QList<SearchedProduct> collect(QSqlQuery &q)
 Result<QList<SearchedProduct>> FindProductsByCode(const Tdata &data, const QString &text)
 {
     Result<QSqlQuery> exact =
-        data.run(QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and 编码=? "
-                                "order by 编码"),
-                 {text.trimmed()});
+        data.read(QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and 编码=? "
+                                 "order by 编码"),
+                  {text.trimmed()});
     if (!exact) return exact.error();
     QList<SearchedProduct> rows = collect(exact.value());
     if (!rows.isEmpty()) return rows;

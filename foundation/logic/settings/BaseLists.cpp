@@ -116,7 +116,7 @@ Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind)
     return QStringLiteral("0") + QString::number(highest->toLongLong() + 1);
 }
 
-Result<void> addBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row)
+Result<void> addBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row)
 {
     if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     const BaseListInfo &l = baseList(kind);
@@ -154,7 +154,7 @@ Result<void> addBaseRow(const Tdata &data, const OperatorContext &by, BaseListKi
     return tx.commit();
 }
 
-Result<void> changeBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row)
+Result<void> changeBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row)
 {
     if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     const BaseListInfo &l = baseList(kind);
@@ -184,7 +184,7 @@ Result<void> changeBaseRow(const Tdata &data, const OperatorContext &by, BaseLis
     return tx.commit();
 }
 
-Result<void> deleteBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,
+Result<void> deleteBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,
                            const QString &name)
 {
     if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;

@@ -46,10 +46,10 @@ Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind);
 // does not exist.
 // Adds a row; refuses an empty name, a unit name over two GBK bytes, a bad amount, a code already used and a
 // bank account's name already used.
-Result<void> addBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
+Result<void> addBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Changes the name of the row with that code (the account subjects' amount too; a bank account's
 // balances never change here); a bank account's name must stay its own.
-Result<void> changeBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
+Result<void> changeBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Deletes the row with that code and name; for a bank account also its cash-journal rows (备注 = its name).
-Result<void> deleteBaseRow(const Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,
+Result<void> deleteBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,
                            const QString &name);

@@ -13,7 +13,7 @@ Result<QStringList> fillComboItems(const Tdata &data, MoneyList list)
     };
     const int at = int(list);
     if (at < 0 || at >= int(std::size(statements))) return makeError(QStringLiteral("无效的列表种类 %1").arg(at));
-    Result<QSqlQuery> q = data.run(QString::fromUtf8(statements[at]));
+    Result<QSqlQuery> q = data.read(QString::fromUtf8(statements[at]));
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
     QStringList items;

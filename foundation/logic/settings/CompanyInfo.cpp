@@ -7,7 +7,7 @@
 
 Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data)
 {
-    Result<QSqlQuery> rows = data.run(QStringLiteral("select 公司名,销售电话,传真,地址 from 报表参数"));
+    Result<QSqlQuery> rows = data.read(QStringLiteral("select 公司名,销售电话,传真,地址 from 报表参数"));
     if (!rows) return rows.error();
     QSqlQuery query = std::move(rows).value();
     if (!query.next()) return std::optional<TCompanyInfo>();
@@ -15,7 +15,7 @@ Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data)
                                                     query.value(2).toString(), query.value(3).toString()});
 }
 
-Result<bool> saveCompanyInfo(const Tdata &data, const OperatorContext &by, const TCompanyInfo &info)
+Result<bool> saveCompanyInfo(Tdata &data, const OperatorContext &by, const TCompanyInfo &info)
 {
     const TCompanyInfo t{info.companyName.trimmed(), info.salesPhone.trimmed(), info.fax.trimmed(),
                          info.address.trimmed()};

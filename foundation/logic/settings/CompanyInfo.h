@@ -22,4 +22,4 @@ Result<std::optional<TCompanyInfo>> readCompanyInfo(const Tdata &data);
 // Replaces the header and logs "修改了公司的基础资料信息" in one transaction; false (nothing written) when the
 // trimmed name or phone is empty. Refused unless the operator exists and holds "更改公司信息". A failure keeps
 // the old header.
-Result<bool> saveCompanyInfo(const Tdata &data, const OperatorContext &by, const TCompanyInfo &info);
+Result<bool> saveCompanyInfo(Tdata &data, const OperatorContext &by, const TCompanyInfo &info);

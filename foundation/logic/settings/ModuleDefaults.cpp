@@ -13,7 +13,7 @@ const QString kPos = QStringLiteral("商场POS");
 Result<TModuleDefaults> readModuleDefaults(const Tdata &data)
 {
     Result<QSqlQuery> rows =
-        data.run(QStringLiteral("select 指针,\"POS仓库\",收款去向,\"POS打印小票\" from 默认资料表"));
+        data.read(QStringLiteral("select 指针,\"POS仓库\",收款去向,\"POS打印小票\" from 默认资料表"));
     if (!rows) return rows.error();
     QSqlQuery query = std::move(rows).value();
     TModuleDefaults d;
@@ -36,7 +36,7 @@ Result<TModuleDefaults> readModuleDefaults(const Tdata &data)
     return d;
 }
 
-Result<void> saveModuleDefaults(const Tdata &data, const OperatorContext &by, const TModuleDefaults &v)
+Result<void> saveModuleDefaults(Tdata &data, const OperatorContext &by, const TModuleDefaults &v)
 {
     if (Result<void> exists = requireRight(data, by, QString()); !exists) return exists;
     TransactionScope tx(data);

@@ -22,4 +22,4 @@ struct TModuleDefaults {
 Result<TModuleDefaults> readModuleDefaults(const Tdata &data);
 // Replaces the three rows in one transaction: a failure keeps the rows as they were. The window needs no right;
 // an operator that does not exist is refused.
-Result<void> saveModuleDefaults(const Tdata &data, const OperatorContext &by, const TModuleDefaults &values);
+Result<void> saveModuleDefaults(Tdata &data, const OperatorContext &by, const TModuleDefaults &values);

@@ -56,6 +56,8 @@ QString unitAt(const QByteArray &units, int index)
 
 QString numberText(double value)
 {
+    // whole numbers below 10^15 as 'g' writes them (no exponent, -0 as "0"), much faster
+    if (std::abs(value) < 1e15 && value == std::trunc(value)) return QString::number(qint64(value));
     return QString::number(value, 'g', 15);
 }
 
@@ -144,7 +146,7 @@ struct UnitRow {
 };
 std::optional<UnitRow> unitRow(const Tdata &data, const QString &code)
 {
-    Result<QSqlQuery> q = data.run(QStringLiteral("select 柜组,换算数,小包装,单位 from 商品 where 编码=?"), {code});
+    Result<QSqlQuery> q = data.read(QStringLiteral("select 柜组,换算数,小包装,单位 from 商品 where 编码=?"), {code});
     if (!q) return std::nullopt;
     QSqlQuery query = std::move(q).value();
     if (!query.next()) return std::nullopt;

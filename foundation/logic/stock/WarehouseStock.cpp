@@ -29,7 +29,7 @@ Result<bool> nameTaken(const Tdata &data, const QString &name)
 }
 } // namespace
 
-Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode, const QString &name)
+Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const QString &name)
 {
     Result<void> valid = validateStockTableName(name);
     if (!valid) return valid;

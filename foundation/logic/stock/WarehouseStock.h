@@ -13,7 +13,7 @@ enum class StockTableMode { Create = 1, Drop = 2, Fill = 3 };
 // checked first: a fixed table's name or one that cannot name a table is refused. Runs inside the caller's
 // transaction, so a location's row and its table are made or removed together.
 // A name already used by another table, index or view is refused in words (not the driver's statement).
-Result<void> MaintainWarehouseStockTable(const Tdata &data, StockTableMode mode, const QString &name);
+Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const QString &name);
 
 // The one statement that adds a product's row to a location's stock table (`table` checked and quoted); bind the
 // location, the product's code, the quantity, the amount (rounded to the cent), the date and the combined text.

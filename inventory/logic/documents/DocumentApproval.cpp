@@ -30,7 +30,7 @@ QString textOf(const QSqlRecord &row, QStringView column)
 Result<StoredHead> storedHead(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
+        data.read(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
     if (!q) return q.error();
     QSqlQuery head = std::move(q).value();
     if (!head.next())
@@ -53,7 +53,7 @@ Result<StoredHead> storedHead(const Tdata &data, const DocumentKindInfo &kind, c
 }
 
 // where 审核标志 still holds `from`: a second program's approval or reversal changes nothing and is refused.
-Result<void> switchFlag(const Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
+Result<void> switchFlag(Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
 {
     Result<QSqlQuery> done = approve
                                  ? data.run(QStringLiteral("update %1 set 审核标志=1,%2=? where 单号=? and 审核标志=0")

@@ -28,7 +28,7 @@ QString sourceColumnFor(const QString &target, const DocumentKindInfo &from, con
 }
 
 // insert into target(…) select … from source where 单号=?, with `fixed` columns given as bound values.
-Result<int> copyRows(const Tdata &data, QStringView sourceTable, QStringView targetTable, const DocumentKindInfo &from,
+Result<int> copyRows(Tdata &data, QStringView sourceTable, QStringView targetTable, const DocumentKindInfo &from,
                      const DocumentKindInfo &to, const QList<std::pair<QString, QVariant>> &fixed,
                      const QString &sourceNumber)
 {

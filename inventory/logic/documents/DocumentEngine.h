@@ -13,7 +13,7 @@ namespace inventory {
 // DocumentKindInfo row. Stock goes through StockPosting, money through LedgerPosting.
 class DocumentEngine final : public DocumentActions {
   public:
-    explicit DocumentEngine(const Tdata &data) : m_data(data) {}
+    explicit DocumentEngine(Tdata &data) : m_data(data) {}
 
     QString newNumber(const DocumentKindInfo &kind) override;
     Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
@@ -37,7 +37,7 @@ class DocumentEngine final : public DocumentActions {
     // A table's columns, read from the catalogue once per engine (a save inserts by them, a lookup shows them).
     const QStringList &columnsOf(QStringView table) const;
 
-    const Tdata &m_data;
+    Tdata &m_data;
     mutable QHash<QString, QStringList> m_columns;
 };
 

@@ -123,7 +123,7 @@ Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &k
 }
 
 // Removes the stored unapproved head and lines of a document being changed; an approved one stays.
-Result<void> removeStored(const Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &what)
+Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &what)
 {
     Result<QSqlQuery> gone = data.run(
         QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable.toString()), {number});

@@ -38,10 +38,10 @@ Result<StoredOrder> storedOrder(const Tdata &data, const DocumentKindInfo &kind,
         return column.isEmpty() ? QStringLiteral("''") : quoteIdentifier(column.toString());
     };
     Result<QSqlQuery> q =
-        data.run(QStringLiteral("select 审核标志, %1, %2, %3 from %4 where 单号=?")
-                     .arg(quoteIdentifier(kind.completionColumn.toString()), optional(kind.deliveryDateColumn),
-                          optional(kind.settlementColumn), table(kind)),
-                 {number.trimmed()});
+        data.read(QStringLiteral("select 审核标志, %1, %2, %3 from %4 where 单号=?")
+                      .arg(quoteIdentifier(kind.completionColumn.toString()), optional(kind.deliveryDateColumn),
+                           optional(kind.settlementColumn), table(kind)),
+                  {number.trimmed()});
     if (!q) return q.error();
     QSqlQuery &row = q.value();
     StoredOrder o;
@@ -55,7 +55,7 @@ Result<StoredOrder> storedOrder(const Tdata &data, const DocumentKindInfo &kind,
 }
 
 // What an order carries beyond the shared shape, written after the inner save inside the same transaction.
-Result<void> writeOrderColumns(const Tdata &data, const DocumentKindInfo &kind, const QString &number,
+Result<void> writeOrderColumns(Tdata &data, const DocumentKindInfo &kind, const QString &number,
                                const QString &deliveryDate, const QString &keptSettlement)
 {
     QString sql =

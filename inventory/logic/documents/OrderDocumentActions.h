@@ -12,7 +12,7 @@ namespace inventory {
 // progress. Every other kind is passed through unchanged.
 class OrderDocumentActions final : public DocumentActions {
   public:
-    OrderDocumentActions(const Tdata &data, DocumentActions &inner) : m_data(data), m_inner(inner) {}
+    OrderDocumentActions(Tdata &data, DocumentActions &inner) : m_data(data), m_inner(inner) {}
 
     QString newNumber(const DocumentKindInfo &kind) override { return m_inner.newNumber(kind); }
     // A Change of an order that was approved or finished since the window loaded it is refused with words:
@@ -63,7 +63,7 @@ class OrderDocumentActions final : public DocumentActions {
     }
 
   private:
-    const Tdata &m_data;
+    Tdata &m_data;
     DocumentActions &m_inner;
 };
 

@@ -45,7 +45,7 @@ DocumentRecord record(const QString &number)
     return r;
 }
 
-Result<QString> act(const Tdata &data, const QString &action, const QString &number, const QString &folder)
+Result<QString> act(Tdata &data, const QString &action, const QString &number, const QString &folder)
 {
     inventory::DocumentEngine engine(data);
     const OperatorContext manager{QStringLiteral("001"), QStringLiteral("张经理")};
