@@ -130,6 +130,11 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
     h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
     h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
     h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
+    // an order's own columns (none for other kinds)
+    if (!kind.deliveryDateColumn.isEmpty())
+        h.deliveryDate = valueOf(r, s(kind.deliveryDateColumn)).toString().trimmed();
+    if (!kind.completionColumn.isEmpty())
+        h.finished = valueOf(r, s(kind.completionColumn)).toString().trimmed() == QStringLiteral("已完成");
     return h;
 }
 
