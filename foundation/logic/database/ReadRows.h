@@ -40,6 +40,7 @@ class ReadRows {
     int size() const { return m_names.isEmpty() ? 0 : int(m_values.size() / m_names.size()); }
     bool isEmpty() const { return m_values.isEmpty(); }
     int columns() const { return int(m_names.size()); }
+    QString name(int column) const { return m_names.at(column); }
 
   private:
     QStringList m_names;
