@@ -4,9 +4,11 @@
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/documents/DocumentEngine.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
@@ -71,9 +73,9 @@ void BM_SaveAndApproveReceipt(benchmark::State &state)
     }
 }
 
-// The same rows written by the statements a careful engineer writes, each prepared once: the save reads each
-// product once and sets its 进价 and 生产日期 in one update; the approval reads the head with its line count and the
-// lines with their products in one statement each, then posts every line and books the payable.
+// The same rows written by the statements a careful engineer writes, each prepared once: the save reads the
+// document's products in one statement and sets its 进价 and 生产日期 in one update; the approval reads the head with
+// its line count and the lines with their products in one statement each, then posts every line and books the payable.
 void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
 {
     BenchSet &set = benchCopy(purchaseSet());
@@ -84,8 +86,12 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
     BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 采购进货开票='1'"));
     BareStatement approveRight = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"));
     BareStatement taken = db.prepare(QStringLiteral("select 1 from 进货主 where 单号=?"));
-    BareStatement product =
-        db.prepare(QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"));
+    BareStatement products =
+        db.prepare(QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
+                       .arg(placeholderList(draft.lines.size())));
+    QVariantList codes;
+    for (const DocumentLine &l : draft.lines)
+        codes << l.productCode;
     BareStatement line = db.prepare(QStringLiteral(
         "insert into "
         "进货子(序号,单号,编码,条码,品名,单位,进价,入库仓库,数量,金额,新进,大单位,件数量,进率,件进价,原进价,"
@@ -117,14 +123,19 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
         const QByteArray number = QByteArrayLiteral("JBARE") + QByteArray::number(++next);
         db.begin();
         if (!right.found(by) || taken.found(number)) qFatal("bare save refused");
+        // the document's products in one read: pack size and price before the save
+        QHash<QByteArray, std::pair<double, double>> packAndPrice;
+        products.queryList(codes);
+        while (products.next())
+            packAndPrice.insert(products.bytes(0), {products.real(3), products.real(4)});
         double total = 0;
         int sequence = 0;
         for (const DocumentLine &l : draft.lines) {
             const QByteArray code = l.productCode.toUtf8();
-            if (!product.query(code).next()) qFatal("bare save: no product");
-            const double factor = l.enteredUnit == QStringLiteral("箱") ? product.real(2) : 1;
-            const double previous = product.real(3), amount = l.enteredQuantity * l.enteredPrice;
-            product.reset();
+            const auto found = packAndPrice.constFind(code);
+            if (found == packAndPrice.constEnd()) qFatal("bare save: no product");
+            const double factor = l.enteredUnit == QStringLiteral("箱") ? found->first : 1;
+            const double previous = found->second, amount = l.enteredQuantity * l.enteredPrice;
             total += amount;
             line.exec(++sequence, number, code, l.name, l.enteredUnit, l.enteredPrice / factor, l.location,
                       l.enteredQuantity * factor, amount, l.enteredUnit, l.enteredQuantity, l.enteredPrice, previous);

@@ -5,6 +5,7 @@
 #include "bench/support/BenchSet.h"
 
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -12,6 +13,8 @@
 #include "sales/logic/PriceHistory.h"
 #include "sales/logic/SaleCustomers.h"
 #include "sales/logic/SaleSave.h"
+
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 
@@ -82,18 +85,19 @@ void BM_SaveAndApproveSale(benchmark::State &state)
     }
 }
 
-// The same rows written by the statements a careful engineer writes, each prepared once: the save reads each
-// product with its stock in one statement and writes every row with its final values; the approval reads the head
-// with its line count and the lines with their products in one statement each, then posts every line.
+// The same rows written by the statements a careful engineer writes, each prepared once: the save reads the
+// document's products with their stock in one statement and writes every row with its final values; the approval reads
+// the head with its line count and the lines with their products in one statement each, then posts every line.
 struct BareSale {
     explicit BareSale(BareDb &db)
         : right(db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 出货单开票='1'"))),
           approveRight(db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"))),
           customer(db.prepare(QStringLiteral("select 1 from 客户 where 编码=? and 公司名=?"))),
           numberTaken(db.prepare(QStringLiteral("select 1 from 销售主 where 单号=?"))),
-          product(
-              db.prepare(QStringLiteral("select p.单位,p.大包装,p.小包装,p.进价,p.换算数,p.淘汰否,s.数量 from 商品 p "
-                                        "left join \"仓库01\" s on s.编码=p.编码 where p.编码=?"))),
+          products(db.prepare(
+              QStringLiteral("select p.编码,p.单位,p.大包装,p.小包装,p.进价,p.换算数,p.淘汰否,s.数量 from 商品 p "
+                             "left join \"仓库01\" s on s.编码=p.编码 where p.编码 in (%1)")
+                  .arg(placeholderList(saleSet().products.size())))),
           line(db.prepare(QStringLiteral(
               "insert into "
               "销售子(序号,单号,编码,品名,单位,售价,出货仓库,数量,金额,大单位,件数量,进率,件售价,成本价,颜色,"
@@ -131,13 +135,24 @@ struct BareSale {
         db.begin();
         if (!right.found(by) || !customer.found(customerCode, customerName) || numberTaken.found(number))
             qFatal("bare sale refused");
+        // the document's products with their stock, in one read
+        QVariantList codes;
+        for (const DocumentLine &l : draft.lines)
+            codes << l.productCode;
+        struct Stocked {
+            double cost = 0, stock = 0;
+        };
+        QHash<QByteArray, Stocked> stocked;
+        products.queryList(codes);
+        while (products.next())
+            stocked.insert(products.bytes(0), {products.real(4), products.real(7)});
         double total = 0;
         int sequence = 0;
         for (const DocumentLine &l : draft.lines) {
             const QByteArray code = l.productCode.toUtf8();
-            if (!product.query(code).next() || product.real(6) < l.enteredQuantity) qFatal("bare sale: stock");
-            const double cost = product.real(3);
-            product.reset();
+            const auto found = stocked.constFind(code);
+            if (found == stocked.constEnd() || found->stock < l.enteredQuantity) qFatal("bare sale: stock");
+            const double cost = found->cost;
             const double amount = l.enteredQuantity * l.enteredPrice;
             total += amount;
             line.exec(++sequence, number, code, l.name, l.enteredUnit, l.enteredPrice, l.location, l.enteredQuantity,
@@ -167,7 +182,7 @@ struct BareSale {
         db.commit();
     }
 
-    BareStatement right, approveRight, customer, numberTaken, product, line, price, newPrice, head, log, stored, flag,
+    BareStatement right, approveRight, customer, numberTaken, products, line, price, newPrice, head, log, stored, flag,
         posted, lines, receivableTaken, receivable;
     BareStockPosting posting;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
@@ -18,16 +19,6 @@ using Pack = StockPack;
 QString combinedOf(const Pack &p, double quantity)
 {
     return combinedStockOfSmallest(quantity, p.packSize, p.ratios, p.units);
-}
-
-// The unit data of each code found in 商品, read in slices so no statement grows without bound.
-constexpr int kSlice = 400;
-
-QString placeholders(qsizetype n)
-{
-    QStringList marks;
-    marks.fill(QStringLiteral("?"), n);
-    return marks.join(QLatin1Char(','));
 }
 
 struct Sum {
@@ -177,10 +168,10 @@ Result<void> StockTableSession::loadQuantities(const QString &location, const QS
             seen.insert(code);
             unique << code;
         }
-    for (qsizetype from = 0; from < unique.size(); from += kSlice) {
-        const QStringList slice = unique.mid(from, kSlice);
+    for (qsizetype from = 0; from < unique.size(); from += kInListSlice) {
+        const QStringList slice = unique.mid(from, kInListSlice);
         const QVariantList values(slice.begin(), slice.end());
-        const QString marks = placeholders(slice.size());
+        const QString marks = placeholderList(slice.size());
         for (auto [target, source] : {std::pair{&m_quantities, *table}, std::pair{&m_totals, QStringLiteral("库存")}}) {
             const bool byLocation = target == &m_quantities;
             for (const QString &code : slice)
@@ -277,10 +268,10 @@ Result<void> StockTableSession::loadPacks(const QStringList &codes)
             asked.insert(code);
             unknown << code;
         }
-    for (qsizetype from = 0; from < unknown.size(); from += kSlice) {
-        const QStringList slice = unknown.mid(from, kSlice);
+    for (qsizetype from = 0; from < unknown.size(); from += kInListSlice) {
+        const QStringList slice = unknown.mid(from, kInListSlice);
         Result<QSqlQuery *> q = run(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)")
-                                        .arg(placeholders(slice.size())),
+                                        .arg(placeholderList(slice.size())),
                                     QVariantList(slice.begin(), slice.end()));
         if (!q) return q.error();
         for (const QString &code : slice)
@@ -308,11 +299,11 @@ Result<void> StockTableSession::rebuildStockTotals(const QStringList &codes)
     for (const QString &code : codes)
         sums.insert(code, {});
     for (const QString &table : tables)
-        for (qsizetype from = 0; from < codes.size(); from += kSlice) {
-            const QStringList slice = codes.mid(from, kSlice);
+        for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
+            const QStringList slice = codes.mid(from, kInListSlice);
             Result<QSqlQuery *> q = run(QStringLiteral("select 编码,sum(数量),sum(金额) from %1 where 编码 in (%2) "
                                                        "group by 编码")
-                                            .arg(table, placeholders(slice.size())),
+                                            .arg(table, placeholderList(slice.size())),
                                         QVariantList(slice.begin(), slice.end()));
             if (!q) return q.error();
             while ((*q)->next()) {

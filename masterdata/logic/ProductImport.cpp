@@ -14,6 +14,7 @@
 #include "foundation/logic/text/Money.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlQuery>
 
 #include <memory>
@@ -42,6 +43,8 @@ class ProductImporter {
     {}
 
     Result<void> prepare();
+    // A new transaction: categories are read again under it.
+    void newTransaction() { m_categories.clear(); }
     // Passed over (false) or written with its stock rows (true).
     Result<bool> importRow(const ProductImportRow &row);
 
@@ -52,6 +55,7 @@ class ProductImporter {
     Tdata &m_data;
     Statement m_exists, m_category, m_categoryNumber, m_categoryTaken, m_addCategory;
     ProductCreation m_creation;
+    QHash<QString, QString> m_categories; // name → code, found or added in this transaction
 };
 
 Result<void> ProductImporter::prepare()
@@ -75,13 +79,17 @@ Result<qint64> ProductImporter::nextNumber(Statement &highest, Statement &taken,
 Result<QString> ProductImporter::categoryCode(const QString &name)
 {
     if (name.isEmpty()) return QString();
+    if (const auto known = m_categories.constFind(name); known != m_categories.constEnd()) return *known;
     Result<QVariant> found = m_category.value({name});
     if (!found) return found.error();
-    if (found->isValid()) return found->toString();
-    Result<qint64> number = nextNumber(m_categoryNumber, m_categoryTaken, QString());
-    if (!number) return number.error();
-    const QString code = QString::number(*number);
-    if (Result<QSqlQuery *> added = m_addCategory.run({*number, code, name}); !added) return added.error();
+    QString code = found->toString();
+    if (!found->isValid()) {
+        Result<qint64> number = nextNumber(m_categoryNumber, m_categoryTaken, QString());
+        if (!number) return number.error();
+        code = QString::number(*number);
+        if (Result<QSqlQuery *> added = m_addCategory.run({*number, code, name}); !added) return added.error();
+    }
+    m_categories.insert(name, code);
     return code;
 }
 
@@ -169,6 +177,7 @@ ImportSummary importProductRows(Tdata &data, const OperatorContext &by, const Im
             ++summary.missingName;
         } else {
             Result<bool> written = false;
+            if (!batch.isOpen()) importer.newTransaction();
             Result<void> step = batch.begin();
             if (step) written = importer.importRow(*row);
             if (step && !written) step = written.error();

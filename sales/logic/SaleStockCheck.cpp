@@ -1,6 +1,7 @@
 #include "sales/logic/SaleStockCheck.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
@@ -31,8 +32,14 @@ struct UnitRow {
     bool found = false;
 };
 
-// The stock test of a sale's lines: statements prepared once, each location's table checked once, each
-// product's units read once.
+// A product's row in a location's stock table, with the product's units (not found: no 商品 row).
+struct StockRow {
+    double stock = 0;
+    UnitRow product;
+};
+
+// The stock test of a sale's lines: each location's table checked once, and the rows of the lines' products in it
+// read with their units in one statement per location (in slices).
 class StockChecker {
   public:
     explicit StockChecker(const Tdata &data) : m_data(data), m_statements(data) {}
@@ -41,12 +48,13 @@ class StockChecker {
 
   private:
     std::optional<QString> stockTable(const QString &location);
-    Result<UnitRow> unitsOf(const QString &code);
+    Result<void> loadLocation(const QString &location, const QString &table, const QList<LineKey> &keys);
 
     const Tdata &m_data;
     StatementCache m_statements;
     QHash<QString, std::optional<QString>> m_tables;
-    QHash<QString, UnitRow> m_units;
+    QSet<QString> m_loaded;          // locations whose rows are read
+    QHash<LineKey, StockRow> m_rows; // the rows found
 };
 
 // The quoted stock table of a location; none when the name is not a table name or has no table.
@@ -74,17 +82,35 @@ UnitRow unitRowOf(const QSqlQuery &row, int first)
 }
 } // namespace
 
-Result<UnitRow> StockChecker::unitsOf(const QString &code)
+// Reads the rows of every product the lines take from `location`, each with its units.
+Result<void> StockChecker::loadLocation(const QString &location, const QString &table, const QList<LineKey> &keys)
 {
-    if (const auto known = m_units.constFind(code); known != m_units.constEnd()) return *known;
-    Result<QSqlQuery *> q =
-        m_statements.run(QStringLiteral("select 单位,大包装,小包装,换算数 from 商品 where 编码=?"), {code});
-    if (!q) return q.error();
-    QSqlQuery &row = **q;
-    const UnitRow units = row.next() ? unitRowOf(row, 0) : UnitRow{};
-    row.finish();
-    m_units.insert(code, units);
-    return units;
+    m_loaded.insert(location);
+    QStringList codes;
+    QSet<QString> seen;
+    for (const auto &[code, at] : keys)
+        if (at == location && !code.isEmpty() && !seen.contains(code)) {
+            seen.insert(code);
+            codes << code;
+        }
+    for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
+        const QStringList slice = codes.mid(from, kInListSlice);
+        Result<QSqlQuery *> q = m_statements.run(
+            QStringLiteral("select s.编码,s.数量,p.单位,p.大包装,p.小包装,p.换算数 from %1 s left join 商品 p on "
+                           "p.编码=s.编码 where s.编码 in (%2)")
+                .arg(table, placeholderList(slice.size())),
+            QVariantList(slice.begin(), slice.end()));
+        if (!q) return q.error();
+        QSqlQuery &rows = **q;
+        while (rows.next()) {
+            const LineKey key{rows.value(0).toString(), location};
+            if (m_rows.contains(key)) continue; // the first row of a product counts
+            m_rows.insert(key,
+                          StockRow{rows.value(1).toDouble(), rows.value(2).isNull() ? UnitRow{} : unitRowOf(rows, 2)});
+        }
+        rows.finish();
+    }
+    return {};
 }
 
 Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLine> &lines, const QList<LineKey> &keys,
@@ -95,31 +121,22 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     if (location.isEmpty() || location == QStringLiteral("0") || code.isEmpty()) return std::optional<StockShortage>();
     const std::optional<QString> table = stockTable(location);
     if (!table) return std::optional<StockShortage>(); // no stock table: the location is not tested
-    // the product's units with its row in the location, in one read (a product already read keeps its units)
-    Result<QSqlQuery *> q =
-        m_statements.run(QStringLiteral("select s.数量,p.单位,p.大包装,p.小包装,p.换算数 from %1 s left join 商品 p on "
-                                        "p.编码=s.编码 where s.编码=?")
-                             .arg(*table),
-                         {code});
-    if (!q) return q.error();
-    QSqlQuery &stockRow = **q;
-    if (!stockRow.next()) return std::optional<StockShortage>(); // no row in the location: not tested
-    const double stock = stockRow.value(0).toDouble();
-    if (!m_units.contains(code)) m_units.insert(code, stockRow.value(1).isNull() ? UnitRow{} : unitRowOf(stockRow, 1));
-    stockRow.finish();
-
-    Result<UnitRow> product = unitsOf(code);
-    if (!product) return product.error();
-    if (!product->found) return std::optional<StockShortage>();
+    if (!m_loaded.contains(location))
+        if (Result<void> loaded = loadLocation(location, *table, keys); !loaded) return loaded.error();
+    const auto found = m_rows.constFind(keys.at(row));
+    if (found == m_rows.constEnd()) return std::optional<StockShortage>(); // no row in the location: not tested
+    const double stock = found->stock;
+    const UnitRow &product = found->product;
+    if (!product.found) return std::optional<StockShortage>();
     double needed = 0;
     for (int i = 0; i < lines.size(); ++i) {
         if (keys.at(i) != keys.at(row)) continue;
         // the save's own conversion: an empty unit is the base unit; a unit it refuses is its to refuse
-        const Result<double> factor = storedLineFactor(product->units, product->unitNames, lines.at(i).enteredUnit);
+        const Result<double> factor = storedLineFactor(product.units, product.unitNames, lines.at(i).enteredUnit);
         if (factor) needed += lines.at(i).enteredQuantity * *factor;
     }
     if (needed <= stock) return std::optional<StockShortage>();
-    const QString baseUnit = gbk::leftBytes(product->units.unitText.trimmed(), 2);
+    const QString baseUnit = gbk::leftBytes(product.units.unitText.trimmed(), 2);
     return std::optional<StockShortage>(
         StockShortage{row, QStringLiteral("警告:[%1]的%2商品库存已经不够你现在要出货的数量了,现在库存为：%3%4")
                                .arg(location, code, numberText(stock), baseUnit)});

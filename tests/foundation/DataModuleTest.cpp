@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -68,12 +69,88 @@ TEST(Tdata, ReadersRefuseStatementsThatWrite)
         EXPECT_FALSE(reader.read(sql).ok()) << qPrintable(sql);
         EXPECT_FALSE(reader.scalar(sql).ok()) << qPrintable(sql);
         EXPECT_FALSE(reader.column(sql).ok()) << qPrintable(sql);
+        EXPECT_FALSE(reader.rows(sql).ok()) << qPrintable(sql);
         PreparedStatement statement(reader, sql);
         EXPECT_FALSE(statement.run({}).ok()) << qPrintable(sql);
     }
     EXPECT_EQ(db.value(QStringLiteral("select 公司名 from 客户 where 编码='K1'")).toString(), QStringLiteral("甲"));
     EXPECT_TRUE(reader.read(QStringLiteral("with k as (select 编码 from 客户) select count(*) from k")).ok());
     EXPECT_EQ(reader.scalar(QStringLiteral("Select count(*) from 客户")).value().toInt(), 1);
+}
+
+// The quick reads (rows, scalar, column) give what a query through the driver gives: the same values of the same
+// types, NULLs included, by position and by name, again on a statement kept from an earlier run.
+TEST(Tdata, QuickReadsGiveTheDriversValuesAndTypes)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 商品(autoid,编码,品名,进价,积分) values(7,'P1','甲',2.5,3)"));
+    db.exec(QStringLiteral("insert into 商品(autoid,编码,品名,进价,积分) values(8,'P2','乙',0,0)"));
+    const Tdata &data = db.data();
+    // clang-format off
+    const QStringList queries = {
+        QStringLiteral("select autoid,编码,品名,进价,积分 from 商品 where 编码 like ? order by autoid"),
+        QStringLiteral("select max(进价) as 最高, null as 空, count(*) from 商品 where 编码=?"),
+        QStringLiteral("select 编码 from 商品 where 品名=? order by 编码"),
+    };
+    const QList<QVariantList> values = {{QStringLiteral("P%")}, {QStringLiteral("无此商品")}, {QString()}};
+    // clang-format on
+    for (int round = 0; round < 2; ++round)
+        for (qsizetype i = 0; i < queries.size(); ++i) {
+            const QString &sql = queries.at(i);
+            // the driver's rows read whole first: on the server a query left on its rows is ended by the next one
+            QSqlQuery query = data.read(sql, values.at(i)).value();
+            const QSqlRecord record = query.record();
+            QList<QVariantList> expected;
+            while (query.next()) {
+                expected.append(QVariantList());
+                for (int c = 0; c < record.count(); ++c)
+                    expected.last() << query.value(c);
+            }
+            ReadRows quick = data.rows(sql, values.at(i)).value();
+            const QStringList column = data.column(sql, values.at(i)).value();
+            const QVariant first = data.scalar(sql, values.at(i)).value();
+            int row = 0;
+            for (const QVariantList &want : expected) {
+                ASSERT_TRUE(quick.next()) << qPrintable(sql);
+                if (row == 0) {
+                    EXPECT_EQ(first, want.at(0)) << qPrintable(sql);
+                    EXPECT_EQ(first.metaType(), want.at(0).metaType()) << qPrintable(sql);
+                }
+                EXPECT_EQ(column.value(row), want.at(0).toString()) << qPrintable(sql);
+                for (int c = 0; c < record.count(); ++c) {
+                    EXPECT_EQ(quick.value(c), want.at(c)) << qPrintable(sql) << " column " << c;
+                    EXPECT_EQ(quick.value(c).isNull(), want.at(c).isNull()) << qPrintable(sql) << " column " << c;
+                    EXPECT_EQ(quick.value(record.fieldName(c)), want.at(c)) << qPrintable(sql);
+                }
+                ++row;
+            }
+            EXPECT_FALSE(quick.next()) << qPrintable(sql);
+            EXPECT_EQ(quick.size(), row);
+            EXPECT_EQ(column.size(), row);
+            if (row == 0) {
+                EXPECT_FALSE(first.isValid()) << qPrintable(sql);
+            }
+        }
+}
+
+// A quick read that fails says why in words; on the server, where the failure ends the transaction, the
+// transaction it ran in then cannot commit.
+TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
+{
+    TestDatabase db;
+    Result<ReadRows> missing = db.data().rows(QStringLiteral("select 数量 from 无此表 where 编码=?"), {1});
+    ASSERT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.error().message.isEmpty());
+    EXPECT_TRUE(missing.error().statement.contains(QStringLiteral("无此表")));
+    if (!db.data().dialect().isServer()) return;
+    {
+        TransactionScope tx(db.data());
+        ASSERT_TRUE(tx.started());
+        db.exec(QStringLiteral("insert into 客户(编码,公司名) values('K9','丙')"));
+        EXPECT_FALSE(db.data().scalar(QStringLiteral("select 数量 from 无此表 where 编码=?"), {1}).ok());
+        EXPECT_FALSE(tx.commit().ok());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("客户"), QStringLiteral("编码='K9'")), 0);
 }
 
 TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)

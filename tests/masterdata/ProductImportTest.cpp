@@ -215,3 +215,20 @@ TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
                   .join(QLatin1Char(',')),
               QStringLiteral("2024-01-02,2024-01-02"));
 }
+
+TEST_F(ProductImport, ACategoryIsFoundOrAddedOnceAcrossTransactions)
+{
+    // more rows than one transaction takes: a category added in the first is found again in the next
+    QList<QVariantList> rows;
+    for (int i = 0; i < 250; ++i)
+        rows << productRow({{"品名", QStringLiteral("批量%1").arg(i)},
+                            {"单位", QStringLiteral("瓶")},
+                            {"类别", i % 2 ? QStringLiteral("其他") : QStringLiteral("新品类")}});
+    const ImportSummary summary = importProductRows(db.data(), by, workbooks.rowsOf(ImportKind::Products, rows));
+    ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
+    EXPECT_EQ(summary.inserted, 250);
+    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名='新品类'")), 1);
+    const QString added = db.value(QStringLiteral("select 编码 from 类别 where 类名='新品类'")).toString();
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别=? and 编码 like ?"), {added, added + "S%"}), 125);
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B7' and 编码 like 'B7S%'")), 125);
+}

@@ -61,3 +61,29 @@ TEST_F(SaleStockCheck, ALineWithoutAUnitIsTestedInTheBaseUnitTheSaveStores)
     ASSERT_FALSE(within->shortage.has_value());
     EXPECT_EQ(db.count("销售子", "单号=? and 单位='个' and 数量=60", {within->number}), 1);
 }
+
+TEST_F(SaleStockCheck, ASaleOfManyProductsIsTestedAndSavedLineByLine)
+{
+    // more products than one read takes: the test and the save find each line's own product and stock
+    constexpr int kProducts = 450;
+    QList<DocumentLine> lines;
+    for (int i = 0; i < kProducts; ++i) {
+        const QString code = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
+        addProduct(code, code, 1, "个*10", "盒个", "1盒*10个", "盒", 10, QString(), i == 420 ? "是" : "否");
+        if (i != 5) db.exec("insert into \"一号库\"(编码,数量) values(?,?)", {code, i == 430 ? 25 : 10});
+        lines << line(code, i == 430 || i == 445 ? "盒" : "个", i == 5 ? 99 : i == 430 ? 3 : 1, 3);
+    }
+    const Result<std::optional<sales::StockShortage>> short3 = sales::firstStockShortage(db.data(), lines);
+    ASSERT_TRUE(short3.ok()) << short3.error().message.toStdString();
+    ASSERT_TRUE(short3->has_value());
+    EXPECT_EQ((*short3)->row, 430);
+    EXPECT_EQ((*short3)->message, "警告:[一号库]的M430商品库存已经不够你现在要出货的数量了,现在库存为：25个");
+
+    lines[430].enteredUnit = "个";
+    const Result<sales::SaleSaveOutcome> saved = saveSale(saleDraft(lines), false);
+    ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+    ASSERT_FALSE(saved->shortage.has_value());
+    EXPECT_EQ(db.count("销售子", "单号=?", {saved->number}), kProducts - 1); // the retired M420 is dropped
+    EXPECT_EQ(db.count("销售子", "单号=? and 编码='M445' and 数量=10 and 序号=445", {saved->number}), 1);
+    EXPECT_EQ(db.count("销售子", "单号=? and 编码='M449' and 数量=1 and 序号=449", {saved->number}), 1);
+}

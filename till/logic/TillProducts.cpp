@@ -1,11 +1,8 @@
 #include "till/logic/TillProducts.h"
 
-#include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/GbkCodec.h"
-
-#include <QSqlQuery>
 
 namespace till {
 
@@ -15,10 +12,9 @@ const QString kColumns = QStringLiteral("编码,条码,品名,单位,柜组,换�
 // Each look-up's statement stays prepared on the connection: a scan runs it again without preparing it.
 Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, const QVariantList &values)
 {
-    PreparedStatement statement(data, sql);
-    Result<QSqlQuery *> q = statement.run(values);
+    Result<ReadRows> q = data.rows(sql, values);
     if (!q) return q.error();
-    QSqlQuery &query = **q;
+    ReadRows query = std::move(q).value();
     QList<TillProduct> products;
     while (query.next())
         products.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),

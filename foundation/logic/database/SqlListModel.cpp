@@ -1,6 +1,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/Money.h"
 
@@ -185,82 +186,44 @@ class SqliteReader final : public SqlListModel::Reader {
 
     Result<void> start(const QString &statement, const QVariantList &values)
     {
-        const QByteArray sql = statement.toUtf8();
-        if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &m_statement, nullptr) != SQLITE_OK)
-            return failure(statement);
-        for (int i = 0; i < values.size(); ++i) {
-            const QVariant v = bindable(values.at(i));
-            int bound = SQLITE_OK;
-            switch (v.typeId()) {
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::Bool:
-                bound = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                bound = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                bound = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default:
-                if (v.isNull() && v.typeId() != QMetaType::QString) {
-                    bound = sqlite3_bind_null(m_statement, i + 1);
-                } else {
-                    const QByteArray text = v.toString().toUtf8();
-                    bound = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-                }
-            }
-            if (bound != SQLITE_OK) return failure(statement);
-        }
-        m_statementText = statement;
-        m_columns = sqlite3_column_count(m_statement);
-        for (int c = 0; c < m_columns; ++c) {
-            const QString declared = QString::fromUtf8(sqlite3_column_decltype(m_statement, c)).toUpper();
-            m_nulls << (declared.contains(QLatin1String("CHAR")) || declared.contains(QLatin1String("TEXT"))
-                            ? QVariant(QMetaType::fromType<QString>())
-                        : declared.contains(QLatin1String("INT")) ? QVariant(QMetaType::fromType<qlonglong>())
-                        : declared.contains(QLatin1String("REAL")) || declared.contains(QLatin1String("FLOA")) ||
-                                declared.contains(QLatin1String("DOUB"))
-                            ? QVariant(QMetaType::fromType<double>())
-                            : QVariant());
-        }
+        if (Result<void> prepared = m_statement.prepare(m_db, statement); !prepared) return prepared;
+        if (Result<void> bound = m_statement.bind(values); !bound) return bound;
+        m_columns = m_statement.columns();
+        for (int c = 0; c < m_columns; ++c)
+            m_nulls << m_statement.null(c);
+        m_stepping = true;
         return {};
     }
 
     Result<int> read(int count) override
     {
         int read = 0;
-        while (m_statement && (count < 0 || read < count)) {
-            const int step = sqlite3_step(m_statement);
-            if (step == SQLITE_DONE) {
-                release(); // every row read: the statement holds nothing of the database any more
-                break;
-            }
-            if (step != SQLITE_ROW) {
-                const AppError e = failure(m_statementText);
+        while (m_stepping && (count < 0 || read < count)) {
+            const Result<bool> step = m_statement.step();
+            if (!step) {
+                const AppError e = step.error();
                 release();
                 return e;
             }
+            if (!*step) {
+                release(); // every row read: the statement holds nothing of the database any more
+                break;
+            }
+            sqlite3_stmt *row = m_statement.handle();
             for (int c = 0; c < m_columns; ++c) {
-                switch (sqlite3_column_type(m_statement, c)) {
+                switch (sqlite3_column_type(row, c)) {
                 case SQLITE_INTEGER:
-                    addInteger(sqlite3_column_int64(m_statement, c));
+                    addInteger(sqlite3_column_int64(row, c));
                     break;
                 case SQLITE_FLOAT:
-                    addReal(sqlite3_column_double(m_statement, c));
+                    addReal(sqlite3_column_double(row, c));
                     break;
                 case SQLITE_TEXT:
-                    addText(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, c)),
-                            sqlite3_column_bytes(m_statement, c));
+                    addText(reinterpret_cast<const char *>(sqlite3_column_text(row, c)), sqlite3_column_bytes(row, c));
                     break;
                 case SQLITE_BLOB:
-                    addText(static_cast<const char *>(sqlite3_column_blob(m_statement, c)),
-                            sqlite3_column_bytes(m_statement, c), Cell::Blob);
+                    addText(static_cast<const char *>(sqlite3_column_blob(row, c)), sqlite3_column_bytes(row, c),
+                            Cell::Blob);
                     break;
                 default:
                     addNull();
@@ -271,30 +234,19 @@ class SqliteReader final : public SqlListModel::Reader {
         return read;
     }
 
-    bool more() const override { return m_statement != nullptr; }
+    bool more() const override { return m_stepping; }
 
     void release() override
     {
-        if (m_statement) sqlite3_finalize(m_statement);
-        m_statement = nullptr;
+        m_statement.finalize();
+        m_stepping = false;
     }
 
   private:
-    AppError failure(const QString &statement) const
-    {
-        const QString reason = QString::fromUtf8(sqlite3_errmsg(m_db));
-        const int code = sqlite3_extended_errcode(m_db) & 0xff;
-        AppError e = code == SQLITE_BUSY || code == SQLITE_LOCKED
-                         ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
-                         : makeError(QStringLiteral("数据库操作失败: %1").arg(reason), reason, ErrorKind::Driver);
-        e.statement = statement;
-        return e;
-    }
-
     const Tdata &m_data;
     sqlite3 *m_db;
-    sqlite3_stmt *m_statement = nullptr;
-    QString m_statementText;
+    SqliteStatement m_statement;
+    bool m_stepping = false;
     int m_closing = 0;
 };
 
@@ -384,13 +336,6 @@ class ServerReader final : public SqlListModel::Reader {
     bool m_done = false;
 };
 
-sqlite3 *sqliteHandle(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
 } // namespace
 
 SqlListModel::SqlListModel(QObject *parent) : QSqlQueryModel(parent) {}
@@ -413,6 +358,7 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
         auto sqlite = std::make_unique<SqliteReader>(data, db);
         if (Result<void> started = sqlite->start(translated, values); !started) return started;
         reader = std::move(sqlite);
+        if (!columns.isActive()) columns = data.keptColumns(translated); // another list's, on this connection
         if (!columns.isActive()) {
             columns = QSqlQuery(data.database());
             columns.setForwardOnly(true);
@@ -421,6 +367,7 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
             for (const QVariant &v : values)
                 columns.addBindValue(bindable(v));
             if (Result<void> done = execChecked(columns); !done) return done;
+            data.keepColumns(translated, columns);
         }
     } else {
         reader = std::make_unique<ServerReader>(data, translated, values);

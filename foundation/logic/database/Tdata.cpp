@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QDir>
@@ -11,11 +12,13 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -116,9 +119,7 @@ bool isQuery(const QString &sql)
 
 bool registerGbkCollation(const QSqlDatabase &db)
 {
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return false;
-    return registerGbkCollation(*static_cast<sqlite3 *const *>(handle.data()));
+    return registerGbkCollation(sqliteHandle(db));
 }
 
 bool registerGbkCollation(sqlite3 *db)
@@ -214,7 +215,9 @@ Result<void> execChecked(QSqlQuery &query)
 struct Tdata::StatementPool {
     struct Entry {
         QString translated;
-        QList<QSqlQuery> free; // prepared, not in use
+        QList<QSqlQuery> free;                                 // prepared, not in use
+        std::vector<std::shared_ptr<SqliteStatement>> stepped; // SQLite's own, for the reads; reset, not in use
+        std::optional<QSqlQuery> columns;                      // a list's columns, without rows
     };
     QHash<QString, Entry> entries;
     int kept = 0;
@@ -443,6 +446,21 @@ void Tdata::givePrepared(const QString &sql, QSqlQuery query, bool finished) con
     ++m_pool->kept;
 }
 
+QSqlQuery Tdata::keptColumns(const QString &statement) const
+{
+    const auto kept = m_pool->entries.constFind(statement);
+    if (kept == m_pool->entries.constEnd() || !kept->columns) return QSqlQuery(database());
+    return sharedQuery(*kept->columns);
+}
+
+void Tdata::keepColumns(const QString &statement, const QSqlQuery &columns) const
+{
+    if (m_pool->kept >= kPooledStatements) m_pool->clear();
+    std::optional<QSqlQuery> &slot = m_pool->entries[statement].columns;
+    if (!slot) ++m_pool->kept;
+    slot.emplace(sharedQuery(columns));
+}
+
 Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values)
 {
     return exec(sql, values);
@@ -502,10 +520,95 @@ Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) co
     return query;
 }
 
+Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
+                               const std::function<bool(const SqliteStatement &)> &each) const
+{
+    sqlite3 *db = sqliteHandle(database());
+    if (!db) return false;
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    StatementPool::Entry &entry = m_pool->entries[sql];
+    std::shared_ptr<SqliteStatement> statement;
+    if (!entry.stepped.empty()) {
+        statement = std::move(entry.stepped.back());
+        entry.stepped.pop_back();
+        --m_pool->kept;
+    } else {
+        if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
+        statement = std::make_shared<SqliteStatement>();
+        if (Result<void> prepared = statement->prepare(db, entry.translated); !prepared) {
+            noteFailure();
+            return prepared.error();
+        }
+    }
+    Result<void> done = statement->bind(values);
+    while (done) {
+        Result<bool> row = statement->step();
+        if (!row) done = row.error();
+        if (!row || !*row || !each(*statement)) break;
+    }
+    statement->reset(); // nothing of the database stays held
+    if (!done) {
+        noteFailure();
+        return done.error();
+    }
+    if (m_pool->kept >= kPooledStatements) m_pool->clear();
+    m_pool->entries[sql].stepped.push_back(std::move(statement));
+    ++m_pool->kept;
+    return true;
+}
+
+Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
+{
+    if (Result<void> query = admitRead(sql); !query) return query.error();
+    QStringList names;
+    QList<QVariant> cells;
+    Result<bool> stepped = stepSqlite(sql, values, [&](const SqliteStatement &row) {
+        if (names.isEmpty())
+            for (int c = 0; c < row.columns(); ++c)
+                names << row.name(c);
+        for (int c = 0; c < row.columns(); ++c)
+            cells << row.value(c);
+        return true;
+    });
+    if (!stepped) return stepped.error();
+    if (*stepped) {
+        if (names.isEmpty()) return ReadRows(); // no row: the names are not needed
+        return ReadRows(std::move(names), std::move(cells));
+    }
+    const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
+    Result<QSqlQuery> ran = pooled ? takePrepared(sql) : exec(sql, values);
+    if (!ran) return ran.error();
+    QSqlQuery query = std::move(ran).value();
+    if (pooled) {
+        for (int i = 0; i < values.size(); ++i)
+            query.bindValue(i, bindable(values.at(i)));
+        if (Result<void> done = execChecked(query); !done) {
+            noteFailure();
+            return done.error();
+        }
+    }
+    const QSqlRecord record = query.record();
+    for (int c = 0; c < record.count(); ++c)
+        names << record.fieldName(c);
+    while (query.next())
+        for (int c = 0; c < record.count(); ++c)
+            cells << query.value(c);
+    if (pooled) givePrepared(sql, std::move(query), false);
+    if (cells.isEmpty()) return ReadRows();
+    return ReadRows(std::move(names), std::move(cells));
+}
+
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const
 {
     if (Result<void> query = admitRead(sql); !query) return query.error();
-    if (values.isEmpty() && m_dialect.isServer()) {
+    QVariant value;
+    Result<bool> stepped = stepSqlite(sql, values, [&value](const SqliteStatement &row) {
+        value = row.value(0);
+        return false;
+    });
+    if (!stepped) return stepped.error();
+    if (*stepped) return value;
+    if (values.isEmpty()) {
         Result<QSqlQuery> q = exec(sql, values);
         if (!q) return q.error();
         QSqlQuery query = std::move(q).value();
@@ -520,17 +623,24 @@ Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) c
         noteFailure();
         return done.error();
     }
-    const QVariant value = query.next() ? query.value(0) : QVariant();
+    const QVariant first = query.next() ? query.value(0) : QVariant();
     givePrepared(sql, std::move(query), false);
-    return value;
+    return first;
 }
 
 Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values) const
 {
+    if (Result<void> query = admitRead(sql); !query) return query.error();
+    QStringList out;
+    Result<bool> stepped = stepSqlite(sql, values, [&out](const SqliteStatement &row) {
+        out << row.value(0).toString();
+        return true;
+    });
+    if (!stepped) return stepped.error();
+    if (*stepped) return out;
     Result<QSqlQuery> q = read(sql, values);
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();
-    QStringList out;
     while (query.next())
         out << query.value(0).toString();
     return out;

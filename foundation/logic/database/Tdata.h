@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/DataSource.h"
+#include "foundation/logic/database/ReadRows.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 
@@ -16,6 +17,7 @@
 #include <memory>
 
 class PreparedStatement;
+class SqliteStatement;
 class TransactionScope;
 
 // The data module: owns the one connection of a program to the open account set's database, the set
@@ -54,6 +56,9 @@ class Tdata {
     // Runs a query (select, with, values, explain, a pragma that sets nothing) and hands back its rows; any other
     // statement is refused.
     Result<QSqlQuery> read(const QString &sql, const QVariantList &values = {}) const;
+    // Runs a query and reads all its rows at once; its statement stays prepared on the connection for the next run
+    // (on SQLite it is stepped directly, past Qt's driver). For the small reads that run often.
+    Result<ReadRows> rows(const QString &sql, const QVariantList &values = {}) const;
     // First column of the first row of a query, or an invalid QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &values = {}) const;
     // First column of every row of a query, as text.
@@ -69,6 +74,7 @@ class Tdata {
 
   private:
     friend class PreparedStatement;
+    friend class SqlListModel;
     friend class TransactionScope;
     struct StatementPool;
     // A query prepared for `sql` (translated for the engine), taken from the connection's pool or prepared now;
@@ -76,11 +82,18 @@ class Tdata {
     Result<QSqlQuery> takePrepared(const QString &sql) const;
     // Keeps a query of takePrepared() for the next run of its text (`finished`: its rows already let go).
     void givePrepared(const QString &sql, QSqlQuery query, bool finished) const;
+    // The columns of a list's statement (a query without rows, for a list model's record), kept for the connection's
+    // life: an inactive query when none is kept.
+    QSqlQuery keptColumns(const QString &statement) const;
+    void keepColumns(const QString &statement, const QSqlQuery &columns) const;
     // Refuses every statement while a transaction that failed to begin is in scope.
     Result<void> admit() const;
     // Refuses a statement that is not a query (for the readers).
     static Result<void> admitRead(const QString &sql);
     Result<QSqlQuery> exec(const QString &sql, const QVariantList &values) const;
+    // A query stepped directly on SQLite (null on another engine): `each` sees every row until it returns false.
+    Result<bool> stepSqlite(const QString &sql, const QVariantList &values,
+                            const std::function<bool(const SqliteStatement &)> &each) const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
     Result<void> connect(const DataSource &source);

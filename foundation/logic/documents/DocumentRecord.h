@@ -26,6 +26,7 @@ struct DocumentHead {
     QString operatorName;     // 操作员
     Money advance;            // 预发生款
     QString deliveryDate;     // 交货日期 "yyyy-mm-dd" of an order, "" for none
+    bool finished = false;    // an order's 完成标志 is "已完成" (read on load; a save writes 未完成)
     QString salesman;         // 业务员 (heads that have the column)
 };
 

@@ -26,17 +26,17 @@ QString DocumentEngine::newNumber(const DocumentKindInfo &kind)
 Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const QString &number)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
-    Result<QSqlQuery> h =
-        m_data.read(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
+    Result<ReadRows> h =
+        m_data.rows(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
     if (!h) return h.error();
-    QSqlQuery head = std::move(h).value();
+    ReadRows head = std::move(h).value();
     if (!head.next())
         return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
-    DocumentRecord record{rows::headFrom(kind, head.record()), {}};
-    Result<QSqlQuery> l = m_data.read(QStringLiteral("select * from %1 where 单号=? order by 序号").arg(kind.lineTable),
-                                      {number.trimmed()});
+    DocumentRecord record{rows::headFrom(kind, head), {}};
+    Result<ReadRows> l = m_data.rows(QStringLiteral("select * from %1 where 单号=? order by 序号").arg(kind.lineTable),
+                                     {number.trimmed()});
     if (!l) return l.error();
-    QSqlQuery lines = std::move(l).value();
+    ReadRows lines = std::move(l).value();
     record.lines = rows::linesFrom(kind, lines);
     return record;
 }

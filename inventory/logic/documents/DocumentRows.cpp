@@ -107,30 +107,48 @@ Result<SqlStatement> insertOf(QStringView table, const QStringList &present, con
                         values};
 }
 
-DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
+namespace {
+// A head from any row source: `value(column)` is the row's value of that column (invalid when absent).
+template <typename Value> DocumentHead headOf(const DocumentKindInfo &kind, Value value)
 {
     const DocumentColumns &c = kind.columns;
     DocumentHead h;
-    h.number = valueOf(r, QStringLiteral("单号")).toString();
-    h.orderNumber = valueOf(r, QStringLiteral("发票号")).toString();
-    h.location = valueOf(r, QStringLiteral("货位")).toString();
-    h.remark = valueOf(r, QStringLiteral("备注")).toString();
-    h.partyCode = valueOf(r, s(c.partyCode)).toString();
-    h.partyName = valueOf(r, s(c.partyName)).toString();
-    h.summary = valueOf(r, QStringLiteral("摘要")).toString();
-    h.account = valueOf(r, s(c.account)).toString();
-    h.rounding = Money::fromDouble(valueOf(r, s(c.rounding)).toDouble());
-    h.invoiceNumber = valueOf(r, QStringLiteral("发票号码")).toString();
-    h.note = valueOf(r, QStringLiteral("附加说明")).toString();
-    h.quantityTotal = valueOf(r, s(c.quantityTotal)).toDouble();
-    h.amountTotal = Money::fromDouble(valueOf(r, s(c.amountTotal)).toDouble());
-    h.approved = valueOf(r, QStringLiteral("审核标志")).toInt() != 0;
-    h.date = valueOf(r, s(c.date)).toString();
-    h.time = valueOf(r, s(c.time)).toString();
-    h.operatorName = valueOf(r, QStringLiteral("操作员")).toString();
-    h.advance = Money::fromDouble(valueOf(r, QStringLiteral("预发生款")).toDouble());
-    h.salesman = valueOf(r, QStringLiteral("业务员")).toString();
+    h.number = value(QStringLiteral("单号")).toString();
+    h.orderNumber = value(QStringLiteral("发票号")).toString();
+    h.location = value(QStringLiteral("货位")).toString();
+    h.remark = value(QStringLiteral("备注")).toString();
+    h.partyCode = value(s(c.partyCode)).toString();
+    h.partyName = value(s(c.partyName)).toString();
+    h.summary = value(QStringLiteral("摘要")).toString();
+    h.account = value(s(c.account)).toString();
+    h.rounding = Money::fromDouble(value(s(c.rounding)).toDouble());
+    h.invoiceNumber = value(QStringLiteral("发票号码")).toString();
+    h.note = value(QStringLiteral("附加说明")).toString();
+    h.quantityTotal = value(s(c.quantityTotal)).toDouble();
+    h.amountTotal = Money::fromDouble(value(s(c.amountTotal)).toDouble());
+    h.approved = value(QStringLiteral("审核标志")).toInt() != 0;
+    h.date = value(s(c.date)).toString();
+    h.time = value(s(c.time)).toString();
+    h.operatorName = value(QStringLiteral("操作员")).toString();
+    h.advance = Money::fromDouble(value(QStringLiteral("预发生款")).toDouble());
+    h.salesman = value(QStringLiteral("业务员")).toString();
+    // an order's own columns (none for other kinds)
+    if (!kind.deliveryDateColumn.isEmpty()) h.deliveryDate = value(s(kind.deliveryDateColumn)).toString().trimmed();
+    if (!kind.completionColumn.isEmpty())
+        h.finished = value(s(kind.completionColumn)).toString().trimmed() == QStringLiteral("已完成");
     return h;
+}
+
+} // namespace
+
+DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
+{
+    return headOf(kind, [&r](const QString &column) { return valueOf(r, column); });
+}
+
+DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row)
+{
+    return headOf(kind, [&row](const QString &column) { return row.value(column); });
 }
 
 namespace {
@@ -181,6 +199,22 @@ QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
             const int at = positions.value(column, -1);
             return at < 0 ? QVariant() : rows.value(at);
         });
+    return lines;
+}
+
+QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, ReadRows &rows)
+{
+    QHash<QString, int> positions;
+    QList<DocumentLine> lines;
+    while (rows.next()) {
+        if (positions.isEmpty())
+            for (int i = 0; i < rows.columns(); ++i)
+                positions.insert(rows.name(i), i);
+        lines << lineOf(kind, [&rows, &positions](const QString &column) {
+            const int at = positions.value(column, -1);
+            return at < 0 ? QVariant() : rows.value(at);
+        });
+    }
     return lines;
 }
 

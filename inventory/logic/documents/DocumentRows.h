@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/ReadRows.h"
 #include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/DocumentRecord.h"
@@ -35,9 +36,11 @@ QStringList tableColumns(const Tdata &data, QStringView table);
 Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields);
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
+DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row);
 DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 // Every remaining row of a lines query.
 QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
+QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, ReadRows &rows);
 // The 日志 text: "新增进货单据,单据号为:J…".
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
 // The approval and reversal rows: the kind's own noun for them where it has one.

@@ -1,4 +1,5 @@
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -12,6 +13,8 @@
 #include "inventory/logic/documents/DocumentRows.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -27,21 +30,42 @@ struct StoredProduct {
     bool active = false;
 };
 
-Result<std::optional<StoredProduct>> storedProduct(StatementCache &statements, const QString &code)
+using StoredProducts = QHash<QString, StoredProduct>;
+
+// The stored products of the lines' codes, read once for the document in slices; a code with no row is absent.
+Result<StoredProducts> storedProducts(StatementCache &statements, const QList<DocumentLine> &lines)
 {
-    Result<QSqlQuery *> q =
-        statements.run(QStringLiteral("select 单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码=?"), {code});
-    if (!q) return q.error();
-    QSqlQuery &query = **q;
-    if (!query.next()) return std::optional<StoredProduct>();
-    StoredProduct p;
-    p.units = {query.value(0).toString(), query.value(1).toString().trimmed(), query.value(2).toDouble()};
-    for (const QChar ch : query.value(4).toString().trimmed())
-        if (!ch.isSpace()) p.unitNames << QString(ch);
-    p.purchasePrice = query.value(3).toDouble();
-    p.active = query.value(5).toString() == QStringLiteral("否");
-    query.finish();
-    return std::optional<StoredProduct>(p);
+    QStringList codes;
+    QSet<QString> seen;
+    for (const DocumentLine &line : lines) {
+        const QString code = line.productCode.trimmed();
+        if (code.isEmpty() || seen.contains(code)) continue;
+        seen.insert(code);
+        codes << code;
+    }
+    StoredProducts products;
+    for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
+        const QStringList slice = codes.mid(from, kInListSlice);
+        Result<QSqlQuery *> q = statements.run(
+            QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
+                .arg(placeholderList(slice.size())),
+            QVariantList(slice.begin(), slice.end()));
+        if (!q) return q.error();
+        QSqlQuery &query = **q;
+        while (query.next()) {
+            const QString code = query.value(0).toString();
+            if (products.contains(code)) continue;
+            StoredProduct p;
+            p.units = {query.value(1).toString(), query.value(2).toString().trimmed(), query.value(3).toDouble()};
+            for (const QChar ch : query.value(5).toString().trimmed())
+                if (!ch.isSpace()) p.unitNames << QString(ch);
+            p.purchasePrice = query.value(4).toDouble();
+            p.active = query.value(6).toString() == QStringLiteral("否");
+            products.insert(code, p);
+        }
+        query.finish();
+    }
+    return products;
 }
 
 bool finite(double v)
@@ -50,14 +74,13 @@ bool finite(double v)
 }
 
 // The line as stored: smallest-unit quantity and price, its amount, the product's price before the save.
-Result<std::optional<DocumentLine>> preparedLine(StatementCache &statements, DocumentLine line, int sequence)
+Result<std::optional<DocumentLine>> preparedLine(const StoredProducts &products, DocumentLine line, int sequence)
 {
     line.productCode = line.productCode.trimmed();
     if (line.productCode.isEmpty() || line.productCode == QStringLiteral("0")) return std::optional<DocumentLine>();
-    Result<std::optional<StoredProduct>> product = storedProduct(statements, line.productCode);
-    if (!product) return product.error();
-    if (!product->has_value() || !(*product)->active) return std::optional<DocumentLine>();
-    const StoredProduct &p = **product;
+    const auto product = products.constFind(line.productCode);
+    if (product == products.constEnd() || !product->active) return std::optional<DocumentLine>();
+    const StoredProduct &p = *product;
     const QString where = QStringLiteral("第%1行[%2]: ").arg(sequence).arg(line.productCode);
     if (!finite(line.enteredQuantity) || !finite(line.enteredPrice) || !finite(line.discount))
         return makeError(where + QStringLiteral("数量、进价或折扣不是有效的数字!"), {}, ErrorKind::Invalid);
@@ -137,9 +160,11 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     TransactionScope tx(m_data);
     // the lines run the same few statements: each prepared once, and let go before the commit
     std::optional<StatementCache> statements(std::in_place, m_data);
+    Result<StoredProducts> products = storedProducts(*statements, draft.lines);
+    if (!products) return products.error();
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
-        Result<std::optional<DocumentLine>> line = preparedLine(*statements, entered, int(lines.size()) + 1);
+        Result<std::optional<DocumentLine>> line = preparedLine(*products, entered, int(lines.size()) + 1);
         if (!line) return line.error();
         if (line->has_value()) lines << **line;
     }

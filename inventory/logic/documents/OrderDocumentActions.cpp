@@ -109,7 +109,8 @@ Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, cons
     return o->finished;
 }
 
-Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, DocumentActions &actions, const DocumentKindInfo &order,
+Result<OrderDraft> draftFromApprovedOrder(const Tdata & /*data: the loaded head carries the state*/,
+                                          DocumentActions &actions, const DocumentKindInfo &order,
                                           const DocumentKindInfo &into, const QString &orderNumber)
 {
     const QString number = orderNumber.trimmed();
@@ -118,9 +119,7 @@ Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, DocumentActions &ac
     if (!stored) return stored.error();
     if (!stored->head.approved)
         return makeError(QStringLiteral("%1[%2]尚未审核,不能导入!").arg(noun, number), {}, ErrorKind::Refused);
-    Result<bool> finished = orderFinished(data, order, number);
-    if (!finished) return finished.error();
-    if (*finished)
+    if (stored->head.finished)
         return makeError(QStringLiteral("%1[%2]已经完成,不能再导入!").arg(noun, number), {}, ErrorKind::Refused);
     OrderDraft made{{}, stored->head};
     DocumentHead &h = made.draft.head;
@@ -171,16 +170,6 @@ Result<QString> OrderDocumentActions::save(const DocumentKindInfo &kind, const D
         return extra.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return saved;
-}
-
-Result<DocumentRecord> OrderDocumentActions::load(const DocumentKindInfo &kind, const QString &number)
-{
-    Result<DocumentRecord> record = m_inner.load(kind, number);
-    if (!record || !isOrder(kind)) return record;
-    Result<StoredOrder> stored = storedOrder(m_data, kind, number);
-    if (!stored) return stored.error();
-    record.value().head.deliveryDate = stored->deliveryDate;
-    return record;
 }
 
 Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const QString &number,

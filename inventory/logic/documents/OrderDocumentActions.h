@@ -19,8 +19,11 @@ class OrderDocumentActions final : public DocumentActions {
     // a stale edit never overwrites it. A draft without a delivery date keeps the stored one.
     Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
                          const OperatorContext &by) override;
-    // The stored order with its 交货日期.
-    Result<DocumentRecord> load(const DocumentKindInfo &kind, const QString &number) override;
+    // The stored order with its 交货日期 and state, from the engine's one read of the head.
+    Result<DocumentRecord> load(const DocumentKindInfo &kind, const QString &number) override
+    {
+        return m_inner.load(kind, number);
+    }
     Result<void> remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
     {
         return m_inner.remove(kind, number, by);

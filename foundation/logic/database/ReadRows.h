@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <utility>
+
+// The rows of a query read whole, its statement already back with the connection: walked like a query, with
+// next() before the first row.
+class ReadRows {
+  public:
+    ReadRows() = default;
+    ReadRows(QStringList names, QList<QVariant> values) : m_names(std::move(names)), m_values(std::move(values)) {}
+
+    bool next()
+    {
+        if (m_at + 1 >= size()) {
+            m_at = size();
+            return false;
+        }
+        ++m_at;
+        return true;
+    }
+    // A value of the current row.
+    QVariant value(int column) const { return m_values.at(m_at * m_names.size() + column); }
+    // By the column's name in the select list, any case; an invalid value when there is no such column.
+    QVariant value(const QString &column) const
+    {
+        const int c = indexOf(column);
+        return c < 0 ? QVariant() : value(c);
+    }
+    int indexOf(const QString &column) const
+    {
+        for (int c = 0; c < m_names.size(); ++c)
+            if (m_names.at(c).compare(column, Qt::CaseInsensitive) == 0) return c;
+        return -1;
+    }
+    int size() const { return m_names.isEmpty() ? 0 : int(m_values.size() / m_names.size()); }
+    bool isEmpty() const { return m_values.isEmpty(); }
+    int columns() const { return int(m_names.size()); }
+    QString name(int column) const { return m_names.at(column); }
+
+  private:
+    QStringList m_names;
+    QList<QVariant> m_values; // row after row
+    int m_at = -1;
+};

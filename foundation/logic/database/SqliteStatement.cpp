@@ -1,0 +1,146 @@
+#include "foundation/logic/database/SqliteStatement.h"
+
+#include "foundation/logic/database/Tdata.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+namespace {
+
+// The type Qt's driver gives a column of this declared type.
+QVariant nullOfDeclared(const char *declared)
+{
+    QString type = QString::fromUtf8(declared).toLower();
+    if (const qsizetype bracket = type.indexOf(u'('); bracket >= 0) type.truncate(bracket);
+    type = type.trimmed();
+    if (type == QLatin1String("integer") || type == QLatin1String("int"))
+        return QVariant(QMetaType::fromType<qlonglong>());
+    if (type == QLatin1String("double") || type == QLatin1String("float") || type == QLatin1String("real") ||
+        type.startsWith(QLatin1String("numeric")))
+        return QVariant(QMetaType::fromType<double>());
+    if (type == QLatin1String("blob")) return QVariant(QMetaType::fromType<QByteArray>());
+    if (type == QLatin1String("boolean") || type == QLatin1String("bool")) return QVariant(QMetaType::fromType<bool>());
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+} // namespace
+
+SqliteStatement::~SqliteStatement()
+{
+    finalize();
+}
+
+Result<void> SqliteStatement::prepare(sqlite3 *db, const QString &sql)
+{
+    finalize();
+    m_db = db;
+    m_text = sql;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK) {
+        const AppError e = failure();
+        finalize();
+        return e;
+    }
+    m_columns = sqlite3_column_count(m_statement);
+    m_nulls.clear();
+    for (int c = 0; c < m_columns; ++c)
+        m_nulls << nullOfDeclared(sqlite3_column_decltype(m_statement, c));
+    return {};
+}
+
+Result<void> SqliteStatement::bind(const QVariantList &values)
+{
+    sqlite3_reset(m_statement);
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant v = bindable(values.at(i));
+        int bound = SQLITE_OK;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            bound = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            bound = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            bound = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default:
+            if (v.isNull() && v.typeId() != QMetaType::QString) {
+                bound = sqlite3_bind_null(m_statement, i + 1);
+            } else {
+                const QByteArray text = v.toString().toUtf8();
+                bound = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (bound != SQLITE_OK) return failure();
+    }
+    return {};
+}
+
+Result<bool> SqliteStatement::step()
+{
+    const int step = sqlite3_step(m_statement);
+    if (step == SQLITE_ROW) return true;
+    if (step == SQLITE_DONE) return false;
+    return failure();
+}
+
+void SqliteStatement::reset()
+{
+    if (m_statement) sqlite3_reset(m_statement);
+}
+
+void SqliteStatement::finalize()
+{
+    if (m_statement) sqlite3_finalize(m_statement);
+    m_statement = nullptr;
+    m_columns = 0;
+}
+
+QVariant SqliteStatement::value(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_statement, column));
+    case SQLITE_TEXT:
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+    case SQLITE_BLOB:
+        return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    default:
+        return m_nulls.at(column);
+    }
+}
+
+QString SqliteStatement::name(int column) const
+{
+    const QString name = QString::fromUtf8(sqlite3_column_name(m_statement, column));
+    return name.mid(name.lastIndexOf(u'.') + 1);
+}
+
+AppError SqliteStatement::failure() const
+{
+    // worded as a failure through Qt's driver would be
+    const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(m_db)), QSqlError::StatementError,
+                          QString::number(sqlite3_extended_errcode(m_db)));
+    return statementError(m_text, error);
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver()) return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
