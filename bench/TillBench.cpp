@@ -73,7 +73,7 @@ void BM_BarcodeLookup_BareSql(benchmark::State &state)
 {
     BenchSet &set = tillSet();
     BareStatement lookup = set.bare->prepare(QStringLiteral(
-        "select 编码,条码,品名,单位,柜组,换算数,售价,进价 from 商品 where 淘汰否='否' and 备注=? limit 2"));
+        "select 编码,条码,品名,单位,柜组,换算数,售价,进价,批价 from 商品 where 淘汰否='否' and 备注=? limit 2"));
     const QByteArray scanned = scannedBarcode().toUtf8();
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state)
