@@ -56,9 +56,9 @@ QString openDebtStatement(const SettlementSideInfo &s)
 
 Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo &s, const QString &party)
 {
-    Result<QSqlQuery> found = data.read(openDebtStatement(s), {party.trimmed()});
+    Result<ReadRows> found = data.rows(openDebtStatement(s), {party.trimmed()});
     if (!found) return found.error();
-    QSqlQuery &q = found.value();
+    ReadRows q = std::move(found).value();
     QList<DebtRow> rows;
     while (q.next())
         rows << DebtRow{q.value(0).toString(),
