@@ -191,14 +191,13 @@ class SqliteReader final : public SqlListModel::Reader {
         m_columns = m_statement.columns();
         for (int c = 0; c < m_columns; ++c)
             m_nulls << m_statement.null(c);
-        m_stepping = true;
         return {};
     }
 
     Result<int> read(int count) override
     {
         int read = 0;
-        while (m_stepping && (count < 0 || read < count)) {
+        while (more() && (count < 0 || read < count)) {
             const Result<bool> step = m_statement.step();
             if (!step) {
                 const AppError e = step.error();
@@ -234,19 +233,14 @@ class SqliteReader final : public SqlListModel::Reader {
         return read;
     }
 
-    bool more() const override { return m_stepping; }
+    bool more() const override { return m_statement.handle() != nullptr; }
 
-    void release() override
-    {
-        m_statement.finalize();
-        m_stepping = false;
-    }
+    void release() override { m_statement.finalize(); }
 
   private:
     const Tdata &m_data;
     sqlite3 *m_db;
     SqliteStatement m_statement;
-    bool m_stepping = false;
     int m_closing = 0;
 };
 
@@ -346,19 +340,14 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
                                const QString &statement)
 {
     const QString translated = m_dialect.translate(statement);
-    if (m_columnsConnection != data.database().connectionName()) {
-        m_columnsOf.clear();
-        m_columnsConnection = data.database().connectionName();
-    }
     std::unique_ptr<Reader> reader;
     QSqlQuery columns;
-    if (const auto known = m_columnsOf.constFind(translated); known != m_columnsOf.constEnd())
-        columns = sharedQuery(*known);
     if (sqlite3 *db = sqliteHandle(data.database())) {
         auto sqlite = std::make_unique<SqliteReader>(data, db);
         if (Result<void> started = sqlite->start(translated, values); !started) return started;
         reader = std::move(sqlite);
-        if (!columns.isActive()) columns = data.keptColumns(translated); // another list's, on this connection
+        // the columns statement runs once per statement text on the connection
+        columns = data.keptColumns(translated);
         if (!columns.isActive()) {
             columns = QSqlQuery(data.database());
             columns.setForwardOnly(true);
@@ -375,8 +364,6 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
     Result<int> first = reader->read(kBlock);
     if (!first) return first.error();
     if (!columns.isActive()) columns = static_cast<ServerReader *>(reader.get())->firstPage();
-    if (m_columnsOf.size() >= 8) m_columnsOf.clear();
-    m_columnsOf.emplace(translated, sharedQuery(columns));
     beginResetModel();
     m_reader.reset();
     // the columns only: a forward-only query gives the base model its record and no rows
@@ -584,7 +571,6 @@ void SqlListModel::clear()
     beginResetModel();
     m_reader.reset();
     m_kinds.clear();
-    m_columnsOf.clear();
     endResetModel();
     QSqlQueryModel::clear();
 }

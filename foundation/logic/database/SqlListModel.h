@@ -75,10 +75,6 @@ class SqlListModel : public QSqlQueryModel {
     QVariant rawValue(int row, int column) const;
     std::unique_ptr<Reader> m_reader;
     const Tdata *m_data = nullptr;
-    // The columns of the statements read lately (a query without rows each, for the base model's record), so that a
-    // statement read again (another category, another date) is not prepared twice.
-    QHash<QString, QSqlQuery> m_columnsOf;
-    QString m_columnsConnection;
     QSqlDatabase m_database;
     SqlDialect m_dialect;
     QString m_sql;

@@ -482,16 +482,9 @@ Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) co
 {
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     if (!values.isEmpty() && writesOnly(sql)) {
-        Result<QSqlQuery> taken = takePrepared(sql);
-        if (!taken) return taken;
-        QSqlQuery query = std::move(taken).value();
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, bindable(values.at(i)));
-        Result<void> done = execChecked(query);
-        if (!done) {
-            noteFailure();
-            return done.error();
-        }
+        Result<QSqlQuery> ran = execPooled(sql, values);
+        if (!ran) return ran;
+        QSqlQuery query = std::move(ran).value();
         // kept as it is: the caller reads numRowsAffected() from the handle it gets
         givePrepared(sql, sharedQuery(query), true);
         return query;
@@ -514,6 +507,20 @@ Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) co
         query.addBindValue(bindable(v));
     Result<void> done = execChecked(query);
     if (!done) {
+        noteFailure();
+        return done.error();
+    }
+    return query;
+}
+
+Result<QSqlQuery> Tdata::execPooled(const QString &sql, const QVariantList &values) const
+{
+    Result<QSqlQuery> taken = takePrepared(sql);
+    if (!taken) return taken;
+    QSqlQuery query = std::move(taken).value();
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, bindable(values.at(i)));
+    if (Result<void> done = execChecked(query); !done) {
         noteFailure();
         return done.error();
     }
@@ -576,17 +583,9 @@ Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) con
         return ReadRows(std::move(names), std::move(cells));
     }
     const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
-    Result<QSqlQuery> ran = pooled ? takePrepared(sql) : exec(sql, values);
+    Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
     if (!ran) return ran.error();
     QSqlQuery query = std::move(ran).value();
-    if (pooled) {
-        for (int i = 0; i < values.size(); ++i)
-            query.bindValue(i, bindable(values.at(i)));
-        if (Result<void> done = execChecked(query); !done) {
-            noteFailure();
-            return done.error();
-        }
-    }
     const QSqlRecord record = query.record();
     for (int c = 0; c < record.count(); ++c)
         names << record.fieldName(c);
@@ -608,23 +607,12 @@ Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) c
     });
     if (!stepped) return stepped.error();
     if (*stepped) return value;
-    if (values.isEmpty()) {
-        Result<QSqlQuery> q = exec(sql, values);
-        if (!q) return q.error();
-        QSqlQuery query = std::move(q).value();
-        return query.next() ? query.value(0) : QVariant();
-    }
-    Result<QSqlQuery> taken = takePrepared(sql);
-    if (!taken) return taken.error();
-    QSqlQuery query = std::move(taken).value();
-    for (int i = 0; i < values.size(); ++i)
-        query.bindValue(i, bindable(values.at(i)));
-    if (Result<void> done = execChecked(query); !done) {
-        noteFailure();
-        return done.error();
-    }
+    const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
+    Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
+    if (!ran) return ran.error();
+    QSqlQuery query = std::move(ran).value();
     const QVariant first = query.next() ? query.value(0) : QVariant();
-    givePrepared(sql, std::move(query), false);
+    if (pooled) givePrepared(sql, std::move(query), false);
     return first;
 }
 

@@ -91,6 +91,8 @@ class Tdata {
     // Refuses a statement that is not a query (for the readers).
     static Result<void> admitRead(const QString &sql);
     Result<QSqlQuery> exec(const QString &sql, const QVariantList &values) const;
+    // A statement of the connection's pool, values bound and run; the caller gives it back (givePrepared).
+    Result<QSqlQuery> execPooled(const QString &sql, const QVariantList &values) const;
     // A query stepped directly on SQLite (null on another engine): `each` sees every row until it returns false.
     Result<bool> stepSqlite(const QString &sql, const QVariantList &values,
                             const std::function<bool(const SqliteStatement &)> &each) const;
