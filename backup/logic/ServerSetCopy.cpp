@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/SqlIdentifier.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 
 #include <functional>
@@ -104,6 +106,8 @@ Result<void> onMaintenance(const DataSource &server, const std::function<Result<
     return done;
 }
 
+constexpr int kSessionsLeaveWithinMs = 3000;
+
 // The set's database as it stands: no other session, its encoding and locale, its name checked and quoted.
 struct SetDatabase {
     QString quotedName;
@@ -114,9 +118,19 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server)
 {
     SetDatabase set;
     Result<void> done = onDatabase(server, server.database, [&](QSqlDatabase &db) -> Result<void> {
-        Result<QVariant> others =
-            scalarOn(db, QStringLiteral("select count(*) from pg_stat_activity "
-                                        "where datname = current_database() and pid <> pg_backend_pid()"));
+        // A program that has just closed the set leaves the server's list a moment later; autovacuum's
+        // workers are no program of ours.
+        const auto count = [&db] {
+            return scalarOn(db, QStringLiteral("select count(*) from pg_stat_activity "
+                                               "where datname = current_database() and pid <> pg_backend_pid() "
+                                               "and backend_type = 'client backend'"));
+        };
+        Result<QVariant> others = count();
+        for (QDeadlineTimer patience(kSessionsLeaveWithinMs);
+             others && others->toInt() > 0 && !patience.hasExpired();) {
+            QThread::msleep(50);
+            others = count();
+        }
         if (!others) return others.error();
         if (others->toInt() > 0)
             return makeError(

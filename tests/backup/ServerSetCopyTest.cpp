@@ -14,6 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace {
 
 const QStringList kAccountTables = {QStringLiteral("商品"), QStringLiteral("销售主"), QStringLiteral("权限密码")};
@@ -109,6 +113,26 @@ TEST(ServerSetCopy, RestoreIsRefusedWhileAnotherProgramHasTheSetOpen)
     EXPECT_EQ(set.handlers(), (QStringList{QStringLiteral("备份里的"), QStringLiteral("还原前")}));
     ASSERT_TRUE(backup::restoreSet(set.folder, file, noBackOffices).ok()); // once the till has gone
     EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+}
+
+TEST(ServerSetCopy, ARestoreWaitsForAProgramThatIsJustClosingTheSet)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    std::promise<bool> opened;
+    std::thread till([&] {
+        Tdata data;
+        opened.set_value(data.open(set.server).ok());
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    });
+    ASSERT_TRUE(opened.get_future().get());
+    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
+    till.join();
+    EXPECT_TRUE(restored.ok()) << restored.error().detail.toStdString();
 }
 
 TEST(ServerSetCopy, FailedRestoreLeavesTheDatabaseAsItWas)
