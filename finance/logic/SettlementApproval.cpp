@@ -92,13 +92,12 @@ class Approver {
         if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
             return posted.error();
         // where 审核标志=0: a second window or program approving the same row posts nothing twice
-        Result<QSqlQuery *> flagged = m_flag.run({row.number});
+        Result<int> flagged = m_flag.write({row.number});
         if (!flagged) return flagged.error();
-        if ((*flagged)->numRowsAffected() != 1)
-            return makeError(QStringLiteral("单据%1已经审核!").arg(row.number), {}, ErrorKind::Refused);
+        if (*flagged != 1) return makeError(QStringLiteral("单据%1已经审核!").arg(row.number), {}, ErrorKind::Refused);
         if (Result<void> logged = logAction(m_data, by, m_side.logApprove, row.number.trimmed()); !logged)
             return logged.error();
-        if (Result<QSqlQuery *> settled = m_settle.run({row.document, row.document}); !settled) return settled.error();
+        if (Result<int> settled = m_settle.write({row.document, row.document}); !settled) return settled.error();
         return true;
     }
 

@@ -80,6 +80,11 @@ Result<QSqlQuery *> StockTableSession::run(const QString &sql, const QVariantLis
     return m_statements->run(sql, values);
 }
 
+Result<int> StockTableSession::write(const QString &sql, const QVariantList &values)
+{
+    return m_statements->write(sql, values);
+}
+
 Result<QString> StockTableSession::locationTable(const QString &location, QStringView noun)
 {
     if (const auto known = m_tables.constFind(location); known != m_tables.constEnd()) return *known;
@@ -191,8 +196,8 @@ Result<void> StockTableSession::loadQuantities(const QString &location, const QS
 Result<void> StockTableSession::addRow(const QString &table, const QString &location, const QString &code,
                                        double quantity, Money amount, const QString &combined)
 {
-    Result<QSqlQuery *> added =
-        run(stockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
+    Result<int> added =
+        write(stockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
     if (!added) return added.error();
     return {};
 }
@@ -205,10 +210,10 @@ Result<LocationStockRow> StockTableSession::setLocationStock(const QString &loca
     const QString table = *locationTable(location); // known: the read checked it
     Result<QString> combined = combinedFor(code, quantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r = run(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
-                                {quantity, amount.toDouble(), *combined, code});
+    Result<int> r = write(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
+                          {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
-    if ((*r)->numRowsAffected() == 0)
+    if (*r == 0)
         if (Result<void> added = addRow(table, location, code, quantity, amount, *combined); !added)
             return added.error();
     m_quantities.insert(locationKey(location, code), quantity);
@@ -225,12 +230,12 @@ Result<double> StockTableSession::addLocationStock(const QString &location, cons
     double newQuantity = current->value_or(0) + quantity;
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r =
-        run(QStringLiteral("update %1 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?")
-                .arg(*table),
-            {quantity, amount.toDouble(), *combined, code});
+    Result<int> r =
+        write(QStringLiteral("update %1 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?")
+                  .arg(*table),
+              {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
-    if ((*r)->numRowsAffected() == 0) {
+    if (*r == 0) {
         // no row: it starts with the move
         newQuantity = quantity;
         combined = combinedFor(code, newQuantity);
@@ -250,11 +255,11 @@ Result<void> StockTableSession::addStockTotal(const QString &code, double quanti
     const double newQuantity = **current + quantity;
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r =
-        run(QStringLiteral("update 库存 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?"),
-            {quantity, amount.toDouble(), *combined, code});
+    Result<int> r = write(
+        QStringLiteral("update 库存 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?"),
+        {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
-    if ((*r)->numRowsAffected() == 0) return rebuildStockTotals({code});
+    if (*r == 0) return rebuildStockTotals({code});
     m_totals.insert(code, newQuantity);
     return {};
 }
@@ -319,13 +324,13 @@ Result<void> StockTableSession::rebuildStockTotals(const QStringList &codes)
         const QString combined = pack ? combinedOf(*pack, it->quantity) : QString();
         const double amount = roundMoney(it->amount);
         m_totals.insert(it.key(), it->quantity);
-        Result<QSqlQuery *> updated = run(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
-                                          {it->quantity, amount, combined, it.key()});
+        Result<int> updated = write(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
+                                    {it->quantity, amount, combined, it.key()});
         if (!updated) return updated.error();
-        if ((*updated)->numRowsAffected() > 0) continue;
-        Result<QSqlQuery *> added = run(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
-                                                       "values('库存',?,?,?,?,0,?)"),
-                                        {it.key(), it->quantity, amount, today, combined});
+        if (*updated > 0) continue;
+        Result<int> added = write(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
+                                                 "values('库存',?,?,?,?,0,?)"),
+                                  {it.key(), it->quantity, amount, today, combined});
         if (!added) return added.error();
     }
     return {};

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <type_traits>
 
 // Only a function holding a Tdata it may write through runs a statement that writes or opens a transaction.
@@ -151,6 +153,46 @@ TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
         EXPECT_FALSE(tx.commit().ok());
     }
     EXPECT_EQ(db.count(QStringLiteral("客户"), QStringLiteral("编码='K9'")), 0);
+}
+
+// The same writes through the connection's kept statements and through a statement prepared once.
+TEST(Tdata, WritesCountTheirRowsAndAFailedOneIsNamedAndUndoneWithItsTransaction)
+{
+    using Write = std::function<Result<int>(Tdata &, const QString &, const QVariantList &)>;
+    const std::pair<const char *, Write> ways[] = {
+        {"Tdata::write", [](Tdata &d, const QString &sql, const QVariantList &v) { return d.write(sql, v); }},
+        {"PreparedStatement::write",
+         [](Tdata &d, const QString &sql, const QVariantList &v) { return PreparedStatement(d, sql).write(v); }},
+    };
+    const QString add = QStringLiteral("insert into 客户(编码,公司名,地址) values(?,?,?)");
+    const QString rename = QStringLiteral("update 客户 set 公司名=? where 编码 like ?");
+    for (const auto &[way, write] : ways) {
+        SCOPED_TRACE(way);
+        TestDatabase db;
+        Tdata &data = db.data();
+        EXPECT_EQ(write(data, add, {QStringLiteral("K1"), QStringLiteral("甲"), QString()}).valueOr(-1), 1);
+        EXPECT_EQ(write(data, add, {QStringLiteral("K2"), QStringLiteral("乙"), QStringLiteral("北京")}).valueOr(-1),
+                  1);
+        EXPECT_EQ(write(data, rename, {QStringLiteral("丙"), QStringLiteral("K%")}).valueOr(-1), 2);
+        EXPECT_EQ(write(data, rename, {QStringLiteral("丙"), QStringLiteral("无%")}).valueOr(-1), 0);
+        // a null text is stored as an empty one
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 客户 where 地址=''")).valueOr({}).toInt(), 1);
+        {
+            TransactionScope tx(data);
+            ASSERT_TRUE(tx.started());
+            EXPECT_EQ(write(data, add, {QStringLiteral("K3"), QStringLiteral("丁"), QString()}).valueOr(-1), 1);
+            Result<int> twice = write(data, add, {QStringLiteral("K1"), QStringLiteral("戊"), QString()});
+            ASSERT_FALSE(twice.ok());
+            EXPECT_TRUE(twice.error().message.startsWith(QStringLiteral("数据库中已有相同的记录")))
+                << twice.error().message.toStdString();
+            EXPECT_TRUE(twice.error().statement.contains(QStringLiteral("客户")));
+            if (data.dialect().isServer()) {
+                EXPECT_FALSE(tx.commit().ok());
+            }
+        }
+        EXPECT_EQ(data.column(QStringLiteral("select 编码||公司名 from 客户 order by 编码")).valueOr({}),
+                  (QStringList{QStringLiteral("K1丙"), QStringLiteral("K2丙")}));
+    }
 }
 
 TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)

@@ -93,6 +93,17 @@ Result<bool> SqliteStatement::step()
     return failure();
 }
 
+Result<int> SqliteStatement::write(const QVariantList &values)
+{
+    Result<void> bound = bind(values);
+    Result<bool> row = bound ? step() : Result<bool>(bound.error());
+    // a row (a pragma's answer) is let go with the rest
+    const int changed = sqlite3_changes(m_db);
+    reset();
+    if (!row) return row.error();
+    return changed;
+}
+
 void SqliteStatement::reset()
 {
     if (m_statement) sqlite3_reset(m_statement);

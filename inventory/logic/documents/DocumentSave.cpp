@@ -110,13 +110,13 @@ QString productionDateOf(const DocumentLine &line)
 Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &kind, const DocumentLine &line)
 {
     if (kind.setsPurchasePrice && line.enteredPrice > 0) {
-        Result<QSqlQuery *> done =
-            statements.run(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
+        Result<int> done =
+            statements.write(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
         if (!done) return done.error();
     }
     if (kind.setsProductionDate) {
-        Result<QSqlQuery *> done = statements.run(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
-                                                  {productionDateOf(line), line.productCode});
+        Result<int> done = statements.write(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
+                                            {productionDateOf(line), line.productCode});
         if (!done) return done.error();
     }
     return {};
@@ -196,14 +196,14 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     const Result<SqlStatement> headRow =
         rows::insertOf(kind.numberTable, columnsOf(kind.numberTable), rows::headFields(kind, head));
     if (!headRow) return headRow.error();
-    if (Result<QSqlQuery> inserted = m_data.run(headRow->sql, headRow->values); !inserted) return inserted.error();
+    if (Result<int> inserted = m_data.write(headRow->sql, headRow->values); !inserted) return inserted.error();
     const QStringList &lineColumns = columnsOf(kind.lineTable);
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
         fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
         const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
         if (!lineRow) return lineRow.error();
-        if (Result<QSqlQuery *> done = statements->run(lineRow->sql, lineRow->values); !done) return done.error();
+        if (Result<int> done = statements->write(lineRow->sql, lineRow->values); !done) return done.error();
         if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
     }
     statements.reset();
