@@ -84,7 +84,7 @@ Result<QString> postedLineValue(Tdata &data, const DocumentKindInfo &kind, const
         QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=%1.编码),0)").arg(table);
     // a line approved before its value was kept goes back at today's 进价
     if (!approve) return QStringLiteral("coalesce(记账金额,%1)").arg(atCost);
-    if (Result<QSqlQuery> kept = data.run(
+    if (Result<int> kept = data.write(
             QStringLiteral("update %1 set 记账金额=round(cast(%2 as numeric),2) where 单号=?").arg(table, atCost),
             {number});
         !kept)

@@ -125,10 +125,10 @@ Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &k
 // Removes the stored unapproved head and lines of a document being changed; an approved one stays.
 Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &what)
 {
-    Result<QSqlQuery> gone = data.run(
+    Result<int> gone = data.write(
         QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable.toString()), {number});
     if (!gone) return gone.error();
-    if (gone->numRowsAffected() == 0) {
+    if (*gone == 0) {
         Result<QVariant> exists =
             data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
         if (!exists) return exists.error();
@@ -136,8 +136,8 @@ Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QStri
             return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
         return makeError(QStringLiteral("审核单据，不能%1！").arg(what), {}, ErrorKind::Refused);
     }
-    Result<QSqlQuery> lines =
-        data.run(QStringLiteral("delete from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
+    Result<int> lines =
+        data.write(QStringLiteral("delete from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
     if (!lines) return lines.error();
     return {};
 }
