@@ -33,7 +33,7 @@ struct StoredProduct {
 using StoredProducts = QHash<QString, StoredProduct>;
 
 // The stored products of the lines' codes, read once for the document in slices; a code with no row is absent.
-Result<StoredProducts> storedProducts(StatementCache &statements, const QList<DocumentLine> &lines)
+Result<StoredProducts> storedProducts(const Tdata &data, const QList<DocumentLine> &lines)
 {
     QStringList codes;
     QSet<QString> seen;
@@ -46,12 +46,12 @@ Result<StoredProducts> storedProducts(StatementCache &statements, const QList<Do
     StoredProducts products;
     for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
         const QStringList slice = codes.mid(from, kInListSlice);
-        Result<QSqlQuery *> q = statements.run(
-            QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
-                .arg(placeholderList(slice.size())),
-            QVariantList(slice.begin(), slice.end()));
+        Result<ReadRows> q =
+            data.rows(QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
+                          .arg(placeholderList(slice.size())),
+                      QVariantList(slice.begin(), slice.end()));
         if (!q) return q.error();
-        QSqlQuery &query = **q;
+        ReadRows query = std::move(q).value();
         while (query.next()) {
             const QString code = query.value(0).toString();
             if (products.contains(code)) continue;
@@ -63,7 +63,6 @@ Result<StoredProducts> storedProducts(StatementCache &statements, const QList<Do
             p.active = query.value(6).toString() == QStringLiteral("否");
             products.insert(code, p);
         }
-        query.finish();
     }
     return products;
 }
@@ -160,7 +159,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     TransactionScope tx(m_data);
     // the lines run the same few statements: each prepared once, and let go before the commit
     std::optional<StatementCache> statements(std::in_place, m_data);
-    Result<StoredProducts> products = storedProducts(*statements, draft.lines);
+    Result<StoredProducts> products = storedProducts(m_data, draft.lines);
     if (!products) return products.error();
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
@@ -197,7 +196,8 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         rows::insertOf(kind.numberTable, columnsOf(kind.numberTable), rows::headFields(kind, head));
     if (!headRow) return headRow.error();
     if (Result<int> inserted = m_data.write(headRow->sql, headRow->values); !inserted) return inserted.error();
-    const QStringList &lineColumns = columnsOf(kind.lineTable);
+    const QStringList &columns = columnsOf(kind.lineTable);
+    const QSet<QString> lineColumns(columns.cbegin(), columns.cend());
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
         fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
