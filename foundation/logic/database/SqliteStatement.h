@@ -50,6 +50,7 @@ class SqliteStatement {
     QString m_text;
     int m_columns = 0;
     QList<QVariant> m_nulls;
+    QList<QByteArray> m_bytes; // the texts and blobs bound, alive until the next bind
 };
 
 // SQLite's handle of a connection, or null on another engine.
