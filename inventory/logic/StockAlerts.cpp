@@ -32,7 +32,7 @@ QString stockSource(const Tdata &data, const QString &location, Result<void> &ch
 }
 
 // One row filled in place: a list of 100,000 rows is not built by copies.
-void fillAlertRow(StockAlertRow &r, const QSqlQuery &q, QHash<QString, QString> &units)
+void fillAlertRow(StockAlertRow &r, const RowView &q, QHash<QString, QString> &units)
 {
     const QString unitText = q.value(2).toString();
     auto known = units.constFind(unitText);
@@ -123,15 +123,17 @@ Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &locat
         return log.error();
     if (Result<int> gone = data.write(QStringLiteral("delete from 库存报警表")); !gone) return gone.error();
     // the whole stock of each product against its lower limit, numbers compared as numbers
-    Result<QSqlQuery> q = data.read(
-        QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
-                       "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
-            .arg(source));
-    if (!q) return q.error();
     QList<StockAlertRow> rows;
     QHash<QString, QString> units; // 单位 → its first character
-    for (QSqlQuery found = std::move(q).value(); found.next();)
-        fillAlertRow(rows.emplaceBack(), found, units);
+    Result<void> read = data.each(
+        QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
+                       "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
+            .arg(source),
+        {}, [&](const RowView &found) {
+            fillAlertRow(rows.emplaceBack(), found, units);
+            return true;
+        });
+    if (!read) return read.error();
     if (Result<void> added = insertAlertRows(data, rows); !added) return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;

@@ -109,6 +109,19 @@ TEST(Tdata, QuickReadsGiveTheDriversValuesAndTypes)
                     expected.last() << query.value(c);
             }
             ReadRows quick = data.rows(sql, values.at(i)).value();
+            QList<QVariantList> walked;
+            ASSERT_TRUE(data.each(sql, values.at(i),
+                                  [&](const RowView &r) {
+                                      walked.append(QVariantList());
+                                      for (int c = 0; c < record.count(); ++c)
+                                          walked.last() << r.value(c);
+                                      return true;
+                                  })
+                            .ok());
+            EXPECT_EQ(walked, expected) << qPrintable(sql);
+            for (qsizetype r = 0; r < std::min(walked.size(), expected.size()); ++r)
+                for (int c = 0; c < record.count(); ++c)
+                    EXPECT_EQ(walked.at(r).at(c).metaType(), expected.at(r).at(c).metaType()) << qPrintable(sql);
             const QStringList column = data.column(sql, values.at(i)).value();
             const QVariant first = data.scalar(sql, values.at(i)).value();
             int row = 0;
@@ -142,6 +155,17 @@ TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
     TestDatabase db;
     Result<ReadRows> missing = db.data().rows(QStringLiteral("select 数量 from 无此表 where 编码=?"), {1});
     ASSERT_FALSE(missing.ok());
+    EXPECT_FALSE(
+        db.data().each(QStringLiteral("select 数量 from 无此表"), {}, [](const RowView &) { return true; }).ok());
+    // the walk ends where the caller says
+    int seen = 0;
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('02','箱',1)"));
+    ASSERT_TRUE(db.data()
+                    .each(QStringLiteral("select 编号 from 单位 order by 编号"), {},
+                          [&seen](const RowView &) { return ++seen < 1; })
+                    .ok());
+    EXPECT_EQ(seen, 1);
     EXPECT_FALSE(missing.error().message.isEmpty());
     EXPECT_TRUE(missing.error().statement.contains(QStringLiteral("无此表")));
     if (!db.data().dialect().isServer()) return;

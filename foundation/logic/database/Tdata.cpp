@@ -634,6 +634,26 @@ Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) con
     return ReadRows(std::move(names), std::move(cells));
 }
 
+QVariant RowView::value(int column) const
+{
+    return m_statement ? m_statement->value(column) : m_query->value(column);
+}
+
+Result<void> Tdata::each(const QString &sql, const QVariantList &values,
+                         const std::function<bool(const RowView &)> &row) const
+{
+    if (Result<void> query = admitRead(sql); !query) return query.error();
+    Result<bool> stepped =
+        stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
+    if (!stepped) return stepped.error();
+    if (*stepped) return {};
+    Result<QSqlQuery> ran = exec(sql, values);
+    if (!ran) return ran.error();
+    for (QSqlQuery query = std::move(ran).value(); query.next();)
+        if (!row(RowView(query))) break;
+    return {};
+}
+
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const
 {
     if (Result<void> query = admitRead(sql); !query) return query.error();

@@ -62,6 +62,10 @@ class Tdata {
     // Runs a query and reads all its rows at once; its statement stays prepared on the connection for the next run
     // (on SQLite it is stepped directly, past Qt's driver). For the small reads that run often.
     Result<ReadRows> rows(const QString &sql, const QVariantList &values = {}) const;
+    // Runs a query and hands its rows one at a time to `row` as they are read, until it returns false (on SQLite
+    // stepped directly): for the reads too large to hold whole.
+    Result<void> each(const QString &sql, const QVariantList &values,
+                      const std::function<bool(const RowView &)> &row) const;
     // First column of the first row of a query, or an invalid QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &values = {}) const;
     // First column of every row of a query, as text.
