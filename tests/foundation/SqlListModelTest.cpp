@@ -72,4 +72,24 @@ TEST(SqlListModelRows, AListReadAfterAnotherWasLetGoHoldsOnlyItsOwnRows)
     EXPECT_EQ(later.columnCount(), 3);
 }
 
+TEST(SqlListModelRows, TheSetClosesCleanlyWithListsReadAndHalfReadAndOpensAgain)
+{
+    ListFixture f;
+    {
+        SqlListModel whole;
+        ASSERT_TRUE(whole.load(f.db.data(), f.statement, {590}).ok());
+        whole.fetchAll();
+    }
+    SqlListModel half;
+    ASSERT_TRUE(half.load(f.db.data(), f.statement, {0}).ok());
+    ASSERT_TRUE(half.canFetchMore());
+    f.db.data().close();
+    EXPECT_FALSE(half.canFetchMore());
+    ASSERT_TRUE(f.db.data().open(f.db.source()).ok());
+    SqlListModel again;
+    ASSERT_TRUE(again.load(f.db.data(), f.statement, {590}).ok());
+    again.fetchAll();
+    ListFixture::expectRows(again, 590, 10);
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -92,7 +93,7 @@ class SqlListModel::Reader {
     // Reads up to `count` more rows (all that are left when count < 0); the rows read.
     virtual Result<int> read(int count) = 0;
     virtual bool more() const = 0;
-    // Lets go of the statement (the connection is closing): no more rows come.
+    // Lets go of the statement: no more rows come.
     virtual void release() = 0;
 
     int rows() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
@@ -214,14 +215,53 @@ class SqlListModel::Reader {
 
 namespace {
 
-// SQLite: the statement stepped on the program's own connection as the view asks for rows, let go once read.
+// Statements of the lists let go, kept prepared for the next list of the same text on the connection (preparing is
+// most of the work of a short list); finalized before the connection closes.
+class KeptStatements {
+  public:
+    static std::unique_ptr<SqliteStatement> take(const Tdata &data, const QString &sql)
+    {
+        auto connection = kept().find(&data);
+        if (connection == kept().end()) return nullptr;
+        auto statement = connection->second.free.find(sql);
+        if (statement == connection->second.free.end()) return nullptr;
+        std::unique_ptr<SqliteStatement> taken = std::move(statement->second);
+        connection->second.free.erase(statement);
+        return taken;
+    }
+    // A statement reset (its rows let go).
+    static void give(const Tdata &data, const QString &sql, std::unique_ptr<SqliteStatement> statement)
+    {
+        if (!data.isOpen()) return;
+        auto connection = kept().find(&data);
+        if (connection == kept().end()) {
+            connection = kept().emplace(&data, Connection()).first;
+            data.whenClosing([&data] { kept().erase(&data); });
+        }
+        if (connection->second.free.size() >= kKept) connection->second.free.clear();
+        connection->second.free.insert_or_assign(sql, std::move(statement));
+    }
+
+  private:
+    static constexpr size_t kKept = 32; // statement texts kept per connection
+    struct Connection {
+        std::map<QString, std::unique_ptr<SqliteStatement>> free;
+    };
+    static std::map<const Tdata *, Connection> &kept()
+    {
+        thread_local std::map<const Tdata *, Connection> connections;
+        return connections;
+    }
+};
+
+// SQLite: the statement stepped on the program's own connection as the view asks for rows, given back once read.
 class SqliteReader final : public SqlListModel::Reader {
   public:
     SqliteReader(const Tdata &data, sqlite3 *db) : m_data(data), m_db(db)
     {
         m_closing = data.whenClosing([this] {
-            release();
-            m_closing = 0; // the connection forgets its callbacks as it closes
+            m_statement.reset(); // finalized: the connection is closing
+            m_closing = 0;       // the connection forgets its callbacks as it closes
         });
     }
     ~SqliteReader() override
@@ -232,11 +272,22 @@ class SqliteReader final : public SqlListModel::Reader {
 
     Result<void> start(const QString &statement, const QVariantList &values)
     {
-        if (Result<void> prepared = m_statement.prepare(m_db, statement); !prepared) return prepared;
-        if (Result<void> bound = m_statement.bind(values); !bound) return bound;
-        m_columns = m_statement.columns();
+        m_text = statement;
+        m_statement = KeptStatements::take(m_data, statement);
+        if (!m_statement) {
+            m_statement = std::make_unique<SqliteStatement>();
+            if (Result<void> prepared = m_statement->prepare(m_db, statement); !prepared) {
+                m_statement.reset();
+                return prepared;
+            }
+        }
+        if (Result<void> bound = m_statement->bind(values); !bound) {
+            m_statement.reset();
+            return bound;
+        }
+        m_columns = m_statement->columns();
         for (int c = 0; c < m_columns; ++c)
-            m_nulls << m_statement.null(c);
+            m_nulls << m_statement->null(c);
         return {};
     }
 
@@ -244,17 +295,17 @@ class SqliteReader final : public SqlListModel::Reader {
     {
         int read = 0;
         while (more() && (count < 0 || read < count)) {
-            const Result<bool> step = m_statement.step();
+            const Result<bool> step = m_statement->step();
             if (!step) {
                 const AppError e = step.error();
-                release();
+                m_statement.reset(); // not kept after a failure
                 return e;
             }
             if (!*step) {
                 release(); // every row read: the statement holds nothing of the database any more
                 break;
             }
-            sqlite3_stmt *row = m_statement.handle();
+            sqlite3_stmt *row = m_statement->handle();
             for (int c = 0; c < m_columns; ++c) {
                 switch (sqlite3_column_type(row, c)) {
                 case SQLITE_INTEGER:
@@ -279,14 +330,21 @@ class SqliteReader final : public SqlListModel::Reader {
         return read;
     }
 
-    bool more() const override { return m_statement.handle() != nullptr; }
+    bool more() const override { return m_statement != nullptr; }
 
-    void release() override { m_statement.finalize(); }
+    void release() override
+    {
+        if (!m_statement) return;
+        m_statement->reset();
+        KeptStatements::give(m_data, m_text, std::move(m_statement));
+        m_statement.reset();
+    }
 
   private:
     const Tdata &m_data;
     sqlite3 *m_db;
-    SqliteStatement m_statement;
+    QString m_text;
+    std::unique_ptr<SqliteStatement> m_statement;
     int m_closing = 0;
 };
 
