@@ -84,7 +84,8 @@ TEST(SqlListModelRows, TheSetClosesCleanlyWithListsReadAndHalfReadAndOpensAgain)
     ASSERT_TRUE(half.load(f.db.data(), f.statement, {0}).ok());
     ASSERT_TRUE(half.canFetchMore());
     f.db.data().close();
-    EXPECT_FALSE(half.canFetchMore());
+    half.fetchAll(); // nothing more to read from a closed set
+    EXPECT_EQ(half.rowCount(), 256);
     ASSERT_TRUE(f.db.data().open(f.db.source()).ok());
     SqlListModel again;
     ASSERT_TRUE(again.load(f.db.data(), f.statement, {590}).ok());

@@ -5,6 +5,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/Money.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -221,6 +222,7 @@ class KeptStatements {
   public:
     static std::unique_ptr<SqliteStatement> take(const Tdata &data, const QString &sql)
     {
+        const QMutexLocker lock(&mutex());
         auto connection = kept().find(&data);
         if (connection == kept().end()) return nullptr;
         auto statement = connection->second.free.find(sql);
@@ -233,10 +235,14 @@ class KeptStatements {
     static void give(const Tdata &data, const QString &sql, std::unique_ptr<SqliteStatement> statement)
     {
         if (!data.isOpen()) return;
+        const QMutexLocker lock(&mutex());
         auto connection = kept().find(&data);
         if (connection == kept().end()) {
             connection = kept().emplace(&data, Connection()).first;
-            data.whenClosing([&data] { kept().erase(&data); });
+            data.whenClosing([&data] {
+                const QMutexLocker closing(&mutex());
+                kept().erase(&data);
+            });
         }
         if (connection->second.free.size() >= kKept) connection->second.free.clear();
         connection->second.free.insert_or_assign(sql, std::move(statement));
@@ -247,10 +253,17 @@ class KeptStatements {
     struct Connection {
         std::map<QString, std::unique_ptr<SqliteStatement>> free;
     };
+    // By connection, for the whole process: a connection may close in another thread than the one its lists were
+    // read in, or as the program ends (never destroyed, so a connection closing late still finds it).
     static std::map<const Tdata *, Connection> &kept()
     {
-        thread_local std::map<const Tdata *, Connection> connections;
-        return connections;
+        static auto *connections = new std::map<const Tdata *, Connection>;
+        return *connections;
+    }
+    static QMutex &mutex()
+    {
+        static auto *lock = new QMutex;
+        return *lock;
     }
 };
 
