@@ -148,12 +148,14 @@ void dropDatabase(const DataSource &source)
     benchServerStatement(QStringLiteral("drop database if exists %1").arg(quoteIdentifier(source.database)));
 }
 
+// The ctype of a shop's server database (a UTF-8 one, where pg_trgm counts Chinese as word characters and its
+// indexes serve Chinese texts); the byte order of 'C' for sorting.
 void createDatabase(const DataSource &source, const DataSource *from)
 {
     benchServerStatement(from ? QStringLiteral("create database %1 template %2 strategy file_copy")
                                     .arg(quoteIdentifier(source.database), quoteIdentifier(from->database))
                               : QStringLiteral("create database %1 template template0 encoding 'UTF8' "
-                                               "lc_collate 'C' lc_ctype 'C'")
+                                               "lc_collate 'C' lc_ctype 'C.UTF-8'")
                                     .arg(quoteIdentifier(source.database)));
 }
 

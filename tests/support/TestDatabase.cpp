@@ -17,10 +17,12 @@ bool createSchemaDatabase(const QString &file)
     return data.create(DataSource::sqliteFile(file)).ok();
 }
 
-TestDatabase::TestDatabase()
+TestDatabase::TestDatabase() : TestDatabase(QStringLiteral("C")) {}
+
+TestDatabase::TestDatabase(const QString &serverCtype)
 {
     if (testserver::enabled()) {
-        Result<DataSource> fresh = testserver::freshDatabase(true);
+        Result<DataSource> fresh = testserver::freshDatabase(true, serverCtype);
         EXPECT_TRUE(fresh.ok()) << (fresh ? QString() : fresh.error().detail).toStdString();
         if (fresh) m_source = *fresh;
     } else {

@@ -13,6 +13,8 @@
 class TestDatabase {
   public:
     TestDatabase();
+    // On the server, a database of this lc_ctype (testserver::freshDatabase); on SQLite the same as above.
+    explicit TestDatabase(const QString &serverCtype);
     ~TestDatabase();
 
     Tdata &data() { return m_data; }

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,22 +50,34 @@ Result<void> execOn(QSqlDatabase &db, const QString &sql)
     return makeError(QStringLiteral("test cluster"), sql + QStringLiteral(": ") + q.lastError().text());
 }
 
-// The template every test database copies: made once per cluster, under an advisory lock.
-Result<void> ensureTemplate(QSqlDatabase &db)
+// The template of the databases of one ctype: 'C' keeps the name above; another gets its own beside it.
+QString templateName(const QString &ctype)
+{
+    if (ctype == QLatin1String("C")) return kTemplate;
+    return kTemplate + QLatin1Char('_') + ctype.toLower().remove(QRegularExpression(QStringLiteral("[^a-z0-9]")));
+}
+
+QString createStatement(const QString &database, const QString &ctype)
+{
+    return QStringLiteral("create database %1 template template0 encoding 'UTF8' lc_collate 'C' lc_ctype %2")
+        .arg(quoteIdentifier(database),
+             QLatin1Char('\'') + QString(ctype).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\''));
+}
+
+// The template every test database of a ctype copies: made once per cluster, under an advisory lock.
+Result<void> ensureTemplate(QSqlDatabase &db, const QString &name, const QString &ctype)
 {
     if (Result<void> locked = execOn(db, QStringLiteral("select pg_advisory_lock(7019)")); !locked) return locked;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("select 1 from pg_database where datname = ?"));
-    q.addBindValue(kTemplate);
+    q.addBindValue(name);
     Result<void> result;
     if (!q.exec()) {
         result = makeError(QStringLiteral("test cluster"), q.lastError().text());
     } else if (!q.next()) {
-        const QString building = kTemplate + QStringLiteral("_building");
+        const QString building = name + QStringLiteral("_building");
         (void)execOn(db, QStringLiteral("drop database if exists ") + quoteIdentifier(building));
-        result = execOn(db, QStringLiteral("create database %1 template template0 encoding 'UTF8' "
-                                           "lc_collate 'C' lc_ctype 'C'")
-                                .arg(quoteIdentifier(building)));
+        result = execOn(db, createStatement(building, ctype));
         if (result) {
             DataSource s = testserver::maintenance();
             s.database = building;
@@ -73,8 +86,9 @@ Result<void> ensureTemplate(QSqlDatabase &db)
             data.close();
         }
         if (result)
-            result = execOn(db, QStringLiteral("alter database %1 rename to %2")
-                                    .arg(quoteIdentifier(building), quoteIdentifier(kTemplate)));
+            result = execOn(
+                db,
+                QStringLiteral("alter database %1 rename to %2").arg(quoteIdentifier(building), quoteIdentifier(name)));
     }
     (void)execOn(db, QStringLiteral("select pg_advisory_unlock(7019)"));
     return result;
@@ -95,19 +109,18 @@ DataSource maintenance()
                               QStringLiteral("postgres"), qEnvironmentVariable("PGUSER", QStringLiteral("postgres")));
 }
 
-Result<DataSource> freshDatabase(bool withSchema)
+Result<DataSource> freshDatabase(bool withSchema, const QString &ctype)
 {
     DataSource s = maintenance();
     s.database = QStringLiteral("t_") + QUuid::createUuid().toString(QUuid::Id128);
     Result<void> made = onMaintenance([&](QSqlDatabase &db) -> Result<void> {
         if (withSchema) {
-            if (Result<void> ready = ensureTemplate(db); !ready) return ready;
+            const QString name = templateName(ctype);
+            if (Result<void> ready = ensureTemplate(db, name, ctype); !ready) return ready;
             return execOn(db, QStringLiteral("create database %1 template %2")
-                                  .arg(quoteIdentifier(s.database), quoteIdentifier(kTemplate)));
+                                  .arg(quoteIdentifier(s.database), quoteIdentifier(name)));
         }
-        return execOn(db, QStringLiteral("create database %1 template template0 encoding 'UTF8' "
-                                         "lc_collate 'C' lc_ctype 'C'")
-                              .arg(quoteIdentifier(s.database)));
+        return execOn(db, createStatement(s.database, ctype));
     });
     if (!made) return made.error();
     return s;

@@ -11,8 +11,9 @@ namespace testserver {
 bool enabled();
 // The cluster's maintenance database.
 DataSource maintenance();
-// A new empty database of its own for one test; withSchema: every fixed table already made.
-Result<DataSource> freshDatabase(bool withSchema);
+// A new empty database of its own for one test; withSchema: every fixed table already made. ctype: its
+// lc_ctype (a shop's server has a UTF-8 one, such as "C.UTF-8", where pg_trgm counts Chinese as letters).
+Result<DataSource> freshDatabase(bool withSchema, const QString &ctype = QStringLiteral("C"));
 void dropDatabase(const DataSource &source);
 // Runs a statement on the maintenance database (roles, terminating connections).
 Result<void> maintenanceStatement(const QString &sql);

@@ -20,7 +20,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 6;
+constexpr int kSchemaVersion = 7;
 
 struct ColumnInfo {
     QString name;
@@ -148,8 +148,9 @@ Result<void> locationTablesInDoublePrecision(Tdata &data)
     return {};
 }
 
-// Upgrade step to version 6: the product search's substring index and the counts by category (new sets get them
-// too, as every step runs from version 0).
+// Upgrade step to version 7: the product search's substring index and the counts by category (new sets get them
+// too, as every step runs from version 0). A set of version 6 has them: on a server its indexes may still keep a
+// pending list, which this step switches off and merges; the rest of the step leaves such a set as it was.
 Result<void> productIndexes(Tdata &data)
 {
     return product_indexes::create(data);
@@ -163,8 +164,9 @@ struct UpgradeStep {
 constexpr UpgradeStep kUpgradeSteps[] = {
     {5, sortKeysInPlaceOfGbkCollation},
     {5, locationTablesInDoublePrecision},
-    // the product search's substring index and the counts by category, with what keeps them in step
-    {6, productIndexes},
+    // the product search's substring index and the counts by category, with what keeps them in step (6); the
+    // server's trigram indexes without pending list (7)
+    {7, productIndexes},
 };
 
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
