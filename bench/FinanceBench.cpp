@@ -90,9 +90,9 @@ void BM_LoadJournalMonth(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         finance::FinanceListModel model;
+        model.setReadsAll(true);
         model.setMoneyColumns({QStringLiteral("借方发生"), QStringLiteral("贷方发生"), QStringLiteral("余额")});
         if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
-        model.fetchAll();
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;

@@ -210,8 +210,8 @@ void BM_PriceHistory(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         SqlListModel model;
+        model.setReadsAll(true);
         if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
-        model.fetchAll();
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;

@@ -49,9 +49,9 @@ void BM_RegisterMonth(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         FinanceListModel model;
+        model.setReadsAll(true);
         model.setMoneyColumns({QStringLiteral("应收款"), QStringLiteral("收款金额")});
         if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
-        model.fetchAll();
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;
@@ -78,8 +78,8 @@ void BM_Balances(benchmark::State &state)
     int rows = 0;
     for (auto _ : state) {
         SqlListModel model;
+        model.setReadsAll(true);
         if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
-        model.fetchAll();
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;

@@ -22,6 +22,7 @@ DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QW
     setObjectName(m_words.balanceClass.toString().mid(1));
     setWindowTitle(m_words.balanceCaption.toString());
     resize(900, 560);
+    m_model->setReadsAll(true); // a row a party: read whole, as its export reads it
     m_model->setMoneyColumns({side.balanceDue.toString(), side.balanceSettled.toString(), side.balanceOwed.toString()});
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);

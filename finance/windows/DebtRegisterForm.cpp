@@ -58,6 +58,7 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
     const QStringList amounts = {side.dueColumn.toString(), QStringLiteral("去零头"), side.settledColumn.toString(),
                                  side.owedColumn.toString()};
     m_model->setColumns(side.owedColumn.toString(), side.settledColumn.toString());
+    m_model->setReadsAll(true);
     m_model->setMoneyColumns(amounts);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);

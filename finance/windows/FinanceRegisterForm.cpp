@@ -33,6 +33,7 @@ FinanceRegisterForm::FinanceRegisterForm(Tdata &data, const FinanceKindInfo &kin
     setObjectName(kind.registerClass.toString().mid(1));
     setWindowTitle(kind.registerCaption.toString());
     resize(1100, 640);
+    m_model->setReadsAll(true);
     m_model->setMoneyColumns({QStringLiteral("金额")});
     m_model->setFlagColumns({QStringLiteral("审核状态")});
     m_model->setApprovedColumn(QStringLiteral("审核状态"));

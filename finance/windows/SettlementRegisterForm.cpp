@@ -49,6 +49,7 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
     m_code->hide();
     m_state->setObjectName(QStringLiteral("ComboBox1"));
     m_state->addItems({QStringLiteral("全部"), QStringLiteral("已审核"), QStringLiteral("未审核")});
+    m_model->setReadsAll(true);
     m_model->setMoneyColumns({side.amountColumn.toString()});
     m_model->setFlagColumns({QStringLiteral("审核标志")});
     m_model->setApprovedColumn(QStringLiteral("审核标志"));

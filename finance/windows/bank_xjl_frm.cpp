@@ -26,8 +26,8 @@ using namespace finance;
 namespace {
 void load(Tdata &data, FinanceListModel *model, DataGrid *grid, const FinanceStatement &s)
 {
+    model->setReadsAll(true);
     if (Result<void> loaded = model->load(data, s.sql, s.values); !loaded) showError(loaded.error());
-    model->fetchAll();
     grid->view()->horizontalHeader()->setMinimumSectionSize(80); // room for the footers' sums
     grid->view()->resizeColumnsToContents();
     grid->refreshFooters();

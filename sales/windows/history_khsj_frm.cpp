@@ -37,6 +37,7 @@ Tfrm_history_khsj::Tfrm_history_khsj(Tdata &data, SqlListModel *rows, QWidget *p
 void Tfrm_history_khsj::showFor(Tdata &data, const QString &customerName, const QString &productCode, QWidget *parent)
 {
     auto *rows = new SqlListModel;
+    rows->setReadsAll(true);
     const SqlStatement s = sales::priceHistoryStatement(customerName, productCode);
     if (Result<void> loaded = rows->load(data, s.sql, s.values); !loaded) {
         delete rows;

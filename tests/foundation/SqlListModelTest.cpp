@@ -93,4 +93,37 @@ TEST(SqlListModelRows, TheSetClosesCleanlyWithListsReadAndHalfReadAndOpensAgain)
     ListFixture::expectRows(again, 590, 10);
 }
 
+// A list whose caller reads every row reads them with its load: no page left to fetch, the same rows, types,
+// order and totals as a list read page by page, and the whole list again after a sort or a reload.
+TEST(SqlListModelRows, AListThatReadsAllHoldsEveryRowAfterItsLoad)
+{
+    ListFixture f;
+    SqlListModel paged, whole;
+    whole.setReadsAll(true);
+    ASSERT_TRUE(paged.load(f.db.data(), f.statement, {0}).ok());
+    const Result<SqlListModel::Totals> aggregated = paged.totals({QStringLiteral("金额")});
+    ASSERT_TRUE(aggregated.ok());
+    ASSERT_TRUE(whole.load(f.db.data(), f.statement, {0}).ok());
+    EXPECT_FALSE(whole.canFetchMore());
+    ListFixture::expectRows(whole, 0, 600);
+    const Result<SqlListModel::Totals> counted = whole.totals({QStringLiteral("金额")});
+    ASSERT_TRUE(counted.ok());
+    EXPECT_EQ(counted->count, aggregated->count);
+    EXPECT_DOUBLE_EQ(counted->sums.value(0), aggregated->sums.value(0));
+
+    ASSERT_TRUE(whole.sortBy(QStringLiteral("序号"), Qt::DescendingOrder).ok());
+    EXPECT_FALSE(whole.canFetchMore());
+    ASSERT_EQ(whole.rowCount(), 600);
+    EXPECT_EQ(whole.valueAt(0, QStringLiteral("序号")).toInt(), 600);
+    EXPECT_EQ(whole.valueAt(599, QStringLiteral("序号")).toInt(), 1);
+    ASSERT_TRUE(whole.sortBy({}, Qt::AscendingOrder).ok());
+    ASSERT_TRUE(whole.load(f.db.data(), f.statement, {590}).ok());
+    ASSERT_TRUE(whole.reload(f.db.data()).ok());
+    EXPECT_FALSE(whole.canFetchMore());
+    ListFixture::expectRows(whole, 590, 10);
+    ASSERT_TRUE(whole.load(f.db.data(), f.statement, {600}).ok());
+    EXPECT_EQ(whole.rowCount(), 0);
+    EXPECT_EQ(whole.columnCount(), 3);
+}
+
 } // namespace

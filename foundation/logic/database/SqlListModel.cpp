@@ -510,7 +510,7 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
     } else {
         reader = std::make_unique<ServerReader>(data, statement, values);
     }
-    Result<int> first = reader->read(kBlock);
+    Result<int> first = reader->read(m_readsAll ? -1 : kBlock);
     if (!first) return first.error();
     if (!columns.isActive()) columns = static_cast<ServerReader *>(reader.get())->columns();
     beginResetModel();

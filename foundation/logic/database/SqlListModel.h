@@ -44,6 +44,10 @@ class SqlListModel : public QSqlQueryModel {
     QString statement() const;
     // Fetches every row (lists that need a full export).
     void fetchAll();
+    // Lists whose caller reads every row (registers with footers, journals): each load reads the whole list at
+    // once, on the server with one statement, in place of a page first and the rest after it.
+    void setReadsAll(bool all) { m_readsAll = all; }
+    bool readsAll() const { return m_readsAll; }
     // The row count and the sum of each column over every row of the statement, fetched or not: counted
     // in memory once all rows are fetched, else by one aggregate over the same statement and values.
     struct Totals {
@@ -82,6 +86,7 @@ class SqlListModel : public QSqlQueryModel {
     QString m_sortColumn;
     QHash<QString, QString> m_sortKeys;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    bool m_readsAll = false;
     Result<void> run(const Tdata &data, const QString &sql, const QVariantList &values, const QString &statement);
     QStringList m_moneyColumns;
     QString m_mask = QStringLiteral("0.00");
