@@ -111,11 +111,11 @@ TEST(SqlListModelRows, AListThatReadsAllHoldsEveryRowAfterItsLoad)
     EXPECT_EQ(counted->count, aggregated->count);
     EXPECT_DOUBLE_EQ(counted->sums.value(0), aggregated->sums.value(0));
 
-    ASSERT_TRUE(whole.sortBy(QStringLiteral("序号"), Qt::DescendingOrder).ok());
+    ASSERT_TRUE(whole.sortBy(QStringLiteral("名称"), Qt::DescendingOrder).ok());
     EXPECT_FALSE(whole.canFetchMore());
     ASSERT_EQ(whole.rowCount(), 600);
-    EXPECT_EQ(whole.valueAt(0, QStringLiteral("序号")).toInt(), 600);
-    EXPECT_EQ(whole.valueAt(599, QStringLiteral("序号")).toInt(), 1);
+    EXPECT_EQ(whole.valueAt(0, QStringLiteral("名称")).toString(), QStringLiteral("名称99"));
+    EXPECT_EQ(whole.valueAt(599, QStringLiteral("名称")).toString(), QStringLiteral("名称1"));
     ASSERT_TRUE(whole.sortBy({}, Qt::AscendingOrder).ok());
     ASSERT_TRUE(whole.load(f.db.data(), f.statement, {590}).ok());
     ASSERT_TRUE(whole.reload(f.db.data()).ok());
