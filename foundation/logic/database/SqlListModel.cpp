@@ -5,15 +5,18 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/Money.h"
 
+#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <sqlite3.h>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -77,11 +80,21 @@ QString trimmedStatement(QString sql)
 // and what reads the next ones.
 class SqlListModel::Reader {
   public:
-    virtual ~Reader() = default;
+    virtual ~Reader()
+    {
+        FreeBlocks &kept = freeBlocks();
+        for (std::unique_ptr<Cell[]> &cells : m_cells)
+            if (kept.cells.size() < kKeptBlocks) kept.cells.push_back(std::move(cells));
+        for (QByteArray &texts : m_texts)
+            if (kept.texts.size() < kKeptBlocks && texts.capacity() < 2 * kTextBlock) {
+                texts.resize(0);
+                kept.texts.push_back(std::move(texts));
+            }
+    }
     // Reads up to `count` more rows (all that are left when count < 0); the rows read.
     virtual Result<int> read(int count) = 0;
     virtual bool more() const = 0;
-    // Lets go of the statement (the connection is closing): no more rows come.
+    // Lets go of the statement: no more rows come.
     virtual void release() = 0;
 
     int rows() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
@@ -106,9 +119,20 @@ class SqlListModel::Reader {
     }
 
   protected:
+    // A statement of the connection's pool, run with its values; given back once read.
+    static Result<QSqlQuery> execPooled(const Tdata &data, const QString &sql, const QVariantList &values)
+    {
+        return data.execPooled(sql, values);
+    }
+    static void givePrepared(const Tdata &data, const QString &sql, QSqlQuery query)
+    {
+        data.givePrepared(sql, std::move(query), false);
+    }
+
+    // Plain data: a block of cells is not written before its cells are added.
     struct Cell {
-        enum Kind : quint8 { Null, Integer, Real, Text, Blob } kind = Null;
-        quint32 block = 0; // a text's block of m_texts
+        enum Kind : quint8 { Null, Integer, Real, Text, Blob } kind;
+        quint32 block; // a text's block of m_texts
         union {
             qint64 integer;
             double real;
@@ -120,25 +144,31 @@ class SqlListModel::Reader {
     void addNull() { add(Cell{}); }
     void addInteger(qint64 v)
     {
-        Cell c;
+        Cell c{};
         c.kind = Cell::Integer;
         c.integer = v;
         add(c);
     }
     void addReal(double v)
     {
-        Cell c;
+        Cell c{};
         c.kind = Cell::Real;
         c.real = v;
         add(c);
     }
     void addText(const char *bytes, int length, Cell::Kind kind = Cell::Text)
     {
-        Cell c;
+        Cell c{};
         c.kind = kind;
         if (m_texts.empty() || m_texts.back().size() + length > m_texts.back().capacity()) {
-            m_texts.emplace_back();
-            m_texts.back().reserve(qMax(qsizetype(kTextBlock), qsizetype(length)));
+            std::vector<QByteArray> &kept = freeBlocks().texts;
+            if (length <= kTextBlock && !kept.empty()) {
+                m_texts.push_back(std::move(kept.back()));
+                kept.pop_back();
+            } else {
+                m_texts.emplace_back();
+                m_texts.back().reserve(qMax(qsizetype(kTextBlock), qsizetype(length)));
+            }
         }
         QByteArray &texts = m_texts.back();
         c.block = quint32(m_texts.size() - 1);
@@ -147,14 +177,32 @@ class SqlListModel::Reader {
         add(c);
     }
 
-    // Rows are kept in blocks the allocator reuses from one list to the next: one growing array would be moved
-    // at every growth and come from fresh pages each time.
+    // Rows are kept in blocks, which a list let go leaves to the next list of its thread: one growing array
+    // would be moved at every growth, and freed blocks go back to the system, to come back as fresh pages (each
+    // faulted in anew) for the next list.
     static constexpr size_t kBlockCells = 4096;
     static constexpr int kTextBlock = 32 * 1024;
+    static constexpr size_t kKeptBlocks = 32; // of each kind: 2 MB of cells, 1 MB of texts
+    struct FreeBlocks {
+        std::vector<std::unique_ptr<Cell[]>> cells;
+        std::vector<QByteArray> texts;
+    };
+    static FreeBlocks &freeBlocks()
+    {
+        thread_local FreeBlocks blocks;
+        return blocks;
+    }
     void add(const Cell &c)
     {
-        if (m_cellCount == m_cells.size() * kBlockCells)
-            m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockCells));
+        if (m_cellCount == m_cells.size() * kBlockCells) {
+            std::vector<std::unique_ptr<Cell[]>> &kept = freeBlocks().cells;
+            if (kept.empty()) {
+                m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockCells));
+            } else {
+                m_cells.push_back(std::move(kept.back()));
+                kept.pop_back();
+            }
+        }
         m_cells[m_cellCount / kBlockCells][m_cellCount % kBlockCells] = c;
         ++m_cellCount;
     }
@@ -168,14 +216,65 @@ class SqlListModel::Reader {
 
 namespace {
 
-// SQLite: the statement stepped on the program's own connection as the view asks for rows, let go once read.
+// Statements of the lists let go, kept prepared for the next list of the same text on the connection (preparing is
+// most of the work of a short list); finalized before the connection closes.
+class KeptStatements {
+  public:
+    static std::unique_ptr<SqliteStatement> take(const Tdata &data, const QString &sql)
+    {
+        const QMutexLocker lock(&mutex());
+        auto connection = kept().find(&data);
+        if (connection == kept().end()) return nullptr;
+        auto statement = connection->second.free.find(sql);
+        if (statement == connection->second.free.end()) return nullptr;
+        std::unique_ptr<SqliteStatement> taken = std::move(statement->second);
+        connection->second.free.erase(statement);
+        return taken;
+    }
+    // A statement reset (its rows let go).
+    static void give(const Tdata &data, const QString &sql, std::unique_ptr<SqliteStatement> statement)
+    {
+        if (!data.isOpen()) return;
+        const QMutexLocker lock(&mutex());
+        auto connection = kept().find(&data);
+        if (connection == kept().end()) {
+            connection = kept().emplace(&data, Connection()).first;
+            data.whenClosing([&data] {
+                const QMutexLocker closing(&mutex());
+                kept().erase(&data);
+            });
+        }
+        if (connection->second.free.size() >= kKept) connection->second.free.clear();
+        connection->second.free.insert_or_assign(sql, std::move(statement));
+    }
+
+  private:
+    static constexpr size_t kKept = 32; // statement texts kept per connection
+    struct Connection {
+        std::map<QString, std::unique_ptr<SqliteStatement>> free;
+    };
+    // By connection, for the whole process: a connection may close in another thread than the one its lists were
+    // read in, or as the program ends (never destroyed, so a connection closing late still finds it).
+    static std::map<const Tdata *, Connection> &kept()
+    {
+        static auto *connections = new std::map<const Tdata *, Connection>;
+        return *connections;
+    }
+    static QMutex &mutex()
+    {
+        static auto *lock = new QMutex;
+        return *lock;
+    }
+};
+
+// SQLite: the statement stepped on the program's own connection as the view asks for rows, given back once read.
 class SqliteReader final : public SqlListModel::Reader {
   public:
     SqliteReader(const Tdata &data, sqlite3 *db) : m_data(data), m_db(db)
     {
         m_closing = data.whenClosing([this] {
-            release();
-            m_closing = 0; // the connection forgets its callbacks as it closes
+            m_statement.reset(); // finalized: the connection is closing
+            m_closing = 0;       // the connection forgets its callbacks as it closes
         });
     }
     ~SqliteReader() override
@@ -186,11 +285,22 @@ class SqliteReader final : public SqlListModel::Reader {
 
     Result<void> start(const QString &statement, const QVariantList &values)
     {
-        if (Result<void> prepared = m_statement.prepare(m_db, statement); !prepared) return prepared;
-        if (Result<void> bound = m_statement.bind(values); !bound) return bound;
-        m_columns = m_statement.columns();
+        m_text = statement;
+        m_statement = KeptStatements::take(m_data, statement);
+        if (!m_statement) {
+            m_statement = std::make_unique<SqliteStatement>();
+            if (Result<void> prepared = m_statement->prepare(m_db, statement); !prepared) {
+                m_statement.reset();
+                return prepared;
+            }
+        }
+        if (Result<void> bound = m_statement->bind(values); !bound) {
+            m_statement.reset();
+            return bound;
+        }
+        m_columns = m_statement->columns();
         for (int c = 0; c < m_columns; ++c)
-            m_nulls << m_statement.null(c);
+            m_nulls << m_statement->null(c);
         return {};
     }
 
@@ -198,17 +308,17 @@ class SqliteReader final : public SqlListModel::Reader {
     {
         int read = 0;
         while (more() && (count < 0 || read < count)) {
-            const Result<bool> step = m_statement.step();
+            const Result<bool> step = m_statement->step();
             if (!step) {
                 const AppError e = step.error();
-                release();
+                m_statement.reset(); // not kept after a failure
                 return e;
             }
             if (!*step) {
                 release(); // every row read: the statement holds nothing of the database any more
                 break;
             }
-            sqlite3_stmt *row = m_statement.handle();
+            sqlite3_stmt *row = m_statement->handle();
             for (int c = 0; c < m_columns; ++c) {
                 switch (sqlite3_column_type(row, c)) {
                 case SQLITE_INTEGER:
@@ -233,27 +343,60 @@ class SqliteReader final : public SqlListModel::Reader {
         return read;
     }
 
-    bool more() const override { return m_statement.handle() != nullptr; }
+    bool more() const override { return m_statement != nullptr; }
 
-    void release() override { m_statement.finalize(); }
+    void release() override
+    {
+        if (!m_statement) return;
+        m_statement->reset();
+        KeptStatements::give(m_data, m_text, std::move(m_statement));
+        m_statement.reset();
+    }
 
   private:
     const Tdata &m_data;
     sqlite3 *m_db;
-    SqliteStatement m_statement;
+    QString m_text;
+    std::unique_ptr<SqliteStatement> m_statement;
     int m_closing = 0;
 };
 
+// The columns of a list without a statement behind them: the record a query of the list gave, for the base model.
+class ColumnsOnly final : public QSqlResult {
+  public:
+    ColumnsOnly(const QSqlDriver *driver, QSqlRecord record) : QSqlResult(driver), m_record(std::move(record))
+    {
+        setForwardOnly(true);
+        setSelect(true);
+        setActive(true);
+    }
+    QSqlRecord record() const override { return m_record; }
+
+  protected:
+    QVariant data(int) override { return {}; }
+    bool isNull(int) override { return true; }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int) override { return false; }
+    bool fetchFirst() override { return false; }
+    bool fetchLast() override { return false; }
+    int size() override { return 0; }
+    int numRowsAffected() override { return 0; }
+
+  private:
+    QSqlRecord m_record;
+};
+
 // The server: a page of rows per read (the statement with a limit and the rows already read as offset), the last
-// read taking every row left, so that a large list opens with its first rows only.
+// read taking every row left, so that a large list opens with its first rows only. Each page's statement is kept
+// prepared on the connection (one EXECUTE a page, no PREPARE and DEALLOCATE).
 class ServerReader final : public SqlListModel::Reader {
   public:
     ServerReader(const Tdata &data, QString statement, QVariantList values)
         : m_data(data), m_statement(std::move(statement)), m_values(std::move(values))
     {}
 
-    // The query of the first page: its record names the columns.
-    QSqlQuery firstPage() const { return sharedQuery(m_firstPage); }
+    // A query without rows whose record names the columns of the first page.
+    QSqlQuery columns() const { return QSqlQuery(new ColumnsOnly(m_data.database().driver(), m_record)); }
 
     // A later page reads as many rows as were read before it (each page starts over at its offset: doubling keeps
     // the whole list's reading within twice one read).
@@ -271,19 +414,24 @@ class ServerReader final : public SqlListModel::Reader {
             sql += QStringLiteral(" offset ?");
             values << rows();
         }
-        Result<QSqlQuery> q = m_data.read(sql, values);
+        // the server runs a statement without values as it is
+        const bool pooled = !values.isEmpty();
+        Result<QSqlQuery> q = pooled ? execPooled(m_data, sql, values) : m_data.read(sql, values);
         if (!q) return q.error();
         QSqlQuery query = std::move(q).value();
-        if (!m_firstPage.isActive()) {
-            m_firstPage = sharedQuery(query);
-            const QSqlRecord record = query.record();
-            m_columns = record.count();
+        if (m_columns == 0) {
+            m_record = query.record();
+            m_columns = m_record.count();
             for (int c = 0; c < m_columns; ++c)
-                m_nulls << QVariant(record.field(c).metaType());
+                m_nulls << QVariant(m_record.field(c).metaType());
         }
         int read = 0;
+        bool more = false;
         while (query.next()) {
-            if (count >= 0 && read == count) return read; // the extra row: more to come
+            if (count >= 0 && read == count) {
+                more = true; // the extra row: more to come
+                break;
+            }
             for (int c = 0; c < m_columns; ++c) {
                 const QVariant v = query.value(c);
                 if (v.isNull()) {
@@ -315,7 +463,8 @@ class ServerReader final : public SqlListModel::Reader {
             }
             ++read;
         }
-        m_done = true;
+        if (pooled) givePrepared(m_data, sql, std::move(query));
+        if (!more) m_done = true;
         return read;
     }
 
@@ -326,7 +475,7 @@ class ServerReader final : public SqlListModel::Reader {
     const Tdata &m_data;
     QString m_statement;
     QVariantList m_values;
-    QSqlQuery m_firstPage;
+    QSqlRecord m_record;
     bool m_done = false;
 };
 
@@ -339,10 +488,10 @@ SqlListModel::~SqlListModel() = default;
 Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVariantList &values,
                                const QString &statement)
 {
-    const QString translated = m_dialect.translate(statement);
     std::unique_ptr<Reader> reader;
     QSqlQuery columns;
     if (sqlite3 *db = sqliteHandle(data.database())) {
+        const QString translated = m_dialect.translate(statement);
         auto sqlite = std::make_unique<SqliteReader>(data, db);
         if (Result<void> started = sqlite->start(translated, values); !started) return started;
         reader = std::move(sqlite);
@@ -359,11 +508,11 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
             data.keepColumns(translated, columns);
         }
     } else {
-        reader = std::make_unique<ServerReader>(data, translated, values);
+        reader = std::make_unique<ServerReader>(data, statement, values);
     }
     Result<int> first = reader->read(kBlock);
     if (!first) return first.error();
-    if (!columns.isActive()) columns = static_cast<ServerReader *>(reader.get())->firstPage();
+    if (!columns.isActive()) columns = static_cast<ServerReader *>(reader.get())->columns();
     beginResetModel();
     m_reader.reset();
     // the columns only: a forward-only query gives the base model its record and no rows

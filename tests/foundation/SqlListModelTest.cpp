@@ -1,0 +1,96 @@
+#include "foundation/logic/database/SqlListModel.h"
+#include "tests/support/TestDatabase.h"
+
+#include <QSqlRecord>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// 600 rows: more than two of the pages a list reads at a time.
+struct ListFixture {
+    TestDatabase db;
+    const QString statement = QStringLiteral("select 序号,名称,金额 from 列表行 where 序号 > ? order by 序号");
+    ListFixture()
+    {
+        db.exec(QStringLiteral("create table 列表行(序号 INTEGER, 名称 TEXT, 金额 REAL)"));
+        db.exec(QStringLiteral("with recursive n(i) as (select 1 union all select i+1 from n where i < 600) "
+                               "insert into 列表行 select i, '名称' || i, i * 0.25 from n"));
+    }
+    static void expectRows(const SqlListModel &model, int from, int count)
+    {
+        ASSERT_EQ(model.rowCount(), count);
+        for (int r : {0, 255, 256, 511, 512, count - 1}) {
+            if (r >= count) continue;
+            const QVariant number = model.valueAt(r, QStringLiteral("序号")),
+                           name = model.valueAt(r, QStringLiteral("名称")),
+                           amount = model.valueAt(r, QStringLiteral("金额"));
+            EXPECT_EQ(number.typeId(), QMetaType::LongLong);
+            EXPECT_EQ(number.toInt(), from + r + 1);
+            EXPECT_EQ(name.typeId(), QMetaType::QString);
+            EXPECT_EQ(name.toString(), QStringLiteral("名称%1").arg(from + r + 1));
+            EXPECT_EQ(amount.typeId(), QMetaType::Double);
+            EXPECT_DOUBLE_EQ(amount.toDouble(), (from + r + 1) * 0.25);
+        }
+    }
+};
+
+TEST(SqlListModelRows, ListsOfOneStatementReadTheirOwnValuesWhileEachOtherIsHalfRead)
+{
+    ListFixture f;
+    SqlListModel first, second;
+    ASSERT_TRUE(first.load(f.db.data(), f.statement, {0}).ok());
+    EXPECT_TRUE(first.canFetchMore());
+    EXPECT_EQ(first.rowCount(), 256); // the first page only
+    ASSERT_TRUE(second.load(f.db.data(), f.statement, {100}).ok());
+    first.fetchMore();
+    second.fetchAll();
+    first.fetchAll();
+    ListFixture::expectRows(first, 0, 600);
+    ListFixture::expectRows(second, 100, 500);
+    const QSqlRecord columns = second.record();
+    ASSERT_EQ(columns.count(), 3);
+    EXPECT_EQ(columns.fieldName(1), QStringLiteral("名称"));
+}
+
+TEST(SqlListModelRows, AListReadAfterAnotherWasLetGoHoldsOnlyItsOwnRows)
+{
+    ListFixture f;
+    {
+        SqlListModel earlier;
+        ASSERT_TRUE(earlier.load(f.db.data(), f.statement, {0}).ok());
+        earlier.fetchAll();
+        ListFixture::expectRows(earlier, 0, 600);
+    }
+    SqlListModel later;
+    ASSERT_TRUE(later.load(f.db.data(), f.statement, {590}).ok());
+    later.fetchAll();
+    ListFixture::expectRows(later, 590, 10);
+    EXPECT_FALSE(later.valueAt(10, QStringLiteral("名称")).isValid()); // no row past its own
+    ASSERT_TRUE(later.load(f.db.data(), f.statement, {600}).ok());
+    EXPECT_EQ(later.rowCount(), 0);
+    EXPECT_EQ(later.columnCount(), 3);
+}
+
+TEST(SqlListModelRows, TheSetClosesCleanlyWithListsReadAndHalfReadAndOpensAgain)
+{
+    ListFixture f;
+    {
+        SqlListModel whole;
+        ASSERT_TRUE(whole.load(f.db.data(), f.statement, {590}).ok());
+        whole.fetchAll();
+    }
+    SqlListModel half;
+    ASSERT_TRUE(half.load(f.db.data(), f.statement, {0}).ok());
+    ASSERT_TRUE(half.canFetchMore());
+    f.db.data().close();
+    half.fetchAll(); // nothing more to read from a closed set
+    EXPECT_EQ(half.rowCount(), 256);
+    ASSERT_TRUE(f.db.data().open(f.db.source()).ok());
+    SqlListModel again;
+    ASSERT_TRUE(again.load(f.db.data(), f.statement, {590}).ok());
+    again.fetchAll();
+    ListFixture::expectRows(again, 590, 10);
+}
+
+} // namespace
