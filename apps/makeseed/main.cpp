@@ -61,8 +61,8 @@ Result<void> approveDemoReceipts(Tdata &data)
         for (const auto &[number, date] : due) {
             if (!info.isEngineKind()) {
                 // a kind the engine does not post yet is recorded as approved history, without stock movements
-                Result<QSqlQuery> marked =
-                    data.run(QStringLiteral("update %1 set 审核标志=1 where 单号=?").arg(info.numberTable), {number});
+                Result<int> marked =
+                    data.write(QStringLiteral("update %1 set 审核标志=1 where 单号=?").arg(info.numberTable), {number});
                 if (!marked) return marked.error();
                 continue;
             }

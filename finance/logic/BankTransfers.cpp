@@ -45,11 +45,11 @@ Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const Che
     TransactionScope tx(data);
     const QString number = MakeDocumentNumber(data, transferKind().prefix.toString());
     if (Result<void> logged = logAction(data, by, transferKind().logNew, number); !logged) return logged.error();
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态,备注,相关单据,"
-                                "操作员) values(?,?,?,?,?,?,0,?,?,?)"),
-                 {number, t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference,
-                  by.name.trimmed()});
+    Result<int> done =
+        data.write(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态,备注,相关单据,"
+                                  "操作员) values(?,?,?,?,?,?,0,?,?,?)"),
+                   {number, t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference,
+                    by.name.trimmed()});
     if (!done) return done.error();
     if (Result<void> rows = CashLedger(data).writeTransferRows(rowsOf(number, t)); !rows) return rows.error();
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
@@ -62,12 +62,12 @@ Result<void> saveTransferEdit(Tdata &data, const ActingOperator &by, const QStri
         return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, transferKind().logEdit, number); !logged) return logged;
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update 存取款表 set 日期=?,金额=?,转出帐户=?,转入帐户=?,经手人=?,备注=?,相关单据=? "
-                                "where 单据=? and 审核状态=0"),
-                 {t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference, number});
+    Result<int> done =
+        data.write(QStringLiteral("update 存取款表 set 日期=?,金额=?,转出帐户=?,转入帐户=?,经手人=?,备注=?,相关单据=? "
+                                  "where 单据=? and 审核状态=0"),
+                   {t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference, number});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("当前无记录，或审核记录，不能修改!"));
+    if (*done != 1) return makeError(QStringLiteral("当前无记录，或审核记录，不能修改!"));
     if (Result<void> rows = CashLedger(data).rewriteTransferRows(rowsOf(number, t)); !rows) return rows;
     return tx.commit();
 }
@@ -78,9 +78,9 @@ Result<void> deleteTransfer(Tdata &data, const ActingOperator &by, const QString
         return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, transferKind().logDelete, number); !logged) return logged;
-    Result<QSqlQuery> done = data.run(QStringLiteral("delete from 存取款表 where 单据=? and 审核状态=0"), {number});
+    Result<int> done = data.write(QStringLiteral("delete from 存取款表 where 单据=? and 审核状态=0"), {number});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("审核单据，不能删除!"));
+    if (*done != 1) return makeError(QStringLiteral("审核单据，不能删除!"));
     if (Result<void> rows = CashLedger(data).removeTransferRows(number); !rows) return rows;
     return tx.commit();
 }

@@ -51,21 +51,21 @@ Result<Money> CashLedger::moveBalance(const QString &account, Side side, Money a
 {
     const double delta = balanceSign(side) * amount.toDouble();
     // relative, rounded to cents by the database: concurrent postings add up, nothing is overwritten
-    Result<QSqlQuery> moved = m_data.run(
+    Result<int> moved = m_data.write(
         QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where ") + kOneAccount,
         {delta, account, account});
     if (!moved) return moved.error();
-    if (moved->numRowsAffected() < 1) return missingAccount(account);
+    if (*moved < 1) return missingAccount(account);
     return accountBalance(account);
 }
 
 Result<void> CashLedger::insertRow(const JournalEntry &e, Money balance, bool effective) const
 {
-    Result<QSqlQuery> done =
-        m_data.run(QStringLiteral("insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,"
-                                  "票据号码,备注,审核状态) values(?,?,?,?,?,?,?,?,?,?)"),
-                   {journalStamp(), e.number, e.date, e.businessType, debitOf(e), creditOf(e), balance.toDouble(),
-                    e.reference, e.account, effective ? 1 : 0});
+    Result<int> done =
+        m_data.write(QStringLiteral("insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,"
+                                    "票据号码,备注,审核状态) values(?,?,?,?,?,?,?,?,?,?)"),
+                     {journalStamp(), e.number, e.date, e.businessType, debitOf(e), creditOf(e), balance.toDouble(),
+                      e.reference, e.account, effective ? 1 : 0});
     if (!done) return done.error();
     return {};
 }
@@ -102,13 +102,13 @@ Result<void> CashLedger::writeTransferRows(const TransferRows &rows) const
 Result<int> CashLedger::updateTransferRow(const TransferRows &rows, CashEvent event, Money balance, bool confirm) const
 {
     const JournalEntry e = transferEntry(rows, event);
-    Result<QSqlQuery> done = m_data.run(
+    Result<int> done = m_data.write(
         QStringLiteral("update 现金明细表 set 日期=?,借方发生=?,贷方发生=?,余额=?,票据号码=?,备注=?,审核状态=? "
                        "where 编码=? and 业务类型=? and 审核状态=0"),
         {e.date, debitOf(e), creditOf(e), balance.toDouble(), e.reference, e.account, confirm ? 1 : 0, e.number,
          e.businessType});
     if (!done) return done.error();
-    return done->numRowsAffected();
+    return *done;
 }
 
 Result<void> CashLedger::rewriteTransferRows(const TransferRows &rows) const
@@ -144,9 +144,9 @@ Result<void> CashLedger::confirmTransferRows(const TransferRows &rows) const
 
 Result<void> CashLedger::removeTransferRows(const QString &number) const
 {
-    Result<QSqlQuery> done =
-        m_data.run(QStringLiteral("delete from 现金明细表 where 编码=? and 审核状态=0 and 业务类型 in (?,?)"),
-                   {number, businessTypeOf(CashEvent::TransferOut), businessTypeOf(CashEvent::TransferIn)});
+    Result<int> done =
+        m_data.write(QStringLiteral("delete from 现金明细表 where 编码=? and 审核状态=0 and 业务类型 in (?,?)"),
+                     {number, businessTypeOf(CashEvent::TransferOut), businessTypeOf(CashEvent::TransferIn)});
     if (!done) return done.error();
     return {};
 }

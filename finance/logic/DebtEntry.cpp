@@ -54,7 +54,7 @@ Result<QString> insertEntry(Tdata &data, const SettlementSideInfo &s, const Acti
 {
     const QString code = MakeDocumentNumber(data, s.codeKind);
     if (Result<void> logged = logAction(data, by, s.logDebtNew, code); !logged) return logged.error();
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("insert into %1(处理单据,%2,%3,发生日期,%4,%5,去零头,%6,%7,录入日期,付清状态,备注,订单号) "
                        "values(?,?,?,?,?,?,?,0,?,?,'未付清',?,?)")
             .arg(col(s.debtTable), col(s.partyColumn), col(s.codeColumn), col(s.secondDate), col(s.dueColumn),
@@ -84,14 +84,13 @@ Result<QString> updateEntry(Tdata &data, const SettlementSideInfo &s, const Acti
     else
         values << e.waived.toDouble() << e.settled.toDouble();
     values << todayText() << in.remark.trimmed() << code;
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("update %1 set %2=?,发生日期=?,%3=?,%4=%5,去零头=?,%6=%7,录入日期=?,备注=? where %8=? and %6<>0")
             .arg(col(s.debtTable), col(s.partyColumn), col(s.secondDate), col(s.dueColumn), amountSql,
                  col(s.owedColumn), owedSql, col(s.codeColumn)),
         values);
     if (!done) return done.error();
-    if (done->numRowsAffected() < 1)
-        return makeError(QStringLiteral("此单据已经结账,不能再进行修改了!"), {}, ErrorKind::Refused);
+    if (*done < 1) return makeError(QStringLiteral("此单据已经结账,不能再进行修改了!"), {}, ErrorKind::Refused);
     return code;
 }
 } // namespace
@@ -140,12 +139,11 @@ Result<void> deleteDebtRow(Tdata &data, const SettlementSideInfo &s, const Actin
     if (!settled) return settled.error();
     if (*settled) return makeError(s.debtDeleteRefused.toString(), {}, ErrorKind::Refused);
     if (Result<void> logged = logAction(data, by, s.logDebtDelete, code.trimmed()); !logged) return logged;
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("delete from %1 where 处理单据=? and %2=? and %3=? and %4<>0")
-                     .arg(col(s.debtTable), col(s.codeColumn), col(s.partyColumn), col(s.owedColumn)),
-                 {document.trimmed(), code.trimmed(), party.trimmed()});
+    Result<int> done = data.write(QStringLiteral("delete from %1 where 处理单据=? and %2=? and %3=? and %4<>0")
+                                      .arg(col(s.debtTable), col(s.codeColumn), col(s.partyColumn), col(s.owedColumn)),
+                                  {document.trimmed(), code.trimmed(), party.trimmed()});
     if (!done) return done.error();
-    if (done->numRowsAffected() < 1) return makeError(s.debtDeleteRefused.toString(), {}, ErrorKind::Refused);
+    if (*done < 1) return makeError(s.debtDeleteRefused.toString(), {}, ErrorKind::Refused);
     return tx.commit();
 }
 

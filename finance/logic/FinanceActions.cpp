@@ -38,11 +38,11 @@ Result<void> switchApproval(Tdata &data, const FinanceKindInfo &kind, const QStr
     const QString table = quoteIdentifier(kind.table.toString());
     const QString column = quoteIdentifier(kind.numberColumn.toString());
     // where 审核状态 still holds: a second window or program changes nothing and posts nothing
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("update %1 set 审核状态=? where %2=? and 审核状态=?").arg(table, column), {to, number, from});
     if (!done) return done.error();
-    if (done->numRowsAffected() == 1) return {};
-    if (done->numRowsAffected() > 1) return makeError(QStringLiteral("单据号%1重复，不能审核!").arg(number));
+    if (*done == 1) return {};
+    if (*done > 1) return makeError(QStringLiteral("单据号%1重复，不能审核!").arg(number));
     Result<QVariant> exists = data.scalar(QStringLiteral("select 1 from %1 where %2=?").arg(table, column), {number});
     if (!exists) return exists.error();
     if (!exists->isValid())

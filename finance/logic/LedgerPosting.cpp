@@ -39,7 +39,7 @@ Result<bool> BookReceivable(Tdata &data, const LedgerEntry &e)
     if (!exists) return exists;
     if (*exists) return false;
     const double owed = (e.total - e.rounding).toDouble();
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("insert into 销售应收款表(订单号,处理单据,客户名称,应收款编码,发生日期,收款日期,应收款,去零头,"
                        "已收款,欠款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,?,?,?,?,?)"),
         {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkReceivable), e.today,
@@ -62,7 +62,7 @@ Result<bool> BookPayable(Tdata &data, const LedgerEntry &e)
     Result<bool> exists = hasRow(data, QStringLiteral("采购应付款表"), QStringLiteral("处理单据"), e.documentNumber);
     if (!exists) return exists;
     if (*exists) return false;
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("insert into 采购应付款表(订单号,处理单据,供应商,应付款编码,发生日期,付款日期,应付金额,去零头,"
                        "已付金额,还欠进货款,录入日期,付清状态,发票号)values(?,?,?,?,?,?,?,?,0,?,?,'未付清',?)"),
         {e.orderNumber, e.documentNumber, e.party, MakeDocumentNumber(data, TDocumentKind::dkPayable), e.today, e.today,
@@ -86,8 +86,8 @@ Result<void> removeDocumentLedger(Tdata &data, const DocumentKindInfo &kind, con
 {
     if (kind.ledger == LedgerEffect::None) return {};
     const LedgerTables t = tablesOf(kind.ledger);
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("delete from %1 where %2=?").arg(t.table, t.documentColumn), {documentNumber});
+    Result<int> done =
+        data.write(QStringLiteral("delete from %1 where %2=?").arg(t.table, t.documentColumn), {documentNumber});
     if (!done) return done.error();
     return {};
 }

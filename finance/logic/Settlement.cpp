@@ -27,7 +27,7 @@ QString col(QStringView name)
 
 Result<void> runChecked(Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> done = data.run(sql, values);
+    Result<int> done = data.write(sql, values);
     if (!done) return done.error();
     return {};
 }
@@ -56,10 +56,9 @@ Result<void> updateChosenRow(Tdata &data, const SettlementSideInfo &s, const Set
     }
     sql += QStringLiteral(" where 处理单据=? and %1=? and 付清状态='未付清'").arg(col(s.codeColumn));
     values << in.document.trimmed() << in.code.trimmed();
-    Result<QSqlQuery> done = data.run(sql, values);
+    Result<int> done = data.write(sql, values);
     if (!done) return done.error();
-    if (done->numRowsAffected() < 1)
-        return makeError(QStringLiteral("所选欠款已不是未付清状态，请重新选择!"), {}, ErrorKind::Refused);
+    if (*done < 1) return makeError(QStringLiteral("所选欠款已不是未付清状态，请重新选择!"), {}, ErrorKind::Refused);
     return {};
 }
 

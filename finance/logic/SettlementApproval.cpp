@@ -42,7 +42,7 @@ Result<void> reopenSettledRows(Tdata &data, const SettlementSideInfo &s, const S
         sql += QStringLiteral(" and %1=?").arg(col(s.partyColumn));
         values << row.party;
     }
-    Result<QSqlQuery> done = data.run(sql, values);
+    Result<int> done = data.write(sql, values);
     if (!done) return done.error();
     return {};
 }
@@ -92,13 +92,12 @@ class Approver {
         if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
             return posted.error();
         // where 审核标志=0: a second window or program approving the same row posts nothing twice
-        Result<QSqlQuery *> flagged = m_flag.run({row.number});
+        Result<int> flagged = m_flag.write({row.number});
         if (!flagged) return flagged.error();
-        if ((*flagged)->numRowsAffected() != 1)
-            return makeError(QStringLiteral("单据%1已经审核!").arg(row.number), {}, ErrorKind::Refused);
+        if (*flagged != 1) return makeError(QStringLiteral("单据%1已经审核!").arg(row.number), {}, ErrorKind::Refused);
         if (Result<void> logged = logAction(m_data, by, m_side.logApprove, row.number.trimmed()); !logged)
             return logged.error();
-        if (Result<QSqlQuery *> settled = m_settle.run({row.document, row.document}); !settled) return settled.error();
+        if (Result<int> settled = m_settle.write({row.document, row.document}); !settled) return settled.error();
         return true;
     }
 
@@ -178,11 +177,11 @@ Result<void> deleteSettlement(Tdata &data, const SettlementSideInfo &s, const Ac
         if (Result<Money> posted = CashLedger(data).PostCashJournal(postingOf(s, *row, false)); !posted)
             return posted.error();
     if (Result<void> reopened = reopenSettledRows(data, s, *row); !reopened) return reopened;
-    Result<QSqlQuery> removed =
-        data.run(QStringLiteral("delete from %1 where %2=? and 审核标志=?").arg(col(s.table), col(s.numberColumn)),
-                 {row->number, row->approved ? 1 : 0});
+    Result<int> removed =
+        data.write(QStringLiteral("delete from %1 where %2=? and 审核标志=?").arg(col(s.table), col(s.numberColumn)),
+                   {row->number, row->approved ? 1 : 0});
     if (!removed) return removed.error();
-    if (removed->numRowsAffected() != 1)
+    if (*removed != 1)
         return makeError(QStringLiteral("单据%1已被其他用户修改，请刷新后再试!").arg(row->number), {},
                          ErrorKind::Refused);
     return tx.commit();

@@ -24,7 +24,7 @@ QString settlementColumns(const SettlementSideInfo &s)
 
 Result<void> writeSettlementRow(Tdata &data, const SettlementSideInfo &s, const SettlementRow &r)
 {
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("insert into %1(%2) values(?,?,?,?,?,?,?,?,?,?,?)").arg(col(s.table), settlementColumns(s)),
         {r.party, r.number, r.date, r.amount.toDouble(), r.invoice, r.handler, r.method, r.account, r.approved ? 1 : 0,
          r.remark, r.document});

@@ -59,10 +59,10 @@ Result<QString> saveNewVoucher(Tdata &data, const FinanceKindInfo &kind, const A
     if (Result<void> logged = logAction(data, by, kind.logNew, number); !logged) return logged.error();
     QVariantList values = {number};
     values << valuesOf(voucher) << by.name.trimmed();
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("insert into %1(%2,%3,审核状态,操作员) values(?,?,?,?,?,?,?,?,?,?,0,?)")
-                     .arg(col(kind.table), col(kind.numberColumn), voucherColumns(kind).join(QLatin1Char(','))),
-                 values);
+    Result<int> done =
+        data.write(QStringLiteral("insert into %1(%2,%3,审核状态,操作员) values(?,?,?,?,?,?,?,?,?,?,0,?)")
+                       .arg(col(kind.table), col(kind.numberColumn), voucherColumns(kind).join(QLatin1Char(','))),
+                   values);
     if (!done) return done.error();
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return number;
@@ -79,11 +79,11 @@ Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const Act
         sets << c + QStringLiteral("=?");
     QVariantList values = valuesOf(voucher);
     values << number;
-    Result<QSqlQuery> done = data.run(QStringLiteral("update %1 set %2 where %3=? and 审核状态=0")
-                                          .arg(col(kind.table), sets.join(QLatin1Char(',')), col(kind.numberColumn)),
-                                      values);
+    Result<int> done = data.write(QStringLiteral("update %1 set %2 where %3=? and 审核状态=0")
+                                      .arg(col(kind.table), sets.join(QLatin1Char(',')), col(kind.numberColumn)),
+                                  values);
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(kEditRefused);
+    if (*done != 1) return makeError(kEditRefused);
     return tx.commit();
 }
 
@@ -92,11 +92,11 @@ Result<void> deleteVoucher(Tdata &data, const FinanceKindInfo &kind, const Actin
     if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
     TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, kind.logDelete, number); !logged) return logged;
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("delete from %1 where %2=? and 审核状态=0").arg(col(kind.table), col(kind.numberColumn)),
         {number});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(kDeleteRefused);
+    if (*done != 1) return makeError(kDeleteRefused);
     return tx.commit();
 }
 

@@ -54,7 +54,7 @@ Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path,
 
     CollectorReadOutcome outcome;
     TransactionScope tx(data);
-    if (Result<QSqlQuery> cleared = data.run(QStringLiteral("delete from %1").arg(table.name)); !cleared)
+    if (Result<int> cleared = data.write(QStringLiteral("delete from %1").arg(table.name)); !cleared)
         return cleared.error();
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QString line = lines.at(i);
@@ -65,9 +65,8 @@ Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path,
         Result<double> quantity = parseNumberText(quantityText, QStringLiteral("数量"));
         if (table.positiveOnly && (!quantity || !(*quantity > 0))) {
             // kept with its note, never imported
-            Result<QSqlQuery> row =
-                data.run(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,0,?)").arg(table.name),
-                         {barcode, QStringLiteral("数量[%1]不是大于0的数字").arg(quantityText)});
+            Result<int> row = data.write(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,0,?)").arg(table.name),
+                                         {barcode, QStringLiteral("数量[%1]不是大于0的数字").arg(quantityText)});
             if (!row) return row.error();
             ++outcome.rowsStored;
             continue;
@@ -81,8 +80,8 @@ Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path,
             outcome.refusedLines << QStringLiteral("第%1行: 数量[%2]不能小于0!").arg(i + 1).arg(quantityText);
             continue;
         }
-        Result<QSqlQuery> row = data.run(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,?,'')").arg(table.name),
-                                         {barcode, *quantity});
+        Result<int> row = data.write(QStringLiteral("insert into %1(txm,pdsl,drsm)values(?,?,'')").arg(table.name),
+                                     {barcode, *quantity});
         if (!row) return row.error();
         ++outcome.rowsStored;
     }
@@ -116,8 +115,8 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
     QList<DocumentLine> working = lines;
     CollectorImportOutcome outcome;
     const auto refuse = [&](const Row &row, const QString &note) -> Result<void> {
-        Result<QSqlQuery> noted =
-            data.run(QStringLiteral("update %1 set drsm=? where autoid=?").arg(table.name), {note, row.id});
+        Result<int> noted =
+            data.write(QStringLiteral("update %1 set drsm=? where autoid=?").arg(table.name), {note, row.id});
         if (!noted) return noted.error();
         outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + note;
         return {};
@@ -146,7 +145,7 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
             if (!added) return added.error();
             working << *added;
         }
-        Result<QSqlQuery> gone = data.run(QStringLiteral("delete from %1 where autoid=?").arg(table.name), {row.id});
+        Result<int> gone = data.write(QStringLiteral("delete from %1 where autoid=?").arg(table.name), {row.id});
         if (!gone) return gone.error();
         outcome.imported << row.barcode.trimmed();
     }

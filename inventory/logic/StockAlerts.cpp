@@ -32,7 +32,7 @@ QString stockSource(const Tdata &data, const QString &location, Result<void> &ch
 }
 
 // One row filled in place: a list of 100,000 rows is not built by copies.
-void fillAlertRow(StockAlertRow &r, const QSqlQuery &q, QHash<QString, QString> &units)
+void fillAlertRow(StockAlertRow &r, const RowView &q, QHash<QString, QString> &units)
 {
     const QString unitText = q.value(2).toString();
     auto known = units.constFind(unitText);
@@ -81,8 +81,8 @@ Result<void> insertAlertRows(Tdata &data, const QList<StockAlertRow> &rows)
             values << r.code << r.name << r.unit << r.stock << r.upperLimit << r.lowerLimit << r.excess << r.shortfall;
         }
         if (count == kRowsPerInsert) {
-            if (Result<QSqlQuery *> added = full.run(values); !added) return added.error();
-        } else if (Result<QSqlQuery> added = data.run(alertInsert(int(count)), values); !added) {
+            if (Result<int> added = full.write(values); !added) return added.error();
+        } else if (Result<int> added = data.write(alertInsert(int(count)), values); !added) {
             return added.error();
         }
     }
@@ -121,17 +121,19 @@ Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &locat
     if (!checked) return checked.error();
     if (Result<void> log = writeOperatorLog(data, by, QStringLiteral("库存报警查询"), QStringLiteral("一般")); !log)
         return log.error();
-    if (Result<QSqlQuery> gone = data.run(QStringLiteral("delete from 库存报警表")); !gone) return gone.error();
+    if (Result<int> gone = data.write(QStringLiteral("delete from 库存报警表")); !gone) return gone.error();
     // the whole stock of each product against its lower limit, numbers compared as numbers
-    Result<QSqlQuery> q = data.read(
-        QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
-                       "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
-            .arg(source));
-    if (!q) return q.error();
     QList<StockAlertRow> rows;
     QHash<QString, QString> units; // 单位 → its first character
-    for (QSqlQuery found = std::move(q).value(); found.next();)
-        fillAlertRow(rows.emplaceBack(), found, units);
+    Result<void> read = data.each(
+        QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
+                       "left join %1 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码")
+            .arg(source),
+        {}, [&](const RowView &found) {
+            fillAlertRow(rows.emplaceBack(), found, units);
+            return true;
+        });
+    if (!read) return read.error();
     if (Result<void> added = insertAlertRows(data, rows); !added) return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;

@@ -31,16 +31,16 @@ Result<void> postLine(StockTableSession &tables, const StockLineMove &move, int 
     if (Result<void> r = tables.addStockTotal(move.productCode, quantity, amount); !r) return r;
     // 库存2 follows 库存 and takes its combined text; a product without a 库存2 row is not counted there
     if (move.secondTotal)
-        if (Result<QSqlQuery *> done = tables.run(
+        if (Result<int> done = tables.write(
                 QStringLiteral("update 库存2 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=(select "
                                "组合库存 from 库存 where "
                                "编码=?) where 编码=?"),
                 {quantity, amount.toDouble(), move.productCode, move.productCode});
             !done)
             return done.error();
-    Result<QSqlQuery *> row =
-        tables.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                   {move.location, amount.toDouble(), move.moveDate, quantity, move.productCode});
+    Result<int> row =
+        tables.write(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
+                     {move.location, amount.toDouble(), move.moveDate, quantity, move.productCode});
     if (!row) return row.error();
     return {};
 }
@@ -84,7 +84,7 @@ Result<QString> postedLineValue(Tdata &data, const DocumentKindInfo &kind, const
         QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=%1.编码),0)").arg(table);
     // a line approved before its value was kept goes back at today's 进价
     if (!approve) return QStringLiteral("coalesce(记账金额,%1)").arg(atCost);
-    if (Result<QSqlQuery> kept = data.run(
+    if (Result<int> kept = data.write(
             QStringLiteral("update %1 set 记账金额=round(cast(%2 as numeric),2) where 单号=?").arg(table, atCost),
             {number});
         !kept)

@@ -80,6 +80,11 @@ Result<QSqlQuery *> StockTableSession::run(const QString &sql, const QVariantLis
     return m_statements->run(sql, values);
 }
 
+Result<int> StockTableSession::write(const QString &sql, const QVariantList &values)
+{
+    return m_statements->write(sql, values);
+}
+
 Result<QString> StockTableSession::locationTable(const QString &location, QStringView noun)
 {
     if (const auto known = m_tables.constFind(location); known != m_tables.constEnd()) return *known;
@@ -97,11 +102,12 @@ Result<QString> StockTableSession::locationTable(const QString &location, QStrin
 Result<std::optional<StockPack>> StockTableSession::packOf(const QString &code)
 {
     if (const auto known = m_packs.constFind(code); known != m_packs.constEnd()) return *known;
-    Result<QSqlQuery *> q = run(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {code});
+    Result<ReadRows> q = m_data.rows(QStringLiteral("select 小包装,柜组,换算数 from 商品 where 编码=?"), {code});
     if (!q) return q.error();
+    ReadRows found = std::move(q).value();
     std::optional<StockPack> pack;
-    while ((*q)->next())
-        pack = StockPack{(*q)->value(0).toDouble(), (*q)->value(1).toString(), (*q)->value(2).toString()};
+    while (found.next())
+        pack = StockPack{found.value(0).toDouble(), found.value(1).toString(), found.value(2).toString()};
     m_packs.insert(code, pack);
     return pack;
 }
@@ -117,9 +123,11 @@ Result<LocationStockRow> StockTableSession::readLocationStock(const QString &loc
 {
     Result<QString> table = locationTable(location);
     if (!table) return table.error();
-    Result<QSqlQuery *> q = run(QStringLiteral("select 数量,金额,组合库存 from %1 where 编码=?").arg(*table), {code});
+    Result<ReadRows> q =
+        m_data.rows(QStringLiteral("select 数量,金额,组合库存 from %1 where 编码=?").arg(*table), {code});
     if (!q) return q.error();
-    QSqlQuery &row = **q;
+    ReadRows found = std::move(q).value();
+    ReadRows &row = found;
     LocationStockRow r;
     if (row.next()) {
         r.exists = true;
@@ -127,7 +135,6 @@ Result<LocationStockRow> StockTableSession::readLocationStock(const QString &loc
         r.amount = Money::fromDouble(row.value(1).toDouble());
         r.combined = row.value(2).toString();
     }
-    row.finish();
     m_quantities.insert(locationKey(location, code), r.exists ? std::optional<double>(r.quantity) : std::nullopt);
     return r;
 }
@@ -138,22 +145,22 @@ Result<std::optional<double>> StockTableSession::quantityIn(const QString &locat
         return *known;
     Result<QString> table = locationTable(location);
     if (!table) return table.error();
-    Result<QSqlQuery *> q = run(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
+    Result<ReadRows> q = m_data.rows(QStringLiteral("select 数量 from %1 where 编码=?").arg(*table), {code});
     if (!q) return q.error();
+    ReadRows found = std::move(q).value();
     std::optional<double> quantity;
-    if ((*q)->next()) quantity = (*q)->value(0).toDouble();
-    (*q)->finish();
+    if (found.next()) quantity = found.value(0).toDouble();
     return quantity;
 }
 
 Result<std::optional<double>> StockTableSession::totalOf(const QString &code)
 {
     if (const auto known = m_totals.constFind(code); known != m_totals.constEnd()) return *known;
-    Result<QSqlQuery *> q = run(QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
+    Result<ReadRows> q = m_data.rows(QStringLiteral("select 数量 from 库存 where 编码=?"), {code});
     if (!q) return q.error();
+    ReadRows found = std::move(q).value();
     std::optional<double> quantity;
-    if ((*q)->next()) quantity = (*q)->value(0).toDouble();
-    (*q)->finish();
+    if (found.next()) quantity = found.value(0).toDouble();
     return quantity;
 }
 
@@ -176,12 +183,13 @@ Result<void> StockTableSession::loadQuantities(const QString &location, const QS
             const bool byLocation = target == &m_quantities;
             for (const QString &code : slice)
                 target->insert(byLocation ? locationKey(location, code) : code, std::nullopt);
-            Result<QSqlQuery *> q =
-                run(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)").arg(source, marks), values);
+            Result<ReadRows> q =
+                m_data.rows(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)").arg(source, marks), values);
             if (!q) return q.error();
-            while ((*q)->next()) {
-                const QString code = (*q)->value(0).toString();
-                target->insert(byLocation ? locationKey(location, code) : code, (*q)->value(1).toDouble());
+            ReadRows found = std::move(q).value();
+            while (found.next()) {
+                const QString code = found.value(0).toString();
+                target->insert(byLocation ? locationKey(location, code) : code, found.value(1).toDouble());
             }
         }
     }
@@ -191,8 +199,8 @@ Result<void> StockTableSession::loadQuantities(const QString &location, const QS
 Result<void> StockTableSession::addRow(const QString &table, const QString &location, const QString &code,
                                        double quantity, Money amount, const QString &combined)
 {
-    Result<QSqlQuery *> added =
-        run(stockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
+    Result<int> added =
+        write(stockRowStatement(table), {location, code, quantity, amount.toDouble(), todayText(), combined});
     if (!added) return added.error();
     return {};
 }
@@ -205,10 +213,10 @@ Result<LocationStockRow> StockTableSession::setLocationStock(const QString &loca
     const QString table = *locationTable(location); // known: the read checked it
     Result<QString> combined = combinedFor(code, quantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r = run(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
-                                {quantity, amount.toDouble(), *combined, code});
+    Result<int> r = write(QStringLiteral("update %1 set 数量=?,金额=?,组合库存=? where 编码=?").arg(table),
+                          {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
-    if ((*r)->numRowsAffected() == 0)
+    if (*r == 0)
         if (Result<void> added = addRow(table, location, code, quantity, amount, *combined); !added)
             return added.error();
     m_quantities.insert(locationKey(location, code), quantity);
@@ -225,12 +233,12 @@ Result<double> StockTableSession::addLocationStock(const QString &location, cons
     double newQuantity = current->value_or(0) + quantity;
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r =
-        run(QStringLiteral("update %1 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?")
-                .arg(*table),
-            {quantity, amount.toDouble(), *combined, code});
+    Result<int> r =
+        write(QStringLiteral("update %1 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?")
+                  .arg(*table),
+              {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
-    if ((*r)->numRowsAffected() == 0) {
+    if (*r == 0) {
         // no row: it starts with the move
         newQuantity = quantity;
         combined = combinedFor(code, newQuantity);
@@ -250,11 +258,11 @@ Result<void> StockTableSession::addStockTotal(const QString &code, double quanti
     const double newQuantity = **current + quantity;
     Result<QString> combined = combinedFor(code, newQuantity);
     if (!combined) return combined.error();
-    Result<QSqlQuery *> r =
-        run(QStringLiteral("update 库存 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?"),
-            {quantity, amount.toDouble(), *combined, code});
+    Result<int> r = write(
+        QStringLiteral("update 库存 set 数量=数量+?,金额=round(cast(金额+? as numeric),2),组合库存=? where 编码=?"),
+        {quantity, amount.toDouble(), *combined, code});
     if (!r) return r.error();
-    if ((*r)->numRowsAffected() == 0) return rebuildStockTotals({code});
+    if (*r == 0) return rebuildStockTotals({code});
     m_totals.insert(code, newQuantity);
     return {};
 }
@@ -270,15 +278,16 @@ Result<void> StockTableSession::loadPacks(const QStringList &codes)
         }
     for (qsizetype from = 0; from < unknown.size(); from += kInListSlice) {
         const QStringList slice = unknown.mid(from, kInListSlice);
-        Result<QSqlQuery *> q = run(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)")
-                                        .arg(placeholderList(slice.size())),
-                                    QVariantList(slice.begin(), slice.end()));
+        Result<ReadRows> q = m_data.rows(QStringLiteral("select 编码,小包装,柜组,换算数 from 商品 where 编码 in (%1)")
+                                             .arg(placeholderList(slice.size())),
+                                         QVariantList(slice.begin(), slice.end()));
         if (!q) return q.error();
+        ReadRows found = std::move(q).value();
         for (const QString &code : slice)
             m_packs.insert(code, std::nullopt);
-        while ((*q)->next())
-            m_packs.insert((*q)->value(0).toString(),
-                           Pack{(*q)->value(1).toDouble(), (*q)->value(2).toString(), (*q)->value(3).toString()});
+        while (found.next())
+            m_packs.insert(found.value(0).toString(),
+                           Pack{found.value(1).toDouble(), found.value(2).toString(), found.value(3).toString()});
     }
     return {};
 }
@@ -301,15 +310,17 @@ Result<void> StockTableSession::rebuildStockTotals(const QStringList &codes)
     for (const QString &table : tables)
         for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
             const QStringList slice = codes.mid(from, kInListSlice);
-            Result<QSqlQuery *> q = run(QStringLiteral("select 编码,sum(数量),sum(金额) from %1 where 编码 in (%2) "
-                                                       "group by 编码")
-                                            .arg(table, placeholderList(slice.size())),
-                                        QVariantList(slice.begin(), slice.end()));
+            Result<ReadRows> q =
+                m_data.rows(QStringLiteral("select 编码,sum(数量),sum(金额) from %1 where 编码 in (%2) "
+                                           "group by 编码")
+                                .arg(table, placeholderList(slice.size())),
+                            QVariantList(slice.begin(), slice.end()));
             if (!q) return q.error();
-            while ((*q)->next()) {
-                Sum &s = sums[(*q)->value(0).toString()];
-                s.quantity += (*q)->value(1).toDouble();
-                s.amount += (*q)->value(2).toDouble();
+            ReadRows found = std::move(q).value();
+            while (found.next()) {
+                Sum &s = sums[found.value(0).toString()];
+                s.quantity += found.value(1).toDouble();
+                s.amount += found.value(2).toDouble();
             }
         }
     if (Result<void> r = loadPacks(codes); !r) return r;
@@ -319,13 +330,13 @@ Result<void> StockTableSession::rebuildStockTotals(const QStringList &codes)
         const QString combined = pack ? combinedOf(*pack, it->quantity) : QString();
         const double amount = roundMoney(it->amount);
         m_totals.insert(it.key(), it->quantity);
-        Result<QSqlQuery *> updated = run(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
-                                          {it->quantity, amount, combined, it.key()});
+        Result<int> updated = write(QStringLiteral("update 库存 set 数量=?,金额=?,组合库存=? where 编码=?"),
+                                    {it->quantity, amount, combined, it.key()});
         if (!updated) return updated.error();
-        if ((*updated)->numRowsAffected() > 0) continue;
-        Result<QSqlQuery *> added = run(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
-                                                       "values('库存',?,?,?,?,0,?)"),
-                                        {it.key(), it->quantity, amount, today, combined});
+        if (*updated > 0) continue;
+        Result<int> added = write(QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) "
+                                                 "values('库存',?,?,?,?,0,?)"),
+                                  {it.key(), it->quantity, amount, today, combined});
         if (!added) return added.error();
     }
     return {};

@@ -81,6 +81,8 @@ class StockTableSession {
     Result<void> rebuildStockTotals(const QStringList &codes);
     // Any other statement of the posting, prepared once.
     Result<QSqlQuery *> run(const QString &sql, const QVariantList &values);
+    // A statement of the posting that changes rows, prepared once: how many it changed.
+    Result<int> write(const QString &sql, const QVariantList &values);
 
   private:
     Result<QString> combinedFor(const QString &code, double quantity);

@@ -71,17 +71,17 @@ Result<std::optional<SheetLine>> preparedLine(const Tdata &data, const QString &
 
 Result<void> exec(Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> done = data.run(sql, values);
+    Result<int> done = data.write(sql, values);
     if (!done) return done.error();
     return {};
 }
 
 Result<void> removeUnapproved(Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
-    Result<QSqlQuery> gone =
-        data.run(QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable), {number});
+    Result<int> gone =
+        data.write(QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable), {number});
     if (!gone) return gone.error();
-    if (gone->numRowsAffected() == 0) {
+    if (*gone == 0) {
         Result<QVariant> exists =
             data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable), {number});
         if (!exists) return exists.error();

@@ -65,7 +65,7 @@ Result<QList<CountedLine>> countedLines(const Tdata &data, StockTableSession &ta
 
 Result<void> run(StockTableSession &tables, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery *> done = tables.run(sql, values);
+    Result<int> done = tables.write(sql, values);
     if (!done) return done.error();
     return {};
 }

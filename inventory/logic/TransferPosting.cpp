@@ -172,9 +172,9 @@ Result<void> postTransfer(Tdata &data, const DocumentKindInfo &kind, const QStri
         if (Result<double> r = tables.addLocationStock(m.out, m.code, -q, -a); !r) return r.error();
         if (Result<double> r = tables.addLocationStock(m.in, m.code, q, a); !r) return r.error();
         for (const auto &[location, quantity, amount] : {std::tuple{m.out, -q, -a}, std::tuple{m.in, q, a}}) {
-            Result<QSqlQuery *> row =
-                tables.run(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
-                           {location, amount.toDouble(), moveDate, quantity, m.code});
+            Result<int> row =
+                tables.write(QStringLiteral("insert into 库存3(货位,金额,日期,标记,数量,编码)values(?,?,?,0,?,?)"),
+                             {location, amount.toDouble(), moveDate, quantity, m.code});
             if (!row) return row.error();
         }
     }

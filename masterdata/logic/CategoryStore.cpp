@@ -92,9 +92,9 @@ Result<void> renameCategory(Tdata &data, const OperatorContext &by, const QStrin
     const QString trimmed = name.trimmed();
     if (Result<void> ok = checkName(trimmed); !ok) return ok;
     TransactionScope tx(data);
-    Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 类名=? where 编码=?"), {trimmed, code.trimmed()});
+    Result<int> done = data.write(QStringLiteral("update 类别 set 类名=? where 编码=?"), {trimmed, code.trimmed()});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该类别已不存在!"));
+    if (*done != 1) return makeError(QStringLiteral("该类别已不存在!"));
     return tx.commit();
 }
 
@@ -116,9 +116,9 @@ Result<void> deleteCategory(Tdata &data, const OperatorContext &by, const QStrin
     const QString parent = row->value(0).toString();
     if (Result<QSqlQuery> done = data.run(QStringLiteral("delete from 类别 where 编码=?"), {code}); !done)
         return done.error();
-    if (Result<QSqlQuery> done = data.run(QStringLiteral("update 类别 set 未级标志='是' where 编码=? and "
-                                                         "not exists(select 1 from 类别 where 父项编码=?)"),
-                                          {parent, parent});
+    if (Result<int> done = data.write(QStringLiteral("update 类别 set 未级标志='是' where 编码=? and "
+                                                     "not exists(select 1 from 类别 where 父项编码=?)"),
+                                      {parent, parent});
         !done)
         return done.error();
     return tx.commit();

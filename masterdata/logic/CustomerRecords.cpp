@@ -25,17 +25,17 @@ Result<void> deleteCustomer(Tdata &data, const OperatorContext &by, const QStrin
         step = writeOperatorLog(data, by, customerTable().deleteLog + name);
         if (step) {
             // The code identifies the row; success only when a row really went.
-            Result<QSqlQuery> done = data.run(QStringLiteral("delete from 客户 where 编码=?"), {code});
+            Result<int> done = data.write(QStringLiteral("delete from 客户 where 编码=?"), {code});
             if (!done)
                 step = done.error();
-            else if (done->numRowsAffected() < 1)
+            else if (*done < 1)
                 step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
         }
     }
     if (step && deletePrices) {
         step = writeOperatorLog(data, by, QStringLiteral("删除客户最近所有销售商品的历史售价,删除的客户名为: ") + name);
         if (step) {
-            Result<QSqlQuery> done = data.run(QStringLiteral("delete from 客户售价 where 客户编码=?"), {code});
+            Result<int> done = data.write(QStringLiteral("delete from 客户售价 where 客户编码=?"), {code});
             if (!done) step = done.error();
         }
     }

@@ -59,7 +59,7 @@ Result<void> importPartyRow(Tdata &data, const ImportKindInfo &kind, const Party
     if (kind.kind == ImportKind::Customers) values << QStringLiteral("售价");
     for (const QString &cell : cells)
         values << cell;
-    if (Result<QSqlQuery> done = data.run(sql.insert, values); !done) return done.error();
+    if (Result<int> done = data.write(sql.insert, values); !done) return done.error();
     ++summary.inserted;
     return {};
 }

@@ -56,12 +56,12 @@ Result<void> chargeMemberCard(Tdata &data, const QString &card, Money amount, do
                               const QString &shortMessage)
 {
     // only while the balance covers it: a second payment from the same card cannot overdraw it
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update 会员 set 购物目的=round(cast(购物目的-? as numeric),2),邮编=邮编+? "
-                                "where 卡号=? and 购物目的>=?"),
-                 {amount.toDouble(), points, card, amount.toDouble()});
+    Result<int> done =
+        data.write(QStringLiteral("update 会员 set 购物目的=round(cast(购物目的-? as numeric),2),邮编=邮编+? "
+                                  "where 卡号=? and 购物目的>=?"),
+                   {amount.toDouble(), points, card, amount.toDouble()});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(shortMessage, {}, ErrorKind::Refused);
+    if (*done != 1) return makeError(shortMessage, {}, ErrorKind::Refused);
     return {};
 }
 

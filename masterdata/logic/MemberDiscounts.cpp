@@ -50,11 +50,10 @@ Result<void> replaceMemberDiscounts(Tdata &data, const OperatorContext &by, cons
     const std::optional<double> normal = discountFactor(normalText);
     if (!gold || !normal) return makeError(QStringLiteral("折扣请输入大于0且不大于1的数字(如0.9表示九折)!"));
     TransactionScope tx(data);
-    Result<QSqlQuery> cleared = data.run(QStringLiteral("delete from 会员活动"));
+    Result<int> cleared = data.write(QStringLiteral("delete from 会员活动"));
     if (!cleared) return makeError(QStringLiteral("设置失败!"), cleared.error().message);
     for (const auto &[type, value] : {std::pair{kGold, *gold}, std::pair{kNormal, *normal}}) {
-        Result<QSqlQuery> done =
-            data.run(QStringLiteral("insert into 会员活动(会员类型,折扣) values(?,?)"), {type, value});
+        Result<int> done = data.write(QStringLiteral("insert into 会员活动(会员类型,折扣) values(?,?)"), {type, value});
         if (!done) return makeError(QStringLiteral("设置失败!"), done.error().message);
     }
     Result<void> committed = tx.commit();

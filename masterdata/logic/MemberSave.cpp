@@ -90,7 +90,7 @@ Result<void> insertMember(Tdata &data, const OperatorContext &by, const TMember 
     if (!kind) return kind.error();
     Result<void> logged = writeOperatorLog(data, by, QStringLiteral("新增加会员信息资料,新增加的会员名是:") + m.name);
     if (!logged) return failed(QStringLiteral("保存失败！"), logged.error());
-    Result<QSqlQuery> inserted = data.run(
+    Result<int> inserted = data.write(
         QStringLiteral("insert into 会员(快捷码,持卡人姓名,身份证号,电话,手提电话,卡号,持卡人通信地址,邮编,会员等级,"
                        "购物目的,会员售价,性别) values(?,?,?,?,?,?,?,0,?,0,?,?)"),
         {m.code, m.name, m.idNumber, m.phone, m.birthday, m.cardNumber, m.address, m.grade, m.discountType, m.sex});
@@ -110,7 +110,7 @@ Result<void> updateMember(Tdata &data, const OperatorContext &by, const TMember 
     if (!kind) return kind.error();
     Result<void> logged = writeOperatorLog(data, by, QStringLiteral("修改会员信息资料,修改后的会员名是:") + m.name);
     if (!logged) return failed(QStringLiteral("修改失败！"), logged.error());
-    Result<QSqlQuery> updated = data.run(
+    Result<int> updated = data.write(
         QStringLiteral("update 会员 set 快捷码=?,持卡人姓名=?,性别=?,身份证号=?,电话=?,手提电话=?,持卡人通信地址=?,"
                        "会员等级=?,会员售价=? where 卡号=?"),
         {m.code, m.name, m.sex, m.idNumber, m.phone, m.birthday, m.address, m.grade, m.discountType, card});
@@ -128,9 +128,9 @@ Result<void> deleteMember(Tdata &data, const OperatorContext &by, const QString 
     Result<QVariant> present = data.scalar(QStringLiteral("select 1 from 会员 where 卡号=?"), {card});
     if (!present) return failed(QStringLiteral("删除失败！"), present.error());
     if (!present->isValid()) return makeError(QStringLiteral("当前无资料可删除！"));
-    Result<QSqlQuery> history = data.run(QStringLiteral("delete from 积分兑换明细 where rh_hycard=?"), {card});
+    Result<int> history = data.write(QStringLiteral("delete from 积分兑换明细 where rh_hycard=?"), {card});
     if (!history) return failed(QStringLiteral("删除失败！"), history.error());
-    Result<QSqlQuery> removed = data.run(QStringLiteral("delete from 会员 where 卡号=?"), {card});
+    Result<int> removed = data.write(QStringLiteral("delete from 会员 where 卡号=?"), {card});
     if (!removed) return failed(QStringLiteral("删除失败！"), removed.error());
     Result<void> done = tx.commit();
     if (!done) return failed(QStringLiteral("删除失败！"), done.error());

@@ -62,9 +62,9 @@ Result<void> insertPartyRecord(Tdata &data, const OperatorContext &by, const Par
         for (const QString &v : values)
             bound << v;
         const QString marks = QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','));
-        Result<QSqlQuery> done = data.run(QStringLiteral("insert into %1(%2) values(%3)")
-                                              .arg(t.table, t.fieldColumns().join(QLatin1Char(',')), marks),
-                                          bound);
+        Result<int> done = data.write(QStringLiteral("insert into %1(%2) values(%3)")
+                                          .arg(t.table, t.fieldColumns().join(QLatin1Char(',')), marks),
+                                      bound);
         if (!done) step = done.error();
     }
     if (step) step = tx.commit();
@@ -86,11 +86,11 @@ Result<void> updatePartyRecord(Tdata &data, const OperatorContext &by, const Par
     TransactionScope tx(data);
     Result<void> step = writeLog(data, by, t.updateLog, name);
     if (step) {
-        Result<QSqlQuery> done = data.run(
+        Result<int> done = data.write(
             QStringLiteral("update %1 set %2 where %3").arg(t.table, sets.join(QLatin1Char(',')), where), bound);
         if (!done)
             step = done.error();
-        else if (done->numRowsAffected() != 1)
+        else if (*done != 1)
             step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
     }
     if (step) step = tx.commit();
@@ -118,10 +118,10 @@ Result<void> deletePartyRecord(Tdata &data, const OperatorContext &by, const Par
         QVariantList bound;
         const QString where = t.codeColumn() + QStringLiteral("=? and ") + t.nameColumn() + QStringLiteral("=?");
         bound << code << name;
-        Result<QSqlQuery> done = data.run(QStringLiteral("delete from %1 where %2").arg(t.table, where), bound);
+        Result<int> done = data.write(QStringLiteral("delete from %1 where %2").arg(t.table, where), bound);
         if (!done)
             step = done.error();
-        else if (done->numRowsAffected() < 1)
+        else if (*done < 1)
             step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
     }
     if (step) step = tx.commit();

@@ -28,7 +28,7 @@ Result<void> writeGift(Tdata &data, const QString &duplicateSql, const QVariantL
     Result<QVariant> duplicate = data.scalar(duplicateSql, duplicateValues);
     if (!duplicate) return makeError(QStringLiteral("保存失败!"), duplicate.error().message);
     if (duplicate->isValid()) return makeError(duplicateGiftMessage(), {}, ErrorKind::Refused);
-    Result<QSqlQuery> written = data.run(sql, values);
+    Result<int> written = data.write(sql, values);
     if (!written) return makeError(QStringLiteral("保存失败!"), written.error().message);
     Result<void> done = tx.commit();
     if (!done) return makeError(QStringLiteral("保存失败!"), done.error().detail);
@@ -83,7 +83,7 @@ Result<void> changePointsGift(Tdata &data, const OperatorContext &by, qint64 aut
 Result<void> deletePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid)
 {
     if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
-    Result<QSqlQuery> removed = data.run(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});
+    Result<int> removed = data.write(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});
     if (!removed) return makeError(QStringLiteral("删除失败!"), removed.error().message);
     return {};
 }

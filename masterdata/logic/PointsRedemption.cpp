@@ -21,7 +21,7 @@ constexpr double kPointsTolerance = 0.005;
 Result<void> appendHistory(Tdata &data, const QString &what, double points, const QString &memberName,
                            const QString &card, const QString &option, const QString &operatorName)
 {
-    Result<QSqlQuery> inserted = data.run(
+    Result<int> inserted = data.write(
         QStringLiteral("insert into 积分兑换明细(spname,jf_cou,rh_date,rh_hyname,rh_hycard,rh_option,sys_option) "
                        "values(?,?,?,?,?,?,?)"),
         {what, points, todayText(), memberName.trimmed(), card, option, operatorName});
@@ -71,10 +71,10 @@ Result<double> redeemPoints(Tdata &data, const OperatorContext &by, const Points
     if (!gift) return gift.error();
     if (gift->points <= 0) return makeError(QStringLiteral("此兑现商品的消耗积分为0,不能兑换!"));
     const double used = roundMoney(*quantity * gift->points);
-    Result<QSqlQuery> spent = data.run(QStringLiteral("update 会员 set 邮编=round(邮编-?,2) where 卡号=? and 邮编>=?"),
-                                       {used, card, used - kPointsTolerance});
+    Result<int> spent = data.write(QStringLiteral("update 会员 set 邮编=round(邮编-?,2) where 卡号=? and 邮编>=?"),
+                                   {used, card, used - kPointsTolerance});
     if (!spent) return spent.error();
-    if (spent->numRowsAffected() != 1) return unchangedBalance(data, card, notEnoughPointsMessage());
+    if (*spent != 1) return unchangedBalance(data, card, notEnoughPointsMessage());
     Result<void> logged =
         appendHistory(data, gift->name, used, request.memberName, card, QStringLiteral("兑换商品扣减积分"), by.name);
     if (!logged) return logged.error();
@@ -90,11 +90,10 @@ Result<void> adjustPoints(Tdata &data, const OperatorContext &by, const PointsAd
     if (!points) return makeError(QStringLiteral("调整积分必须是不小于0的数字,最多两位小数!"));
     const QString card = request.cardNumber.trimmed();
     TransactionScope tx(data);
-    Result<QSqlQuery> set = data.run(QStringLiteral("update 会员 set 邮编=? where 卡号=? and abs(邮编-?)<?"),
-                                     {*points, card, request.shownPoints, kPointsTolerance});
+    Result<int> set = data.write(QStringLiteral("update 会员 set 邮编=? where 卡号=? and abs(邮编-?)<?"),
+                                 {*points, card, request.shownPoints, kPointsTolerance});
     if (!set) return set.error();
-    if (set->numRowsAffected() != 1)
-        return unchangedBalance(data, card, QStringLiteral("会员积分已经变动,请重新打开积分调整!"));
+    if (*set != 1) return unchangedBalance(data, card, QStringLiteral("会员积分已经变动,请重新打开积分调整!"));
     Result<void> logged = appendHistory(data, QStringLiteral("积分调整"), *points, request.memberName, card,
                                         QStringLiteral("积分调整操作"), by.name);
     if (!logged) return logged.error();

@@ -79,11 +79,11 @@ Result<QString> ProductCreation::create(const QString &category, const QVariantL
     QVariantList row = QVariantList{*number, code} + values;
     if (const qsizetype name = m_columns.indexOf(QStringLiteral("品名")); name >= 0)
         row << gbk::sortKey(values.value(name).toString());
-    if (Result<QSqlQuery *> added = m_addProduct.run(row); !added) return added.error();
-    if (Result<QSqlQuery *> added = m_addTotal.run({code, today}); !added) return added.error();
+    if (Result<int> added = m_addProduct.write(row); !added) return added.error();
+    if (Result<int> added = m_addTotal.write({code, today}); !added) return added.error();
     for (size_t i = 0; i < m_addLocationRow.size(); ++i)
-        if (Result<QSqlQuery *> added =
-                m_addLocationRow[i]->run({m_locations.at(int(i)), code, 0, 0, today, QStringLiteral("0")});
+        if (Result<int> added =
+                m_addLocationRow[i]->write({m_locations.at(int(i)), code, 0, 0, today, QStringLiteral("0")});
             !added)
             return added.error();
     return code;

@@ -87,7 +87,7 @@ Result<QString> ProductImporter::categoryCode(const QString &name)
         Result<qint64> number = nextNumber(m_categoryNumber, m_categoryTaken, QString());
         if (!number) return number.error();
         code = QString::number(*number);
-        if (Result<QSqlQuery *> added = m_addCategory.run({*number, code, name}); !added) return added.error();
+        if (Result<int> added = m_addCategory.write({*number, code, name}); !added) return added.error();
     }
     m_categories.insert(name, code);
     return code;
@@ -146,8 +146,7 @@ Result<void> tidyProducts(Tdata &data)
             !done)
             return done.error();
     for (const QVariant &id : badShelfLives)
-        if (Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 保质期='365' where autoid=?"), {id});
-            !done)
+        if (Result<int> done = data.write(QStringLiteral("update 商品 set 保质期='365' where autoid=?"), {id}); !done)
             return done.error();
     return {};
 }

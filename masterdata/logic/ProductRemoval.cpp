@@ -24,7 +24,7 @@ Result<void> deleteOne(Tdata &data, const OperatorContext &by, const QString &co
     for (const QString &table : tables) {
         const QString sql = QStringLiteral("delete from %1 where 编码=?")
                                 .arg(table.startsWith(QLatin1Char('"')) ? table : quoteIdentifier(table));
-        if (Result<QSqlQuery> done = data.run(sql, {code}); !done) return done.error();
+        if (Result<int> done = data.write(sql, {code}); !done) return done.error();
     }
     return {};
 }
@@ -59,9 +59,9 @@ Result<int> changeProductsCategory(Tdata &data, const OperatorContext &by, const
     if (!name->isValid()) return makeError(QStringLiteral("类别[%1]不存在,请重新选择!").arg(category));
     int changed = 0;
     for (const QString &code : codes) {
-        Result<QSqlQuery> done = data.run(QStringLiteral("update 商品 set 类别=? where 编码=?"), {category, code});
+        Result<int> done = data.write(QStringLiteral("update 商品 set 类别=? where 编码=?"), {category, code});
         if (!done) return done.error();
-        changed += done->numRowsAffected();
+        changed += *done;
     }
     if (!codes.isEmpty()) {
         const QString text = QStringLiteral("批量修改商品类别,%1个商品改为类别:%2").arg(changed).arg(name->toString());

@@ -112,17 +112,17 @@ Result<void> updateProduct(Tdata &data, const OperatorContext &by, const Product
     QStringList assignments;
     for (const QString &c : columns)
         assignments << c + QStringLiteral("=?");
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update 商品 set %1 where 编码=?").arg(assignments.join(QLatin1Char(','))),
-                 values << product.code);
+    Result<int> done =
+        data.write(QStringLiteral("update 商品 set %1 where 编码=?").arg(assignments.join(QLatin1Char(','))),
+                   values << product.code);
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("当前无资料可修改!"));
+    if (*done != 1) return makeError(QStringLiteral("当前无资料可修改!"));
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
     if (locations->isEmpty())
         return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
-    if (Result<QSqlQuery> moved =
-            data.run(QStringLiteral("update 库存 set 货位=? where 编码=?"), {locations->first(), product.code});
+    if (Result<int> moved =
+            data.write(QStringLiteral("update 库存 set 货位=? where 编码=?"), {locations->first(), product.code});
         !moved)
         return moved.error();
     if (Result<void> logged = writeOperatorLog(data, by, QStringLiteral("修改商品资料,商品名修改为:") + product.name);

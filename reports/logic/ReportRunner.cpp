@@ -156,11 +156,11 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
         tx.emplace(db);
         if (const QString lock = db.dialect().keyChoiceLock(); !lock.isEmpty())
             for (const QString &table : job.scratchTables)
-                if (Result<QSqlQuery> held = db.run(lock, {table}); !held) return held.error();
+                if (Result<int> held = db.write(lock, {table}); !held) return held.error();
     }
     for (const SqlStatement &step : job.steps) {
         if (m_cancelled) return cancelledError();
-        if (Result<QSqlQuery> ran = db.run(step.sql, step.values); !ran) return ran.error();
+        if (Result<int> ran = db.write(step.sql, step.values); !ran) return ran.error();
     }
     if (job.work) {
         const auto progress = [this](qint64 done) {

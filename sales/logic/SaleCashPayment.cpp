@@ -35,7 +35,7 @@ Result<void> payCashSale(Tdata &data, DocumentActions &engine, const QString &nu
     if (Result<void> booked = finance::bookPaidSale(data, sale); !booked) return booked;
     const Result<ApprovalOutcome> approved = engine.approve(documentKind(TDocumentKind::dkSale), number, by);
     if (!approved) return approved.error();
-    Result<QSqlQuery> settled = data.run(QStringLiteral("update 销售主 set 结算标志='已付清' where 单号=?"), {number});
+    Result<int> settled = data.write(QStringLiteral("update 销售主 set 结算标志='已付清' where 单号=?"), {number});
     if (!settled) return settled.error();
     return tx.commit();
 }

@@ -18,15 +18,15 @@ const DocumentKindInfo &saleKind()
 Result<void> storeSaleExtras(Tdata &data, const QString &number, const SaleSaveOptions &options,
                              const QString &customerCode)
 {
-    Result<QSqlQuery> head =
-        data.run(QStringLiteral("update 销售主 set 业务员=?,结算标志=case when 金额合计=本次收款 then '已付清' "
-                                "else '未付清' end where 单号=?"),
-                 {options.salesman.trimmed(), number});
+    Result<int> head =
+        data.write(QStringLiteral("update 销售主 set 业务员=?,结算标志=case when 金额合计=本次收款 then '已付清' "
+                                  "else '未付清' end where 单号=?"),
+                   {options.salesman.trimmed(), number});
     if (!head) return head.error();
-    Result<QSqlQuery> lines =
-        data.run(QStringLiteral(
-                     "update 销售子 set 客户编码=?,单位=case when 大单位='件' then '个' else 大单位 end where 单号=?"),
-                 {customerCode, number});
+    Result<int> lines = data.write(
+        QStringLiteral(
+            "update 销售子 set 客户编码=?,单位=case when 大单位='件' then '个' else 大单位 end where 单号=?"),
+        {customerCode, number});
     if (!lines) return lines.error();
     return {};
 }
@@ -35,23 +35,23 @@ Result<void> storeSaleExtras(Tdata &data, const QString &number, const SaleSaveO
 // unit (an update first, an insert when no row changed: the same SQL on every engine).
 Result<void> recordCustomerPrices(Tdata &data, const QString &number, const QString &customerCode)
 {
-    Result<QSqlQuery> q =
-        data.read(QStringLiteral("select 编码,售价 from 销售子 where 单号=? and 件售价>0 order by 序号"), {number});
+    Result<ReadRows> q =
+        data.rows(QStringLiteral("select 编码,售价 from 销售子 where 单号=? and 件售价>0 order by 序号"), {number});
     if (!q) return q.error();
-    QSqlQuery lines = std::move(q).value();
+    ReadRows lines = std::move(q).value();
     QList<std::pair<QString, double>> prices;
     while (lines.next())
         prices.append({lines.value(0).toString().trimmed(), lines.value(1).toDouble()});
     StatementCache statements(data);
     for (const auto &[code, price] : prices) {
-        Result<QSqlQuery *> updated =
-            statements.run(QStringLiteral("update 客户售价 set 最近售价=? where 客户编码=? and 商品编码=?"),
-                           {price, customerCode, code});
+        Result<int> updated =
+            statements.write(QStringLiteral("update 客户售价 set 最近售价=? where 客户编码=? and 商品编码=?"),
+                             {price, customerCode, code});
         if (!updated) return updated.error();
-        if ((*updated)->numRowsAffected() > 0) continue;
-        Result<QSqlQuery *> inserted =
-            statements.run(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价)values(?,?,?)"),
-                           {code, customerCode, price});
+        if (*updated > 0) continue;
+        Result<int> inserted =
+            statements.write(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价)values(?,?,?)"),
+                             {code, customerCode, price});
         if (!inserted) return inserted.error();
     }
     return {};

@@ -2,7 +2,6 @@
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/SqlStatement.h"
-#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
 #include "foundation/logic/text/GbkCodec.h"
@@ -10,7 +9,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
 
 namespace sales {
 namespace {
@@ -42,7 +40,7 @@ struct StockRow {
 // read with their units in one statement per location (in slices).
 class StockChecker {
   public:
-    explicit StockChecker(const Tdata &data) : m_data(data), m_statements(data) {}
+    explicit StockChecker(const Tdata &data) : m_data(data) {}
     // `keys`: keysOf(lines)
     Result<std::optional<StockShortage>> check(const QList<DocumentLine> &lines, const QList<LineKey> &keys, int row);
 
@@ -51,10 +49,10 @@ class StockChecker {
     Result<void> loadLocation(const QString &location, const QString &table, const QList<LineKey> &keys);
 
     const Tdata &m_data;
-    StatementCache m_statements;
     QHash<QString, std::optional<QString>> m_tables;
-    QSet<QString> m_loaded;          // locations whose rows are read
-    QHash<LineKey, StockRow> m_rows; // the rows found
+    QSet<QString> m_loaded;               // locations whose rows are read
+    QHash<LineKey, StockRow> m_rows;      // the rows found
+    QHash<LineKey, QList<int>> m_linesOf; // the lines of each product and location, once per sale
 };
 
 // The quoted stock table of a location; none when the name is not a table name or has no table.
@@ -70,7 +68,7 @@ std::optional<QString> StockChecker::stockTable(const QString &location)
 
 namespace {
 // A product's units from 单位, 大包装, 小包装 and 换算数, read from `first` on.
-UnitRow unitRowOf(const QSqlQuery &row, int first)
+UnitRow unitRowOf(const ReadRows &row, int first)
 {
     UnitRow units;
     units.units = {row.value(first).toString(), row.value(first + 1).toString().trimmed(),
@@ -95,20 +93,19 @@ Result<void> StockChecker::loadLocation(const QString &location, const QString &
         }
     for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
         const QStringList slice = codes.mid(from, kInListSlice);
-        Result<QSqlQuery *> q = m_statements.run(
+        Result<ReadRows> q = m_data.rows(
             QStringLiteral("select s.编码,s.数量,p.单位,p.大包装,p.小包装,p.换算数 from %1 s left join 商品 p on "
                            "p.编码=s.编码 where s.编码 in (%2)")
                 .arg(table, placeholderList(slice.size())),
             QVariantList(slice.begin(), slice.end()));
         if (!q) return q.error();
-        QSqlQuery &rows = **q;
+        ReadRows rows = std::move(q).value();
         while (rows.next()) {
             const LineKey key{rows.value(0).toString(), location};
             if (m_rows.contains(key)) continue; // the first row of a product counts
             m_rows.insert(key,
                           StockRow{rows.value(1).toDouble(), rows.value(2).isNull() ? UnitRow{} : unitRowOf(rows, 2)});
         }
-        rows.finish();
     }
     return {};
 }
@@ -128,9 +125,11 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
     const double stock = found->stock;
     const UnitRow &product = found->product;
     if (!product.found) return std::optional<StockShortage>();
+    if (m_linesOf.isEmpty())
+        for (int i = 0; i < keys.size(); ++i)
+            m_linesOf[keys.at(i)].append(i);
     double needed = 0;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (keys.at(i) != keys.at(row)) continue;
+    for (const int i : m_linesOf.value(keys.at(row))) {
         // the save's own conversion: an empty unit is the base unit; a unit it refuses is its to refuse
         const Result<double> factor = storedLineFactor(product.units, product.unitNames, lines.at(i).enteredUnit);
         if (factor) needed += lines.at(i).enteredQuantity * *factor;

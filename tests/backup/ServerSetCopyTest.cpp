@@ -111,28 +111,18 @@ TEST(ServerSetCopy, RestoreIsRefusedWhileAnotherProgramHasTheSetOpen)
             << refused.error().detail.toStdString();
     }
     EXPECT_EQ(set.handlers(), (QStringList{QStringLiteral("备份里的"), QStringLiteral("还原前")}));
-    ASSERT_TRUE(backup::restoreSet(set.folder, file, noBackOffices).ok()); // once the till has gone
-    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
-}
-
-TEST(ServerSetCopy, ARestoreWaitsForAProgramThatIsJustClosingTheSet)
-{
-    SERVER_ONLY();
-    ServerSet set;
-    set.addHandler(QStringLiteral("备份里的"));
-    QTemporaryDir out;
-    const QString file = out.path() + QStringLiteral("/备份.db");
-    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    // a till that is just closing the set is waited for
     std::promise<bool> opened;
-    std::thread till([&] {
-        Tdata data;
-        opened.set_value(data.open(set.server).ok());
+    std::thread closing([&] {
+        Tdata till;
+        opened.set_value(till.open(set.server).ok());
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
     });
     ASSERT_TRUE(opened.get_future().get());
     Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
-    till.join();
-    EXPECT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    closing.join();
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
 }
 
 TEST(ServerSetCopy, FailedRestoreLeavesTheDatabaseAsItWas)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <type_traits>
 
 // Only a function holding a Tdata it may write through runs a statement that writes or opens a transaction.
@@ -107,6 +109,19 @@ TEST(Tdata, QuickReadsGiveTheDriversValuesAndTypes)
                     expected.last() << query.value(c);
             }
             ReadRows quick = data.rows(sql, values.at(i)).value();
+            QList<QVariantList> walked;
+            ASSERT_TRUE(data.each(sql, values.at(i),
+                                  [&](const RowView &r) {
+                                      walked.append(QVariantList());
+                                      for (int c = 0; c < record.count(); ++c)
+                                          walked.last() << r.value(c);
+                                      return true;
+                                  })
+                            .ok());
+            EXPECT_EQ(walked, expected) << qPrintable(sql);
+            for (qsizetype r = 0; r < std::min(walked.size(), expected.size()); ++r)
+                for (int c = 0; c < record.count(); ++c)
+                    EXPECT_EQ(walked.at(r).at(c).metaType(), expected.at(r).at(c).metaType()) << qPrintable(sql);
             const QStringList column = data.column(sql, values.at(i)).value();
             const QVariant first = data.scalar(sql, values.at(i)).value();
             int row = 0;
@@ -140,6 +155,17 @@ TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
     TestDatabase db;
     Result<ReadRows> missing = db.data().rows(QStringLiteral("select 数量 from 无此表 where 编码=?"), {1});
     ASSERT_FALSE(missing.ok());
+    EXPECT_FALSE(
+        db.data().each(QStringLiteral("select 数量 from 无此表"), {}, [](const RowView &) { return true; }).ok());
+    // the walk ends where the caller says
+    int seen = 0;
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('02','箱',1)"));
+    ASSERT_TRUE(db.data()
+                    .each(QStringLiteral("select 编号 from 单位 order by 编号"), {},
+                          [&seen](const RowView &) { return ++seen < 1; })
+                    .ok());
+    EXPECT_EQ(seen, 1);
     EXPECT_FALSE(missing.error().message.isEmpty());
     EXPECT_TRUE(missing.error().statement.contains(QStringLiteral("无此表")));
     if (!db.data().dialect().isServer()) return;
@@ -151,6 +177,46 @@ TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
         EXPECT_FALSE(tx.commit().ok());
     }
     EXPECT_EQ(db.count(QStringLiteral("客户"), QStringLiteral("编码='K9'")), 0);
+}
+
+// The same writes through the connection's kept statements and through a statement prepared once.
+TEST(Tdata, WritesCountTheirRowsAndAFailedOneIsNamedAndUndoneWithItsTransaction)
+{
+    using Write = std::function<Result<int>(Tdata &, const QString &, const QVariantList &)>;
+    const std::pair<const char *, Write> ways[] = {
+        {"Tdata::write", [](Tdata &d, const QString &sql, const QVariantList &v) { return d.write(sql, v); }},
+        {"PreparedStatement::write",
+         [](Tdata &d, const QString &sql, const QVariantList &v) { return PreparedStatement(d, sql).write(v); }},
+    };
+    const QString add = QStringLiteral("insert into 客户(编码,公司名,地址) values(?,?,?)");
+    const QString rename = QStringLiteral("update 客户 set 公司名=? where 编码 like ?");
+    for (const auto &[way, write] : ways) {
+        SCOPED_TRACE(way);
+        TestDatabase db;
+        Tdata &data = db.data();
+        EXPECT_EQ(write(data, add, {QStringLiteral("K1"), QStringLiteral("甲"), QString()}).valueOr(-1), 1);
+        EXPECT_EQ(write(data, add, {QStringLiteral("K2"), QStringLiteral("乙"), QStringLiteral("北京")}).valueOr(-1),
+                  1);
+        EXPECT_EQ(write(data, rename, {QStringLiteral("丙"), QStringLiteral("K%")}).valueOr(-1), 2);
+        EXPECT_EQ(write(data, rename, {QStringLiteral("丙"), QStringLiteral("无%")}).valueOr(-1), 0);
+        // a null text is stored as an empty one
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from 客户 where 地址=''")).valueOr({}).toInt(), 1);
+        {
+            TransactionScope tx(data);
+            ASSERT_TRUE(tx.started());
+            EXPECT_EQ(write(data, add, {QStringLiteral("K3"), QStringLiteral("丁"), QString()}).valueOr(-1), 1);
+            Result<int> twice = write(data, add, {QStringLiteral("K1"), QStringLiteral("戊"), QString()});
+            ASSERT_FALSE(twice.ok());
+            EXPECT_TRUE(twice.error().message.startsWith(QStringLiteral("数据库中已有相同的记录")))
+                << twice.error().message.toStdString();
+            EXPECT_TRUE(twice.error().statement.contains(QStringLiteral("客户")));
+            if (data.dialect().isServer()) {
+                EXPECT_FALSE(tx.commit().ok());
+            }
+        }
+        EXPECT_EQ(data.column(QStringLiteral("select 编码||公司名 from 客户 order by 编码")).valueOr({}),
+                  (QStringList{QStringLiteral("K1丙"), QStringLiteral("K2丙")}));
+    }
 }
 
 TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)

@@ -2,6 +2,8 @@
 #include "tests/support/TestDatabase.h"
 
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <algorithm>
 #include <cstring>
@@ -73,6 +75,45 @@ TEST(GbkOrder, ComparesAsTheEncodedBytesWithoutEncoding)
         const QString a = text(), b = text();
         ASSERT_EQ(byTable(a, b), byEncodedBytes(a, b)) << a.toStdString() << " / " << b.toStdString();
     }
+}
+
+// encode and decode read tables made once; the converter itself is what they must match, character by character and
+// for texts the tables leave to it (four-byte sequences, lone lead bytes, surrogate pairs, unmapped characters).
+TEST(GbkCodec, EncodesAndDecodesAsTheConverterDoes)
+{
+    QStringEncoder encoder("GBK");
+    QStringDecoder decoder("GBK");
+    ASSERT_TRUE(encoder.isValid() && decoder.isValid());
+    const auto converted = [&](const QString &text) {
+        encoder.resetState();
+        return QByteArray(encoder.encode(text));
+    };
+    const auto read = [&](const QByteArray &bytes) {
+        decoder.resetState();
+        return QString(decoder.decode(bytes));
+    };
+    for (char32_t c = 0; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c < 0xE000) continue;
+        const QString one = QString::fromUcs4(&c, 1);
+        ASSERT_EQ(gbk::encode(one), converted(one)) << "U+" << std::hex << unsigned(c);
+    }
+    for (int lead = 0x80; lead <= 0xFF; ++lead)
+        for (int trail = 0x00; trail <= 0xFF; ++trail) {
+            const QByteArray pair{char(lead), char(trail)};
+            ASSERT_EQ(gbk::decode(pair), read(pair)) << std::hex << lead << ' ' << trail;
+        }
+    const QList<QByteArray> texts = {QByteArray(),
+                                     QByteArray("abc"),
+                                     QByteArray("\xb1\xb1\xbe\xa9 500ml"),
+                                     QByteArray("\x81\x30\x81\x30"), // four bytes
+                                     QByteArray("\xb1"),             // a lone lead byte
+                                     QByteArray("a\xb1\xb1\xff"),
+                                     QByteArray("\x80")};
+    for (const QByteArray &bytes : texts)
+        EXPECT_EQ(gbk::decode(bytes), read(bytes)) << bytes.toHex().toStdString();
+    for (const QString &text : {QStringLiteral("北京可乐"), QStringLiteral("😀 表情"), QStringLiteral("€½Ａ"),
+                                QString(QChar(0xD800)) + QStringLiteral("孤"), QString()})
+        EXPECT_EQ(gbk::encode(text), converted(text)) << text.toStdString();
 }
 
 TEST(GbkOrder, TheDatabaseOrdersNamesByIt)

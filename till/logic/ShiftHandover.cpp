@@ -59,12 +59,12 @@ Result<void> saveHandover(Tdata &data, const OperatorContext &by, const Handover
     const auto handed = amountOf(in.handedText), left = amountOf(in.floatText);
     if (!handed || !left) return makeError(QStringLiteral("交班金额和接班备用金必须是数字!"), {}, ErrorKind::Invalid);
     TransactionScope tx(data);
-    Result<QSqlQuery> q =
-        data.run(QStringLiteral(
-                     "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option,jb_shoukuan,jb_xianjin,jb_memo,jb_byje,"
-                     "byje,jb_hbyje) values(?,?,?,?,?,?,?,?,?)"),
-                 {in.moment, in.cashierName, in.receiver, shift.takings.toDouble(), handed->toDouble(), in.memo,
-                  left->toDouble(), handoverDifference(*handed, shift).toDouble(), shift.startFloat.toDouble()});
+    Result<int> q = data.write(
+        QStringLiteral(
+            "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option,jb_shoukuan,jb_xianjin,jb_memo,jb_byje,"
+            "byje,jb_hbyje) values(?,?,?,?,?,?,?,?,?)"),
+        {in.moment, in.cashierName, in.receiver, shift.takings.toDouble(), handed->toDouble(), in.memo,
+         left->toDouble(), handoverDifference(*handed, shift).toDouble(), shift.startFloat.toDouble()});
     if (!q) return q.error();
     return tx.commit();
 }

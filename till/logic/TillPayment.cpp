@@ -30,11 +30,11 @@ struct SaleHead {
 // Approves the sale only while 审核标志 is 0: the one statement that decides which till pays it.
 Result<void> approveSale(Tdata &data, const QString &number, const QString &date)
 {
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("update 销售主 set 审核标志=1,日期=? where 单号=? and 审核标志=0 and 单号 like 'POS%'"),
-                 {date, number});
+    Result<int> done = data.write(
+        QStringLiteral("update 销售主 set 审核标志=1,日期=? where 单号=? and 审核标志=0 and 单号 like 'POS%'"),
+        {date, number});
     if (!done) return done.error();
-    if (done->numRowsAffected() == 1) return {};
+    if (*done == 1) return {};
     Result<QVariant> exists = data.scalar(QStringLiteral("select 审核标志 from 销售主 where 单号=?"), {number});
     if (!exists) return exists.error();
     if (!exists->isValid())

@@ -95,10 +95,10 @@ Result<double> smallestQuantity(TillLine &line, const ProductRow &p, int row)
 // Deletes the unapproved sale's rows; false when no unapproved header of that number was there.
 Result<bool> deleteUnapproved(Tdata &data, const QString &number)
 {
-    Result<QSqlQuery> head = data.run(QStringLiteral("delete from 销售主 where 单号=? and 审核标志=0"), {number});
+    Result<int> head = data.write(QStringLiteral("delete from 销售主 where 单号=? and 审核标志=0"), {number});
     if (!head) return head.error();
-    if (head->numRowsAffected() == 0) return false;
-    Result<QSqlQuery> lines = data.run(QStringLiteral("delete from 销售子 where 单号=?"), {number});
+    if (*head == 0) return false;
+    Result<int> lines = data.write(QStringLiteral("delete from 销售子 where 单号=?"), {number});
     if (!lines) return lines.error();
     return true;
 }
@@ -113,7 +113,7 @@ Result<bool> numberTaken(const Tdata &data, const QString &number)
 Result<void> insertHeader(Tdata &data, const OperatorContext &by, const TillSaleDraft &d, const QString &number,
                           double total)
 {
-    Result<QSqlQuery> q = data.run(
+    Result<int> q = data.write(
         QStringLiteral(
             "insert into 销售主(单号,发票号,货位,客户编码,客户名称,数量合计,金额合计,审核标志,日期,时间,操作员,"
             "业务员,帐户,本次收款,摘要,备注,预发生款,发票号码,结算标志) "
@@ -129,7 +129,7 @@ Result<void> insertLine(Tdata &data, const TillSaleDraft &d, const QString &numb
 {
     const QString unit = line.unit.trimmed();
     const double quantity = product.quantity;
-    Result<QSqlQuery> q = data.run(
+    Result<int> q = data.write(
         QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,售价,数量,金额,大单位,件数量,进率,件售价,原售价,"
                        "出货仓库,备注,成本价,客户编码) values(?,?,?,?,?,0,?,?,?,?,?,?,0,?,?,?,?)"),
         {row, number, line.code.trimmed(), line.name.trimmed(),
@@ -282,8 +282,8 @@ Result<void> ensureWalkInCustomer(Tdata &data)
     Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 客户 where 公司名=?"), {kWalkInName});
     if (!found) return found.error();
     if (found->isValid()) return {};
-    Result<QSqlQuery> q = data.run(QStringLiteral("insert into 客户(编码,公司名,电话一,性质) values(?,?,?,?)"),
-                                   {kWalkInCode, kWalkInName, QStringLiteral("其它地址"), QStringLiteral("售价")});
+    Result<int> q = data.write(QStringLiteral("insert into 客户(编码,公司名,电话一,性质) values(?,?,?,?)"),
+                               {kWalkInCode, kWalkInName, QStringLiteral("其它地址"), QStringLiteral("售价")});
     if (!q) return q.error();
     return tx.commit();
 }

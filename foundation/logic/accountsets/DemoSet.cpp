@@ -27,7 +27,7 @@ Result<void> fill(Tdata &data, const QString &script)
     TransactionScope tx(data);
     for (const QString &statement : schema::splitScript(script)) {
         // the stock tables of the demo's locations are made as the schema's tables are
-        Result<QSqlQuery> done = data.run(data.dialect().schemaStatement(statement));
+        Result<int> done = data.write(data.dialect().schemaStatement(statement));
         if (!done) return done.error();
     }
     // the demo's products get their names' sort keys

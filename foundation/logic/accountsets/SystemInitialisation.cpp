@@ -11,7 +11,7 @@ namespace {
 
 Result<void> exec(Tdata &data, const QString &sql, const QVariantList &values = {})
 {
-    Result<QSqlQuery> done = data.run(sql, values);
+    Result<int> done = data.write(sql, values);
     if (!done) return done.error();
     return {};
 }

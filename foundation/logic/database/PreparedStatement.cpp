@@ -1,5 +1,6 @@
 #include "foundation/logic/database/PreparedStatement.h"
 
+#include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
 
 PreparedStatement::PreparedStatement(Tdata &data, QString sql) : m_data(data), m_sql(std::move(sql)) {}
@@ -10,14 +11,21 @@ PreparedStatement::PreparedStatement(const Tdata &data, QString sql)
 
 PreparedStatement::~PreparedStatement()
 {
+    if (m_stepped) m_data.giveStepped(m_sql, std::move(m_stepped));
     if (m_prepared) m_data.givePrepared(m_sql, std::move(m_query), false);
 }
 
 Result<void> PreparedStatement::prepare()
 {
-    if (m_prepared) return {};
-    if (m_readOnly)
+    if (m_prepared || m_stepped) return {};
+    if (m_readOnly) {
         if (Result<void> query = Tdata::admitRead(m_sql); !query) return query.error();
+    } else if (writesOnly(m_sql)) {
+        Result<std::shared_ptr<SqliteStatement>> stepped = m_data.takeStepped(m_sql);
+        if (!stepped) return stepped.error();
+        m_stepped = std::move(stepped).value();
+        if (m_stepped) return {};
+    }
     Result<QSqlQuery> taken = m_data.takePrepared(m_sql);
     if (!taken) return taken.error();
     m_query = std::move(taken).value();
@@ -28,8 +36,16 @@ Result<void> PreparedStatement::prepare()
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
     if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
-    if (!m_prepared)
-        if (Result<void> ready = prepare(); !ready) return ready.error();
+    if (!m_prepared) {
+        // a statement stepped directly has no query to hand back: Qt's driver prepares its own
+        if (Result<void> ready = m_stepped ? Result<void>() : prepare(); !ready) return ready.error();
+        if (!m_prepared) {
+            Result<QSqlQuery> taken = m_data.takePrepared(m_sql);
+            if (!taken) return taken.error();
+            m_query = std::move(taken).value();
+            m_prepared = true;
+        }
+    }
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, bindable(values.at(i)));
     if (Result<void> done = execChecked(m_query); !done) {
@@ -37,6 +53,22 @@ Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
         return done.error();
     }
     return &m_query;
+}
+
+Result<int> PreparedStatement::write(const QVariantList &values)
+{
+    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (Result<void> ready = prepare(); !ready) return ready.error();
+    if (m_stepped) {
+        Result<int> changed = m_stepped->write(values);
+        if (!changed) m_data.noteFailure();
+        return changed;
+    }
+    Result<QSqlQuery *> ran = run(values);
+    if (!ran) return ran.error();
+    const int changed = (*ran)->numRowsAffected();
+    (*ran)->finish();
+    return changed;
 }
 
 Result<QVariant> PreparedStatement::value(const QVariantList &values)

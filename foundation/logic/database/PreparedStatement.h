@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
+class SqliteStatement;
 class Tdata;
 
 // A statement prepared once and run many times (for every row of an import, every product created): values
@@ -24,12 +27,15 @@ class PreparedStatement {
     // Fails with the driver's reason when the statement cannot be prepared.
     Result<void> prepare();
     Result<QSqlQuery *> run(const QVariantList &values);
+    // Runs a statement that changes rows: how many it changed (on SQLite stepped directly, past Qt's driver).
+    Result<int> write(const QVariantList &values);
     // The first column of the first row, or an invalid value when there is no row.
     Result<QVariant> value(const QVariantList &values);
 
   private:
     const Tdata &m_data;
     QSqlQuery m_query;
+    std::shared_ptr<SqliteStatement> m_stepped; // a statement that only writes, on SQLite
     QString m_sql;
     bool m_prepared = false;
     bool m_readOnly = false;

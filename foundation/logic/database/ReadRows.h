@@ -7,6 +7,21 @@
 
 #include <utility>
 
+class QSqlQuery;
+class SqliteStatement;
+
+// The current row of a query walked as it is read (Tdata::each): valid only while its call runs.
+class RowView {
+  public:
+    explicit RowView(const SqliteStatement &statement) : m_statement(&statement) {}
+    explicit RowView(const QSqlQuery &query) : m_query(&query) {}
+    QVariant value(int column) const;
+
+  private:
+    const SqliteStatement *m_statement = nullptr;
+    const QSqlQuery *m_query = nullptr;
+};
+
 // The rows of a query read whole, its statement already back with the connection: walked like a query, with
 // next() before the first row.
 class ReadRows {

@@ -7,6 +7,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 // The type Qt's driver gives a column of this declared type.
@@ -53,8 +55,20 @@ Result<void> SqliteStatement::prepare(sqlite3 *db, const QString &sql)
 Result<void> SqliteStatement::bind(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
+    // texts are bound in place: the earlier ones stay alive until every value is bound again
+    const QList<QByteArray> earlier = std::exchange(m_bytes, {});
+    if (values.size() < sqlite3_bind_parameter_count(m_statement)) sqlite3_clear_bindings(m_statement);
+    m_bytes.reserve(values.size());
+    const auto bindBytes = [this](int at, QByteArray bytes, bool text) {
+        m_bytes.append(std::move(bytes));
+        const QByteArray &kept = m_bytes.constLast();
+        // never a null pointer for a text: SQLite would bind NULL
+        return text ? sqlite3_bind_text(m_statement, at, kept.isNull() ? "" : kept.constData(), int(kept.size()),
+                                        SQLITE_STATIC)
+                    : sqlite3_bind_blob(m_statement, at, kept.constData(), int(kept.size()), SQLITE_STATIC);
+    };
     for (int i = 0; i < values.size(); ++i) {
-        const QVariant v = bindable(values.at(i));
+        const QVariant &v = values.at(i);
         int bound = SQLITE_OK;
         switch (v.typeId()) {
         case QMetaType::Int:
@@ -67,18 +81,14 @@ Result<void> SqliteStatement::bind(const QVariantList &values)
         case QMetaType::Float:
             bound = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
             break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = v.toByteArray();
-            bound = sqlite3_bind_blob(m_statement, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        case QMetaType::QByteArray:
+            bound = bindBytes(i + 1, v.toByteArray(), false);
             break;
-        }
+        case QMetaType::QString: // a null text binds as an empty one, like everywhere else
+            bound = bindBytes(i + 1, static_cast<const QString *>(v.constData())->toUtf8(), true);
+            break;
         default:
-            if (v.isNull() && v.typeId() != QMetaType::QString) {
-                bound = sqlite3_bind_null(m_statement, i + 1);
-            } else {
-                const QByteArray text = v.toString().toUtf8();
-                bound = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-            }
+            bound = v.isNull() ? sqlite3_bind_null(m_statement, i + 1) : bindBytes(i + 1, v.toString().toUtf8(), true);
         }
         if (bound != SQLITE_OK) return failure();
     }
@@ -91,6 +101,17 @@ Result<bool> SqliteStatement::step()
     if (step == SQLITE_ROW) return true;
     if (step == SQLITE_DONE) return false;
     return failure();
+}
+
+Result<int> SqliteStatement::write(const QVariantList &values)
+{
+    Result<void> bound = bind(values);
+    Result<bool> row = bound ? step() : Result<bool>(bound.error());
+    // a row (a pragma's answer) is let go with the rest
+    const int changed = sqlite3_changes(m_db);
+    reset();
+    if (!row) return row.error();
+    return changed;
 }
 
 void SqliteStatement::reset()

@@ -27,6 +27,8 @@ class SqliteStatement {
     Result<void> bind(const QVariantList &values);
     // True on a row, false once every row is read.
     Result<bool> step();
+    // Binds, runs a statement that changes rows to its end and resets it: how many rows it changed.
+    Result<int> write(const QVariantList &values);
     // Lets go of the rows (the database's snapshot with them); the statement stays prepared.
     void reset();
     void finalize();
@@ -38,6 +40,7 @@ class SqliteStatement {
     // The null of the column's declared type.
     const QVariant &null(int column) const { return m_nulls.at(column); }
     sqlite3_stmt *handle() const { return m_statement; }
+    sqlite3 *database() const { return m_db; }
     // The last failure in words, Busy when a lock did not come in time.
     AppError failure() const;
 
@@ -47,6 +50,7 @@ class SqliteStatement {
     QString m_text;
     int m_columns = 0;
     QList<QVariant> m_nulls;
+    QList<QByteArray> m_bytes; // the texts and blobs bound, alive until the next bind
 };
 
 // SQLite's handle of a connection, or null on another engine.

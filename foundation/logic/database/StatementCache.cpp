@@ -1,6 +1,6 @@
 #include "foundation/logic/database/StatementCache.h"
 
-Result<QSqlQuery *> StatementCache::run(const QString &sql, const QVariantList &values)
+Result<PreparedStatement *> StatementCache::statement(const QString &sql)
 {
     std::shared_ptr<PreparedStatement> &statement = m_statements[sql];
     if (!statement) {
@@ -12,7 +12,21 @@ Result<QSqlQuery *> StatementCache::run(const QString &sql, const QVariantList &
         }
         statement = std::move(made);
     }
-    return statement->run(values);
+    return statement.get();
+}
+
+Result<QSqlQuery *> StatementCache::run(const QString &sql, const QVariantList &values)
+{
+    Result<PreparedStatement *> prepared = statement(sql);
+    if (!prepared) return prepared.error();
+    return (*prepared)->run(values);
+}
+
+Result<int> StatementCache::write(const QString &sql, const QVariantList &values)
+{
+    Result<PreparedStatement *> prepared = statement(sql);
+    if (!prepared) return prepared.error();
+    return (*prepared)->write(values);
 }
 
 Result<QVariant> StatementCache::value(const QString &sql, const QVariantList &values)

@@ -23,10 +23,14 @@ class StatementCache {
 
     // Runs `sql` with `values`; the query stays valid until the next run of the same text.
     Result<QSqlQuery *> run(const QString &sql, const QVariantList &values);
+    // Runs a statement that changes rows: how many it changed.
+    Result<int> write(const QString &sql, const QVariantList &values);
     // The first column of the first row, or an invalid value when there is no row.
     Result<QVariant> value(const QString &sql, const QVariantList &values);
 
   private:
+    Result<PreparedStatement *> statement(const QString &sql);
+
     const Tdata &m_data;
     QHash<QString, std::shared_ptr<PreparedStatement>> m_statements;
     Tdata *m_writable = nullptr; // null: queries only

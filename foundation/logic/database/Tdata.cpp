@@ -69,9 +69,6 @@ int cacheKibibytes(const QString &databaseFile)
     return int(qBound(qint64(2048), QFileInfo(databaseFile).size() / 4096, qint64(65536)));
 }
 
-namespace {
-
-// A statement that only writes rows: kept prepared by run(), whose caller reads no rows from it.
 bool writesOnly(const QString &sql)
 {
     const QStringView text = QStringView(sql).trimmed();
@@ -82,6 +79,8 @@ bool writesOnly(const QString &sql)
     return (starts(QLatin1String("insert")) || starts(QLatin1String("update")) || starts(QLatin1String("delete"))) &&
            !text.contains(QLatin1String("returning"), Qt::CaseInsensitive);
 }
+
+namespace {
 
 constexpr int kPooledStatements = 256;
 
@@ -527,26 +526,66 @@ Result<QSqlQuery> Tdata::execPooled(const QString &sql, const QVariantList &valu
     return query;
 }
 
+Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) const
+{
+    sqlite3 *db = sqliteHandle(database());
+    if (!db) return std::shared_ptr<SqliteStatement>();
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    StatementPool::Entry &entry = m_pool->entries[sql];
+    if (!entry.stepped.empty()) {
+        std::shared_ptr<SqliteStatement> statement = std::move(entry.stepped.back());
+        entry.stepped.pop_back();
+        --m_pool->kept;
+        return statement;
+    }
+    if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
+    auto statement = std::make_shared<SqliteStatement>();
+    if (Result<void> prepared = statement->prepare(db, entry.translated); !prepared) {
+        noteFailure();
+        return prepared.error();
+    }
+    return statement;
+}
+
+void Tdata::giveStepped(const QString &sql, std::shared_ptr<SqliteStatement> statement) const
+{
+    // a statement of an earlier connection (the set closed and opened again meanwhile) is not kept
+    if (!statement || statement->database() != sqliteHandle(database())) return;
+    if (m_pool->kept >= kPooledStatements) m_pool->clear();
+    m_pool->entries[sql].stepped.push_back(std::move(statement));
+    ++m_pool->kept;
+}
+
+Result<int> Tdata::write(const QString &sql, const QVariantList &values)
+{
+    if (!writesOnly(sql)) {
+        Result<QSqlQuery> ran = run(sql, values);
+        if (!ran) return ran.error();
+        return ran->numRowsAffected();
+    }
+    Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(sql);
+    if (!taken) return taken.error();
+    if (std::shared_ptr<SqliteStatement> statement = std::move(taken).value()) {
+        Result<int> changed = statement->write(values);
+        if (!changed) noteFailure();
+        giveStepped(sql, std::move(statement));
+        return changed;
+    }
+    Result<QSqlQuery> ran = execPooled(sql, values);
+    if (!ran) return ran.error();
+    QSqlQuery query = std::move(ran).value();
+    const int changed = query.numRowsAffected();
+    givePrepared(sql, std::move(query), false);
+    return changed;
+}
+
 Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
                                const std::function<bool(const SqliteStatement &)> &each) const
 {
-    sqlite3 *db = sqliteHandle(database());
-    if (!db) return false;
-    if (Result<void> admitted = admit(); !admitted) return admitted.error();
-    StatementPool::Entry &entry = m_pool->entries[sql];
-    std::shared_ptr<SqliteStatement> statement;
-    if (!entry.stepped.empty()) {
-        statement = std::move(entry.stepped.back());
-        entry.stepped.pop_back();
-        --m_pool->kept;
-    } else {
-        if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
-        statement = std::make_shared<SqliteStatement>();
-        if (Result<void> prepared = statement->prepare(db, entry.translated); !prepared) {
-            noteFailure();
-            return prepared.error();
-        }
-    }
+    Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(sql);
+    if (!taken) return taken.error();
+    std::shared_ptr<SqliteStatement> statement = std::move(taken).value();
+    if (!statement) return false;
     Result<void> done = statement->bind(values);
     while (done) {
         Result<bool> row = statement->step();
@@ -558,9 +597,7 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
         noteFailure();
         return done.error();
     }
-    if (m_pool->kept >= kPooledStatements) m_pool->clear();
-    m_pool->entries[sql].stepped.push_back(std::move(statement));
-    ++m_pool->kept;
+    giveStepped(sql, std::move(statement));
     return true;
 }
 
@@ -595,6 +632,26 @@ Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) con
     if (pooled) givePrepared(sql, std::move(query), false);
     if (cells.isEmpty()) return ReadRows();
     return ReadRows(std::move(names), std::move(cells));
+}
+
+QVariant RowView::value(int column) const
+{
+    return m_statement ? m_statement->value(column) : m_query->value(column);
+}
+
+Result<void> Tdata::each(const QString &sql, const QVariantList &values,
+                         const std::function<bool(const RowView &)> &row) const
+{
+    if (Result<void> query = admitRead(sql); !query) return query.error();
+    Result<bool> stepped =
+        stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
+    if (!stepped) return stepped.error();
+    if (*stepped) return {};
+    Result<QSqlQuery> ran = exec(sql, values);
+    if (!ran) return ran.error();
+    for (QSqlQuery query = std::move(ran).value(); query.next();)
+        if (!row(RowView(query))) break;
+    return {};
 }
 
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const

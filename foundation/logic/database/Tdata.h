@@ -53,12 +53,19 @@ class Tdata {
     // writes (insert, update, delete) stays prepared on the connection for its next run: the query returned shows
     // this run until the same text runs again.
     Result<QSqlQuery> run(const QString &sql, const QVariantList &values = {});
+    // Runs a statement that changes rows (insert, update, delete) and gives how many it changed. Its statement stays
+    // prepared on the connection (on SQLite it is stepped directly, past Qt's driver). For the writes that run often.
+    Result<int> write(const QString &sql, const QVariantList &values = {});
     // Runs a query (select, with, values, explain, a pragma that sets nothing) and hands back its rows; any other
     // statement is refused.
     Result<QSqlQuery> read(const QString &sql, const QVariantList &values = {}) const;
     // Runs a query and reads all its rows at once; its statement stays prepared on the connection for the next run
     // (on SQLite it is stepped directly, past Qt's driver). For the small reads that run often.
     Result<ReadRows> rows(const QString &sql, const QVariantList &values = {}) const;
+    // Runs a query and hands its rows one at a time to `row` as they are read, until it returns false (on SQLite
+    // stepped directly): for the reads too large to hold whole.
+    Result<void> each(const QString &sql, const QVariantList &values,
+                      const std::function<bool(const RowView &)> &row) const;
     // First column of the first row of a query, or an invalid QVariant when there is no row.
     Result<QVariant> scalar(const QString &sql, const QVariantList &values = {}) const;
     // First column of every row of a query, as text.
@@ -93,6 +100,10 @@ class Tdata {
     Result<QSqlQuery> exec(const QString &sql, const QVariantList &values) const;
     // A statement of the connection's pool, values bound and run; the caller gives it back (givePrepared).
     Result<QSqlQuery> execPooled(const QString &sql, const QVariantList &values) const;
+    // A statement of the connection's pool stepped directly on SQLite (null on another engine); the caller resets it
+    // and gives it back (giveStepped).
+    Result<std::shared_ptr<SqliteStatement>> takeStepped(const QString &sql) const;
+    void giveStepped(const QString &sql, std::shared_ptr<SqliteStatement> statement) const;
     // A query stepped directly on SQLite (null on another engine): `each` sees every row until it returns false.
     Result<bool> stepSqlite(const QString &sql, const QVariantList &values,
                             const std::function<bool(const SqliteStatement &)> &each) const;
@@ -117,6 +128,8 @@ class Tdata {
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
 QVariant bindable(const QVariant &value);
+// Whether a statement only changes rows: an insert, update or delete without a returning clause.
+bool writesOnly(const QString &sql);
 // Whether a statement only reads: a select, with, values or explain, or a pragma that sets nothing.
 bool isQuery(const QString &sql);
 // Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);

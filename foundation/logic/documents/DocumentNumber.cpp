@@ -17,7 +17,7 @@ Result<void> holdNumberLock(Tdata &data, const DocumentKindInfo &kind)
 {
     const QString lock = data.dialect().keyChoiceLock();
     if (lock.isEmpty()) return {};
-    Result<QSqlQuery> held = data.run(lock, {kind.numberTable.toString()});
+    Result<int> held = data.write(lock, {kind.numberTable.toString()});
     if (!held) return held.error();
     return {};
 }

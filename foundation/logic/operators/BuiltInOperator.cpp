@@ -20,7 +20,7 @@ Result<void> addBuiltInOperator(Tdata &data)
         values << QStringLiteral("1");
     }
     const QString marks = QStringList(values.size(), QStringLiteral("?")).join(QLatin1Char(','));
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("insert into 权限密码(%1) values(%2)").arg(columns.join(QLatin1Char(',')), marks), values);
     if (!done) return done.error();
     return {};

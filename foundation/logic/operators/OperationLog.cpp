@@ -7,7 +7,7 @@
 Result<void> WriteOperationLog(Tdata &data, const QString &computerName, const QString &operatorName,
                                const QString &operatorId, const QString &content, const QString &nature)
 {
-    Result<QSqlQuery> done = data.run(
+    Result<int> done = data.write(
         QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) values(?,?,?,?,?,?,?)"),
         {todayText(), nowTimeText(), computerName.trimmed(), operatorName, content, nature, operatorId});
     if (!done) return done.error();

@@ -51,9 +51,9 @@ Result<int> deleteOperationLog(Tdata &data, const OperatorContext &by, const Ope
     QVariantList values;
     const QString where = whereClause(filter, values);
     TransactionScope tx(data);
-    Result<QSqlQuery> done = data.run(QStringLiteral("delete from 日志 where ") + where, values);
+    Result<int> done = data.write(QStringLiteral("delete from 日志 where ") + where, values);
     if (!done) return done.error();
-    const int deleted = done->numRowsAffected();
+    const int deleted = *done;
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return deleted;
 }

@@ -68,7 +68,7 @@ Result<void> insertOperator(Tdata &data, const TOperator &op)
     const QStringList columns = rightColumns();
     const QString sql = QStringLiteral("insert into 权限密码(工号,姓名,密码,级别,登陆站点,%1) values(?,?,'',?,?%2)")
                             .arg(columns.join(QLatin1Char(',')), QStringLiteral(",?").repeated(columns.size()));
-    Result<QSqlQuery> done = data.run(sql, QVariantList{op.number, op.name, op.level, op.site} + rightValues(op));
+    Result<int> done = data.write(sql, QVariantList{op.number, op.name, op.level, op.site} + rightValues(op));
     if (!done) return done.error();
     return {};
 }
@@ -80,10 +80,10 @@ Result<void> updateOperator(Tdata &data, const TOperator &op, const QString &old
         sets << column + QStringLiteral("=?");
     const QString sql = QStringLiteral("update 权限密码 set %1,姓名=?,工号=?,级别=?,登陆站点=? where 工号=?")
                             .arg(sets.join(QLatin1Char(',')));
-    Result<QSqlQuery> done =
-        data.run(sql, rightValues(op) + QVariantList{op.name, op.number, op.level, op.site, oldNumber});
+    Result<int> done =
+        data.write(sql, rightValues(op) + QVariantList{op.name, op.number, op.level, op.site, oldNumber});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该操作员已经不存在!"));
+    if (*done != 1) return makeError(QStringLiteral("该操作员已经不存在!"));
     return {};
 }
 
@@ -181,10 +181,10 @@ Result<void> deleteOperator(Tdata &data, const QString &number, const QString &n
     if (isProtected(number.trimmed(), by.number))
         return makeError(QStringLiteral("不能删除系统管理员或当前登入的操作员!"));
     TransactionScope tx(data);
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("delete from 权限密码 where 工号=? and 姓名=?"), {number.trimmed(), name});
+    Result<int> done =
+        data.write(QStringLiteral("delete from 权限密码 where 工号=? and 姓名=?"), {number.trimmed(), name});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("该操作员已经不存在!"));
+    if (*done != 1) return makeError(QStringLiteral("该操作员已经不存在!"));
     Result<void> logged =
         writeOperatorLog(data, by, QStringLiteral("成功删除操作员工号,删除的工号为:") + number.trimmed());
     return logged ? tx.commit() : logged;

@@ -8,9 +8,9 @@
 namespace {
 Result<void> storePassword(Tdata &data, const QString &number, const QString &hash)
 {
-    Result<QSqlQuery> done = data.run(QStringLiteral("update 权限密码 set 密码=? where 工号=?"), {hash, number});
+    Result<int> done = data.write(QStringLiteral("update 权限密码 set 密码=? where 工号=?"), {hash, number});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1) return makeError(QStringLiteral("对不起，此工号不存在!"));
+    if (*done != 1) return makeError(QStringLiteral("对不起，此工号不存在!"));
     return {};
 }
 } // namespace

@@ -36,9 +36,8 @@ Result<void> addSalesSite(Tdata &data, const OperatorContext &by, const TSalesSi
     Result<QVariant> found = data.scalar(QStringLiteral("select 站点名称 from 站点 where 站点名称=?"), {name});
     if (!found) return found.error();
     if (found->isValid()) return makeError(QStringLiteral("已经有此站点了，请用其它的站点名!"));
-    Result<QSqlQuery> done =
-        data.run(QStringLiteral("insert into 站点(站点名称,站点性质,管理人员,备注)values(?,?,?,?)"),
-                 {name, site.kind.trimmed(), site.location.trimmed(), site.remark.trimmed()});
+    Result<int> done = data.write(QStringLiteral("insert into 站点(站点名称,站点性质,管理人员,备注)values(?,?,?,?)"),
+                                  {name, site.kind.trimmed(), site.location.trimmed(), site.remark.trimmed()});
     if (!done) return done.error();
     return tx.commit();
 }

@@ -191,7 +191,7 @@ Result<void> deleteBaseRow(Tdata &data, const OperatorContext &by, BaseListKind 
     const BaseListInfo &l = baseList(kind);
     TransactionScope tx(data);
     if (kind == BaseListKind::BankAccounts) {
-        Result<QSqlQuery> journal = data.run(QStringLiteral("delete from 现金明细表 where 备注=?"), {name.trimmed()});
+        Result<int> journal = data.write(QStringLiteral("delete from 现金明细表 where 备注=?"), {name.trimmed()});
         if (!journal) return journal.error();
     }
     Result<void> done = changedOne(

@@ -23,9 +23,8 @@ Result<bool> saveCompanyInfo(Tdata &data, const OperatorContext &by, const TComp
     if (Result<void> allowed = requireRight(data, by, QStringLiteral("更改公司信息")); !allowed) return allowed.error();
     TransactionScope tx(data);
     if (Result<QSqlQuery> done = data.run(QStringLiteral("delete from 报表参数")); !done) return done.error();
-    if (Result<QSqlQuery> done =
-            data.run(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址)values(?,?,?,?)"),
-                     {t.companyName, t.salesPhone, t.fax, t.address});
+    if (Result<int> done = data.write(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址)values(?,?,?,?)"),
+                                      {t.companyName, t.salesPhone, t.fax, t.address});
         !done)
         return done.error();
     if (Result<void> logged = writeOperatorLog(data, by, QStringLiteral("修改了公司的基础资料信息")); !logged)

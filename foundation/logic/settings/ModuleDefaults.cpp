@@ -53,6 +53,6 @@ Result<void> saveModuleDefaults(Tdata &data, const OperatorContext &by, const TM
          {kPos, v.posLocation.trimmed(), v.posAccount.trimmed(), v.posPrintReceipt ? 1 : 0}},
     };
     for (const auto &step : steps)
-        if (Result<QSqlQuery> done = data.run(step.sql, step.values); !done) return done.error();
+        if (Result<int> done = data.write(step.sql, step.values); !done) return done.error();
     return tx.commit();
 }

@@ -65,7 +65,7 @@ Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const
         break;
     }
     for (const QString &sql : statements) {
-        Result<QSqlQuery> done = data.run(sql, values);
+        Result<int> done = data.write(sql, values);
         if (!done)
             return makeError(QStringLiteral("仓库[%1]的库存表操作失败").arg(name),
                              done.error().detail.isEmpty() ? done.error().message : done.error().detail);

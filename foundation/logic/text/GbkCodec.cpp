@@ -9,11 +9,62 @@
 
 namespace gbk {
 
+namespace {
+
+// The GBK bytes of one code point of the Basic Multilingual Plane; size 0 where the encoder is asked each time.
+struct CodeBytes {
+    std::uint8_t size = 0;
+    std::array<std::uint8_t, 2> bytes{};
+};
+
+const std::array<CodeBytes, 0x10000> &codeTable();
+
+// The character of each double-byte sequence, as the decoder reads it; 0 where the decoder is asked each time.
+const std::array<char16_t, 0x10000> &pairTable()
+{
+    static const std::unique_ptr<std::array<char16_t, 0x10000>> table = [] {
+        auto t = std::make_unique<std::array<char16_t, 0x10000>>();
+        QStringDecoder decoder("GBK");
+        if (!decoder.isValid()) return t;
+        for (int lead = 0x81; lead <= 0xFE; ++lead)
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                decoder.resetState();
+                const QString ch = decoder.decode(QByteArrayView(pair, 2));
+                if (decoder.hasError() || ch.size() != 1 || ch.at(0) == QChar::ReplacementCharacter ||
+                    ch.at(0).isSurrogate())
+                    continue;
+                (*t)[size_t(lead << 8 | trail)] = ch.at(0).unicode();
+            }
+        return t;
+    }();
+    return *table;
+}
+
+} // namespace
+
+// Both directions go through tables made once from the converter, character by character; a text with anything
+// outside them goes through the converter whole.
 QByteArray encode(const QString &text)
 {
-    QStringEncoder encoder("GBK");
-    if (!encoder.isValid()) return text.toLocal8Bit();
-    return encoder.encode(text);
+    const auto &table = codeTable();
+    QByteArray out;
+    out.reserve(text.size() * 2);
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c < 0x80) {
+            out += char(c);
+            continue;
+        }
+        const CodeBytes &b = table[c];
+        if (b.size == 0 || ch.isSurrogate()) {
+            QStringEncoder encoder("GBK");
+            if (!encoder.isValid()) return text.toLocal8Bit();
+            return encoder.encode(text);
+        }
+        out.append(reinterpret_cast<const char *>(b.bytes.data()), b.size);
+    }
+    return out;
 }
 
 QByteArray sortKey(const QString &text)
@@ -24,9 +75,26 @@ QByteArray sortKey(const QString &text)
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GBK");
-    if (!decoder.isValid()) return QString::fromLocal8Bit(bytes);
-    return decoder.decode(bytes);
+    const auto &table = pairTable();
+    QString out;
+    out.reserve(bytes.size());
+    const auto *at = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    const auto *end = at + bytes.size();
+    while (at != end) {
+        if (*at < 0x80) {
+            out += QChar(char16_t(*at++));
+            continue;
+        }
+        const char16_t c = end - at >= 2 ? table[size_t(at[0] << 8 | at[1])] : 0;
+        if (c == 0) {
+            QStringDecoder decoder("GBK");
+            if (!decoder.isValid()) return QString::fromLocal8Bit(bytes);
+            return decoder.decode(bytes);
+        }
+        out += QChar(c);
+        at += 2;
+    }
+    return out;
 }
 
 namespace {
@@ -77,12 +145,6 @@ bool available()
 }
 
 namespace {
-
-// The GBK bytes of one code point of the Basic Multilingual Plane; size 0 where the encoder is asked each time.
-struct CodeBytes {
-    std::uint8_t size = 0;
-    std::array<std::uint8_t, 2> bytes{};
-};
 
 QByteArray encodeCodePoint(char32_t codePoint)
 {

@@ -55,15 +55,14 @@ Result<StoredHead> storedHead(const Tdata &data, const DocumentKindInfo &kind, c
 // where 审核标志 still holds `from`: a second program's approval or reversal changes nothing and is refused.
 Result<void> switchFlag(Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
 {
-    Result<QSqlQuery> done = approve
-                                 ? data.run(QStringLiteral("update %1 set 审核标志=1,%2=? where 单号=? and 审核标志=0")
+    Result<int> done = approve ? data.write(QStringLiteral("update %1 set 审核标志=1,%2=? where 单号=? and 审核标志=0")
                                                 .arg(kind.numberTable.toString(), kind.columns.approvalDate.toString()),
                                             {todayText(), number})
-                                 : data.run(QStringLiteral("update %1 set 审核标志=0 where 单号=? and 审核标志=1")
+                               : data.write(QStringLiteral("update %1 set 审核标志=0 where 单号=? and 审核标志=1")
                                                 .arg(kind.numberTable.toString()),
                                             {number});
     if (!done) return done.error();
-    if (done->numRowsAffected() != 1)
+    if (*done != 1)
         return makeError(approve ? QStringLiteral("该单据已经审核,不能重复审核!")
                                  : QStringLiteral("该单据尚未审核或已经反审,不能反审!"),
                          {}, ErrorKind::Refused);

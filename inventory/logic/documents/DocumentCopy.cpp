@@ -52,12 +52,12 @@ Result<int> copyRows(Tdata &data, QStringView sourceTable, QStringView targetTab
         sources << source;
     }
     values << sourceNumber;
-    Result<QSqlQuery> done = data.run(QStringLiteral("insert into %1(%2) select %3 from %4 where 单号=?")
-                                          .arg(targetTable.toString(), targets.join(QLatin1Char(',')),
-                                               sources.join(QLatin1Char(',')), sourceTable.toString()),
-                                      values);
+    Result<int> done = data.write(QStringLiteral("insert into %1(%2) select %3 from %4 where 单号=?")
+                                      .arg(targetTable.toString(), targets.join(QLatin1Char(',')),
+                                           sources.join(QLatin1Char(',')), sourceTable.toString()),
+                                  values);
     if (!done) return done.error();
-    return done->numRowsAffected();
+    return *done;
 }
 
 } // namespace

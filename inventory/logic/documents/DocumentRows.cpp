@@ -90,7 +90,9 @@ QStringList tableColumns(const Tdata &data, QStringView table)
     return names;
 }
 
-Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields)
+namespace {
+template <typename Columns>
+Result<SqlStatement> insertWith(QStringView table, const Columns &present, const Fields &fields)
 {
     QStringList columns, marks;
     QVariantList values;
@@ -107,6 +109,17 @@ Result<SqlStatement> insertOf(QStringView table, const QStringList &present, con
     return SqlStatement{QStringLiteral("insert into %1(%2)values(%3)")
                             .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
                         values};
+}
+} // namespace
+
+Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields)
+{
+    return insertWith(table, present, fields);
+}
+
+Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields)
+{
+    return insertWith(table, present, fields);
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/documents/DocumentRecord.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -34,6 +35,8 @@ QStringList tableColumns(const Tdata &data, QStringView table);
 // "insert into t(a,b)values(?,?)" for the fields whose column is in `present`; refused, naming the column,
 // when a named field's column is not.
 Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields);
+// The same for the many rows of one table: its columns as a set.
+Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields);
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row);

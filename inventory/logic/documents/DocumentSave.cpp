@@ -33,7 +33,7 @@ struct StoredProduct {
 using StoredProducts = QHash<QString, StoredProduct>;
 
 // The stored products of the lines' codes, read once for the document in slices; a code with no row is absent.
-Result<StoredProducts> storedProducts(StatementCache &statements, const QList<DocumentLine> &lines)
+Result<StoredProducts> storedProducts(const Tdata &data, const QList<DocumentLine> &lines)
 {
     QStringList codes;
     QSet<QString> seen;
@@ -46,12 +46,12 @@ Result<StoredProducts> storedProducts(StatementCache &statements, const QList<Do
     StoredProducts products;
     for (qsizetype from = 0; from < codes.size(); from += kInListSlice) {
         const QStringList slice = codes.mid(from, kInListSlice);
-        Result<QSqlQuery *> q = statements.run(
-            QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
-                .arg(placeholderList(slice.size())),
-            QVariantList(slice.begin(), slice.end()));
+        Result<ReadRows> q =
+            data.rows(QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
+                          .arg(placeholderList(slice.size())),
+                      QVariantList(slice.begin(), slice.end()));
         if (!q) return q.error();
-        QSqlQuery &query = **q;
+        ReadRows query = std::move(q).value();
         while (query.next()) {
             const QString code = query.value(0).toString();
             if (products.contains(code)) continue;
@@ -63,7 +63,6 @@ Result<StoredProducts> storedProducts(StatementCache &statements, const QList<Do
             p.active = query.value(6).toString() == QStringLiteral("否");
             products.insert(code, p);
         }
-        query.finish();
     }
     return products;
 }
@@ -110,13 +109,13 @@ QString productionDateOf(const DocumentLine &line)
 Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &kind, const DocumentLine &line)
 {
     if (kind.setsPurchasePrice && line.enteredPrice > 0) {
-        Result<QSqlQuery *> done =
-            statements.run(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
+        Result<int> done =
+            statements.write(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
         if (!done) return done.error();
     }
     if (kind.setsProductionDate) {
-        Result<QSqlQuery *> done = statements.run(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
-                                                  {productionDateOf(line), line.productCode});
+        Result<int> done = statements.write(QStringLiteral("update 商品 set 生产日期=? where 编码=?"),
+                                            {productionDateOf(line), line.productCode});
         if (!done) return done.error();
     }
     return {};
@@ -125,10 +124,10 @@ Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &k
 // Removes the stored unapproved head and lines of a document being changed; an approved one stays.
 Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &what)
 {
-    Result<QSqlQuery> gone = data.run(
+    Result<int> gone = data.write(
         QStringLiteral("delete from %1 where 单号=? and 审核标志=0").arg(kind.numberTable.toString()), {number});
     if (!gone) return gone.error();
-    if (gone->numRowsAffected() == 0) {
+    if (*gone == 0) {
         Result<QVariant> exists =
             data.scalar(QStringLiteral("select 1 from %1 where 单号=?").arg(kind.numberTable.toString()), {number});
         if (!exists) return exists.error();
@@ -136,8 +135,8 @@ Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QStri
             return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
         return makeError(QStringLiteral("审核单据，不能%1！").arg(what), {}, ErrorKind::Refused);
     }
-    Result<QSqlQuery> lines =
-        data.run(QStringLiteral("delete from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
+    Result<int> lines =
+        data.write(QStringLiteral("delete from %1 where 单号=?").arg(kind.lineTable.toString()), {number});
     if (!lines) return lines.error();
     return {};
 }
@@ -160,7 +159,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     TransactionScope tx(m_data);
     // the lines run the same few statements: each prepared once, and let go before the commit
     std::optional<StatementCache> statements(std::in_place, m_data);
-    Result<StoredProducts> products = storedProducts(*statements, draft.lines);
+    Result<StoredProducts> products = storedProducts(m_data, draft.lines);
     if (!products) return products.error();
     QList<DocumentLine> lines;
     for (const DocumentLine &entered : draft.lines) {
@@ -196,14 +195,15 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     const Result<SqlStatement> headRow =
         rows::insertOf(kind.numberTable, columnsOf(kind.numberTable), rows::headFields(kind, head));
     if (!headRow) return headRow.error();
-    if (Result<QSqlQuery> inserted = m_data.run(headRow->sql, headRow->values); !inserted) return inserted.error();
-    const QStringList &lineColumns = columnsOf(kind.lineTable);
+    if (Result<int> inserted = m_data.write(headRow->sql, headRow->values); !inserted) return inserted.error();
+    const QStringList &columns = columnsOf(kind.lineTable);
+    const QSet<QString> lineColumns(columns.cbegin(), columns.cend());
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
         fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
         const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
         if (!lineRow) return lineRow.error();
-        if (Result<QSqlQuery *> done = statements->run(lineRow->sql, lineRow->values); !done) return done.error();
+        if (Result<int> done = statements->write(lineRow->sql, lineRow->values); !done) return done.error();
         if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
     }
     statements.reset();

@@ -77,14 +77,14 @@ Result<void> writeOrderColumns(Tdata &data, const DocumentKindInfo &kind, const 
     if (Result<QSqlQuery> done = data.run(sql + QStringLiteral(" where 单号=?"), values); !done) return done.error();
     const QString lines = quoteIdentifier(kind.lineTable.toString());
     if (kind.linesMarkProgress) {
-        Result<QSqlQuery> done =
-            data.run(QStringLiteral("update %1 set 完成数量=-1, 完成金额=-1 where 单号=?").arg(lines), {number});
+        Result<int> done =
+            data.write(QStringLiteral("update %1 set 完成数量=-1, 完成金额=-1 where 单号=?").arg(lines), {number});
         if (!done) return done.error();
     }
     if (!kind.storesPreviousPrice) {
-        Result<QSqlQuery> done = data.run(QStringLiteral("update %1 set %2=0 where 单号=?")
-                                              .arg(lines, quoteIdentifier(kind.columns.previousPrice.toString())),
-                                          {number});
+        Result<int> done = data.write(QStringLiteral("update %1 set %2=0 where 单号=?")
+                                          .arg(lines, quoteIdentifier(kind.columns.previousPrice.toString())),
+                                      {number});
         if (!done) return done.error();
     }
     return {};
