@@ -175,10 +175,10 @@ void BM_SearchProducts(benchmark::State &state, const char *text)
     ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
-        Result<QSqlQuery> found = SearchProducts(*set.data, term);
+        Result<ReadRows> found = SearchProducts(*set.data, term);
         if (!found) state.SkipWithError("search failed");
         rows = 0;
-        QSqlQuery &q = found.value();
+        ReadRows &q = found.value();
         while (q.next()) {
             for (int c = 0; c < 7; ++c)
                 benchmark::DoNotOptimize(q.value(c));
@@ -207,9 +207,9 @@ void BM_SearchGrowth(benchmark::State &state)
     ServerCpu cpu(state, *set.data);
     int rows = 0;
     for (auto _ : state) {
-        Result<QSqlQuery> found = SearchProducts(*set.data, QStringLiteral("统一绿茶"));
+        Result<ReadRows> found = SearchProducts(*set.data, QStringLiteral("统一绿茶"));
         if (!found) state.SkipWithError("search failed");
-        QSqlQuery query = std::move(found).value();
+        ReadRows query = std::move(found).value();
         rows = 0;
         while (query.next())
             ++rows;

@@ -150,6 +150,20 @@ TEST(Tdata, QuickReadsGiveTheDriversValuesAndTypes)
 
 // A quick read that fails says why in words; on the server, where the failure ends the transaction, the
 // transaction it ran in then cannot commit.
+TEST(Tdata, AKeptQueryFollowsATableThatWidened)
+{
+    SQLITE_ONLY();
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+    const QString all = QStringLiteral("select * from 单位 where 编号=?");
+    const int before = db.data().rows(all, {QStringLiteral("01")}).value().columns();
+    db.exec(QStringLiteral("alter table 单位 add column 备注二 text not null default '新'"));
+    ReadRows after = db.data().rows(all, {QStringLiteral("01")}).value();
+    ASSERT_EQ(after.columns(), before + 1);
+    ASSERT_TRUE(after.next());
+    EXPECT_EQ(after.value(QStringLiteral("备注二")).toString(), QStringLiteral("新"));
+}
+
 TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
 {
     TestDatabase db;

@@ -18,13 +18,17 @@ const QString kPlainSearch = QStringLiteral(
     "select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and (条码 like ? escape '\\' or 品名 like ? "
     "escape '\\' or 编码 like ? escape '\\' or 备注=?) order by 条码||''");
 
-QStringList rowsOf(QSqlQuery query)
+// Each row's values with their types: the search reads its rows whole, the plain statement through a query.
+template <typename Rows> QStringList rowsOf(Rows query)
 {
     QStringList rows;
     while (query.next()) {
         QStringList cells;
-        for (int c = 0; c < 7; ++c)
-            cells << query.value(c).toString();
+        for (int c = 0; c < 7; ++c) {
+            const QVariant v = query.value(c);
+            cells << QString::fromUtf8(v.metaType().name()) + (v.isNull() ? QStringLiteral("=null") : QString()) +
+                         QLatin1Char(':') + v.toString();
+        }
         rows << cells.join(QLatin1Char('|'));
     }
     rows.sort(); // rows of one 条码 may come in either order
@@ -33,7 +37,7 @@ QStringList rowsOf(QSqlQuery query)
 
 QStringList searched(TestDatabase &db, const QString &text)
 {
-    Result<QSqlQuery> q = SearchProducts(db.data(), text);
+    Result<ReadRows> q = SearchProducts(db.data(), text);
     EXPECT_TRUE(q.ok()) << qPrintable(q.ok() ? QString() : q.error().detail);
     return q ? rowsOf(std::move(q).value()) : QStringList();
 }
@@ -75,6 +79,7 @@ const char *const kTexts[] = {"",       " ",        "绿",     "绿茶",   "统�
 void expectThePlainStatementsRows(TestDatabase &db)
 {
     addProducts(db);
+    db.exec(QStringLiteral("update 商品 set 批价=12.5,售价=3,进价=0.1,单位='瓶' where 编码 in ('B1S1','B4S12')"));
     for (const char *t : kTexts) {
         const QString text = QString::fromUtf8(t);
         SCOPED_TRACE(t);

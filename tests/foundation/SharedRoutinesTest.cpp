@@ -113,10 +113,10 @@ TEST(SearchProducts, FindsActiveProductsByAnyKeyLiterally)
                            "('B1S2','BSKL','百事可乐','6902', '是'),"
                            "('B1S3','TJ','100%纯果汁','6903','否')"));
     auto codes = [&](const QString &text) {
-        Result<QSqlQuery> q = SearchProducts(db.data(), text);
+        Result<ReadRows> q = SearchProducts(db.data(), text);
         EXPECT_TRUE(q.ok());
         QStringList out;
-        QSqlQuery query = std::move(q).value();
+        ReadRows query = std::move(q).value();
         while (query.next())
             out << query.value(0).toString();
         return out;

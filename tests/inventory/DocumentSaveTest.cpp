@@ -1,6 +1,9 @@
+#include "inventory/logic/documents/DocumentRows.h"
 #include "tests/support/DocumentFixture.h"
 
+#include <functional>
 #include <limits>
+#include <tuple>
 
 using DocumentSave = DocumentFixture;
 
@@ -252,4 +255,61 @@ TEST_F(DocumentSave, ValuesOutOfBoundsAreRefusedNeverRoundedIntoRange)
     ASSERT_FALSE(total.ok());
     EXPECT_TRUE(total.error().message.startsWith(QStringLiteral("单据合计金额超出允许的范围")))
         << total.error().message.toStdString();
+}
+
+// Every line column a kind names comes back in its own field, whichever columns the kind's table has.
+TEST_F(DocumentSave, LoadGivesEachLineColumnItsOwnField)
+{
+    for (TDocumentKind k : {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkSale, TDocumentKind::dkCustomerOrder,
+                            TDocumentKind::dkTransfer, TDocumentKind::dkStocktake, TDocumentKind::dkOtherOut}) {
+        const DocumentKindInfo &kind = documentKind(k);
+        if (!kind.isEngineKind()) continue;
+        SCOPED_TRACE(kind.lineTable.toString().toStdString());
+        const DocumentColumns &c = kind.columns;
+        // column, value, the loaded line's field
+        const QList<std::tuple<QString, QVariant, std::function<QVariant(const DocumentLine &)>>> cells{
+            {"序号", 7, [](const DocumentLine &l) { return QVariant(l.sequence); }},
+            {"编码", "C7", [](const DocumentLine &l) { return QVariant(l.productCode); }},
+            {"条码", "TM7", [](const DocumentLine &l) { return QVariant(l.barcode); }},
+            {"品名", "品名七", [](const DocumentLine &l) { return QVariant(l.name); }},
+            {"单位", "个", [](const DocumentLine &l) { return QVariant(l.unit); }},
+            {c.price.toString(), 1.25, [](const DocumentLine &l) { return QVariant(l.price); }},
+            {kind.lineLocationColumn.toString(), "入位", [](const DocumentLine &l) { return QVariant(l.location); }},
+            {"数量", 3.5, [](const DocumentLine &l) { return QVariant(l.quantity); }},
+            {"金额", 4.75, [](const DocumentLine &l) { return QVariant(l.amount.toDouble()); }},
+            {"新进", 1.0, [](const DocumentLine &l) { return QVariant(l.isNew); }},
+            {"大单位", "箱", [](const DocumentLine &l) { return QVariant(l.enteredUnit); }},
+            {"件数量", 2.5, [](const DocumentLine &l) { return QVariant(l.enteredQuantity); }},
+            {"进率", 0.8, [](const DocumentLine &l) { return QVariant(l.discount); }},
+            {c.enteredPrice.toString(), 6.5, [](const DocumentLine &l) { return QVariant(l.enteredPrice); }},
+            {c.previousPrice.toString(), 0.75, [](const DocumentLine &l) { return QVariant(l.previousPrice); }},
+            {"颜色", "红", [](const DocumentLine &l) { return QVariant(l.colour); }},
+            {c.lineRemark.toString(), "注七", [](const DocumentLine &l) { return QVariant(l.remark); }},
+            {"条形码", "6907", [](const DocumentLine &l) { return QVariant(l.barcodeText); }},
+            {c.productionDate.toString(), "2026-01-02",
+             [](const DocumentLine &l) { return QVariant(l.productionDate); }},
+            {kind.outLocationColumn.toString(), "出位", [](const DocumentLine &l) { return QVariant(l.outLocation); }}};
+        const QStringList present = inventory::rows::tableColumns(db.data(), kind.lineTable);
+        QStringList columns{"单号"}, marks{"?"};
+        QVariantList values{"T7"};
+        for (const auto &[column, value, field] : cells)
+            if (!column.isEmpty() && present.contains(column) && !columns.contains(column)) {
+                columns << column;
+                marks << "?";
+                values << value;
+            }
+        db.exec(QStringLiteral("insert into %1(单号) values('T7')").arg(kind.numberTable));
+        db.exec(QStringLiteral("insert into %1(%2) values(%3)").arg(kind.lineTable, columns.join(','), marks.join(',')),
+                values);
+        Result<DocumentRecord> loaded = engine.load(kind, "T7");
+        ASSERT_TRUE(loaded.ok()) << qPrintable(loaded.ok() ? QString() : loaded.error().detail);
+        ASSERT_EQ(loaded->lines.size(), 1);
+        const DocumentLine &line = loaded->lines.first();
+        for (const auto &[column, value, field] : cells) {
+            SCOPED_TRACE(column.toStdString());
+            const qsizetype at = column.isEmpty() ? -1 : columns.indexOf(column);
+            if (at < 0) continue;
+            EXPECT_EQ(field(line).toString(), values.at(at).toString()); // two fields of one column: its one value
+        }
+    }
 }

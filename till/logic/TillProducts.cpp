@@ -25,7 +25,8 @@ Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, c
 
 Result<QList<TillProduct>> byExactCode(const Tdata &data, const QString &code)
 {
-    return readProducts(data, QStringLiteral("select %1 from 商品 where 淘汰否='否' and 编码=?").arg(kColumns), {code});
+    static const QString sql = QStringLiteral("select %1 from 商品 where 淘汰否='否' and 编码=?").arg(kColumns);
+    return readProducts(data, sql, {code});
 }
 } // namespace
 
@@ -36,8 +37,9 @@ QString TillProduct::baseUnit() const
 
 Result<QList<TillProduct>> productsByBarcode(const Tdata &data, const QString &barcode)
 {
-    return readProducts(data, QStringLiteral("select %1 from 商品 where 淘汰否='否' and 备注=? limit 2").arg(kColumns),
-                        {barcode});
+    // the text once: a scan at the till runs it again at once
+    static const QString sql = QStringLiteral("select %1 from 商品 where 淘汰否='否' and 备注=? limit 2").arg(kColumns);
+    return readProducts(data, sql, {barcode});
 }
 
 Result<std::optional<TillProduct>> productForLine(const Tdata &data, const QString &text)

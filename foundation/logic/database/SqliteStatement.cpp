@@ -45,11 +45,20 @@ Result<void> SqliteStatement::prepare(sqlite3 *db, const QString &sql)
         finalize();
         return e;
     }
+    describeColumns();
+    return {};
+}
+
+void SqliteStatement::describeColumns()
+{
     m_columns = sqlite3_column_count(m_statement);
     m_nulls.clear();
-    for (int c = 0; c < m_columns; ++c)
+    m_names.clear();
+    for (int c = 0; c < m_columns; ++c) {
         m_nulls << nullOfDeclared(sqlite3_column_decltype(m_statement, c));
-    return {};
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_statement, c));
+        m_names << name.mid(name.lastIndexOf(u'.') + 1);
+    }
 }
 
 Result<void> SqliteStatement::bind(const QVariantList &values)
@@ -98,7 +107,11 @@ Result<void> SqliteStatement::bind(const QVariantList &values)
 Result<bool> SqliteStatement::step()
 {
     const int step = sqlite3_step(m_statement);
-    if (step == SQLITE_ROW) return true;
+    if (step == SQLITE_ROW) {
+        // SQLite prepares a statement again after another program changed the schema: "select *" may widen
+        if (sqlite3_column_count(m_statement) != m_columns) describeColumns();
+        return true;
+    }
     if (step == SQLITE_DONE) return false;
     return failure();
 }
@@ -142,12 +155,6 @@ QVariant SqliteStatement::value(int column) const
     default:
         return m_nulls.at(column);
     }
-}
-
-QString SqliteStatement::name(int column) const
-{
-    const QString name = QString::fromUtf8(sqlite3_column_name(m_statement, column));
-    return name.mid(name.lastIndexOf(u'.') + 1);
 }
 
 AppError SqliteStatement::failure() const

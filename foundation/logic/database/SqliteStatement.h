@@ -36,7 +36,8 @@ class SqliteStatement {
     int columns() const { return m_columns; }
     QVariant value(int column) const;
     // The column's name as the select list gives it, without a table's prefix.
-    QString name(int column) const;
+    QString name(int column) const { return m_names.at(column); }
+    const QStringList &names() const { return m_names; }
     // The null of the column's declared type.
     const QVariant &null(int column) const { return m_nulls.at(column); }
     sqlite3_stmt *handle() const { return m_statement; }
@@ -45,11 +46,14 @@ class SqliteStatement {
     AppError failure() const;
 
   private:
+    void describeColumns();
+
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_text;
     int m_columns = 0;
     QList<QVariant> m_nulls;
+    QStringList m_names;       // made once, at preparing
     QList<QByteArray> m_bytes; // the texts and blobs bound, alive until the next bind
 };
 

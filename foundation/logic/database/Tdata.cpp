@@ -607,9 +607,7 @@ Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) con
     QStringList names;
     QList<QVariant> cells;
     Result<bool> stepped = stepSqlite(sql, values, [&](const SqliteStatement &row) {
-        if (names.isEmpty())
-            for (int c = 0; c < row.columns(); ++c)
-                names << row.name(c);
+        if (names.isEmpty()) names = row.names();
         for (int c = 0; c < row.columns(); ++c)
             cells << row.value(c);
         return true;

@@ -34,16 +34,17 @@ SqlStatement productSearchStatement(const SqlDialect &dialect, const QString &te
         {phrase, text, pattern, pattern, pattern, text}};
 }
 
-Result<QSqlQuery> SearchProducts(const Tdata &data, const QString &text)
+Result<ReadRows> SearchProducts(const Tdata &data, const QString &text)
 {
     const SqlStatement s = productSearchStatement(data.dialect(), text);
-    return data.read(s.sql, s.values);
+    return data.rows(s.sql, s.values);
 }
 
 namespace {
-QList<SearchedProduct> collect(QSqlQuery &q)
+QList<SearchedProduct> collect(ReadRows &q)
 {
     QList<SearchedProduct> rows;
+    rows.reserve(q.size());
     while (q.next())
         rows.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
                      q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
@@ -53,21 +54,21 @@ QList<SearchedProduct> collect(QSqlQuery &q)
 
 Result<QList<SearchedProduct>> FindProductsByCode(const Tdata &data, const QString &text)
 {
-    Result<QSqlQuery> exact =
-        data.read(QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and 编码=? "
+    Result<ReadRows> exact =
+        data.rows(QStringLiteral("select 编码,条码,品名,批价,售价,进价,单位 from 商品 where 淘汰否='否' and 编码=? "
                                  "order by 编码"),
                   {text.trimmed()});
     if (!exact) return exact.error();
     QList<SearchedProduct> rows = collect(exact.value());
     if (!rows.isEmpty()) return rows;
-    Result<QSqlQuery> found = SearchProducts(data, text);
+    Result<ReadRows> found = SearchProducts(data, text);
     if (!found) return found.error();
     return collect(found.value());
 }
 
 Result<QList<SearchedProduct>> ActiveProducts(const Tdata &data)
 {
-    Result<QSqlQuery> found = SearchProducts(data, QString());
+    Result<ReadRows> found = SearchProducts(data, QString());
     if (!found) return found.error();
     return collect(found.value());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/ReadRows.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlStatement.h"
 
@@ -19,7 +20,8 @@ QString containsPattern(const QString &text);
 // pg_trgm indexes serve the plain statement), the rows it gives tested by the same conditions, so the rows are
 // exactly those of the plain statement.
 SqlStatement productSearchStatement(const SqlDialect &dialect, const QString &text);
-Result<QSqlQuery> SearchProducts(const Tdata &data, const QString &text);
+// The search's rows read whole, its statement kept prepared on the connection for the next search.
+Result<ReadRows> SearchProducts(const Tdata &data, const QString &text);
 
 // A row of the entry windows' product search list.
 struct SearchedProduct {

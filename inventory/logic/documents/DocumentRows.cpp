@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <array>
+
 namespace inventory::rows {
 namespace {
 
@@ -165,70 +167,117 @@ DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row)
 }
 
 namespace {
-// A line from any row source: `value(column)` is the row's value of that column (invalid when absent).
-template <typename Value> DocumentLine lineOf(const DocumentKindInfo &kind, Value value)
+// The line columns lineOf reads, in the order of lineColumnNames.
+enum LineColumn {
+    Sequence,
+    ProductCode,
+    Barcode,
+    Name,
+    Unit,
+    Price,
+    Location,
+    Quantity,
+    Amount,
+    IsNew,
+    EnteredUnit,
+    EnteredQuantity,
+    Discount,
+    EnteredPrice,
+    PreviousPrice,
+    Colour,
+    Remark,
+    BarcodeText,
+    ProductionDate,
+    OutLocation,
+    LineColumnCount
+};
+using LineColumnNames = std::array<QString, LineColumnCount>;
+
+LineColumnNames lineColumnNames(const DocumentKindInfo &kind)
 {
     const DocumentColumns &c = kind.columns;
+    return {QStringLiteral("序号"),     QStringLiteral("编码"),   QStringLiteral("条码"),
+            QStringLiteral("品名"),     QStringLiteral("单位"),   s(c.price),
+            s(kind.lineLocationColumn), QStringLiteral("数量"),   QStringLiteral("金额"),
+            QStringLiteral("新进"),     QStringLiteral("大单位"), QStringLiteral("件数量"),
+            QStringLiteral("进率"),     s(c.enteredPrice),        s(c.previousPrice),
+            QStringLiteral("颜色"),     s(c.lineRemark),          QStringLiteral("条形码"),
+            s(c.productionDate),        s(kind.outLocationColumn)};
+}
+
+// A line from any row source: `value(column)` is the row's value of that LineColumn (invalid when absent).
+template <typename Value> DocumentLine lineOf(Value value)
+{
     DocumentLine l;
-    l.sequence = value(QStringLiteral("序号")).toInt();
-    l.productCode = value(QStringLiteral("编码")).toString();
-    l.barcode = value(QStringLiteral("条码")).toString();
-    l.name = value(QStringLiteral("品名")).toString();
-    l.unit = value(QStringLiteral("单位")).toString();
-    l.price = value(s(c.price)).toDouble();
-    l.location = value(s(kind.lineLocationColumn)).toString();
-    l.quantity = value(QStringLiteral("数量")).toDouble();
-    l.amount = Money::fromDouble(value(QStringLiteral("金额")).toDouble());
-    l.isNew = value(QStringLiteral("新进")).toDouble();
-    l.enteredUnit = value(QStringLiteral("大单位")).toString();
-    l.enteredQuantity = value(QStringLiteral("件数量")).toDouble();
-    l.discount = value(QStringLiteral("进率")).toDouble();
-    l.enteredPrice = value(s(c.enteredPrice)).toDouble();
-    l.previousPrice = value(s(c.previousPrice)).toDouble();
-    l.colour = value(QStringLiteral("颜色")).toString();
-    l.remark = value(s(c.lineRemark)).toString();
-    l.barcodeText = value(QStringLiteral("条形码")).toString();
-    l.productionDate = value(s(c.productionDate)).toString();
-    l.outLocation = value(s(kind.outLocationColumn)).toString();
+    l.sequence = value(Sequence).toInt();
+    l.productCode = value(ProductCode).toString();
+    l.barcode = value(Barcode).toString();
+    l.name = value(Name).toString();
+    l.unit = value(Unit).toString();
+    l.price = value(Price).toDouble();
+    l.location = value(Location).toString();
+    l.quantity = value(Quantity).toDouble();
+    l.amount = Money::fromDouble(value(Amount).toDouble());
+    l.isNew = value(IsNew).toDouble();
+    l.enteredUnit = value(EnteredUnit).toString();
+    l.enteredQuantity = value(EnteredQuantity).toDouble();
+    l.discount = value(Discount).toDouble();
+    l.enteredPrice = value(EnteredPrice).toDouble();
+    l.previousPrice = value(PreviousPrice).toDouble();
+    l.colour = value(Colour).toString();
+    l.remark = value(Remark).toString();
+    l.barcodeText = value(BarcodeText).toString();
+    l.productionDate = value(ProductionDate).toString();
+    l.outLocation = value(OutLocation).toString();
     return l;
+}
+
+// Where each line column stands among a row's columns, named by `nameAt` (-1: absent), found once per read.
+template <typename NameAt>
+std::array<int, LineColumnCount> linePositions(const DocumentKindInfo &kind, int columns, NameAt nameAt)
+{
+    QHash<QString, int> positions;
+    for (int i = 0; i < columns; ++i)
+        positions.insert(nameAt(i), i);
+    const LineColumnNames names = lineColumnNames(kind);
+    std::array<int, LineColumnCount> at{};
+    for (int i = 0; i < LineColumnCount; ++i)
+        at[size_t(i)] = positions.value(names[size_t(i)], -1);
+    return at;
+}
+
+// Every remaining row of `rows` (a query or rows read whole, `expected` of them when known), each value read by
+// its position.
+template <typename Rows>
+QList<DocumentLine> linesOf(const std::array<int, LineColumnCount> &at, Rows &rows, qsizetype expected = 0)
+{
+    QList<DocumentLine> lines;
+    lines.reserve(expected);
+    while (rows.next())
+        lines << lineOf([&rows, &at](int column) {
+            const int i = at[size_t(column)];
+            return i < 0 ? QVariant() : rows.value(i);
+        });
+    return lines;
 }
 } // namespace
 
 DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
 {
-    return lineOf(kind, [&r](const QString &column) { return valueOf(r, column); });
+    const LineColumnNames names = lineColumnNames(kind);
+    return lineOf([&r, &names](int column) { return valueOf(r, names[size_t(column)]); });
 }
 
 QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
 {
-    // the column positions once; each row's values read by position (no record copied per row)
     const QSqlRecord layout = rows.record();
-    QHash<QString, int> positions;
-    for (int i = 0; i < layout.count(); ++i)
-        positions.insert(layout.fieldName(i), i);
-    QList<DocumentLine> lines;
-    while (rows.next())
-        lines << lineOf(kind, [&rows, &positions](const QString &column) {
-            const int at = positions.value(column, -1);
-            return at < 0 ? QVariant() : rows.value(at);
-        });
-    return lines;
+    return linesOf(linePositions(kind, layout.count(), [&layout](int i) { return layout.fieldName(i); }), rows);
 }
 
 QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, ReadRows &rows)
 {
-    QHash<QString, int> positions;
-    QList<DocumentLine> lines;
-    while (rows.next()) {
-        if (positions.isEmpty())
-            for (int i = 0; i < rows.columns(); ++i)
-                positions.insert(rows.name(i), i);
-        lines << lineOf(kind, [&rows, &positions](const QString &column) {
-            const int at = positions.value(column, -1);
-            return at < 0 ? QVariant() : rows.value(at);
-        });
-    }
-    return lines;
+    if (rows.isEmpty()) return {};
+    return linesOf(linePositions(kind, rows.columns(), [&rows](int i) { return rows.name(i); }), rows, rows.size());
 }
 
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number)
