@@ -127,3 +127,21 @@ TEST(SqlListModelRows, AListThatReadsAllHoldsEveryRowAfterItsLoad)
 }
 
 } // namespace
+
+// A title click on a number column orders by value on both engines; text columns keep the GBK order.
+TEST(SqlListModelRows, ATitleClickOnANumberColumnOrdersByValue)
+{
+    ListFixture f;
+    SqlListModel list;
+    list.setReadsAll(true);
+    ASSERT_TRUE(list.load(f.db.data(), f.statement, {590}).ok());
+    for (const QString &column : {QStringLiteral("序号"), QStringLiteral("金额")}) {
+        SCOPED_TRACE(column.toStdString());
+        ASSERT_TRUE(list.sortBy(column, Qt::DescendingOrder).ok());
+        ASSERT_EQ(list.rowCount(), 10);
+        EXPECT_EQ(list.valueAt(0, QStringLiteral("序号")).toInt(), 600);
+        EXPECT_EQ(list.valueAt(9, QStringLiteral("序号")).toInt(), 591);
+    }
+    ASSERT_TRUE(list.sortBy(QStringLiteral("名称"), Qt::AscendingOrder).ok());
+    EXPECT_EQ(list.valueAt(0, QStringLiteral("名称")).toString(), QStringLiteral("名称591"));
+}

@@ -566,8 +566,11 @@ QString SqlListModel::statement() const
     // the key column belongs to the statement's own table: its index serves the order
     if (const auto key = m_sortKeys.constFind(m_sortColumn); key != m_sortKeys.cend() && !tailOf(inner).limited)
         return QStringLiteral("%1 order by %2 %3").arg(inner, quoteIdentifier(*key), direction);
+    // numbers by value: the server's GBK key is for text only
+    const QString column = quoteIdentifier(m_sortColumn);
+    const bool text = record().field(m_sortColumn).metaType().id() == QMetaType::QString;
     return QStringLiteral("select * from (%1) as listed order by %2 %3")
-        .arg(inner, gbkOrderTerm(quoteIdentifier(m_sortColumn)), direction);
+        .arg(inner, text || !m_dialect.isServer() ? gbkOrderTerm(column) : column, direction);
 }
 
 Result<void> SqlListModel::load(const Tdata &data, const QString &sql, const QVariantList &values)
