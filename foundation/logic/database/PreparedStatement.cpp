@@ -26,6 +26,12 @@ Result<void> PreparedStatement::prepare()
         m_stepped = std::move(stepped).value();
         if (m_stepped) return {};
     }
+    return prepareQuery();
+}
+
+Result<void> PreparedStatement::prepareQuery()
+{
+    if (m_prepared) return {};
     Result<QSqlQuery> taken = m_data.takePrepared(m_sql);
     if (!taken) return taken.error();
     m_query = std::move(taken).value();
@@ -36,16 +42,9 @@ Result<void> PreparedStatement::prepare()
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
     if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
-    if (!m_prepared) {
-        // a statement stepped directly has no query to hand back: Qt's driver prepares its own
-        if (Result<void> ready = m_stepped ? Result<void>() : prepare(); !ready) return ready.error();
-        if (!m_prepared) {
-            Result<QSqlQuery> taken = m_data.takePrepared(m_sql);
-            if (!taken) return taken.error();
-            m_query = std::move(taken).value();
-            m_prepared = true;
-        }
-    }
+    if (Result<void> ready = prepare(); !ready) return ready.error();
+    // a statement stepped directly has no query to hand back: Qt's driver prepares its own
+    if (Result<void> ready = prepareQuery(); !ready) return ready.error();
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, bindable(values.at(i)));
     if (Result<void> done = execChecked(m_query); !done) {

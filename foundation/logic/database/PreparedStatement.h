@@ -33,6 +33,9 @@ class PreparedStatement {
     Result<QVariant> value(const QVariantList &values);
 
   private:
+    // The query of Qt's driver, for a run whose rows the caller reads.
+    Result<void> prepareQuery();
+
     const Tdata &m_data;
     QSqlQuery m_query;
     std::shared_ptr<SqliteStatement> m_stepped; // a statement that only writes, on SQLite

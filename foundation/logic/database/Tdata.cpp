@@ -215,7 +215,7 @@ struct Tdata::StatementPool {
     struct Entry {
         QString translated;
         QList<QSqlQuery> free;                                 // prepared, not in use
-        std::vector<std::shared_ptr<SqliteStatement>> stepped; // SQLite's own, for the reads; reset, not in use
+        std::vector<std::shared_ptr<SqliteStatement>> stepped; // SQLite's own, stepped directly; reset, not in use
         std::optional<QSqlQuery> columns;                      // a list's columns, without rows
     };
     QHash<QString, Entry> entries;
