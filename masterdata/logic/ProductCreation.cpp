@@ -19,20 +19,15 @@ QString insertProductSql(const QStringList &columns, bool withSortKey)
     return QStringLiteral("insert into 商品(%1) values(%2)")
         .arg(all.join(QLatin1Char(',')), QStringList(all.size(), QStringLiteral("?")).join(QLatin1Char(',')));
 }
-
-const QString &takenSql()
-{
-    static const QString sql = QStringLiteral("select 1 from 商品 where 编码=?");
-    return sql;
-}
 } // namespace
 
 ProductCreation::ProductCreation(Tdata &data, QStringList columns)
     : m_data(data), m_columns(std::move(columns)),
       m_name(data.dialect().serverKeepsSortKeys() ? -1 : m_columns.indexOf(QStringLiteral("品名"))),
       m_addProduct(data, insertProductSql(m_columns, m_name >= 0)),
-      m_addTotal(
-          data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')"))
+      m_addTotal(data, QStringLiteral(
+                           "insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')")),
+      m_numbers(data, QStringLiteral("商品"), QStringLiteral("select 1 from 商品 where 编码=?"))
 {}
 
 Result<void> ProductCreation::prepare(bool requireLocation)
@@ -64,26 +59,11 @@ Result<void> ProductCreation::prepare(bool requireLocation)
     return {};
 }
 
-Result<qint64> ProductCreation::nextNumber(const QString &category)
-{
-    if (m_next == 0) {
-        // the number after the highest ever given (kept across deletes), under this transaction's lock
-        Result<QVariant> top = m_data.scalar(m_data.dialect().highestNumberEver(QStringLiteral("商品")));
-        if (!top) return top.error();
-        m_next = top->toLongLong() + 1;
-        m_today = todayText();
-    }
-    for (;; ++m_next) {
-        Result<QVariant> used = m_data.scalar(takenSql(), {category + QStringLiteral("S") + QString::number(m_next)});
-        if (!used) return used.error();
-        if (!used->isValid()) return m_next;
-    }
-}
-
 Result<QString> ProductCreation::create(const QString &category, const QVariantList &values)
 {
-    Result<qint64> number = nextNumber(category);
+    Result<qint64> number = m_numbers.next(category + QStringLiteral("S"));
     if (!number) return number.error();
+    if (m_today.isEmpty()) m_today = todayText();
     const QString code = category + QStringLiteral("S") + QString::number(*number);
     QVariantList row = QVariantList{*number, code} + values;
     if (m_name >= 0) row << gbk::sortKey(values.value(m_name).toString());
@@ -94,7 +74,6 @@ Result<QString> ProductCreation::create(const QString &category, const QVariantL
                 m_addLocationRow[i]->write({m_locations.at(int(i)), code, 0, 0, m_today, QStringLiteral("0")});
             !added)
             return added.error();
-    ++m_next;
     return code;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "masterdata/logic/CodeNumbers.h"
+
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/PreparedStatement.h"
 
@@ -27,17 +29,21 @@ class ProductCreation {
     // here). Returns the code.
     Result<QString> create(const QString &category, const QVariantList &values);
     // The caller's next create() runs in another transaction: the highest number and today are read again.
-    void newTransaction() { m_next = 0; }
+    void newTransaction()
+    {
+        m_numbers.newTransaction();
+        m_today.clear();
+    }
+    // The transaction was rolled back and its products are written again: they get the numbers they had.
+    void rewind() { m_numbers.rewind(); }
 
   private:
-    Result<qint64> nextNumber(const QString &category);
-
     Tdata &m_data;
     QStringList m_columns;
     qsizetype m_name = -1; // 品名 among the columns, when its sort key is written beside it
     PreparedStatement m_addProduct, m_addTotal;
-    qint64 m_next = 0; // the number to try next in this transaction; 0 until read
-    QString m_today;
+    CodeNumbers m_numbers;
+    QString m_today; // of this transaction
     QStringList m_locations;
     std::vector<std::unique_ptr<PreparedStatement>> m_addLocationRow;
 };

@@ -1,5 +1,6 @@
 #include "masterdata/logic/ProductImport.h"
 
+#include "masterdata/logic/CodeNumbers.h"
 #include "masterdata/logic/ImportBatch.h"
 #include "masterdata/logic/ProductCreation.h"
 #include "masterdata/logic/ProductImportRow.h"
@@ -23,6 +24,7 @@ class ProductImporter {
   public:
     explicit ProductImporter(Tdata &data)
         : m_data(data),
+          m_categoryNumbers(data, QStringLiteral("类别"), QStringLiteral("select 1 from 类别 where 编码=?")),
           m_addCategory(data, QStringLiteral("insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) "
                                              "values(?,?,?,'是','0','0')")),
           m_creation(data, {QStringLiteral("条码"), QStringLiteral("大包装"), QStringLiteral("换算数"),
@@ -38,7 +40,15 @@ class ProductImporter {
     void newTransaction()
     {
         m_categories.clear();
+        m_categoryNumbers.newTransaction();
         m_creation.newTransaction();
+    }
+    // The transaction was rolled back: its rows, written again in the same order, get the codes they had.
+    void rewind()
+    {
+        m_categories.clear();
+        m_categoryNumbers.rewind();
+        m_creation.rewind();
     }
     // Passed over (false) or written with its stock rows (true).
     Result<bool> importRow(const ProductImportRow &row);
@@ -47,6 +57,7 @@ class ProductImporter {
     Result<QString> categoryCode(const QString &name);
 
     Tdata &m_data;
+    CodeNumbers m_categoryNumbers;
     PreparedStatement m_addCategory;
     ProductCreation m_creation;
     QHash<QString, QString> m_categories; // name → code, found or added in this transaction
@@ -67,16 +78,10 @@ Result<QString> ProductImporter::categoryCode(const QString &name)
     if (!found) return found.error();
     QString code = found->toString();
     if (!found->isValid()) {
-        Result<QVariant> top = m_data.scalar(m_data.dialect().highestNumberEver(QStringLiteral("类别")));
-        if (!top) return top.error();
-        for (qint64 number = top->toLongLong() + 1; code.isEmpty(); ++number) {
-            Result<QVariant> used =
-                m_data.scalar(QStringLiteral("select 1 from 类别 where 编码=?"), {QString::number(number)});
-            if (!used) return used.error();
-            if (used->isValid()) continue;
-            code = QString::number(number);
-            if (Result<int> added = m_addCategory.write({number, code, name}); !added) return added.error();
-        }
+        Result<qint64> number = m_categoryNumbers.next(QString());
+        if (!number) return number.error();
+        code = QString::number(*number);
+        if (Result<int> added = m_addCategory.write({*number, code, name}); !added) return added.error();
     }
     m_categories.insert(name, code);
     return code;
@@ -171,7 +176,7 @@ Result<void> tidyProducts(Tdata &data)
 int writeAgain(ImportBatch &batch, ProductImporter &importer, const QList<ProductImportRow> &written)
 {
     batch.rollback();
-    importer.newTransaction();
+    importer.rewind();
     Result<void> step = batch.begin();
     for (const ProductImportRow &row : written) {
         if (!step) break;

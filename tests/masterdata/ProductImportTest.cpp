@@ -254,8 +254,10 @@ TEST_F(ProductImport, AFailingProductInALaterTransactionKeepsEveryProductBeforeI
         SCOPED_TRACE(table);
         EXPECT_EQ(db.count(QString::fromUtf8(table)), 229);
     }
-    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名='新品类'")), 1);
-    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别=(select 编码 from 类别 where 类名='新品类')")), 29);
+    // written again with the codes they had: the category after autoid 7, the products after autoid 40
+    EXPECT_EQ(db.value(QStringLiteral("select 编码 from 类别 where 类名='新品类'")).toString(), QStringLiteral("8"));
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='8' and autoid between 241 and 269")), 29);
+    EXPECT_EQ(product(QStringLiteral("8S241"), QStringLiteral("品名")), QStringLiteral("批量200"));
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码 like '%S270'")), 0);
 }
 
