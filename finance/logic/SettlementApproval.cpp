@@ -9,8 +9,6 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 
-#include <QSqlQuery>
-
 namespace finance {
 
 namespace {
@@ -53,10 +51,9 @@ namespace {
 class Approver {
   public:
     Approver(Tdata &data, const SettlementSideInfo &s)
-        : m_data(data), m_side(s),
-          m_read(data, QStringLiteral("select %1,%2,%3,%4,%5,发票号,审核标志 from %6 where %1=?")
-                           .arg(col(s.numberColumn), col(s.dateColumn), col(s.amountColumn), col(s.accountColumn),
-                                col(s.documentColumn), col(s.table))),
+        : m_data(data), m_side(s), m_read(QStringLiteral("select %1,%2,%3,%4,%5,发票号,审核标志 from %6 where %1=?")
+                                              .arg(col(s.numberColumn), col(s.dateColumn), col(s.amountColumn),
+                                                   col(s.accountColumn), col(s.documentColumn), col(s.table))),
           m_flag(data, QStringLiteral("update %1 set 审核标志=1 where %2=? and 审核标志=0")
                            .arg(col(s.table), col(s.numberColumn))),
           // the open rows of the document are settled once no unapproved settlement of it remains
@@ -67,16 +64,16 @@ class Approver {
 
     Result<void> prepare()
     {
-        for (PreparedStatement *p : {&m_read, &m_flag, &m_settle})
+        for (PreparedStatement *p : {&m_flag, &m_settle})
             if (Result<void> ready = p->prepare(); !ready) return ready;
         return {};
     }
 
     Result<bool> approve(const ActingOperator &by, const QString &number)
     {
-        Result<QSqlQuery *> read = m_read.run({number.trimmed()});
+        Result<ReadRows> read = m_data.rows(m_read, {number.trimmed()});
         if (!read) return read.error();
-        QSqlQuery &q = **read;
+        ReadRows q = std::move(read).value();
         if (!q.next()) return makeError(QStringLiteral("当前无记录"), {}, ErrorKind::NotFound);
         SettlementRow row;
         row.number = q.value(0).toString();
@@ -86,7 +83,6 @@ class Approver {
         row.document = q.value(4).toString();
         row.invoice = q.value(5).toString();
         const bool approved = q.value(6).toInt() == 1;
-        q.finish();
         if (approved) return false;
         // the posting is the first write: an account missing from 银行帐户表 stops the row before anything is written
         if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
@@ -104,7 +100,8 @@ class Approver {
   private:
     Tdata &m_data;
     const SettlementSideInfo &m_side;
-    PreparedStatement m_read, m_flag, m_settle;
+    const QString m_read;
+    PreparedStatement m_flag, m_settle;
 };
 } // namespace
 
