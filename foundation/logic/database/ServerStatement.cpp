@@ -11,6 +11,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -210,6 +211,11 @@ ServerRows::ServerRows(PGresult *result) : m_result(result), m_size(PQntuples(re
     m_kinds.reserve(columns);
     for (int c = 0; c < columns; ++c)
         m_kinds << kindOf(PQftype(result, c));
+}
+
+int ServerRows::changed() const
+{
+    return m_result ? atoi(PQcmdTuples(m_result)) : 0;
 }
 
 ServerRows::ServerRows(ServerRows &&other) noexcept

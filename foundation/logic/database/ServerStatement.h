@@ -28,6 +28,8 @@ class ServerRows {
     ~ServerRows();
 
     int size() const { return m_size; }
+    // The rows a statement that changes rows changed.
+    int changed() const;
     int columns() const { return int(m_kinds.size()); }
     QVariant value(int row, int column) const;
     // The columns' names as the select list gives them.

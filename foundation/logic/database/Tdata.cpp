@@ -586,6 +586,9 @@ Result<int> Tdata::write(const QString &sql, const QVariantList &values)
         giveStepped(sql, std::move(statement));
         return changed;
     }
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (*served) return (*served)->changed();
     Result<QSqlQuery> ran = execPooled(sql, values);
     if (!ran) return ran.error();
     QSqlQuery query = std::move(ran).value();
@@ -616,36 +619,44 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
     return true;
 }
 
-Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const QVariantList &values) const
+Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &sql, bool withValues) const
 {
     PGconn *connection = serverHandle(database());
-    if (!connection || !serverIdle(connection)) return std::optional<ServerRows>();
+    if (!connection || !serverIdle(connection)) return std::shared_ptr<ServerStatement>();
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     if (!m_pool->dropped.isEmpty() && !serverInTransaction(connection))
         deallocate(connection, std::exchange(m_pool->dropped, {}));
-    std::shared_ptr<ServerStatement> statement;
-    if (const auto kept = m_pool->entries.constFind(sql); kept != m_pool->entries.constEnd()) statement = kept->server;
+    if (const auto kept = m_pool->entries.constFind(sql);
+        kept != m_pool->entries.constEnd() && kept->server && kept->server->connection() == connection)
+        return kept->server;
+    if (m_pool->kept >= kPooledStatements) m_pool->clear();
+    StatementPool::Entry &entry = m_pool->entries[sql];
+    if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
+    // Qt's driver numbers the marks of a statement with values; one without goes as it is
+    auto statement =
+        std::make_shared<ServerStatement>(connection, QByteArrayLiteral("tdata_") + QByteArray::number(++m_pool->nextName),
+                                          withValues ? ServerStatement::numbered(entry.translated) : entry.translated);
+    if (Result<void> prepared = statement->prepare(); !prepared) {
+        // the server analyses a statement when it prepares it, so a lock can time out here too
+        noteFailure();
+        return prepared.error();
+    }
+    if (entry.server)
+        m_pool->dropped << entry.server->name();
+    else
+        ++m_pool->kept;
+    entry.server = statement;
+    return statement;
+}
+
+Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const QVariantList &values) const
+{
     for (bool again = true;; again = false) {
-        if (!statement || statement->connection() != connection) {
-            if (m_pool->kept >= kPooledStatements) m_pool->clear();
-            StatementPool::Entry &entry = m_pool->entries[sql];
-            if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
-            // Qt's driver numbers the marks of a statement with values; one without goes as it is
-            statement = std::make_shared<ServerStatement>(
-                connection, QByteArrayLiteral("tdata_") + QByteArray::number(++m_pool->nextName),
-                values.isEmpty() ? entry.translated : ServerStatement::numbered(entry.translated));
-            if (Result<void> prepared = statement->prepare(); !prepared) {
-                // the server analyses a statement when it prepares it, so a lock can time out here too
-                noteFailure();
-                return prepared.error();
-            }
-            if (entry.server)
-                m_pool->dropped << entry.server->name();
-            else
-                ++m_pool->kept;
-            entry.server = statement;
-        }
-        const bool inTransaction = serverInTransaction(connection);
+        Result<std::shared_ptr<ServerStatement>> taken = serverStatement(sql, !values.isEmpty());
+        if (!taken) return taken.error();
+        const std::shared_ptr<ServerStatement> statement = std::move(taken).value();
+        if (!statement) return std::optional<ServerRows>();
+        const bool inTransaction = serverInTransaction(statement->connection());
         QByteArray state;
         Result<ServerRows> ran = statement->run(values, &state);
         if (ran) return std::optional<ServerRows>(std::move(ran).value());
@@ -658,7 +669,6 @@ Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const Q
                 kept->server.reset();
                 --m_pool->kept;
             }
-            statement.reset();
             if (again && !inTransaction) continue;
         }
         noteFailure();

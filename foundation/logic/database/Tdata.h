@@ -19,6 +19,7 @@
 
 class PreparedStatement;
 class ServerRows;
+class ServerStatement;
 class SqliteStatement;
 class TransactionScope;
 
@@ -114,6 +115,9 @@ class Tdata {
     // rows read whole: none on SQLite, nor while a query of Qt's driver is still on its rows (then Qt's driver runs
     // it, as it would without this).
     Result<std::optional<ServerRows>> runOnServer(const QString &sql, const QVariantList &values) const;
+    // The statement of `sql` kept prepared on the server under a name of ours, prepared now when it is not (`?`
+    // numbered when it takes values); null on SQLite, or while a query of Qt's driver is still on its rows.
+    Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
     Result<void> connect(const DataSource &source);
