@@ -11,8 +11,8 @@
 #include <libpq-fe.h>
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 

@@ -633,9 +633,9 @@ Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &s
     StatementPool::Entry &entry = m_pool->entries[sql];
     if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
     // Qt's driver numbers the marks of a statement with values; one without goes as it is
-    auto statement =
-        std::make_shared<ServerStatement>(connection, QByteArrayLiteral("tdata_") + QByteArray::number(++m_pool->nextName),
-                                          withValues ? ServerStatement::numbered(entry.translated) : entry.translated);
+    auto statement = std::make_shared<ServerStatement>(
+        connection, QByteArrayLiteral("tdata_") + QByteArray::number(++m_pool->nextName),
+        withValues ? ServerStatement::numbered(entry.translated) : entry.translated);
     if (Result<void> prepared = statement->prepare(); !prepared) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
         noteFailure();
