@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QTime>
 
 #include <libpq-fe.h>
@@ -245,6 +246,47 @@ QStringList ServerRows::names() const
     for (int c = 0; c < columns(); ++c)
         out << QString::fromUtf8(PQfname(m_result, c));
     return out;
+}
+
+QSqlRecord ServerRows::record() const
+{
+    QSqlRecord out;
+    for (int c = 0; c < columns(); ++c) {
+        QSqlField field(QString::fromUtf8(PQfname(m_result, c)), nullOf(m_kinds.at(c)).metaType());
+        // the length and precision as Qt's driver reads them from the size and modifier
+        const Oid type = PQftype(m_result, c);
+        int length = PQfsize(m_result, c);
+        int precision = PQfmod(m_result, c);
+        constexpr int header = 4; // of a value of variable length
+        if (type == 1114 || type == 1184) {
+            precision = 3;
+        } else if (type == 1700) {
+            if (precision != -1) {
+                length = precision >> 16;
+                precision = (precision - header) & 0xffff;
+            }
+        } else if (type == 1560 || type == 1562) { // bit, varbit
+            length = precision;
+            precision = -1;
+        } else if (length == -1 && precision >= header) {
+            length = precision - header;
+            precision = -1;
+        }
+        field.setLength(length);
+        field.setPrecision(precision);
+        out.append(field);
+    }
+    return out;
+}
+
+bool ServerRows::isNull(int row, int column) const
+{
+    return PQgetisnull(m_result, row, column);
+}
+
+QByteArrayView ServerRows::text(int row, int column) const
+{
+    return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
 }
 
 QVariant ServerRows::value(int row, int column) const

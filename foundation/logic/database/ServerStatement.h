@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -15,8 +16,9 @@ typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
 // The rows of one run on the server read whole (one result of libpq), each value made from its text as Qt's
-// driver makes it: int2/int4 (and oid) as int, int8 as Qt's driver gives it, numeric and floats as double, bool,
-// date, time, timestamps, bytea as QByteArray, anything else as QString; a NULL as the null of its column's type.
+// driver makes it: int2/int4 as int, int8 as qlonglong (qulonglong when not negative, as the driver reads it),
+// numeric and floats as double, bool, date, time, timestamps, bytea as QByteArray, anything else as QString; a NULL
+// as the null of its column's type.
 class ServerRows {
   public:
     ServerRows() = default;
@@ -34,8 +36,14 @@ class ServerRows {
     QVariant value(int row, int column) const;
     // The columns' names as the select list gives them.
     QStringList names() const;
+    // The columns as Qt's driver describes them for a query read forward only: names, types, lengths, precisions.
+    QSqlRecord record() const;
 
     enum class Kind : quint8 { Bool, Int, LongLong, Double, Date, Time, DateTime, Bytes, Text };
+    Kind kind(int column) const { return m_kinds.at(column); }
+    bool isNull(int row, int column) const;
+    // A value's text as the server sent it (UTF-8), valid while the rows are.
+    QByteArrayView text(int row, int column) const;
 
   private:
     PGresult *m_result = nullptr;
