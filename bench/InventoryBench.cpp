@@ -71,7 +71,7 @@ void BM_StockQuery_BareSql(benchmark::State &state)
 {
     StockSet &set = stockSet();
     const SqlStatement s = *inventory::stockQueryStatement(*set.data, queryOf(int(state.range(0)), set));
-    BareStatement statement = set.bare->prepare(s.sql);
+    BareStatement statement = set.bare->prepareFirstRows(s.sql, 256);
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)

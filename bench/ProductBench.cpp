@@ -262,7 +262,7 @@ void BM_OpenProductListData(benchmark::State &state)
 void BM_OpenProductListData_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(static_cast<int>(state.range(0)));
-    BareStatement rows = set.bare->prepare(productListOpenStatement().sql);
+    BareStatement rows = set.bare->prepareFirstRows(productListOpenStatement().sql, 256);
     BareStatement tree = set.bare->prepare(QStringLiteral(
         "select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
         "where c.父项编码='0' order by c.autoid"));
@@ -316,7 +316,7 @@ void BM_SortProductListByTitle_BareSql(benchmark::State &state)
     BenchSet &set = accountSet(1);
     const QString order =
         state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
-    BareStatement rows = set.bare->prepare(productListOpenStatement().sql + order);
+    BareStatement rows = set.bare->prepareFirstRows(productListOpenStatement().sql + order, 256);
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
         rows.query();
@@ -361,7 +361,7 @@ void BM_ProductListReload_BareSql(benchmark::State &state)
     const QString category =
         state.range(0) == 2 ? CategoryTreeWidget::codeOf(tree->topLevelItem(0)->child(0)->child(0)) : QString();
     const SqlStatement shown = productCategoryStatement(category, category.isEmpty());
-    BareStatement rows = set.bare->prepare(shown.sql);
+    BareStatement rows = set.bare->prepareFirstRows(shown.sql, 256);
     BareStatement count =
         set.bare->prepare(category.isEmpty() ? QStringLiteral("select count(*) from 商品")
                                              : QStringLiteral("select count(*) from 商品 where 类别=?"));

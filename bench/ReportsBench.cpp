@@ -98,7 +98,7 @@ void fillYear(Tdata &data)
             filled(QStringLiteral("insert into {lines}(序号,单号,编码,品名,数量,金额,{price},{location}) select "
                                   "i%20+1,'{prefix}'||(i/20),p.编码,p.品名,1+i%12,case when i%97=0 then 0 else "
                                   "(1+i%12)*p.{price} end,p.{price},'仓库'||{where} from {numbers} join 商品 p on "
-                                  "p.autoid=1+(i*7919)%{products}"),
+                                  "p.autoid=1+((i%{products})*7919)%{products}"),
                    {{"lines", QString::fromUtf8(k.lines)},
                     {"price", QString::fromUtf8(k.price)},
                     {"location", QString::fromUtf8(k.location)},

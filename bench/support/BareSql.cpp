@@ -160,6 +160,11 @@ int BareDb::rowsOnce(const QString &sql, const QVariantList &values)
     return s.readRows(INT_MAX);
 }
 
+BareStatement BareDb::prepareFirstRows(const QString &sql, int rows)
+{
+    return prepare(isServer() ? sql + QStringLiteral(" limit %1").arg(rows + 1) : sql);
+}
+
 qint64 BareDb::serverCpuNs() const
 {
     return serverProcessCpuNs(m_backendPid);

@@ -131,6 +131,9 @@ class BareDb {
     bool isServer() const { return m_pg != nullptr; }
     // `sql` as SQLite reads it, "?" for each value; on the server translated as the program's dialect does.
     BareStatement prepare(const QString &sql);
+    // A list's first screen of `rows` rows: SQLite steps the statement as far as read; the server, which sends a
+    // statement's whole result, is asked for those rows only (one more, as the list asks whether it goes on).
+    BareStatement prepareFirstRows(const QString &sql, int rows);
     // Runs a statement without values and without rows (begin, commit, pragma, analyze).
     void run(const QString &sql);
     void begin(); // takes the write lock at once on SQLite

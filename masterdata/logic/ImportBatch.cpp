@@ -29,4 +29,10 @@ Result<void> ImportBatch::finish()
     return done;
 }
 
+void ImportBatch::rollback()
+{
+    m_rows = 0;
+    m_transaction.reset();
+}
+
 } // namespace masterdata

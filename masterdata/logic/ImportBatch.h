@@ -23,6 +23,8 @@ class ImportBatch {
     Result<void> rowDone();
     // Commits the open transaction, if any.
     Result<void> finish();
+    // Rolls the open transaction back, if any.
+    void rollback();
     // Whether a transaction is open.
     bool isOpen() const { return m_transaction.has_value(); }
 

@@ -11,11 +11,11 @@
 namespace masterdata {
 
 namespace {
-// The name's sort key goes in with the name.
-QString insertProductSql(const QStringList &columns)
+// The name's sort key goes in with the name, unless the server keeps it.
+QString insertProductSql(const QStringList &columns, bool withSortKey)
 {
     QStringList all = QStringList{QStringLiteral("autoid"), QStringLiteral("编码")} + columns;
-    if (columns.contains(QStringLiteral("品名"))) all << QStringLiteral("品名键");
+    if (withSortKey) all << QStringLiteral("品名键");
     return QStringLiteral("insert into 商品(%1) values(%2)")
         .arg(all.join(QLatin1Char(',')), QStringList(all.size(), QStringLiteral("?")).join(QLatin1Char(',')));
 }
@@ -23,16 +23,16 @@ QString insertProductSql(const QStringList &columns)
 
 ProductCreation::ProductCreation(Tdata &data, QStringList columns)
     : m_data(data), m_columns(std::move(columns)),
-      // The number after the highest ever given (kept across deletes).
-      m_highest(data, data.dialect().highestNumberEver(QStringLiteral("商品"))),
-      m_taken(data, QStringLiteral("select 1 from 商品 where 编码=?")), m_addProduct(data, insertProductSql(m_columns)),
-      m_addTotal(
-          data, QStringLiteral("insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')"))
+      m_name(data.dialect().serverKeepsSortKeys() ? -1 : m_columns.indexOf(QStringLiteral("品名"))),
+      m_addProduct(data, insertProductSql(m_columns, m_name >= 0)),
+      m_addTotal(data, QStringLiteral(
+                           "insert into 库存(货位,编码,数量,金额,日期,标记,组合库存) values('库存',?,0,0,?,0,'0')")),
+      m_numbers(data, QStringLiteral("商品"), QStringLiteral("select 1 from 商品 where 编码=?"))
 {}
 
 Result<void> ProductCreation::prepare(bool requireLocation)
 {
-    for (PreparedStatement *s : {&m_highest, &m_taken, &m_addProduct, &m_addTotal})
+    for (PreparedStatement *s : {&m_addProduct, &m_addTotal})
         if (Result<void> ready = s->prepare(); !ready) return ready;
     Result<QStringList> locations = m_data.column(QStringLiteral("select 货位名称 from 货位"));
     if (!locations) return locations.error();
@@ -59,31 +59,19 @@ Result<void> ProductCreation::prepare(bool requireLocation)
     return {};
 }
 
-Result<qint64> ProductCreation::nextNumber(const QString &category)
-{
-    Result<QVariant> top = m_highest.value({});
-    if (!top) return top.error();
-    for (qint64 n = top->toLongLong() + 1;; ++n) {
-        Result<QVariant> used = m_taken.value({category + QStringLiteral("S") + QString::number(n)});
-        if (!used) return used.error();
-        if (!used->isValid()) return n;
-    }
-}
-
 Result<QString> ProductCreation::create(const QString &category, const QVariantList &values)
 {
-    Result<qint64> number = nextNumber(category);
+    Result<qint64> number = m_numbers.next(category + QStringLiteral("S"));
     if (!number) return number.error();
+    if (m_today.isEmpty()) m_today = todayText();
     const QString code = category + QStringLiteral("S") + QString::number(*number);
-    const QString today = todayText();
     QVariantList row = QVariantList{*number, code} + values;
-    if (const qsizetype name = m_columns.indexOf(QStringLiteral("品名")); name >= 0)
-        row << gbk::sortKey(values.value(name).toString());
+    if (m_name >= 0) row << gbk::sortKey(values.value(m_name).toString());
     if (Result<int> added = m_addProduct.write(row); !added) return added.error();
-    if (Result<int> added = m_addTotal.write({code, today}); !added) return added.error();
+    if (Result<int> added = m_addTotal.write({code, m_today}); !added) return added.error();
     for (size_t i = 0; i < m_addLocationRow.size(); ++i)
         if (Result<int> added =
-                m_addLocationRow[i]->write({m_locations.at(int(i)), code, 0, 0, today, QStringLiteral("0")});
+                m_addLocationRow[i]->write({m_locations.at(int(i)), code, 0, 0, m_today, QStringLiteral("0")});
             !added)
             return added.error();
     return code;

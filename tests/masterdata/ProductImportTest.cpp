@@ -232,3 +232,65 @@ TEST_F(ProductImport, ACategoryIsFoundOrAddedOnceAcrossTransactions)
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别=? and 编码 like ?"), {added, added + "S%"}), 125);
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='B7' and 编码 like 'B7S%'")), 125);
 }
+
+TEST_F(ProductImport, AFailingProductInALaterTransactionKeepsEveryProductBeforeIt)
+{
+    // the second transaction adds a category for its first product and fails at its thirtieth: the products of
+    // both transactions before it stay, with the category they name
+    QList<QVariantList> rows;
+    for (int i = 0; i < 250; ++i)
+        rows << productRow({{"品名", QStringLiteral("批量%1").arg(i)},
+                            {"单位", QStringLiteral("瓶")},
+                            {"类别", i < 200 ? QStringLiteral("其他") : QStringLiteral("新品类")}});
+    db.exec(QStringLiteral("create temp trigger injected before insert on 一号仓库 when new.编码 like '%S270' "
+                           "begin select raise(abort,'injected'); end"));
+    const ImportSummary summary = importProductRows(db.data(), by, workbooks.rowsOf(ImportKind::Products, rows));
+    ASSERT_TRUE(summary.failure.has_value());
+    EXPECT_TRUE(summary.failure->message.startsWith(QStringLiteral("第231行")))
+        << summary.failure->message.toStdString();
+    EXPECT_EQ(summary.inserted, 229);
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 1 + 229);
+    for (const char *table : {"库存", "一号仓库", "二号仓库"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(db.count(QString::fromUtf8(table)), 229);
+    }
+    // written again with the codes they had: the category after autoid 7, the products after autoid 40
+    EXPECT_EQ(db.value(QStringLiteral("select 编码 from 类别 where 类名='新品类'")).toString(), QStringLiteral("8"));
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("类别='8' and autoid between 241 and 269")), 29);
+    EXPECT_EQ(product(QStringLiteral("8S241"), QStringLiteral("品名")), QStringLiteral("批量200"));
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码 like '%S270'")), 0);
+}
+
+TEST_F(ProductImport, TheTidyingMendsEveryStoredValueThatIsNoDateOrNumber)
+{
+    struct Case {
+        const char *date, *shelfLife;
+        const char *storedDate, *storedShelfLife;
+    };
+    const Case cases[] = {
+        {"2024-02-29", "180", "2024-02-29", "180"},
+        {"2023-02-29", "30", "1899-12-30", "30"},
+        {"2026-13-01", "1.5", "1899-12-30", "1.5"},
+        {"0000-01-01", " 7 ", "1899-12-30", " 7 "},
+        {"2026-1-05", "-3", "1899-12-30", "-3"},
+        {"2026/01/05", "", "1899-12-30", "365"},
+        {"20260105", "1e3", "1899-12-30", "1e3"},
+        {"2026-01-05 08:00", "十", "1899-12-30", "365"},
+        {"", "9999999999999999999", "1899-12-30", "365"},
+        {"0099-12-31", "123456789012345", "0099-12-31", "123456789012345"},
+    };
+    int id = 100;
+    for (const Case &c : cases)
+        db.exec(QStringLiteral(
+                    "insert into 商品(autoid,编码,条码,品名,单位,保质期,生产日期) values(?,?,'X','旧','个*1',?,?)"),
+                {++id, QStringLiteral("T%1").arg(id), QString::fromUtf8(c.shelfLife), QString::fromUtf8(c.date)});
+    const ImportSummary summary = importProductRows(db.data(), by, sheet());
+    ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
+    id = 100;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.date);
+        EXPECT_EQ(product(QStringLiteral("T%1").arg(++id), QStringLiteral("生产日期||'/'||保质期||'/'||积分")),
+                  asJoinedText(QStringLiteral("%1/%2/0.0")
+                                   .arg(QString::fromUtf8(c.storedDate), QString::fromUtf8(c.storedShelfLife))));
+    }
+}
