@@ -2,7 +2,7 @@
 
 #include "inventory/logic/StockTables.h"
 
-#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/InsertRows.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -54,41 +54,6 @@ void fillAlertRow(StockAlertRow &r, const RowView &q, QHash<QString, QString> &u
     r.over = excess > 0;
 }
 
-constexpr int kRowsPerInsert = 100; // 800 bound values, far below either engine's limit
-
-QString alertInsert(int rows)
-{
-    QStringList marks;
-    marks.fill(QStringLiteral("(?,?,?,?,?,?,?,?)"), rows);
-    return QStringLiteral("insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限)"
-                          "values") +
-           marks.join(QLatin1Char(','));
-}
-
-// The rows written many to a statement: one round trip per hundred rows instead of per row.
-Result<void> insertAlertRows(Tdata &data, const QList<StockAlertRow> &rows)
-{
-    PreparedStatement full(data, alertInsert(kRowsPerInsert));
-    if (rows.size() >= kRowsPerInsert)
-        if (Result<void> prepared = full.prepare(); !prepared) return prepared;
-    QVariantList values;
-    values.reserve(kRowsPerInsert * 8);
-    for (qsizetype at = 0; at < rows.size(); at += kRowsPerInsert) {
-        const qsizetype count = std::min<qsizetype>(kRowsPerInsert, rows.size() - at);
-        values.clear();
-        for (qsizetype i = at; i < at + count; ++i) {
-            const StockAlertRow &r = rows.at(i);
-            values << r.code << r.name << r.unit << r.stock << r.upperLimit << r.lowerLimit << r.excess << r.shortfall;
-        }
-        if (count == kRowsPerInsert) {
-            if (Result<int> added = full.write(values); !added) return added.error();
-        } else if (Result<int> added = data.write(alertInsert(int(count)), values); !added) {
-            return added.error();
-        }
-    }
-    return {};
-}
-
 } // namespace
 
 SqlStatement stockAlertStatement()
@@ -134,7 +99,15 @@ Result<QList<StockAlertRow>> RebuildStockAlert(Tdata &data, const QString &locat
             return true;
         });
     if (!read) return read.error();
-    if (Result<void> added = insertAlertRows(data, rows); !added) return added.error();
+    const QStringList columns{QStringLiteral("编码"),         QStringLiteral("名称"),        QStringLiteral("单位"),
+                              QStringLiteral("当前库存"),     QStringLiteral("库存上限"),    QStringLiteral("库存下限"),
+                              QStringLiteral("超过库存上限"), QStringLiteral("低于库存下限")};
+    Result<void> added =
+        insertRows(data, QStringLiteral("库存报警表"), columns, rows.size(), [&rows](qsizetype i, QVariantList &v) {
+            const StockAlertRow &r = rows.at(i);
+            v << r.code << r.name << r.unit << r.stock << r.upperLimit << r.lowerLimit << r.excess << r.shortfall;
+        });
+    if (!added) return added.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return rows;
 }

@@ -2,12 +2,9 @@
 
 #include "reports/logic/ReportFilters.h"
 
-#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/InsertRows.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
-
-#include <QSqlError>
-#include <QSqlQuery>
 
 namespace reports {
 
@@ -106,42 +103,36 @@ SqlStatement ordersStatement(const OrderReportKind &k, bool byDay, const OrderRe
 Result<void> fillRows(Tdata &db, const OrderReportKind &k, bool byDay, const OrderReportFilter &f)
 {
     const SqlStatement orders = ordersStatement(k, byDay, f);
-    Result<QSqlQuery> read = db.run(orders.sql, orders.values);
-    if (!read) return read.error();
     // read to the end first: one statement open at a time on the connection
     QList<QVariantList> rows;
-    QSqlQuery q = std::move(read).value();
-    const int columns = byDay ? 11 : 10;
-    while (q.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
+    const int width = byDay ? 11 : 10;
+    Result<void> read = db.each(orders.sql, orders.values, [&](const RowView &q) {
+        QVariantList &row = rows.emplaceBack();
+        row.reserve(width);
+        for (int c = 0; c < width; ++c)
             row << q.value(c);
-        rows << row;
-    }
-    if (q.lastError().isValid()) return statementError(orders.sql, q.lastError());
-    q.finish();
-    PreparedStatement insert(
-        db, QStringLiteral("insert into %1(编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1%2) "
-                           "values(?,?,?,?,?,?,?%3)")
-                .arg(byDay ? k.byDayTable : k.byProductTable, byDay ? QStringLiteral(",日期") : QString(),
-                     byDay ? QStringLiteral(",?") : QString()));
-    if (Result<void> ready = insert.prepare(); !ready) return ready;
-    for (const QVariantList &r : rows) {
-        const QString ratios = r[5].toString(), units = r[6].toString();
-        const double packSize = r[7].toDouble();
-        const QString ordered = combinedStockOfSmallest(r[2].toString().toDouble(), packSize, ratios, units);
-        QString doneQuantity = QStringLiteral("0");
-        double doneAmount = 0;
-        if (!r[9].isNull()) {
-            doneAmount = r[9].toDouble();
-            doneQuantity = combinedStockOfSmallest(r[8].toDouble(), packSize, ratios, units);
-        }
-        QVariantList values{r[0], r[1], ordered, r[3], doneQuantity, doneAmount, r[4]};
-        if (byDay) values << r[10];
-        if (Result<QSqlQuery *> done = insert.run(values); !done) return done.error();
-    }
-    return {};
+        return true;
+    });
+    if (!read) return read;
+    QStringList columns{QStringLiteral("编码"),     QStringLiteral("品名"),     QStringLiteral("数量合计"),
+                        QStringLiteral("金额合计"), QStringLiteral("完成数量"), QStringLiteral("完成金额"),
+                        QStringLiteral("数量合计1")};
+    if (byDay) columns << QStringLiteral("日期");
+    return insertRows(
+        db, byDay ? k.byDayTable : k.byProductTable, columns, rows.size(), [&](qsizetype i, QVariantList &v) {
+            const QVariantList &r = rows.at(i);
+            const QString ratios = r[5].toString(), units = r[6].toString();
+            const double packSize = r[7].toDouble();
+            const QString ordered = combinedStockOfSmallest(r[2].toString().toDouble(), packSize, ratios, units);
+            QString doneQuantity = QStringLiteral("0");
+            double doneAmount = 0;
+            if (!r[9].isNull()) {
+                doneAmount = r[9].toDouble();
+                doneQuantity = combinedStockOfSmallest(r[8].toDouble(), packSize, ratios, units);
+            }
+            v << r[0] << r[1] << ordered << r[3] << doneQuantity << doneAmount << r[4];
+            if (byDay) v << r[10];
+        });
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "reports/logic/PriceCheck.h"
 
-#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/InsertRows.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/text/Money.h"
 
@@ -83,16 +83,15 @@ Result<void> checkLines(Tdata &db, const QString &from, const QString &to, const
         if (a.lineNumber.isNull() != b.lineNumber.isNull()) return a.lineNumber.isNull();
         return a.lineNumber.toDouble() < b.lineNumber.toDouble();
     });
-    PreparedStatement insert(db, QStringLiteral("insert into jgshb(单号,品名,正常销售价格,出货价格,出货单位,出货数量) "
-                                                "values(?,?,?,?,?,?)"));
-    if (Result<void> ready = insert.prepare(); !ready) return ready;
-    for (const ListedLine &l : listed) {
-        if (Result<QSqlQuery *> done =
-                insert.run({QString::fromUtf8(l.number), l.name, l.normal, l.amount, l.unit, l.quantity});
-            !done)
-            return done.error();
-        ++tally.listed;
-    }
+    const QStringList columns{QStringLiteral("单号"),     QStringLiteral("品名"),     QStringLiteral("正常销售价格"),
+                              QStringLiteral("出货价格"), QStringLiteral("出货单位"), QStringLiteral("出货数量")};
+    Result<void> added = insertRows(
+        db, QStringLiteral("jgshb"), columns, qsizetype(listed.size()), [&listed](qsizetype i, QVariantList &v) {
+            const ListedLine &l = listed.at(size_t(i));
+            v << QString::fromUtf8(l.number) << l.name << l.normal << l.amount << l.unit << l.quantity;
+        });
+    if (!added) return added;
+    tally.listed += qint64(listed.size());
     progress(tally.lines);
     return {};
 }

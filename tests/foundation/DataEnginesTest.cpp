@@ -150,6 +150,35 @@ TEST(TransactionScope, BusyDatabaseStopsAnActionBeforeItWritesAnything)
     EXPECT_TRUE(saveOperator(db.data(), op, QString(), by).ok()); // and works once free
 }
 
+// A quick read that waits too long for another program's lock fails as busy, and its transaction with it.
+TEST(TransactionScope, AQuickReadKeptWaitingIsBusyAndEndsItsTransaction)
+{
+    SERVER_ONLY(); // reads never wait on SQLite's write lock
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+    const QString sql = QStringLiteral("select 单位名 from 单位 where 编号=?");
+    ASSERT_EQ(db.data().scalar(sql, {QStringLiteral("01")}).value().toString(), QStringLiteral("个"));
+    Tdata other;
+    ASSERT_TRUE(other.open(db.source()).ok());
+    ASSERT_TRUE(other.run(QStringLiteral("begin")).ok());
+    ASSERT_TRUE(other.run(QStringLiteral("lock table 单位 in access exclusive mode")).ok());
+    ASSERT_TRUE(db.data().setLockTimeout(1).ok());
+    {
+        TransactionScope tx(db.data());
+        ASSERT_TRUE(tx.started());
+        db.exec(QStringLiteral("insert into 客户(编码,公司名) values('K1','甲')"));
+        Result<ReadRows> read = db.data().rows(sql, {QStringLiteral("01")});
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().message, QStringLiteral("数据库正忙，请稍后再试!"));
+        EXPECT_EQ(read.error().kind, ErrorKind::Busy);
+        EXPECT_FALSE(db.data().scalar(sql, {QStringLiteral("01")}).ok());
+        EXPECT_FALSE(tx.commit().ok());
+    }
+    ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
+    EXPECT_EQ(db.count(QStringLiteral("客户")), 0);
+    EXPECT_EQ(db.data().column(sql, {QStringLiteral("01")}).value(), QStringList(QStringLiteral("个")));
+}
+
 TEST(GbkOrder, SameOnBothEngines)
 {
     TestDatabase db;

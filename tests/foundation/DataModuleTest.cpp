@@ -80,14 +80,76 @@ TEST(Tdata, ReadersRefuseStatementsThatWrite)
     EXPECT_EQ(reader.scalar(QStringLiteral("Select count(*) from 客户")).value().toInt(), 1);
 }
 
-// The quick reads (rows, scalar, column) give what a query through the driver gives: the same values of the same
-// types, NULLs included, by position and by name, again on a statement kept from an earlier run.
+namespace {
+
+// The quick reads (rows, each, scalar, column) of a statement give what a query through the driver gives: the same
+// values of the same types, NULLs included, by position and by name.
+void expectQuickReadsAsTheDriver(const Tdata &data, const QString &sql, const QVariantList &values)
+{
+    SCOPED_TRACE(sql.toStdString());
+    // the driver's rows read whole first: on the server a query left on its rows is ended by the next one
+    QSqlQuery query = data.read(sql, values).value();
+    const QSqlRecord record = query.record();
+    QList<QVariantList> expected;
+    while (query.next()) {
+        expected.append(QVariantList());
+        for (int c = 0; c < record.count(); ++c)
+            expected.last() << query.value(c);
+    }
+    query.finish();
+    ReadRows quick = data.rows(sql, values).value();
+    QList<QVariantList> walked;
+    ASSERT_TRUE(data.each(sql, values,
+                          [&](const RowView &r) {
+                              walked.append(QVariantList());
+                              for (int c = 0; c < record.count(); ++c)
+                                  walked.last() << r.value(c);
+                              return true;
+                          })
+                    .ok());
+    // The same value of the same type, NULLs alike. Qt's SQLite driver gives every NULL as a null text, the statement
+    // stepped directly the null of its column's declared type.
+    const auto same = [&data](const QVariant &read, const QVariant &wanted) {
+        if (read.isNull() || wanted.isNull())
+            return read.isNull() == wanted.isNull() &&
+                   (read.metaType() == wanted.metaType() || !data.dialect().isServer());
+        return read == wanted && read.metaType() == wanted.metaType();
+    };
+    ASSERT_EQ(walked.size(), expected.size());
+    for (qsizetype r = 0; r < walked.size(); ++r)
+        for (int c = 0; c < record.count(); ++c)
+            EXPECT_TRUE(same(walked.at(r).at(c), expected.at(r).at(c))) << " row " << r << " column " << c;
+    const QStringList column = data.column(sql, values).value();
+    const QVariant first = data.scalar(sql, values).value();
+    int row = 0;
+    for (const QVariantList &want : expected) {
+        ASSERT_TRUE(quick.next());
+        if (row == 0) {
+            EXPECT_TRUE(same(first, want.at(0)));
+        }
+        EXPECT_EQ(column.value(row), want.at(0).toString());
+        for (int c = 0; c < record.count(); ++c) {
+            EXPECT_TRUE(same(quick.value(c), want.at(c))) << " row " << row << " column " << c;
+            EXPECT_TRUE(same(quick.value(record.fieldName(c)), want.at(c))) << " row " << row << " column " << c;
+        }
+        ++row;
+    }
+    EXPECT_FALSE(quick.next());
+    EXPECT_EQ(quick.size(), row);
+    EXPECT_EQ(column.size(), row);
+    if (row == 0) {
+        EXPECT_FALSE(first.isValid());
+    }
+}
+
+} // namespace
+
+// Again on a statement kept from an earlier run.
 TEST(Tdata, QuickReadsGiveTheDriversValuesAndTypes)
 {
     TestDatabase db;
     db.exec(QStringLiteral("insert into 商品(autoid,编码,品名,进价,积分) values(7,'P1','甲',2.5,3)"));
     db.exec(QStringLiteral("insert into 商品(autoid,编码,品名,进价,积分) values(8,'P2','乙',0,0)"));
-    const Tdata &data = db.data();
     // clang-format off
     const QStringList queries = {
         QStringLiteral("select autoid,编码,品名,进价,积分 from 商品 where 编码 like ? order by autoid"),
@@ -97,73 +159,85 @@ TEST(Tdata, QuickReadsGiveTheDriversValuesAndTypes)
     const QList<QVariantList> values = {{QStringLiteral("P%")}, {QStringLiteral("无此商品")}, {QString()}};
     // clang-format on
     for (int round = 0; round < 2; ++round)
-        for (qsizetype i = 0; i < queries.size(); ++i) {
-            const QString &sql = queries.at(i);
-            // the driver's rows read whole first: on the server a query left on its rows is ended by the next one
-            QSqlQuery query = data.read(sql, values.at(i)).value();
-            const QSqlRecord record = query.record();
-            QList<QVariantList> expected;
-            while (query.next()) {
-                expected.append(QVariantList());
-                for (int c = 0; c < record.count(); ++c)
-                    expected.last() << query.value(c);
-            }
-            ReadRows quick = data.rows(sql, values.at(i)).value();
-            QList<QVariantList> walked;
-            ASSERT_TRUE(data.each(sql, values.at(i),
-                                  [&](const RowView &r) {
-                                      walked.append(QVariantList());
-                                      for (int c = 0; c < record.count(); ++c)
-                                          walked.last() << r.value(c);
-                                      return true;
-                                  })
-                            .ok());
-            EXPECT_EQ(walked, expected) << qPrintable(sql);
-            for (qsizetype r = 0; r < std::min(walked.size(), expected.size()); ++r)
-                for (int c = 0; c < record.count(); ++c)
-                    EXPECT_EQ(walked.at(r).at(c).metaType(), expected.at(r).at(c).metaType()) << qPrintable(sql);
-            const QStringList column = data.column(sql, values.at(i)).value();
-            const QVariant first = data.scalar(sql, values.at(i)).value();
-            int row = 0;
-            for (const QVariantList &want : expected) {
-                ASSERT_TRUE(quick.next()) << qPrintable(sql);
-                if (row == 0) {
-                    EXPECT_EQ(first, want.at(0)) << qPrintable(sql);
-                    EXPECT_EQ(first.metaType(), want.at(0).metaType()) << qPrintable(sql);
-                }
-                EXPECT_EQ(column.value(row), want.at(0).toString()) << qPrintable(sql);
-                for (int c = 0; c < record.count(); ++c) {
-                    EXPECT_EQ(quick.value(c), want.at(c)) << qPrintable(sql) << " column " << c;
-                    EXPECT_EQ(quick.value(c).isNull(), want.at(c).isNull()) << qPrintable(sql) << " column " << c;
-                    EXPECT_EQ(quick.value(record.fieldName(c)), want.at(c)) << qPrintable(sql);
-                }
-                ++row;
-            }
-            EXPECT_FALSE(quick.next()) << qPrintable(sql);
-            EXPECT_EQ(quick.size(), row);
-            EXPECT_EQ(column.size(), row);
-            if (row == 0) {
-                EXPECT_FALSE(first.isValid()) << qPrintable(sql);
-            }
-        }
+        for (qsizetype i = 0; i < queries.size(); ++i)
+            expectQuickReadsAsTheDriver(db.data(), queries.at(i), values.at(i));
 }
 
-// A quick read that fails says why in words; on the server, where the failure ends the transaction, the
-// transaction it ran in then cannot commit.
+// Every type a column may have, read through the quick reads as the driver reads it; marks inside quotes are text.
+TEST(Tdata, QuickReadsOfEveryColumnTypeAreTheDrivers)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 类型表 (序号 integer, a smallint, b bigint, c real, d double precision, "
+                           "e numeric(12,3), f text, g varchar(8), h char(3), i boolean, j date, k timestamp, "
+                           "l timestamptz, m time, n bytea)"));
+    const QString insert = QStringLiteral("insert into 类型表 values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    // clang-format off
+    db.exec(insert, {1, 7, qlonglong(9000000000), 0.1, 2.5, 12.345, QStringLiteral("文字 'x'"), QStringLiteral("ab"),
+                     QStringLiteral("x"), true, QDate(2024, 2, 29), QStringLiteral("2024-02-29 13:14:15"),
+                     QStringLiteral("2024-02-29 13:14:15.25+08"), QStringLiteral("13:14:15"),
+                     QByteArray("\0\1\xff'ab", 6)});
+    db.exec(insert, {2, -7, qlonglong(-9000000000), -2.25, 1e300, -0.5, QString(), QString(), QString(), false,
+                     QDate(1999, 12, 31), QStringLiteral("1999-12-31 23:59:59"), QStringLiteral("1999-12-31 23:59:59Z"),
+                     QStringLiteral("00:00:00"), QByteArray("")});
+    db.exec(insert, {3, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    const QList<std::pair<QString, QVariantList>> statements = {
+        {QStringLiteral("select * from 类型表 order by 序号"), {}},
+        {QStringLiteral("select * from 类型表 where 序号 >= ? and f <> '?' order by 序号"), {1}},
+        {QStringLiteral("select count(*), sum(d), avg(a), max(j), min(f), ? as 值 from 类型表 where 序号 < ?"),
+         {QStringLiteral("值"), 9}},
+        {QStringLiteral("select n, b from 类型表 where n = ? or b = ?"), {QByteArray("\0\1\xff'ab", 6), -9000000000LL}},
+        {QStringLiteral("select 序号 from 类型表 where j = ? or d = ? or i = ?"), {QDate(1999, 12, 31), 2.5, true}},
+    };
+    // clang-format on
+    for (const auto &[sql, values] : statements)
+        expectQuickReadsAsTheDriver(db.data(), sql, values);
+}
+
+// A statement kept prepared reads the new shape of a table that gained a column ("select *").
 TEST(Tdata, AKeptQueryFollowsATableThatWidened)
 {
-    SQLITE_ONLY();
     TestDatabase db;
     db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
     const QString all = QStringLiteral("select * from 单位 where 编号=?");
     const int before = db.data().rows(all, {QStringLiteral("01")}).value().columns();
     db.exec(QStringLiteral("alter table 单位 add column 备注二 text not null default '新'"));
-    ReadRows after = db.data().rows(all, {QStringLiteral("01")}).value();
+    Result<ReadRows> widened = db.data().rows(all, {QStringLiteral("01")});
+    ASSERT_TRUE(widened.ok()) << widened.error().message.toStdString() << widened.error().detail.toStdString();
+    ReadRows after = widened.value();
     ASSERT_EQ(after.columns(), before + 1);
     ASSERT_TRUE(after.next());
     EXPECT_EQ(after.value(QStringLiteral("备注二")).toString(), QStringLiteral("新"));
 }
 
+// A read of the driver walked half-way, its rest still on the server's connection, does not stop a quick read; the
+// quick read goes past the driver again once the walk is over.
+TEST(Tdata, AQuickReadRunsWhileAReadIsWalkedHalfWay)
+{
+    TestDatabase db;
+    for (const char *unit : {"01", "02", "03"})
+        db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values(?,'个',1)"), {QString::fromLatin1(unit)});
+    const QString quick = QStringLiteral("select 编号 from 单位 where 编号 >= ? order by 编号");
+    const QString ours = QStringLiteral("select count(*) from pg_prepared_statements where name like 'tdata%'");
+    const bool server = db.data().dialect().isServer();
+    const int before = server ? db.data().scalar(ours).value().toInt() : 0;
+    {
+        QSqlQuery walked = db.data().read(QStringLiteral("select 编号 from 单位 order by 编号")).value();
+        ASSERT_TRUE(walked.next());
+        ReadRows rest = db.data().rows(quick, {QStringLiteral("02")}).value();
+        ASSERT_EQ(rest.size(), 2);
+        ASSERT_TRUE(rest.next());
+        EXPECT_EQ(rest.value(0).toString(), QStringLiteral("02"));
+    }
+    if (!server) return;
+    // the quick read above went through the driver; now its statement is prepared under our name
+    EXPECT_EQ(db.data().scalar(ours).value().toInt(), before);
+    EXPECT_EQ(db.data().rows(quick, {QStringLiteral("03")}).value().size(), 1);
+    EXPECT_EQ(db.data().scalar(ours).value().toInt(), before + 1);
+}
+
+// A quick read that fails says why in words; on the server, where the failure ends the transaction, the
+// transaction it ran in then cannot commit.
 TEST(Tdata, AFailedQuickReadIsNamedAndOnTheServerFailsItsTransaction)
 {
     TestDatabase db;

@@ -1,6 +1,8 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "tests/support/TestDatabase.h"
 
+#include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
@@ -124,6 +126,26 @@ TEST(SqlListModelRows, AListThatReadsAllHoldsEveryRowAfterItsLoad)
     ASSERT_TRUE(whole.load(f.db.data(), f.statement, {600}).ok());
     EXPECT_EQ(whole.rowCount(), 0);
     EXPECT_EQ(whole.columnCount(), 3);
+}
+
+// A list's columns are described as a query through the driver describes them: names, types, lengths, precisions.
+TEST(SqlListModelRows, AListsColumnsAreTheDrivers)
+{
+    ListFixture f;
+    f.db.exec(QStringLiteral("create table 列宽(a varchar(8), b numeric(10,2), c timestamp, d char(3), e bytea)"));
+    const QString statement = QStringLiteral("select a,b,c,d,e,序号,名称,金额 from 列宽, 列表行 where 序号 > ?");
+    SqlListModel list;
+    ASSERT_TRUE(list.load(f.db.data(), statement, {0}).ok());
+    QSqlQuery query = f.db.data().read(statement, {0}).value();
+    const QSqlRecord driver = query.record(), listed = list.record();
+    ASSERT_EQ(listed.count(), driver.count());
+    for (int c = 0; c < driver.count(); ++c) {
+        SCOPED_TRACE(driver.fieldName(c).toStdString());
+        EXPECT_EQ(listed.fieldName(c), driver.fieldName(c));
+        EXPECT_EQ(listed.field(c).metaType(), driver.field(c).metaType());
+        EXPECT_EQ(listed.field(c).length(), driver.field(c).length());
+        EXPECT_EQ(listed.field(c).precision(), driver.field(c).precision());
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "foundation/logic/database/PreparedStatement.h"
 
+#include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
 
@@ -17,7 +18,7 @@ PreparedStatement::~PreparedStatement()
 
 Result<void> PreparedStatement::prepare()
 {
-    if (m_prepared || m_stepped) return {};
+    if (m_prepared || m_stepped || m_server) return {};
     if (m_readOnly) {
         if (Result<void> query = Tdata::admitRead(m_sql); !query) return query.error();
     } else if (writesOnly(m_sql)) {
@@ -25,6 +26,10 @@ Result<void> PreparedStatement::prepare()
         if (!stepped) return stepped.error();
         m_stepped = std::move(stepped).value();
         if (m_stepped) return {};
+        Result<std::shared_ptr<ServerStatement>> server = m_data.serverStatement(m_sql, m_sql.contains(u'?'));
+        if (!server) return server.error();
+        m_server = *server != nullptr;
+        if (m_server) return {};
     }
     return prepareQuery();
 }
@@ -63,6 +68,12 @@ Result<int> PreparedStatement::write(const QVariantList &values)
         if (!changed) m_data.noteFailure();
         return changed;
     }
+    if (m_server) {
+        Result<std::optional<ServerRows>> served = m_data.runOnServer(m_sql, values);
+        if (!served) return served.error();
+        if (*served) return (*served)->changed();
+        // a query of Qt's driver is still on its rows: the driver runs this one too
+    }
     Result<QSqlQuery *> ran = run(values);
     if (!ran) return ran.error();
     const int changed = (*ran)->numRowsAffected();
@@ -72,6 +83,7 @@ Result<int> PreparedStatement::write(const QVariantList &values)
 
 Result<QVariant> PreparedStatement::value(const QVariantList &values)
 {
+    if (Tdata::admitRead(m_sql)) return m_data.scalar(m_sql, values);
     Result<QSqlQuery *> q = run(values);
     if (!q) return q.error();
     QVariant v = (*q)->next() ? (*q)->value(0) : QVariant();

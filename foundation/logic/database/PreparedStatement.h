@@ -29,7 +29,8 @@ class PreparedStatement {
     Result<QSqlQuery *> run(const QVariantList &values);
     // Runs a statement that changes rows: how many it changed (on SQLite stepped directly, past Qt's driver).
     Result<int> write(const QVariantList &values);
-    // The first column of the first row, or an invalid value when there is no row.
+    // The first column of the first row, or an invalid value when there is no row (a query is read as
+    // Tdata::scalar reads it).
     Result<QVariant> value(const QVariantList &values);
 
   private:
@@ -39,6 +40,7 @@ class PreparedStatement {
     const Tdata &m_data;
     QSqlQuery m_query;
     std::shared_ptr<SqliteStatement> m_stepped; // a statement that only writes, on SQLite
+    bool m_server = false; // a statement that only writes, kept prepared on the server by the connection's pool
     QString m_sql;
     bool m_prepared = false;
     bool m_readOnly = false;

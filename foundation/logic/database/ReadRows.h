@@ -8,6 +8,7 @@
 #include <utility>
 
 class QSqlQuery;
+class ServerRows;
 class SqliteStatement;
 
 // The current row of a query walked as it is read (Tdata::each): valid only while its call runs.
@@ -15,11 +16,14 @@ class RowView {
   public:
     explicit RowView(const SqliteStatement &statement) : m_statement(&statement) {}
     explicit RowView(const QSqlQuery &query) : m_query(&query) {}
+    RowView(const ServerRows &rows, int row) : m_rows(&rows), m_row(row) {}
     QVariant value(int column) const;
 
   private:
     const SqliteStatement *m_statement = nullptr;
     const QSqlQuery *m_query = nullptr;
+    const ServerRows *m_rows = nullptr;
+    int m_row = 0;
 };
 
 // The rows of a query read whole, its statement already back with the connection: walked like a query, with

@@ -1,5 +1,6 @@
 #include "foundation/logic/database/SqlListModel.h"
 
+#include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
@@ -127,6 +128,42 @@ class SqlListModel::Reader {
     static void givePrepared(const Tdata &data, const QString &sql, QSqlQuery query)
     {
         data.givePrepared(sql, std::move(query), false);
+    }
+    // A statement run past Qt's driver on the server, its rows read whole (none where Qt's driver runs it).
+    static Result<std::optional<ServerRows>> runOnServer(const Tdata &data, const QString &sql,
+                                                         const QVariantList &values)
+    {
+        return data.runOnServer(sql, values);
+    }
+    // A value as Qt's driver gives it, into a cell.
+    void addValue(const QVariant &v)
+    {
+        if (v.isNull()) {
+            addNull();
+            return;
+        }
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            addInteger(v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            addReal(v.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = v.toByteArray();
+            addText(bytes.constData(), int(bytes.size()), Cell::Blob);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            addText(text.constData(), int(text.size()));
+        }
+        }
     }
 
     // Plain data: a block of cells is not written before its cells are added.
@@ -388,7 +425,8 @@ class ColumnsOnly final : public QSqlResult {
 
 // The server: a page of rows per read (the statement with a limit and the rows already read as offset), the last
 // read taking every row left, so that a large list opens with its first rows only. Each page's statement is kept
-// prepared on the connection (one EXECUTE a page, no PREPARE and DEALLOCATE).
+// prepared on the connection (one execution a page, no PREPARE and DEALLOCATE), its rows taken in one result past
+// Qt's driver (through the driver while a query of it is still on its rows).
 class ServerReader final : public SqlListModel::Reader {
   public:
     ServerReader(const Tdata &data, QString statement, QVariantList values)
@@ -414,17 +452,15 @@ class ServerReader final : public SqlListModel::Reader {
             sql += QStringLiteral(" offset ?");
             values << rows();
         }
+        Result<std::optional<ServerRows>> served = runOnServer(m_data, sql, values);
+        if (!served) return served.error();
+        if (const std::optional<ServerRows> &whole = *served) return take(*whole, count);
         // the server runs a statement without values as it is
         const bool pooled = !values.isEmpty();
         Result<QSqlQuery> q = pooled ? execPooled(m_data, sql, values) : m_data.read(sql, values);
         if (!q) return q.error();
         QSqlQuery query = std::move(q).value();
-        if (m_columns == 0) {
-            m_record = query.record();
-            m_columns = m_record.count();
-            for (int c = 0; c < m_columns; ++c)
-                m_nulls << QVariant(m_record.field(c).metaType());
-        }
+        if (m_columns == 0) describe(query.record());
         int read = 0;
         bool more = false;
         while (query.next()) {
@@ -432,35 +468,8 @@ class ServerReader final : public SqlListModel::Reader {
                 more = true; // the extra row: more to come
                 break;
             }
-            for (int c = 0; c < m_columns; ++c) {
-                const QVariant v = query.value(c);
-                if (v.isNull()) {
-                    addNull();
-                } else {
-                    switch (v.typeId()) {
-                    case QMetaType::Int:
-                    case QMetaType::UInt:
-                    case QMetaType::LongLong:
-                    case QMetaType::ULongLong:
-                    case QMetaType::Bool:
-                        addInteger(v.toLongLong());
-                        break;
-                    case QMetaType::Double:
-                    case QMetaType::Float:
-                        addReal(v.toDouble());
-                        break;
-                    case QMetaType::QByteArray: {
-                        const QByteArray bytes = v.toByteArray();
-                        addText(bytes.constData(), int(bytes.size()), Cell::Blob);
-                        break;
-                    }
-                    default: {
-                        const QByteArray text = v.toString().toUtf8();
-                        addText(text.constData(), int(text.size()));
-                    }
-                    }
-                }
-            }
+            for (int c = 0; c < m_columns; ++c)
+                addValue(query.value(c));
             ++read;
         }
         if (pooled) givePrepared(m_data, sql, std::move(query));
@@ -472,6 +481,31 @@ class ServerReader final : public SqlListModel::Reader {
     void release() override { m_done = true; }
 
   private:
+    void describe(QSqlRecord record)
+    {
+        m_record = std::move(record);
+        m_columns = m_record.count();
+        for (int c = 0; c < m_columns; ++c)
+            m_nulls << QVariant(m_record.field(c).metaType());
+    }
+    // A page read whole past Qt's driver: texts kept as the server sent them, every other value as the driver gives it.
+    int take(const ServerRows &page, int count)
+    {
+        if (m_columns == 0) describe(page.record());
+        const int read = count >= 0 ? qMin(count, page.size()) : page.size();
+        for (int r = 0; r < read; ++r)
+            for (int c = 0; c < m_columns; ++c) {
+                if (page.kind(c) == ServerRows::Kind::Text && !page.isNull(r, c)) {
+                    const QByteArrayView text = page.text(r, c);
+                    addText(text.data(), int(text.size()));
+                } else {
+                    addValue(page.value(r, c));
+                }
+            }
+        if (read == page.size()) m_done = true; // no extra row: nothing more to come
+        return read;
+    }
+
     const Tdata &m_data;
     QString m_statement;
     QVariantList m_values;

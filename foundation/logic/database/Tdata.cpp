@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/text/GbkCodec.h"
 
@@ -217,14 +218,28 @@ struct Tdata::StatementPool {
         QList<QSqlQuery> free;                                 // prepared, not in use
         std::vector<std::shared_ptr<SqliteStatement>> stepped; // SQLite's own, stepped directly; reset, not in use
         std::optional<QSqlQuery> columns;                      // a list's columns, without rows
+        std::shared_ptr<ServerStatement> server;               // prepared on PostgreSQL under a name of ours
     };
     QHash<QString, Entry> entries;
     int kept = 0;
     QHash<int, std::function<void()>> closing;
     int nextKey = 0;
+    int nextName = 0;
+    // statements prepared on the server under our names that are no longer kept: let go of when the connection is
+    // next free outside a transaction
+    QList<QByteArray> dropped;
     void clear()
     {
+        for (const Entry &entry : std::as_const(entries))
+            if (entry.server) dropped << entry.server->name();
         entries.clear();
+        kept = 0;
+    }
+    // The connection ends, and its statements with it.
+    void forget()
+    {
+        entries.clear();
+        dropped.clear();
         kept = 0;
     }
 };
@@ -380,7 +395,7 @@ void Tdata::close()
     const QHash<int, std::function<void()>> closing = std::exchange(m_pool->closing, {});
     for (const std::function<void()> &release : closing)
         release();
-    m_pool->clear();
+    m_pool->forget();
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -571,6 +586,9 @@ Result<int> Tdata::write(const QString &sql, const QVariantList &values)
         giveStepped(sql, std::move(statement));
         return changed;
     }
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (*served) return (*served)->changed();
     Result<QSqlQuery> ran = execPooled(sql, values);
     if (!ran) return ran.error();
     QSqlQuery query = std::move(ran).value();
@@ -601,6 +619,63 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
     return true;
 }
 
+Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &sql, bool withValues) const
+{
+    PGconn *connection = serverHandle(database());
+    if (!connection || !serverIdle(connection)) return std::shared_ptr<ServerStatement>();
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    if (!m_pool->dropped.isEmpty() && !serverInTransaction(connection))
+        deallocate(connection, std::exchange(m_pool->dropped, {}));
+    if (const auto kept = m_pool->entries.constFind(sql);
+        kept != m_pool->entries.constEnd() && kept->server && kept->server->connection() == connection)
+        return kept->server;
+    if (m_pool->kept >= kPooledStatements) m_pool->clear();
+    StatementPool::Entry &entry = m_pool->entries[sql];
+    if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
+    // Qt's driver numbers the marks of a statement with values; one without goes as it is
+    auto statement = std::make_shared<ServerStatement>(
+        connection, QByteArrayLiteral("tdata_") + QByteArray::number(++m_pool->nextName),
+        withValues ? ServerStatement::numbered(entry.translated) : entry.translated);
+    if (Result<void> prepared = statement->prepare(); !prepared) {
+        // the server analyses a statement when it prepares it, so a lock can time out here too
+        noteFailure();
+        return prepared.error();
+    }
+    if (entry.server)
+        m_pool->dropped << entry.server->name();
+    else
+        ++m_pool->kept;
+    entry.server = statement;
+    return statement;
+}
+
+Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const QVariantList &values) const
+{
+    for (bool again = true;; again = false) {
+        Result<std::shared_ptr<ServerStatement>> taken = serverStatement(sql, !values.isEmpty());
+        if (!taken) return taken.error();
+        const std::shared_ptr<ServerStatement> statement = std::move(taken).value();
+        if (!statement) return std::optional<ServerRows>();
+        const bool inTransaction = serverInTransaction(statement->connection());
+        QByteArray state;
+        Result<ServerRows> ran = statement->run(values, &state);
+        if (ran) return std::optional<ServerRows>(std::move(ran).value());
+        // A table the statement reads changed shape since it was prepared ("cached plan must not change result
+        // type"): prepared again it reads the new shape. Inside a transaction the failure has ended it already.
+        if (state == "0A000") {
+            if (const auto kept = m_pool->entries.find(sql);
+                kept != m_pool->entries.end() && kept->server == statement) {
+                m_pool->dropped << statement->name();
+                kept->server.reset();
+                --m_pool->kept;
+            }
+            if (again && !inTransaction) continue;
+        }
+        noteFailure();
+        return ran.error();
+    }
+}
+
 Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
 {
     if (Result<void> query = admitRead(sql); !query) return query.error();
@@ -616,6 +691,16 @@ Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) con
     if (*stepped) {
         if (names.isEmpty()) return ReadRows(); // no row: the names are not needed
         return ReadRows(std::move(names), std::move(cells));
+    }
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (const std::optional<ServerRows> &whole = *served) {
+        if (whole->size() == 0 || whole->columns() == 0) return ReadRows();
+        cells.reserve(qsizetype(whole->size()) * whole->columns());
+        for (int r = 0; r < whole->size(); ++r)
+            for (int c = 0; c < whole->columns(); ++c)
+                cells << whole->value(r, c);
+        return ReadRows(whole->names(), std::move(cells));
     }
     const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
     Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
@@ -634,7 +719,9 @@ Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) con
 
 QVariant RowView::value(int column) const
 {
-    return m_statement ? m_statement->value(column) : m_query->value(column);
+    if (m_statement) return m_statement->value(column);
+    if (m_rows) return m_rows->value(m_row, column);
+    return m_query->value(column);
 }
 
 Result<void> Tdata::each(const QString &sql, const QVariantList &values,
@@ -645,6 +732,13 @@ Result<void> Tdata::each(const QString &sql, const QVariantList &values,
         stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
     if (!stepped) return stepped.error();
     if (*stepped) return {};
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (const std::optional<ServerRows> &whole = *served) {
+        for (int r = 0; r < whole->size(); ++r)
+            if (!row(RowView(*whole, r))) break;
+        return {};
+    }
     Result<QSqlQuery> ran = exec(sql, values);
     if (!ran) return ran.error();
     for (QSqlQuery query = std::move(ran).value(); query.next();)
@@ -662,6 +756,10 @@ Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) c
     });
     if (!stepped) return stepped.error();
     if (*stepped) return value;
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (const std::optional<ServerRows> &whole = *served)
+        return whole->size() > 0 && whole->columns() > 0 ? whole->value(0, 0) : QVariant();
     const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
     Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
     if (!ran) return ran.error();
@@ -681,6 +779,14 @@ Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values
     });
     if (!stepped) return stepped.error();
     if (*stepped) return out;
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (const std::optional<ServerRows> &whole = *served) {
+        out.reserve(whole->size());
+        for (int r = 0; whole->columns() > 0 && r < whole->size(); ++r)
+            out << whole->value(r, 0).toString();
+        return out;
+    }
     Result<QSqlQuery> q = read(sql, values);
     if (!q) return q.error();
     QSqlQuery query = std::move(q).value();

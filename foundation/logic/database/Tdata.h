@@ -15,8 +15,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PreparedStatement;
+class ServerRows;
+class ServerStatement;
 class SqliteStatement;
 class TransactionScope;
 
@@ -60,10 +63,11 @@ class Tdata {
     // statement is refused.
     Result<QSqlQuery> read(const QString &sql, const QVariantList &values = {}) const;
     // Runs a query and reads all its rows at once; its statement stays prepared on the connection for the next run
-    // (on SQLite it is stepped directly, past Qt's driver). For the small reads that run often.
+    // (stepped directly on SQLite, its rows taken in one result on PostgreSQL: past Qt's driver). For the small reads
+    // that run often.
     Result<ReadRows> rows(const QString &sql, const QVariantList &values = {}) const;
-    // Runs a query and hands its rows one at a time to `row` as they are read, until it returns false (on SQLite
-    // stepped directly): for the reads too large to hold whole.
+    // Runs a query and hands its rows one at a time to `row`, until it returns false (on SQLite stepped directly as
+    // they are read; on PostgreSQL read whole first, past Qt's driver): for the reads too large to hold as values.
     Result<void> each(const QString &sql, const QVariantList &values,
                       const std::function<bool(const RowView &)> &row) const;
     // First column of the first row of a query, or an invalid QVariant when there is no row.
@@ -107,6 +111,13 @@ class Tdata {
     // A query stepped directly on SQLite (null on another engine): `each` sees every row until it returns false.
     Result<bool> stepSqlite(const QString &sql, const QVariantList &values,
                             const std::function<bool(const SqliteStatement &)> &each) const;
+    // A query run on a PostgreSQL connection past Qt's driver, its statement kept prepared under a name of ours, its
+    // rows read whole: none on SQLite, nor while a query of Qt's driver is still on its rows (then Qt's driver runs
+    // it, as it would without this).
+    Result<std::optional<ServerRows>> runOnServer(const QString &sql, const QVariantList &values) const;
+    // The statement of `sql` kept prepared on the server under a name of ours, prepared now when it is not (`?`
+    // numbered when it takes values); null on SQLite, or while a query of Qt's driver is still on its rows.
+    Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
     Result<void> connect(const DataSource &source);
