@@ -92,9 +92,9 @@ QStringList tableColumns(const Tdata &data, QStringView table)
 
 namespace {
 template <typename Columns>
-Result<SqlStatement> insertWith(QStringView table, const Columns &present, const Fields &fields)
+Result<SqlStatement> insertWith(QStringView table, const Columns &present, const Fields &fields, KeptInsert *kept)
 {
-    QStringList columns, marks;
+    QStringList columns;
     QVariantList values;
     for (const Field &f : fields) {
         if (f.column.isEmpty()) continue;
@@ -103,23 +103,26 @@ Result<SqlStatement> insertWith(QStringView table, const Columns &present, const
             return makeError(QStringLiteral("表[%1]没有列[%2],单据不能保存").arg(table.toString(), f.column));
         }
         columns << f.column;
-        marks << QStringLiteral("?");
         values << f.value;
     }
-    return SqlStatement{QStringLiteral("insert into %1(%2)values(%3)")
-                            .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                        values};
+    if (kept && kept->columns == columns) return SqlStatement{kept->sql, values};
+    QStringList marks;
+    marks.fill(QStringLiteral("?"), columns.size());
+    QString sql = QStringLiteral("insert into %1(%2)values(%3)")
+                      .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    if (kept) *kept = {columns, sql};
+    return SqlStatement{std::move(sql), values};
 }
 } // namespace
 
 Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields)
 {
-    return insertWith(table, present, fields);
+    return insertWith(table, present, fields, nullptr);
 }
 
-Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields)
+Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields, KeptInsert *kept)
 {
-    return insertWith(table, present, fields);
+    return insertWith(table, present, fields, kept);
 }
 
 namespace {

@@ -36,7 +36,13 @@ QStringList tableColumns(const Tdata &data, QStringView table);
 // when a named field's column is not.
 Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields);
 // The same for the many rows of one table: its columns as a set.
-Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields);
+// The insert text of the last row made, kept for rows of the same columns (a document's lines).
+struct KeptInsert {
+    QStringList columns;
+    QString sql;
+};
+Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields,
+                              KeptInsert *kept = nullptr);
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row);

@@ -198,10 +198,11 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (Result<int> inserted = m_data.write(headRow->sql, headRow->values); !inserted) return inserted.error();
     const QStringList &columns = columnsOf(kind.lineTable);
     const QSet<QString> lineColumns(columns.cbegin(), columns.cend());
+    rows::KeptInsert lineInsert; // every line has the same columns: the text is made once
     for (const DocumentLine &line : lines) {
         rows::Fields fields = rows::lineFields(kind, number, line);
         fields.append({kind.linePartyColumn.toString(), head.partyCode, true});
-        const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields);
+        const Result<SqlStatement> lineRow = rows::insertOf(kind.lineTable, lineColumns, fields, &lineInsert);
         if (!lineRow) return lineRow.error();
         if (Result<int> done = statements->write(lineRow->sql, lineRow->values); !done) return done.error();
         if (Result<void> p = updateProduct(*statements, kind, line); !p) return p.error();
