@@ -107,6 +107,9 @@ TEST(GbkCodec, EncodesAndDecodesAsTheConverterDoes)
                                      QByteArray("\xb1\xb1\xbe\xa9 500ml"),
                                      QByteArray("\x81\x30\x81\x30"), // four bytes
                                      QByteArray("\xb1"),             // a lone lead byte
+                                     QByteArray("1\xcf"),            // "1箱" cut after two bytes
+                                     QByteArray("\xb1\xb1\xb1"),
+                                     QByteArray("a\xff"),
                                      QByteArray("a\xb1\xb1\xff"),
                                      QByteArray("\x80")};
     for (const QByteArray &bytes : texts)

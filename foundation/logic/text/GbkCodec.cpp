@@ -73,6 +73,25 @@ QByteArray sortKey(const QString &text)
     return bytes.isEmpty() ? QByteArray("", 0) : bytes;
 }
 
+namespace {
+// What the converter makes of one byte of 0x80 and above left alone at the end of a text (a text cut after a
+// character's first byte), for each such byte.
+const std::array<QString, 128> &loneTails()
+{
+    static const std::array<QString, 128> tails = [] {
+        std::array<QString, 128> made;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            QStringDecoder decoder("GBK");
+            const char byte = char(b);
+            made[size_t(b - 0x80)] = decoder.isValid() ? QString(decoder.decode(QByteArrayView(&byte, 1)))
+                                                       : QString::fromLocal8Bit(&byte, 1);
+        }
+        return made;
+    }();
+    return tails;
+}
+} // namespace
+
 QString decode(const QByteArray &bytes)
 {
     const auto &table = pairTable();
@@ -85,7 +104,12 @@ QString decode(const QByteArray &bytes)
             out += QChar(char16_t(*at++));
             continue;
         }
-        const char16_t c = end - at >= 2 ? table[size_t(at[0] << 8 | at[1])] : 0;
+        if (end - at == 1) {
+            // the text ends after its first byte: the converter reads it alone as it would at the end
+            out += loneTails()[size_t(*at - 0x80)];
+            break;
+        }
+        const char16_t c = table[size_t(at[0] << 8 | at[1])];
         if (c == 0) {
             QStringDecoder decoder("GBK");
             if (!decoder.isValid()) return QString::fromLocal8Bit(bytes);
