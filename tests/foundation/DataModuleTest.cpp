@@ -373,3 +373,22 @@ TEST(Tdata, BackOfficeAndTillWriteOneFileAlternately)
     }
     EXPECT_EQ(db.count(QStringLiteral("日志")), 20);
 }
+
+// Which statements take the row-change path: an insert, update or delete without a returning clause, in any case.
+TEST(Tdata, WritesOnlyKnowsARowChangeFromAStatementWithRows)
+{
+    const QList<std::pair<const char *, bool>> cases = {
+        {"insert into 日志(工号) values(?)", true},
+        {"  UPDATE 商品 set 售价=? where 编码=?", true},
+        {"delete from 库存报警表", true},
+        {"Insert\tinto t values(1)", true},
+        {"insert into t values(1) RETURNING id", false},
+        {"update t set a=1 ReTuRnInG a", false},
+        {"select 1", false},
+        {"insertx into t values(1)", false},
+        {"with x as (select 1) insert into t select * from x", false},
+        {"insert", false},
+    };
+    for (const auto &[sql, expected] : cases)
+        EXPECT_EQ(writesOnly(QString::fromUtf8(sql)), expected) << sql;
+}

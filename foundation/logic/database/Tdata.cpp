@@ -77,8 +77,19 @@ bool writesOnly(const QString &sql)
         return text.startsWith(word, Qt::CaseInsensitive) && text.size() > word.size() &&
                text.at(word.size()).isSpace();
     };
-    return (starts(QLatin1String("insert")) || starts(QLatin1String("update")) || starts(QLatin1String("delete"))) &&
-           !text.contains(QLatin1String("returning"), Qt::CaseInsensitive);
+    if (!starts(QLatin1String("insert")) && !starts(QLatin1String("update")) && !starts(QLatin1String("delete")))
+        return false;
+    // "returning" in any case, looked for letter by letter (a write runs this at every call)
+    static constexpr char16_t kWord[] = u"returning";
+    constexpr qsizetype kLength = 9;
+    const char16_t *chars = text.utf16();
+    for (qsizetype i = 0; i + kLength <= text.size(); ++i) {
+        qsizetype k = 0;
+        while (k < kLength && (chars[i + k] | 0x20) == kWord[k])
+            ++k;
+        if (k == kLength) return false;
+    }
+    return true;
 }
 
 namespace {
