@@ -377,12 +377,3 @@ TEST(ServerSets, PasswordFileIsPrivateAndKeepsOtherLines)
     EXPECT_FALSE(QFileInfo(path).permissions() & others);
     EXPECT_TRUE(QFileInfo(path).permissions() & QFile::WriteOwner);
 }
-
-// A statement kept prepared on the server is planned for the values of each run, never once for any values.
-TEST(Tdata, AServerStatementIsPlannedForEachRunsValues)
-{
-    SERVER_ONLY();
-    TestDatabase db;
-    EXPECT_EQ(db.data().scalar(QStringLiteral("select current_setting('plan_cache_mode')"))->toString(),
-              QStringLiteral("force_custom_plan"));
-}

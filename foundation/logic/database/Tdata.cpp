@@ -309,10 +309,6 @@ Result<void> Tdata::connect(const DataSource &source)
     m_source = source;
     if (source.isServer()) {
         m_source.file.clear();
-        // Statements stay prepared on the connection: each run is planned for its own values, as a statement
-        // prepared per run was. A plan made once for any values (a LIKE pattern, a period) can read every row
-        // where the values' own plan reads a few. A server without the setting keeps its own choice.
-        QSqlQuery(database()).exec(QStringLiteral("set plan_cache_mode = force_custom_plan"));
     } else {
         m_source.file = QFileInfo(source.file).absoluteFilePath();
         if (!registerGbkCollation(database())) return failOpen(QStringLiteral("GBK collation"));
