@@ -377,3 +377,30 @@ TEST(ServerSets, PasswordFileIsPrivateAndKeepsOtherLines)
     EXPECT_FALSE(QFileInfo(path).permissions() & others);
     EXPECT_TRUE(QFileInfo(path).permissions() & QFile::WriteOwner);
 }
+
+// A large read on the server is planned for its own values at every run: it leaves no statement prepared whose plan
+// a later run with other values (a period, a LIKE pattern) could reuse. Its rows are those of the plain query.
+TEST(Tdata, ALargeReadOnTheServerIsPlannedForItsValues)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 商品(autoid,编码,品名) values(1,'P1','甲'),(2,'P2','乙'),(3,'Q3','丙')"));
+    const auto prepared = [&db] {
+        return db.data().scalar(QStringLiteral("select count(*) from pg_prepared_statements"))->toInt();
+    };
+    const int before = prepared();
+    for (const QString &pattern : {QStringLiteral("P%"), QStringLiteral("%"), QStringLiteral("Q%")}) {
+        QStringList codes;
+        ASSERT_TRUE(db.data()
+                        .each(QStringLiteral("select 编码 from 商品 where 编码 like ? order by 编码"), {pattern},
+                              [&codes](const RowView &row) {
+                                  codes << row.value(0).toString();
+                                  return true;
+                              })
+                        .ok());
+        EXPECT_EQ(codes,
+                  *db.data().column(QStringLiteral("select 编码 from 商品 where 编码 like ? order by 编码"), {pattern}))
+            << pattern.toStdString();
+    }
+    EXPECT_EQ(prepared(), before + 1); // the column read kept, the large read not
+}

@@ -376,6 +376,16 @@ Result<void> ServerStatement::prepare()
 
 Result<ServerRows> ServerStatement::run(const QVariantList &values, QByteArray *state) const
 {
+    return execute(values, false, state);
+}
+
+Result<ServerRows> ServerStatement::runOnce(const QVariantList &values) const
+{
+    return execute(values, true, nullptr);
+}
+
+Result<ServerRows> ServerStatement::execute(const QVariantList &values, bool once, QByteArray *state) const
+{
     QList<QByteArray> texts(values.size());
     QList<const char *> pointers(values.size(), nullptr);
     for (qsizetype i = 0; i < values.size(); ++i) {
@@ -384,8 +394,10 @@ Result<ServerRows> ServerStatement::run(const QVariantList &values, QByteArray *
         texts[i] = textOf(value);
         pointers[i] = texts.at(i).constData();
     }
-    PGresult *result =
-        PQexecPrepared(m_connection, m_name.constData(), int(values.size()), pointers.constData(), nullptr, nullptr, 0);
+    PGresult *result = once ? PQexecParams(m_connection, m_text.toUtf8().constData(), int(values.size()), nullptr,
+                                           pointers.constData(), nullptr, nullptr, 0)
+                            : PQexecPrepared(m_connection, m_name.constData(), int(values.size()), pointers.constData(),
+                                             nullptr, nullptr, 0);
     const ExecStatusType status = PQresultStatus(result);
     if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return ServerRows(result);
     if (state && result) *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);

@@ -63,12 +63,15 @@ class ServerStatement {
     Result<void> prepare();
     // A failure's SQLSTATE goes to `state` when given.
     Result<ServerRows> run(const QVariantList &values, QByteArray *state = nullptr) const;
+    // Runs the text once without preparing it under the name: parsed and planned for these values in one round trip.
+    Result<ServerRows> runOnce(const QVariantList &values) const;
 
     const QByteArray &name() const { return m_name; }
     PGconn *connection() const { return m_connection; }
 
   private:
     AppError failure(PGresult *result, const char *what) const;
+    Result<ServerRows> execute(const QVariantList &values, bool once, QByteArray *state) const;
 
     PGconn *m_connection;
     QByteArray m_name;

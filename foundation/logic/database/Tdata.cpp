@@ -660,6 +660,20 @@ Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &s
     return statement;
 }
 
+Result<std::optional<ServerRows>> Tdata::runOnceOnServer(const QString &sql, const QVariantList &values) const
+{
+    PGconn *connection = serverHandle(database());
+    if (!connection || !serverIdle(connection)) return std::optional<ServerRows>();
+    if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    const QString translated = m_dialect.translate(sql);
+    const ServerStatement once(connection, QByteArray(),
+                               values.isEmpty() ? translated : ServerStatement::numbered(translated));
+    Result<ServerRows> ran = once.runOnce(values);
+    if (ran) return std::optional<ServerRows>(std::move(ran).value());
+    noteFailure();
+    return ran.error();
+}
+
 Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const QVariantList &values) const
 {
     for (bool again = true;; again = false) {
@@ -743,7 +757,9 @@ Result<void> Tdata::each(const QString &sql, const QVariantList &values,
         stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
     if (!stepped) return stepped.error();
     if (*stepped) return {};
-    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    // a large read (a report's period, a LIKE pattern) runs once, planned for its values: a statement kept
+    // prepared may be planned once for any values, which can read every row where these values' plan reads a few
+    Result<std::optional<ServerRows>> served = runOnceOnServer(sql, values);
     if (!served) return served.error();
     if (const std::optional<ServerRows> &whole = *served) {
         for (int r = 0; r < whole->size(); ++r)

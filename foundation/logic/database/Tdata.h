@@ -67,7 +67,8 @@ class Tdata {
     // that run often.
     Result<ReadRows> rows(const QString &sql, const QVariantList &values = {}) const;
     // Runs a query and hands its rows one at a time to `row`, until it returns false (on SQLite stepped directly as
-    // they are read; on PostgreSQL read whole first, past Qt's driver): for the reads too large to hold as values.
+    // they are read; on PostgreSQL read whole first, past Qt's driver, planned for these values and not kept): for
+    // the reads too large to hold as values.
     Result<void> each(const QString &sql, const QVariantList &values,
                       const std::function<bool(const RowView &)> &row) const;
     // First column of the first row of a query, or an invalid QVariant when there is no row.
@@ -115,6 +116,9 @@ class Tdata {
     // rows read whole: none on SQLite, nor while a query of Qt's driver is still on its rows (then Qt's driver runs
     // it, as it would without this).
     Result<std::optional<ServerRows>> runOnServer(const QString &sql, const QVariantList &values) const;
+    // The same once, not kept: parsed and planned for these values (none on SQLite, nor while a query of Qt's driver
+    // is still on its rows).
+    Result<std::optional<ServerRows>> runOnceOnServer(const QString &sql, const QVariantList &values) const;
     // The statement of `sql` kept prepared on the server under a name of ours, prepared now when it is not (`?`
     // numbered when it takes values); null on SQLite, or while a query of Qt's driver is still on its rows.
     Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
