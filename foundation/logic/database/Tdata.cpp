@@ -630,11 +630,20 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
     return true;
 }
 
-Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &sql, bool withValues) const
+Result<PGconn *> Tdata::idleServer() const
 {
     PGconn *connection = serverHandle(database());
-    if (!connection || !serverIdle(connection)) return std::shared_ptr<ServerStatement>();
+    if (!connection || !serverIdle(connection)) return nullptr;
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    return connection;
+}
+
+Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &sql, bool withValues) const
+{
+    Result<PGconn *> idle = idleServer();
+    if (!idle) return idle.error();
+    PGconn *connection = *idle;
+    if (!connection) return std::shared_ptr<ServerStatement>();
     if (!m_pool->dropped.isEmpty() && !serverInTransaction(connection))
         deallocate(connection, std::exchange(m_pool->dropped, {}));
     if (const auto kept = m_pool->entries.constFind(sql);
@@ -662,9 +671,10 @@ Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &s
 
 Result<std::optional<ServerRows>> Tdata::runOnceOnServer(const QString &sql, const QVariantList &values) const
 {
-    PGconn *connection = serverHandle(database());
-    if (!connection || !serverIdle(connection)) return std::optional<ServerRows>();
-    if (Result<void> admitted = admit(); !admitted) return admitted.error();
+    Result<PGconn *> idle = idleServer();
+    if (!idle) return idle.error();
+    PGconn *connection = *idle;
+    if (!connection) return std::optional<ServerRows>();
     const QString translated = m_dialect.translate(sql);
     const ServerStatement once(connection, QByteArray(),
                                values.isEmpty() ? translated : ServerStatement::numbered(translated));

@@ -20,6 +20,7 @@
 class PreparedStatement;
 class ServerRows;
 class ServerStatement;
+typedef struct pg_conn PGconn;
 class SqliteStatement;
 class TransactionScope;
 
@@ -119,6 +120,9 @@ class Tdata {
     // The same once, not kept: parsed and planned for these values (none on SQLite, nor while a query of Qt's driver
     // is still on its rows).
     Result<std::optional<ServerRows>> runOnceOnServer(const QString &sql, const QVariantList &values) const;
+    // libpq's handle when a statement may run past Qt's driver (null on SQLite, or while a query of the driver is
+    // still on its rows).
+    Result<PGconn *> idleServer() const;
     // The statement of `sql` kept prepared on the server under a name of ours, prepared now when it is not (`?`
     // numbered when it takes values); null on SQLite, or while a query of Qt's driver is still on its rows.
     Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
