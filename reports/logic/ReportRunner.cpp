@@ -178,20 +178,21 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
         if (tx) return tx->commit();
         return {};
     }
-    Result<QSqlQuery> selected = db.run(job.select.sql, job.select.values);
-    if (!selected) return selected.error();
-    QSqlQuery query = std::move(selected).value();
-    while (query.next()) {
-        rows.append(query);
+    // on the server read whole in one result past the driver, which would take a result a row
+    const int width = int(rows.columns().size());
+    Result<void> read = db.each(job.select.sql, job.select.values, [&](const RowView &row) {
+        for (int c = 0; c < width; ++c)
+            rows.put(c, row.value(c));
+        rows.endRow();
         if (rows.rowCount() % kProgressEvery == 0) {
-            if (m_cancelled) return cancelledError();
+            if (m_cancelled) return false;
             const qint64 count = rows.rowCount();
             QMetaObject::invokeMethod(
                 this, [this, count] { emit rowsRead(count); }, Qt::QueuedConnection);
         }
-    }
-    if (query.lastError().isValid()) return statementError(query.lastQuery(), query.lastError());
-    query.finish();
+        return true;
+    });
+    if (!read) return read;
     if (m_cancelled) return cancelledError();
     if (tx) return tx->commit();
     return {};
