@@ -62,6 +62,14 @@ class BareStatement {
         }
         return changes();
     }
+    // Runs a writing statement with the values bound one by one since reset() (a statement of many rows).
+    qint64 execBound()
+    {
+        execute();
+        while (next()) {
+        }
+        return changes();
+    }
     // Whether the statement gives a row (a right, a test of existence); the statement is let go at once.
     template <class... Values> bool found(const Values &...values)
     {
