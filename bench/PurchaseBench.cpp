@@ -173,7 +173,7 @@ LookupFilter marchFilter()
     return f;
 }
 
-// The lookup's 执行查询 on one month, every row fetched into the list model.
+// The lookup's 执行查询 on one month: /0 the first screen it shows, /1 every row (scrolled to the end).
 void BM_LookupMonth(benchmark::State &state)
 {
     PurchaseSet &set = purchaseSet();
@@ -186,7 +186,7 @@ void BM_LookupMonth(benchmark::State &state)
         model.setMoneyColumns({QStringLiteral("金额合计"), QStringLiteral("本次付款")});
         model.setFlagColumns({QStringLiteral("审核标志")});
         if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
-        model.fetchAll();
+        if (state.range(0) == 1) model.fetchAll();
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;
@@ -197,11 +197,12 @@ void BM_LookupMonth_BareSql(benchmark::State &state)
     PurchaseSet &set = purchaseSet();
     inventory::DocumentEngine engine(*set.data);
     const SqlStatement s = *engine.lookupStatement(receiptKind(), marchFilter());
-    BareStatement statement = set.bare->prepare(s.sql);
+    const bool all = state.range(0) == 1;
+    BareStatement statement = all ? set.bare->prepare(s.sql) : set.bare->prepareFirstRows(s.sql, 256);
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).readRows(all ? INT_MAX : 256);
     state.counters["rows"] = rows;
 }
 
@@ -243,7 +244,7 @@ void BM_PageUnapproved_BareSql(benchmark::State &state)
 
 BENCHMARK(BM_SaveAndApproveReceipt)->Unit(benchmark::kMillisecond)->Iterations(30);
 BENCHMARK(BM_SaveAndApproveReceipt_BareSql)->Unit(benchmark::kMillisecond)->Iterations(30);
-BENCHMARK(BM_LookupMonth)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LookupMonth_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupMonth)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LookupMonth_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageUnapproved)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageUnapproved_BareSql)->Unit(benchmark::kMillisecond);

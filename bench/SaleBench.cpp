@@ -238,7 +238,7 @@ LookupFilter lastThirtyDays()
     return f;
 }
 
-// The sales lookup's 执行查询 over 31 days, every row fetched into the list model.
+// The sales lookup's 执行查询 over 31 days: /0 the first screen it shows, /1 every row (scrolled to the end).
 void BM_Lookup30Days(benchmark::State &state)
 {
     SaleSet &set = saleSet();
@@ -251,7 +251,7 @@ void BM_Lookup30Days(benchmark::State &state)
         model.setMoneyColumns({QStringLiteral("金额合计")});
         model.setFlagColumns({QStringLiteral("审核标志")});
         if (!model.load(*set.data, s.sql, s.values)) state.SkipWithError("load failed");
-        model.fetchAll();
+        if (state.range(0) == 1) model.fetchAll();
         rows = model.rowCount();
     }
     state.counters["rows"] = rows;
@@ -262,11 +262,12 @@ void BM_Lookup30Days_BareSql(benchmark::State &state)
     SaleSet &set = saleSet();
     inventory::DocumentEngine engine(*set.data);
     const SqlStatement s = *engine.lookupStatement(documentKind(TDocumentKind::dkSale), lastThirtyDays());
-    BareStatement statement = set.bare->prepare(s.sql);
+    const bool all = state.range(0) == 1;
+    BareStatement statement = all ? set.bare->prepare(s.sql) : set.bare->prepareFirstRows(s.sql, 256);
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).readRows(all ? INT_MAX : 256);
     state.counters["rows"] = rows;
 }
 
@@ -423,7 +424,7 @@ BENCHMARK(BM_SaveAndApproveSale)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_SaveAndApproveSale_BareSql)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_PriceHistory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PriceHistory_BareSql)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lookup30Days)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Lookup30Days_BareSql)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lookup30Days)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lookup30Days_BareSql)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DebtSum)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DebtSum_BareSql)->Unit(benchmark::kMicrosecond);
