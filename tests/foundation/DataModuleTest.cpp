@@ -1,5 +1,6 @@
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "tests/support/TestDatabase.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 #include <type_traits>
 
@@ -234,6 +236,28 @@ TEST(Tdata, AQuickReadRunsWhileAReadIsWalkedHalfWay)
     EXPECT_EQ(db.data().scalar(ours).value().toInt(), before);
     EXPECT_EQ(db.data().rows(quick, {QStringLiteral("03")}).value().size(), 1);
     EXPECT_EQ(db.data().scalar(ours).value().toInt(), before + 1);
+}
+
+// A value read through a statement cache leaves the connection free: on the server the next quick read goes past
+// the driver (a query of the driver left with its end unread would send the reads after it through the driver).
+TEST(Tdata, AStatementCacheValueLeavesTheConnectionToTheQuickReads)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','个',1)"));
+    const QString ours = QStringLiteral("select count(*) from pg_prepared_statements where name like 'tdata%'");
+    const bool server = db.data().dialect().isServer();
+    const int before = server ? db.data().scalar(ours).value().toInt() : 0;
+    {
+        StatementCache cache(std::as_const(db.data()));
+        EXPECT_EQ(cache.value(QStringLiteral("select 单位名 from 单位 where 编号=?"), {QStringLiteral("01")}).value(),
+                  QStringLiteral("个"));
+        EXPECT_FALSE(cache.value(QStringLiteral("select 单位名 from 单位 where 编号=?"), {QStringLiteral("09")})
+                         .value()
+                         .isValid());
+    }
+    EXPECT_EQ(db.data().rows(QStringLiteral("select 编号 from 单位 where 进制=?"), {1}).value().size(), 1);
+    // the cache's statement and the quick read, both prepared under our names
+    if (server) EXPECT_EQ(db.data().scalar(ours).value().toInt(), before + 2);
 }
 
 // A quick read that fails says why in words; on the server, where the failure ends the transaction, the

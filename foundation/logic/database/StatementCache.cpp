@@ -31,9 +31,7 @@ Result<int> StatementCache::write(const QString &sql, const QVariantList &values
 
 Result<QVariant> StatementCache::value(const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery *> q = run(sql, values);
-    if (!q) return q.error();
-    QVariant v = (*q)->next() ? (*q)->value(0) : QVariant();
-    (*q)->finish();
-    return v;
+    Result<PreparedStatement *> prepared = statement(sql);
+    if (!prepared) return prepared.error();
+    return (*prepared)->value(values);
 }
