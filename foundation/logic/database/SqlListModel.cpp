@@ -444,13 +444,13 @@ class ServerReader final : public SqlListModel::Reader {
         if (count >= 0) count = qMax(count, rows());
         QString sql = QStringLiteral("select * from (%1) as listed").arg(m_statement);
         QVariantList values = m_values;
+        // the limit and offset written into the text: a plan made for them (a first screen read through an index)
+        // can be kept for the statement, where a parameter for them has each run planned anew
         if (count >= 0) {
             // one row more than asked: whether the list goes on
-            sql += QStringLiteral(" limit ? offset ?");
-            values << count + 1 << rows();
+            sql += QStringLiteral(" limit %1 offset %2").arg(count + 1).arg(rows());
         } else if (rows() > 0) {
-            sql += QStringLiteral(" offset ?");
-            values << rows();
+            sql += QStringLiteral(" offset %1").arg(rows());
         }
         Result<std::optional<ServerRows>> served = runOnServer(m_data, sql, values);
         if (!served) return served.error();
