@@ -11,6 +11,7 @@
 #include "inventory/logic/StockTables.h"
 
 #include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/logic/text/GbkCodec.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +96,9 @@ void BM_StockAlert(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// The alert as a careful engineer writes it with the alert's texts: the right checked, the log row, the table
+// emptied, the products below their lower limit read once, each row's texts made in code (numbers without trailing
+// zeros, the unit's first character), the rows written many to a statement and kept for the window.
 void BM_StockAlert_BareSql(benchmark::State &state)
 {
     StockSet &set = stockSet();
@@ -105,27 +109,69 @@ void BM_StockAlert_BareSql(benchmark::State &state)
                                   "values('2026-12-31','12:00:00','本地','张经理','库存报警查询','一般',"
                                   "'001')"));
     BareStatement empty = db.prepare(QStringLiteral("delete from 库存报警表"));
-    BareStatement fill = db.prepare(QStringLiteral(
-        "insert into 库存报警表(编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限) "
-        "select p.编码,p.品名,p.单位,case when coalesce(s.数量,0)=0 then '零' else "
-        "coalesce(s.数量,0)||substr(p.单位,1,1) end,p.上限||'件',p.下限||'件',"
-        "case when p.上限>0 and coalesce(s.数量,0)>p.上限*p.小包装 then coalesce(s.数量,0)-p.上限*p.小包装 "
-        "else 0 end||substr(p.单位,1,1),(p.下限*p.小包装-coalesce(s.数量,0))||substr(p.单位,1,1) "
-        "from 商品 p left join 库存 s on s.编码=p.编码 "
-        "where coalesce(s.数量,0)<p.下限*p.小包装"));
-    BareStatement read = db.prepare(QStringLiteral("select * from 库存报警表"));
+    BareStatement read = db.prepare(
+        QStringLiteral("select p.编码,p.品名,p.单位,p.上限,p.下限,p.小包装,coalesce(s.数量,0) from 商品 p "
+                       "left join 库存 s on s.编码=p.编码 where coalesce(s.数量,0)<p.下限*p.小包装 order by p.编码"));
+    struct Row {
+        QByteArray code, name, unit;
+        QString stock, upper, lower, excess, shortfall;
+    };
+    BareInsert<Row> insert(db, QStringLiteral("库存报警表"),
+                           QStringLiteral("编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限"), 8,
+                           [](BareStatement &s, int at, const Row &r) {
+                               s.bind(at, r.code);
+                               s.bind(at + 1, r.name);
+                               s.bind(at + 2, r.unit);
+                               s.bind(at + 3, r.stock);
+                               s.bind(at + 4, r.upper);
+                               s.bind(at + 5, r.lower);
+                               s.bind(at + 6, r.excess);
+                               s.bind(at + 7, r.shortfall);
+                           });
     ServerCpu cpu(state, db);
-    int rows = 0;
+    size_t count = 0;
+    std::vector<Row> last;
     for (auto _ : state) {
         if (!right.found(QByteArrayLiteral("001"))) qFatal("bare alert: no right");
         db.begin();
         log.exec();
         empty.exec();
-        fill.exec();
-        rows = read.rows();
+        std::vector<Row> rows;
+        QHash<QByteArray, QString> firsts; // 单位 → its first character
+        read.query();
+        while (read.next()) {
+            Row r{read.bytes(0), read.bytes(1), read.bytes(2), {}, {}, {}, {}, {}};
+            auto first = firsts.constFind(r.unit);
+            if (first == firsts.constEnd())
+                first = firsts.insert(r.unit, gbk::leftBytes(QString::fromUtf8(r.unit).trimmed(), 2));
+            const double upper = read.real(3), lower = read.real(4), pack = read.real(5), stock = read.real(6);
+            const double high = upper * pack, low = lower * pack;
+            r.stock = stock == 0 ? QStringLiteral("零") : numberText(stock) + *first;
+            r.upper = numberText(upper) + QStringLiteral("件");
+            r.lower = numberText(lower) + QStringLiteral("件");
+            r.excess = numberText(upper > 0 && stock > high ? stock - high : 0) + *first;
+            r.shortfall = numberText(stock < low ? low - stock : 0) + *first;
+            insert.add(r);
+            rows.push_back(std::move(r));
+        }
+        read.reset();
+        insert.finish();
         db.commit();
+        count = rows.size();
+        last = std::move(rows);
     }
-    state.counters["rows"] = rows;
+    state.counters["rows"] = double(count);
+    // the same texts as ours
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
+    const QList<inventory::StockAlertRow> ours = inventory::RebuildStockAlert(*set.data, {}, by).valueOr({});
+    if (size_t(ours.size()) != last.size()) qFatal("bare alert: %zu rows against ours %lld", last.size(), ours.size());
+    for (size_t i = 0; i < last.size(); ++i) {
+        const inventory::StockAlertRow &o = ours.at(qsizetype(i));
+        const Row &r = last[i];
+        if (o.code.toUtf8() != r.code || o.stock != r.stock || o.lowerLimit != r.lower || o.upperLimit != r.upper ||
+            o.excess != r.excess || o.shortfall != r.shortfall)
+            qFatal("bare alert: row %zu differs from ours", i);
+    }
 }
 
 // 库存 of 1,000 products rebuilt from the 20 location tables, in one transaction.

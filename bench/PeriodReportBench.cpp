@@ -243,23 +243,29 @@ void BM_OrderReport(benchmark::State &state)
 // the report's order, as the grid and the print show it.
 class OrderReportTwin {
   public:
-    OrderReportTwin(int side, bool byDay) : m_byDay(byDay), m_rowsPerInsert(bare().isServer() ? 100 : 1)
+    OrderReportTwin(int side, bool byDay)
+        : m_byDay(byDay),
+          m_insert(bare(), byDay ? orderKind(side).byDayTable : orderKind(side).byProductTable,
+                   byDay ? QStringLiteral("编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1,日期")
+                         : QStringLiteral("编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1"),
+                   byDay ? 8 : 7, [byDay](BareStatement &insert, int at, const Row &r) {
+                       insert.bind(at, r.code);
+                       insert.bind(at + 1, r.name);
+                       insert.bind(at + 2, r.ordered);
+                       insert.bind(at + 3, r.amount);
+                       insert.bind(at + 4, r.done);
+                       insert.bind(at + 5, r.doneAmount);
+                       if (r.packs)
+                           insert.bind(at + 6, *r.packs);
+                       else
+                           insert.bindNull(at + 6);
+                       if (byDay) insert.bind(at + 7, r.day);
+                   })
     {
         const OrderReportKind &k = orderKind(side);
         const QString table = byDay ? k.byDayTable : k.byProductTable;
-        const QString columns = byDay ? QStringLiteral("编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1,日期")
-                                      : QStringLiteral("编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1");
-        const QString row = byDay ? QStringLiteral("(?,?,?,?,?,?,?,?)") : QStringLiteral("(?,?,?,?,?,?,?)");
-        const auto insert = [&](int rows) {
-            QStringList values;
-            for (int i = 0; i < rows; ++i)
-                values << row;
-            return bare().prepare(QStringLiteral("insert into %1(%2) values %3").arg(table, columns, values.join(',')));
-        };
         m_delete = bare().prepare(QStringLiteral("delete from %1").arg(table));
         m_read = bare().prepare(orderReportBareSql(side, byDay));
-        m_insertMany = insert(m_rowsPerInsert);
-        m_insertOne = insert(1);
         m_back = bare().prepare(
             byDay
                 ? QStringLiteral("select 编码,日期,品名,数量合计,金额合计,完成数量,完成金额,数量合计1 from %1 "
@@ -275,25 +281,18 @@ class OrderReportTwin {
         m_delete.exec();
         m_read.query(kFrom, kTo, kFrom, kTo);
         const int o = m_byDay ? 1 : 0;
-        m_pending.clear();
         while (m_read.next()) {
             const QString units = m_read.string(4 + o), names = m_read.string(5 + o);
             const double quantity = m_read.real(2 + o), pack = m_read.real(6 + o);
             const bool done = !m_read.isNull(8 + o);
-            m_pending.push_back(
-                {m_read.bytes(0), m_read.bytes(1 + o), combinedStockOfSmallest(quantity, pack, units, names),
-                 m_read.real(3 + o),
-                 done ? combinedStockOfSmallest(m_read.real(7 + o), pack, units, names) : QStringLiteral("0"),
-                 done ? m_read.real(8 + o) : 0.0, pack == 0 ? std::nullopt : std::optional(quantity / pack),
-                 m_byDay ? m_read.bytes(1) : QByteArray()});
-            if (int(m_pending.size()) == m_rowsPerInsert) {
-                write(m_insertMany);
-                m_pending.clear();
-            }
+            m_insert.add({m_read.bytes(0), m_read.bytes(1 + o), combinedStockOfSmallest(quantity, pack, units, names),
+                          m_read.real(3 + o),
+                          done ? combinedStockOfSmallest(m_read.real(7 + o), pack, units, names) : QStringLiteral("0"),
+                          done ? m_read.real(8 + o) : 0.0, pack == 0 ? std::nullopt : std::optional(quantity / pack),
+                          m_byDay ? m_read.bytes(1) : QByteArray()});
         }
         m_read.reset();
-        for (size_t i = 0; i < m_pending.size(); ++i)
-            write(m_insertOne, i);
+        m_insert.finish();
         bare().commit();
         // the table back in the report's order: codes, names and texts as bytes, sums as numbers
         m_back.query();
@@ -319,34 +318,10 @@ class OrderReportTwin {
         std::optional<double> packs;
         QByteArray day;
     };
-    // The pending rows through `insert` (all of them), or row `only` alone.
-    void write(BareStatement &insert, std::optional<size_t> only = std::nullopt)
-    {
-        const int width = m_byDay ? 8 : 7;
-        const size_t first = only.value_or(0), end = only ? *only + 1 : m_pending.size();
-        insert.reset();
-        for (size_t i = first; i < end; ++i) {
-            const Row &r = m_pending[i];
-            const int at = int(i - first) * width;
-            insert.bind(at + 1, r.code);
-            insert.bind(at + 2, r.name);
-            insert.bind(at + 3, r.ordered);
-            insert.bind(at + 4, r.amount);
-            insert.bind(at + 5, r.done);
-            insert.bind(at + 6, r.doneAmount);
-            if (r.packs)
-                insert.bind(at + 7, *r.packs);
-            else
-                insert.bindNull(at + 7);
-            if (m_byDay) insert.bind(at + 8, r.day);
-        }
-        insert.execBound();
-    }
 
     bool m_byDay;
-    int m_rowsPerInsert;
-    std::vector<Row> m_pending;
-    BareStatement m_delete, m_read, m_insertMany, m_insertOne, m_back;
+    BareInsert<Row> m_insert;
+    BareStatement m_delete, m_read, m_back;
 };
 
 void BM_OrderReport_BareSql(benchmark::State &state)

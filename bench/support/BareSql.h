@@ -4,9 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +169,57 @@ class BareDb {
 
 // Nanoseconds of CPU a server process has used (its scheduler statistics), 0 when unknown.
 qint64 serverProcessCpuNs(int pid);
+
+// Rows written into a table as a careful engineer writes many: on the server a hundred rows to a statement (one
+// insert prepared once, the last rows through its one-row form), on SQLite a row a step (fastest there). `bind`
+// binds one row's `width` values from parameter `first` on.
+template <class Row> class BareInsert {
+  public:
+    using Bind = std::function<void(BareStatement &, int first, const Row &)>;
+    BareInsert(BareDb &db, const QString &table, const QString &columns, int width, Bind bind)
+        : m_width(width), m_perStatement(db.isServer() ? 100 : 1), m_bind(std::move(bind))
+    {
+        const auto insert = [&](int rows) {
+            QStringList marks(width, QStringLiteral("?"));
+            const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+            QStringList values(rows, row);
+            return db.prepare(
+                QStringLiteral("insert into %1(%2) values %3").arg(table, columns, values.join(QLatin1Char(','))));
+        };
+        m_many = insert(m_perStatement);
+        if (m_perStatement > 1) m_one = insert(1);
+        m_rows.reserve(size_t(m_perStatement));
+    }
+    void add(Row row)
+    {
+        m_rows.push_back(std::move(row));
+        if (int(m_rows.size()) < m_perStatement) return;
+        write(m_many, 0, m_rows.size());
+        m_rows.clear();
+    }
+    // Writes the rows still held.
+    void finish()
+    {
+        for (size_t i = 0; i < m_rows.size(); ++i)
+            write(m_perStatement > 1 ? m_one : m_many, i, i + 1);
+        m_rows.clear();
+    }
+
+  private:
+    void write(BareStatement &insert, size_t from, size_t to)
+    {
+        insert.reset();
+        for (size_t i = from; i < to; ++i)
+            m_bind(insert, int(i - from) * m_width + 1, m_rows[i]);
+        insert.execBound();
+    }
+
+    int m_width;
+    int m_perStatement;
+    Bind m_bind;
+    std::vector<Row> m_rows;
+    BareStatement m_many, m_one;
+};
 
 // An account's balance moved by a signed amount, rounded to the cent, and the balance it reached: on the server one
 // update … returning (one round trip), on SQLite the update and a read (faster there than returning).
