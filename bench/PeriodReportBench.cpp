@@ -93,8 +93,9 @@ Rows textsOf(const ReportRows &rows, int columns)
     return out;
 }
 
-// As a window runs it: its runner (thread and connection kept between runs) started and waited for.
-ReportRows runOurs(ReportJob job)
+// As a window runs it: its runner (thread and connection kept between runs) started and waited for. The runner's
+// connection is opened before any clock runs.
+ReportRunner &ourRunner()
 {
     static ReportRunner *runner = nullptr;
     if (!runner) {
@@ -103,10 +104,22 @@ ReportRows runOurs(ReportJob job)
             delete runner;
             runner = nullptr;
         });
+        ReportJob open;
+        open.select = {QStringLiteral("select 1"), {}};
+        open.columns = {numberColumn(QStringLiteral("x"))};
+        runner->start(std::move(open));
+        runner->waitForFinished();
+        (void)runner->takeOutcome();
     }
-    runner->start(std::move(job));
-    runner->waitForFinished();
-    ReportOutcome outcome = runner->takeOutcome();
+    return *runner;
+}
+
+ReportRows runOurs(ReportJob job)
+{
+    ReportRunner &runner = ourRunner();
+    runner.start(std::move(job));
+    runner.waitForFinished();
+    ReportOutcome outcome = runner.takeOutcome();
     if (outcome.status != ReportOutcome::Status::Done)
         qFatal("run: %s %s", qPrintable(outcome.error.message), qPrintable(outcome.error.detail));
     return std::move(outcome.rows);
@@ -232,6 +245,7 @@ void BM_OrderReport(benchmark::State &state)
         sameRows(textsOf(ours, byDay ? 7 : 6), orderReportBare(s, byDay, true), "order report");
         compared[side][byDay] = true;
     }
+    ServerCpu cpu(state, ourRunner().serverPid());
     for (auto _ : state) {
         const ReportRows rows = runOurs(orderReportJob(orderKind(side), byDay, {kFrom, kTo, {}, {}}));
         state.counters["rows"] = double(rows.rowCount());
@@ -415,6 +429,7 @@ void BM_MovementSummary(benchmark::State &state)
         sameRows(textsOf(runOurs(job()), 15), movementSixViews(category), "movement summary");
         compared[category] = true;
     }
+    ServerCpu cpu(state, ourRunner().serverPid());
     for (auto _ : state) {
         const ReportRows rows = runOurs(job());
         state.counters["rows"] = double(rows.rowCount());
@@ -531,6 +546,7 @@ void BM_PriceCheck(benchmark::State &state)
         sameRows(textsOf(ours, 6), bare, "price check, bare");
         compared = true;
     }
+    ServerCpu cpu(state, ourRunner().serverPid());
     for (auto _ : state) {
         auto tally = std::make_shared<PriceCheckTally>();
         const ReportRows rows = runOurs(priceCheckJob(kFrom, kTo, QStringLiteral("0.00"), tally));
@@ -605,6 +621,7 @@ void BM_SummaryReportLaidOutReadingPerCall(benchmark::State &state)
 void BM_SummaryReportRows(benchmark::State &state)
 {
     const bool detail = state.range(0) != 0;
+    ServerCpu cpu(state, ourRunner().serverPid());
     for (auto _ : state) {
         const ReportRows rows = runOurs(summaryReportJob(salesSummaryReport(), detail,
                                                          detail ? QStringLiteral("日期") : QStringLiteral("品名"),

@@ -198,6 +198,7 @@ void BM_DocumentView(benchmark::State &state)
     compareFirst(job, job.select);
     ReportRunner runner(*set().data);
     runOurs(runner, job); // the window's first run opens its connection
+    ServerCpu cpu(state, runner.serverPid());
     qint64 rows = 0;
     for (auto _ : state)
         rows = runOurs(runner, job).rows.rowCount();
@@ -239,6 +240,7 @@ void BM_Analysis(benchmark::State &state)
     compareFirst(job, analysisSelect(kind, r));
     ReportRunner runner(*set().data);
     runOurs(runner, job); // the window's first run opens its connection
+    ServerCpu cpu(state, runner.serverPid());
     qint64 rows = 0;
     for (auto _ : state)
         rows = runOurs(runner, job).rows.rowCount();

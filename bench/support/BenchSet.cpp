@@ -262,6 +262,11 @@ ServerCpu::ServerCpu(benchmark::State &state, const BareDb &bare) : m_state(stat
     m_from = serverProcessCpuNs(m_pid);
 }
 
+ServerCpu::ServerCpu(benchmark::State &state, int serverPid) : m_state(state), m_pid(serverPid)
+{
+    if (m_pid) m_from = serverProcessCpuNs(m_pid);
+}
+
 void ServerCpu::pause()
 {
     if (m_pid) m_spent += serverProcessCpuNs(m_pid) - m_from;

@@ -91,6 +91,8 @@ class ServerCpu {
   public:
     ServerCpu(benchmark::State &state, const Tdata &data);
     ServerCpu(benchmark::State &state, const BareDb &bare);
+    // A server process of its own (a report runner's connection); none when 0.
+    ServerCpu(benchmark::State &state, int serverPid);
     ~ServerCpu();
     void pause();
     void resume();

@@ -59,6 +59,8 @@ class ReportRunner : public QObject {
     void waitForFinished();
     // The outcome of the run that finished last.
     ReportOutcome takeOutcome();
+    // The server process of the runner's own connection (0 on SQLite, or before the first run); while no run goes.
+    int serverPid() const { return m_readerPid.toInt(); }
     // Called on the run's thread after the steps, before the select (tests use it to cancel at a known point).
     void setCheckpoint(std::function<void()> checkpoint) { m_checkpoint = std::move(checkpoint); }
 
