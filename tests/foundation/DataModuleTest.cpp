@@ -257,7 +257,9 @@ TEST(Tdata, AStatementCacheValueLeavesTheConnectionToTheQuickReads)
     }
     EXPECT_EQ(db.data().rows(QStringLiteral("select 编号 from 单位 where 进制=?"), {1}).value().size(), 1);
     // the cache's statement and the quick read, both prepared under our names
-    if (server) EXPECT_EQ(db.data().scalar(ours).value().toInt(), before + 2);
+    if (server) {
+        EXPECT_EQ(db.data().scalar(ours).value().toInt(), before + 2);
+    }
 }
 
 // A quick read that fails says why in words; on the server, where the failure ends the transaction, the
