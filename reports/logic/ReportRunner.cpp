@@ -181,8 +181,12 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     // on the server read whole in one result past the driver, which would take a result a row
     const int width = int(rows.columns().size());
     Result<void> read = db.each(job.select.sql, job.select.values, [&](const RowView &row) {
-        for (int c = 0; c < width; ++c)
-            rows.put(c, row.value(c));
+        for (int c = 0; c < width; ++c) {
+            if (const std::optional<QByteArrayView> text = row.serverText(c))
+                rows.putText(c, text->data(), int(text->size()));
+            else
+                rows.put(c, row.value(c));
+        }
         rows.endRow();
         if (rows.rowCount() % kProgressEvery == 0) {
             if (m_cancelled) return false;

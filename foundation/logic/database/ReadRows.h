@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <utility>
 
 class QSqlQuery;
@@ -18,6 +20,9 @@ class RowView {
     explicit RowView(const QSqlQuery &query) : m_query(&query) {}
     RowView(const ServerRows &rows, int row) : m_rows(&rows), m_row(row) {}
     QVariant value(int column) const;
+    // A text value's UTF-8 as the server sent it, valid while the call runs: for a caller that keeps bytes (none
+    // on SQLite, for a null, another type or a query of the driver).
+    std::optional<QByteArrayView> serverText(int column) const;
 
   private:
     const SqliteStatement *m_statement = nullptr;

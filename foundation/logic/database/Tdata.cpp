@@ -759,6 +759,12 @@ QVariant RowView::value(int column) const
     return m_query->value(column);
 }
 
+std::optional<QByteArrayView> RowView::serverText(int column) const
+{
+    if (!m_rows || m_rows->isNull(m_row, column) || m_rows->kind(column) != ServerRows::Kind::Text) return {};
+    return m_rows->text(m_row, column);
+}
+
 Result<void> Tdata::each(const QString &sql, const QVariantList &values,
                          const std::function<bool(const RowView &)> &row) const
 {
