@@ -175,16 +175,18 @@ Result<void> StockTableSession::loadQuantities(const QString &location, const QS
             seen.insert(code);
             unique << code;
         }
-    for (qsizetype from = 0; from < unique.size(); from += kInListSlice) {
-        const QStringList slice = unique.mid(from, kInListSlice);
-        const QVariantList values(slice.begin(), slice.end());
-        const QString marks = placeholderList(slice.size());
-        for (auto [target, source] : {std::pair{&m_quantities, *table}, std::pair{&m_totals, QStringLiteral("库存")}}) {
-            const bool byLocation = target == &m_quantities;
+    for (auto [target, source] : {std::pair{&m_quantities, *table}, std::pair{&m_totals, QStringLiteral("库存")}}) {
+        const bool byLocation = target == &m_quantities;
+        QStringList unknown;
+        for (const QString &code : unique)
+            if (!target->contains(byLocation ? locationKey(location, code) : code)) unknown << code;
+        for (qsizetype from = 0; from < unknown.size(); from += kInListSlice) {
+            const QStringList slice = unknown.mid(from, kInListSlice);
             for (const QString &code : slice)
                 target->insert(byLocation ? locationKey(location, code) : code, std::nullopt);
-            Result<ReadRows> q =
-                m_data.rows(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)").arg(source, marks), values);
+            Result<ReadRows> q = m_data.rows(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)")
+                                                 .arg(source, placeholderList(slice.size())),
+                                             QVariantList(slice.begin(), slice.end()));
             if (!q) return q.error();
             ReadRows found = std::move(q).value();
             while (found.next()) {
