@@ -78,18 +78,18 @@ Result<void> PostStockLine(Tdata &data, const StockLineMove &move, int direction
 
 Result<QString> postedLineValue(Tdata &data, const DocumentKindInfo &kind, const QString &number, bool approve)
 {
-    if (!kind.stockAtPurchasePrice) return QStringLiteral("金额");
     const QString table = kind.lineTable.toString();
+    if (!kind.stockAtPurchasePrice) return table + QStringLiteral(".金额");
     const QString atCost =
-        QStringLiteral("数量*coalesce((select 进价 from 商品 where 商品.编码=%1.编码),0)").arg(table);
+        QStringLiteral("%1.数量*coalesce((select 进价 from 商品 where 商品.编码=%1.编码),0)").arg(table);
     // a line approved before its value was kept goes back at today's 进价
-    if (!approve) return QStringLiteral("coalesce(记账金额,%1)").arg(atCost);
+    if (!approve) return QStringLiteral("coalesce(%1.记账金额,%2)").arg(table, atCost);
     if (Result<int> kept = data.write(
             QStringLiteral("update %1 set 记账金额=round(cast(%2 as numeric),2) where 单号=?").arg(table, atCost),
             {number});
         !kept)
         return kept.error();
-    return QStringLiteral("记账金额");
+    return table + QStringLiteral(".记账金额");
 }
 
 Result<void> postDocumentStock(Tdata &data, const DocumentKindInfo &kind, const QString &number,
@@ -109,19 +109,32 @@ Result<void> postDocumentStock(Tdata &data, const DocumentKindInfo &kind, const 
 
     Result<QString> value = postedLineValue(data, kind, number, approve);
     if (!value) return value.error();
-    Result<QSqlQuery> q = data.read(QStringLiteral("select %1,编码,数量,%2 from %3 where 单号=? order by 序号")
-                                        .arg(kind.lineLocationColumn.toString(), *value, kind.lineTable.toString()),
-                                    {number});
+    // the lines with their products' pack data and 库存 quantities, in one read
+    Result<ReadRows> q = data.rows(
+        QStringLiteral("select %1.%2,%1.编码,%1.数量,%3,p.编码,p.小包装,p.柜组,p.换算数,k.编码,k.数量 from %1 "
+                       "left join 商品 p on p.编码=%1.编码 left join 库存 k on k.编码=%1.编码 "
+                       "where %1.单号=? order by %1.序号")
+            .arg(kind.lineTable.toString(), kind.lineLocationColumn.toString(), *value),
+        {number});
     if (!q) return q.error();
-    QSqlQuery lines = std::move(q).value();
+    ReadRows lines = std::move(q).value();
+    StockTableSession tables(data);
     QList<StockLineMove> moves;
+    moves.reserve(lines.size());
     while (lines.next()) {
         const QString location = lines.value(0).toString().trimmed();
         if (location.isEmpty() || location == QStringLiteral("0")) continue;
-        moves << StockLineMove{location, lines.value(1).toString().trimmed(), lines.value(2).toDouble(),
-                               Money::fromDouble(lines.value(3).toDouble()), moveDate};
+        const QString stored = lines.value(1).toString(), code = stored.trimmed();
+        moves << StockLineMove{location, code, lines.value(2).toDouble(), Money::fromDouble(lines.value(3).toDouble()),
+                               moveDate};
+        if (stored != code) continue; // the move's code is not the one joined: the session reads it
+        tables.rememberPack(code, lines.value(4).isNull() ? std::nullopt
+                                                          : std::optional<StockPack>(StockPack{
+                                                                lines.value(5).toDouble(), lines.value(6).toString(),
+                                                                lines.value(7).toString()}));
+        tables.rememberTotal(code,
+                             lines.value(8).isNull() ? std::nullopt : std::optional<double>(lines.value(9).toDouble()));
     }
-    StockTableSession tables(data);
     if (Result<void> r = loadDocumentRows(tables, moves, kind.locationNoun); !r) return r;
     for (const StockLineMove &move : moves)
         if (Result<void> r = postLine(tables, move, direction, kind.locationNoun); !r) return r;

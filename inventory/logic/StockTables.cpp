@@ -168,29 +168,24 @@ Result<void> StockTableSession::loadQuantities(const QString &location, const QS
 {
     Result<QString> table = locationTable(location);
     if (!table) return table.error();
-    QStringList unique;
-    QSet<QString> seen;
-    for (const QString &code : codes)
-        if (!seen.contains(code)) {
-            seen.insert(code);
-            unique << code;
-        }
-    for (qsizetype from = 0; from < unique.size(); from += kInListSlice) {
-        const QStringList slice = unique.mid(from, kInListSlice);
-        const QVariantList values(slice.begin(), slice.end());
-        const QString marks = placeholderList(slice.size());
-        for (auto [target, source] : {std::pair{&m_quantities, *table}, std::pair{&m_totals, QStringLiteral("库存")}}) {
-            const bool byLocation = target == &m_quantities;
-            for (const QString &code : slice)
-                target->insert(byLocation ? locationKey(location, code) : code, std::nullopt);
-            Result<ReadRows> q =
-                m_data.rows(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)").arg(source, marks), values);
+    for (auto [target, source] : {std::pair{&m_quantities, *table}, std::pair{&m_totals, QStringLiteral("库存")}}) {
+        const bool byLocation = target == &m_quantities;
+        const auto keyOf = [&](const QString &code) { return byLocation ? locationKey(location, code) : code; };
+        QStringList unknown; // each code once
+        for (const QString &code : codes)
+            if (QString key = keyOf(code); !target->contains(key)) {
+                target->insert(std::move(key), std::nullopt); // no row unless the read finds one
+                unknown << code;
+            }
+        for (qsizetype from = 0; from < unknown.size(); from += kInListSlice) {
+            const QStringList slice = unknown.mid(from, kInListSlice);
+            Result<ReadRows> q = m_data.rows(QStringLiteral("select 编码,数量 from %1 where 编码 in (%2)")
+                                                 .arg(source, placeholderList(slice.size())),
+                                             QVariantList(slice.begin(), slice.end()));
             if (!q) return q.error();
             ReadRows found = std::move(q).value();
-            while (found.next()) {
-                const QString code = found.value(0).toString();
-                target->insert(byLocation ? locationKey(location, code) : code, found.value(1).toDouble());
-            }
+            while (found.next())
+                target->insert(keyOf(found.value(0).toString()), found.value(1).toDouble());
         }
     }
     return {};

@@ -62,8 +62,11 @@ class StockTableSession {
     Result<std::optional<StockPack>> packOf(const QString &code);
     // The pack data of many products in one pass (in slices), for the packOf calls that follow.
     Result<void> loadPacks(const QStringList &codes);
-    // Pack data the caller already read from 商品 in this transaction.
-    void rememberPack(const QString &code, const StockPack &pack) { m_packs.insert(code, pack); }
+    // Pack data the caller already read from 商品 in this transaction (nullopt: no such product).
+    void rememberPack(const QString &code, const std::optional<StockPack> &pack) { m_packs.insert(code, pack); }
+    // The product's 库存 quantity the caller already read in this transaction (nullopt: no row), for the moves
+    // that follow; the same rule as loadQuantities.
+    void rememberTotal(const QString &code, std::optional<double> quantity) { m_totals.insert(code, quantity); }
     Result<LocationStockRow> readLocationStock(const QString &location, const QString &code);
     // SetLocationStock; returns the row as it was before (exists false when it was added).
     Result<LocationStockRow> setLocationStock(const QString &location, const QString &code, double quantity,
@@ -76,7 +79,7 @@ class StockTableSession {
     Result<void> addStockTotal(const QString &code, double quantity, Money amount);
     // Reads the quantities of many products in the location's table and in 库存 in one pass (in slices), for the
     // moves that follow: a move then writes without reading its rows first. Every later write of those rows in
-    // this transaction must go through the session.
+    // this transaction must go through the session. Quantities the session already holds are not read again.
     Result<void> loadQuantities(const QString &location, const QStringList &codes);
     Result<void> rebuildStockTotals(const QStringList &codes);
     // Any other statement of the posting, prepared once.

@@ -15,19 +15,14 @@ const DocumentKindInfo &saleKind()
     return documentKind(TDocumentKind::dkSale);
 }
 
-Result<void> storeSaleExtras(Tdata &data, const QString &number, const SaleSaveOptions &options,
-                             const QString &customerCode)
+// The head's 业务员 and 结算标志 (the lines carry 客户编码 and the entered unit as the engine stores them).
+Result<void> storeSaleExtras(Tdata &data, const QString &number, const SaleSaveOptions &options)
 {
     Result<int> head =
         data.write(QStringLiteral("update 销售主 set 业务员=?,结算标志=case when 金额合计=本次收款 then '已付清' "
                                   "else '未付清' end where 单号=?"),
                    {options.salesman.trimmed(), number});
     if (!head) return head.error();
-    Result<int> lines = data.write(
-        QStringLiteral(
-            "update 销售子 set 客户编码=?,单位=case when 大单位='件' then '个' else 大单位 end where 单号=?"),
-        {customerCode, number});
-    if (!lines) return lines.error();
     return {};
 }
 
@@ -72,7 +67,7 @@ Result<SaleSaveOutcome> saveSale(Tdata &data, DocumentActions &actions, const Do
     }
     Result<QString> number = actions.save(saleKind(), draft, mode, by);
     if (!number) return number.error();
-    if (Result<void> r = storeSaleExtras(data, *number, options, customerCode); !r) return r.error();
+    if (Result<void> r = storeSaleExtras(data, *number, options); !r) return r.error();
     if (Result<void> r = recordCustomerPrices(data, *number, customerCode); !r) return r.error();
     if (Result<void> c = tx.commit(); !c) return c.error();
     return SaleSaveOutcome{*number, std::nullopt};

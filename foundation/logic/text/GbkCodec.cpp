@@ -31,9 +31,12 @@ const std::array<char16_t, 0x10000> &pairTable()
                 const char pair[2] = {char(lead), char(trail)};
                 decoder.resetState();
                 const QString ch = decoder.decode(QByteArrayView(pair, 2));
-                if (decoder.hasError() || ch.size() != 1 || ch.at(0) == QChar::ReplacementCharacter ||
-                    ch.at(0).isSurrogate())
+                if (decoder.hasError()) {
+                    // resetState() leaves the error standing: every later pair would read as failed
+                    decoder = QStringDecoder("GBK");
                     continue;
+                }
+                if (ch.size() != 1 || ch.at(0) == QChar::ReplacementCharacter || ch.at(0).isSurrogate()) continue;
                 (*t)[size_t(lead << 8 | trail)] = ch.at(0).unicode();
             }
         return t;

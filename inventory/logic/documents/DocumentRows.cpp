@@ -91,12 +91,31 @@ QStringList tableColumns(const Tdata &data, QStringView table)
 }
 
 namespace {
+// Whether `fields` name the columns the kept statement was made for, in the same order.
+bool sameFields(const KeptInsert &kept, const Fields &fields)
+{
+    if (kept.given.size() != fields.size()) return false;
+    for (qsizetype i = 0; i < fields.size(); ++i)
+        if (kept.given.at(i) != fields.at(i).column) return false;
+    return true;
+}
+
 template <typename Columns>
 Result<SqlStatement> insertWith(QStringView table, const Columns &present, const Fields &fields, KeptInsert *kept)
 {
-    QStringList columns;
     QVariantList values;
-    for (const Field &f : fields) {
+    if (kept && !kept->sql.isEmpty() && sameFields(*kept, fields)) {
+        // the same fields again (the next line): the columns are known
+        values.reserve(kept->taken.size());
+        for (const qsizetype i : kept->taken)
+            values << fields.at(i).value;
+        return SqlStatement{kept->sql, values};
+    }
+    QStringList columns, given;
+    QList<qsizetype> taken;
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        const Field &f = fields.at(i);
+        given << f.column;
         if (f.column.isEmpty()) continue;
         if (!present.contains(f.column)) {
             if (!f.named) continue;
@@ -104,13 +123,13 @@ Result<SqlStatement> insertWith(QStringView table, const Columns &present, const
         }
         columns << f.column;
         values << f.value;
+        taken << i;
     }
-    if (kept && kept->columns == columns) return SqlStatement{kept->sql, values};
     QStringList marks;
     marks.fill(QStringLiteral("?"), columns.size());
     QString sql = QStringLiteral("insert into %1(%2)values(%3)")
                       .arg(table.toString(), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-    if (kept) *kept = {columns, sql};
+    if (kept) *kept = {columns, sql, given, taken};
     return SqlStatement{std::move(sql), values};
 }
 } // namespace

@@ -36,10 +36,12 @@ QStringList tableColumns(const Tdata &data, QStringView table);
 // when a named field's column is not.
 Result<SqlStatement> insertOf(QStringView table, const QStringList &present, const Fields &fields);
 // The same for the many rows of one table: its columns as a set.
-// The insert text of the last row made, kept for rows of the same columns (a document's lines).
+// The insert of the last row made, kept for rows of the same fields and the same `present` (a document's lines).
 struct KeptInsert {
     QStringList columns;
     QString sql;
+    QStringList given;      // the columns of every field given, in order ("" for a field not used)
+    QList<qsizetype> taken; // which of them the statement takes
 };
 Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, const Fields &fields,
                               KeptInsert *kept = nullptr);

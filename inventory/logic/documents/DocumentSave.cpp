@@ -108,7 +108,14 @@ QString productionDateOf(const DocumentLine &line)
 
 Result<void> updateProduct(StatementCache &statements, const DocumentKindInfo &kind, const DocumentLine &line)
 {
-    if (kind.setsPurchasePrice && line.enteredPrice > 0) {
+    const bool price = kind.setsPurchasePrice && line.enteredPrice > 0;
+    if (price && kind.setsProductionDate) { // both in one statement
+        Result<int> done = statements.write(QStringLiteral("update 商品 set 进价=?,生产日期=? where 编码=?"),
+                                            {line.price, productionDateOf(line), line.productCode});
+        if (!done) return done.error();
+        return {};
+    }
+    if (price) {
         Result<int> done =
             statements.write(QStringLiteral("update 商品 set 进价=? where 编码=?"), {line.price, line.productCode});
         if (!done) return done.error();
