@@ -119,14 +119,7 @@ void BM_StockAlert_BareSql(benchmark::State &state)
     BareInsert<Row> insert(db, QStringLiteral("库存报警表"),
                            QStringLiteral("编码,名称,单位,当前库存,库存上限,库存下限,超过库存上限,低于库存下限"), 8,
                            [](BareStatement &s, int at, const Row &r) {
-                               s.bind(at, r.code);
-                               s.bind(at + 1, r.name);
-                               s.bind(at + 2, r.unit);
-                               s.bind(at + 3, r.stock);
-                               s.bind(at + 4, r.upper);
-                               s.bind(at + 5, r.lower);
-                               s.bind(at + 6, r.excess);
-                               s.bind(at + 7, r.shortfall);
+                               s.bindFrom(at, r.code, r.name, r.unit, r.stock, r.upper, r.lower, r.excess, r.shortfall);
                            });
     ServerCpu cpu(state, db);
     size_t count = 0;

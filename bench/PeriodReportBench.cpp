@@ -263,16 +263,7 @@ class OrderReportTwin {
                    byDay ? QStringLiteral("编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1,日期")
                          : QStringLiteral("编码,品名,数量合计,金额合计,完成数量,完成金额,数量合计1"),
                    byDay ? 8 : 7, [byDay](BareStatement &insert, int at, const Row &r) {
-                       insert.bind(at, r.code);
-                       insert.bind(at + 1, r.name);
-                       insert.bind(at + 2, r.ordered);
-                       insert.bind(at + 3, r.amount);
-                       insert.bind(at + 4, r.done);
-                       insert.bind(at + 5, r.doneAmount);
-                       if (r.packs)
-                           insert.bind(at + 6, *r.packs);
-                       else
-                           insert.bindNull(at + 6);
+                       insert.bindFrom(at, r.code, r.name, r.ordered, r.amount, r.done, r.doneAmount, r.packs);
                        if (byDay) insert.bind(at + 7, r.day);
                    })
     {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,13 @@ class BareStatement {
     void bind(int index, const BareBlob &blob);
     void bind(int index, const QVariant &value);
     void bindNull(int index);
+    void bind(int index, const std::optional<double> &value) { value ? bind(index, *value) : bindNull(index); }
+    // Binds the values in turn from parameter `first` on (one row of a statement of many rows).
+    template <class... Values> void bindFrom(int first, const Values &...values)
+    {
+        int index = first - 1;
+        (bind(++index, values), ...);
+    }
 
   private:
     friend class BareDb;
