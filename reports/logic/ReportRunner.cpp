@@ -156,7 +156,7 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
         tx.emplace(db);
         if (const QString lock = db.dialect().keyChoiceLock(); !lock.isEmpty())
             for (const QString &table : job.scratchTables)
-                if (Result<int> held = db.write(lock, {table}); !held) return held.error();
+                if (Result<QVariant> held = db.scalar(lock, {table}); !held) return held.error();
     }
     for (const SqlStatement &step : job.steps) {
         if (m_cancelled) return cancelledError();

@@ -244,6 +244,25 @@ TEST(TwoConnections, DocumentNumbersOfTwoProgramsStayUnique)
     EXPECT_FALSE(till.run(QStringLiteral("insert into 进货主(单号) values(?)"), {numbers.first()}).ok());
 }
 
+// On the server the number is chosen under a lock the saving transaction holds to its end: another program
+// cannot take it meanwhile.
+TEST(TwoConnections, TheNumberLockIsHeldToTheEndOfTheSavingTransaction)
+{
+    SERVER_ONLY(); // SQLite's write transaction is the lock
+    TestDatabase db;
+    Tdata other;
+    ASSERT_TRUE(other.open(db.source()).ok());
+    const QString tryLock = QStringLiteral("select pg_try_advisory_xact_lock(hashtext(?))");
+    const QString table = documentKind(TDocumentKind::dkPurchaseReceipt).numberTable.toString();
+    {
+        TransactionScope tx(db.data());
+        ASSERT_TRUE(TakeDocumentNumber(db.data(), TDocumentKind::dkPurchaseReceipt, {}).ok());
+        EXPECT_FALSE(other.scalar(tryLock, {table}).value().toBool());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_TRUE(other.scalar(tryLock, {table}).value().toBool());
+}
+
 // Two programs saving documents of one kind at the same moment: each number is made and written inside the
 // saving transaction, and no two meet on one number.
 TEST(TwoConnections, DocumentNumbersMadeAtOnceStayUnique)

@@ -17,7 +17,8 @@ Result<void> holdNumberLock(Tdata &data, const DocumentKindInfo &kind)
 {
     const QString lock = data.dialect().keyChoiceLock();
     if (lock.isEmpty()) return {};
-    Result<int> held = data.write(lock, {kind.numberTable.toString()});
+    // a query: kept prepared on the server like the other reads
+    Result<QVariant> held = data.scalar(lock, {kind.numberTable.toString()});
     if (!held) return held.error();
     return {};
 }
