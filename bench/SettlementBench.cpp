@@ -150,6 +150,7 @@ void BM_Approve100Receipts(benchmark::State &state)
     BenchSet &set = benchCopy(settlementSet());
     const SettlementSideInfo &s = settlementSide(SettlementSide::Receipt);
     const ActingOperator by{QStringLiteral("001"), QStringLiteral("张经理")};
+    (void)openReceipts(); // the numbers are read before the loop, not in the first run's time
     ServerCpu cpu(state, *set.data);
     int n = 0;
     for (auto _ : state) {
@@ -180,6 +181,7 @@ void BM_Approve100Receipts_BareSql(benchmark::State &state)
         QStringLiteral("update 销售应收款表 set 付清状态='已付清' where 处理单据=? and 付清状态='正待审核' and "
                        "not exists(select 1 from 销售收款表 where 处理单号=? and 审核标志=0)"));
     const QByteArray by = QByteArrayLiteral("001"), byName = QStringLiteral("张经理").toUtf8();
+    (void)openReceipts();
     ServerCpu cpu(state, db);
     int n = 0;
     for (auto _ : state) {

@@ -61,10 +61,11 @@ Result<Money> CashLedger::moveBalance(const QString &account, Side side, Money a
 
 Result<void> CashLedger::insertRow(const JournalEntry &e, Money balance, bool effective) const
 {
+    if (m_stamp.isEmpty()) m_stamp = journalStamp();
     Result<int> done =
         m_data.write(QStringLiteral("insert into 现金明细表(自动编码,编码,日期,业务类型,借方发生,贷方发生,余额,"
                                     "票据号码,备注,审核状态) values(?,?,?,?,?,?,?,?,?,?)"),
-                     {journalStamp(), e.number, e.date, e.businessType, debitOf(e), creditOf(e), balance.toDouble(),
+                     {m_stamp, e.number, e.date, e.businessType, debitOf(e), creditOf(e), balance.toDouble(),
                       e.reference, e.account, effective ? 1 : 0});
     if (!done) return done.error();
     return {};

@@ -42,6 +42,8 @@ struct TransferRows {
 // plus the effective rows, to the cent. A posting to an account no longer in 银行帐户表 is refused.
 class CashLedger {
   public:
+    // The rows one ledger writes share one 自动编码 (journalStamp() at its first row): an action keeps one ledger
+    // for all its postings.
     explicit CashLedger(Tdata &data) : m_data(data) {}
 
     // Moves the account's balance by the amount on its side, reads it back and appends one effective row whose
@@ -69,6 +71,7 @@ class CashLedger {
     Result<int> updateTransferRow(const TransferRows &rows, CashEvent event, Money balance, bool confirm) const;
 
     Tdata &m_data;
+    mutable QString m_stamp;
 };
 
 } // namespace finance

@@ -27,10 +27,11 @@ Result<void> approveFinanceRecord(Tdata &data, const FinanceKindInfo &kind, cons
     return approveVoucher(data, kind, by, number);
 }
 
-Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number)
+Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number,
+                       const LogMoment &at)
 {
     return WriteOperationLog(data, by.computerName, by.name, by.number, text.toString() + number,
-                             QStringLiteral("重要"));
+                             QStringLiteral("重要"), at);
 }
 
 Result<void> switchApproval(Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to)

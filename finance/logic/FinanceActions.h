@@ -4,6 +4,7 @@
 #include "finance/logic/FinanceOperator.h"
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/operators/OperationLog.h"
 
 #include <QString>
 
@@ -20,8 +21,9 @@ Result<void> approveFinanceRecord(Tdata &data, const FinanceKindInfo &kind, cons
 
 // Steps the vouchers' actions share; each runs inside the caller's transaction.
 
-// The log row of an action: the text followed by the number, nature "重要".
-Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number);
+// The log row of an action: the text followed by the number, nature "重要", at `at` (now unless given).
+Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number,
+                       const LogMoment &at = LogMoment::now());
 // Sets 审核状态 from `from` to `to` where it still holds; when no row changed, says why: no such voucher
 // ("当前无记录可审核" for an approval), or another window or program got there first.
 Result<void> switchApproval(Tdata &data, const FinanceKindInfo &kind, const QString &number, int from, int to);

@@ -85,13 +85,13 @@ class Approver {
         const bool approved = q.value(6).toInt() == 1;
         if (approved) return false;
         // the posting is the first write: an account missing from 银行帐户表 stops the row before anything is written
-        if (Result<Money> posted = CashLedger(m_data).PostCashJournal(postingOf(m_side, row, true)); !posted)
+        if (Result<Money> posted = m_ledger.PostCashJournal(postingOf(m_side, row, true)); !posted)
             return posted.error();
         // where 审核标志=0: a second window or program approving the same row posts nothing twice
         Result<int> flagged = m_flag.write({row.number});
         if (!flagged) return flagged.error();
         if (*flagged != 1) return makeError(QStringLiteral("单据%1已经审核!").arg(row.number), {}, ErrorKind::Refused);
-        if (Result<void> logged = logAction(m_data, by, m_side.logApprove, row.number.trimmed()); !logged)
+        if (Result<void> logged = logAction(m_data, by, m_side.logApprove, row.number.trimmed(), m_moment); !logged)
             return logged.error();
         if (Result<int> settled = m_settle.write({row.document, row.document}); !settled) return settled.error();
         return true;
@@ -102,6 +102,9 @@ class Approver {
     const SettlementSideInfo &m_side;
     const QString m_read;
     PreparedStatement m_flag, m_settle;
+    // the run is one action: its journal rows share one stamp, its log rows one date and time
+    CashLedger m_ledger{m_data};
+    const LogMoment m_moment = LogMoment::now();
 };
 } // namespace
 

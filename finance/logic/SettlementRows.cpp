@@ -60,6 +60,7 @@ Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo
     if (!found) return found.error();
     ReadRows q = std::move(found).value();
     QList<DebtRow> rows;
+    rows.reserve(q.size());
     while (q.next())
         rows << DebtRow{q.value(0).toString(),
                         q.value(1).toString(),

@@ -22,9 +22,13 @@ inline QString todayText()
 {
     return clock_seam::now().date().toString(QStringLiteral("yyyy-MM-dd"));
 }
+inline QString timeText(const QTime &t)
+{
+    return t.toString(QStringLiteral("hh:mm:ss"));
+}
 inline QString nowTimeText()
 {
-    return clock_seam::now().time().toString(QStringLiteral("hh:mm:ss"));
+    return timeText(clock_seam::now().time());
 }
 inline QString dateText(const QDate &d)
 {

@@ -307,6 +307,8 @@ Result<void> Tdata::connect(const DataSource &source)
         return makeError(failedMessage(), detail);
     }
     m_source = source;
+    m_sqlite = sqliteHandle(database());
+    m_server = serverHandle(database());
     if (source.isServer()) {
         m_source.file.clear();
     } else {
@@ -415,6 +417,8 @@ void Tdata::close()
         QSqlDatabase::removeDatabase(m_connectionName);
         m_source = DataSource();
         m_refusal.clear();
+        m_sqlite = nullptr;
+        m_server = nullptr;
         m_transactionDepth = 0;
         m_failedDepth = 0;
     }
@@ -554,7 +558,7 @@ Result<QSqlQuery> Tdata::execPooled(const QString &sql, const QVariantList &valu
 
 Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) const
 {
-    sqlite3 *db = sqliteHandle(database());
+    sqlite3 *db = m_sqlite;
     if (!db) return std::shared_ptr<SqliteStatement>();
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     StatementPool::Entry &entry = m_pool->entries[sql];
@@ -576,7 +580,7 @@ Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) 
 void Tdata::giveStepped(const QString &sql, std::shared_ptr<SqliteStatement> statement) const
 {
     // a statement of an earlier connection (the set closed and opened again meanwhile) is not kept
-    if (!statement || statement->database() != sqliteHandle(database())) return;
+    if (!statement || !m_sqlite || statement->database() != m_sqlite) return;
     if (m_pool->kept >= kPooledStatements) m_pool->clear();
     m_pool->entries[sql].stepped.push_back(std::move(statement));
     ++m_pool->kept;
@@ -632,7 +636,7 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
 
 Result<PGconn *> Tdata::idleServer() const
 {
-    PGconn *connection = serverHandle(database());
+    PGconn *connection = m_server;
     if (!connection || !serverIdle(connection)) return nullptr;
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     return connection;

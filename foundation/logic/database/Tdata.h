@@ -23,6 +23,7 @@ class ServerStatement;
 typedef struct pg_conn PGconn;
 class SqliteStatement;
 class TransactionScope;
+struct sqlite3;
 
 // The data module: owns the one connection of a program to the open account set's database, the set
 // folder's KVLR.db (SQLite) or a database on a PostgreSQL server.
@@ -132,6 +133,10 @@ class Tdata {
     Result<void> failOpen(const QString &detail);
 
     QString m_connectionName;
+    // The driver's handle of the open connection (null on the other engine and while closed): looked up once, not
+    // through the connection's name at every statement.
+    sqlite3 *m_sqlite = nullptr;
+    PGconn *m_server = nullptr;
     // Statements kept prepared on the connection, by their text: a statement run again is not prepared again (on
     // the server: no PREPARE and DEALLOCATE round trips per run)
     std::unique_ptr<StatementPool> m_pool;
