@@ -132,29 +132,29 @@ template <typename Row> DocumentHead headOf(const DocumentKindInfo &kind, const 
 {
     const DocumentColumns &c = kind.columns;
     DocumentHead h;
-    h.number = row.text(QStringLiteral("单号"));
-    h.orderNumber = row.text(QStringLiteral("发票号"));
-    h.location = row.text(QStringLiteral("货位"));
-    h.remark = row.text(QStringLiteral("备注"));
-    h.partyCode = row.text(s(c.partyCode));
-    h.partyName = row.text(s(c.partyName));
-    h.summary = row.text(QStringLiteral("摘要"));
-    h.account = row.text(s(c.account));
-    h.rounding = Money::fromDouble(row.real(s(c.rounding)));
-    h.invoiceNumber = row.text(QStringLiteral("发票号码"));
-    h.note = row.text(QStringLiteral("附加说明"));
-    h.quantityTotal = row.real(s(c.quantityTotal));
-    h.amountTotal = Money::fromDouble(row.real(s(c.amountTotal)));
-    h.approved = row.integer(QStringLiteral("审核标志")) != 0;
-    h.date = row.text(s(c.date));
-    h.time = row.text(s(c.time));
-    h.operatorName = row.text(QStringLiteral("操作员"));
-    h.advance = Money::fromDouble(row.real(QStringLiteral("预发生款")));
-    h.salesman = row.text(QStringLiteral("业务员"));
+    h.number = row.text(u"单号");
+    h.orderNumber = row.text(u"发票号");
+    h.location = row.text(u"货位");
+    h.remark = row.text(u"备注");
+    h.partyCode = row.text(c.partyCode);
+    h.partyName = row.text(c.partyName);
+    h.summary = row.text(u"摘要");
+    h.account = row.text(c.account);
+    h.rounding = Money::fromDouble(row.real(c.rounding));
+    h.invoiceNumber = row.text(u"发票号码");
+    h.note = row.text(u"附加说明");
+    h.quantityTotal = row.real(c.quantityTotal);
+    h.amountTotal = Money::fromDouble(row.real(c.amountTotal));
+    h.approved = row.integer(u"审核标志") != 0;
+    h.date = row.text(c.date);
+    h.time = row.text(c.time);
+    h.operatorName = row.text(u"操作员");
+    h.advance = Money::fromDouble(row.real(u"预发生款"));
+    h.salesman = row.text(u"业务员");
     // an order's own columns (none for other kinds)
-    if (!kind.deliveryDateColumn.isEmpty()) h.deliveryDate = row.text(s(kind.deliveryDateColumn)).trimmed();
+    if (!kind.deliveryDateColumn.isEmpty()) h.deliveryDate = row.text(kind.deliveryDateColumn).trimmed();
     if (!kind.completionColumn.isEmpty())
-        h.finished = row.text(s(kind.completionColumn)).trimmed() == QStringLiteral("已完成");
+        h.finished = row.text(kind.completionColumn).trimmed() == QStringLiteral("已完成");
     return h;
 }
 
@@ -199,7 +199,7 @@ template <typename At> ViewRow<At> viewRow(const RowView &row, At at)
 
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
 {
-    return headOf(kind, variantRow([&r](const QString &column) { return valueOf(r, column); }));
+    return headOf(kind, variantRow([&r](QStringView column) { return valueOf(r, column.toString()); }));
 }
 
 Result<std::optional<DocumentHead>> readHead(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,
@@ -207,11 +207,12 @@ Result<std::optional<DocumentHead>> readHead(const Tdata &data, const DocumentKi
 {
     std::optional<DocumentHead> head;
     Result<void> read = data.rows(sql, values, [&](const RowView &row) {
-        QHash<QString, int> positions;
         const QStringList names = row.names();
-        for (int i = 0; i < names.size(); ++i)
-            positions.insert(names.at(i), i);
-        head = headOf(kind, viewRow(row, [&positions](const QString &column) { return positions.value(column, -1); }));
+        head = headOf(kind, viewRow(row, [&names](QStringView column) {
+                          for (int i = 0; i < names.size(); ++i)
+                              if (names.at(i) == column) return i;
+                          return -1;
+                      }));
         return false;
     });
     if (!read) return read.error();
