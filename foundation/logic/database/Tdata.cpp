@@ -96,10 +96,13 @@ namespace {
 
 constexpr int kPooledStatements = 256;
 
+// `word` in lower case: compared letter by letter in any case (every read asks this)
 bool startsWithWord(QStringView text, QLatin1String word)
 {
-    return text.startsWith(word, Qt::CaseInsensitive) &&
-           (text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_'));
+    if (text.size() < word.size()) return false;
+    for (qsizetype i = 0; i < word.size(); ++i)
+        if ((text.at(i).unicode() | 0x20) != char16_t(word.at(i).unicode())) return false;
+    return text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_');
 }
 
 bool isBusy(const QSqlError &error)
