@@ -9,17 +9,17 @@ namespace till {
 namespace {
 const QString kColumns = QStringLiteral("编码,条码,品名,单位,柜组,换算数,售价,进价,批价");
 
-// Each look-up's statement stays prepared on the connection: a scan runs it again without preparing it.
+// Each look-up's statement stays prepared on the connection: a scan runs it again without preparing it. The values
+// are read straight into their types.
 Result<QList<TillProduct>> readProducts(const Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<ReadRows> q = data.rows(sql, values);
-    if (!q) return q.error();
-    ReadRows query = std::move(q).value();
     QList<TillProduct> products;
-    while (query.next())
-        products.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                         query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
-                         query.value(6).toDouble(), query.value(7).toDouble(), query.value(8).toDouble()});
+    Result<void> read = data.rows(sql, values, [&products](const RowView &row) {
+        products.append({row.text(0), row.text(1), row.text(2), row.text(3), row.text(4), row.text(5), row.real(6),
+                         row.real(7), row.real(8)});
+        return true;
+    });
+    if (!read) return read.error();
     return products;
 }
 

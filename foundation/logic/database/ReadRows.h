@@ -13,7 +13,7 @@ class QSqlQuery;
 class ServerRows;
 class SqliteStatement;
 
-// The current row of a query walked as it is read (Tdata::each): valid only while its call runs.
+// The current row of a query walked as it is read (Tdata::each, Tdata::rows): valid only while its call runs.
 class RowView {
   public:
     explicit RowView(const SqliteStatement &statement) : m_statement(&statement) {}
@@ -23,6 +23,13 @@ class RowView {
     // A text value's UTF-8 as the server sent it, valid while the call runs: for a caller that keeps bytes (none
     // on SQLite, for a null, another type or a query of the driver).
     std::optional<QByteArrayView> serverText(int column) const;
+    // value(column).toString() and value(column).toDouble(), read straight from the engine's own values (no
+    // QVariant between): for the small reads that make a value of each row.
+    QString text(int column) const;
+    double real(int column) const;
+    int columns() const;
+    // The columns' names as the select list gives them.
+    QStringList names() const;
 
   private:
     const SqliteStatement *m_statement = nullptr;

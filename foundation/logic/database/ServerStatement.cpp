@@ -327,6 +327,12 @@ QVariant ServerRows::value(int row, int column) const
     return QVariant();
 }
 
+QString ServerRows::string(int row, int column) const
+{
+    if (m_kinds.at(column) != Kind::Text || PQgetisnull(m_result, row, column)) return value(row, column).toString();
+    return QString::fromUtf8(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+}
+
 ServerStatement::ServerStatement(PGconn *connection, QByteArray name, QString text)
     : m_connection(connection), m_name(std::move(name)), m_text(std::move(text))
 {}
@@ -408,8 +414,13 @@ Result<ServerRows> ServerStatement::execute(const QVariantList &values, bool onc
 
 PGconn *serverHandle(const QSqlDatabase &db)
 {
-    if (!db.isValid() || !db.driver()) return nullptr;
-    const QVariant handle = db.driver()->handle();
+    return db.isValid() ? serverHandle(db.driver()) : nullptr;
+}
+
+PGconn *serverHandle(const QSqlDriver *driver)
+{
+    if (!driver) return nullptr;
+    const QVariant handle = driver->handle();
     // the driver names the type by libpq's struct
     if (!handle.isValid() ||
         (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))

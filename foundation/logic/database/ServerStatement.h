@@ -34,6 +34,9 @@ class ServerRows {
     int changed() const;
     int columns() const { return int(m_kinds.size()); }
     QVariant value(int row, int column) const;
+    // value(row, column).toString() and value(row, column).toDouble(), a text made straight from the server's bytes.
+    QString string(int row, int column) const;
+    double real(int row, int column) const { return value(row, column).toDouble(); }
     // The columns' names as the select list gives them.
     QStringList names() const;
     // The columns as Qt's driver describes them for a query read forward only: names, types, lengths, precisions.
@@ -80,6 +83,7 @@ class ServerStatement {
 
 // libpq's handle of a PostgreSQL connection, or null on another engine.
 PGconn *serverHandle(const QSqlDatabase &db);
+PGconn *serverHandle(const QSqlDriver *driver);
 // Whether the connection is free for a statement of ours: no statement of Qt's driver still going, such as a query
 // still on its rows (a statement whose end Qt's driver has not taken yet is over once its end has come in).
 bool serverIdle(PGconn *connection);

@@ -157,6 +157,25 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
+QString SqliteStatement::text(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return value(column).toString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                             sqlite3_column_bytes(m_statement, column));
+}
+
+double SqliteStatement::real(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default:
+        return value(column).toDouble();
+    }
+}
+
 AppError SqliteStatement::failure() const
 {
     // worded as a failure through Qt's driver would be
@@ -167,8 +186,13 @@ AppError SqliteStatement::failure() const
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)
 {
-    if (!db.isValid() || !db.driver()) return nullptr;
-    const QVariant handle = db.driver()->handle();
+    return db.isValid() ? sqliteHandle(db.driver()) : nullptr;
+}
+
+sqlite3 *sqliteHandle(const QSqlDriver *driver)
+{
+    if (!driver) return nullptr;
+    const QVariant handle = driver->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
 }

@@ -35,6 +35,9 @@ class SqliteStatement {
 
     int columns() const { return m_columns; }
     QVariant value(int column) const;
+    // value(column).toString() and value(column).toDouble(), made straight from SQLite's own text and numbers.
+    QString text(int column) const;
+    double real(int column) const;
     // The column's name as the select list gives it, without a table's prefix.
     QString name(int column) const { return m_names.at(column); }
     const QStringList &names() const { return m_names; }
@@ -57,5 +60,6 @@ class SqliteStatement {
     QList<QByteArray> m_bytes; // the texts and blobs bound, alive until the next bind
 };
 
-// SQLite's handle of a connection, or null on another engine.
+// SQLite's handle of a connection, or null on another engine (or once the connection is closed).
 sqlite3 *sqliteHandle(const QSqlDatabase &db);
+sqlite3 *sqliteHandle(const QSqlDriver *driver);

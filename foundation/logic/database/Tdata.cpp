@@ -96,10 +96,13 @@ namespace {
 
 constexpr int kPooledStatements = 256;
 
+// `word` in lower case: compared letter by letter in any case (every read asks this)
 bool startsWithWord(QStringView text, QLatin1String word)
 {
-    return text.startsWith(word, Qt::CaseInsensitive) &&
-           (text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_'));
+    if (text.size() < word.size()) return false;
+    for (qsizetype i = 0; i < word.size(); ++i)
+        if ((text.at(i).unicode() | 0x20) != char16_t(word.at(i).unicode())) return false;
+    return text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_');
 }
 
 bool isBusy(const QSqlError &error)
@@ -307,8 +310,7 @@ Result<void> Tdata::connect(const DataSource &source)
         return makeError(failedMessage(), detail);
     }
     m_source = source;
-    m_sqlite = sqliteHandle(database());
-    m_server = serverHandle(database());
+    m_driver = database().driver();
     if (source.isServer()) {
         m_source.file.clear();
     } else {
@@ -409,6 +411,7 @@ void Tdata::close()
     for (const std::function<void()> &release : closing)
         release();
     m_pool->forget();
+    m_driver = nullptr;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -417,8 +420,6 @@ void Tdata::close()
         QSqlDatabase::removeDatabase(m_connectionName);
         m_source = DataSource();
         m_refusal.clear();
-        m_sqlite = nullptr;
-        m_server = nullptr;
         m_transactionDepth = 0;
         m_failedDepth = 0;
     }
@@ -558,7 +559,7 @@ Result<QSqlQuery> Tdata::execPooled(const QString &sql, const QVariantList &valu
 
 Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) const
 {
-    sqlite3 *db = m_sqlite;
+    sqlite3 *db = sqliteHandle(m_driver);
     if (!db) return std::shared_ptr<SqliteStatement>();
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     StatementPool::Entry &entry = m_pool->entries[sql];
@@ -580,7 +581,7 @@ Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) 
 void Tdata::giveStepped(const QString &sql, std::shared_ptr<SqliteStatement> statement) const
 {
     // a statement of an earlier connection (the set closed and opened again meanwhile) is not kept
-    if (!statement || !m_sqlite || statement->database() != m_sqlite) return;
+    if (!statement || statement->database() != sqliteHandle(m_driver)) return;
     if (m_pool->kept >= kPooledStatements) m_pool->clear();
     m_pool->entries[sql].stepped.push_back(std::move(statement));
     ++m_pool->kept;
@@ -636,7 +637,7 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
 
 Result<PGconn *> Tdata::idleServer() const
 {
-    PGconn *connection = m_server;
+    PGconn *connection = serverHandle(m_driver);
     if (!connection || !serverIdle(connection)) return nullptr;
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     return connection;
@@ -715,44 +716,43 @@ Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const Q
     }
 }
 
-Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
+Result<void> Tdata::rows(const QString &sql, const QVariantList &values,
+                         const std::function<bool(const RowView &)> &row) const
 {
     if (Result<void> query = admitRead(sql); !query) return query.error();
-    QStringList names;
-    QList<QVariant> cells;
-    Result<bool> stepped = stepSqlite(sql, values, [&](const SqliteStatement &row) {
-        if (names.isEmpty()) names = row.names();
-        for (int c = 0; c < row.columns(); ++c)
-            cells << row.value(c);
-        return true;
-    });
+    Result<bool> stepped =
+        stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
     if (!stepped) return stepped.error();
-    if (*stepped) {
-        if (names.isEmpty()) return ReadRows(); // no row: the names are not needed
-        return ReadRows(std::move(names), std::move(cells));
-    }
+    if (*stepped) return {};
     Result<std::optional<ServerRows>> served = runOnServer(sql, values);
     if (!served) return served.error();
     if (const std::optional<ServerRows> &whole = *served) {
-        if (whole->size() == 0 || whole->columns() == 0) return ReadRows();
-        cells.reserve(qsizetype(whole->size()) * whole->columns());
         for (int r = 0; r < whole->size(); ++r)
-            for (int c = 0; c < whole->columns(); ++c)
-                cells << whole->value(r, c);
-        return ReadRows(whole->names(), std::move(cells));
+            if (!row(RowView(*whole, r))) break;
+        return {};
     }
     const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
     Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
     if (!ran) return ran.error();
     QSqlQuery query = std::move(ran).value();
-    const QSqlRecord record = query.record();
-    for (int c = 0; c < record.count(); ++c)
-        names << record.fieldName(c);
     while (query.next())
-        for (int c = 0; c < record.count(); ++c)
-            cells << query.value(c);
+        if (!row(RowView(query))) break;
     if (pooled) givePrepared(sql, std::move(query), false);
-    if (cells.isEmpty()) return ReadRows();
+    return {};
+}
+
+Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
+{
+    QStringList names;
+    QList<QVariant> cells;
+    Result<void> read = rows(sql, values, [&](const RowView &row) {
+        if (names.isEmpty()) names = row.names();
+        for (int c = 0; c < names.size(); ++c)
+            cells << row.value(c);
+        return true;
+    });
+    if (!read) return read.error();
+    if (cells.isEmpty()) return ReadRows(); // no row: the names are not needed
     return ReadRows(std::move(names), std::move(cells));
 }
 
@@ -767,6 +767,38 @@ std::optional<QByteArrayView> RowView::serverText(int column) const
 {
     if (!m_rows || m_rows->isNull(m_row, column) || m_rows->kind(column) != ServerRows::Kind::Text) return {};
     return m_rows->text(m_row, column);
+}
+
+QString RowView::text(int column) const
+{
+    if (m_statement) return m_statement->text(column);
+    if (m_rows) return m_rows->string(m_row, column);
+    return m_query->value(column).toString();
+}
+
+double RowView::real(int column) const
+{
+    if (m_statement) return m_statement->real(column);
+    if (m_rows) return m_rows->real(m_row, column);
+    return m_query->value(column).toDouble();
+}
+
+int RowView::columns() const
+{
+    if (m_statement) return m_statement->columns();
+    if (m_rows) return m_rows->columns();
+    return m_query->record().count();
+}
+
+QStringList RowView::names() const
+{
+    if (m_statement) return m_statement->names();
+    if (m_rows) return m_rows->names();
+    QStringList names;
+    const QSqlRecord record = m_query->record();
+    for (int c = 0; c < record.count(); ++c)
+        names << record.fieldName(c);
+    return names;
 }
 
 Result<void> Tdata::each(const QString &sql, const QVariantList &values,
@@ -795,50 +827,23 @@ Result<void> Tdata::each(const QString &sql, const QVariantList &values,
 
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const
 {
-    if (Result<void> query = admitRead(sql); !query) return query.error();
     QVariant value;
-    Result<bool> stepped = stepSqlite(sql, values, [&value](const SqliteStatement &row) {
+    Result<void> read = rows(sql, values, [&value](const RowView &row) {
         value = row.value(0);
         return false;
     });
-    if (!stepped) return stepped.error();
-    if (*stepped) return value;
-    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
-    if (!served) return served.error();
-    if (const std::optional<ServerRows> &whole = *served)
-        return whole->size() > 0 && whole->columns() > 0 ? whole->value(0, 0) : QVariant();
-    const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
-    Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
-    if (!ran) return ran.error();
-    QSqlQuery query = std::move(ran).value();
-    const QVariant first = query.next() ? query.value(0) : QVariant();
-    if (pooled) givePrepared(sql, std::move(query), false);
-    return first;
+    if (!read) return read.error();
+    return value;
 }
 
 Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values) const
 {
-    if (Result<void> query = admitRead(sql); !query) return query.error();
     QStringList out;
-    Result<bool> stepped = stepSqlite(sql, values, [&out](const SqliteStatement &row) {
-        out << row.value(0).toString();
+    Result<void> read = rows(sql, values, [&out](const RowView &row) {
+        out << row.text(0);
         return true;
     });
-    if (!stepped) return stepped.error();
-    if (*stepped) return out;
-    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
-    if (!served) return served.error();
-    if (const std::optional<ServerRows> &whole = *served) {
-        out.reserve(whole->size());
-        for (int r = 0; whole->columns() > 0 && r < whole->size(); ++r)
-            out << whole->value(r, 0).toString();
-        return out;
-    }
-    Result<QSqlQuery> q = read(sql, values);
-    if (!q) return q.error();
-    QSqlQuery query = std::move(q).value();
-    while (query.next())
-        out << query.value(0).toString();
+    if (!read) return read.error();
     return out;
 }
 

@@ -68,6 +68,10 @@ class Tdata {
     // (stepped directly on SQLite, its rows taken in one result on PostgreSQL: past Qt's driver). For the small reads
     // that run often.
     Result<ReadRows> rows(const QString &sql, const QVariantList &values = {}) const;
+    // The same read handing its rows one at a time to `row`, until it returns false, each value read in its own
+    // type (RowView::text, RowView::real): for the small reads that make a value of each row, no QVariant between.
+    Result<void> rows(const QString &sql, const QVariantList &values,
+                      const std::function<bool(const RowView &)> &row) const;
     // Runs a query and hands its rows one at a time to `row`, until it returns false (on SQLite stepped directly as
     // they are read; on PostgreSQL read whole first, past Qt's driver, planned for these values and not kept): for
     // the reads too large to hold as values.
@@ -133,10 +137,9 @@ class Tdata {
     Result<void> failOpen(const QString &detail);
 
     QString m_connectionName;
-    // The driver's handle of the open connection (null on the other engine and while closed): looked up once, not
-    // through the connection's name at every statement.
-    sqlite3 *m_sqlite = nullptr;
-    PGconn *m_server = nullptr;
+    // The connection's driver, found once at opening (the connection's name is looked up under a lock): the quick
+    // reads and writes ask it for the engine's handle at every run.
+    QSqlDriver *m_driver = nullptr;
     // Statements kept prepared on the connection, by their text: a statement run again is not prepared again (on
     // the server: no PREPARE and DEALLOCATE round trips per run)
     std::unique_ptr<StatementPool> m_pool;

@@ -26,18 +26,16 @@ QString DocumentEngine::newNumber(const DocumentKindInfo &kind)
 Result<DocumentRecord> DocumentEngine::load(const DocumentKindInfo &kind, const QString &number)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k.error();
-    Result<ReadRows> h =
-        m_data.rows(QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
-    if (!h) return h.error();
-    ReadRows head = std::move(h).value();
-    if (!head.next())
-        return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
-    DocumentRecord record{rows::headFrom(kind, head), {}};
-    Result<ReadRows> l = m_data.rows(QStringLiteral("select * from %1 where 单号=? order by 序号").arg(kind.lineTable),
-                                     {number.trimmed()});
-    if (!l) return l.error();
-    ReadRows lines = std::move(l).value();
-    record.lines = rows::linesFrom(kind, lines);
+    Result<std::optional<DocumentHead>> head = rows::readHead(
+        m_data, kind, QStringLiteral("select * from %1 where 单号=?").arg(kind.numberTable), {number.trimmed()});
+    if (!head) return head.error();
+    if (!*head) return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
+    DocumentRecord record{std::move(**head), {}};
+    Result<QList<DocumentLine>> lines =
+        rows::readLines(m_data, kind, QStringLiteral("select * from %1 where 单号=? order by 序号").arg(kind.lineTable),
+                        {number.trimmed()});
+    if (!lines) return lines.error();
+    record.lines = std::move(lines).value();
     return record;
 }
 

@@ -145,47 +145,97 @@ Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, c
 }
 
 namespace {
-// A head from any row source: `value(column)` is the row's value of that column (invalid when absent).
-template <typename Value> DocumentHead headOf(const DocumentKindInfo &kind, Value value)
+// A head from any row source: `row` reads a column's value by name as text(), real() or integer() (a missing
+// column: empty, 0).
+template <typename Row> DocumentHead headOf(const DocumentKindInfo &kind, const Row &row)
 {
     const DocumentColumns &c = kind.columns;
     DocumentHead h;
-    h.number = value(QStringLiteral("单号")).toString();
-    h.orderNumber = value(QStringLiteral("发票号")).toString();
-    h.location = value(QStringLiteral("货位")).toString();
-    h.remark = value(QStringLiteral("备注")).toString();
-    h.partyCode = value(s(c.partyCode)).toString();
-    h.partyName = value(s(c.partyName)).toString();
-    h.summary = value(QStringLiteral("摘要")).toString();
-    h.account = value(s(c.account)).toString();
-    h.rounding = Money::fromDouble(value(s(c.rounding)).toDouble());
-    h.invoiceNumber = value(QStringLiteral("发票号码")).toString();
-    h.note = value(QStringLiteral("附加说明")).toString();
-    h.quantityTotal = value(s(c.quantityTotal)).toDouble();
-    h.amountTotal = Money::fromDouble(value(s(c.amountTotal)).toDouble());
-    h.approved = value(QStringLiteral("审核标志")).toInt() != 0;
-    h.date = value(s(c.date)).toString();
-    h.time = value(s(c.time)).toString();
-    h.operatorName = value(QStringLiteral("操作员")).toString();
-    h.advance = Money::fromDouble(value(QStringLiteral("预发生款")).toDouble());
-    h.salesman = value(QStringLiteral("业务员")).toString();
+    h.number = row.text(u"单号");
+    h.orderNumber = row.text(u"发票号");
+    h.location = row.text(u"货位");
+    h.remark = row.text(u"备注");
+    h.partyCode = row.text(c.partyCode);
+    h.partyName = row.text(c.partyName);
+    h.summary = row.text(u"摘要");
+    h.account = row.text(c.account);
+    h.rounding = Money::fromDouble(row.real(c.rounding));
+    h.invoiceNumber = row.text(u"发票号码");
+    h.note = row.text(u"附加说明");
+    h.quantityTotal = row.real(c.quantityTotal);
+    h.amountTotal = Money::fromDouble(row.real(c.amountTotal));
+    h.approved = row.integer(u"审核标志") != 0;
+    h.date = row.text(c.date);
+    h.time = row.text(c.time);
+    h.operatorName = row.text(u"操作员");
+    h.advance = Money::fromDouble(row.real(u"预发生款"));
+    h.salesman = row.text(u"业务员");
     // an order's own columns (none for other kinds)
-    if (!kind.deliveryDateColumn.isEmpty()) h.deliveryDate = value(s(kind.deliveryDateColumn)).toString().trimmed();
+    if (!kind.deliveryDateColumn.isEmpty()) h.deliveryDate = row.text(kind.deliveryDateColumn).trimmed();
     if (!kind.completionColumn.isEmpty())
-        h.finished = value(s(kind.completionColumn)).toString().trimmed() == QStringLiteral("已完成");
+        h.finished = row.text(kind.completionColumn).trimmed() == QStringLiteral("已完成");
     return h;
+}
+
+// A row's values through QVariant: `value(key)` gives the value of a column (invalid when absent).
+template <typename Value> struct VariantRow {
+    Value value;
+    template <typename Key> QString text(const Key &k) const { return value(k).toString(); }
+    template <typename Key> double real(const Key &k) const { return value(k).toDouble(); }
+    template <typename Key> int integer(const Key &k) const { return value(k).toInt(); }
+};
+template <typename Value> VariantRow<Value> variantRow(Value value)
+{
+    return {std::move(value)};
+}
+
+// A row read as it is stepped, its values straight into their types; `at(key)` is the key's column (-1: absent).
+template <typename At> struct ViewRow {
+    const RowView &row;
+    At at;
+    template <typename Key> QString text(const Key &k) const
+    {
+        const int i = at(k);
+        return i < 0 ? QString() : row.text(i);
+    }
+    template <typename Key> double real(const Key &k) const
+    {
+        const int i = at(k);
+        return i < 0 ? 0.0 : row.real(i);
+    }
+    template <typename Key> int integer(const Key &k) const
+    {
+        const int i = at(k);
+        return i < 0 ? 0 : row.value(i).toInt();
+    }
+};
+template <typename At> ViewRow<At> viewRow(const RowView &row, At at)
+{
+    return {row, std::move(at)};
 }
 
 } // namespace
 
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
 {
-    return headOf(kind, [&r](const QString &column) { return valueOf(r, column); });
+    return headOf(kind, variantRow([&r](QStringView column) { return valueOf(r, column.toString()); }));
 }
 
-DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row)
+Result<std::optional<DocumentHead>> readHead(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,
+                                             const QVariantList &values)
 {
-    return headOf(kind, [&row](const QString &column) { return row.value(column); });
+    std::optional<DocumentHead> head;
+    Result<void> read = data.rows(sql, values, [&](const RowView &row) {
+        const QStringList names = row.names();
+        head = headOf(kind, viewRow(row, [&names](QStringView column) {
+                          for (int i = 0; i < names.size(); ++i)
+                              if (names.at(i) == column) return i;
+                          return -1;
+                      }));
+        return false;
+    });
+    if (!read) return read.error();
+    return head;
 }
 
 namespace {
@@ -227,30 +277,30 @@ LineColumnNames lineColumnNames(const DocumentKindInfo &kind)
             s(c.productionDate),        s(kind.outLocationColumn)};
 }
 
-// A line from any row source: `value(column)` is the row's value of that LineColumn (invalid when absent).
-template <typename Value> DocumentLine lineOf(Value value)
+// A line from any row source: `row` reads the value of a LineColumn as text(), real() or integer() (absent: empty, 0).
+template <typename Row> DocumentLine lineOf(const Row &row)
 {
     DocumentLine l;
-    l.sequence = value(Sequence).toInt();
-    l.productCode = value(ProductCode).toString();
-    l.barcode = value(Barcode).toString();
-    l.name = value(Name).toString();
-    l.unit = value(Unit).toString();
-    l.price = value(Price).toDouble();
-    l.location = value(Location).toString();
-    l.quantity = value(Quantity).toDouble();
-    l.amount = Money::fromDouble(value(Amount).toDouble());
-    l.isNew = value(IsNew).toDouble();
-    l.enteredUnit = value(EnteredUnit).toString();
-    l.enteredQuantity = value(EnteredQuantity).toDouble();
-    l.discount = value(Discount).toDouble();
-    l.enteredPrice = value(EnteredPrice).toDouble();
-    l.previousPrice = value(PreviousPrice).toDouble();
-    l.colour = value(Colour).toString();
-    l.remark = value(Remark).toString();
-    l.barcodeText = value(BarcodeText).toString();
-    l.productionDate = value(ProductionDate).toString();
-    l.outLocation = value(OutLocation).toString();
+    l.sequence = row.integer(Sequence);
+    l.productCode = row.text(ProductCode);
+    l.barcode = row.text(Barcode);
+    l.name = row.text(Name);
+    l.unit = row.text(Unit);
+    l.price = row.real(Price);
+    l.location = row.text(Location);
+    l.quantity = row.real(Quantity);
+    l.amount = Money::fromDouble(row.real(Amount));
+    l.isNew = row.real(IsNew);
+    l.enteredUnit = row.text(EnteredUnit);
+    l.enteredQuantity = row.real(EnteredQuantity);
+    l.discount = row.real(Discount);
+    l.enteredPrice = row.real(EnteredPrice);
+    l.previousPrice = row.real(PreviousPrice);
+    l.colour = row.text(Colour);
+    l.remark = row.text(Remark);
+    l.barcodeText = row.text(BarcodeText);
+    l.productionDate = row.text(ProductionDate);
+    l.outLocation = row.text(OutLocation);
     return l;
 }
 
@@ -268,18 +318,15 @@ std::array<int, LineColumnCount> linePositions(const DocumentKindInfo &kind, int
     return at;
 }
 
-// Every remaining row of `rows` (a query or rows read whole, `expected` of them when known), each value read by
-// its position.
-template <typename Rows>
-QList<DocumentLine> linesOf(const std::array<int, LineColumnCount> &at, Rows &rows, qsizetype expected = 0)
+// Every remaining row of a query, each value read by its position.
+QList<DocumentLine> linesOf(const std::array<int, LineColumnCount> &at, QSqlQuery &rows)
 {
     QList<DocumentLine> lines;
-    lines.reserve(expected);
     while (rows.next())
-        lines << lineOf([&rows, &at](int column) {
+        lines << lineOf(variantRow([&rows, &at](int column) {
             const int i = at[size_t(column)];
             return i < 0 ? QVariant() : rows.value(i);
-        });
+        }));
     return lines;
 }
 } // namespace
@@ -287,7 +334,7 @@ QList<DocumentLine> linesOf(const std::array<int, LineColumnCount> &at, Rows &ro
 DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
 {
     const LineColumnNames names = lineColumnNames(kind);
-    return lineOf([&r, &names](int column) { return valueOf(r, names[size_t(column)]); });
+    return lineOf(variantRow([&r, &names](int column) { return valueOf(r, names[size_t(column)]); }));
 }
 
 QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
@@ -296,10 +343,21 @@ QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
     return linesOf(linePositions(kind, layout.count(), [&layout](int i) { return layout.fieldName(i); }), rows);
 }
 
-QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, ReadRows &rows)
+Result<QList<DocumentLine>> readLines(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,
+                                      const QVariantList &values)
 {
-    if (rows.isEmpty()) return {};
-    return linesOf(linePositions(kind, rows.columns(), [&rows](int i) { return rows.name(i); }), rows, rows.size());
+    QList<DocumentLine> lines;
+    std::array<int, LineColumnCount> at{};
+    Result<void> read = data.rows(sql, values, [&](const RowView &row) {
+        if (lines.isEmpty()) {
+            const QStringList names = row.names();
+            at = linePositions(kind, int(names.size()), [&names](int i) { return names.at(i); });
+        }
+        lines << lineOf(viewRow(row, [&at](int column) { return at[size_t(column)]; }));
+        return true;
+    });
+    if (!read) return read.error();
+    return lines;
 }
 
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number)

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class Tdata;
 struct OperatorContext;
 
@@ -47,11 +49,15 @@ Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, c
                               KeptInsert *kept = nullptr);
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
-DocumentHead headFrom(const DocumentKindInfo &kind, const ReadRows &row);
 DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
 // Every remaining row of a lines query.
 QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
-QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, ReadRows &rows);
+// The head of the first row (none without a row) and the lines of every row of a "select *" query (Tdata::rows),
+// each value read straight into its type.
+Result<std::optional<DocumentHead>> readHead(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,
+                                             const QVariantList &values);
+Result<QList<DocumentLine>> readLines(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,
+                                      const QVariantList &values);
 // The 日志 text: "新增进货单据,单据号为:J…".
 QString logText(const QString &verb, const DocumentKindInfo &kind, const QString &number);
 // The approval and reversal rows: the kind's own noun for them where it has one.
