@@ -17,6 +17,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,9 +87,9 @@ class SqlListModel::Reader {
         FreeBlocks &kept = freeBlocks();
         for (std::unique_ptr<Cell[]> &cells : m_cells)
             if (kept.cells.size() < kKeptBlocks) kept.cells.push_back(std::move(cells));
-        for (QByteArray &texts : m_texts)
-            if (kept.texts.size() < kKeptBlocks && texts.capacity() < 2 * kTextBlock) {
-                texts.resize(0);
+        for (TextBlock &texts : m_texts)
+            if (kept.texts.size() < kKeptBlocks && texts.capacity == kTextBlock) {
+                texts.used = 0;
                 kept.texts.push_back(std::move(texts));
             }
     }
@@ -111,9 +112,9 @@ class SqlListModel::Reader {
         case Cell::Real:
             return QVariant(c.real);
         case Cell::Text:
-            return QVariant(QString::fromUtf8(m_texts[c.block].constData() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(QString::fromUtf8(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
         case Cell::Blob:
-            return QVariant(QByteArray(m_texts[c.block].constData() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(QByteArray(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
         default:
             return m_nulls.value(column);
         }
@@ -197,20 +198,22 @@ class SqlListModel::Reader {
     {
         Cell c{};
         c.kind = kind;
-        if (m_texts.empty() || m_texts.back().size() + length > m_texts.back().capacity()) {
-            std::vector<QByteArray> &kept = freeBlocks().texts;
-            if (length <= kTextBlock && !kept.empty()) {
+        const size_t size = size_t(length);
+        if (m_texts.empty() || m_texts.back().used + size > m_texts.back().capacity) {
+            std::vector<TextBlock> &kept = freeBlocks().texts;
+            if (size <= kTextBlock && !kept.empty()) {
                 m_texts.push_back(std::move(kept.back()));
                 kept.pop_back();
             } else {
-                m_texts.emplace_back();
-                m_texts.back().reserve(qMax(qsizetype(kTextBlock), qsizetype(length)));
+                const size_t capacity = qMax(kTextBlock, size);
+                m_texts.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
             }
         }
-        QByteArray &texts = m_texts.back();
+        TextBlock &texts = m_texts.back();
         c.block = quint32(m_texts.size() - 1);
-        c.text = {quint32(texts.size()), quint32(length)};
-        texts.append(bytes, length);
+        c.text = {quint32(texts.used), quint32(length)};
+        if (size > 0) memcpy(texts.bytes.get() + texts.used, bytes, size);
+        texts.used += size;
         add(c);
     }
 
@@ -218,11 +221,16 @@ class SqlListModel::Reader {
     // would be moved at every growth, and freed blocks go back to the system, to come back as fresh pages (each
     // faulted in anew) for the next list.
     static constexpr size_t kBlockCells = 4096;
-    static constexpr int kTextBlock = 32 * 1024;
+    static constexpr size_t kTextBlock = 32 * 1024;
+    // Texts copied one after another into plain blocks: a byte array checks and grows at every append.
+    struct TextBlock {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0, capacity = 0;
+    };
     static constexpr size_t kKeptBlocks = 32; // of each kind: 2 MB of cells, 1 MB of texts
     struct FreeBlocks {
         std::vector<std::unique_ptr<Cell[]>> cells;
-        std::vector<QByteArray> texts;
+        std::vector<TextBlock> texts;
     };
     static FreeBlocks &freeBlocks()
     {
@@ -248,7 +256,7 @@ class SqlListModel::Reader {
     QList<QVariant> m_nulls; // by column: the null of its declared type, as Qt's drivers give it
     std::vector<std::unique_ptr<Cell[]>> m_cells;
     size_t m_cellCount = 0;
-    std::vector<QByteArray> m_texts;
+    std::vector<TextBlock> m_texts;
 };
 
 namespace {
