@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QMutex>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -118,6 +120,17 @@ class SqlListModel::Reader {
         default:
             return m_nulls.value(column);
         }
+    }
+
+    // A number cell's value without a QVariant between (none for a text, a blob or null).
+    std::optional<double> number(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return std::nullopt;
+        const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
+        const Cell &c = m_cells[at / kBlockCells][at % kBlockCells];
+        if (c.kind == Cell::Integer) return double(c.integer);
+        if (c.kind == Cell::Real) return c.real;
+        return std::nullopt;
     }
 
   protected:
@@ -730,6 +743,7 @@ void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &ma
 {
     m_moneyColumns = columns;
     m_mask = mask;
+    m_decimals = decimalsOfMask(mask);
     m_kinds.clear();
 }
 
@@ -775,7 +789,10 @@ QVariant SqlListModel::data(const QModelIndex &index, int role) const
     const ColumnKind kind = columnKind(index.column());
     if (role == Qt::TextAlignmentRole && kind == ColumnKind::Money) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    const QVariant raw = rawValue(index.row(), index.column());
+    if (role == Qt::DisplayRole && kind == ColumnKind::Money)
+        if (const std::optional<double> amount = m_reader->number(index.row(), index.column()))
+            return QVariant(formatMoneyDecimals(*amount, m_decimals));
+    QVariant raw = rawValue(index.row(), index.column());
     if (role == Qt::EditRole || kind == ColumnKind::Plain) return raw;
     if (kind == ColumnKind::Flag)
         return raw.toString() == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("未审核");

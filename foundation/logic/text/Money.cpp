@@ -77,7 +77,11 @@ double roundMoney(double amount)
 
 QString formatMoney(double amount, const QString &mask)
 {
-    const int decimals = decimalsOfMask(mask);
+    return formatMoneyDecimals(amount, decimalsOfMask(mask));
+}
+
+QString formatMoneyDecimals(double amount, int decimals)
+{
     const double factor = std::pow(10.0, decimals);
     const double scaled = amount * factor;
     const double units = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
