@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -516,12 +517,23 @@ class ServerReader final : public SqlListModel::Reader {
         const int read = count >= 0 ? qMin(count, page.size()) : page.size();
         for (int r = 0; r < read; ++r)
             for (int c = 0; c < m_columns; ++c) {
-                if (page.kind(c) == ServerRows::Kind::Text && !page.isNull(r, c)) {
+                const ServerRows::Kind kind = page.kind(c);
+                if ((kind == ServerRows::Kind::Text || kind == ServerRows::Kind::Double) && !page.isNull(r, c)) {
                     const QByteArrayView text = page.text(r, c);
-                    addText(text.data(), int(text.size()));
-                } else {
-                    addValue(page.value(r, c));
+                    if (kind == ServerRows::Kind::Text) {
+                        addText(text.data(), int(text.size()));
+                        continue;
+                    }
+                    // a number in digits read straight into its cell; the server's words (NaN…) as the driver reads
+                    // them
+                    double number = 0;
+                    const std::from_chars_result read = std::from_chars(text.begin(), text.end(), number);
+                    if (read.ec == std::errc() && read.ptr == text.end()) {
+                        addReal(number);
+                        continue;
+                    }
                 }
+                addValue(page.value(r, c));
             }
         if (read == page.size()) m_done = true; // no extra row: nothing more to come
         return read;
