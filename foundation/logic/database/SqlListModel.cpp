@@ -524,8 +524,7 @@ class ServerReader final : public SqlListModel::Reader {
                         addText(text.data(), int(text.size()));
                         continue;
                     }
-                    // a number in digits read straight into its cell; the server's words (NaN…) as the driver reads
-                    // them
+                    // digits straight into the cell; the server's words (NaN…) as the driver reads them
                     double number = 0;
                     const std::from_chars_result read = std::from_chars(text.begin(), text.end(), number);
                     if (read.ec == std::errc() && read.ptr == text.end()) {
