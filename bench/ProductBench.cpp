@@ -2,6 +2,7 @@
 // or PostgreSQL.
 #include "bench/support/BenchSet.h"
 
+#include "masterdata/logic/CategoryStore.h"
 #include "masterdata/logic/ProductListModel.h"
 #include "masterdata/logic/ProductListQuery.h"
 #include "masterdata/logic/ProductRecord.h"
@@ -13,6 +14,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/products/ProductSearch.h"
+#include "foundation/logic/settings/ComboLists.h"
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
@@ -229,6 +231,14 @@ void BM_SearchGrowth_BareSql(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 
+// The first screen of a list: 40 rows, every column as shown.
+void showFirstScreen(const QAbstractItemModel &model)
+{
+    for (int r = 0; r < std::min(40, model.rowCount()); ++r)
+        for (int c = 0; c < model.columnCount(); ++c)
+            benchmark::DoNotOptimize(model.data(model.index(r, c)));
+}
+
 // Opening the list: the window with its tree, its first rows and its first paint.
 void BM_OpenProductList(benchmark::State &state, bool picker)
 {
@@ -242,48 +252,70 @@ void BM_OpenProductList(benchmark::State &state, bool picker)
     }
 }
 
-// The data side of opening: the list model fetches its first block of rows and shows the first screen
-// (40 rows, every column as displayed).
+// The data side of opening, as the window reads it: the list model's first block of rows, 记录数 (counted from the
+// counts kept by category when the list goes on), the category tree's top level, the locations and the operator's
+// right to see 进价, and the first screen (40 rows, every column as displayed).
 void BM_OpenProductListData(benchmark::State &state)
 {
     BenchSet &set = accountSet(static_cast<int>(state.range(0)));
+    const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
     ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         ProductListModel model;
         if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
-        for (int r = 0; r < std::min(40, model.rowCount()); ++r)
-            for (int c = 0; c < model.columnCount(); ++c)
-                benchmark::DoNotOptimize(model.data(model.index(r, c)));
+        if (model.canFetchMore())
+            benchmark::DoNotOptimize(productCount(*set.data, productCategoryCountStatement(QString(), true)));
+        else
+            benchmark::DoNotOptimize(model.rowCount());
+        if (!categoryChildren(*set.data, categoryRootCode())) state.SkipWithError("tree failed");
+        if (!addComboItems(*set.data, AddedList::Locations)) state.SkipWithError("locations failed");
+        if (!by.hasRight(*set.data, QStringLiteral("可查看商品进价"))) state.SkipWithError("right failed");
+        showFirstScreen(model);
     }
 }
 
-// The list statement's first 256 rows (what the list model fetches first), the tree's top level, the locations and
-// the operator's right to see 进价.
+// The same reads by the best statements, prepared once: the list statement's first 256 rows (the first 40 of them
+// as the screen shows them: texts as strings, money to the cent), the count kept by category when a full block came,
+// the tree's top level, the locations in GBK order and the right.
 void BM_OpenProductListData_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(static_cast<int>(state.range(0)));
-    BareStatement rows = set.bare->prepareFirstRows(productListOpenStatement().sql, 256);
-    BareStatement tree = set.bare->prepare(QStringLiteral(
-        "select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) from 类别 c "
-        "where c.父项编码='0' order by c.autoid"));
-    BareStatement locations = set.bare->prepare(QStringLiteral("select 货位名称 from 货位"));
-    BareStatement right = set.bare->prepare(QStringLiteral("select 可查看商品进价 from 权限密码 where 工号='001'"));
-    ServerCpu cpu(state, *set.bare);
+    BareDb &db = *set.bare;
+    BareStatement rows = db.prepareFirstRows(productListOpenStatement().sql, 256);
+    BareStatement count = db.prepare(productCategoryCountStatement(QString(), true).sql);
+    BareStatement tree = db.prepare(
+        QStringLiteral("select c.编码,c.类名,c.父项编码,exists(select 1 from 类别 s where s.父项编码=c.编码) "
+                       "from 类别 c where c.父项编码=? order by c.编码"));
+    BareStatement locations = db.prepare(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
+    BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 可查看商品进价='1'"));
+    const QByteArray root = categoryRootCode().toUtf8(), by = QByteArrayLiteral("001");
+    // the money columns the list shows to the cent, by the statement's own column list
+    const QString sql = productListOpenStatement().sql;
+    const QStringList names = sql.mid(7, sql.indexOf(QStringLiteral(" from ")) - 7).split(QLatin1Char(','));
+    const ProductListModel shown;
+    std::vector<bool> money;
+    for (const QString &name : names)
+        money.push_back(shown.isMoneyColumn(name));
+    ServerCpu cpu(state, db);
     for (auto _ : state) {
         rows.query();
-        rows.readRows(256);
-        tree.rows();
+        int read = 0;
+        for (; read < 40 && rows.next(); ++read)
+            for (int c = 0; c < rows.columns(); ++c) {
+                if (rows.isNull(c)) continue;
+                if (money[size_t(c)])
+                    benchmark::DoNotOptimize(QString::number(rows.real(c), 'f', 2));
+                else if (rows.isText(c))
+                    benchmark::DoNotOptimize(rows.string(c));
+                else
+                    benchmark::DoNotOptimize(rows.real(c));
+            }
+        read += rows.readRows(256 - read);
+        if (read == 256) count.rows();
+        tree.rows(root);
         locations.rows();
-        right.rows();
+        right.rows(by);
     }
-}
-
-// The first screen of a list: 40 rows, every column as shown.
-void showFirstScreen(const QAbstractItemModel &model)
-{
-    for (int r = 0; r < std::min(40, model.rowCount()); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
-            benchmark::DoNotOptimize(model.data(model.index(r, c)));
 }
 
 // A title click on the product list as opened (100,000 products): the whole list read again in the column's

@@ -308,6 +308,12 @@ bool BareStatement::isNull(int column) const
     return m_stmt ? sqlite3_column_type(m_stmt, column) == SQLITE_NULL : PQgetisnull(m_result, m_row, column);
 }
 
+bool BareStatement::isText(int column) const
+{
+    if (m_stmt) return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT;
+    return !PQgetisnull(m_result, m_row, column) && m_kinds[size_t(column)] == 't';
+}
+
 qint64 BareStatement::integer(int column) const
 {
     if (m_stmt) return sqlite3_column_int64(m_stmt, column);

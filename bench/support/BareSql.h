@@ -94,6 +94,7 @@ class BareStatement {
     void reset() { start(); }
     int columns() const;
     bool isNull(int column) const;
+    bool isText(int column) const; // a text value (not a number, a blob or null)
     qint64 integer(int column) const;
     double real(int column) const;
     QByteArray text(int column) const; // the UTF-8 bytes, not copied: valid until the next row

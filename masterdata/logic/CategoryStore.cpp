@@ -8,11 +8,15 @@ namespace {
 
 Result<QList<CategoryNode>> readNodes(const Tdata &data, const QString &sql, const QVariantList &values)
 {
-    Result<QSqlQuery> q = data.read(sql, values);
-    if (!q) return q.error();
+    // the tree reads a level at every opening and expansion: the statement stays prepared on the connection
+    Result<ReadRows> read = data.rows(sql, values);
+    if (!read) return read.error();
+    ReadRows rows = std::move(read).value();
     QList<CategoryNode> nodes;
-    while (q.value().next())
-        nodes.append({q->value(0).toString(), q->value(1).toString(), q->value(2).toString(), q->value(3).toBool()});
+    nodes.reserve(rows.size());
+    while (rows.next())
+        nodes.append(
+            {rows.value(0).toString(), rows.value(1).toString(), rows.value(2).toString(), rows.value(3).toBool()});
     return nodes;
 }
 

@@ -142,7 +142,8 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
     connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
-    load(productListOpenStatement());
+    // every product: counted from the counts kept by category, as 排序 counts them
+    load(productListOpenStatement(), productCategoryCountStatement(QString(), true));
     m_grid->setModel(m_model);
     ProductListCondition = {};
     CreateTree(categoryRootCaption(), categoryRootCode());
@@ -206,6 +207,11 @@ void Tfrm_spzl::load(const SqlStatement &statement)
 void Tfrm_spzl::load(const SqlStatement &statement, const SqlStatement &count)
 {
     if (Result<void> loaded = m_model->load(m_data, statement); !loaded) return showError(loaded.error());
+    // a list read whole is its own count
+    if (!m_model->canFetchMore()) {
+        m_count->setText(QString::number(m_model->rowCount()));
+        return;
+    }
     Result<qint64> counted = productCount(m_data, count);
     m_count->setText(counted ? QString::number(*counted) : QString());
 }

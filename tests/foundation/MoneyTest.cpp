@@ -45,6 +45,26 @@ TEST(Money, RoundsHalfAwayFromZeroAndFormatsByMask)
     EXPECT_EQ(formatMoney(1234.5), QStringLiteral("1234.50"));
     EXPECT_EQ(formatMoney(1234.5, QStringLiteral("0")), QStringLiteral("1235"));
     EXPECT_EQ(formatMoney(-0.001), QStringLiteral("0.00"));
+    const struct {
+        double amount;
+        const char *mask, *text;
+    } cases[] = {
+        {0, "0.00", "0.00"},
+        {0.05, "0.00", "0.05"},
+        {-0.05, "0.00", "-0.05"},
+        {-1234.565, "0.00", "-1234.57"},
+        {2.675, "0.00", "2.68"},
+        {0.4, "0", "0"},
+        {-0.5, "0", "-1"},
+        {1.0005, "0.000", "1.001"},
+        {99999999999.99, "0.00", "99999999999.99"},
+        {1e15, "0.00", "1000000000000000.00"},
+        {-3e16, "0", "-30000000000000000"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.amount);
+        EXPECT_EQ(formatMoney(c.amount, QString::fromLatin1(c.mask)).toStdString(), std::string(c.text));
+    }
 }
 
 TEST(IsNumberText, AcceptsNumbersWithinRange)

@@ -183,6 +183,16 @@ TEST_F(ProductWindows, RecordCountFollowsTheRowsListedAfterEveryReload)
     EXPECT_EQ(count(), QStringLiteral("39"));
 }
 
+TEST_F(ProductWindows, RecordCountAtOpeningCountsTheRowsNotYetListed)
+{
+    for (int i = 1; i <= 300; ++i)
+        db.addProduct(QStringLiteral("B1S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    Tfrm_spzl list(db.data());
+    list.show();
+    EXPECT_LT(list.grid()->view()->model()->rowCount(), 300); // the first block only
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("300"));
+}
+
 TEST_F(ProductWindows, NewProductWindowReloadsTheListOnlyWhenAProductWasAdded)
 {
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));

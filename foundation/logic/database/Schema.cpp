@@ -284,14 +284,15 @@ Result<void> refreshSortKeys(Tdata &data)
 {
     if (data.dialect().serverKeepsSortKeys()) return {};
     for (const SortKey &k : sortKeys()) {
-        Result<QSqlQuery> stale = data.read(QStringLiteral("select rowid,%1 from %2 where %3 is null")
-                                                .arg(quoted(k.column), quoted(k.table), quoted(k.key)));
-        if (!stale) return stale.error();
-        QSqlQuery query = std::move(stale).value();
+        // runs at every opening of a list: its statement stays prepared on the connection
         QList<std::pair<QVariant, QString>> rows;
-        while (query.next())
-            rows.append({query.value(0), query.value(1).toString()});
-        query.finish();
+        Result<void> stale = data.each(QStringLiteral("select rowid,%1 from %2 where %3 is null")
+                                           .arg(quoted(k.column), quoted(k.table), quoted(k.key)),
+                                       {}, [&rows](const RowView &row) {
+                                           rows.append({row.value(0), row.value(1).toString()});
+                                           return true;
+                                       });
+        if (!stale) return stale;
         if (rows.isEmpty()) continue;
         TransactionScope tx(data);
         PreparedStatement write(data,

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QMutex>
@@ -17,8 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -86,9 +90,9 @@ class SqlListModel::Reader {
         FreeBlocks &kept = freeBlocks();
         for (std::unique_ptr<Cell[]> &cells : m_cells)
             if (kept.cells.size() < kKeptBlocks) kept.cells.push_back(std::move(cells));
-        for (QByteArray &texts : m_texts)
-            if (kept.texts.size() < kKeptBlocks && texts.capacity() < 2 * kTextBlock) {
-                texts.resize(0);
+        for (TextBlock &texts : m_texts)
+            if (kept.texts.size() < kKeptBlocks && texts.capacity == kTextBlock) {
+                texts.used = 0;
                 kept.texts.push_back(std::move(texts));
             }
     }
@@ -111,12 +115,23 @@ class SqlListModel::Reader {
         case Cell::Real:
             return QVariant(c.real);
         case Cell::Text:
-            return QVariant(QString::fromUtf8(m_texts[c.block].constData() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(QString::fromUtf8(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
         case Cell::Blob:
-            return QVariant(QByteArray(m_texts[c.block].constData() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(QByteArray(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
         default:
             return m_nulls.value(column);
         }
+    }
+
+    // A number cell's value without a QVariant between (none for a text, a blob or null).
+    std::optional<double> number(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return std::nullopt;
+        const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
+        const Cell &c = m_cells[at / kBlockCells][at % kBlockCells];
+        if (c.kind == Cell::Integer) return double(c.integer);
+        if (c.kind == Cell::Real) return c.real;
+        return std::nullopt;
     }
 
   protected:
@@ -197,20 +212,22 @@ class SqlListModel::Reader {
     {
         Cell c{};
         c.kind = kind;
-        if (m_texts.empty() || m_texts.back().size() + length > m_texts.back().capacity()) {
-            std::vector<QByteArray> &kept = freeBlocks().texts;
-            if (length <= kTextBlock && !kept.empty()) {
+        const size_t size = size_t(length);
+        if (m_texts.empty() || m_texts.back().used + size > m_texts.back().capacity) {
+            std::vector<TextBlock> &kept = freeBlocks().texts;
+            if (size <= kTextBlock && !kept.empty()) {
                 m_texts.push_back(std::move(kept.back()));
                 kept.pop_back();
             } else {
-                m_texts.emplace_back();
-                m_texts.back().reserve(qMax(qsizetype(kTextBlock), qsizetype(length)));
+                const size_t capacity = qMax(kTextBlock, size);
+                m_texts.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
             }
         }
-        QByteArray &texts = m_texts.back();
+        TextBlock &texts = m_texts.back();
         c.block = quint32(m_texts.size() - 1);
-        c.text = {quint32(texts.size()), quint32(length)};
-        texts.append(bytes, length);
+        c.text = {quint32(texts.used), quint32(length)};
+        if (size > 0) memcpy(texts.bytes.get() + texts.used, bytes, size);
+        texts.used += size;
         add(c);
     }
 
@@ -218,11 +235,16 @@ class SqlListModel::Reader {
     // would be moved at every growth, and freed blocks go back to the system, to come back as fresh pages (each
     // faulted in anew) for the next list.
     static constexpr size_t kBlockCells = 4096;
-    static constexpr int kTextBlock = 32 * 1024;
+    static constexpr size_t kTextBlock = 32 * 1024;
+    // Texts copied one after another into plain blocks: a byte array checks and grows at every append.
+    struct TextBlock {
+        std::unique_ptr<char[]> bytes;
+        size_t used = 0, capacity = 0;
+    };
     static constexpr size_t kKeptBlocks = 32; // of each kind: 2 MB of cells, 1 MB of texts
     struct FreeBlocks {
         std::vector<std::unique_ptr<Cell[]>> cells;
-        std::vector<QByteArray> texts;
+        std::vector<TextBlock> texts;
     };
     static FreeBlocks &freeBlocks()
     {
@@ -248,7 +270,7 @@ class SqlListModel::Reader {
     QList<QVariant> m_nulls; // by column: the null of its declared type, as Qt's drivers give it
     std::vector<std::unique_ptr<Cell[]>> m_cells;
     size_t m_cellCount = 0;
-    std::vector<QByteArray> m_texts;
+    std::vector<TextBlock> m_texts;
 };
 
 namespace {
@@ -495,12 +517,22 @@ class ServerReader final : public SqlListModel::Reader {
         const int read = count >= 0 ? qMin(count, page.size()) : page.size();
         for (int r = 0; r < read; ++r)
             for (int c = 0; c < m_columns; ++c) {
-                if (page.kind(c) == ServerRows::Kind::Text && !page.isNull(r, c)) {
+                const ServerRows::Kind kind = page.kind(c);
+                if ((kind == ServerRows::Kind::Text || kind == ServerRows::Kind::Double) && !page.isNull(r, c)) {
                     const QByteArrayView text = page.text(r, c);
-                    addText(text.data(), int(text.size()));
-                } else {
-                    addValue(page.value(r, c));
+                    if (kind == ServerRows::Kind::Text) {
+                        addText(text.data(), int(text.size()));
+                        continue;
+                    }
+                    // digits straight into the cell; the server's words (NaN…) as the driver reads them
+                    double number = 0;
+                    const std::from_chars_result read = std::from_chars(text.begin(), text.end(), number);
+                    if (read.ec == std::errc() && read.ptr == text.end()) {
+                        addReal(number);
+                        continue;
+                    }
                 }
+                addValue(page.value(r, c));
             }
         if (read == page.size()) m_done = true; // no extra row: nothing more to come
         return read;
@@ -722,6 +754,7 @@ void SqlListModel::setMoneyColumns(const QStringList &columns, const QString &ma
 {
     m_moneyColumns = columns;
     m_mask = mask;
+    m_decimals = decimalsOfMask(mask);
     m_kinds.clear();
 }
 
@@ -767,7 +800,10 @@ QVariant SqlListModel::data(const QModelIndex &index, int role) const
     const ColumnKind kind = columnKind(index.column());
     if (role == Qt::TextAlignmentRole && kind == ColumnKind::Money) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    const QVariant raw = rawValue(index.row(), index.column());
+    if (role == Qt::DisplayRole && kind == ColumnKind::Money)
+        if (const std::optional<double> amount = m_reader->number(index.row(), index.column()))
+            return QVariant(formatMoneyDecimals(*amount, m_decimals));
+    QVariant raw = rawValue(index.row(), index.column());
     if (role == Qt::EditRole || kind == ColumnKind::Plain) return raw;
     if (kind == ColumnKind::Flag)
         return raw.toString() == QLatin1String("1") ? QStringLiteral("已审核") : QStringLiteral("未审核");

@@ -90,6 +90,7 @@ class SqlListModel : public QSqlQueryModel {
     Result<void> run(const Tdata &data, const QString &sql, const QVariantList &values, const QString &statement);
     QStringList m_moneyColumns;
     QString m_mask = QStringLiteral("0.00");
+    int m_decimals = 2; // of m_mask
     QStringList m_flagColumns;
     enum class ColumnKind { Plain, Money, Flag };
     ColumnKind columnKind(int column) const;

@@ -77,10 +77,30 @@ double roundMoney(double amount)
 
 QString formatMoney(double amount, const QString &mask)
 {
-    const int decimals = decimalsOfMask(mask);
+    return formatMoneyDecimals(amount, decimalsOfMask(mask));
+}
+
+QString formatMoneyDecimals(double amount, int decimals)
+{
     const double factor = std::pow(10.0, decimals);
     const double scaled = amount * factor;
-    const double rounded = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7)) / factor;
+    const double units = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
+    // Below 1e15 units a double names the decimal exactly enough that its digits are the whole number's: written
+    // here directly (a list formats every money cell it shows), the same text QString::number gives.
+    if (decimals <= 9 && std::fabs(units) < 1e15) {
+        const qint64 whole = qint64(units);
+        quint64 rest = quint64(whole < 0 ? -whole : whole);
+        char text[32];
+        char *end = text + sizeof text, *at = end;
+        for (int d = 0; d < decimals || rest > 0 || d == decimals; ++d) {
+            if (d == decimals && decimals > 0) *--at = '.';
+            *--at = char('0' + rest % 10);
+            rest /= 10;
+        }
+        if (whole < 0) *--at = '-';
+        return QString::fromLatin1(at, end - at);
+    }
+    const double rounded = units / factor;
     return QString::number(rounded == 0 ? 0.0 : rounded, 'f', decimals);
 }
 

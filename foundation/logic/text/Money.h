@@ -58,6 +58,8 @@ class Money {
 double roundMoney(double amount);
 // An amount in the set's decimal mask ("0.00", "0.000", "0").
 QString formatMoney(double amount, const QString &mask = QStringLiteral("0.00"));
+// The same with the mask's decimals counted already (a list formats many amounts in one mask).
+QString formatMoneyDecimals(double amount, int decimals);
 // A shown amount's text in the mask ("638.4" → "638.40"); a text that is no amount is kept as it is.
 QString formatMoneyText(const QString &amount, const QString &mask = QStringLiteral("0.00"));
 // The amount in Chinese capital money words, "负" before a negative amount; empty (nothing printed) for an
