@@ -102,12 +102,13 @@ Result<void> deleteVoucher(Tdata &data, const FinanceKindInfo &kind, const Actin
 
 Result<VoucherRecord> loadVoucher(const Tdata &data, const FinanceKindInfo &kind, const QString &number)
 {
-    Result<QSqlQuery> found =
-        data.read(QStringLiteral("select %1,审核状态 from %2 where %3=?")
+    // a quick read: kept prepared on the connection, past Qt's driver
+    Result<ReadRows> found =
+        data.rows(QStringLiteral("select %1,审核状态 from %2 where %3=?")
                       .arg(voucherColumns(kind).join(QLatin1Char(',')), col(kind.table), col(kind.numberColumn)),
                   {number});
     if (!found) return found.error();
-    QSqlQuery &q = found.value();
+    ReadRows &q = found.value();
     if (!q.next()) return makeError(QStringLiteral("当前无记录"));
     VoucherRecord r;
     r.number = number;
