@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <optional>
+
 namespace finance {
 
 namespace {
@@ -34,16 +36,18 @@ Result<void> writeSettlementRow(Tdata &data, const SettlementSideInfo &s, const 
 
 Result<SettlementRow> readSettlementRow(const Tdata &data, const SettlementSideInfo &s, const QString &number)
 {
-    Result<QSqlQuery> found = data.read(
+    std::optional<SettlementRow> row;
+    Result<void> read = data.rows(
         QStringLiteral("select %1 from %2 where %3=?").arg(settlementColumns(s), col(s.table), col(s.numberColumn)),
-        {number});
-    if (!found) return found.error();
-    QSqlQuery &q = found.value();
-    if (!q.next()) return makeError(QStringLiteral("当前无记录"), {}, ErrorKind::NotFound);
-    return SettlementRow{
-        q.value(0).toString(),   q.value(1).toString(), q.value(2).toString(), Money::fromDouble(q.value(3).toDouble()),
-        q.value(4).toString(),   q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
-        q.value(8).toInt() == 1, q.value(9).toString(), q.value(10).toString()};
+        {number}, [&row](const RowView &q) {
+            row = SettlementRow{q.text(0), q.text(1), q.text(2), Money::fromDouble(q.real(3)), q.text(4),
+                                q.text(5), q.text(6), q.text(7), q.value(8).toInt() == 1,      q.text(9),
+                                q.text(10)};
+            return false;
+        });
+    if (!read) return read.error();
+    if (!row) return makeError(QStringLiteral("当前无记录"), {}, ErrorKind::NotFound);
+    return *std::move(row);
 }
 
 QString openDebtStatement(const SettlementSideInfo &s)
@@ -56,21 +60,20 @@ QString openDebtStatement(const SettlementSideInfo &s)
 
 Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo &s, const QString &party)
 {
-    Result<ReadRows> found = data.rows(openDebtStatement(s), {party.trimmed()});
-    if (!found) return found.error();
-    ReadRows q = std::move(found).value();
     QList<DebtRow> rows;
-    rows.reserve(q.size());
-    while (q.next())
-        rows << DebtRow{q.value(0).toString(),
-                        q.value(1).toString(),
-                        Money::fromDouble(q.value(2).toDouble()),
-                        Money::fromDouble(q.value(3).toDouble()),
-                        Money::fromDouble(q.value(4).toDouble()),
-                        Money::fromDouble(q.value(5).toDouble()),
-                        q.value(6).toString().trimmed(),
-                        q.value(7).toString(),
-                        q.value(8).toString().trimmed()};
+    Result<void> read = data.rows(openDebtStatement(s), {party.trimmed()}, [&rows](const RowView &q) {
+        rows << DebtRow{q.text(0),
+                        q.text(1),
+                        Money::fromDouble(q.real(2)),
+                        Money::fromDouble(q.real(3)),
+                        Money::fromDouble(q.real(4)),
+                        Money::fromDouble(q.real(5)),
+                        q.text(6).trimmed(),
+                        q.text(7),
+                        q.text(8).trimmed()};
+        return true;
+    });
+    if (!read) return read.error();
     return rows;
 }
 
