@@ -719,19 +719,26 @@ Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const Q
 Result<void> Tdata::rows(const QString &sql, const QVariantList &values,
                          const std::function<bool(const RowView &)> &row) const
 {
+    return walk(sql, values, row, true);
+}
+
+Result<void> Tdata::walk(const QString &sql, const QVariantList &values,
+                         const std::function<bool(const RowView &)> &row, bool kept) const
+{
     if (Result<void> query = admitRead(sql); !query) return query.error();
     Result<bool> stepped =
         stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
     if (!stepped) return stepped.error();
     if (*stepped) return {};
-    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    Result<std::optional<ServerRows>> served = kept ? runOnServer(sql, values) : runOnceOnServer(sql, values);
     if (!served) return served.error();
     if (const std::optional<ServerRows> &whole = *served) {
         for (int r = 0; r < whole->size(); ++r)
             if (!row(RowView(*whole, r))) break;
         return {};
     }
-    const bool pooled = !values.isEmpty(); // the server runs a statement without values as it is
+    // through Qt's driver; a kept read takes its statement from the pool (the server runs one without values as it is)
+    const bool pooled = kept && !values.isEmpty();
     Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
     if (!ran) return ran.error();
     QSqlQuery query = std::move(ran).value();
@@ -804,25 +811,9 @@ QStringList RowView::names() const
 Result<void> Tdata::each(const QString &sql, const QVariantList &values,
                          const std::function<bool(const RowView &)> &row) const
 {
-    if (Result<void> query = admitRead(sql); !query) return query.error();
-    Result<bool> stepped =
-        stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
-    if (!stepped) return stepped.error();
-    if (*stepped) return {};
-    // a large read (a report's period, a LIKE pattern) runs once, planned for its values: a statement kept
-    // prepared may be planned once for any values, which can read every row where these values' plan reads a few
-    Result<std::optional<ServerRows>> served = runOnceOnServer(sql, values);
-    if (!served) return served.error();
-    if (const std::optional<ServerRows> &whole = *served) {
-        for (int r = 0; r < whole->size(); ++r)
-            if (!row(RowView(*whole, r))) break;
-        return {};
-    }
-    Result<QSqlQuery> ran = exec(sql, values);
-    if (!ran) return ran.error();
-    for (QSqlQuery query = std::move(ran).value(); query.next();)
-        if (!row(RowView(query))) break;
-    return {};
+    // a large read (a report's period, a LIKE pattern) runs once on the server, planned for its values: a statement
+    // kept prepared may be planned once for any values, which can read every row where these values' plan reads a few
+    return walk(sql, values, row, false);
 }
 
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const

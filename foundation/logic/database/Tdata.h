@@ -23,7 +23,6 @@ class ServerStatement;
 typedef struct pg_conn PGconn;
 class SqliteStatement;
 class TransactionScope;
-struct sqlite3;
 
 // The data module: owns the one connection of a program to the open account set's database, the set
 // folder's KVLR.db (SQLite) or a database on a PostgreSQL server.
@@ -125,6 +124,10 @@ class Tdata {
     // The same once, not kept: parsed and planned for these values (none on SQLite, nor while a query of Qt's driver
     // is still on its rows).
     Result<std::optional<ServerRows>> runOnceOnServer(const QString &sql, const QVariantList &values) const;
+    // The rows of a query handed to `row` one at a time: stepped on SQLite, read whole on the server (its statement
+    // kept prepared, or run once planned for these values), else through Qt's driver.
+    Result<void> walk(const QString &sql, const QVariantList &values, const std::function<bool(const RowView &)> &row,
+                      bool kept) const;
     // libpq's handle when a statement may run past Qt's driver (null on SQLite, or while a query of the driver is
     // still on its rows).
     Result<PGconn *> idleServer() const;
