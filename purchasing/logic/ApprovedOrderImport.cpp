@@ -10,7 +10,7 @@ Result<DocumentRecord> receiptFromApprovedOrder(const Tdata &data, DocumentActio
         inventory::draftFromApprovedOrder(data, actions, documentKind(TDocumentKind::dkPurchaseOrder),
                                           documentKind(TDocumentKind::dkPurchaseReceipt), orderNumber);
     if (!made) return made.error();
-    DocumentRecord receipt = made->draft;
+    DocumentRecord receipt = std::move(made->draft);
     const DocumentHead &o = made->order;
     receipt.head.account = o.account;
     receipt.head.location = o.location;

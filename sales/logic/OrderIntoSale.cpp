@@ -9,7 +9,7 @@ Result<DocumentRecord> saleFromApprovedOrder(const Tdata &data, DocumentActions 
     Result<inventory::OrderDraft> made = inventory::draftFromApprovedOrder(
         data, actions, documentKind(TDocumentKind::dkCustomerOrder), documentKind(TDocumentKind::dkSale), orderNumber);
     if (!made) return made.error();
-    DocumentRecord sale = made->draft;
+    DocumentRecord sale = std::move(made->draft);
     sale.head.salesman = made->order.salesman;
     sale.head.rounding = made->order.advance;
     return sale;

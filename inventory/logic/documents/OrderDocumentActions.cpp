@@ -121,13 +121,14 @@ Result<OrderDraft> draftFromApprovedOrder(const Tdata & /*data: the loaded head 
         return makeError(QStringLiteral("%1[%2]尚未审核,不能导入!").arg(noun, number), {}, ErrorKind::Refused);
     if (stored->head.finished)
         return makeError(QStringLiteral("%1[%2]已经完成,不能再导入!").arg(noun, number), {}, ErrorKind::Refused);
-    OrderDraft made{{}, stored->head};
+    OrderDraft made{{}, std::move(stored->head)};
     DocumentHead &h = made.draft.head;
     h.partyName = made.order.partyName;
     h.partyCode = made.order.partyCode;
     h.orderNumber = made.order.number;
     h.invoiceNumber = made.order.invoiceNumber;
     const QStringView remarkColumn = order.columns.lineRemark;
+    made.draft.lines.reserve(stored->lines.size());
     for (const DocumentLine &from : stored->lines) {
         DocumentLine line;
         line.productCode = from.productCode;
@@ -142,7 +143,7 @@ Result<OrderDraft> draftFromApprovedOrder(const Tdata & /*data: the loaded head 
             line.remark = from.remark;
         else if (into.columns.productionDate == remarkColumn)
             line.productionDate = from.remark;
-        made.draft.lines << line;
+        made.draft.lines << std::move(line);
     }
     return made;
 }
