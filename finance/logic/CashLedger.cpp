@@ -51,9 +51,18 @@ Result<Money> CashLedger::moveBalance(const QString &account, Side side, Money a
 {
     const double delta = balanceSign(side) * amount.toDouble();
     // relative, rounded to cents by the database: concurrent postings add up, nothing is overwritten
-    Result<int> moved = m_data.write(
-        QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where ") + kOneAccount,
-        {delta, account, account});
+    const QString move =
+        QStringLiteral("update 银行帐户表 set 期未额=round(cast(期未额+? as numeric),2) where ") + kOneAccount;
+    // the server hands the new balance back with the update (a round trip less); on SQLite an update and a read
+    // of the row cost less than a returning clause
+    if (m_data.dialect().isServer()) {
+        Result<QVariant> reached =
+            m_data.writeReturning(move + QStringLiteral(" returning 期未额"), {delta, account, account});
+        if (!reached) return reached.error();
+        if (!reached->isValid()) return missingAccount(account);
+        return Money::fromDouble(reached->toDouble());
+    }
+    Result<int> moved = m_data.write(move, {delta, account, account});
     if (!moved) return moved.error();
     if (*moved < 1) return missingAccount(account);
     return accountBalance(account);

@@ -333,6 +333,37 @@ TEST(Tdata, WritesCountTheirRowsAndAFailedOneIsNamedAndUndoneWithItsTransaction)
     }
 }
 
+TEST(Tdata, AWriteWithReturningGivesItsValueAndIsUndoneWithItsTransaction)
+{
+    TestDatabase db;
+    Tdata &data = db.data();
+    ASSERT_TRUE(data.write(QStringLiteral("insert into 客户(编码,公司名) values('K1','甲')")).ok());
+    const QString append = QStringLiteral("update 客户 set 公司名=公司名||? where 编码=? returning 公司名");
+    EXPECT_EQ(data.writeReturning(append, {QStringLiteral("乙"), QStringLiteral("K1")}).valueOr({}).toString(),
+              QStringLiteral("甲乙"));
+    // no row changed: no value
+    Result<QVariant> none = data.writeReturning(append, {QStringLiteral("乙"), QStringLiteral("K9")});
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->isValid());
+    // only a row change with a returning clause
+    for (const char *sql : {"select 公司名 from 客户", "update 客户 set 公司名='丙'"})
+        EXPECT_FALSE(data.writeReturning(QString::fromUtf8(sql)).ok()) << sql;
+    {
+        TransactionScope tx(data);
+        ASSERT_TRUE(tx.started());
+        EXPECT_TRUE(data.writeReturning(append, {QStringLiteral("丙"), QStringLiteral("K1")}).ok());
+        Result<QVariant> twice =
+            data.writeReturning(QStringLiteral("insert into 客户(编码,公司名) values(?,?) returning 编码"),
+                                {QStringLiteral("K1"), QString()});
+        EXPECT_FALSE(twice.ok());
+        if (data.dialect().isServer()) {
+            EXPECT_FALSE(tx.commit().ok());
+        }
+    }
+    EXPECT_EQ(data.scalar(QStringLiteral("select 公司名 from 客户 where 编码='K1'")).valueOr({}).toString(),
+              QStringLiteral("甲乙"));
+}
+
 TEST(TransactionScope, RollsBackUnlessCommittedAndNestsAsSavepoint)
 {
     TestDatabase db;

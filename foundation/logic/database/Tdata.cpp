@@ -613,6 +613,22 @@ Result<int> Tdata::write(const QString &sql, const QVariantList &values)
     return changed;
 }
 
+Result<QVariant> Tdata::writeReturning(const QString &sql, const QVariantList &values)
+{
+    if (isQuery(sql) || writesOnly(sql))
+        return makeError(failedMessage(), QStringLiteral("不是带 returning 的修改语句: ") + sql);
+    QVariant value;
+    Result<void> ran = walk(
+        sql, values,
+        [&value](const RowView &row) {
+            value = row.value(0);
+            return false;
+        },
+        true, true);
+    if (!ran) return ran.error();
+    return value;
+}
+
 Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
                                const std::function<bool(const SqliteStatement &)> &each) const
 {
@@ -723,9 +739,10 @@ Result<void> Tdata::rows(const QString &sql, const QVariantList &values,
 }
 
 Result<void> Tdata::walk(const QString &sql, const QVariantList &values,
-                         const std::function<bool(const RowView &)> &row, bool kept) const
+                         const std::function<bool(const RowView &)> &row, bool kept, bool change) const
 {
-    if (Result<void> query = admitRead(sql); !query) return query.error();
+    if (!change)
+        if (Result<void> query = admitRead(sql); !query) return query.error();
     Result<bool> stepped =
         stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
     if (!stepped) return stepped.error();

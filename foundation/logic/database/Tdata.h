@@ -60,6 +60,9 @@ class Tdata {
     // Runs a statement that changes rows (insert, update, delete) and gives how many it changed. Its statement stays
     // prepared on the connection (on SQLite it is stepped directly, past Qt's driver). For the writes that run often.
     Result<int> write(const QString &sql, const QVariantList &values = {});
+    // Runs a row change with a returning clause and gives the first value it returns (invalid: no row changed); its
+    // statement stays prepared as a write's does. Any other statement is refused.
+    Result<QVariant> writeReturning(const QString &sql, const QVariantList &values = {});
     // Runs a query (select, with, values, explain, a pragma that sets nothing) and hands back its rows; any other
     // statement is refused.
     Result<QSqlQuery> read(const QString &sql, const QVariantList &values = {}) const;
@@ -127,7 +130,7 @@ class Tdata {
     // The rows of a query handed to `row` one at a time: stepped on SQLite, read whole on the server (its statement
     // kept prepared, or run once planned for these values), else through Qt's driver.
     Result<void> walk(const QString &sql, const QVariantList &values, const std::function<bool(const RowView &)> &row,
-                      bool kept) const;
+                      bool kept, bool change = false) const;
     // libpq's handle when a statement may run past Qt's driver (null on SQLite, or while a query of the driver is
     // still on its rows).
     Result<PGconn *> idleServer() const;
