@@ -192,6 +192,11 @@ void benchset::makeSet(BenchSet &set, const LargeSetSize &asked, const std::func
     ready(set);
     if (!set.data->run(QStringLiteral("analyze"))) qFatal("analyze");
     if (!benchOptions().server) {
+        // the bare connection, open since before the fill, plans with these statistics too (SQLite reads them
+        // when it loads the schema, which a second analyze does not change) and gets the page cache of the filled
+        // file, as a connection of the program opened now does
+        set.bare->run(QStringLiteral("analyze sqlite_schema"));
+        set.bare->run(QStringLiteral("pragma cache_size=-%1").arg(cacheKibibytes(set.source.file)));
         // every page in the file itself: no benchmark pays for moving the generated set out of the write-ahead log
         (void)set.data->run(QStringLiteral("pragma wal_checkpoint(truncate)"));
         return;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace reports {
 
@@ -180,9 +181,16 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     }
     // on the server read whole in one result past the driver, which would take a result a row
     const int width = int(rows.columns().size());
+    std::vector<bool> numbers;
+    for (const ReportColumn &column : rows.columns())
+        numbers.push_back(column.kind == ReportColumn::Kind::Number);
     Result<void> read = db.each(job.select.sql, job.select.values, [&](const RowView &row) {
         for (int c = 0; c < width; ++c) {
-            if (const std::optional<QByteArrayView> text = row.serverText(c))
+            // a number straight from its digits, a text as its bytes; anything else as the driver would give it
+            const std::optional<double> number = numbers[size_t(c)] ? row.serverNumber(c) : std::nullopt;
+            if (number)
+                rows.putNumber(c, *number);
+            else if (const std::optional<QByteArrayView> text = row.serverText(c))
                 rows.putText(c, text->data(), int(text->size()));
             else
                 rows.put(c, row.value(c));

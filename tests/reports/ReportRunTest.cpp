@@ -126,6 +126,25 @@ TEST(ReportRunner, ReadsEveryRowOnItsOwnConnection)
     ASSERT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.message.toStdString();
     ASSERT_EQ(outcome.rows.rowCount(), 2);
     EXPECT_EQ(outcome.rows.value(0, 0).toString(), QStringLiteral("阿")) << "GBK order on the run's connection";
+
+    // number columns keep what each type of value gives (an integer, a count, a real, a sum, an empty value, a text
+    // of digits) and their sums
+    job.select = {QStringLiteral("select 7, count(*), 2.5, sum(x), null, '12.25' from (select 1.25 as x union all "
+                                 "select 2.5) t"),
+                  {}};
+    job.columns.clear();
+    for (const char *field : {"整数", "行数", "实数", "合计", "空", "文字"})
+        job.columns << numberColumn(QString::fromUtf8(field), {}, true);
+    ASSERT_TRUE(runner.start(job));
+    runner.waitForFinished();
+    outcome = runner.takeOutcome();
+    ASSERT_EQ(outcome.status, ReportOutcome::Status::Done) << outcome.error.message.toStdString();
+    ASSERT_EQ(outcome.rows.rowCount(), 1);
+    const QVariantList expected{7.0, 2.0, 2.5, 3.75, QVariant(), 12.25};
+    for (int c = 0; c < int(expected.size()); ++c)
+        EXPECT_EQ(outcome.rows.value(0, c), expected.at(c)) << c;
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(3), 3.75);
+    EXPECT_DOUBLE_EQ(outcome.rows.sum(4), 0) << "an empty value adds nothing";
 }
 
 TEST_F(ScratchRun, ReplacesTheTableAndShowsItsRows)

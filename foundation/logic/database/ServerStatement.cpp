@@ -289,6 +289,23 @@ QByteArrayView ServerRows::text(int row, int column) const
     return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
 }
 
+std::optional<double> ServerRows::number(int row, int column) const
+{
+    const Kind kind = m_kinds.at(column);
+    if ((kind != Kind::Double && kind != Kind::Int && kind != Kind::LongLong) || PQgetisnull(m_result, row, column))
+        return {};
+    const char *text = PQgetvalue(m_result, row, column);
+    const int length = PQgetlength(m_result, row, column);
+    if (kind == Kind::Int) {
+        qlonglong n = 0; // as value() gives it: an int
+        if (!parse(text, length, n)) return {};
+        return double(int(n));
+    }
+    double value = 0;
+    if (!parse(text, length, value)) return {};
+    return value;
+}
+
 QVariant ServerRows::value(int row, int column) const
 {
     const Kind kind = m_kinds.at(column);

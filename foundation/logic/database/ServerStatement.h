@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
+
 typedef struct pg_conn PGconn;
 typedef struct pg_result PGresult;
 
@@ -47,6 +49,9 @@ class ServerRows {
     bool isNull(int row, int column) const;
     // A value's text as the server sent it (UTF-8), valid while the rows are.
     QByteArrayView text(int row, int column) const;
+    // value(row, column).toDouble() for a number column's value read in full from its digits; none for a null,
+    // another type or a value without digits.
+    std::optional<double> number(int row, int column) const;
 
   private:
     PGresult *m_result = nullptr;

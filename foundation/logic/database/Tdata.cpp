@@ -793,6 +793,12 @@ std::optional<QByteArrayView> RowView::serverText(int column) const
     return m_rows->text(m_row, column);
 }
 
+std::optional<double> RowView::serverNumber(int column) const
+{
+    if (!m_rows) return {};
+    return m_rows->number(m_row, column);
+}
+
 QString RowView::text(int column) const
 {
     if (m_statement) return m_statement->text(column);
