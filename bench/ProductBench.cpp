@@ -15,6 +15,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/settings/ComboLists.h"
+#include "foundation/logic/text/Money.h"
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
@@ -241,7 +242,8 @@ void showFirstScreen(const QAbstractItemModel &model)
 }
 
 // The twins' first screen of a list statement: its first 256 rows, the first 40 of them as the screen shows them
-// (texts as strings, money to the cent, other numbers as numbers); the rows read.
+// (texts as strings, money to the cent by the money formatter the list uses, other numbers as numbers); the rows
+// read.
 class BareFirstScreen {
   public:
     explicit BareFirstScreen(const QString &sql)
@@ -260,7 +262,7 @@ class BareFirstScreen {
             for (int c = 0; c < rows.columns(); ++c) {
                 if (rows.isNull(c)) continue;
                 if (m_money[size_t(c)])
-                    benchmark::DoNotOptimize(QString::number(rows.real(c), 'f', 2));
+                    benchmark::DoNotOptimize(formatMoneyDecimals(rows.real(c), 2));
                 else if (rows.isText(c))
                     benchmark::DoNotOptimize(rows.string(c));
                 else
