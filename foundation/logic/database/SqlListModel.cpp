@@ -384,18 +384,21 @@ class SqliteReader final : public SqlListModel::Reader {
             }
             sqlite3_stmt *row = m_statement->handle();
             for (int c = 0; c < m_columns; ++c) {
-                switch (sqlite3_column_type(row, c)) {
+                // the column's value found once, its type and contents read from it (each sqlite3_column_* call
+                // finds it again); the connection is used by one thread at a time
+                sqlite3_value *value = sqlite3_column_value(row, c);
+                switch (sqlite3_value_type(value)) {
                 case SQLITE_INTEGER:
-                    addInteger(sqlite3_column_int64(row, c));
+                    addInteger(sqlite3_value_int64(value));
                     break;
                 case SQLITE_FLOAT:
-                    addReal(sqlite3_column_double(row, c));
+                    addReal(sqlite3_value_double(value));
                     break;
                 case SQLITE_TEXT:
-                    addText(reinterpret_cast<const char *>(sqlite3_column_text(row, c)), sqlite3_column_bytes(row, c));
+                    addText(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
                     break;
                 case SQLITE_BLOB:
-                    addText(static_cast<const char *>(sqlite3_column_blob(row, c)), sqlite3_column_bytes(row, c),
+                    addText(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value),
                             Cell::Blob);
                     break;
                 default:
