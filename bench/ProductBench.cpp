@@ -15,6 +15,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/settings/ComboLists.h"
+#include "foundation/logic/text/Money.h"
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
@@ -234,10 +235,45 @@ void BM_SearchGrowth_BareSql(benchmark::State &state)
 // The first screen of a list: 40 rows, every column as shown.
 void showFirstScreen(const QAbstractItemModel &model)
 {
-    for (int r = 0; r < std::min(40, model.rowCount()); ++r)
-        for (int c = 0; c < model.columnCount(); ++c)
+    const int rows = std::min(40, model.rowCount()), columns = model.columnCount();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
             benchmark::DoNotOptimize(model.data(model.index(r, c)));
 }
+
+// The twins' first screen of a list statement: its first 256 rows, the first 40 of them as the screen shows them
+// (texts as strings, money to the cent by the money formatter the list uses, other numbers as numbers); the rows
+// read.
+class BareFirstScreen {
+  public:
+    explicit BareFirstScreen(const QString &sql)
+    {
+        // the money columns the list shows to the cent, by the statement's own column list
+        const QStringList names = sql.mid(7, sql.indexOf(QStringLiteral(" from ")) - 7).split(QLatin1Char(','));
+        const ProductListModel shown;
+        for (const QString &name : names)
+            m_money.push_back(shown.isMoneyColumn(name));
+    }
+
+    int read(BareStatement &rows) const
+    {
+        int read = 0;
+        for (; read < 40 && rows.next(); ++read)
+            for (int c = 0; c < rows.columns(); ++c) {
+                if (rows.isNull(c)) continue;
+                if (m_money[size_t(c)])
+                    benchmark::DoNotOptimize(formatMoneyDecimals(rows.real(c), 2));
+                else if (rows.isText(c))
+                    benchmark::DoNotOptimize(rows.string(c));
+                else
+                    benchmark::DoNotOptimize(rows.real(c));
+            }
+        return read + rows.readRows(256 - read);
+    }
+
+  private:
+    std::vector<bool> m_money;
+};
 
 // Opening the list: the window with its tree, its first rows and its first paint.
 void BM_OpenProductList(benchmark::State &state, bool picker)
@@ -289,28 +325,11 @@ void BM_OpenProductListData_BareSql(benchmark::State &state)
     BareStatement locations = db.prepare(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
     BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 可查看商品进价='1'"));
     const QByteArray root = categoryRootCode().toUtf8(), by = QByteArrayLiteral("001");
-    // the money columns the list shows to the cent, by the statement's own column list
-    const QString sql = productListOpenStatement().sql;
-    const QStringList names = sql.mid(7, sql.indexOf(QStringLiteral(" from ")) - 7).split(QLatin1Char(','));
-    const ProductListModel shown;
-    std::vector<bool> money;
-    for (const QString &name : names)
-        money.push_back(shown.isMoneyColumn(name));
+    const BareFirstScreen screen(productListOpenStatement().sql);
     ServerCpu cpu(state, db);
     for (auto _ : state) {
         rows.query();
-        int read = 0;
-        for (; read < 40 && rows.next(); ++read)
-            for (int c = 0; c < rows.columns(); ++c) {
-                if (rows.isNull(c)) continue;
-                if (money[size_t(c)])
-                    benchmark::DoNotOptimize(QString::number(rows.real(c), 'f', 2));
-                else if (rows.isText(c))
-                    benchmark::DoNotOptimize(rows.string(c));
-                else
-                    benchmark::DoNotOptimize(rows.real(c));
-            }
-        read += rows.readRows(256 - read);
+        const int read = screen.read(rows);
         if (read == 256) count.rows();
         tree.rows(root);
         locations.rows();
@@ -343,16 +362,18 @@ void BM_SortProductListByTitle(benchmark::State &state)
     }
 }
 
+// The list statement in the column's order, its first screen shown.
 void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
     const QString order =
         state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
     BareStatement rows = set.bare->prepareFirstRows(productListOpenStatement().sql + order, 256);
+    const BareFirstScreen screen(productListOpenStatement().sql);
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
         rows.query();
-        rows.readRows(256);
+        screen.read(rows);
     }
 }
 
@@ -384,6 +405,7 @@ void BM_ProductListReload(benchmark::State &state)
     state.counters["rows"] = list.findChild<QLabel *>(QStringLiteral("Label10"))->text().toInt();
 }
 
+// The list statement, its first screen shown, and 记录数 from the counts kept by category when a full block came.
 void BM_ProductListReload_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
@@ -393,16 +415,14 @@ void BM_ProductListReload_BareSql(benchmark::State &state)
     const QString category =
         state.range(0) == 2 ? CategoryTreeWidget::codeOf(tree->topLevelItem(0)->child(0)->child(0)) : QString();
     const SqlStatement shown = productCategoryStatement(category, category.isEmpty());
+    const SqlStatement counted = productCategoryCountStatement(category, category.isEmpty());
     BareStatement rows = set.bare->prepareFirstRows(shown.sql, 256);
-    BareStatement count =
-        set.bare->prepare(category.isEmpty() ? QStringLiteral("select count(*) from 商品")
-                                             : QStringLiteral("select count(*) from 商品 where 类别=?"));
+    BareStatement count = set.bare->prepare(counted.sql);
+    const BareFirstScreen screen(shown.sql);
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
         rows.queryList(shown.values);
-        rows.readRows(256);
-        count.queryList(shown.values);
-        count.readRows(1);
+        if (screen.read(rows) == 256) count.queryList(counted.values).readRows(1);
     }
 }
 

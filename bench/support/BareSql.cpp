@@ -78,7 +78,9 @@ BareDb::BareDb(const DataSource &source)
         m_backendPid = PQbackendPID(m_pg);
         return;
     }
-    if (sqlite3_open_v2(source.file.toUtf8().constData(), &m_sqlite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    // one thread uses the connection: no lock around each call, as the program's connection (Qt's driver) opens it
+    if (sqlite3_open_v2(source.file.toUtf8().constData(), &m_sqlite, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK)
         fail(QStringLiteral("open ") + source.file);
     sqlite3_busy_timeout(m_sqlite, 10000);
     // the page cache a careful engineer gives a large file, as the program's connection has it

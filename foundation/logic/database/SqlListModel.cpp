@@ -193,36 +193,28 @@ class SqlListModel::Reader {
             } text;
         };
     };
-    void addNull() { add(Cell{}); }
-    void addInteger(qint64 v)
+    Q_ALWAYS_INLINE void addNull() { add(Cell{}); }
+    Q_ALWAYS_INLINE void addInteger(qint64 v)
     {
         Cell c{};
         c.kind = Cell::Integer;
         c.integer = v;
         add(c);
     }
-    void addReal(double v)
+    Q_ALWAYS_INLINE void addReal(double v)
     {
         Cell c{};
         c.kind = Cell::Real;
         c.real = v;
         add(c);
     }
-    void addText(const char *bytes, int length, Cell::Kind kind = Cell::Text)
+    // Inlined into the read loops: a cell is written where the blocks have room, a new block fetched only when full.
+    Q_ALWAYS_INLINE void addText(const char *bytes, int length, Cell::Kind kind = Cell::Text)
     {
         Cell c{};
         c.kind = kind;
         const size_t size = size_t(length);
-        if (m_texts.empty() || m_texts.back().used + size > m_texts.back().capacity) {
-            std::vector<TextBlock> &kept = freeBlocks().texts;
-            if (size <= kTextBlock && !kept.empty()) {
-                m_texts.push_back(std::move(kept.back()));
-                kept.pop_back();
-            } else {
-                const size_t capacity = qMax(kTextBlock, size);
-                m_texts.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
-            }
-        }
+        if (m_texts.empty() || m_texts.back().used + size > m_texts.back().capacity) newTextBlock(size);
         TextBlock &texts = m_texts.back();
         c.block = quint32(m_texts.size() - 1);
         c.text = {quint32(texts.used), quint32(length)};
@@ -251,19 +243,32 @@ class SqlListModel::Reader {
         thread_local FreeBlocks blocks;
         return blocks;
     }
-    void add(const Cell &c)
+    Q_ALWAYS_INLINE void add(const Cell &c)
     {
-        if (m_cellCount == m_cells.size() * kBlockCells) {
-            std::vector<std::unique_ptr<Cell[]>> &kept = freeBlocks().cells;
-            if (kept.empty()) {
-                m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockCells));
-            } else {
-                m_cells.push_back(std::move(kept.back()));
-                kept.pop_back();
-            }
-        }
+        if (m_cellCount == m_cells.size() * kBlockCells) newCellBlock();
         m_cells[m_cellCount / kBlockCells][m_cellCount % kBlockCells] = c;
         ++m_cellCount;
+    }
+    Q_NEVER_INLINE void newCellBlock()
+    {
+        std::vector<std::unique_ptr<Cell[]>> &kept = freeBlocks().cells;
+        if (kept.empty()) {
+            m_cells.push_back(std::make_unique_for_overwrite<Cell[]>(kBlockCells));
+        } else {
+            m_cells.push_back(std::move(kept.back()));
+            kept.pop_back();
+        }
+    }
+    Q_NEVER_INLINE void newTextBlock(size_t size)
+    {
+        std::vector<TextBlock> &kept = freeBlocks().texts;
+        if (size <= kTextBlock && !kept.empty()) {
+            m_texts.push_back(std::move(kept.back()));
+            kept.pop_back();
+        } else {
+            const size_t capacity = qMax(kTextBlock, size);
+            m_texts.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+        }
     }
 
     int m_columns = 0;
@@ -379,18 +384,21 @@ class SqliteReader final : public SqlListModel::Reader {
             }
             sqlite3_stmt *row = m_statement->handle();
             for (int c = 0; c < m_columns; ++c) {
-                switch (sqlite3_column_type(row, c)) {
+                // the column's value found once, its type and contents read from it (each sqlite3_column_* call
+                // finds it again); the connection is used by one thread at a time
+                sqlite3_value *value = sqlite3_column_value(row, c);
+                switch (sqlite3_value_type(value)) {
                 case SQLITE_INTEGER:
-                    addInteger(sqlite3_column_int64(row, c));
+                    addInteger(sqlite3_value_int64(value));
                     break;
                 case SQLITE_FLOAT:
-                    addReal(sqlite3_column_double(row, c));
+                    addReal(sqlite3_value_double(value));
                     break;
                 case SQLITE_TEXT:
-                    addText(reinterpret_cast<const char *>(sqlite3_column_text(row, c)), sqlite3_column_bytes(row, c));
+                    addText(reinterpret_cast<const char *>(sqlite3_value_text(value)), sqlite3_value_bytes(value));
                     break;
                 case SQLITE_BLOB:
-                    addText(static_cast<const char *>(sqlite3_column_blob(row, c)), sqlite3_column_bytes(row, c),
+                    addText(static_cast<const char *>(sqlite3_value_blob(value)), sqlite3_value_bytes(value),
                             Cell::Blob);
                     break;
                 default:

@@ -81,11 +81,20 @@ QHash<QString, int> &DataGrid::draggedWidths()
     return widths;
 }
 
+namespace {
+
+// What a grid's dragged widths are kept under, before the column's title.
+QString widthKeyPrefix(const QWidget &grid)
+{
+    const QWidget *top = grid.window();
+    return (top ? top->objectName() : QString()) + QLatin1Char('/') + grid.objectName() + QLatin1Char('/');
+}
+
+} // namespace
+
 QString DataGrid::widthKey(int column) const
 {
-    const QWidget *top = window();
-    return (top ? top->objectName() : QString()) + QLatin1Char('/') + objectName() + QLatin1Char('/') +
-           sourceModel()->headerData(column, Qt::Horizontal).toString();
+    return widthKeyPrefix(*this) + sourceModel()->headerData(column, Qt::Horizontal).toString();
 }
 
 void DataGrid::measureColumns()
@@ -120,13 +129,15 @@ void DataGrid::fitColumns()
     // measured once shown, in the font the grid shows its texts in
     if (!sourceModel() || !m_view->isVisible()) return;
     if (m_measuredTitles != columnTitles() || m_measuredRows == 0) measureColumns();
+    // the keys of dragged widths from the titles just compared (widthKey() asks the model for each title again)
+    const QString keyPrefix = widthKeyPrefix(*this);
     QHeaderView *header = m_view->horizontalHeader();
     const QHash<QString, int> &dragged = draggedWidths();
     m_fitting = true;
     int total = 0, filler = -1;
     for (int c = 0; c < int(m_contentWidths.size()) && c < header->count(); ++c) {
         if (header->isSectionHidden(c)) continue;
-        int width = dragged.value(widthKey(c), -1);
+        int width = dragged.value(keyPrefix + m_measuredTitles.value(c), -1);
         if (width < 0) {
             // a column is never narrower than its total
             width = std::max(std::clamp(m_contentWidths[c], kMinWidth, kMaxWidth), m_footer->textWidth(c));

@@ -17,6 +17,7 @@ class GridSortProxy : public QSortFilterProxyModel {
 
     void setSourceModel(QAbstractItemModel *source) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
   protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -33,5 +34,6 @@ class GridSortProxy : public QSortFilterProxyModel {
     // sort keys of the sort column by source row, made when first compared
     mutable std::vector<std::optional<Key>> m_keys;
     mutable int m_keyColumn = -1;
+    bool m_flatSource = false; // a table: rows without children
     QList<QMetaObject::Connection> m_sourceConnections;
 };
