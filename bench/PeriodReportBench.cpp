@@ -145,23 +145,21 @@ const OrderReportKind &orderKind(int side)
     return side == 0 ? purchaseOrderReport() : salesOrderReport();
 }
 
-// One aggregate of the orders joined to the completion aggregate, converted in code: no scratch table.
+// One aggregate of the orders joined to the completion aggregate, converted in code: no scratch table. The filter
+// boxes are empty, so no name or counterpart is tested.
 QString orderReportBareSql(int side, bool byDay)
 {
     const OrderReportKind &k = orderKind(side);
     const QString day = byDay ? QStringLiteral("h.日期,") : QString();
     return QStringLiteral(
-               "select o.编码,%9o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
+               "select o.编码,%7o.品名,o.q,o.a,p.柜组,p.换算数,p.小包装,c.dq,c.da from ("
                "select %1l.编码,l.品名,sum(l.数量) q,sum(l.金额) a,l.完成数量,l.完成金额 from %2 h join %3 l on "
-               "h.单号=l.单号 where h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%4 like '%%' "
+               "h.单号=l.单号 where h.审核标志=1 and h.日期>=? and h.日期<=? "
                "group by %1l.品名,l.编码,l.完成数量,l.完成金额) o join 商品 p on p.编码=o.编码 left join ("
-               "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %5 h join %6 l on h.单号=l.单号 where h.发票号<>'' "
-               "and h.审核标志=1 and l.品名 like '%%' and h.日期>=? and h.日期<=? and h.%7 like '%%' group by "
-               "%1l.编码) c "
-               "on c.编码=o.编码%8")
-        .arg(day, k.orderHeader, k.orderLines, k.orderCounterpart, k.deliveryHeader, k.deliveryLines,
-             k.deliveryCounterpart, byDay ? QStringLiteral(" and c.日期=o.日期") : QString())
-        .arg(byDay ? QStringLiteral("o.日期,") : QString());
+               "select %1l.编码,sum(l.数量) dq,sum(l.金额) da from %4 h join %5 l on h.单号=l.单号 where h.发票号<>'' "
+               "and h.审核标志=1 and h.日期>=? and h.日期<=? group by %1l.编码) c on c.编码=o.编码%6")
+        .arg(day, k.orderHeader, k.orderLines, k.deliveryHeader, k.deliveryLines,
+             byDay ? QStringLiteral(" and c.日期=o.日期") : QString(), byDay ? QStringLiteral("o.日期,") : QString());
 }
 
 // The rows as the report shows them; `texts` keeps them as texts (for the comparison), else they are only made.
