@@ -392,22 +392,23 @@ void BM_ImportOrder(benchmark::State &state)
 {
     SaleSet &set = saleSet();
     const QString number = openOrder(set);
-    inventory::DocumentEngine engine(*set.data);
-    inventory::OrderDocumentActions orders(*set.data, engine);
     ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
-        Result<DocumentRecord> draft = sales::saleFromApprovedOrder(*set.data, orders, number);
+        Result<DocumentRecord> draft = sales::saleFromApprovedOrder(*set.data, number);
         if (!draft || draft->lines.size() != 200) state.SkipWithError("import failed");
     }
 }
 
-// The order's head with its state, and its lines, every value read in its own type.
+// The order's state and what a sale takes from its head, and what a sale takes from its lines, every value read in
+// its own type.
 void BM_ImportOrder_BareSql(benchmark::State &state)
 {
     SaleSet &set = saleSet();
     const QByteArray number = openOrder(set).toUtf8();
-    BareStatement head = set.bare->prepare(QStringLiteral("select * from 客户订单主 where 单号=?"));
-    BareStatement lines = set.bare->prepare(QStringLiteral("select * from 客户订单子 where 单号=? order by 序号"));
+    BareStatement head = set.bare->prepare(QStringLiteral(
+        "select 审核标志,完成标志,客户编码,客户名称,发票号码,业务员,预发生款 from 客户订单主 where 单号=?"));
+    BareStatement lines = set.bare->prepare(QStringLiteral(
+        "select 编码,大单位,件数量,出货仓库,进率,件售价,金额,品名,备注 from 客户订单子 where 单号=? order by 序号"));
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
         if (head.rows(number) != 1 || lines.rows(number) != 200) state.SkipWithError("no order");

@@ -4,10 +4,10 @@
 
 namespace purchasing {
 
-Result<DocumentRecord> receiptFromApprovedOrder(const Tdata &data, DocumentActions &actions, const QString &orderNumber)
+Result<DocumentRecord> receiptFromApprovedOrder(const Tdata &data, const QString &orderNumber)
 {
     Result<inventory::OrderDraft> made =
-        inventory::draftFromApprovedOrder(data, actions, documentKind(TDocumentKind::dkPurchaseOrder),
+        inventory::draftFromApprovedOrder(data, documentKind(TDocumentKind::dkPurchaseOrder),
                                           documentKind(TDocumentKind::dkPurchaseReceipt), orderNumber);
     if (!made) return made.error();
     DocumentRecord receipt = std::move(made->draft);

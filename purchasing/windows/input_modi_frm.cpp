@@ -179,7 +179,7 @@ void Tfrm_input_modi::importOrder()
     Tloc_cgdd_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
     orders.RzButton4Click();
     if (orders.exec() != QDialog::Accepted) return;
-    const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, m_actions, orders.chosenOrder());
+    const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, orders.chosenOrder());
     if (!draft) return showError(draft.error());
     startFrom(*draft);
 }

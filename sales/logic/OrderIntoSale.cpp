@@ -4,10 +4,10 @@
 
 namespace sales {
 
-Result<DocumentRecord> saleFromApprovedOrder(const Tdata &data, DocumentActions &actions, const QString &orderNumber)
+Result<DocumentRecord> saleFromApprovedOrder(const Tdata &data, const QString &orderNumber)
 {
     Result<inventory::OrderDraft> made = inventory::draftFromApprovedOrder(
-        data, actions, documentKind(TDocumentKind::dkCustomerOrder), documentKind(TDocumentKind::dkSale), orderNumber);
+        data, documentKind(TDocumentKind::dkCustomerOrder), documentKind(TDocumentKind::dkSale), orderNumber);
     if (!made) return made.error();
     DocumentRecord sale = std::move(made->draft);
     sale.head.salesman = made->order.salesman;

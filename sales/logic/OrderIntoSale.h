@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/documents/DocumentActions.h"
+#include "foundation/logic/documents/DocumentRecord.h"
 
 #include <QString>
 
@@ -14,6 +14,6 @@ namespace sales {
 // per order line in 序号 order (code, unit, quantity, location, discount, price, amount, name, remark). Nothing
 // is written; approving the saved sale completes the order. Refused for an unapproved or completed order,
 // NotFound for a missing one.
-Result<DocumentRecord> saleFromApprovedOrder(const Tdata &data, DocumentActions &actions, const QString &orderNumber);
+Result<DocumentRecord> saleFromApprovedOrder(const Tdata &data, const QString &orderNumber);
 
 } // namespace sales

@@ -262,7 +262,7 @@ void Tfrm_sell::importOrder()
     Txsdd_loc_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
     orders.RzButton2Click();
     if (orders.exec() != QDialog::Accepted) return;
-    const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(m_data, orderActions, orders.chosenOrder());
+    const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(m_data, orders.chosenOrder());
     if (!draft) {
         NewDocument(); // the new sale stays, unsaved and empty
         return showError(draft.error());

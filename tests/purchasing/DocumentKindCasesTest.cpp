@@ -107,11 +107,11 @@ TEST_F(DocumentKindCases, AnOrderIsFinishedByItsReceiptAndReopenedByTheReceiptsR
     const QString number = savedAs(TDocumentKind::dkPurchaseOrder, {line("S1", "个", 5, 2)});
     EXPECT_TRUE(number.startsWith("GJ"));
     EXPECT_EQ(db.count("采购订单主", "单号=? and 审核标志=0 and 完成标志='未完成'", {number}), 1);
-    Result<DocumentRecord> early = purchasing::receiptFromApprovedOrder(db.data(), actions, number);
+    Result<DocumentRecord> early = purchasing::receiptFromApprovedOrder(db.data(), number);
     ASSERT_FALSE(early.ok()); // not approved yet
     ASSERT_TRUE(actions.approve(order, number, buyer).ok());
 
-    Result<DocumentRecord> fromOrder = purchasing::receiptFromApprovedOrder(db.data(), actions, number);
+    Result<DocumentRecord> fromOrder = purchasing::receiptFromApprovedOrder(db.data(), number);
     ASSERT_TRUE(fromOrder.ok()) << fromOrder.error().message.toStdString();
     DocumentRecord receiptDraft = *fromOrder;
     EXPECT_EQ(receiptDraft.head.orderNumber, number);
@@ -122,7 +122,7 @@ TEST_F(DocumentKindCases, AnOrderIsFinishedByItsReceiptAndReopenedByTheReceiptsR
     ASSERT_TRUE(receiptNumber.ok()) << receiptNumber.error().message.toStdString();
     ASSERT_TRUE(actions.approve(receipt, *receiptNumber, buyer).ok());
     EXPECT_EQ(db.count("采购订单主", "单号=? and 审核标志=1 and 完成标志='已完成'", {number}), 1);
-    EXPECT_FALSE(purchasing::receiptFromApprovedOrder(db.data(), actions, number).ok());
+    EXPECT_FALSE(purchasing::receiptFromApprovedOrder(db.data(), number).ok());
 
     // the order window refuses to reverse a finished order; nothing changes
     Result<void> refused = actions.reverse(order, number, buyer);

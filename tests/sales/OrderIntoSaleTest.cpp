@@ -58,7 +58,7 @@ TEST_F(OrderIntoSale, RoundTrip)
     const QString number = approvedOrder();
     EXPECT_EQ(importList(), QStringList{number});
     const int before = rowsEverywhere();
-    Result<DocumentRecord> draft = sales::saleFromApprovedOrder(db.data(), orders, number);
+    Result<DocumentRecord> draft = sales::saleFromApprovedOrder(db.data(), number);
     ASSERT_TRUE(draft.ok()) << draft.error().message.toStdString();
     EXPECT_EQ(rowsEverywhere(), before);
     EXPECT_EQ(draft->head.partyCode, "K01");
@@ -84,7 +84,7 @@ TEST_F(OrderIntoSale, RoundTrip)
     ASSERT_TRUE(engine.approve(this->sale, saved->number, by).ok());
     EXPECT_EQ(db.count("客户订单主", "单号=? and 审核标志=1 and 完成标志='已完成'", {number}), 1);
     EXPECT_TRUE(importList().isEmpty());
-    Result<DocumentRecord> again = sales::saleFromApprovedOrder(db.data(), orders, number);
+    Result<DocumentRecord> again = sales::saleFromApprovedOrder(db.data(), number);
     ASSERT_FALSE(again.ok());
     EXPECT_EQ(again.error().kind, ErrorKind::Refused);
 
@@ -96,10 +96,10 @@ TEST_F(OrderIntoSale, AnUnapprovedOrMissingOrderIsRefused)
 {
     const QString number = approvedOrder();
     ASSERT_TRUE(orders.reverse(order, number, by).ok());
-    Result<DocumentRecord> open = sales::saleFromApprovedOrder(db.data(), orders, number);
+    Result<DocumentRecord> open = sales::saleFromApprovedOrder(db.data(), number);
     ASSERT_FALSE(open.ok());
     EXPECT_EQ(open.error().kind, ErrorKind::Refused);
-    Result<DocumentRecord> missing = sales::saleFromApprovedOrder(db.data(), orders, "GX000");
+    Result<DocumentRecord> missing = sales::saleFromApprovedOrder(db.data(), "GX000");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.error().kind, ErrorKind::NotFound);
 }

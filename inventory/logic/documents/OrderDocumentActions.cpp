@@ -24,6 +24,18 @@ QString table(const DocumentKindInfo &kind)
     return quoteIdentifier(kind.numberTable.toString());
 }
 
+// The named columns of a select list, those the kind does not use ("") left out.
+QString columnList(std::initializer_list<QStringView> columns)
+{
+    QString list;
+    for (const QStringView column : columns) {
+        if (column.isEmpty()) continue;
+        if (!list.isEmpty()) list += QLatin1Char(',');
+        list += column;
+    }
+    return list;
+}
+
 struct StoredOrder {
     bool found = false;
     bool approved = false;
@@ -109,42 +121,48 @@ Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, cons
     return o->finished;
 }
 
-Result<OrderDraft> draftFromApprovedOrder(const Tdata & /*data: the loaded head carries the state*/,
-                                          DocumentActions &actions, const DocumentKindInfo &order,
+Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, const DocumentKindInfo &order,
                                           const DocumentKindInfo &into, const QString &orderNumber)
 {
+    if (Result<void> k = rows::checkEngineKind(order); !k) return k.error();
     const QString number = orderNumber.trimmed();
+    const DocumentColumns &c = order.columns;
+    Result<std::optional<DocumentHead>> head =
+        rows::readHead(data, order,
+                       QStringLiteral("select %1 from %2 where 单号=?")
+                           .arg(columnList({u"单号", c.partyCode, c.partyName, c.account, u"货位", u"摘要", u"附加说明",
+                                            u"发票号码", u"业务员", u"预发生款", u"审核标志", order.completionColumn}),
+                                order.numberTable),
+                       {number});
+    if (!head) return head.error();
+    if (!*head) return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
     const QString noun = order.logNoun.chopped(2).toString(); // "采购订单单据" names the order "采购订单"
-    Result<DocumentRecord> stored = actions.load(order, number);
-    if (!stored) return stored.error();
-    if (!stored->head.approved)
+    if (!(*head)->approved)
         return makeError(QStringLiteral("%1[%2]尚未审核,不能导入!").arg(noun, number), {}, ErrorKind::Refused);
-    if (stored->head.finished)
+    if ((*head)->finished)
         return makeError(QStringLiteral("%1[%2]已经完成,不能再导入!").arg(noun, number), {}, ErrorKind::Refused);
-    OrderDraft made{{}, std::move(stored->head)};
+    // only the entered values: every other field of a line keeps its default, as a new line has it
+    const QStringView remarkColumn = c.lineRemark;
+    Result<QList<DocumentLine>> lines =
+        rows::readLines(data, order,
+                        QStringLiteral("select %1 from %2 where 单号=? order by 序号")
+                            .arg(columnList({u"编码", u"大单位", u"件数量", order.lineLocationColumn, u"进率",
+                                             c.enteredPrice, u"金额", u"品名", remarkColumn}),
+                                 order.lineTable),
+                        {number});
+    if (!lines) return lines.error();
+    OrderDraft made{{}, std::move(**head)};
     DocumentHead &h = made.draft.head;
     h.partyName = made.order.partyName;
     h.partyCode = made.order.partyCode;
     h.orderNumber = made.order.number;
     h.invoiceNumber = made.order.invoiceNumber;
-    const QStringView remarkColumn = order.columns.lineRemark;
-    made.draft.lines.reserve(stored->lines.size());
-    for (const DocumentLine &from : stored->lines) {
-        DocumentLine line;
-        line.productCode = from.productCode;
-        line.enteredUnit = from.enteredUnit;
-        line.enteredQuantity = from.enteredQuantity;
-        line.location = from.location;
-        line.discount = from.discount;
-        line.enteredPrice = from.enteredPrice;
-        line.amount = from.amount;
-        line.name = from.name;
-        if (into.columns.lineRemark == remarkColumn)
-            line.remark = from.remark;
-        else if (into.columns.productionDate == remarkColumn)
-            line.productionDate = from.remark;
-        made.draft.lines << std::move(line);
-    }
+    made.draft.lines = std::move(lines).value();
+    const bool keepsRemark = into.columns.lineRemark == remarkColumn;
+    const bool remarkIsDate = !keepsRemark && into.columns.productionDate == remarkColumn;
+    if (!keepsRemark)
+        for (DocumentLine &line : made.draft.lines)
+            remarkIsDate ? line.productionDate.swap(line.remark) : line.remark.clear();
     return made;
 }
 

@@ -71,7 +71,8 @@ class OrderDocumentActions final : public DocumentActions {
 Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number);
 
 // A new unsaved document of kind `into` from an approved order not yet finished (the order lookup's 导入>>),
-// and the order's head for what the kind takes from it besides.
+// and what the kind takes from the order's head besides: its party, account, 货位, 摘要, 附加说明, 发票号码,
+// 业务员 and 预发生款 (with its number and state; its other fields are not read).
 struct OrderDraft {
     DocumentRecord draft;
     DocumentHead order;
@@ -80,7 +81,7 @@ struct OrderDraft {
 // in 序号 order (code, entered unit and quantity, location, discount, entered price, amount, name, and the
 // remark where `into` keeps the order's remark column). Nothing is written; approving the saved document
 // finishes the order. Refused for an unapproved or finished order, NotFound for a missing one.
-Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, DocumentActions &actions, const DocumentKindInfo &order,
+Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, const DocumentKindInfo &order,
                                           const DocumentKindInfo &into, const QString &orderNumber);
 
 } // namespace inventory
