@@ -344,6 +344,13 @@ QVariant ServerRows::value(int row, int column) const
     return QVariant();
 }
 
+double ServerRows::real(int row, int column) const
+{
+    // a number straight from its digits; anything else (a null, another type, NaN) as its value reads
+    if (const std::optional<double> n = number(row, column)) return *n;
+    return value(row, column).toDouble();
+}
+
 QString ServerRows::string(int row, int column) const
 {
     if (m_kinds.at(column) != Kind::Text || PQgetisnull(m_result, row, column)) return value(row, column).toString();

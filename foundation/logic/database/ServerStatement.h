@@ -38,7 +38,7 @@ class ServerRows {
     QVariant value(int row, int column) const;
     // value(row, column).toString() and value(row, column).toDouble(), a text made straight from the server's bytes.
     QString string(int row, int column) const;
-    double real(int row, int column) const { return value(row, column).toDouble(); }
+    double real(int row, int column) const;
     // The columns' names as the select list gives them.
     QStringList names() const;
     // The columns as Qt's driver describes them for a query read forward only: names, types, lengths, precisions.

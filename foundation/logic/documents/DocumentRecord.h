@@ -60,6 +60,9 @@ struct DocumentLine {
     QString gainLoss;
 };
 
+// Moved in memory as it stands (its members are): a growing list of lines copies none of their texts.
+Q_DECLARE_TYPEINFO(DocumentLine, Q_RELOCATABLE_TYPE);
+
 struct DocumentRecord {
     DocumentHead head;
     QList<DocumentLine> lines;

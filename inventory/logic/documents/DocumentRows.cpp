@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 
 #include <array>
+#include <optional>
 
 namespace inventory::rows {
 namespace {
@@ -277,10 +278,10 @@ LineColumnNames lineColumnNames(const DocumentKindInfo &kind)
             s(c.productionDate),        s(kind.outLocationColumn)};
 }
 
-// A line from any row source: `row` reads the value of a LineColumn as text(), real() or integer() (absent: empty, 0).
-template <typename Row> DocumentLine lineOf(const Row &row)
+// A line from any row source: `row` reads the value of a LineColumn as text(), real() or integer() (absent: empty, 0),
+// into `l` (a new line, made where it is kept).
+template <typename Row> void readLine(const Row &row, DocumentLine &l)
 {
-    DocumentLine l;
     l.sequence = row.integer(Sequence);
     l.productCode = row.text(ProductCode);
     l.barcode = row.text(Barcode);
@@ -301,8 +302,34 @@ template <typename Row> DocumentLine lineOf(const Row &row)
     l.barcodeText = row.text(BarcodeText);
     l.productionDate = row.text(ProductionDate);
     l.outLocation = row.text(OutLocation);
+}
+template <typename Row> DocumentLine lineOf(const Row &row)
+{
+    DocumentLine l;
+    readLine(row, l);
     return l;
 }
+
+// A line read as it is stepped, by LineColumn. On the server a text that the row before had in the same column (a
+// line's unit or location, which repeat from line to line) is shared with that row's instead of made again.
+template <typename At> struct LineRow : ViewRow<At> {
+    std::array<QString, LineColumnCount> &before;
+    QString text(int column) const
+    {
+        const int i = this->at(column);
+        if (i < 0 || !repeats(column)) return ViewRow<At>::text(column);
+        const std::optional<QByteArrayView> bytes = this->row.serverText(i);
+        if (!bytes) return this->row.text(i);
+        QString &kept = before[size_t(column)];
+        if (kept.isNull() || !QAnyStringView::equal(kept, QUtf8StringView(*bytes))) kept = QString::fromUtf8(*bytes);
+        return kept;
+    }
+    static bool repeats(int column)
+    {
+        return column == Unit || column == Location || column == EnteredUnit || column == Colour || column == Remark ||
+               column == ProductionDate || column == OutLocation;
+    }
+};
 
 // Where each line column stands among a row's columns, named by `nameAt` (-1: absent), found once per read.
 template <typename NameAt>
@@ -323,10 +350,11 @@ QList<DocumentLine> linesOf(const std::array<int, LineColumnCount> &at, QSqlQuer
 {
     QList<DocumentLine> lines;
     while (rows.next())
-        lines << lineOf(variantRow([&rows, &at](int column) {
-            const int i = at[size_t(column)];
-            return i < 0 ? QVariant() : rows.value(i);
-        }));
+        readLine(variantRow([&rows, &at](int column) {
+                     const int i = at[size_t(column)];
+                     return i < 0 ? QVariant() : rows.value(i);
+                 }),
+                 lines.emplaceBack());
     return lines;
 }
 } // namespace
@@ -348,12 +376,14 @@ Result<QList<DocumentLine>> readLines(const Tdata &data, const DocumentKindInfo 
 {
     QList<DocumentLine> lines;
     std::array<int, LineColumnCount> at{};
+    std::array<QString, LineColumnCount> before;
     Result<void> read = data.rows(sql, values, [&](const RowView &row) {
         if (lines.isEmpty()) {
             const QStringList names = row.names();
             at = linePositions(kind, int(names.size()), [&names](int i) { return names.at(i); });
         }
-        lines << lineOf(viewRow(row, [&at](int column) { return at[size_t(column)]; }));
+        const auto position = [&at](int column) { return at[size_t(column)]; };
+        readLine(LineRow<decltype(position)>{{row, position}, before}, lines.emplaceBack());
         return true;
     });
     if (!read) return read.error();
