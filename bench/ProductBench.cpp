@@ -344,20 +344,25 @@ void BM_SortProductListByTitle(benchmark::State &state)
     BenchSet &set = accountSet(1);
     const QString column = state.range(0) == 0 ? QStringLiteral("品名") : QStringLiteral("售价");
     const Qt::SortOrder order = state.range(0) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.pause();
         auto model = std::make_unique<ProductListModel>();
         if (!model->load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
         auto grid = std::make_unique<DataGrid>();
         grid->setModel(model.get());
+        cpu.resume();
         state.ResumeTiming();
         grid->sortByColumn(model->columnIndex(column), order);
         showFirstScreen(*grid->view()->model());
         state.PauseTiming();
+        cpu.pause();
         // on the server the driver has read every row at once, so the grid sorts them itself
         if (!onServer() && model->sortColumn() != column) state.SkipWithError("not sorted in the database");
         grid.reset();
         model.reset();
+        cpu.resume();
         state.ResumeTiming();
     }
 }
@@ -393,6 +398,7 @@ void BM_ProductListReload(benchmark::State &state)
         tree->expandEverything();
         node = node->child(0)->child(0); // a category of the second level, B21…
     }
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         if (state.range(0) == 0) {
             sortButton->click();
