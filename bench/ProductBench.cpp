@@ -367,16 +367,31 @@ void BM_SortProductListByTitle(benchmark::State &state)
     }
 }
 
-// The list statement in the column's order, its first screen shown.
+// The list statement in the column's order, its first screen shown. Untimed before each click, as ours has it: the
+// list as opened (its first rows read on this connection, a list model and a grid made and let go), so that the
+// click finds the caches of the server and of this process as ours finds them.
 void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
     const QString order =
         state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
     BareStatement rows = set.bare->prepareFirstRows(productListOpenStatement().sql + order, 256);
+    BareStatement opened = set.bare->prepareFirstRows(productListOpenStatement().sql, 256);
     const BareFirstScreen screen(productListOpenStatement().sql);
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
+        state.PauseTiming();
+        cpu.pause();
+        opened.query();
+        screen.read(opened);
+        {
+            ProductListModel model;
+            if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
+            DataGrid grid;
+            grid.setModel(&model);
+        }
+        cpu.resume();
+        state.ResumeTiming();
         rows.query();
         screen.read(rows);
     }
