@@ -344,34 +344,54 @@ void BM_SortProductListByTitle(benchmark::State &state)
     BenchSet &set = accountSet(1);
     const QString column = state.range(0) == 0 ? QStringLiteral("品名") : QStringLiteral("售价");
     const Qt::SortOrder order = state.range(0) == 0 ? Qt::AscendingOrder : Qt::DescendingOrder;
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         state.PauseTiming();
+        cpu.pause();
         auto model = std::make_unique<ProductListModel>();
         if (!model->load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
         auto grid = std::make_unique<DataGrid>();
         grid->setModel(model.get());
+        cpu.resume();
         state.ResumeTiming();
         grid->sortByColumn(model->columnIndex(column), order);
         showFirstScreen(*grid->view()->model());
         state.PauseTiming();
+        cpu.pause();
         // on the server the driver has read every row at once, so the grid sorts them itself
         if (!onServer() && model->sortColumn() != column) state.SkipWithError("not sorted in the database");
         grid.reset();
         model.reset();
+        cpu.resume();
         state.ResumeTiming();
     }
 }
 
-// The list statement in the column's order, its first screen shown.
+// The list statement in the column's order, its first screen shown. Untimed before each click, as ours has it: the
+// list as opened (its first rows read on this connection, a list model and a grid made and let go), so that the
+// click finds the caches of the server and of this process as ours finds them.
 void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
     const QString order =
         state.range(0) == 0 ? QStringLiteral(" order by 品名键 asc") : QStringLiteral(" order by 售价 desc");
     BareStatement rows = set.bare->prepareFirstRows(productListOpenStatement().sql + order, 256);
+    BareStatement opened = set.bare->prepareFirstRows(productListOpenStatement().sql, 256);
     const BareFirstScreen screen(productListOpenStatement().sql);
     ServerCpu cpu(state, *set.bare);
     for (auto _ : state) {
+        state.PauseTiming();
+        cpu.pause();
+        opened.query();
+        screen.read(opened);
+        {
+            ProductListModel model;
+            if (!model.load(*set.data, productListOpenStatement())) state.SkipWithError("load failed");
+            DataGrid grid;
+            grid.setModel(&model);
+        }
+        cpu.resume();
+        state.ResumeTiming();
         rows.query();
         screen.read(rows);
     }
@@ -393,6 +413,7 @@ void BM_ProductListReload(benchmark::State &state)
         tree->expandEverything();
         node = node->child(0)->child(0); // a category of the second level, B21…
     }
+    ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         if (state.range(0) == 0) {
             sortButton->click();

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // 600 rows: more than two of the pages a list reads at a time.
@@ -146,6 +148,63 @@ TEST(SqlListModelRows, AListsColumnsAreTheDrivers)
         EXPECT_EQ(listed.field(c).length(), driver.field(c).length());
         EXPECT_EQ(listed.field(c).precision(), driver.field(c).precision());
     }
+}
+
+// A statement that chooses its rows with its own limit or offset keeps them, page after page.
+TEST(SqlListModelRows, AStatementsOwnLimitOrOffsetChoosesTheRowsListed)
+{
+    ListFixture f;
+    const struct {
+        const char *tail;
+        int from, count;
+    } cases[] = {{" limit 300", 0, 300}, {" limit 300 offset 100", 100, 300}, {" offset 300", 300, 300}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tail);
+        if (!f.db.data().dialect().isServer() && !QByteArray(c.tail).contains("limit")) continue; // SQLite's needs one
+        SqlListModel list;
+        ASSERT_TRUE(list.load(f.db.data(), f.statement + QString::fromLatin1(c.tail), {0}).ok());
+        EXPECT_TRUE(list.canFetchMore());
+        list.fetchAll();
+        ListFixture::expectRows(list, c.from, c.count);
+    }
+}
+
+// Numbers come out of a list exactly as the driver reads them, the sign of zero and the last digit included.
+TEST(SqlListModelRows, NumbersAreReadAsTheDriverReadsThem)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 数值(序号 INTEGER, 值 DOUBLE PRECISION)"));
+    const QVariantList values = {0.0,
+                                 -0.0,
+                                 0.1,
+                                 0.25,
+                                 -2.5,
+                                 1234567.89,
+                                 123456789012345.0,
+                                 0.1 + 0.2,
+                                 1e-05,
+                                 1e20,
+                                 1e15 + 0.5,
+                                 9007199254740993.0,
+                                 1.7976931348623157e308,
+                                 5e-324,
+                                 QVariant(QMetaType::fromType<double>())};
+    for (int i = 0; i < values.size(); ++i)
+        db.exec(QStringLiteral("insert into 数值 values(?,?)"), {i, values.at(i)});
+    const QString statement = QStringLiteral("select 值 from 数值 order by 序号");
+    SqlListModel list;
+    ASSERT_TRUE(list.load(db.data(), statement).ok());
+    QSqlQuery driver = db.data().read(statement).value();
+    for (int r = 0; driver.next(); ++r) {
+        SCOPED_TRACE(r);
+        const QVariant listed = list.valueAt(r, QStringLiteral("值")), read = driver.value(0);
+        EXPECT_EQ(listed.isNull(), read.isNull());
+        if (read.isNull()) continue;
+        EXPECT_EQ(listed.typeId(), QMetaType::Double);
+        EXPECT_EQ(listed.toDouble(), read.toDouble());
+        EXPECT_EQ(std::signbit(listed.toDouble()), std::signbit(read.toDouble()));
+    }
+    EXPECT_EQ(list.rowCount(), values.size());
 }
 
 } // namespace

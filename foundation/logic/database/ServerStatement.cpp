@@ -89,6 +89,38 @@ template <typename Number> bool parse(const char *text, int length, Number &out)
     return read.ec == std::errc() && read.ptr == end;
 }
 
+// The form the server writes most numbers in, "[-]digits[.digits]" with at most 15 digits: the digits as a whole
+// number and one division by a power of ten, both exact, so the one rounding gives what from_chars gives.
+bool parseShortDecimal(const char *text, const char *end, double &out)
+{
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = text != end && *text == '-';
+    if (negative) ++text;
+    if (text == end || end - text > 16) return false;
+    quint64 digits = 0;
+    const char *point = nullptr;
+    for (const char *p = text; p != end; ++p) {
+        const unsigned digit = unsigned(*p) - unsigned('0');
+        if (digit < 10)
+            digits = digits * 10 + digit;
+        else if (*p == '.' && !point)
+            point = p;
+        else
+            return false;
+    }
+    const qsizetype count = (end - text) - (point ? 1 : 0);
+    if (count == 0 || count > 15) return false;
+    const double value = point ? double(digits) / kPowers[end - point - 1] : double(digits);
+    out = negative ? -value : value;
+    return true;
+}
+
+bool parse(const char *text, int length, double &out)
+{
+    return parseShortDecimal(text, text + length, out) || parse<double>(text, length, out);
+}
+
 QVariant doubleOf(const char *text, int length)
 {
     double value = 0;
@@ -289,13 +321,22 @@ QByteArrayView ServerRows::text(int row, int column) const
     return QByteArrayView(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
 }
 
+std::optional<QByteArrayView> ServerRows::textOrNull(int row, int column) const
+{
+    const char *text = PQgetvalue(m_result, row, column);
+    const int length = PQgetlength(m_result, row, column);
+    // a null is sent without bytes
+    if (length == 0 && PQgetisnull(m_result, row, column)) return std::nullopt;
+    return QByteArrayView(text, length);
+}
+
 std::optional<double> ServerRows::number(int row, int column) const
 {
     const Kind kind = m_kinds.at(column);
-    if ((kind != Kind::Double && kind != Kind::Int && kind != Kind::LongLong) || PQgetisnull(m_result, row, column))
-        return {};
+    if (kind != Kind::Double && kind != Kind::Int && kind != Kind::LongLong) return {};
     const char *text = PQgetvalue(m_result, row, column);
     const int length = PQgetlength(m_result, row, column);
+    if (length == 0) return {}; // a null (no number is sent without digits)
     if (kind == Kind::Int) {
         qlonglong n = 0; // as value() gives it: an int
         if (!parse(text, length, n)) return {};

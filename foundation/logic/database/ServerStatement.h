@@ -49,6 +49,8 @@ class ServerRows {
     bool isNull(int row, int column) const;
     // A value's text as the server sent it (UTF-8), valid while the rows are.
     QByteArrayView text(int row, int column) const;
+    // text(row, column), none for a null: the value looked up once where isNull() and text() look twice.
+    std::optional<QByteArrayView> textOrNull(int row, int column) const;
     // value(row, column).toDouble() for a number column's value read in full from its digits; none for a null,
     // another type or a value without digits.
     std::optional<double> number(int row, int column) const;

@@ -18,7 +18,6 @@
 
 #include <sqlite3.h>
 
-#include <charconv>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -30,7 +29,8 @@ namespace {
 // The rows a view fetches at a time.
 constexpr int kBlock = 256;
 
-// Where a statement's own trailing ORDER BY starts (-1: none), and whether it ends in a LIMIT.
+// Where a statement's own trailing ORDER BY starts (-1: none), and whether it ends in a LIMIT (or an OFFSET or a
+// FETCH: rows chosen by the statement itself).
 struct StatementTail {
     qsizetype orderAt = -1;
     bool limited = false;
@@ -55,7 +55,10 @@ StatementTail tailOf(const QString &sql)
         else if (ch == QLatin1Char(')'))
             --depth;
         else if (depth == 0 && (i == 0 || !lower.at(i - 1).isLetterOrNumber())) {
-            if (lower.mid(i, 5) == QLatin1String("limit")) return {orderAt, true};
+            const QStringView word = QStringView(lower).mid(i);
+            if (word.startsWith(QLatin1String("limit")) || word.startsWith(QLatin1String("offset")) ||
+                word.startsWith(QLatin1String("fetch")))
+                return {orderAt, true};
             static const QRegularExpression orderBy(QStringLiteral("^order\\s+by\\b"));
             if (lower.at(i) == QLatin1Char('o') && orderBy.match(QStringView(lower).mid(i)).hasMatch()) orderAt = i;
         }
@@ -459,9 +462,14 @@ class ColumnsOnly final : public QSqlResult {
 // Qt's driver (through the driver while a query of it is still on its rows).
 class ServerReader final : public SqlListModel::Reader {
   public:
-    ServerReader(const Tdata &data, QString statement, QVariantList values)
-        : m_data(data), m_statement(std::move(statement)), m_values(std::move(values))
-    {}
+    ServerReader(const Tdata &data, const QString &statement, QVariantList values)
+        : m_data(data), m_values(std::move(values))
+    {
+        // a page's limit and offset go on the statement itself unless it chooses its rows with its own: a select
+        // around an ordered statement costs the server a copy of every row it reads
+        m_statement = trimmedStatement(statement);
+        if (tailOf(m_statement).limited) m_statement = QStringLiteral("select * from (%1) as listed").arg(m_statement);
+    }
 
     // A query without rows whose record names the columns of the first page.
     QSqlQuery columns() const { return QSqlQuery(new ColumnsOnly(m_data.database().driver(), m_record)); }
@@ -472,13 +480,14 @@ class ServerReader final : public SqlListModel::Reader {
     {
         if (m_done) return 0;
         if (count >= 0) count = qMax(count, rows());
-        QString sql = QStringLiteral("select * from (%1) as listed").arg(m_statement);
+        QString sql = m_statement;
         QVariantList values = m_values;
         // the limit and offset written into the text: a plan made for them (a first screen read through an index)
         // can be kept for the statement, where a parameter for them has each run planned anew
         if (count >= 0) {
             // one row more than asked: whether the list goes on
-            sql += QStringLiteral(" limit %1 offset %2").arg(count + 1).arg(rows());
+            sql += QStringLiteral(" limit %1").arg(count + 1);
+            if (rows() > 0) sql += QStringLiteral(" offset %1").arg(rows());
         } else if (rows() > 0) {
             sql += QStringLiteral(" offset %1").arg(rows());
         }
@@ -523,23 +532,25 @@ class ServerReader final : public SqlListModel::Reader {
     {
         if (m_columns == 0) describe(page.record());
         const int read = count >= 0 ? qMin(count, page.size()) : page.size();
+        std::vector<ServerRows::Kind> kinds(static_cast<size_t>(m_columns)); // looked up once a page
+        for (int c = 0; c < m_columns; ++c)
+            kinds[size_t(c)] = page.kind(c);
         for (int r = 0; r < read; ++r)
             for (int c = 0; c < m_columns; ++c) {
-                const ServerRows::Kind kind = page.kind(c);
-                if ((kind == ServerRows::Kind::Text || kind == ServerRows::Kind::Double) && !page.isNull(r, c)) {
-                    const QByteArrayView text = page.text(r, c);
-                    if (kind == ServerRows::Kind::Text) {
-                        addText(text.data(), int(text.size()));
-                        continue;
-                    }
-                    // digits straight into the cell; the server's words (NaN…) as the driver reads them
-                    double number = 0;
-                    const std::from_chars_result read = std::from_chars(text.begin(), text.end(), number);
-                    if (read.ec == std::errc() && read.ptr == text.end()) {
-                        addReal(number);
-                        continue;
-                    }
+                const ServerRows::Kind kind = kinds[size_t(c)];
+                if (kind == ServerRows::Kind::Text) {
+                    if (const std::optional<QByteArrayView> text = page.textOrNull(r, c))
+                        addText(text->data(), int(text->size()));
+                    else
+                        addNull();
+                    continue;
                 }
+                // digits straight into the cell; a null and the server's words (NaN…) as the driver reads them
+                if (kind == ServerRows::Kind::Double)
+                    if (const std::optional<double> number = page.number(r, c)) {
+                        addReal(*number);
+                        continue;
+                    }
                 addValue(page.value(r, c));
             }
         if (read == page.size()) m_done = true; // no extra row: nothing more to come

@@ -29,7 +29,7 @@ void GridSortProxy::setSourceModel(QAbstractItemModel *source)
                             << connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, forget)
                             << connect(source, &QAbstractItemModel::dataChanged, this, forget);
     }
-    m_flatSource = qobject_cast<QAbstractTableModel *>(source) != nullptr;
+    m_flatSource = qobject_cast<QAbstractTableModel *>(source);
     QSortFilterProxyModel::setSourceModel(source);
 }
 
@@ -37,8 +37,9 @@ QVariant GridSortProxy::data(const QModelIndex &index, int role) const
 {
     // unsorted (the source's own order; nothing is filtered out): a table's row stands at the same place in the
     // source, so the cell is read there without the proxy's mapping
-    if (m_flatSource && sortColumn() < 0 && index.isValid() && index.model() == this)
-        return sourceModel()->data(sourceModel()->index(index.row(), index.column()), role);
+    if (index.isValid() && index.model() == this && sortColumn() < 0)
+        if (QAbstractItemModel *source = m_flatSource.data())
+            return source->data(source->index(index.row(), index.column()), role);
     return QSortFilterProxyModel::data(index, role);
 }
 

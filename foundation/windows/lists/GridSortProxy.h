@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMetaObject>
+#include <QPointer>
 #include <QSortFilterProxyModel>
 
 #include <optional>
@@ -34,6 +35,6 @@ class GridSortProxy : public QSortFilterProxyModel {
     // sort keys of the sort column by source row, made when first compared
     mutable std::vector<std::optional<Key>> m_keys;
     mutable int m_keyColumn = -1;
-    bool m_flatSource = false; // a table: rows without children
+    QPointer<QAbstractItemModel> m_flatSource; // the source when it is a table (rows without children)
     QList<QMetaObject::Connection> m_sourceConnections;
 };
