@@ -330,7 +330,10 @@ qint64 BareStatement::integer(int column) const
 double BareStatement::real(int column) const
 {
     if (m_stmt) return sqlite3_column_double(m_stmt, column);
-    return std::strtod(PQgetvalue(m_result, m_row, column), nullptr);
+    const char *v = PQgetvalue(m_result, m_row, column);
+    double x = 0;
+    std::from_chars(v, v + PQgetlength(m_result, m_row, column), x);
+    return x;
 }
 
 QByteArray BareStatement::text(int column) const
