@@ -61,15 +61,14 @@ QString openDebtStatement(const SettlementSideInfo &s)
 Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo &s, const QString &party)
 {
     QList<DebtRow> rows;
+    // the list's statement; the second date (column 1) and the order (column 7) are the list's alone
     Result<void> read = data.rows(openDebtStatement(s), {party.trimmed()}, [&rows](const RowView &q) {
         rows << DebtRow{q.text(0),
-                        q.text(1),
                         Money::fromDouble(q.real(2)),
                         Money::fromDouble(q.real(3)),
                         Money::fromDouble(q.real(4)),
                         Money::fromDouble(q.real(5)),
                         q.text(6).trimmed(),
-                        q.text(7),
                         q.text(8).trimmed()};
         return true;
     });
