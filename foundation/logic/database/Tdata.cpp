@@ -788,27 +788,19 @@ Result<void> Tdata::walkDriver(const QString &sql, const QVariantList &values,
 Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
 {
     ReadRows read;
-    Result<bool> stepped = stepSqlite(
-        sql, values,
-        [&read](const SqliteStatement &statement) {
-            read.append(statement);
-            return true;
-        },
-        true);
+    // a row stepped on SQLite, or read through Qt's driver
+    const auto append = [&read](const auto &row) {
+        read.append(row);
+        return true;
+    };
+    Result<bool> stepped = stepSqlite(sql, values, append, true);
     if (!stepped) return stepped.error();
     if (*stepped) return read;
     if (Result<void> query = admitRead(sql); !query) return query.error();
     Result<std::optional<ServerRows>> served = runOnServer(sql, values);
     if (!served) return served.error();
     if (std::optional<ServerRows> whole = std::move(served).value()) return ReadRows(std::move(*whole));
-    Result<void> driven = walkDriver(
-        sql, values,
-        [&read](const RowView &row) {
-            read.append(row);
-            return true;
-        },
-        true);
-    if (!driven) return driven.error();
+    if (Result<void> driven = walkDriver(sql, values, append, true); !driven) return driven.error();
     return read;
 }
 
