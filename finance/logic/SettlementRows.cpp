@@ -15,6 +15,14 @@ QString col(QStringView name)
     return quoteIdentifier(name.toString());
 }
 
+// The text trimmed, copied only when it has blanks at an end (the codes stored seldom have).
+QString trimmedText(const RowView &row, int column)
+{
+    QString text = row.text(column);
+    if (text.isEmpty() || (!text.front().isSpace() && !text.back().isSpace())) return text;
+    return text.trimmed();
+}
+
 QString settlementColumns(const SettlementSideInfo &s)
 {
     return QStringList{col(s.partyColumn),         col(s.numberColumn),      col(s.dateColumn),    col(s.amountColumn),
@@ -61,16 +69,15 @@ QString openDebtStatement(const SettlementSideInfo &s)
 Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo &s, const QString &party)
 {
     QList<DebtRow> rows;
+    // the list's statement; the second date (column 1) and the order (column 7) are the list's alone
     Result<void> read = data.rows(openDebtStatement(s), {party.trimmed()}, [&rows](const RowView &q) {
         rows << DebtRow{q.text(0),
-                        q.text(1),
                         Money::fromDouble(q.real(2)),
                         Money::fromDouble(q.real(3)),
                         Money::fromDouble(q.real(4)),
                         Money::fromDouble(q.real(5)),
-                        q.text(6).trimmed(),
-                        q.text(7),
-                        q.text(8).trimmed()};
+                        trimmedText(q, 6),
+                        trimmedText(q, 8)};
         return true;
     });
     if (!read) return read.error();

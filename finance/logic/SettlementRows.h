@@ -33,16 +33,15 @@ Result<void> writeSettlementRow(Tdata &data, const SettlementSideInfo &side, con
 // The stored row of a number; NotFound when there is none.
 Result<SettlementRow> readSettlementRow(const Tdata &data, const SettlementSideInfo &side, const QString &number);
 
-// One open receivable or payable row as the entry window lists it.
+// What the settlement reads of one open receivable or payable row (the entry window lists the row through its own
+// statement).
 struct DebtRow {
-    QString occurred;   // 发生日期
-    QString secondDate; // 收款日期 / 付款日期
+    QString occurred; // 发生日期
     Money due;
     Money waived;
     Money settled;
     Money owed;
     QString document; // 处理单据
-    QString order;    // 订单号
     QString code;     // 应收款编码 / 应付款编码
 };
 
@@ -52,3 +51,6 @@ QString openDebtStatement(const SettlementSideInfo &side);
 Result<QList<DebtRow>> loadOpenDebts(const Tdata &data, const SettlementSideInfo &side, const QString &party);
 
 } // namespace finance
+
+// moved as bytes when the list grows
+Q_DECLARE_TYPEINFO(finance::DebtRow, Q_RELOCATABLE_TYPE);

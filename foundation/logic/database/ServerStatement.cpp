@@ -1,6 +1,7 @@
 #include "foundation/logic/database/ServerStatement.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/Utf8Text.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -355,7 +356,7 @@ QVariant ServerRows::value(int row, int column) const
     const int length = PQgetlength(m_result, row, column);
     switch (kind) {
     case Kind::Text:
-        return QString::fromUtf8(text, length);
+        return utf8::decode(text, length);
     case Kind::Int: {
         qlonglong n = 0; // wider than int, as atoi reads an oid past int's range
         return parse(text, length, n) ? int(n) : atoi(text);
@@ -395,7 +396,7 @@ double ServerRows::real(int row, int column) const
 QString ServerRows::string(int row, int column) const
 {
     if (m_kinds.at(column) != Kind::Text || PQgetisnull(m_result, row, column)) return value(row, column).toString();
-    return QString::fromUtf8(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
+    return utf8::decode(PQgetvalue(m_result, row, column), PQgetlength(m_result, row, column));
 }
 
 ServerStatement::ServerStatement(PGconn *connection, QByteArray name, QString text)

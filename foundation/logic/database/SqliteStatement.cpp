@@ -1,13 +1,13 @@
 #include "foundation/logic/database/SqliteStatement.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/Utf8Text.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
-
-#include <utility>
 
 namespace {
 
@@ -64,18 +64,8 @@ void SqliteStatement::describeColumns()
 Result<void> SqliteStatement::bind(const QVariantList &values)
 {
     sqlite3_reset(m_statement);
-    // texts are bound in place: the earlier ones stay alive until every value is bound again
-    const QList<QByteArray> earlier = std::exchange(m_bytes, {});
     if (values.size() < sqlite3_bind_parameter_count(m_statement)) sqlite3_clear_bindings(m_statement);
-    m_bytes.reserve(values.size());
-    const auto bindBytes = [this](int at, QByteArray bytes, bool text) {
-        m_bytes.append(std::move(bytes));
-        const QByteArray &kept = m_bytes.constLast();
-        // never a null pointer for a text: SQLite would bind NULL
-        return text ? sqlite3_bind_text(m_statement, at, kept.isNull() ? "" : kept.constData(), int(kept.size()),
-                                        SQLITE_STATIC)
-                    : sqlite3_bind_blob(m_statement, at, kept.constData(), int(kept.size()), SQLITE_STATIC);
-    };
+    if (m_bytes.size() < size_t(values.size())) m_bytes.resize(size_t(values.size()));
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values.at(i);
         int bound = SQLITE_OK;
@@ -90,18 +80,34 @@ Result<void> SqliteStatement::bind(const QVariantList &values)
         case QMetaType::Float:
             bound = sqlite3_bind_double(m_statement, i + 1, v.toDouble());
             break;
-        case QMetaType::QByteArray:
-            bound = bindBytes(i + 1, v.toByteArray(), false);
+        case QMetaType::QByteArray: {
+            QByteArray &kept = m_bytes[size_t(i)];
+            kept = *static_cast<const QByteArray *>(v.constData()); // shared, not copied
+            bound = sqlite3_bind_blob(m_statement, i + 1, kept.constData(), int(kept.size()), SQLITE_STATIC);
             break;
+        }
         case QMetaType::QString: // a null text binds as an empty one, like everywhere else
-            bound = bindBytes(i + 1, static_cast<const QString *>(v.constData())->toUtf8(), true);
+            bound = bindText(i, *static_cast<const QString *>(v.constData()));
             break;
         default:
-            bound = v.isNull() ? sqlite3_bind_null(m_statement, i + 1) : bindBytes(i + 1, v.toString().toUtf8(), true);
+            bound = v.isNull() ? sqlite3_bind_null(m_statement, i + 1) : bindText(i, v.toString());
         }
         if (bound != SQLITE_OK) return failure();
     }
     return {};
+}
+
+int SqliteStatement::bindText(int index, QStringView text)
+{
+    // never a null pointer for a text: SQLite would bind NULL
+    if (text.isEmpty()) return sqlite3_bind_text(m_statement, index + 1, "", 0, SQLITE_STATIC);
+    // the value's own buffer, its room kept from the last run: no allocation once a text of this size was bound
+    QByteArray &kept = m_bytes[size_t(index)];
+    kept.resize(text.size() * 3);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
+    char *const end = utf8.appendToBuffer(kept.data(), text);
+    kept.truncate(end - kept.constData());
+    return sqlite3_bind_text(m_statement, index + 1, kept.constData(), int(kept.size()), SQLITE_STATIC);
 }
 
 Result<bool> SqliteStatement::step()
@@ -147,8 +153,8 @@ QVariant SqliteStatement::value(int column) const
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(m_statement, column));
     case SQLITE_TEXT:
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                                 sqlite3_column_bytes(m_statement, column));
+        return utf8::decode(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                            sqlite3_column_bytes(m_statement, column));
     case SQLITE_BLOB:
         return QByteArray(static_cast<const char *>(sqlite3_column_blob(m_statement, column)),
                           sqlite3_column_bytes(m_statement, column));
@@ -160,8 +166,8 @@ QVariant SqliteStatement::value(int column) const
 QString SqliteStatement::text(int column) const
 {
     if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return value(column).toString();
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                             sqlite3_column_bytes(m_statement, column));
+    return utf8::decode(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                        sqlite3_column_bytes(m_statement, column));
 }
 
 double SqliteStatement::real(int column) const

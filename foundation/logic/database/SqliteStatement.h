@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <vector>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -50,14 +52,16 @@ class SqliteStatement {
 
   private:
     void describeColumns();
+    int bindText(int index, QStringView text);
 
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QString m_text;
     int m_columns = 0;
     QList<QVariant> m_nulls;
-    QStringList m_names;       // made once, at preparing
-    QList<QByteArray> m_bytes; // the texts and blobs bound, alive until the next bind
+    QStringList m_names; // made once, at preparing
+    // the texts and blobs bound, one a value, alive until it is bound again (a text's room is used again)
+    std::vector<QByteArray> m_bytes;
 };
 
 // SQLite's handle of a connection, or null on another engine (or once the connection is closed).

@@ -229,6 +229,8 @@ Result<void> execChecked(QSqlQuery &query)
 struct Tdata::StatementPool {
     struct Entry {
         QString translated;
+        // whether the text only reads, asked at its first read: -1 not yet
+        qint8 query = -1;
         QList<QSqlQuery> free;                                 // prepared, not in use
         std::vector<std::shared_ptr<SqliteStatement>> stepped; // SQLite's own, stepped directly; reset, not in use
         std::optional<QSqlQuery> columns;                      // a list's columns, without rows
@@ -311,6 +313,7 @@ Result<void> Tdata::connect(const DataSource &source)
     }
     m_source = source;
     m_driver = database().driver();
+    m_sqlite = sqliteHandle(m_driver);
     if (source.isServer()) {
         m_source.file.clear();
     } else {
@@ -412,6 +415,7 @@ void Tdata::close()
         release();
     m_pool->forget();
     m_driver = nullptr;
+    m_sqlite = nullptr;
     if (QSqlDatabase::contains(m_connectionName)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
@@ -557,12 +561,16 @@ Result<QSqlQuery> Tdata::execPooled(const QString &sql, const QVariantList &valu
     return query;
 }
 
-Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) const
+Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql, bool onlyQuery) const
 {
-    sqlite3 *db = sqliteHandle(m_driver);
+    sqlite3 *db = openSqlite();
     if (!db) return std::shared_ptr<SqliteStatement>();
     if (Result<void> admitted = admit(); !admitted) return admitted.error();
     StatementPool::Entry &entry = m_pool->entries[sql];
+    if (onlyQuery) {
+        if (entry.query < 0) entry.query = isQuery(sql);
+        if (!entry.query) return admitRead(sql).error();
+    }
     if (!entry.stepped.empty()) {
         std::shared_ptr<SqliteStatement> statement = std::move(entry.stepped.back());
         entry.stepped.pop_back();
@@ -581,7 +589,7 @@ Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql) 
 void Tdata::giveStepped(const QString &sql, std::shared_ptr<SqliteStatement> statement) const
 {
     // a statement of an earlier connection (the set closed and opened again meanwhile) is not kept
-    if (!statement || statement->database() != sqliteHandle(m_driver)) return;
+    if (!statement || statement->database() != openSqlite()) return;
     if (m_pool->kept >= kPooledStatements) m_pool->clear();
     m_pool->entries[sql].stepped.push_back(std::move(statement));
     ++m_pool->kept;
@@ -630,9 +638,9 @@ Result<QVariant> Tdata::writeReturning(const QString &sql, const QVariantList &v
 }
 
 Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
-                               const std::function<bool(const SqliteStatement &)> &each) const
+                               const std::function<bool(const SqliteStatement &)> &each, bool onlyQuery) const
 {
-    Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(sql);
+    Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(sql, onlyQuery);
     if (!taken) return taken.error();
     std::shared_ptr<SqliteStatement> statement = std::move(taken).value();
     if (!statement) return false;
@@ -649,6 +657,12 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
     }
     giveStepped(sql, std::move(statement));
     return true;
+}
+
+sqlite3 *Tdata::openSqlite() const
+{
+    // a connection closed past this class (its driver asked directly) is not stepped on
+    return m_sqlite && m_driver->isOpen() ? m_sqlite : nullptr;
 }
 
 Result<PGconn *> Tdata::idleServer() const
@@ -741,12 +755,12 @@ Result<void> Tdata::rows(const QString &sql, const QVariantList &values,
 Result<void> Tdata::walk(const QString &sql, const QVariantList &values,
                          const std::function<bool(const RowView &)> &row, bool kept, bool change) const
 {
-    if (!change)
-        if (Result<void> query = admitRead(sql); !query) return query.error();
-    Result<bool> stepped =
-        stepSqlite(sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); });
+    Result<bool> stepped = stepSqlite(
+        sql, values, [&row](const SqliteStatement &statement) { return row(RowView(statement)); }, !change);
     if (!stepped) return stepped.error();
     if (*stepped) return {};
+    if (!change)
+        if (Result<void> query = admitRead(sql); !query) return query.error();
     Result<std::optional<ServerRows>> served = kept ? runOnServer(sql, values) : runOnceOnServer(sql, values);
     if (!served) return served.error();
     if (const std::optional<ServerRows> &whole = *served) {
@@ -754,7 +768,13 @@ Result<void> Tdata::walk(const QString &sql, const QVariantList &values,
             if (!row(RowView(*whole, r))) break;
         return {};
     }
-    // through Qt's driver; a kept read takes its statement from the pool (the server runs one without values as it is)
+    return walkDriver(sql, values, row, kept);
+}
+
+Result<void> Tdata::walkDriver(const QString &sql, const QVariantList &values,
+                               const std::function<bool(const RowView &)> &row, bool kept) const
+{
+    // a kept read takes its statement from the pool (the server runs one without values as it is)
     const bool pooled = kept && !values.isEmpty();
     Result<QSqlQuery> ran = pooled ? execPooled(sql, values) : exec(sql, values);
     if (!ran) return ran.error();
@@ -767,17 +787,21 @@ Result<void> Tdata::walk(const QString &sql, const QVariantList &values,
 
 Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
 {
-    QStringList names;
-    QList<QVariant> cells;
-    Result<void> read = rows(sql, values, [&](const RowView &row) {
-        if (names.isEmpty()) names = row.names();
-        for (int c = 0; c < names.size(); ++c)
-            cells << row.value(c);
+    ReadRows read;
+    // a row stepped on SQLite, or read through Qt's driver
+    const auto append = [&read](const auto &row) {
+        read.append(row);
         return true;
-    });
-    if (!read) return read.error();
-    if (cells.isEmpty()) return ReadRows(); // no row: the names are not needed
-    return ReadRows(std::move(names), std::move(cells));
+    };
+    Result<bool> stepped = stepSqlite(sql, values, append, true);
+    if (!stepped) return stepped.error();
+    if (*stepped) return read;
+    if (Result<void> query = admitRead(sql); !query) return query.error();
+    Result<std::optional<ServerRows>> served = runOnServer(sql, values);
+    if (!served) return served.error();
+    if (std::optional<ServerRows> whole = std::move(served).value()) return ReadRows(std::move(*whole));
+    if (Result<void> driven = walkDriver(sql, values, append, true); !driven) return driven.error();
+    return read;
 }
 
 QVariant RowView::value(int column) const

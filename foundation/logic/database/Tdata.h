@@ -23,6 +23,7 @@ class ServerStatement;
 typedef struct pg_conn PGconn;
 class SqliteStatement;
 class TransactionScope;
+struct sqlite3;
 
 // The data module: owns the one connection of a program to the open account set's database, the set
 // folder's KVLR.db (SQLite) or a database on a PostgreSQL server.
@@ -114,12 +115,12 @@ class Tdata {
     // A statement of the connection's pool, values bound and run; the caller gives it back (givePrepared).
     Result<QSqlQuery> execPooled(const QString &sql, const QVariantList &values) const;
     // A statement of the connection's pool stepped directly on SQLite (null on another engine); the caller resets it
-    // and gives it back (giveStepped).
-    Result<std::shared_ptr<SqliteStatement>> takeStepped(const QString &sql) const;
+    // and gives it back (giveStepped). With `onlyQuery` a statement that is not a query is refused (asked once a text).
+    Result<std::shared_ptr<SqliteStatement>> takeStepped(const QString &sql, bool onlyQuery = false) const;
     void giveStepped(const QString &sql, std::shared_ptr<SqliteStatement> statement) const;
-    // A query stepped directly on SQLite (null on another engine): `each` sees every row until it returns false.
+    // A query stepped directly on SQLite (false on another engine): `each` sees every row until it returns false.
     Result<bool> stepSqlite(const QString &sql, const QVariantList &values,
-                            const std::function<bool(const SqliteStatement &)> &each) const;
+                            const std::function<bool(const SqliteStatement &)> &each, bool onlyQuery) const;
     // A query run on a PostgreSQL connection past Qt's driver, its statement kept prepared under a name of ours, its
     // rows read whole: none on SQLite, nor while a query of Qt's driver is still on its rows (then Qt's driver runs
     // it, as it would without this).
@@ -131,6 +132,11 @@ class Tdata {
     // kept prepared, or run once planned for these values), else through Qt's driver.
     Result<void> walk(const QString &sql, const QVariantList &values, const std::function<bool(const RowView &)> &row,
                       bool kept, bool change = false) const;
+    // SQLite's handle while the connection is open, else null (on the server too).
+    sqlite3 *openSqlite() const;
+    // The tail of walk(): the rows through Qt's driver.
+    Result<void> walkDriver(const QString &sql, const QVariantList &values,
+                            const std::function<bool(const RowView &)> &row, bool kept) const;
     // libpq's handle when a statement may run past Qt's driver (null on SQLite, or while a query of the driver is
     // still on its rows).
     Result<PGconn *> idleServer() const;
@@ -146,6 +152,9 @@ class Tdata {
     // The connection's driver, found once at opening (the connection's name is looked up under a lock): the quick
     // reads and writes ask it for the engine's handle at every run.
     QSqlDriver *m_driver = nullptr;
+    // SQLite's handle of the connection, found once at opening (asking the driver makes a QVariant at every run);
+    // null on the server. The connection opens and closes only through this class.
+    sqlite3 *m_sqlite = nullptr;
     // Statements kept prepared on the connection, by their text: a statement run again is not prepared again (on
     // the server: no PREPARE and DEALLOCATE round trips per run)
     std::unique_ptr<StatementPool> m_pool;
