@@ -97,6 +97,42 @@ TEST(SqlListModelRows, TheSetClosesCleanlyWithListsReadAndHalfReadAndOpensAgain)
     ListFixture::expectRows(again, 590, 10);
 }
 
+// A page read while a query of the driver is still on its rows (the server's connection busy) joins the pages
+// read before and after it.
+TEST(SqlListModelRows, APageReadWhileAQueryIsOnItsRowsJoinsTheOthers)
+{
+    ListFixture f;
+    SqlListModel list;
+    ASSERT_TRUE(list.load(f.db.data(), f.statement, {0}).ok());
+    QSqlQuery busy(f.db.data().database());
+    busy.setForwardOnly(true);
+    ASSERT_TRUE(busy.exec(QStringLiteral("select 序号 from 列表行 order by 序号")));
+    ASSERT_TRUE(busy.next());
+    list.fetchMore();
+    EXPECT_EQ(list.rowCount(), 512);
+    busy.finish();
+    list.fetchAll();
+    ListFixture::expectRows(list, 0, 600);
+}
+
+// Values other than numbers and texts come out as a list keeps them on both engines: a date as its text, a null
+// as a null, a money column's null shown empty.
+TEST(SqlListModelRows, DatesAndNullsComeOutAsTheListKeepsThem)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 杂项(序号 INTEGER, 日期 DATE, 名称 TEXT, 金额 DOUBLE PRECISION)"));
+    db.exec(QStringLiteral("insert into 杂项 values(1, '2026-12-14', null, null)"));
+    SqlListModel list;
+    list.setMoneyColumns({QStringLiteral("金额")});
+    ASSERT_TRUE(list.load(db.data(), QStringLiteral("select 序号,日期,名称,金额 from 杂项")).ok());
+    ASSERT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(list.valueAt(0, QStringLiteral("日期")), QVariant(QStringLiteral("2026-12-14")));
+    EXPECT_TRUE(list.valueAt(0, QStringLiteral("名称")).isNull());
+    EXPECT_TRUE(list.valueAt(0, QStringLiteral("金额")).isNull());
+    EXPECT_TRUE(list.data(list.index(0, 3)).isNull()); // shown empty
+    EXPECT_EQ(list.data(list.index(0, 0)).toLongLong(), 1);
+}
+
 // A list whose caller reads every row reads them with its load: no page left to fetch, the same rows, types,
 // order and totals as a list read page by page, and the whole list again after a sort or a reload.
 TEST(SqlListModelRows, AListThatReadsAllHoldsEveryRowAfterItsLoad)

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -105,12 +106,25 @@ class SqlListModel::Reader {
     // Lets go of the statement: no more rows come.
     virtual void release() = 0;
 
-    int rows() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
+    virtual int rows() const { return cellRows(); }
     int columns() const { return m_columns; }
-    QVariant value(int row, int column) const
+    virtual QVariant value(int row, int column) const
     {
         if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return {};
-        const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
+        return cellValue(size_t(row), column);
+    }
+    // A number cell's value without a QVariant between (none for a text, a blob or null).
+    virtual std::optional<double> number(int row, int column) const
+    {
+        if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return std::nullopt;
+        return cellNumber(size_t(row), column);
+    }
+
+  protected:
+    int cellRows() const { return m_columns ? int(m_cellCount / size_t(m_columns)) : 0; }
+    QVariant cellValue(size_t row, int column) const
+    {
+        const size_t at = row * size_t(m_columns) + size_t(column);
         const Cell &c = m_cells[at / kBlockCells][at % kBlockCells];
         switch (c.kind) {
         case Cell::Integer:
@@ -125,19 +139,15 @@ class SqlListModel::Reader {
             return m_nulls.value(column);
         }
     }
-
-    // A number cell's value without a QVariant between (none for a text, a blob or null).
-    std::optional<double> number(int row, int column) const
+    std::optional<double> cellNumber(size_t row, int column) const
     {
-        if (row < 0 || column < 0 || row >= rows() || column >= m_columns) return std::nullopt;
-        const size_t at = size_t(row) * size_t(m_columns) + size_t(column);
+        const size_t at = row * size_t(m_columns) + size_t(column);
         const Cell &c = m_cells[at / kBlockCells][at % kBlockCells];
         if (c.kind == Cell::Integer) return double(c.integer);
         if (c.kind == Cell::Real) return c.real;
         return std::nullopt;
     }
 
-  protected:
     // A statement of the connection's pool, run with its values; given back once read.
     static Result<QSqlQuery> execPooled(const Tdata &data, const QString &sql, const QVariantList &values)
     {
@@ -493,13 +503,14 @@ class ServerReader final : public SqlListModel::Reader {
         }
         Result<std::optional<ServerRows>> served = runOnServer(m_data, sql, values);
         if (!served) return served.error();
-        if (const std::optional<ServerRows> &whole = *served) return take(*whole, count);
+        if (std::optional<ServerRows> &whole = served.value()) return take(std::move(*whole), count);
         // the server runs a statement without values as it is
         const bool pooled = !values.isEmpty();
         Result<QSqlQuery> q = pooled ? execPooled(m_data, sql, values) : m_data.read(sql, values);
         if (!q) return q.error();
         QSqlQuery query = std::move(q).value();
         if (m_columns == 0) describe(query.record());
+        const int cellRow = cellRows();
         int read = 0;
         bool more = false;
         while (query.next()) {
@@ -512,6 +523,8 @@ class ServerReader final : public SqlListModel::Reader {
             ++read;
         }
         if (pooled) givePrepared(m_data, sql, std::move(query));
+        if (read > 0) m_pages.push_back({m_rows, read, ServerRows(), false, cellRow});
+        m_rows += read;
         if (!more) m_done = true;
         return read;
     }
@@ -519,7 +532,57 @@ class ServerReader final : public SqlListModel::Reader {
     bool more() const override { return !m_done; }
     void release() override { m_done = true; }
 
+    int rows() const override { return m_rows; }
+    QVariant value(int row, int column) const override
+    {
+        if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) return {};
+        const Page &page = pageOf(row);
+        if (!page.kept) return cellValue(size_t(page.cellRow + row - page.first), column);
+        const int r = row - page.first;
+        switch (page.rows.kind(column)) {
+        case ServerRows::Kind::Text:
+            if (const std::optional<QByteArrayView> text = page.rows.textOrNull(r, column))
+                return QVariant(QString::fromUtf8(*text));
+            return m_nulls.value(column);
+        case ServerRows::Kind::Double:
+            // digits straight into the number; a null and the server's words (NaN…) as the driver reads them
+            if (const std::optional<double> number = page.rows.number(r, column)) return QVariant(*number);
+            break;
+        default:
+            break;
+        }
+        return kept(page.rows.value(r, column), column);
+    }
+    std::optional<double> number(int row, int column) const override
+    {
+        if (row < 0 || column < 0 || row >= m_rows || column >= m_columns) return std::nullopt;
+        const Page &page = pageOf(row);
+        if (!page.kept) return cellNumber(size_t(page.cellRow + row - page.first), column);
+        const int r = row - page.first;
+        switch (page.rows.kind(column)) {
+        case ServerRows::Kind::Double:
+            if (const std::optional<double> number = page.rows.number(r, column)) return number;
+            [[fallthrough]];
+        case ServerRows::Kind::Int:
+        case ServerRows::Kind::LongLong:
+        case ServerRows::Kind::Bool: {
+            const QVariant v = kept(page.rows.value(r, column), column);
+            return v.isNull() ? std::nullopt : std::optional<double>(v.toDouble());
+        }
+        default:
+            return std::nullopt; // texts, dates and bytes
+        }
+    }
+
   private:
+    // Rows from `first` on: `count` of a page the server sent (kept), or of the cells from `cellRow` on (read through
+    // Qt's driver).
+    struct Page {
+        int first = 0, count = 0;
+        ServerRows rows;
+        bool kept = true;
+        int cellRow = 0;
+    };
     void describe(QSqlRecord record)
     {
         m_record = std::move(record);
@@ -527,40 +590,52 @@ class ServerReader final : public SqlListModel::Reader {
         for (int c = 0; c < m_columns; ++c)
             m_nulls << QVariant(m_record.field(c).metaType());
     }
-    // A page read whole past Qt's driver: texts kept as the server sent them, every other value as the driver gives it.
-    int take(const ServerRows &page, int count)
+    // A page read whole past Qt's driver is kept as the server sent it, a cell read only when asked for (most of a
+    // page is never shown); each value as a cell would give it back.
+    int take(ServerRows &&page, int count)
     {
         if (m_columns == 0) describe(page.record());
         const int read = count >= 0 ? qMin(count, page.size()) : page.size();
-        std::vector<ServerRows::Kind> kinds(static_cast<size_t>(m_columns)); // looked up once a page
-        for (int c = 0; c < m_columns; ++c)
-            kinds[size_t(c)] = page.kind(c);
-        for (int r = 0; r < read; ++r)
-            for (int c = 0; c < m_columns; ++c) {
-                const ServerRows::Kind kind = kinds[size_t(c)];
-                if (kind == ServerRows::Kind::Text) {
-                    if (const std::optional<QByteArrayView> text = page.textOrNull(r, c))
-                        addText(text->data(), int(text->size()));
-                    else
-                        addNull();
-                    continue;
-                }
-                // digits straight into the cell; a null and the server's words (NaN…) as the driver reads them
-                if (kind == ServerRows::Kind::Double)
-                    if (const std::optional<double> number = page.number(r, c)) {
-                        addReal(*number);
-                        continue;
-                    }
-                addValue(page.value(r, c));
-            }
-        if (read == page.size()) m_done = true; // no extra row: nothing more to come
+        const bool last = read == page.size(); // no extra row: nothing more to come
+        if (read > 0) m_pages.push_back({m_rows, read, std::move(page)});
+        m_rows += read;
+        if (last) m_done = true;
         return read;
+    }
+    // The page a row is on (pages are few: each reads as many rows as were read before it).
+    const Page &pageOf(int row) const
+    {
+        auto page =
+            std::upper_bound(m_pages.cbegin(), m_pages.cend(), row, [](int r, const Page &p) { return r < p.first; });
+        return *std::prev(page);
+    }
+    // A value as a cell keeps it: whole numbers as qlonglong, dates and times as their text.
+    QVariant kept(const QVariant &v, int column) const
+    {
+        if (v.isNull()) return m_nulls.value(column);
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            return QVariant(v.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return QVariant(v.toDouble());
+        case QMetaType::QByteArray:
+            return v;
+        default:
+            return QVariant(v.toString());
+        }
     }
 
     const Tdata &m_data;
     QString m_statement;
     QVariantList m_values;
     QSqlRecord m_record;
+    std::vector<Page> m_pages;
+    int m_rows = 0;
     bool m_done = false;
 };
 

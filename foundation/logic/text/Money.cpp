@@ -82,7 +82,9 @@ QString formatMoney(double amount, const QString &mask)
 
 QString formatMoneyDecimals(double amount, int decimals)
 {
-    const double factor = std::pow(10.0, decimals);
+    // powers of ten up to 1e9 as exact constants: pow() takes longer than the rest of a cell's formatting
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const double factor = decimals >= 0 && decimals <= 9 ? kPowers[decimals] : std::pow(10.0, decimals);
     const double scaled = amount * factor;
     const double units = std::round(scaled + (scaled >= 0 ? 1e-7 : -1e-7));
     // Below 1e15 units a double names the decimal exactly enough that its digits are the whole number's: written
