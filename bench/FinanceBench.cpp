@@ -107,7 +107,7 @@ void BM_LoadJournalMonth_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).keepRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 

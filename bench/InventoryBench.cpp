@@ -76,7 +76,7 @@ void BM_StockQuery_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(256);
+        rows = statement.queryList(s.values).keepRows(256);
     state.SetLabel(kQueryNames[state.range(0)]);
     state.counters["rows"] = rows;
 }

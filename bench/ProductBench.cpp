@@ -199,7 +199,7 @@ void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).keepRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -228,7 +228,7 @@ void BM_SearchGrowth_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).keepRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -242,8 +242,8 @@ void showFirstScreen(const QAbstractItemModel &model)
 }
 
 // The twins' first screen of a list statement: its first 256 rows, the first 40 of them as the screen shows them
-// (texts as strings, money to the cent by the money formatter the list uses, other numbers as numbers); the rows
-// read.
+// (texts as strings, money to the cent by the money formatter the list uses, other numbers as numbers), the rest
+// kept as a list keeps them; the rows.
 class BareFirstScreen {
   public:
     explicit BareFirstScreen(const QString &sql)
@@ -268,7 +268,7 @@ class BareFirstScreen {
                 else
                     benchmark::DoNotOptimize(rows.real(c));
             }
-        return read + rows.readRows(256 - read);
+        return read + rows.keepRows(256 - read);
     }
 
   private:

@@ -202,7 +202,7 @@ void BM_LookupMonth_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(all ? INT_MAX : 256);
+        rows = statement.queryList(s.values).keepRows(all ? INT_MAX : 256);
     state.counters["rows"] = rows;
 }
 

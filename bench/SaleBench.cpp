@@ -225,7 +225,7 @@ void BM_PriceHistory_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).keepRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -267,7 +267,7 @@ void BM_Lookup30Days_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(all ? INT_MAX : 256);
+        rows = statement.queryList(s.values).keepRows(all ? INT_MAX : 256);
     state.counters["rows"] = rows;
 }
 

@@ -65,7 +65,7 @@ void BM_RegisterMonth_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).keepRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
@@ -93,7 +93,7 @@ void BM_Balances_BareSql(benchmark::State &state)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).readRows(INT_MAX);
+        rows = statement.queryList(s.values).keepRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 

@@ -10,6 +10,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 
@@ -298,6 +299,15 @@ int BareStatement::readRows(int limit)
         ++rows;
     }
     return rows;
+}
+
+int BareStatement::keepRows(int limit)
+{
+    if (m_stmt) return readRows(limit);
+    if (!m_result) return 0;
+    const int kept = std::min(limit, PQntuples(m_result) - (m_row + 1));
+    m_row += kept;
+    return kept;
 }
 
 int BareStatement::columns() const

@@ -88,6 +88,9 @@ class BareStatement {
         return readRows(INT_MAX);
     }
     int readRows(int limit);
+    // At most `limit` more rows as a list keeps them until they are shown: SQLite's stepped, every cell read in its
+    // own type (the statement moves on); the server's kept in the result as they came, nothing read. The rows.
+    int keepRows(int limit);
 
     bool next();
     // Lets go of the rows (the statement stays prepared): what a careful engineer does once a row is read.
