@@ -199,7 +199,7 @@ void BM_SearchProducts_BareSql(benchmark::State &state, const char *text)
     ServerCpu cpu(state, *set.bare);
     int rows = 0;
     for (auto _ : state)
-        rows = statement.queryList(s.values).keepRows(INT_MAX);
+        rows = statement.queryList(s.values).readRows(INT_MAX);
     state.counters["rows"] = rows;
 }
 
