@@ -16,9 +16,9 @@ class Tdata;
 
 // A read-only list from one statement with bound values. Money columns are shown in the set's decimal mask,
 // approval-flag columns as "未审核"/"已审核"; Qt::EditRole gives the raw value. The rows are read as the view
-// asks for them (256 at a time) and kept compact: numbers as numbers, texts as their UTF-8 bytes until a cell is
-// shown (SQLite straight from the statement; on the server a page of rows per read, so a large list opens with its
-// first rows only).
+// asks for them (256 at a time) and kept compact until a cell is shown: SQLite's stepped from the statement into
+// numbers and UTF-8 bytes; on the server a page of rows per read (so a large list opens with its first rows only),
+// each page's result kept as the server sent it.
 class SqlListModel : public QSqlQueryModel {
     Q_OBJECT
   public:
