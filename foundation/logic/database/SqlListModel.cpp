@@ -166,28 +166,22 @@ class SqlListModel::Reader {
     // A value as Qt's driver gives it, into a cell.
     void addValue(const QVariant &v)
     {
-        if (v.isNull()) {
+        switch (keptKind(v)) {
+        case Cell::Null:
             addNull();
-            return;
-        }
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool:
+            break;
+        case Cell::Integer:
             addInteger(v.toLongLong());
             break;
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case Cell::Real:
             addReal(v.toDouble());
             break;
-        case QMetaType::QByteArray: {
+        case Cell::Blob: {
             const QByteArray bytes = v.toByteArray();
             addText(bytes.constData(), int(bytes.size()), Cell::Blob);
             break;
         }
-        default: {
+        case Cell::Text: {
             const QByteArray text = v.toString().toUtf8();
             addText(text.constData(), int(text.size()));
         }
@@ -206,6 +200,27 @@ class SqlListModel::Reader {
             } text;
         };
     };
+    // How a cell keeps a value as Qt's driver gives it: whole numbers and flags as integers, floats as reals, bytes
+    // as a blob, anything else (dates, times) as its text.
+    static Cell::Kind keptKind(const QVariant &v)
+    {
+        if (v.isNull()) return Cell::Null;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Bool:
+            return Cell::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Cell::Real;
+        case QMetaType::QByteArray:
+            return Cell::Blob;
+        default:
+            return Cell::Text;
+        }
+    }
     Q_ALWAYS_INLINE void addNull() { add(Cell{}); }
     Q_ALWAYS_INLINE void addInteger(qint64 v)
     {
@@ -609,25 +624,22 @@ class ServerReader final : public SqlListModel::Reader {
             std::upper_bound(m_pages.cbegin(), m_pages.cend(), row, [](int r, const Page &p) { return r < p.first; });
         return *std::prev(page);
     }
-    // A value as a cell keeps it: whole numbers as qlonglong, dates and times as their text.
+    // A value as a cell gives it back.
     QVariant kept(const QVariant &v, int column) const
     {
-        if (v.isNull()) return m_nulls.value(column);
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Bool:
+        switch (keptKind(v)) {
+        case Cell::Null:
+            return m_nulls.value(column);
+        case Cell::Integer:
             return QVariant(v.toLongLong());
-        case QMetaType::Double:
-        case QMetaType::Float:
+        case Cell::Real:
             return QVariant(v.toDouble());
-        case QMetaType::QByteArray:
+        case Cell::Blob:
             return v;
-        default:
-            return QVariant(v.toString());
+        case Cell::Text:
+            break;
         }
+        return QVariant(v.toString());
     }
 
     const Tdata &m_data;
