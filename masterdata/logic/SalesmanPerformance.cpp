@@ -60,17 +60,17 @@ Result<QStringList> performanceStreets(const Tdata &data)
 
 Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
 {
-    Result<QSqlQuery> q =
-        data.read(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
-                                 "from 类别 where 父项编码=? order by 编码"),
-                  {parentCode});
-    if (!q) return q.error();
+    // read at every opening of the product list and every expanding of a node: kept prepared on the connection
     QList<CategoryNode> nodes;
-    while (q.value().next()) {
-        const QSqlQuery &row = q.value();
-        nodes << CategoryNode{row.value(0).toString(), row.value(1).toString(),
-                              row.value(2).toString() == QStringLiteral("否") && row.value(3).toInt() > 0};
-    }
+    Result<void> read =
+        data.rows(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
+                                 "from 类别 where 父项编码=? order by 编码"),
+                  {parentCode}, [&nodes](const RowView &row) {
+                      nodes << CategoryNode{row.text(0), row.text(1),
+                                            row.text(2) == QStringLiteral("否") && row.value(3).toInt() > 0};
+                      return true;
+                  });
+    if (!read) return read.error();
     return nodes;
 }
 
