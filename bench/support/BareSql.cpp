@@ -303,7 +303,40 @@ int BareStatement::readRows(int limit)
 
 int BareStatement::keepRows(int limit)
 {
-    if (m_stmt) return readRows(limit);
+    if (m_stmt) {
+        m_keptCells.clear();
+        m_keptBytes.clear();
+        const int n = columns();
+        int rows = 0;
+        while (rows < limit && next()) {
+            for (int c = 0; c < n; ++c) {
+                KeptCell cell;
+                cell.type = sqlite3_column_type(m_stmt, c);
+                switch (cell.type) {
+                case SQLITE_INTEGER:
+                    cell.integer = sqlite3_column_int64(m_stmt, c);
+                    break;
+                case SQLITE_FLOAT:
+                    cell.real = sqlite3_column_double(m_stmt, c);
+                    break;
+                case SQLITE_NULL:
+                    cell.integer = 0;
+                    break;
+                default: {
+                    const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
+                    const int length = sqlite3_column_bytes(m_stmt, c);
+                    cell.text = {quint32(m_keptBytes.size()), quint32(length)};
+                    m_keptBytes.insert(m_keptBytes.end(), bytes, bytes + length);
+                }
+                }
+                m_keptCells.push_back(cell);
+            }
+            ++rows;
+        }
+        benchmark::DoNotOptimize(m_keptCells.data());
+        benchmark::DoNotOptimize(m_keptBytes.data());
+        return rows;
+    }
     if (!m_result) return 0;
     const int kept = std::min(limit, PQntuples(m_result) - (m_row + 1));
     m_row += kept;

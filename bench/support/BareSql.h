@@ -88,8 +88,9 @@ class BareStatement {
         return readRows(INT_MAX);
     }
     int readRows(int limit);
-    // At most `limit` more rows as a list keeps them until they are shown: SQLite's stepped, every cell read in its
-    // own type (the statement moves on); the server's kept in the result as they came, nothing read. The rows.
+    // At most `limit` more rows kept as a list keeps them until they are shown: SQLite's copied out as they are
+    // stepped (the statement moves on), each number by value and each text's bytes into one buffer, both reused
+    // from run to run; the server's kept in the result as they came, nothing read. The rows.
     int keepRows(int limit);
 
     bool next();
@@ -139,6 +140,19 @@ class BareStatement {
     pg_result *m_result = nullptr;
     int m_row = -1;
     std::vector<char> m_kinds; // per column: 'i' integer, 'r' real, 't' text
+    // SQLite rows kept by keepRows(): per cell a number, or a text's place in m_keptBytes
+    struct KeptCell {
+        union {
+            qint64 integer;
+            double real;
+            struct {
+                quint32 offset, length;
+            } text;
+        };
+        int type;
+    };
+    std::vector<KeptCell> m_keptCells;
+    std::vector<char> m_keptBytes;
 };
 
 // The bare connection to a benchmark's set: sqlite3 on the file (with the GBK collation, as the program's
