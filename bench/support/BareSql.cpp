@@ -11,6 +11,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstdlib>
 
@@ -310,22 +311,20 @@ int BareStatement::keepRows(int limit)
         int rows = 0;
         while (rows < limit && next()) {
             for (int c = 0; c < n; ++c) {
-                KeptCell cell;
-                cell.type = sqlite3_column_type(m_stmt, c);
+                KeptCell cell{sqlite3_column_type(m_stmt, c), 0};
                 switch (cell.type) {
                 case SQLITE_INTEGER:
-                    cell.integer = sqlite3_column_int64(m_stmt, c);
+                    cell.bits = quint64(sqlite3_column_int64(m_stmt, c));
                     break;
                 case SQLITE_FLOAT:
-                    cell.real = sqlite3_column_double(m_stmt, c);
+                    cell.bits = std::bit_cast<quint64>(sqlite3_column_double(m_stmt, c));
                     break;
                 case SQLITE_NULL:
-                    cell.integer = 0;
                     break;
                 default: {
                     const auto *bytes = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, c));
                     const int length = sqlite3_column_bytes(m_stmt, c);
-                    cell.text = {quint32(m_keptBytes.size()), quint32(length)};
+                    cell.bits = quint64(m_keptBytes.size()) << 32 | quint32(length);
                     m_keptBytes.insert(m_keptBytes.end(), bytes, bytes + length);
                 }
                 }

@@ -140,16 +140,11 @@ class BareStatement {
     pg_result *m_result = nullptr;
     int m_row = -1;
     std::vector<char> m_kinds; // per column: 'i' integer, 'r' real, 't' text
-    // SQLite rows kept by keepRows(): per cell a number, or a text's place in m_keptBytes
+    // SQLite rows kept by keepRows(), per cell its type and 64 bits: an integer, a real's bits, or a text's offset
+    // in m_keptBytes (high half) and length
     struct KeptCell {
-        union {
-            qint64 integer;
-            double real;
-            struct {
-                quint32 offset, length;
-            } text;
-        };
         int type;
+        quint64 bits;
     };
     std::vector<KeptCell> m_keptCells;
     std::vector<char> m_keptBytes;
