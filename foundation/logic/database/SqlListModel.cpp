@@ -538,7 +538,7 @@ class ServerReader final : public SqlListModel::Reader {
             ++read;
         }
         if (pooled) givePrepared(m_data, sql, std::move(query));
-        if (read > 0) m_pages.push_back({m_rows, read, ServerRows(), false, cellRow});
+        if (read > 0) m_pages.push_back({m_rows, ServerRows(), false, cellRow});
         m_rows += read;
         if (!more) m_done = true;
         return read;
@@ -590,10 +590,10 @@ class ServerReader final : public SqlListModel::Reader {
     }
 
   private:
-    // Rows from `first` on: `count` of a page the server sent (kept), or of the cells from `cellRow` on (read through
-    // Qt's driver).
+    // Rows from `first` on (up to the next page's): of a result the server sent (kept), or of the cells from
+    // `cellRow` on (read through Qt's driver).
     struct Page {
-        int first = 0, count = 0;
+        int first = 0;
         ServerRows rows;
         bool kept = true;
         int cellRow = 0;
@@ -612,7 +612,7 @@ class ServerReader final : public SqlListModel::Reader {
         if (m_columns == 0) describe(page.record());
         const int read = count >= 0 ? qMin(count, page.size()) : page.size();
         const bool last = read == page.size(); // no extra row: nothing more to come
-        if (read > 0) m_pages.push_back({m_rows, read, std::move(page)});
+        if (read > 0) m_pages.push_back({m_rows, std::move(page)});
         m_rows += read;
         if (last) m_done = true;
         return read;
