@@ -6,6 +6,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/text/Money.h"
+#include "foundation/logic/text/Utf8Text.h"
 
 #include <QMutex>
 #include <QRegularExpression>
@@ -132,7 +133,7 @@ class SqlListModel::Reader {
         case Cell::Real:
             return QVariant(c.real);
         case Cell::Text:
-            return QVariant(QString::fromUtf8(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
+            return QVariant(utf8::decode(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
         case Cell::Blob:
             return QVariant(QByteArray(m_texts[c.block].bytes.get() + c.text.offset, qsizetype(c.text.length)));
         default:
@@ -557,7 +558,7 @@ class ServerReader final : public SqlListModel::Reader {
         switch (page.rows.kind(column)) {
         case ServerRows::Kind::Text:
             if (const std::optional<QByteArrayView> text = page.rows.textOrNull(r, column))
-                return QVariant(QString::fromUtf8(*text));
+                return QVariant(utf8::decode(text->data(), text->size()));
             return m_nulls.value(column);
         case ServerRows::Kind::Double:
             // digits straight into the number; a null and the server's words (NaN…) as the driver reads them
