@@ -154,6 +154,9 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
         EXPECT_FALSE(titles.contains(QString::fromUtf8(field))) << field;
     heads->selectRow(0); // by 单号
     ASSERT_EQ(lookup.currentNumber(), zhao);
+    const QStringList lineTitles = lookup.findChild<DataGrid *>("DBGrid2")->columnTitles();
+    EXPECT_TRUE(lineTitles.contains("折扣"));
+    EXPECT_FALSE(lineTitles.contains("进率"));
     clickButton(lookup, "BitBtn5");
     EXPECT_EQ(window.currentNumber(), zhao);
     EXPECT_FALSE(window.isEditing()); // the lending window's own 修改 starts a change
