@@ -9,6 +9,7 @@
 #include "foundation/windows/main/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -44,6 +45,7 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
 {
     Tfrm_spjcgh_new window(db.data(), engine);
     clickButton(window, "TBO5B");
+    EXPECT_EQ(window.findChild<QPushButton *>("BitBtn1"), nullptr); // no customer picker beside the borrower
     auto *name = window.findChild<QLineEdit *>("Edit3");
     name->setText("赵");
     emit name->returnPressed();
