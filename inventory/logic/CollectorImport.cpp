@@ -156,8 +156,8 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
 
 SqlStatement collectorRowsStatement(const CollectorTable &table)
 {
-    return {QStringLiteral("select txm as 条形码,pdsl as 数量,drsm as 错误信息,autoid from %1 order by autoid")
-                .arg(table.name),
+    return {QStringLiteral("select txm as 条形码,pdsl as %2,drsm as 错误信息,autoid from %1 order by autoid")
+                .arg(table.name, table.quantityTitle),
             {}};
 }
 

@@ -30,6 +30,7 @@ Result<void> checkCollectorLayout(const CollectorFileLayout &layout);
 struct CollectorTable {
     QString name = QStringLiteral("input_pdj_tab");
     bool positiveOnly = false;
+    QString quantityTitle = QStringLiteral("数量"); // the listed rows' name of pdsl
 };
 inline CollectorTable saleCollectorTable()
 {
@@ -38,7 +39,7 @@ inline CollectorTable saleCollectorTable()
 // The stocktake's rows: a count may be 0.
 inline CollectorTable stocktakeCollectorTable()
 {
-    return {QStringLiteral("pdj_tab"), false};
+    return {QStringLiteral("pdj_tab"), false, QStringLiteral("盘点数量")};
 }
 
 struct CollectorReadOutcome {

@@ -19,7 +19,7 @@ Result<SqlStatement> adjustmentListStatement(const Tdata &data, const QString &l
     Result<QString> table = LocationStockTable(data, location.trimmed());
     if (!table) return table.error();
     QString sql =
-        QStringLiteral("select t.编码,p.备注,p.品名,p.单位,t.数量,t.金额,p.进价,p.批价,p.售价,p.公司名 from %1 t "
+        QStringLiteral("select p.备注,p.单位,p.品名,t.数量,t.金额,p.进价,p.批价,p.售价,p.公司名,t.编码 from %1 t "
                        "join 商品 p on p.编码=t.编码")
             .arg(*table);
     QVariantList values;

@@ -17,7 +17,7 @@ struct AdjustmentListFilter {
     QString productName; // Product: the name, matched anywhere when `fuzzy`, else exactly ("" matches all)
     bool fuzzy = true;
 };
-// Columns 编码, 备注, 品名, 单位, 数量, 金额, 进价, 批价, 售价, 公司名. A location without a stock table is refused
+// Columns in the list's order: 备注, 单位, 品名, 数量, 金额, 进价, 批价, 售价, 公司名, 编码. A location without a stock table is refused
 // and named.
 Result<SqlStatement> adjustmentListStatement(const Tdata &data, const QString &location,
                                              const AdjustmentListFilter &filter);

@@ -97,7 +97,7 @@ TCollectorImportForm::TCollectorImportForm(Tdata &data, TDocumentEntryForm &entr
     m_rows->setModel(m_rowModel);
     // titles sort (DataGrid); the footer counts the rows and adds up their quantities
     m_rows->setFooter(QStringLiteral("条形码"), DataGrid::FooterKind::Count);
-    m_rows->setFooter(QStringLiteral("数量"), DataGrid::FooterKind::Sum);
+    m_rows->setFooter(m_setup.table.quantityTitle, DataGrid::FooterKind::Sum);
     layout->addWidget(m_rows, 1);
     layout->addWidget(new QLabel(QStringLiteral("说明：导入操作后，没有商品资料的信息会留在列表中\n"
                                                 "为了提高效率，建议每次导入数据为%1条")

@@ -92,4 +92,9 @@ Tfrm_other_input_loca::Tfrm_other_input_loca(Tdata &data, DocumentActions &actio
                           parent, false)
 {
     setObjectName(QStringLiteral("frm_other_input_loca"));
+    // a receipt names no supplier: its supplier filters stay hidden and empty
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("供商编码") || label->text() == QStringLiteral("供商名称")) label->hide();
+    findChild<QLineEdit *>(QStringLiteral("Edit3"))->hide();
+    findChild<QLineEdit *>(QStringLiteral("Edit4"))->parentWidget()->hide();
 }

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,7 +114,23 @@ void StockQueryForm::runQuery(const inventory::StockQuery &query)
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_model->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
+    titleColumns();
     m_grid->refreshFooters();
+}
+
+void StockQueryForm::titleColumns()
+{
+    const int code = m_model->columnIndex(QStringLiteral("编码"));
+    const int barcodeText = m_model->columnIndex(QStringLiteral("条形码"));
+    const int location = m_model->columnIndex(QStringLiteral("货位"));
+    const int barcode = m_model->columnIndex(QStringLiteral("条码"));
+    const int cost = m_model->columnIndex(QStringLiteral("加权价"));
+    for (int hidden : {code, barcodeText, location})
+        if (hidden >= 0) m_grid->view()->setColumnHidden(hidden, true);
+    if (barcode >= 0)
+        m_model->setHeaderData(barcode, Qt::Horizontal,
+                               m_location.isEmpty() ? QStringLiteral("条型码") : QStringLiteral("条形码"));
+    if (cost >= 0) m_model->setHeaderData(cost, Qt::Horizontal, QStringLiteral("加权成本均价"));
 }
 
 void StockQueryForm::LbSpeedButton1Click()

@@ -29,6 +29,8 @@ class StockQueryForm : public QDialog {
 
   private:
     void categoryPressed(QTreeWidgetItem *item);
+    // The list's columns as the shop reads them: the titles, and the columns only the filters use hidden.
+    void titleColumns();
 
     Tdata &m_data;
     QString m_location;

@@ -16,6 +16,8 @@
 #include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +43,7 @@ EntryTexts stocktakeTexts()
                     QStringLiteral("帐面金额")};
     t.dateColumn = G::Free10;
     t.dateIsFreeText = true;
+    t.productMultiPick = false; // the search panel fills the current line with one product
     return t;
 }
 
@@ -114,7 +117,9 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO7B"))), collector);
     connect(collector, &QToolButton::clicked, this, &Tfrm_kcpd_modi::SButton1Click);
     button(QStringLiteral("ToolButton2"))->hide();
+    button(QStringLiteral("TBO88C"))->setText(QStringLiteral("反审"));
     setToolbarHints(*this, kHints);
+    m_barcodeBox->installEventFilter(this);
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcpd_modi::designReport);
@@ -138,10 +143,46 @@ void Tfrm_kcpd_modi::locationChosen()
         return;
     }
     m_locationBox->setEnabled(false);
+    setRowButtonsEnabled(true);
     lineGrid()->setEnabled(true);
     lineGrid()->setEditing(true);
     lineGrid()->setFocus();
     lineGrid()->setCurrentCell(0, G::Code);
+}
+
+void Tfrm_kcpd_modi::setRowButtonsEnabled(bool enabled)
+{
+    for (const char *name : {"BitBtn2", "BitBtn4", "BitBtn5"})
+        findChild<QPushButton *>(QString::fromLatin1(name))->setEnabled(enabled);
+}
+
+bool Tfrm_kcpd_modi::locationChosenForSheet() const
+{
+    return isEditing() && !m_locationBox->isEnabledTo(this) && !m_locationBox->currentText().trimmed().isEmpty();
+}
+
+bool Tfrm_kcpd_modi::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_barcodeBox || event->type() != QEvent::KeyPress || !isEditing())
+        return TDocumentEntryForm::eventFilter(watched, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return TDocumentEntryForm::eventFilter(watched, event);
+    // no scan before the sheet's location is chosen
+    if (!locationChosenForSheet()) {
+        prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
+        m_locationBox->setFocus();
+        return true;
+    }
+    // a bar code of no product (or of several) is passed over: the box is emptied, nothing said
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QStringLiteral("$");
+    if (enter && !m_barcodeBox->text().trimmed().isEmpty()) {
+        const Result<std::optional<GridProduct>> found = m_services.findProduct(m_barcodeBox->text().trimmed());
+        if (found && !*found) {
+            m_barcodeBox->clear();
+            return true;
+        }
+    }
+    return TDocumentEntryForm::eventFilter(watched, event);
 }
 
 void Tfrm_kcpd_modi::showBook(int row)
@@ -211,7 +252,7 @@ void Tfrm_kcpd_modi::designReport()
 void Tfrm_kcpd_modi::SButton1Click()
 {
     if (!isEditing()) return NewDocument();
-    if (m_locationBox->isEnabledTo(this) || m_locationBox->currentText().trimmed().isEmpty()) {
+    if (!locationChosenForSheet()) {
         prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
         m_locationBox->setFocus();
         return;
@@ -225,6 +266,7 @@ void Tfrm_kcpd_modi::afterNewStarted()
     // no line before the location is chosen
     lineGrid()->setEditing(false);
     lineGrid()->setEnabled(false);
+    setRowButtonsEnabled(false);
     m_locationBox->setEnabled(true);
     m_locationBox->setCurrentIndex(-1);
     prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
@@ -234,6 +276,7 @@ void Tfrm_kcpd_modi::afterNewStarted()
 void Tfrm_kcpd_modi::afterEditStarted()
 {
     m_locationBox->setEnabled(false);
+    setRowButtonsEnabled(true);
     lineGrid()->setEnabled(true);
 }
 

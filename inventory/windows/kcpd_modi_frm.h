@@ -22,6 +22,8 @@ class Tfrm_kcpd_modi : public TDocumentEntryForm {
     static constexpr int kGainLossColumn = 11;
 
   protected:
+    // Keys in the bar-code box before the location is chosen are refused; an unknown bar code passes silently.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;
     void clearHeadExtras() override;
@@ -35,6 +37,9 @@ class Tfrm_kcpd_modi : public TDocumentEntryForm {
 
   private:
     void locationChosen();
+    // 查找产品, 删除本行 and + (BitBtn2, BitBtn4, BitBtn5) wait for the sheet's location.
+    void setRowButtonsEnabled(bool enabled);
+    bool locationChosenForSheet() const;
     void showBook(int row);
 
     QLineEdit *m_noteBox; // Edit14 附加说明

@@ -1,6 +1,8 @@
 #include "inventory/windows/kctz_frm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/dialogs/popup_frm.h"
@@ -12,11 +14,13 @@
 #include "printing/logic/ReportDataSet.h"
 #include "printing/windows/ShowReportFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,9 +170,12 @@ Tfrm_kctz_chick::Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *
         m_finderBox->setFocus();
     });
     connect(m_finderBox, &QLineEdit::textChanged, this, &Tfrm_kctz_chick::findProducts);
-    connect(m_finderGrid, &DataGrid::rowDoubleClicked, this, [this](int row) {
-        m_nameBox->setText(m_finderGrid->value(row, QStringLiteral("品名")).toString());
-        m_finder->hide();
+    connect(m_finderGrid, &DataGrid::rowDoubleClicked, this, &Tfrm_kctz_chick::takeFoundProduct);
+    // Enter in the box goes to the list, Enter in the list takes its row; the panel hides once left
+    m_finderBox->installEventFilter(this);
+    m_finderGrid->view()->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (m_finder->isVisible() && now && now->window() == this && !m_finder->isAncestorOf(now)) m_finder->hide();
     });
     runWithWaitBox(this, [this] { refresh(); });
 }
@@ -190,8 +197,8 @@ void Tfrm_kctz_chick::refresh()
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_model->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
-    m_model->setHeaderData(1, Qt::Horizontal, QStringLiteral("条形码"));
-    m_model->setHeaderData(4, Qt::Horizontal, QStringLiteral("当前库存"));
+    m_model->setHeaderData(0, Qt::Horizontal, QStringLiteral("条形码"));
+    m_model->setHeaderData(3, Qt::Horizontal, QStringLiteral("当前库存"));
     m_grid->refreshFooters();
     for (const char *hidden : {"进价", "批价", "售价", "编码"})
         m_grid->view()->setColumnHidden(m_grid->columnOf(QString::fromUtf8(hidden)), true);
@@ -200,7 +207,43 @@ void Tfrm_kctz_chick::refresh()
 void Tfrm_kctz_chick::findProducts()
 {
     const SqlStatement s = inventory::adjustmentFinderStatement(m_finderBox->text());
-    if (Result<void> loaded = m_finderModel->load(m_data, s.sql, s.values); !loaded) showError(loaded.error());
+    if (!m_finderModel->load(m_data, s.sql, s.values)) {
+        // a failed search lists every active product
+        const SqlStatement all = inventory::adjustmentFinderStatement(QString());
+        if (Result<void> loaded = m_finderModel->load(m_data, all.sql, all.values); !loaded) showError(loaded.error());
+        return;
+    }
+    if (m_finderModel->rowCount() > 0) return;
+    const SqlStatement wider = productSearchStatement(m_data.dialect(), m_finderBox->text());
+    if (Result<void> loaded = m_finderModel->load(m_data, wider.sql, wider.values); !loaded) showError(loaded.error());
+}
+
+void Tfrm_kctz_chick::takeFoundProduct(int row)
+{
+    if (row < 0) return;
+    m_nameBox->setText(m_finderGrid->value(row, QStringLiteral("品名")).toString());
+    m_finder->hide();
+    m_nameBox->setFocus();
+}
+
+bool Tfrm_kctz_chick::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == m_finderBox) {
+                findProducts();
+                m_finderGrid->view()->setFocus();
+                if (m_finderGrid->rowCount() > 0 && m_finderGrid->currentRow() < 0) m_finderGrid->selectRow(0);
+                return true;
+            }
+            if (watched == m_finderGrid->view()) {
+                takeFoundProduct(m_finderGrid->currentRow());
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_kctz_chick::TBO18CClick()

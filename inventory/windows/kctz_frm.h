@@ -38,9 +38,15 @@ class Tfrm_kctz_chick : public QDialog {
     void SpeedButton1Click();
     DataGrid *grid() const { return m_grid; }
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     inventory::AdjustmentListFilter currentFilter() const;
-    void findProducts(); // the finder's list follows Edit12
+    // The finder's list follows Edit12; nothing found: the general product search of the text.
+    void findProducts();
+    // The finder's row `row`: its 品名 into Edit1 (which reruns the list), the panel hidden.
+    void takeFoundProduct(int row);
 
     Tdata &m_data;
     QString m_location;

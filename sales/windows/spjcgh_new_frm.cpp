@@ -47,6 +47,7 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
     // the party here is a borrower: no customer list under the box, no customer picker
     m_services.searchParties = nullptr;
     m_services.pickParty = nullptr;
+    delete findChild<QPushButton *>(QStringLiteral("BitBtn1")); // the customer picker's "..." has nothing to pick
     connect(m_partyName, &QLineEdit::returnPressed, this, &Tfrm_spjcgh_new::chooseBorrower);
     connect(m_partyCode, &QLineEdit::returnPressed, this, [this] {
         Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(m_data, m_partyCode->text());

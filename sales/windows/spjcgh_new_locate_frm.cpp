@@ -28,6 +28,7 @@ Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &act
                               {QStringLiteral("帐户"), QStringLiteral("管理性质")},
                               {QStringLiteral("摘要"), QStringLiteral("备注")},
                               {QStringLiteral("备注"), QStringLiteral("归还日期")}};
+              t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
               return t;
           }(),
           entry, parent)

@@ -1,5 +1,6 @@
 #include "inventory/windows/khth_loc_frm.h"
 #include "inventory/windows/other_input_frm.h"
+#include "inventory/windows/other_input_loca_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 
 #include "tests/support/FixedClock.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -125,6 +127,35 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
     clickButton(window, "TBO88C");
     EXPECT_DOUBLE_EQ(stock(), 0);
     EXPECT_EQ(db.count("日志", "操作内容=?", {"反审核其它入库单据,单据号为:" + number}), 1);
+}
+
+// The receipt's 附加说明 is typed while editing and only shown while browsing; its lookup has no supplier filters.
+TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNamesNoSupplier)
+{
+    Tfrm_other_input window(db.data(), engine);
+    auto *note = window.findChild<QLineEdit *>(QStringLiteral("Edit14"));
+    EXPECT_FALSE(note->isEnabled());
+    clickButton(window, "TBO5B");
+    ASSERT_TRUE(note->isEnabled());
+    userClick(note);
+    typeIntoFocus(QStringLiteral("盘盈"));
+    scan(window, QStringLiteral("6901"));
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(note->text(), QStringLiteral("盘盈"));
+    EXPECT_FALSE(note->isEnabled());
+
+    bool looked = false;
+    whenOpen<Tfrm_other_input_loca>([&looked](Tfrm_other_input_loca &lookup) {
+        looked = true;
+        for (const char *box : {"Edit3", "Edit4"})
+            EXPECT_FALSE(lookup.findChild<QLineEdit *>(QString::fromLatin1(box))->isVisibleTo(&lookup)) << box;
+        for (QLabel *label : lookup.findChildren<QLabel *>())
+            EXPECT_FALSE(label->isVisibleTo(&lookup) && label->text().startsWith(QStringLiteral("供商")))
+                << label->text().toStdString();
+    });
+    clickButton(window, "TBO7B");
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)

@@ -10,6 +10,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/StocktakeActions.h"
 #include "inventory/logic/documents/DocumentEngine.h"
@@ -112,6 +113,41 @@ TEST_F(StockDocumentWindowTest, TheCollectorButtonWithNoSheetStartsOneThatAsksFo
     EXPECT_FALSE(window.lineGrid()->editing());
     EXPECT_FALSE(window.lineGrid()->isEnabled());
     EXPECT_TRUE(window.findChild<QComboBox *>(QStringLiteral("ComboBox3"))->isEnabled());
+}
+
+// A sheet takes no line before its location: keys in the bar-code box ask for it and the row buttons wait; then a
+// scan of an unknown bar code passes silently and a known one fills a line.
+TEST_F(StockDocumentWindowTest, TheSheetTakesNoLineBeforeItsLocation)
+{
+    Tfrm_kcpd_modi window(db.data(), sheets);
+    EXPECT_EQ(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->text(), QStringLiteral("反审"));
+    clickButton(window, "TBO5B");
+    for (const char *name : {"BitBtn2", "BitBtn4", "BitBtn5"})
+        EXPECT_FALSE(window.findChild<QAbstractButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+    auto *barcode = window.findChild<QLineEdit *>(QStringLiteral("Txminput"));
+    auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
+    userClick(barcode);
+    typeIntoFocus(QStringLiteral("6"));
+    EXPECT_EQ(prompts.last(), QStringLiteral("请先选择仓库!"));
+    EXPECT_TRUE(barcode->text().isEmpty());
+    EXPECT_TRUE(location->hasFocus());
+    EXPECT_FALSE(window.lineGrid()->editing());
+
+    QTest::keyClick(location, Qt::Key_Down); // the first location, 一号库
+    ASSERT_FALSE(location->isEnabled());
+    for (const char *name : {"BitBtn2", "BitBtn4", "BitBtn5"})
+        EXPECT_TRUE(window.findChild<QAbstractButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+    const int said = prompts.shown.size();
+    userClick(barcode);
+    typeIntoFocus(QStringLiteral("123456\n"));
+    EXPECT_EQ(prompts.shown.size(), said); // nothing said
+    EXPECT_TRUE(barcode->text().isEmpty());
+    typeIntoFocus(QStringLiteral("6900000000120\n"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("B12"));
+
+    userClick(window.findChild<QAbstractButton *>(QStringLiteral("BitBtn2")));
+    auto *pickAll = window.findChild<QAbstractButton *>(QStringLiteral("LbSpeedButton2"));
+    EXPECT_FALSE(pickAll != nullptr && pickAll->isVisibleTo(&window)); // one product to the current line
 }
 
 TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)

@@ -204,7 +204,7 @@ TEST_F(StockLists, AdjustmentListAndFinder)
         Result<SqlStatement> s = inventory::adjustmentListStatement(db.data(), "东库", f);
         QStringList found;
         for (QSqlQuery q = std::move(db.data().run(s->sql, s->values)).value(); q.next();)
-            found << q.value(0).toString();
+            found << q.value(QStringLiteral("编码")).toString();
         return found;
     };
     EXPECT_EQ(listed({K::Positive, {}, true}), (QStringList{"A", "C"}));

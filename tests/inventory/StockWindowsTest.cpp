@@ -113,6 +113,37 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
     grab(list, "kctz_chick.png");
 }
 
+// The product finder by keyboard: Enter in its box goes to its list, Enter there takes the product into the
+// name filter; a text the finder's own statement misses is found by the general product search.
+TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
+{
+    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    list.show();
+    userClick(list.findChild<QRadioButton *>(QStringLiteral("rb1")));
+    auto *nameBox = list.findChild<QLineEdit *>(QStringLiteral("Edit1"));
+    ASSERT_TRUE(nameBox->isVisible());
+    clickButton(list, "BitBtn3");
+    auto *finder = list.findChild<QWidget *>(QStringLiteral("Panel4"));
+    ASSERT_TRUE(finder->isVisible());
+    ASSERT_TRUE(list.findChild<QLineEdit *>(QStringLiteral("Edit12"))->hasFocus());
+    typeIntoFocus(QStringLiteral("A\n")); // a letter searches 速记码 alone; the code is found by the wider search
+    auto *found = list.findChild<DataGrid *>(QStringLiteral("DBGridEh2"));
+    ASSERT_TRUE(found->view()->hasFocus());
+    ASSERT_EQ(found->rowCount(), 1);
+    typeIntoFocus(QStringLiteral("\n"));
+    EXPECT_EQ(nameBox->text(), QStringLiteral("苹果"));
+    EXPECT_FALSE(finder->isVisible());
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->columnTitles().mid(0, 5),
+              (QStringList{QStringLiteral("条形码"), QStringLiteral("单位"), QStringLiteral("品名"),
+                           QStringLiteral("当前库存"), QStringLiteral("金额")}));
+
+    clickButton(list, "BitBtn3"); // leaving the panel hides it
+    ASSERT_TRUE(finder->isVisible());
+    userClick(list.grid()->view()->viewport());
+    EXPECT_FALSE(finder->isVisible());
+}
+
 TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
 {
     Tfrm_kcbj alert(db.data());
@@ -125,13 +156,25 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     EXPECT_EQ(expiry.grid()->rowCount(), 2);
     grab(expiry, "bsqshow.png");
 
+    const auto shownTitles = [](const DataGrid *grid) {
+        QStringList titles;
+        for (int column : grid->shownColumns())
+            titles << grid->columnTitles().at(column);
+        return titles;
+    };
+    const QStringList stockColumns{QStringLiteral("品名"),   QStringLiteral("单位"),   QStringLiteral("数量"),
+                                   QStringLiteral("加权成本均价"), QStringLiteral("金额"), QStringLiteral("批价"),
+                                   QStringLiteral("售价"),   QStringLiteral("供应商"), QStringLiteral("保质期"),
+                                   QStringLiteral("生产日期")};
     Tkcloc_frm all(db.data());
     EXPECT_EQ(all.grid()->rowCount(), 2);
     EXPECT_EQ(all.grid()->footerText(QStringLiteral("数量")), QStringLiteral("8.00"));
+    EXPECT_EQ(shownTitles(all.grid()), QStringList{QStringLiteral("条型码")} + stockColumns);
     grab(all, "kcloc.png");
     Tkcloc_sub_frm west(db.data(), QStringLiteral("西库"));
     west.findChild<QRadioButton *>(QStringLiteral("rb4"))->click();
     EXPECT_EQ(west.grid()->rowCount(), 1);
+    EXPECT_EQ(shownTitles(west.grid()), QStringList{QStringLiteral("条形码")} + stockColumns);
     grab(west, "kcloc_sub.png");
 
     Tfrm_jhrzlgl borrowers(db.data());

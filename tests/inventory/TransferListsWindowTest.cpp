@@ -2,6 +2,7 @@
 #include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/pdj_frm.h"
 
+#include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -258,6 +259,9 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
 
     collector->setFile(file.fileName());
     collector->findChild<QAbstractButton *>(QStringLiteral("RzButton2"))->click();
+    const DataGrid *rows = collector->findChild<DataGrid *>(QStringLiteral("ad1"));
+    EXPECT_EQ(rows->columnTitles().mid(0, 2), (QStringList{QStringLiteral("条形码"), QStringLiteral("盘点数量")}));
+    EXPECT_EQ(rows->footerText(QStringLiteral("盘点数量")), QStringLiteral("6.00"));
     collector->findChild<QAbstractButton *>(QStringLiteral("RzButton3"))->click();
     EXPECT_FALSE(collector->isVisible());
     EXPECT_TRUE(window.isEnabled());

@@ -316,6 +316,8 @@ TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
     prompts.answers = {true};
     clickButton(window, "TBO19C");
     EXPECT_EQ(prompts.questionsDefaultNo, QStringList{QStringLiteral("确定要删除本单据吗？")});
+    EXPECT_EQ(prompts.titles.at(prompts.shown.indexOf(QStringLiteral("确定要删除本单据吗？"))),
+              QStringLiteral("进销存软件"));
     EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {second}), 0);
     EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {second}), 0);
     clickButton(window, "TBO1B");

@@ -9,6 +9,7 @@
 #include "foundation/windows/main/WindowRegistry.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolButton>
 
@@ -44,6 +45,7 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
 {
     Tfrm_spjcgh_new window(db.data(), engine);
     clickButton(window, "TBO5B");
+    EXPECT_EQ(window.findChild<QPushButton *>("BitBtn1"), nullptr); // no customer picker beside the borrower
     auto *name = window.findChild<QLineEdit *>("Edit3");
     name->setText("赵");
     emit name->returnPressed();
@@ -154,6 +156,9 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
         EXPECT_FALSE(titles.contains(QString::fromUtf8(field))) << field;
     heads->selectRow(0); // by 单号
     ASSERT_EQ(lookup.currentNumber(), zhao);
+    const QStringList lineTitles = lookup.findChild<DataGrid *>("DBGrid2")->columnTitles();
+    EXPECT_TRUE(lineTitles.contains("折扣"));
+    EXPECT_FALSE(lineTitles.contains("进率"));
     clickButton(lookup, "BitBtn5");
     EXPECT_EQ(window.currentNumber(), zhao);
     EXPECT_FALSE(window.isEditing()); // the lending window's own 修改 starts a change

@@ -21,6 +21,7 @@ class ScriptedPrompts : public Prompts {
     QList<bool> answers;
     bool defaultAnswer = true;
     QStringList shown;              // every text, in order
+    QStringList titles;             // the title of each text shown
     QStringList questions;          // the questions asked
     QStringList questionsDefaultNo; // those of them asked with No as the default button
 

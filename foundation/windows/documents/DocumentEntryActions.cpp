@@ -141,7 +141,7 @@ void TDocumentEntryForm::DeleteDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    if (!prompts().questionDefaultNo(promptTitle(), QStringLiteral("确定要删除本单据吗？"))) return;
+    if (!prompts().questionDefaultNo(QStringLiteral("进销存软件"), QStringLiteral("确定要删除本单据吗？"))) return;
     if (Result<void> gone = m_actions.remove(m_kind, number, signedInOperator()); !gone) return showError(gone.error());
     m_numberLabel->clear();
     m_grid->clearLines();
