@@ -203,6 +203,8 @@ bool Tfrm_input_modi::ImportOrderLines(const QString &orderNumber)
         return false;
     }
     startFrom(*draft);
+    // a short receipt shows its spare row cleared, with 0.00 in its number columns
+    if (lineGrid()->lineCount() < 12) ClearLine();
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "purchasing/windows/khddexcel_input_excel.h"
 
 #include "tests/support/DocumentFixture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
@@ -104,6 +105,7 @@ TEST_F(OpenOrderImportWindow, AClickedOrderBecomesTheReceiptWindowsNewReceipt)
     EXPECT_EQ(listed(import), QStringList{"GJ1"});
     auto *lines = import.findChild<DataGrid *>(QStringLiteral("DBGrid2"));
     EXPECT_EQ(lines->rowCount(), 2);
+    keepPicture(&import, QStringLiteral("khddexcel_input_excel"));
 
     clickOrder(import, QStringLiteral("GJ1"));
     clickButton(import, "BitBtn5");
@@ -122,7 +124,9 @@ TEST_F(OpenOrderImportWindow, AClickedOrderBecomesTheReceiptWindowsNewReceipt)
     EXPECT_EQ(grid->cell(0, G::Free9), QString()); // this import takes columns 1 to 8
     EXPECT_EQ(grid->cell(1, G::Code), QStringLiteral("S1"));
     EXPECT_EQ(grid->cell(1, G::Location), QStringLiteral("二号库"));
-    EXPECT_EQ(grid->cell(2, G::Code), QString()); // one empty row after the lines
+    EXPECT_EQ(grid->cell(2, G::Code), QString()); // one empty row after the lines, chosen
+    EXPECT_EQ(grid->cell(2, G::Quantity), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->currentRow(), 2);
     EXPECT_EQ(grid->lineCount(), 3);
     EXPECT_EQ(box("Edit7"), QStringLiteral("253.50"));
     EXPECT_EQ(db.count(QStringLiteral("进货主")), 0); // not saved by the import
