@@ -94,10 +94,13 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
                                                    const CollectorLineMaker &newLine)
 {
     TransactionScope tx(data);
-    // rows already refused keep their note and are passed over, so they never hold back the rows behind them
-    Result<QSqlQuery> q = data.read(
-        QStringLiteral("select autoid,txm,pdsl,drsm from %1 where drsm='' order by autoid limit ?").arg(table.name),
-        {batch});
+    // rows refused before are tried again (a product may have been added since); the batch limit counts only
+    // rows not tried yet, so rows that stay refused never hold back the rows behind them
+    Result<QSqlQuery> q = data.read(QStringLiteral("select autoid,txm,pdsl,drsm from %1 where drsm<>'' or autoid in "
+                                                   "(select autoid from %1 where drsm='' order by autoid limit ?) "
+                                                   "order by autoid")
+                                        .arg(table.name),
+                                    {batch});
     if (!q) return q.error();
     QSqlQuery rows = std::move(q).value();
     struct Row {
@@ -122,8 +125,9 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
         return {};
     };
     for (const Row &row : batchRows) {
-        // a row stored before counts were checked at reading
         if (row.quantity < 0 || (table.positiveOnly && !(row.quantity > 0))) {
+            // a count refused before stays refused: only a row stored before counts were checked gets its note
+            if (!row.note.isEmpty()) continue;
             const QString note =
                 table.positiveOnly ? QStringLiteral("数量[%1]不是大于0的数字") : QStringLiteral("数量[%1]不能小于0!");
             if (Result<void> r = refuse(row, note.arg(row.quantity)); !r) return r.error();

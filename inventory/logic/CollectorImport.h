@@ -61,11 +61,12 @@ struct CollectorImportOutcome {
 // default discount).
 using CollectorLineMaker =
     std::function<Result<DocumentLine>(const LineProduct &product, double quantity, const QString &location)>;
-// Feeds up to `batch` rows of the work table without a note (autoid order) into the lines as the bar-code box
-// would; a product not yet on a line in its base unit gets a line from `newLine` (lineForProduct without one).
-// A row is deleted from the work table only when its line was added or changed; a row without exactly one
-// product not retired, or with a quantity below 0, stays with its note and is passed over by later batches.
-// The lines change only when the work table's changes were committed.
+// Feeds the rows of the work table refused before and up to `batch` rows not tried yet (autoid order) into the
+// lines as the bar-code box would; a product not yet on a line in its base unit gets a line from `newLine`
+// (lineForProduct without one). A row is deleted from the work table only when its line was added or changed; a
+// row without exactly one product not retired stays with its note and is tried again by the next batch, which
+// still takes `batch` new rows; a row whose quantity is refused keeps its note and is passed over. The lines
+// change only when the work table's changes were committed.
 Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLine> &lines, ScanMode mode,
                                                    const QString &location, int batch = 100,
                                                    const CollectorTable &table = {},

@@ -77,6 +77,8 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
          {static_cast<QWidget *>(m_summaryBox), static_cast<QWidget *>(m_noteBox), static_cast<QWidget *>(m_delivery)})
         w->setEnabled(false);
     m_partyName->setToolTip(QStringLiteral("输入供商速记码 或 输入供商名称或 [回车键] 选择客户"));
+    // the supplier list opens on Enter only, never while typing
+    disconnect(m_partyName, &QLineEdit::textEdited, this, nullptr);
     auto *title = new QLabel(QStringLiteral("采购订单开票"), panel);
     title->setObjectName(QStringLiteral("Label1"));
     auto *notes =
@@ -126,6 +128,11 @@ void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)
     // an order from the other window may have no delivery date: the picker then keeps its value
     const QDate delivery = QDate::fromString(head.deliveryDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (delivery.isValid()) m_delivery->setDate(delivery);
+}
+
+void Tfrm_cggl_modi::clearHeadExtras()
+{
+    m_noteBox->clear(); // the delivery date stays as shown
 }
 
 void Tfrm_cggl_modi::readHeadExtras(DocumentHead &head) const

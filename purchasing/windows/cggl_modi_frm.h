@@ -22,7 +22,7 @@ class Tfrm_cggl_modi : public TDocumentEntryForm {
   protected:
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override {}
+    void clearHeadExtras() override;
     void openLookup() override;
     void printDocument() override;
     void toolbarStateChanged(ToolbarState state) override;

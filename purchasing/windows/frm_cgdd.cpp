@@ -5,6 +5,7 @@
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/frm_loc_cgdd.h"
+#include "purchasing/windows/khddexcel_input_excel.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -38,6 +39,25 @@ EntryTexts orderTexts()
     t.dateIsFreeText = true;
     return t;
 }
+
+const char *const kHints[][2] = {
+    {"TBO6B", "关闭窗体"},
+    {"TBO5B", "新增一张采购订单"},
+    {"TBO18C", "修改当前采购订单"},
+    {"SBO1BC", "保存当前编辑的采购订单"},
+    {"SBO2BC", "放弃新增或修改"},
+    {"TBO19C", "删除当前采购订单"},
+    {"SBO1BC9", "表格增加一行"},
+    {"SBO1BC10", "删除表格当前行数据"},
+    {"TBO16C", "打印当前单据"},
+    {"TBO7B", "查询以往的采购订单明细"},
+    {"TBO17C", "审核采购订单后,进货管理可以将审核的订单直接导入为进货单"},
+    {"TBO88C", "如果已经导入进货单完成的采购订单将不能反审"},
+    {"TBO1B", "移动到首张未审核的单据"},
+    {"TBO2B", "移动到上一张未审核单据"},
+    {"TBO3B", "移动到下一张未审核单据"},
+    {"TBO4B", "移动到最后一张未审核单据"},
+};
 } // namespace
 
 Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
@@ -60,11 +80,16 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
     lineGrid()->setEndColumn(DocumentLineGrid::Free9);
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
-    // 导入订单>: present as designed, hidden and disabled (no receipt window to write into from here)
+    // 导入订单>: hidden and disabled as designed; it opens the open-order import, which writes only into a
+    // receipt window that is open
     auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
     importButton->setObjectName(QStringLiteral("SBO3BC"));
     importButton->hide();
     importButton->setEnabled(false);
+    connect(importButton, &QPushButton::clicked, this, [this] {
+        Tfrm_khddexcel_input_excel import(m_data, Tfrm_khddexcel_input_excel::openReceiptWindow(), this);
+        import.exec();
+    });
     auto *help = new QPushButton(QStringLiteral("?"), m_partyName->parentWidget());
     help->setObjectName(QStringLiteral("BitBtn3"));
     help->setToolTip(QStringLiteral("功能操作键说明"));
@@ -77,10 +102,8 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
                                              "增加行：键盘一直按回车(Enter)换行.\n"
                                              "查找单据：点［查找］按钮可以打开查询窗口.\n"));
     });
-    button(QStringLiteral("TBO17C"))
-        ->setToolTip(QStringLiteral("审核采购订单后,进货管理可以将审核的订单直接导入为进货单"));
-    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("如果已经导入进货单完成的采购订单将不能反审"));
-    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询以往的采购订单明细"));
+    for (const auto &hint : kHints)
+        button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
     m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     QMenu *menu = functionMenu();

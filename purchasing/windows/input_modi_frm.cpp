@@ -8,7 +8,6 @@
 #include "purchasing/windows/ReceiptServices.h"
 #include "purchasing/windows/frm_input_pdj.h"
 #include "purchasing/windows/frm_loc_cgdd.h"
-#include "purchasing/windows/khddexcel_input_excel.h"
 #include "purchasing/windows/locate_modi_input_frm.h"
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -26,6 +25,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +83,12 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     buildMenu();
+    // 导入订单>: kept hidden as designed, the same handler as the menu's 导入采购订单
+    auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
+    importButton->setObjectName(QStringLiteral("SBO3BC"));
+    importButton->setAutoDefault(false);
+    importButton->hide();
+    connect(importButton, &QPushButton::clicked, this, &Tfrm_input_modi::importOrder);
 }
 
 void Tfrm_input_modi::fillLists()
@@ -182,6 +188,24 @@ void Tfrm_input_modi::importOrder()
     const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, orders.chosenOrder());
     if (!draft) return showError(draft.error());
     startFrom(*draft);
+}
+
+bool Tfrm_input_modi::ImportOrderLines(const QString &orderNumber)
+{
+    // an unsaved receipt is never dropped by an import
+    if (isEditing()) {
+        prompts().information(promptTitle(), m_texts.importBusy);
+        return false;
+    }
+    const Result<DocumentRecord> draft = purchasing::receiptFromOrder(m_data, orderNumber);
+    if (!draft) {
+        showError(draft.error());
+        return false;
+    }
+    startFrom(*draft);
+    // a short receipt shows its spare row cleared, with 0.00 in its number columns
+    if (lineGrid()->lineCount() < 12) ClearLine();
+    return true;
 }
 
 void Tfrm_input_modi::importCollector()

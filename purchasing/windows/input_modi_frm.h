@@ -15,6 +15,9 @@ class Tfrm_input_modi : public TDocumentEntryForm {
     // 导入采购订单: refused while editing; otherwise the open orders are offered and the chosen one becomes a new
     // unsaved receipt.
     void importOrder();
+    // The open purchase order `orderNumber` as a new unsaved receipt (its head, its lines in 序号 order);
+    // refused while a receipt is being edited. False when nothing was imported (the user was told why).
+    bool ImportOrderLines(const QString &orderNumber);
     // 从盘点机/PAD导入进货数据: a receipt with a supplier first, then the collector window.
     void importCollector();
     // The lines after the collector window fed rows into them.

@@ -1,14 +1,19 @@
 #include "purchasing/windows/khddexcel_input_excel.h"
 
 #include "purchasing/logic/OrderImport.h"
+#include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/input_modi_frm.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
+#include "masterdata/windows/Pickers.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -17,10 +22,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
-Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+namespace {
+// The order list's titles where they are not the field's name.
+const char *const kOrderTitles[][2] = {{"数量合计", "订货数量合计"},
+                                       {"金额合计", "订货金额合计"},
+                                       {"日期", "下单日期"},
+                                       {"本次付款", "去零头"},
+                                       {"摘要", "订单性质"}};
+} // namespace
+
+Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, Tfrm_input_modi *receipt, QWidget *parent)
+    : QDialog(parent), m_data(data), m_receipt(receipt)
 {
+    setObjectName(QStringLiteral("frm_khddexcel_input_excel"));
     setWindowTitle(QStringLiteral("导入进货订单"));
     resize(1000, 620);
     auto *layout = new QVBoxLayout(this);
@@ -46,10 +63,17 @@ Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *par
     m_sort->setObjectName(QStringLiteral("ComboBox1"));
     m_sort->addItem(QString());
     m_sort->addItems(purchasing::openOrderSortColumns());
+    auto *supplier = new QPushButton(QStringLiteral("..."), this);
+    supplier->setObjectName(QStringLiteral("BitBtn7"));
+    supplier->setToolTip(QStringLiteral("查找客户"));
+    supplier->setFixedWidth(28);
+    auto *partyBox = new QHBoxLayout;
+    partyBox->addWidget(m_partyName, 1);
+    partyBox->addWidget(supplier);
     int column = 0;
     for (auto [caption, w] : {std::pair<const char *, QWidget *>{"单据号", m_number},
                               {"附加说明", m_note},
-                              {"供商名称", m_partyName},
+                              {"供商名称", nullptr},
                               {"供商编码", m_partyCode},
                               {"交货日期", m_from},
                               {"至", m_to},
@@ -57,7 +81,10 @@ Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *par
         auto *label = new QLabel(QString::fromUtf8(caption), this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         filters->addWidget(label, column / 4, (column % 4) * 2);
-        filters->addWidget(w, column / 4, (column % 4) * 2 + 1);
+        if (w)
+            filters->addWidget(w, column / 4, (column % 4) * 2 + 1);
+        else
+            filters->addLayout(partyBox, column / 4, (column % 4) * 2 + 1);
         ++column;
     }
     layout->addLayout(filters);
@@ -67,9 +94,11 @@ Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *par
     auto *import = new QPushButton(QStringLiteral("<导入进货"), this);
     import->setObjectName(QStringLiteral("BitBtn5"));
     import->setToolTip(QStringLiteral("导入进货入库"));
+    auto *print = new QPushButton(QStringLiteral("明细打印"), this);
+    print->setObjectName(QStringLiteral("BitBtn2"));
     auto *quit = new QPushButton(QStringLiteral("退出"), this);
     quit->setObjectName(QStringLiteral("BitBtn6"));
-    for (QPushButton *b : {query, import, quit})
+    for (QPushButton *b : {query, import, print, quit})
         buttons->addWidget(b);
     buttons->addStretch(1);
     layout->addLayout(buttons);
@@ -86,14 +115,29 @@ Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, QWidget *par
     m_orders->setModel(m_orderModel);
     m_lines->setModel(m_lineModel);
     layout->addWidget(split, 1);
-    for (QPushButton *b : {query, import, quit})
+    for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
     query->setDefault(true); // Enter in a filter box runs the query
     connect(query, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::BitBtn1Click);
     connect(import, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
+    connect(print, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::printCurrent);
+    connect(supplier, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::pickSupplier);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_orders, &DataGrid::currentRowChanged, this, &Tfrm_khddexcel_input_excel::showLines);
     connect(m_orders, &DataGrid::rowDoubleClicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
+    // "$" in 供商名称 runs the query and is not typed
+    connect(m_partyName, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (!text.contains(QLatin1Char('$'))) return;
+        m_partyName->setText(QString(text).remove(QLatin1Char('$')));
+        BitBtn1Click();
+    });
+}
+
+Tfrm_input_modi *Tfrm_khddexcel_input_excel::openReceiptWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *receipt = qobject_cast<Tfrm_input_modi *>(w); receipt && receipt->isVisible()) return receipt;
+    return nullptr;
 }
 
 void Tfrm_khddexcel_input_excel::BitBtn1Click()
@@ -110,15 +154,24 @@ void Tfrm_khddexcel_input_excel::BitBtn1Click()
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_orderModel->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
+    const QSqlRecord fields = m_orderModel->record();
+    for (const auto &title : kOrderTitles)
+        if (const int c = fields.indexOf(QString::fromUtf8(title[0])); c >= 0)
+            m_orderModel->setHeaderData(c, Qt::Horizontal, QString::fromUtf8(title[1]));
     if (m_orders->rowCount() > 0) m_orders->selectRow(0);
     showLines();
 }
 
-void Tfrm_khddexcel_input_excel::showLines()
+QString Tfrm_khddexcel_input_excel::currentOrder() const
 {
     const int row = m_orders->currentRow();
-    if (row < 0) return m_lineModel->clear();
-    const QString number = m_orderModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
+    return row < 0 ? QString() : m_orderModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
+}
+
+void Tfrm_khddexcel_input_excel::showLines()
+{
+    const QString number = currentOrder();
+    if (number.isEmpty()) return m_lineModel->clear();
     inventory::DocumentEngine engine(m_data);
     const SqlStatement lines = engine.linesStatement(documentKind(TDocumentKind::dkPurchaseOrder), number);
     if (Result<void> loaded = m_lineModel->load(m_data, lines.sql, lines.values); !loaded) showError(loaded.error());
@@ -126,11 +179,30 @@ void Tfrm_khddexcel_input_excel::showLines()
 
 void Tfrm_khddexcel_input_excel::importCurrent()
 {
-    const int row = m_orders->currentRow();
-    if (row < 0) {
+    const QString number = currentOrder();
+    if (number.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("当前无订单可导入!"));
         return;
     }
-    m_chosen = m_orderModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
-    accept();
+    // the import writes only into a receipt window that is open
+    if (!m_receipt) {
+        prompts().information(promptTitle(), QStringLiteral("请先打开商品进货管理窗口,再导入订单!"));
+        return;
+    }
+    if (m_receipt->ImportOrderLines(number)) accept();
+}
+
+void Tfrm_khddexcel_input_excel::printCurrent()
+{
+    const QString number = currentOrder();
+    if (number.isEmpty()) return;
+    printPurchaseDocument(m_data, documentKind(TDocumentKind::dkPurchaseOrder), number, QStringLiteral("销售明细报表"),
+                          purchasing::orderTemplate(), this);
+}
+
+void Tfrm_khddexcel_input_excel::pickSupplier()
+{
+    const std::optional<masterdata::PartyChoice> chosen =
+        masterdata::pickSupplier(m_data, masterdata::PartyWants::CodeAndName, this, m_partyName->text().trimmed());
+    if (chosen) masterdata::writePartyChoice(*chosen, m_partyName, m_partyCode);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 
 class DataGrid;
 class QComboBox;
@@ -8,23 +9,30 @@ class QDateEdit;
 class QLineEdit;
 class SqlListModel;
 class Tdata;
+class Tfrm_input_modi;
 
-// 导入进货订单: the purchase orders neither approved nor finished; "<导入进货" hands the chosen one back.
+// 导入进货订单: the purchase orders neither approved nor finished, their lines, the detail print, and
+// "<导入进货", which makes the chosen order a new unsaved receipt in the receipt window.
 class Tfrm_khddexcel_input_excel : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_khddexcel_input_excel(Tdata &data, QWidget *parent = nullptr);
+    // `receipt`: the receipt window the import writes into (nullptr when none is open: nothing is imported).
+    Tfrm_khddexcel_input_excel(Tdata &data, Tfrm_input_modi *receipt, QWidget *parent = nullptr);
 
-    // 执行查询: the open orders of the filters.
+    // 执行查询 (also "$" in 供商名称): the open orders of the filters.
     void BitBtn1Click();
-    // The number of the order chosen by "<导入进货" (the dialog then closes accepted).
-    QString chosenOrder() const { return m_chosen; }
+    // The receipt window that is open, if any.
+    static Tfrm_input_modi *openReceiptWindow();
 
   private:
     void showLines();
-    void importCurrent();
+    void importCurrent(); // "<导入进货"
+    void printCurrent();  // 明细打印
+    void pickSupplier();  // 查找客户
+    QString currentOrder() const;
 
     Tdata &m_data;
+    QPointer<Tfrm_input_modi> m_receipt;
     QLineEdit *m_number;
     QLineEdit *m_note;
     QLineEdit *m_partyName;
@@ -36,5 +44,4 @@ class Tfrm_khddexcel_input_excel : public QDialog {
     DataGrid *m_lines;
     SqlListModel *m_orderModel;
     SqlListModel *m_lineModel;
-    QString m_chosen;
 };

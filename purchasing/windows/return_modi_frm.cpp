@@ -42,6 +42,23 @@ EntryTexts returnTexts()
     t.dateColumn = DocumentLineGrid::Free10;
     return t;
 }
+
+// ToolButton2 is 功能
+const char *const kHints[][2] = {
+    {"TBO6B", "关闭窗体(F10)..."},
+    {"TBO5B", "新增采购退货单"},
+    {"TBO18C", "修改当前退货单据"},
+    {"SBO1BC", "保存当前编辑的退货单"},
+    {"SBO2BC", "放弃新增或修改(F6)..."},
+    {"TBO19C", "删除当前单据"},
+    {"SBO1BC9", "表格增加一行"},
+    {"SBO1BC10", "删除当前表格数据"},
+    {"TBO16C", "打印当前单据"},
+    {"TBO7B", "查询历史退货单"},
+    {"TBO17C", "审核退货单后，库存将减少数量"},
+    {"TBO88C", "返审退货单后库存将增加数量"},
+    {"ToolButton2", "更多功能点这下拉菜单"},
+};
 } // namespace
 
 Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
@@ -66,9 +83,8 @@ Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidge
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Price, DocumentLineGrid::Name});
     lineGrid()->setEndColumn(DocumentLineGrid::Name);
-    button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核退货单后，库存将减少数量"));
-    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("返审退货单后库存将增加数量"));
-    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史退货单"));
+    for (const auto &hint : kHints)
+        button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_return_modi::designReport);
     m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));

@@ -167,6 +167,7 @@ TEST_F(DocumentSave, CopyAndWholeReturnMakeUnapprovedDocuments)
     EXPECT_EQ(db.value("select 审核标志 from 退货主 where 单号=?", {*back}).toInt(), 0);
     EXPECT_EQ(db.value("select 退货仓库 from 退货子 where 单号=? and 序号=2", {*back}).toString(), "二号库");
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 退货子 where 单号=? and 序号=2", {*back}).toDouble(), 10);
+    EXPECT_EQ(db.count("退货子", "单号=? and coalesce(生产日期,'')='' and coalesce(保质期,'')=''", {*back}), 2);
 
     Result<QString> refused = engine.copy(receipt, number, receipt, clerk);
     ASSERT_FALSE(refused.ok());

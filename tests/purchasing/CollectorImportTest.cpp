@@ -135,3 +135,29 @@ TEST_F(CollectorImport, RowsBehindAHundredRefusedRowsAreStillImported)
         EXPECT_EQ(db.count(table.name), 100); // the refused rows stay with their note
     }
 }
+
+// A row refused for its unknown bar code is offered again by the next batch: once its product exists it is taken
+// and leaves the work table, while a row that stays unknown keeps its note.
+TEST_F(CollectorImport, ARefusedRowIsTakenByTheNextBatchOnceItsProductExists)
+{
+    const QString file = writeFile(db.folder() + "later.txt", "6900000000077,6\r\n"
+                                                              "1234567890123,5\r\n");
+    ASSERT_TRUE(readCollectorFile(db.data(), file, {}).ok());
+    QList<DocumentLine> lines;
+    const Result<CollectorImportOutcome> first = importCollectorRows(db.data(), lines, ScanMode::SetQuantity, "一号库");
+    ASSERT_TRUE(first.ok()) << first.error().message.toStdString();
+    EXPECT_EQ(first->refused.size(), 2);
+    EXPECT_TRUE(lines.isEmpty());
+
+    addProduct("S7", "茶杯", 3, "个", "个", "1个", "个", 1, "6900000000077");
+    const Result<CollectorImportOutcome> second =
+        importCollectorRows(db.data(), lines, ScanMode::SetQuantity, "一号库");
+    ASSERT_TRUE(second.ok()) << second.error().message.toStdString();
+    EXPECT_EQ(second->imported, QStringList{"6900000000077"});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].productCode, "S7");
+    EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 6);
+    EXPECT_EQ(db.count("input_pdj_tab"), 1);
+    EXPECT_EQ(db.value("select txm from input_pdj_tab").toString(), "1234567890123");
+    EXPECT_EQ(db.count("input_pdj_tab", "drsm='没有找到该商品条码,不能导入'"), 1);
+}

@@ -32,6 +32,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFrame>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStyleOptionViewItem>
@@ -361,4 +363,122 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 1);
     main.hide();
     openAccountSet() = OpenAccountSet{};
+}
+
+// The order window lists suppliers while the name is typed; the menu's order window waits for Enter. Its 新增
+// clears 附加说明 and keeps the delivery date shown.
+TEST_F(ReturnOrderWindows, TheMenuOrderWindowsSupplierListWaitsForEnterAndItsNewClearsTheNote)
+{
+    db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS2','丰盛食品')"));
+    Tcgdd_frm orderWindow(db.data(), orders);
+    Tfrm_cggl_modi menuWindow(db.data(), orders);
+    const struct {
+        const char *name;
+        TDocumentEntryForm *window;
+        bool listWhileTyping;
+    } cases[] = {{"order window", &orderWindow, true}, {"menu order window", &menuWindow, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.window->show();
+        clickButton(*c.window, "TBO5B");
+        auto *party = c.window->findChild<QLineEdit *>(QStringLiteral("Edit3"));
+        auto *list = c.window->findChild<QFrame *>(QStringLiteral("Panel2"));
+        party->setFocus();
+        QInputMethodEvent typed; // Chinese comes through the input method
+        typed.setCommitString(QStringLiteral("丰"));
+        QCoreApplication::sendEvent(party, &typed);
+        EXPECT_EQ(list->isVisible(), c.listWhileTyping);
+        QTest::keyClick(party, Qt::Key_Return); // two suppliers match: the list opens
+        EXPECT_TRUE(list->isVisible());
+        clickButton(*c.window, "SBO2BC");
+        c.window->hide();
+    }
+
+    menuWindow.show();
+    clickButton(menuWindow, "TBO5B");
+    menuWindow.deliveryDateBox()->setDate(QDate(2026, 6, 1));
+    fillDocument(menuWindow, 2);
+    auto *note = menuWindow.findChild<QLineEdit *>(QStringLiteral("Edit14"));
+    note->setFocus();
+    QTest::keyClicks(note, QStringLiteral("urgent"));
+    clickButton(menuWindow, "SBO1BC");
+    ASSERT_FALSE(menuWindow.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("附加说明='urgent'")), 1);
+    clickButton(menuWindow, "TBO5B");
+    EXPECT_TRUE(note->text().isEmpty());
+    EXPECT_EQ(menuWindow.deliveryDateBox()->date(), QDate(2026, 6, 1));
+}
+
+// A return line chosen by its code takes no production date along: the return stores none.
+TEST_F(ReturnOrderWindows, AReturnStoresNoProductionDate)
+{
+    db.exec(QStringLiteral("update 商品 set 生产日期='2026-01-01' where 编码='S1'"));
+    Tfrm_return_modi window(db.data(), engine);
+    window.show();
+    clickButton(window, "TBO5B");
+    fillDocument(window, 4);
+    G *grid = window.lineGrid();
+    grid->setFocus();
+    grid->setCurrentCell(0, G::Code);
+    QTest::keyClick(grid, Qt::Key_Delete); // the row cleared, then its code typed again
+    QTest::keyClick(grid, 'S');
+    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("可乐"));
+    grid->setCell(0, G::Quantity, QStringLiteral("4"));
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("退货子"), QStringLiteral("数量=4")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("退货子"), QStringLiteral("coalesce(生产日期,'')='' and coalesce(保质期,'')=''")),
+              1);
+}
+
+// Every toolbar button of the return and the order window carries its hint.
+TEST_F(ReturnOrderWindows, TheReturnAndOrderToolbarsCarryTheirHints)
+{
+    Tfrm_return_modi returnWindow(db.data(), engine);
+    Tcgdd_frm orderWindow(db.data(), orders);
+    const struct {
+        QWidget *window;
+        const char *button;
+        const char *hint;
+    } cases[] = {
+        {&returnWindow, "TBO6B", "关闭窗体(F10)..."},
+        {&returnWindow, "TBO5B", "新增采购退货单"},
+        {&returnWindow, "TBO18C", "修改当前退货单据"},
+        {&returnWindow, "SBO1BC", "保存当前编辑的退货单"},
+        {&returnWindow, "SBO2BC", "放弃新增或修改(F6)..."},
+        {&returnWindow, "TBO19C", "删除当前单据"},
+        {&returnWindow, "SBO1BC9", "表格增加一行"},
+        {&returnWindow, "SBO1BC10", "删除当前表格数据"},
+        {&returnWindow, "TBO16C", "打印当前单据"},
+        {&returnWindow, "TBO7B", "查询历史退货单"},
+        {&returnWindow, "TBO17C", "审核退货单后，库存将减少数量"},
+        {&returnWindow, "TBO88C", "返审退货单后库存将增加数量"},
+        {&returnWindow, "ToolButton2", "更多功能点这下拉菜单"},
+        {&orderWindow, "TBO6B", "关闭窗体"},
+        {&orderWindow, "TBO5B", "新增一张采购订单"},
+        {&orderWindow, "TBO18C", "修改当前采购订单"},
+        {&orderWindow, "SBO1BC", "保存当前编辑的采购订单"},
+        {&orderWindow, "SBO2BC", "放弃新增或修改"},
+        {&orderWindow, "TBO19C", "删除当前采购订单"},
+        {&orderWindow, "SBO1BC9", "表格增加一行"},
+        {&orderWindow, "SBO1BC10", "删除表格当前行数据"},
+        {&orderWindow, "TBO16C", "打印当前单据"},
+        {&orderWindow, "TBO7B", "查询以往的采购订单明细"},
+        {&orderWindow, "TBO17C", "审核采购订单后,进货管理可以将审核的订单直接导入为进货单"},
+        {&orderWindow, "TBO88C", "如果已经导入进货单完成的采购订单将不能反审"},
+        {&orderWindow, "TBO1B", "移动到首张未审核的单据"},
+        {&orderWindow, "TBO2B", "移动到上一张未审核单据"},
+        {&orderWindow, "TBO3B", "移动到下一张未审核单据"},
+        {&orderWindow, "TBO4B", "移动到最后一张未审核单据"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.button);
+        auto *b = c.window->findChild<QToolButton *>(QString::fromLatin1(c.button));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(c.hint));
+    }
 }

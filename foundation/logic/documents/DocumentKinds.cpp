@@ -203,6 +203,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .ledgerSign = -1,
      .logNoun = u"采购退货单据",
      .partyMissing = u"请正确输入供应商名称!",
+     .columns = {.lineRemark = u"", .productionDate = u""}, // a return's lines keep no remark and no date
      .locationKey = u"采购退货",
      .approveQuestion = u"审核单据后不能再修改数据,您确实要审核单据吗？"},
     // Other issues and receipts name no party and book no money.

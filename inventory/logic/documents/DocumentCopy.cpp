@@ -24,6 +24,11 @@ QString sourceColumnFor(const QString &target, const DocumentKindInfo &from, con
     };
     for (const auto &[t, s] : renamed)
         if (!t.isEmpty() && t == target) return sourceColumns.contains(s.toString()) ? s.toString() : QString();
+    // a line column the source kind keeps and the target kind does not (a return's 保质期 and 生产日期) stays empty
+    const QList<std::pair<QStringView, QStringView>> unkept = {
+        {to.columns.lineRemark, from.columns.lineRemark}, {to.columns.productionDate, from.columns.productionDate}};
+    for (const auto &[t, s] : unkept)
+        if (t.isEmpty() && !s.isEmpty() && s == target) return {};
     return sourceColumns.contains(target) ? target : QString();
 }
 
