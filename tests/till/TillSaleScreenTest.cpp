@@ -11,6 +11,7 @@
 #include "till/windows/sell_pos_frm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -491,4 +492,41 @@ TEST(TillSaleScreenWindow, ABarCodeScannedIntoTheQuantityIsRefused)
     f.enter(QStringLiteral("6901"));
     EXPECT_EQ(f.cell(0, 3), QStringLiteral("1"));
     EXPECT_EQ(f.cell(0, 6), QStringLiteral("3.00"));
+}
+
+// 取单 opens with its list in the focus: Enter there takes the bill; a delete (Space on 删除当前单据) asks first.
+TEST(TillSaleScreenWindow, TheHeldBillListHasTheFocusAndADeleteAsksFirst)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    f.key(Qt::Key_F10);
+    f.clock.advance(5);
+    f.enter(QStringLiteral("6902"));
+    f.key(Qt::Key_F10);
+    ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 2);
+    f.prompts.answers = {false, true};
+    f.key(Qt::Key_F9, [&] {
+        whenOpen<Tfrm_get_dang>([&](Tfrm_get_dang &d) {
+            d.activateWindow();
+            QCoreApplication::processEvents();
+            QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+            QAbstractButton *remove = child<QAbstractButton>(&d, "TBO19C");
+            for (int tabs = 0; tabs < 3 && QApplication::focusWidget() != remove; ++tabs)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), remove);
+            QTest::keyClick(remove, Qt::Key_Space); // No: the bill stays
+            EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("确实要删除当前单据吗？")});
+            EXPECT_EQ(grid->rowCount(), 2);
+            QTest::keyClick(remove, Qt::Key_Space); // Yes: the first (oldest) goes
+            EXPECT_EQ(grid->rowCount(), 1);
+            EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("P2"));
+    EXPECT_EQ(f.total(), QStringLiteral("4.00"));
 }
