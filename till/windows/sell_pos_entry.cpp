@@ -63,6 +63,7 @@ void Tfrm_sell_pos::scanBarcode(const QString &code)
 {
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
+    settleTypedCode();                 // a code typed in the grid is left for the scan
     if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
     if (memberMissing()) return;
     Result<std::optional<till::ScaleReading>> scale = till::readScaleBarcode(ScaleLayout, code);
