@@ -712,3 +712,52 @@ TEST(TillSaleScreenWindow, EveryWayOfAddingALineAfterEditingAnEarlierOneAddsItsO
         EXPECT_EQ(stored, expected);
     }
 }
+
+// "]]" puts the focus in the quantity box with its text selected, so the digits typed next replace it; Ctrl+A
+// selects it there as in any box.
+TEST(TillSaleScreenWindow, TheQuantityCommandAndCtrlALetNewDigitsReplaceTheQuantity)
+{
+    SaleScreenFixture f;
+    QLineEdit *quantity = child<QLineEdit>(f.screen.get(), "Edit7");
+    userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+    typeIntoFocus(QStringLiteral("]]\n"));
+    ASSERT_EQ(QApplication::focusWidget(), quantity);
+    typeIntoFocus(QStringLiteral("3\n")); // Enter goes back to the bar-code box
+    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+    typeIntoFocus(QStringLiteral("6901\n"));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("3"));
+
+    userClick(quantity);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("2\n"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
+}
+
+// A reopened member sale's card number stays readable in the card box, which is disabled while the member box is
+// off: dark text on the grey box.
+TEST(TillSaleScreenWindow, AReopenedSalesCardNumberIsReadableInItsDisabledBox)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("[[C001"));
+    f.enter(QStringLiteral("6901"));
+    f.key(Qt::Key_F10);
+    f.enter(QStringLiteral("[[")); // the member off: the card box greys
+    f.key(Qt::Key_F9, [] {
+        whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+            d.activateWindow();
+            QCoreApplication::processEvents();
+            typeIntoFocus(QStringLiteral("\n"));
+        });
+    });
+    QLineEdit *card = child<QLineEdit>(f.screen.get(), "Edit1");
+    EXPECT_EQ(card->text(), QStringLiteral("C001"));
+    EXPECT_FALSE(card->isEnabled());
+    const QImage shot = card->grab().toImage();
+    keepPicture(card, QStringLiteral("till_reopened_card"));
+    const int background = qGray(shot.pixel(shot.width() - 6, shot.height() / 2));
+    int ink = 0; // pixels of the number that stand out from the box
+    for (int y = 4; y < shot.height() - 4; ++y)
+        for (int x = 4; x < shot.width() - 4; ++x)
+            if (qAbs(qGray(shot.pixel(x, y)) - background) > 90) ++ink;
+    EXPECT_GT(ink, 10);
+}

@@ -46,9 +46,10 @@ void Tfrm_sell_pos::runEntry(const QString &entry)
     case EntryCommand::Quit:
         m_entry->clear();
         return (void)close();
-    case EntryCommand::FocusQuantity:
+    case EntryCommand::FocusQuantity: // the digits typed next replace the quantity
         m_entry->clear();
-        return m_quantity->setFocus();
+        m_quantity->setFocus();
+        return m_quantity->selectAll();
     case EntryCommand::Barcode:
         scanBarcode(e.text);
         return;
@@ -111,7 +112,7 @@ void Tfrm_sell_pos::SetMemberBoxes()
         box->setEnabled(on);
         box->setStyleSheet(
             on ? (box == m_priceClass ? QStringLiteral("background: #ffffe0;") : QStringLiteral("background: white;"))
-               : QStringLiteral("background: #c0c0c0;"));
+               : QStringLiteral("background: #c0c0c0; color: #303030;")); // a reopened sale's card stays readable
     }
 }
 
@@ -184,6 +185,7 @@ bool Tfrm_sell_pos::eventFilter(QObject *watched, QEvent *event)
         }
         const QString t = key->text();
         const bool allowed = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || t.isEmpty() ||
+                             key->matches(QKeySequence::SelectAll) ||
                              (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('.')));
         return !allowed;
     }
