@@ -97,6 +97,17 @@ struct SaleScreenFixture : DeviceMapFixture {
         return item ? item->text() : QString();
     }
     QString total() { return child<QLabel>(screen.get(), "txtedit")->text(); }
+    // F9, then Enter in the held-bill list: the oldest held bill comes back for editing.
+    void takeFirstHeldBill()
+    {
+        key(Qt::Key_F9, [] {
+            whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+                d.activateWindow();
+                QCoreApplication::processEvents();
+                typeIntoFocus(QStringLiteral("\n"));
+            });
+        });
+    }
     // A function key; `whileOpen` answers the modal window the key opens.
     void key(Qt::Key k, const std::function<void()> &whileOpen = {})
     {
@@ -571,6 +582,10 @@ TEST(TillSaleScreenWindow, EveryWayOfAddingALineAfterEditingAnEarlierOneAddsItsO
         userClick(child<QToolButton>(f.screen.get(), "findButton"));
         ASSERT_TRUE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
     };
+    const auto typeIntoBlankLine = [&](SaleScreenFixture &f, const QString &text) {
+        clickCell(f, blankRow(f), 1);
+        typeIntoFocus(text);
+    };
     const AddingWay ways[] = {
         {"a scan into the bar-code box", false,
          [](SaleScreenFixture &f) {
@@ -579,46 +594,37 @@ TEST(TillSaleScreenWindow, EveryWayOfAddingALineAfterEditingAnEarlierOneAddsItsO
          },
          "P4", "1", "5.50"},
         {"a code typed into the blank line, left by Enter", false,
-         [&](SaleScreenFixture &f) {
-             clickCell(f, blankRow(f), 1);
-             typeIntoFocus(QStringLiteral("P4\n"));
-         },
-         "P4", "0", "0"},
+         [&](SaleScreenFixture &f) { typeIntoBlankLine(f, QStringLiteral("P4\n")); }, "P4", "0", "0"},
         {"a code typed into the blank line, left by Tab", false,
          [&](SaleScreenFixture &f) {
-             clickCell(f, blankRow(f), 1);
-             typeIntoFocus(QStringLiteral("P4"));
+             typeIntoBlankLine(f, QStringLiteral("P4"));
              key(Qt::Key_Tab);
          },
          "P4", "0", "0"},
         {"a code typed into the blank line, left by a click on its 数量, 2 typed", false,
          [&](SaleScreenFixture &f) {
              const int row = blankRow(f);
-             clickCell(f, row, 1);
-             typeIntoFocus(QStringLiteral("P4"));
+             typeIntoBlankLine(f, QStringLiteral("P4"));
              clickCell(f, row, 3);
              typeIntoFocus(QStringLiteral("2\n"));
          },
          "P4", "2", "11.00"},
         {"a code typed into the blank line, left by a click on an earlier line", false,
          [&](SaleScreenFixture &f) {
-             clickCell(f, blankRow(f), 1);
-             typeIntoFocus(QStringLiteral("P4"));
+             typeIntoBlankLine(f, QStringLiteral("P4"));
              clickCell(f, 1, 5);
          },
          "P4", "0", "0"},
         {"a code typed into the blank line, left by the 收银 button (payment cancelled)", false,
          [&](SaleScreenFixture &f) {
-             clickCell(f, blankRow(f), 1);
-             typeIntoFocus(QStringLiteral("P4"));
+             typeIntoBlankLine(f, QStringLiteral("P4"));
              userClick(child<QWidget>(f.screen.get(), "settleButton"));
              ASSERT_EQ(f.settled.size(), 1);
          },
          "P4", "0", "0"},
         {"a code no product has, left by a click, clears its line", false,
          [&](SaleScreenFixture &f) {
-             clickCell(f, blankRow(f), 1);
-             typeIntoFocus(QStringLiteral("ZZ"));
+             typeIntoBlankLine(f, QStringLiteral("ZZ"));
              clickCell(f, 0, 5);
          },
          nullptr, nullptr, nullptr},
@@ -664,13 +670,7 @@ TEST(TillSaleScreenWindow, EveryWayOfAddingALineAfterEditingAnEarlierOneAddsItsO
                                      "摘要) values(?,'SCPOS01','商场POS直接客户',35,0,'2026-12-13','09:00:00',"
                                      "'李收银','销售')"),
                       {number});
-            f.key(Qt::Key_F9, [] {
-                whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
-                    d.activateWindow();
-                    QCoreApplication::processEvents();
-                    typeIntoFocus(QStringLiteral("\n"));
-                });
-            });
+            f.takeFirstHeldBill();
             ASSERT_EQ(f.cell(9, 1), QStringLiteral("P2"));
         } else {
             f.enter(QStringLiteral("6901"));
@@ -742,13 +742,7 @@ TEST(TillSaleScreenWindow, AReopenedSalesCardNumberIsReadableInItsDisabledBox)
     f.enter(QStringLiteral("6901"));
     f.key(Qt::Key_F10);
     f.enter(QStringLiteral("[[")); // the member off: the card box greys
-    f.key(Qt::Key_F9, [] {
-        whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
-            d.activateWindow();
-            QCoreApplication::processEvents();
-            typeIntoFocus(QStringLiteral("\n"));
-        });
-    });
+    f.takeFirstHeldBill();
     QLineEdit *card = child<QLineEdit>(f.screen.get(), "Edit1");
     EXPECT_EQ(card->text(), QStringLiteral("C001"));
     EXPECT_FALSE(card->isEnabled());
