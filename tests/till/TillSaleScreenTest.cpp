@@ -672,6 +672,7 @@ TEST(TillSaleScreenWindow, EveryWayOfAddingALineAfterEditingAnEarlierOneAddsItsO
                       {number});
             f.takeFirstHeldBill();
             ASSERT_EQ(f.cell(9, 1), QStringLiteral("P2"));
+            EXPECT_EQ(f.screen->sale().row(), 10); // a blank eleventh line, not the tenth, is selected
         } else {
             f.enter(QStringLiteral("6901"));
             f.enter(QStringLiteral("6902"));
