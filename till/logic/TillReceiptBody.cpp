@@ -28,12 +28,12 @@ QString padBytes(const QString &text, int bytes)
 
 QString receiptLineRecord(const TillLine &line)
 {
-    // amounts to the cent, as the set's money is: the printed lines add up to the printed total
     // a double-byte character is never split, so every name takes the same 12 bytes
     const QString name = padBytes(gbk::leftBytes(line.name.trimmed(), 12), 12);
     const QString unit = line.unit.isEmpty() ? QStringLiteral(" ") : line.unit;
     return name + unit + rightAligned(formatted(line.quantity, QStringLiteral("0.0")), 5) +
            rightAligned(formatted(line.price, QStringLiteral("0.00")), 5) +
+           // the amount to the cent, as the set's money is: the printed lines add up to the printed total
            rightAligned(formatted(line.amount, QStringLiteral("0.00")), 5);
 }
 

@@ -127,6 +127,7 @@ class Tfrm_sell_pos : public QWidget {
     // does, none or several clear it, so no line keeps a code without its product's name, unit and price.
     void settleTypedCode();
     std::optional<till::TillProduct> productForCode(const QString &code);
+    void fillSelectedLine(const till::TillProduct &product); // FillLineFromProduct, the price to the display
     void moveTo(int row, int column);
     void enterColumn(int column);
     void settleLineUnit(int row);

@@ -144,8 +144,7 @@ void Tfrm_sell_pos::confirmCode()
     const std::optional<till::TillProduct> product = productForCode(code);
     if (!product) return openPanel(code); // the typed code stays unsettled until a product is chosen
     m_codeTyped = false;
-    m_sale.fillLine(*product, memberDiscount());
-    showOnDisplay(m_sale.lines().at(row).price, QStringLiteral("1"));
+    fillSelectedLine(*product);
     moveTo(row, 2);
     const QString hint = till::unitChoicesHint(product->unitNames);
     m_unitHint->setText(hint);
@@ -159,13 +158,17 @@ void Tfrm_sell_pos::settleTypedCode()
     if (!m_codeTyped) return;
     m_codeTyped = false;
     const int row = m_sale.row();
-    if (const std::optional<till::TillProduct> product = productForCode(m_sale.lines().at(row).code.trimmed())) {
-        m_sale.fillLine(*product, memberDiscount());
-        showOnDisplay(m_sale.lines().at(row).price, QStringLiteral("1"));
-    } else {
+    if (const std::optional<till::TillProduct> product = productForCode(m_sale.lines().at(row).code.trimmed()))
+        fillSelectedLine(*product);
+    else
         m_sale.lines()[row] = till::TillLine{};
-    }
     RecalcTotals();
+}
+
+void Tfrm_sell_pos::fillSelectedLine(const till::TillProduct &product)
+{
+    m_sale.fillLine(product, memberDiscount());
+    showOnDisplay(m_sale.lines().at(m_sale.row()).price, QStringLiteral("1"));
 }
 
 void Tfrm_sell_pos::openPanel(const QString &search)
