@@ -269,11 +269,13 @@ QStringList Tfrm_spzl::codesOf(const QList<int> &rows) const
 
 bool Tfrm_spzl::allowed(const QString &right)
 {
+    if (m_tillMode) return false; // nothing in the till's browser writes
     return checkRight(m_data, right);
 }
 
 void Tfrm_spzl::findSupplier()
 {
+    if (m_tillMode) return; // the till's browser opens no picker
     if (const auto chosen = masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this))
         m_supplier->setText(chosen->name);
 }

@@ -36,8 +36,9 @@ class Tfrm_spzl : public QDialog {
     SqlStatement ProductListCondition; // the rows of the last tree click or search (打印 reads them)
 
     void setPicking(const QString &location);
-    // The till's read-only browser: no tool bar, no pop-up menu, no editor; 进价 shown only when
-    // `showPurchasePrice`; a category lists the products whose codes begin with its code; searches keep their texts.
+    // The till's read-only browser: no tool bar, no pop-up menu, no editor, no supplier picker (nothing in it
+    // writes); 进价 shown only when `showPurchasePrice`; a category lists the products whose codes begin with its
+    // code; searches keep their texts.
     void setTillMode(bool showPurchasePrice);
     bool picking() const { return ProductPickMode == QStringLiteral("000"); }
     // The rows selected when the picker closed; empty before it closed or when none was selected.

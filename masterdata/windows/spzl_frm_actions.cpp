@@ -41,6 +41,7 @@ void Tfrm_spzl::SpeedButton2Click()
 
 void Tfrm_spzl::SpeedButton3Click()
 {
+    if (m_tillMode) return;         // the till's browser only shows products: a double click changes nothing
     if (picking()) return accept(); // the picked rows go to the entry window
     const int row = m_grid->currentRow();
     if (row < 0 || m_grid->rowCount() == 0) return;

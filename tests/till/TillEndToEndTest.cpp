@@ -171,8 +171,8 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
         "                \r\n示例超市\r\n\r\n-------------------------------\r\n收银员:002       "
         "\r\n单号:260314103000\r\n"
         "日期:2026-03-14  时间:10:30:00\r\n-------------------------------\r\n商品名称    单位  数量 单价 金额\r\n"
-        "矿泉水      个  2.0 1.50  2.7\r\n面包        个  1.0 0.00  6.8\r\n-------------------------------\r\n"
-        "合计金额: 9.5    折扣:0.90\r\n");
+        "矿泉水      个  2.0 1.50 2.70\r\n面包        个  1.0 0.00 6.80\r\n-------------------------------\r\n"
+        "合计金额:9.50    折扣:0.90\r\n");
     EXPECT_EQ(fileBytes(f.db.folder() + QStringLiteral("output.txt")), gbk::encode(body));
     EXPECT_EQ(fileBytes(f.db.folder() + QStringLiteral("output1.txt")),
               gbk::encode(QStringLiteral("收款： 9.5 找零：0\r\n \r\n谢谢惠顾\r\n \r\n \r\n \r\n \r\n")));

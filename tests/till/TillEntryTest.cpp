@@ -154,6 +154,41 @@ TEST(TillSaleLines, ScansMergeIntoTheFirstLineInTheBaseUnitOnly)
     }
 }
 
+// With an earlier line selected (as after editing it), a scan or a scale label goes onto a line of its own; a
+// blank line selected in the middle takes it.
+TEST(TillSaleLines, ANewProductNeverGoesOverAnotherProductsLine)
+{
+    const TillProduct a = product("A1", 2.5);
+    const TillProduct b = product("B1", 4);
+    const TillProduct c = product("C1", 1);
+    const ScaleReading label{QStringLiteral("C1"), QStringLiteral("003.00"), QStringLiteral("0")};
+    for (const bool scale : {false, true}) {
+        SCOPED_TRACE(scale ? "a scale label" : "a scan");
+        TillSaleEditor s;
+        s.addScanned(a, QStringLiteral("1"), false, std::nullopt);
+        s.addScanned(b, QStringLiteral("1"), false, std::nullopt);
+        s.select(0);
+        const int row = scale ? s.addScale(c, label, false, std::nullopt)
+                              : s.addScanned(c, QStringLiteral("1"), false, std::nullopt);
+        EXPECT_EQ(row, 2);
+        EXPECT_EQ(s.lines()[0].code, QStringLiteral("A1"));
+        EXPECT_EQ(s.lines()[1].code, QStringLiteral("B1"));
+        EXPECT_EQ(s.lines()[2].code, QStringLiteral("C1"));
+        EXPECT_EQ(s.row(), 3); // on to a blank line
+        EXPECT_EQ(s.total().cents(), scale ? 950 : 750);
+    }
+    TillSaleEditor s;
+    s.addScanned(a, QStringLiteral("1"), false, std::nullopt);
+    s.addScanned(b, QStringLiteral("1"), false, std::nullopt);
+    s.blankLine(0);
+    s.select(0);
+    EXPECT_EQ(s.addScanned(c, QStringLiteral("1"), false, std::nullopt), 0);
+    s.select(1); // the last line holds a product: a blank one is appended
+    s.lines().removeLast();
+    EXPECT_EQ(s.selectFreeLine(), 2);
+    EXPECT_EQ(s.lines().size(), 3);
+}
+
 TEST(TillSaleLines, MemberDiscountAppliesToLinesFilledWhileItIsOn)
 {
     TillSaleEditor s;

@@ -9,6 +9,7 @@
 #include "till/windows/xjshouk_frm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -166,6 +167,26 @@ TEST(TillPaymentWindow, RefusalsKeepTheDialogOpenAndPostNothing)
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_NE(dialog.result(), QDialog::Accepted);
     }
+}
+
+// The received box emptied by keys and Enter pressed: nothing received is less than the amount due.
+TEST(TillPaymentWindow, EnterOnAnEmptyReceivedBoxSaysTheAmountIsBelowTheDue)
+{
+    CheckoutFixture f;
+    TillCheckoutOutcome outcome = f.checkout([&](Tfrm_xjshouk *d) {
+        d->activateWindow();
+        QCoreApplication::processEvents();
+        QLineEdit *received = child<QLineEdit>(d, "Edit2");
+        ASSERT_EQ(QApplication::focusWidget(), received);
+        QTest::keyClick(received, Qt::Key_End);
+        QTest::keyClick(received, Qt::Key_Backspace);
+        ASSERT_EQ(received->text(), QString());
+        QTest::keyClick(received, Qt::Key_Return);
+        EXPECT_EQ(f.prompts.last(), QStringLiteral("所收款不能小于应收金额!"));
+        EXPECT_TRUE(d->isVisible());
+        closeIfOpen(d);
+    });
+    EXPECT_FALSE(outcome.paid);
 }
 
 TEST(TillPaymentWindow, CardByEnterIsChargedTheAmountDue)

@@ -1,13 +1,16 @@
 #include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperatorSession.h"
 #include "masterdata/windows/spzl_frm.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -64,4 +67,40 @@ TEST(TillProductBrowserWindow, ReadOnlyWithThePurchasePriceByRightAndCategoriesB
         list.reject();
     }
     EXPECT_TRUE(prompts.shown.isEmpty());
+}
+
+// Nothing in the till's browser writes: a double click on a product opens no editor, 查找供应商 no picker, even
+// for an operator who holds the product right.
+TEST(TillProductBrowserWindow, ADoubleClickAndTheSupplierButtonOpenNothingAndWriteNothing)
+{
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
+    const OperatorContext owner = db.actor({QStringLiteral("增加管理商品")});
+    loginState().UserOrd = owner.number;
+    loginState().UserName = owner.name;
+    const QVariant price = db.value(QStringLiteral("select 售价 from 商品 where 编码='P1'"));
+    for (const bool picking : {false, true}) {
+        SCOPED_TRACE(picking ? "opened by 查看商品" : "opened by >>");
+        Tfrm_spzl list(db.data());
+        list.setTillMode(true);
+        if (picking) list.setPicking(QStringLiteral("门店"));
+        list.show();
+        QTableView *view = list.grid()->view();
+        ASSERT_GT(view->model()->rowCount(), 0);
+        const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+        const QString opened = closeWhatOpens([&] {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+        });
+        EXPECT_EQ(opened, QString());
+        EXPECT_TRUE(list.isVisible()); // the browser stays open
+        EXPECT_EQ(closeWhatOpens([&] { clickButton(list, "btnPickSupplier"); }), QString());
+        EXPECT_TRUE(list.isVisible());
+        list.reject();
+    }
+    EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("日志")), 0);
+    EXPECT_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='P1'")), price);
+    loginState() = LoginState{};
 }

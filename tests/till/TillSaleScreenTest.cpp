@@ -11,11 +11,13 @@
 #include "till/windows/sell_pos_frm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -95,6 +97,17 @@ struct SaleScreenFixture : DeviceMapFixture {
         return item ? item->text() : QString();
     }
     QString total() { return child<QLabel>(screen.get(), "txtedit")->text(); }
+    // F9, then Enter in the held-bill list: the oldest held bill comes back for editing.
+    void takeFirstHeldBill()
+    {
+        key(Qt::Key_F9, [] {
+            whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+                d.activateWindow();
+                QCoreApplication::processEvents();
+                typeIntoFocus(QStringLiteral("\n"));
+            });
+        });
+    }
     // A function key; `whileOpen` answers the modal window the key opens.
     void key(Qt::Key k, const std::function<void()> &whileOpen = {})
     {
@@ -491,4 +504,255 @@ TEST(TillSaleScreenWindow, ABarCodeScannedIntoTheQuantityIsRefused)
     f.enter(QStringLiteral("6901"));
     EXPECT_EQ(f.cell(0, 3), QStringLiteral("1"));
     EXPECT_EQ(f.cell(0, 6), QStringLiteral("3.00"));
+}
+
+// 取单 opens with its list in the focus: Enter there takes the bill; a delete (Space on 删除当前单据) asks first.
+TEST(TillSaleScreenWindow, TheHeldBillListHasTheFocusAndADeleteAsksFirst)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("6901"));
+    f.key(Qt::Key_F10);
+    f.clock.advance(5);
+    f.enter(QStringLiteral("6902"));
+    f.key(Qt::Key_F10);
+    ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 2);
+    f.prompts.answers = {false, true};
+    f.key(Qt::Key_F9, [&] {
+        whenOpen<Tfrm_get_dang>([&](Tfrm_get_dang &d) {
+            d.activateWindow();
+            QCoreApplication::processEvents();
+            QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");
+            ASSERT_EQ(QApplication::focusWidget(), grid);
+            QAbstractButton *remove = child<QAbstractButton>(&d, "TBO19C");
+            for (int tabs = 0; tabs < 3 && QApplication::focusWidget() != remove; ++tabs)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), remove);
+            QTest::keyClick(remove, Qt::Key_Space); // No: the bill stays
+            EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("确实要删除当前单据吗？")});
+            EXPECT_EQ(grid->rowCount(), 2);
+            QTest::keyClick(remove, Qt::Key_Space); // Yes: the first (oldest) goes
+            EXPECT_EQ(grid->rowCount(), 1);
+            EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+    });
+    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_EQ(f.cell(0, 1), QStringLiteral("P2"));
+    EXPECT_EQ(f.total(), QStringLiteral("4.00"));
+}
+
+namespace {
+// A product line as the screen shows it, in the figures a save stores.
+struct ShownLine {
+    QString code, unit;
+    double quantity = 0, amount = 0;
+    bool operator==(const ShownLine &) const = default;
+};
+void PrintTo(const ShownLine &l, std::ostream *os)
+{
+    *os << l.code.toStdString() << '/' << l.unit.toStdString() << '/' << l.quantity << '/' << l.amount;
+}
+
+struct AddingWay {
+    const char *name;
+    bool heldBill; // the sale is a held bill of ten lines, taken with F9
+    std::function<void(SaleScreenFixture &)> add;
+    const char *code;              // the product the way adds; nullptr: none
+    const char *quantity, *amount; // what the new line holds when the sale is held
+};
+} // namespace
+
+// Every way of adding a line, after an earlier line was edited (its 数量 clicked, 5 typed, Enter): the product goes
+// onto a line of its own, never over another product's line, and a typed code however it is left fills its line
+// from the product (name, unit, price) as Enter does, or clears it when no product matches. What the hold stores is
+// what the screen showed. P4 薯片 (6904) is 5.50 a 包, 20 包 to a 箱.
+TEST(TillSaleScreenWindow, EveryWayOfAddingALineAfterEditingAnEarlierOneAddsItsOwnLine)
+{
+    const auto clickCell = [](SaleScreenFixture &f, int row, int column) {
+        QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto blankRow = [](SaleScreenFixture &f) { return int(f.screen->sale().lines().size()) - 1; };
+    const auto openPanelOnFirstLine = [&](SaleScreenFixture &f) {
+        clickCell(f, 0, 1);
+        userClick(child<QToolButton>(f.screen.get(), "findButton"));
+        ASSERT_TRUE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+    };
+    const auto typeIntoBlankLine = [&](SaleScreenFixture &f, const QString &text) {
+        clickCell(f, blankRow(f), 1);
+        typeIntoFocus(text);
+    };
+    const AddingWay ways[] = {
+        {"a scan into the bar-code box", false,
+         [](SaleScreenFixture &f) {
+             userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+             typeIntoFocus(QStringLiteral("6904\n"));
+         },
+         "P4", "1", "5.50"},
+        {"a code typed into the blank line, left by Enter", false,
+         [&](SaleScreenFixture &f) { typeIntoBlankLine(f, QStringLiteral("P4\n")); }, "P4", "0", "0"},
+        {"a code typed into the blank line, left by Tab", false,
+         [&](SaleScreenFixture &f) {
+             typeIntoBlankLine(f, QStringLiteral("P4"));
+             key(Qt::Key_Tab);
+         },
+         "P4", "0", "0"},
+        {"a code typed into the blank line, left by a click on its 数量, 2 typed", false,
+         [&](SaleScreenFixture &f) {
+             const int row = blankRow(f);
+             typeIntoBlankLine(f, QStringLiteral("P4"));
+             clickCell(f, row, 3);
+             typeIntoFocus(QStringLiteral("2\n"));
+         },
+         "P4", "2", "11.00"},
+        {"a code typed into the blank line, left by a click on an earlier line", false,
+         [&](SaleScreenFixture &f) {
+             typeIntoBlankLine(f, QStringLiteral("P4"));
+             clickCell(f, 1, 5);
+         },
+         "P4", "0", "0"},
+        {"a code typed into the blank line, left by the 收银 button (payment cancelled)", false,
+         [&](SaleScreenFixture &f) {
+             typeIntoBlankLine(f, QStringLiteral("P4"));
+             userClick(child<QWidget>(f.screen.get(), "settleButton"));
+             ASSERT_EQ(f.settled.size(), 1);
+         },
+         "P4", "0", "0"},
+        {"a code no product has, left by a click, clears its line", false,
+         [&](SaleScreenFixture &f) {
+             typeIntoBlankLine(f, QStringLiteral("ZZ"));
+             clickCell(f, 0, 5);
+         },
+         nullptr, nullptr, nullptr},
+        {"the product panel opened beside the first line, Enter on the product", false,
+         [&](SaleScreenFixture &f) {
+             openPanelOnFirstLine(f);
+             typeIntoFocus(QStringLiteral("P4\n")); // the search, then the product grid has the focus
+             typeIntoFocus(QStringLiteral("\n"));
+         },
+         "P4", "0", "0"},
+        {"the product panel opened beside the first line, a row clicked and <<导入商品", false,
+         [&](SaleScreenFixture &f) {
+             openPanelOnFirstLine(f);
+             QTableWidget *products = child<QTableWidget>(f.screen.get(), "panelGrid");
+             for (int r = 0; r < products->rowCount(); ++r)
+                 if (products->item(r, 0)->text() == QStringLiteral("P4"))
+                     QTest::mouseClick(products->viewport(), Qt::LeftButton, {},
+                                       products->visualRect(products->model()->index(r, 0)).center());
+             userClick(child<QWidget>(f.screen.get(), "importButton"));
+         },
+         "P4", "1", "5.50"},
+        {"a held bill of ten lines taken back, then a scan", true,
+         [](SaleScreenFixture &f) {
+             userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+             typeIntoFocus(QStringLiteral("6904\n"));
+         },
+         "P4", "1", "5.50"},
+    };
+    for (const AddingWay &way : ways) {
+        SCOPED_TRACE(way.name);
+        SaleScreenFixture f;
+        f.db.addProduct(QStringLiteral("P4"), QStringLiteral("薯片"), 2, QStringLiteral("1箱*20包"),
+                        QStringLiteral("箱包"), 20);
+        f.db.exec(QStringLiteral("update 商品 set 单位='包',大包装='箱',售价=5.5,备注='6904' where 编码='P4'"));
+        if (way.heldBill) {
+            const QString number = QStringLiteral("POS20261213090000");
+            for (int i = 1; i <= 10; ++i)
+                f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,"
+                                         "金额) values(?,?,?,?,'个','个',1,1,1,?,?)"),
+                          {i, number, i % 2 ? QStringLiteral("P1") : QStringLiteral("P2"),
+                           i % 2 ? QStringLiteral("可乐") : QStringLiteral("啤酒"), i % 2 ? 3 : 4, i % 2 ? 3 : 4});
+            f.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,"
+                                     "摘要) values(?,'SCPOS01','商场POS直接客户',35,0,'2026-12-13','09:00:00',"
+                                     "'李收银','销售')"),
+                      {number});
+            f.takeFirstHeldBill();
+            ASSERT_EQ(f.cell(9, 1), QStringLiteral("P2"));
+            EXPECT_EQ(f.screen->sale().row(), 10); // a blank eleventh line, not the tenth, is selected
+        } else {
+            f.enter(QStringLiteral("6901"));
+            f.enter(QStringLiteral("6902"));
+        }
+        clickCell(f, 0, 3); // the first line's 数量: 5
+        typeIntoFocus(QStringLiteral("5\n"));
+        ASSERT_EQ(f.cell(0, 6), QStringLiteral("15.00"));
+        QList<ShownLine> expected;
+        for (int r = 0; r < f.screen->sale().lines().size(); ++r)
+            if (!f.cell(r, 1).isEmpty())
+                expected.append({f.cell(r, 1), f.cell(r, 2), f.cell(r, 3).toDouble(), f.cell(r, 6).toDouble()});
+
+        way.add(f);
+
+        for (int r = 0; r < expected.size(); ++r) { // every earlier line as it was
+            SCOPED_TRACE(r);
+            EXPECT_EQ(f.cell(r, 1), expected[r].code);
+            EXPECT_EQ(f.cell(r, 6), QString::number(expected[r].amount, 'f', 2));
+        }
+        const int added = int(expected.size());
+        if (way.code) {
+            EXPECT_EQ(f.cell(added, 1), QString::fromUtf8(way.code));
+            EXPECT_EQ(f.cell(added, 7), QStringLiteral("薯片"));
+            EXPECT_EQ(f.cell(added, 2), QStringLiteral("包"));
+            EXPECT_EQ(f.cell(added, 5), QStringLiteral("5.50"));
+            expected.append({QString::fromUtf8(way.code), QStringLiteral("包"),
+                             QString::fromUtf8(way.quantity).toDouble(), QString::fromUtf8(way.amount).toDouble()});
+        }
+        for (int r = int(expected.size()); r < f.screen->sale().lines().size(); ++r)
+            EXPECT_EQ(f.cell(r, 1), QString()) << "a product line past the expected ones: " << r;
+
+        f.key(Qt::Key_F10); // hold: the stored lines are the lines shown
+        QList<ShownLine> stored;
+        QSqlQuery q(f.db.data().database());
+        ASSERT_TRUE(q.exec(QStringLiteral("select 编码,大单位,件数量,金额 from 销售子 order by 序号")));
+        while (q.next())
+            stored.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toDouble(), q.value(3).toDouble()});
+        EXPECT_EQ(stored, expected);
+    }
+}
+
+// "]]" puts the focus in the quantity box with its text selected, so the digits typed next replace it; Ctrl+A
+// selects it there as in any box.
+TEST(TillSaleScreenWindow, TheQuantityCommandAndCtrlALetNewDigitsReplaceTheQuantity)
+{
+    SaleScreenFixture f;
+    QLineEdit *quantity = child<QLineEdit>(f.screen.get(), "Edit7");
+    userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+    typeIntoFocus(QStringLiteral("]]\n"));
+    ASSERT_EQ(QApplication::focusWidget(), quantity);
+    typeIntoFocus(QStringLiteral("3\n")); // Enter goes back to the bar-code box
+    EXPECT_EQ(quantity->text(), QStringLiteral("3"));
+    typeIntoFocus(QStringLiteral("6901\n"));
+    EXPECT_EQ(f.cell(0, 3), QStringLiteral("3"));
+
+    userClick(quantity);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("2\n"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("2"));
+}
+
+// A reopened member sale's card number stays readable in the card box, which is disabled while the member box is
+// off: dark text on the grey box.
+TEST(TillSaleScreenWindow, AReopenedSalesCardNumberIsReadableInItsDisabledBox)
+{
+    SaleScreenFixture f;
+    f.enter(QStringLiteral("[[C001"));
+    f.enter(QStringLiteral("6901"));
+    f.key(Qt::Key_F10);
+    f.enter(QStringLiteral("[[")); // the member off: the card box greys
+    f.takeFirstHeldBill();
+    QLineEdit *card = child<QLineEdit>(f.screen.get(), "Edit1");
+    EXPECT_EQ(card->text(), QStringLiteral("C001"));
+    EXPECT_FALSE(card->isEnabled());
+    const QImage shot = card->grab().toImage();
+    keepPicture(card, QStringLiteral("till_reopened_card"));
+    const int background = qGray(shot.pixel(shot.width() - 6, shot.height() / 2));
+    int ink = 0; // pixels of the number that stand out from the box
+    for (int y = 4; y < shot.height() - 4; ++y)
+        for (int x = 4; x < shot.width() - 4; ++x)
+            if (qAbs(qGray(shot.pixel(x, y)) - background) > 90) ++ink;
+    EXPECT_GT(ink, 10);
 }

@@ -111,8 +111,8 @@ TEST(TillSave, WritesHeaderLinesLogAndReceiptInSmallestUnits)
                                 "客户编码 from 销售子 order by 序号")),
         QStringLiteral("1/P1/可乐/个/0/个/2/2/1/3/6/1.5/门店/黄金会员 2/P2/啤酒/个/0/件/24/2/1/48/96/2/门店/黄金会员"));
     EXPECT_EQ(f.logs(), QStringLiteral("新增销售单据,单据号为:POS20261213102030"));
-    EXPECT_TRUE(
-        fileBytes(f.db.folder() + QStringLiteral("output.txt")).contains(gbk::encode(QStringLiteral("合计金额: 102"))));
+    EXPECT_TRUE(fileBytes(f.db.folder() + QStringLiteral("output.txt"))
+                    .contains(gbk::encode(QStringLiteral("合计金额:102.00"))));
 }
 
 TEST(TillSave, VoidLinesAreLeftOutAndAnAllVoidSaleKeepsOnlyItsLog)
@@ -255,10 +255,10 @@ TEST(TillReceiptBody, BytesOfTheBody)
         "                \r\n欢迎光临\r\n\r\n-------------------------------\r\n收银员:002       "
         "\r\n单号:261213102030\r\n"
         "日期:2026-12-13  时间:10:20:30\r\n-------------------------------\r\n商品名称    单位  数量 单价 金额\r\n"
-        "可口可乐六瓶个  2.0 3.00  6.0\r\n"
-        "a可口可乐六 个  1.0 1.50  1.5\r\n"
-        "可口可乐六瓶盒  1.010.00 10.0\r\n"
-        "短            12.0125.001500.0\r\n"
+        "可口可乐六瓶个  2.0 3.00 6.00\r\n"
+        "a可口可乐六 个  1.0 1.50 1.50\r\n"
+        "可口可乐六瓶盒  1.010.0010.00\r\n"
+        "短            12.0125.001500.00\r\n"
         "-------------------------------\r\n合计金额:1517.5    折扣:   0\r\n");
     EXPECT_EQ(receiptBodyBytes(h, lines), gbk::encode(expected));
 
@@ -268,6 +268,27 @@ TEST(TillReceiptBody, BytesOfTheBody)
     const QByteArray bytes = receiptBodyBytes(h, {});
     EXPECT_TRUE(bytes.startsWith(gbk::encode(h.footer2) + "\r\n"));
     EXPECT_TRUE(bytes.endsWith(gbk::encode(QStringLiteral("合计金额:   5    折扣:0.90\r\n"))));
+}
+
+// Line amounts of odd cents (4.05, 7.65) print to the cent and add up to the printed total.
+TEST(TillReceiptBody, LineAmountsPrintToTheCentAndAddUpToTheTotal)
+{
+    SaleFixture f;
+    ASSERT_TRUE(f.save(f.draft({line("P1", "个", "1.35", "3.00", "4.05", "可乐"),
+                                line("P1", "个", "2.55", "3.00", "7.65", "可乐"),
+                                line("P2", "个", "1.8", "4.00", "7.20", "啤酒")}))
+                    .ok());
+    const QStringList printed =
+        gbk::decode(fileBytes(f.db.folder() + QStringLiteral("output.txt"))).split(QStringLiteral("\r\n"));
+    QStringList amounts;
+    Money sum;
+    for (const QString &record : printed.mid(9, 3)) {
+        amounts << record.section(QLatin1Char(' '), -1);
+        sum += Money::parse(amounts.last()).value_or(Money());
+    }
+    EXPECT_EQ(amounts, (QStringList{QStringLiteral("4.05"), QStringLiteral("7.65"), QStringLiteral("7.20")}));
+    EXPECT_EQ(printed.value(13), QStringLiteral("合计金额:18.90    折扣:0.90"));
+    EXPECT_EQ(sum.toFixedText(), QStringLiteral("18.90"));
 }
 
 TEST(TillMembers, LookUpByCardWithTheClassDiscount)

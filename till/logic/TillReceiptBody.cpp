@@ -33,7 +33,8 @@ QString receiptLineRecord(const TillLine &line)
     const QString unit = line.unit.isEmpty() ? QStringLiteral(" ") : line.unit;
     return name + unit + rightAligned(formatted(line.quantity, QStringLiteral("0.0")), 5) +
            rightAligned(formatted(line.price, QStringLiteral("0.00")), 5) +
-           rightAligned(formatted(line.amount, QStringLiteral("0.0")), 5);
+           // the amount to the cent, as the set's money is: the printed lines add up to the printed total
+           rightAligned(formatted(line.amount, QStringLiteral("0.00")), 5);
 }
 
 QByteArray receiptBodyBytes(const ReceiptBodyHeader &h, const QList<TillLine> &lines)

@@ -15,12 +15,12 @@ struct ReceiptBodyHeader {
     QString cashierNo;
     QString number; // "POS" + 14 digits
     QDateTime printedAt;
-    QString total;    // the total label's text
+    QString total;    // the total to the cent
     QString discount; // the member discount box, "0" when empty
 };
 
 // One line's record: the name cut at a character boundary to 12 bytes and padded with blanks to 12 bytes, the
-// unit (one blank when empty), then quantity "0.0", price "0.00" and amount "0.0" right-aligned in 5.
+// unit (one blank when empty), then quantity "0.0", price "0.00" and amount "0.00" right-aligned in 5.
 QString receiptLineRecord(const TillLine &line);
 // output.txt in GBK, CR LF after every line: centred footer, titles, cashier, number, date, the line records
 // between rules, the total line.

@@ -50,6 +50,14 @@ void TillSaleEditor::advance()
     ++m_row;
 }
 
+int TillSaleEditor::selectFreeLine()
+{
+    if (m_lines.at(m_row).isBlank()) return m_row;
+    if (!m_lines.last().isBlank()) m_lines.append(TillLine{});
+    m_row = int(m_lines.size()) - 1;
+    return m_row;
+}
+
 int TillSaleEditor::addScanned(const TillProduct &product, const QString &quantity, bool returnMode,
                                const std::optional<QString> &memberDiscount)
 {
@@ -60,7 +68,7 @@ int TillSaleEditor::addScanned(const TillProduct &product, const QString &quanti
         m_total = sumOfAmounts(m_lines);
         return target;
     }
-    const int row = m_row;
+    const int row = selectFreeLine();
     m_lines[row] = TillLine{};
     m_lines[row].quantity = returnMode ? QStringLiteral("-") + quantity.trimmed() : quantity.trimmed();
     fillLine(product, memberDiscount);
@@ -73,7 +81,7 @@ int TillSaleEditor::addScanned(const TillProduct &product, const QString &quanti
 int TillSaleEditor::addScale(const TillProduct &product, const ScaleReading &reading, bool returnMode,
                              const std::optional<QString> &memberDiscount)
 {
-    const int row = m_row;
+    const int row = selectFreeLine();
     TillLine &line = m_lines[row];
     line = TillLine{};
     line.quantity = returnMode ? QStringLiteral("-1") : QStringLiteral("1");

@@ -29,13 +29,17 @@ class TillSaleEditor {
     void fillLine(const TillProduct &product, const std::optional<QString> &memberDiscount);
     // Appends a blank line when the selected line is the last, and selects the next line.
     void advance();
+    // Selects the line a product entered anew goes on and returns it: the selected line while it holds no
+    // product, otherwise the blank line at the end (appended when the last line holds one). Never another
+    // product's line.
+    int selectFreeLine();
 
     // A scanned product: merged into its first line in the base unit (never in return mode, never into a
-    // scale line), otherwise put on the selected line with the quantity (negative in return mode) and
-    // completed. Returns the line it changed.
+    // scale line), otherwise put on a free line (selectFreeLine) with the quantity (negative in return mode)
+    // and completed. Returns the line it changed.
     int addScanned(const TillProduct &product, const QString &quantity, bool returnMode,
                    const std::optional<QString> &memberDiscount);
-    // A scale label's line: quantity 1 (-1 in return mode), the label's amount and price, "散装".
+    // A scale label's line, on a free line: quantity 1 (-1 in return mode), the label's amount and price, "散装".
     int addScale(const TillProduct &product, const ScaleReading &reading, bool returnMode,
                  const std::optional<QString> &memberDiscount);
     // Delete in column 1: columns 3, 5, 6 and 8 "0.00", columns 1, 2 and 7 empty; the discount stays.

@@ -202,7 +202,7 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
         settings.SaleFooter2(), settings.SaleTitle1(),
         settings.SaleTitle2(),  by.number,
         saved.number,           clock_seam::now(),
-        totalText(total),       draft.memberDiscount.trimmed().isEmpty() ? QStringLiteral("0") : draft.memberDiscount};
+        total.toFixedText(),    draft.memberDiscount.trimmed().isEmpty() ? QStringLiteral("0") : draft.memberDiscount};
     if (Result<void> file =
             writeFileAtomically(QDir(folder).filePath(QStringLiteral("output.txt")), receiptBodyBytes(header, printed));
         !file)

@@ -31,6 +31,7 @@ Tfrm_get_dang::Tfrm_get_dang(Tdata &data, OperatorContext cashier, QWidget *pare
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setColumnWidth(0, 170);
+    m_grid->setTabKeyNavigation(false); // Tab goes on to the buttons
     m_grid->installEventFilter(this);
     auto *tools = new QHBoxLayout;
     tools->addWidget(quit);
@@ -43,6 +44,8 @@ Tfrm_get_dang::Tfrm_get_dang(Tdata &data, OperatorContext cashier, QWidget *pare
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
     connect(remove, &QToolButton::clicked, this, &Tfrm_get_dang::TBO19CClick);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &Tfrm_get_dang::choose);
+    setTabOrder(m_grid, quit);
+    setTabOrder(quit, remove);
 }
 
 void Tfrm_get_dang::showEvent(QShowEvent *event)
@@ -63,6 +66,7 @@ void Tfrm_get_dang::FormShow()
             m_grid->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
     if (!bills->isEmpty()) m_grid->setCurrentCell(0, 0);
+    m_grid->setFocus(); // the list takes Enter from the start
 }
 
 void Tfrm_get_dang::choose()
@@ -77,6 +81,8 @@ void Tfrm_get_dang::TBO19CClick()
 {
     const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), 0);
     if (!item) return;
+    // a held bill is a sale not yet paid: it goes only when the cashier says so
+    if (!prompts().questionDefaultNo(QStringLiteral("提示"), QStringLiteral("确实要删除当前单据吗？"))) return;
     if (Result<void> done = till::voidTillSale(m_data, m_cashier, item->text()); !done) showError(done.error());
     FormShow();
 }

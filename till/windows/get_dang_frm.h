@@ -7,8 +7,8 @@
 class QTableWidget;
 class Tdata;
 
-// The held-bill window "取单": the cashier's held bills (grid DBGridEh1), "退出管理" (TBO6B) and "删除当前单据"
-// (TBO19C). A double click or Enter on a row chooses its number and closes.
+// The held-bill window "取单": the cashier's held bills (grid DBGridEh1, in the focus), "退出管理" (TBO6B) and
+// "删除当前单据" (TBO19C, asks first). A double click or Enter on a row chooses its number and closes.
 class Tfrm_get_dang : public QDialog {
     Q_OBJECT
   public:

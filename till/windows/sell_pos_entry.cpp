@@ -46,9 +46,10 @@ void Tfrm_sell_pos::runEntry(const QString &entry)
     case EntryCommand::Quit:
         m_entry->clear();
         return (void)close();
-    case EntryCommand::FocusQuantity:
+    case EntryCommand::FocusQuantity: // the digits typed next replace the quantity
         m_entry->clear();
-        return m_quantity->setFocus();
+        m_quantity->setFocus();
+        return m_quantity->selectAll();
     case EntryCommand::Barcode:
         scanBarcode(e.text);
         return;
@@ -63,6 +64,7 @@ void Tfrm_sell_pos::scanBarcode(const QString &code)
 {
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
+    settleTypedCode();                 // a code typed in the grid is left for the scan
     if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
     if (memberMissing()) return;
     Result<std::optional<till::ScaleReading>> scale = till::readScaleBarcode(ScaleLayout, code);
@@ -110,7 +112,7 @@ void Tfrm_sell_pos::SetMemberBoxes()
         box->setEnabled(on);
         box->setStyleSheet(
             on ? (box == m_priceClass ? QStringLiteral("background: #ffffe0;") : QStringLiteral("background: white;"))
-               : QStringLiteral("background: #c0c0c0;"));
+               : QStringLiteral("background: #c0c0c0; color: #303030;")); // a reopened sale's card stays readable
     }
 }
 
@@ -183,6 +185,7 @@ bool Tfrm_sell_pos::eventFilter(QObject *watched, QEvent *event)
         }
         const QString t = key->text();
         const bool allowed = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete || t.isEmpty() ||
+                             key->matches(QKeySequence::SelectAll) ||
                              (t.size() == 1 && (t[0].isDigit() || t[0] == QLatin1Char('.')));
         return !allowed;
     }

@@ -157,6 +157,8 @@ void Tfrm_sell_pos::buildLayout()
     m_panel = new TillProductPanel(m_data, this);
     connect(m_panel, &TillProductPanel::chosen, this, [this](const till::TillProduct &p) {
         if (memberMissing()) return;
+        // the product goes on the line whose code was typed, else on a line of its own
+        if (!std::exchange(m_codeTyped, false)) m_sale.selectFreeLine();
         m_sale.fillLine(p, memberDiscount());
         showSale();
         moveTo(m_sale.row(), 1);

@@ -123,6 +123,11 @@ class Tfrm_sell_pos : public QWidget {
     bool gridKey(QKeyEvent *key);
     void gridEnter();
     void confirmCode();
+    // Leaving a typed code cell by any way but Enter (Tab acts as Enter): one product fills the line as Enter
+    // does, none or several clear it, so no line keeps a code without its product's name, unit and price.
+    void settleTypedCode();
+    std::optional<till::TillProduct> productForCode(const QString &code);
+    void fillSelectedLine(const till::TillProduct &product); // FillLineFromProduct, the price to the display
     void moveTo(int row, int column);
     void enterColumn(int column);
     void settleLineUnit(int row);
@@ -148,7 +153,8 @@ class Tfrm_sell_pos : public QWidget {
     int m_column = 1;
     QString m_rememberedUnit;
     int m_rememberedRow = -1;
-    bool m_codeConfirmed = false, m_unitByDigit = false, m_freshCell = true, m_lineChanged = false;
+    // m_codeTyped: the selected line's code cell was typed into and not yet settled
+    bool m_codeTyped = false, m_unitByDigit = false, m_freshCell = true, m_lineChanged = false;
 
     QLabel *m_operator, *m_time, *m_number, *m_total, *m_returnLabel, *m_unitHint;
     QLineEdit *m_entry, *m_quantity, *m_card, *m_memberName, *m_priceClass, *m_discount;

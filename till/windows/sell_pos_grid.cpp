@@ -54,13 +54,18 @@ bool Tfrm_sell_pos::gridKey(QKeyEvent *key)
     }
     if (!m_toolbar.editing()) return true;
     if (memberMissing()) return true;
-    if (isEnter(key)) {
+    if (isEnter(key) || key->key() == Qt::Key_Tab) {
         gridEnter();
+        return true;
+    }
+    if (key->key() == Qt::Key_Backtab) {
+        moveTo(row, qMax(1, m_column - 1));
         return true;
     }
     if (key->key() == Qt::Key_Space && m_column == 1) {
         if (row > 0) {
             m_sale.lines()[row].code = m_sale.lines()[row - 1].code;
+            m_codeTyped = true;
             showLine(row);
         }
         return true;
@@ -101,7 +106,7 @@ void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
     m_freshCell = false;
     line.setCell(m_column, cell);
     if (m_column >= 2 && m_column <= 5) m_lineChanged = true;
-    if (m_column == 1) m_codeConfirmed = false;
+    if (m_column == 1) m_codeTyped = true;
     showLine(row);
     showRunningTotal();                                // the total follows every typed change
     if (m_column == 2 && kind == GridKey::Character) { // a digit chooses a unit; the key's release moves on
@@ -113,7 +118,7 @@ void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
 void Tfrm_sell_pos::gridEnter()
 {
     const int row = m_sale.row();
-    if (m_column == 1 && !m_sale.lines().at(row).code.trimmed().isEmpty() && !m_codeConfirmed) return confirmCode();
+    if (m_column == 1 && !m_sale.lines().at(row).code.trimmed().isEmpty()) return confirmCode();
     if (m_column == 5 || m_column == 6) RecalcTotals();
     if (m_column >= 5) {
         if (m_column == 7) moveTo(row, 8);
@@ -125,13 +130,45 @@ void Tfrm_sell_pos::gridEnter()
     moveTo(row, m_column + 1);
 }
 
+std::optional<till::TillProduct> Tfrm_sell_pos::productForCode(const QString &code)
+{
+    Result<QList<till::TillProduct>> found = till::FindProductByCode(m_data, code);
+    if (!found || found->size() != 1) return std::nullopt;
+    return found->first();
+}
+
 void Tfrm_sell_pos::confirmCode()
 {
-    const QString code = m_sale.lines().at(m_sale.row()).code.trimmed();
-    Result<QList<till::TillProduct>> found = till::FindProductByCode(m_data, code);
-    if (!found || found->size() != 1) return openPanel(code);
-    m_codeConfirmed = true;
-    moveTo(m_sale.row(), 2);
+    const int row = m_sale.row();
+    const QString code = m_sale.lines().at(row).code.trimmed();
+    const std::optional<till::TillProduct> product = productForCode(code);
+    if (!product) return openPanel(code); // the typed code stays unsettled until a product is chosen
+    m_codeTyped = false;
+    fillSelectedLine(*product);
+    moveTo(row, 2);
+    const QString hint = till::unitChoicesHint(product->unitNames);
+    m_unitHint->setText(hint);
+    m_unitHint->setVisible(!hint.isEmpty());
+    m_unitHint->adjustSize();
+    m_unitHint->move(m_grid->visualItemRect(m_grid->item(row, 7)).topLeft() + QPoint(0, 30));
+}
+
+void Tfrm_sell_pos::settleTypedCode()
+{
+    if (!m_codeTyped) return;
+    m_codeTyped = false;
+    const int row = m_sale.row();
+    if (const std::optional<till::TillProduct> product = productForCode(m_sale.lines().at(row).code.trimmed()))
+        fillSelectedLine(*product);
+    else
+        m_sale.lines()[row] = till::TillLine{};
+    RecalcTotals();
+}
+
+void Tfrm_sell_pos::fillSelectedLine(const till::TillProduct &product)
+{
+    m_sale.fillLine(product, memberDiscount());
+    showOnDisplay(m_sale.lines().at(m_sale.row()).price, QStringLiteral("1"));
 }
 
 void Tfrm_sell_pos::openPanel(const QString &search)
@@ -143,8 +180,8 @@ void Tfrm_sell_pos::openPanel(const QString &search)
 void Tfrm_sell_pos::moveTo(int row, int column)
 {
     if (row < 0 || row >= m_sale.lines().size()) return;
+    if (row != m_sale.row() || column != 1) settleTypedCode();
     m_unitHint->hide();
-    if (row != m_sale.row()) m_codeConfirmed = false;
     m_sale.select(row);
     m_column = qBound(1, column, 8);
     m_freshCell = true;
@@ -167,19 +204,6 @@ void Tfrm_sell_pos::enterColumn(int column)
 {
     const int row = m_sale.row();
     till::TillLine &line = m_sale.lines()[row];
-    if (column == 2 && m_codeConfirmed) {
-        m_codeConfirmed = false;
-        Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
-        if (p && *p) {
-            m_sale.fillLine(**p, memberDiscount());
-            showOnDisplay(line.price, QStringLiteral("1"));
-            const QString hint = till::unitChoicesHint((*p)->unitNames);
-            m_unitHint->setText(hint);
-            m_unitHint->setVisible(!hint.isEmpty());
-            m_unitHint->adjustSize();
-            m_unitHint->move(m_grid->visualItemRect(m_grid->item(row, 7)).topLeft() + QPoint(0, 30));
-        }
-    }
     if (column == 2) { // the unit this line had before a digit is typed over it
         m_rememberedUnit = line.unit.trimmed();
         m_rememberedRow = row;
@@ -216,7 +240,10 @@ void Tfrm_sell_pos::settleLineUnit(int row)
 void Tfrm_sell_pos::importPicks(const QStringList &entries)
 {
     if (memberMissing()) return;
+    // the first product goes on the line whose code was typed, every other on a line of its own
+    bool onTypedLine = std::exchange(m_codeTyped, false);
     for (const QString &entry : entries) {
+        if (!std::exchange(onTypedLine, false)) m_sale.selectFreeLine();
         till::TillLine &line = m_sale.lines()[m_sale.row()];
         line = till::TillLine{pickListField(entry, QStringLiteral("$11#")),
                               pickListField(entry, QStringLiteral("$22#")),

@@ -54,7 +54,7 @@ void Tfrm_sell_pos::NewDocument()
     m_timeBox->setText(nowTimeText());
     m_rememberedUnit.clear();
     m_rememberedRow = -1;
-    m_codeConfirmed = m_unitByDigit = m_lineChanged = false;
+    m_codeTyped = m_unitByDigit = m_lineChanged = false;
     m_sale.clear();
     m_column = 1;
     m_state->setText(QStringLiteral("未审核"));
@@ -151,6 +151,7 @@ void Tfrm_sell_pos::loadNumber(const QString &number)
     m_timeBox->setText(loaded->time);
     m_sale.setLines(loaded->lines);
     m_rememberedRow = -1;
+    m_codeTyped = false;
     m_column = 1;
     RecalcTotals();
 }
@@ -166,13 +167,9 @@ void Tfrm_sell_pos::TBO18CClick()
     const qsizetype at = m_unapproved.indexOf(number);
     if (at >= 0) m_listRow = int(at);
     loadNumber(number);
-    const int lines = int(m_sale.lines().size());
-    if (lines <= 9 && !m_sale.lines().last().isBlank()) {
-        m_sale.lines().append(till::TillLine{});
-        m_sale.select(lines);
-    } else {
-        m_sale.select(lines - 1);
-    }
+    // whatever its length, the sale goes on at a blank line: the next product never replaces its last line
+    if (!m_sale.lines().last().isBlank()) m_sale.lines().append(till::TillLine{});
+    m_sale.select(int(m_sale.lines().size()) - 1);
     m_date->setText(todayText());
     m_timeBox->setText(nowTimeText());
     showSale();
@@ -197,6 +194,7 @@ bool Tfrm_sell_pos::memberCheckPasses()
 
 Tfrm_sell_pos::Saved Tfrm_sell_pos::saveSale(QString *number)
 {
+    settleTypedCode(); // a code typed in the grid is left for the toolbar
     RecalcTotals();
     if (m_sale.total().cents() < 0) {
         prompts().warning(promptTitle(), QStringLiteral("合计金额不能小于零!"));

@@ -105,9 +105,9 @@ void Tfrm_xjshouk::Edit2Enter()
 {
     const std::optional<Money> received = Money::parse(m_received->text());
     const std::optional<Money> due = Money::parse(m_due->text());
-    if (!received || !due) return;
-    // a card payment by Enter goes through the same balance test as the button
-    if (!m_byCard->isChecked() && *received < *due)
+    if (!due) return;
+    // a card payment by Enter goes through the same balance test as the button; an empty box received nothing
+    if (!m_byCard->isChecked() && (!received || *received < *due))
         return prompts().warning(kTitle, QStringLiteral("所收款不能小于应收金额!"));
     confirm();
 }
