@@ -14,6 +14,10 @@ namespace backup {
 // (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no temporary file is left.
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables = {});
 
+// A new empty temporary file in `folder` for a copy another tool writes (a server's dump), held like the copies of
+// copyDatabaseInto until moveIntoPlace() or discardCopy(), so a killed run's file is found by removeStaleCopies.
+Result<QString> reserveTemporaryFile(const QString &folder);
+
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.
 Result<void> moveIntoPlace(const QString &temporary, const QString &target);
@@ -21,7 +25,8 @@ Result<void> moveIntoPlace(const QString &temporary, const QString &target);
 // Removes a temporary copy that will not be placed.
 void discardCopy(const QString &temporary);
 // Removes the temporary copies in `folder` that a killed backup or restore left behind (".KVLR-copy-*.tmp" and
-// their companions); a copy another program is still writing is kept. Returns how many were removed.
+// their companions, and the ".safekeep-*.tmp" dumps of earlier versions); a copy another program is still writing
+// is kept. Returns how many were removed.
 int removeStaleCopies(const QString &folder);
 
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program

@@ -107,7 +107,9 @@ TEST(SetRestore, OnlyASoundAccountDatabaseIsRestored)
         SetFolder set;
         const QStringList filesBefore = filesIn(set.folder);
         const QByteArray before = fileBytes(set.database());
-        Result<backup::SetCopyReport> done = restoreSet(set.folder, c.source, noBackOffices);
+        // none has a checksum file: the restore's own checks refuse them
+        Result<backup::SetCopyReport> done =
+            restoreSet(set.folder, c.source, noBackOffices, backup::UncheckedBackup::Restore);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
         EXPECT_EQ(fileBytes(set.database()), before);
