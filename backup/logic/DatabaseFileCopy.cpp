@@ -1,6 +1,8 @@
 #include "backup/logic/DatabaseFileCopy.h"
 
 #include "foundation/logic/database/GbkCollation.h"
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -206,6 +208,18 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
     if (Result<void> checked = checkCopy(into, requiredTables, folder); !checked) return fail(checked.error());
     if (!into.close()) return fail(writeFailure(folder, SQLITE_IOERR, 0));
     return *temporary;
+}
+
+Result<void> opensAsSet(const DataSource &copy)
+{
+    Tdata probe;
+    const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
+    if (opened) return {};
+    if (opened.error().message == schema::newerVersionMessage())
+        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
+                         opened.error().detail, ErrorKind::Invalid);
+    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), opened.error().detail,
+                     ErrorKind::Invalid);
 }
 
 Result<QString> reserveTemporaryFile(const QString &folder)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/DataSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,11 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
 // A new empty temporary file in `folder` for a copy another tool writes (a server's dump), held like the copies of
 // copyDatabaseInto until moveIntoPlace() or discardCopy(), so a killed run's file is found by removeStaleCopies.
 Result<QString> reserveTemporaryFile(const QString &folder);
+
+// Whether a restore's copy (a file, or a database on the set's server) opens as a set: the programs' own opening,
+// with its schema version rule and the upgrade of an older set (a file without the lock of its folder, which the
+// restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid).
+Result<void> opensAsSet(const DataSource &copy);
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.

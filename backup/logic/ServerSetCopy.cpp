@@ -1,9 +1,7 @@
 #include "backup/logic/ServerSetCopy.h"
 
 #include "backup/logic/DatabaseFileCopy.h"
-#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SqlIdentifier.h"
-#include "foundation/logic/database/Tdata.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -257,14 +255,7 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
     if (!tables) return tables;
     DataSource restored = server;
     restored.database = database;
-    Tdata probe;
-    const Result<void> opened = probe.open(restored);
-    if (opened) return {};
-    if (opened.error().message == schema::newerVersionMessage())
-        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
-                         opened.error().detail, ErrorKind::Invalid);
-    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), opened.error().detail,
-                     ErrorKind::Invalid);
+    return opensAsSet(restored);
 }
 
 } // namespace

@@ -4,9 +4,7 @@
 #include "backup/logic/DatabaseFileCopy.h"
 #include "backup/logic/ServerSetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
-#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SetLock.h"
-#include "foundation/logic/database/Tdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -72,20 +70,6 @@ Result<void> placeWithChecksum(const QString &copy, const QString &target)
     }
     if (Result<void> placed = moveIntoPlace(copy, target); !placed) return placed;
     return writeChecksumFile(target, *checksum);
-}
-
-// What opening the set would refuse is never swapped in: the copy is opened by the same rules (the schema
-// version, the upgrade of an older set), without the set's lock, which the restore holds.
-Result<void> opensAsSet(const QString &copy)
-{
-    Tdata probe;
-    const Result<void> opened = probe.openCopy(copy);
-    if (opened) return {};
-    if (opened.error().message == schema::newerVersionMessage())
-        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
-                         opened.error().detail, ErrorKind::Invalid);
-    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), opened.error().detail,
-                     ErrorKind::Invalid);
 }
 
 // Where the client tools' own output is kept when they fail: beside the set's server file.
@@ -202,7 +186,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"),
                                          (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
     }
-    if (Result<void> opens = opensAsSet(*copy); !opens) {
+    if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy)); !opens) {
         discardCopy(*copy);
         return failure(failed, opens.error());
     }

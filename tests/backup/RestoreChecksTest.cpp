@@ -31,18 +31,6 @@ void changeFile(const QString &file, const QString &sql)
     sqlite3_close(db);
 }
 
-// A backup of a set holding the handler "备份里的", with its checksum beside it.
-struct SavedSet {
-    SavedSet()
-    {
-        set.addHandler(QStringLiteral("备份里的"));
-        EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    }
-    SetFolder set;
-    QTemporaryDir dir;
-    QString file = dir.path() + QStringLiteral("/备份.db");
-};
-
 // The set's files as they were, and the set still opening.
 void expectUntouched(const SetFolder &set, const QByteArray &before)
 {
@@ -56,7 +44,7 @@ void expectUntouched(const SetFolder &set, const QByteArray &before)
 
 TEST(BackupChecksum, ABackupChangedSinceItWasMadeIsRefusedInWords)
 {
-    SavedSet saved;
+    BackupFile saved;
     ASSERT_EQ(backup::checkChecksum(saved.file).valueOr(backup::ChecksumCheck::Missing),
               backup::ChecksumCheck::Matches);
     // a changed figure on pages that still pass integrity_check
@@ -77,7 +65,7 @@ TEST(BackupChecksum, ABackupChangedSinceItWasMadeIsRefusedInWords)
 
 TEST(BackupChecksum, ABackupWithoutChecksumIsRestoredOnlyWhenTheUserAgreed)
 {
-    SavedSet saved;
+    BackupFile saved;
     ASSERT_TRUE(QFile::remove(backup::checksumFileOf(saved.file))); // made before backups carried one
     SetFolder set;
     const QByteArray before = fileBytes(set.database());
@@ -94,7 +82,7 @@ TEST(BackupChecksum, ABackupWithoutChecksumIsRestoredOnlyWhenTheUserAgreed)
 TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedIn)
 {
     QTemporaryDir sources;
-    SavedSet newer;
+    BackupFile newer;
     changeFile(newer.file, QStringLiteral("pragma user_version=%1").arg(schema::currentVersion() + 1));
     // as a newer program's backup: with its checksum
     ASSERT_TRUE(backup::writeChecksumFile(newer.file, backup::fileChecksum(newer.file).valueOr(QString())).ok());
@@ -125,7 +113,7 @@ TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedIn)
 TEST(SetRestore, AFileThatCannotBeWrittenIsNamedNotTheBackup)
 {
     SQLITE_ONLY();
-    SavedSet saved;
+    BackupFile saved;
     SetFolder set;
     const QByteArray before = fileBytes(set.database());
     QTemporaryDir out;

@@ -16,18 +16,6 @@ using backup::restoreSet;
 
 namespace {
 
-// A backup of a set holding the handler "备份里的".
-struct BackupFile {
-    BackupFile()
-    {
-        set.addHandler(QStringLiteral("备份里的"));
-        EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    }
-    SetFolder set;
-    QTemporaryDir dir;
-    QString file = dir.path() + QStringLiteral("/备份.db");
-};
-
 const QStringList kRestored = {QStringLiteral("原有"), QStringLiteral("备份里的")};
 
 } // namespace
