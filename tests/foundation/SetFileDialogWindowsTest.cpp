@@ -1,14 +1,17 @@
 // A file dialog that lists an account-set folder must leave the set's database files to SQLite: on Linux,
 // closing any descriptor of a file drops every lock the process holds on it, and another program that then
 // closes the set deletes its log under the running program.
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/dialogs/FileDialogs.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -154,4 +157,26 @@ TEST(SetFileDialogWindows, ListingTheSetsFolderKeepsItsLocksAndAnotherProgramsCo
     ASSERT_TRUE(after.open(database).ok());
     EXPECT_EQ(handlersIn(after), (QStringList{QStringLiteral("后台一"), QStringLiteral("前台一"),
                                               QStringLiteral("后台二"), QStringLiteral("前台二")}));
+}
+
+TEST(SetFileDialogWindows, TheOpenSetsDatabaseFileCannotBeChosen)
+{
+    keepFileDialogsOffFileContents();
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(createSchemaDatabase(folder + QStringLiteral("KVLR.db")));
+    const QString savedFolder = std::exchange(openAccountSet().AccountSetFolder, folder);
+    ScriptedPrompts prompts;
+    whenOpen<QFileDialog>([](QFileDialog &d) {
+        auto *name = d.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        QTest::keyClicks(name, QStringLiteral("KVLR.db"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const QString chosen = fileDialogs().getOpenFileName(nullptr, QStringLiteral("选择文件"), folder,
+                                                         QStringLiteral("文本文件TXT (*.txt)"));
+    openAccountSet().AccountSetFolder = savedFolder;
+    EXPECT_TRUE(chosen.isEmpty()) << chosen.toStdString();
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("账套正在使用的数据库文件"))) << prompts.last().toStdString();
 }

@@ -1,11 +1,17 @@
 #include "foundation/windows/dialogs/FileDialogs.h"
 
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/dialogs/Prompts.h"
+
 #include <QApplication>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QMimeDatabase>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +51,22 @@ class FileModelGuard : public QObject {
     }
 };
 
+// Whether `path` is one of the open set's database files (compared by the file itself, never opened): only SQLite
+// reads or writes them.
+bool isOpenSetDatabaseFile(const QString &path)
+{
+    const QString folder = openAccountSet().AccountSetFolder;
+    struct stat chosen {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &chosen) != 0) return false;
+    for (const char *name : {"KVLR.db", "KVLR.db-wal", "KVLR.db-shm", "KVLR.db-journal"}) {
+        struct stat own {};
+        if (::stat(QFile::encodeName(folder + QLatin1String(name)).constData(), &own) == 0 &&
+            own.st_dev == chosen.st_dev && own.st_ino == chosen.st_ino)
+            return true;
+    }
+    return false;
+}
+
 class QtFileDialogs : public FileDialogs {
   public:
     QString getSaveFileName(QWidget *parent, const QString &caption, const QString &proposedName,
@@ -68,7 +90,14 @@ class QtFileDialogs : public FileDialogs {
         dialog.setAcceptMode(mode);
         dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         if (dialog.exec() != QDialog::Accepted) return {};
-        return dialog.selectedFiles().value(0);
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (isOpenSetDatabaseFile(chosen)) {
+            prompts().warning(
+                promptTitle(),
+                QStringLiteral("%1 是账套正在使用的数据库文件，不能在这里打开或写入，请另选文件。").arg(chosen));
+            return {};
+        }
+        return chosen;
     }
 };
 

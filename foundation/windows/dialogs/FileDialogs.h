@@ -15,7 +15,8 @@ class FileDialogs {
                                     const QString &filter) = 0;
 };
 
-// The current seam: QFileDialog unless a test installed its own.
+// The current seam: Qt's own QFileDialog unless a test installed its own. A choice of one of the open set's database
+// files (KVLR.db and its companions) is refused in words and reads as a cancel.
 FileDialogs &fileDialogs();
 void setFileDialogs(FileDialogs *replacement); // nullptr restores the dialogs
 
