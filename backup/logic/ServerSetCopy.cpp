@@ -42,6 +42,11 @@ AppError toolFailure(const QString &words, const QString &tool, const QStringLis
             note = QStringLiteral("%1 的详细输出已记入 %2").arg(tool, toolLog());
         }
     }
+    // a write that failed (a full disk here or on the server) is no fault of the backup
+    for (const char *full : {"No space left on device", "could not extend file", "could not write"})
+        if (output.contains(full))
+            return makeError(
+                QStringLiteral("%1 写入失败：磁盘空间已满或文件不能写入，备份文件本身不一定有问题。").arg(tool), note);
     return makeError(words, note, ErrorKind::Invalid);
 }
 
