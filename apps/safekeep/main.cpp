@@ -1,6 +1,7 @@
 #include "backup/windows/safekepmain.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
 #include "foundation/windows/main/ApplicationStart.h"
 #include "foundation/windows/main/ScreenFit.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    keepFileDialogsOffFileContents();
     keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
     QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存数据备份"));
     AccountSetRegistry registry(ProgramFolder());

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/desktop/TerminationSignal.h"
 #include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/main/ApplicationStart.h"
 #include "foundation/windows/main/FoundationWindows.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    keepFileDialogsOffFileContents();
     keepWindowsOnScreen();        // no window opens larger than the screen or past its edge
     quitOnTerminationSignal(app); // the backup program asks a running back office to end with SIGTERM
     SingleInstance instance(QStringLiteral("Storeledger"));

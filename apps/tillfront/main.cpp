@@ -1,6 +1,7 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/dialogs/FileDialogs.h"
 #include "foundation/windows/main/ApplicationStart.h"
 #include "foundation/windows/main/ScreenFit.h"
 #include "till/windows/TillProgram.h"
@@ -12,6 +13,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     installChineseQtTexts();
+    keepFileDialogsOffFileContents();
     keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
     // The application's title; window captions and message titles stay as each window sets them.
     QApplication::setApplicationName(QStringLiteral("Qorvel.前台收银"));

@@ -1,6 +1,8 @@
 #include "backup/logic/DatabaseFileCopy.h"
 
 #include "foundation/logic/database/GbkCollation.h"
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,7 +32,10 @@ class Connection {
     Connection(const QString &file, int flags)
     {
         m_rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &m_db, flags, nullptr);
-        if (m_db) sqlite3_busy_timeout(m_db, 10000);
+        if (m_db) {
+            sqlite3_busy_timeout(m_db, 10000);
+            sqlite3_extended_result_codes(m_db, 1); // a write that failed tells why (SQLITE_IOERR_WRITE, ...)
+        }
         // indexes of the account database are ordered by it: quick_check needs it
         if (m_rc == SQLITE_OK) registerGbkCollation(m_db);
     }
@@ -70,10 +75,32 @@ class Connection {
     int m_rc = SQLITE_ERROR;
 };
 
-Result<void> copyPages(const Connection &from, const Connection &into)
+// A failure writing the copy in `folder`: what failed there (the disk full above all), never the source.
+AppError writeFailure(const QString &folder, int rc, int systemErrno)
+{
+    const QString reason = systemErrno != 0 ? systemError(systemErrno) : QString::fromUtf8(sqlite3_errstr(rc));
+    if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return makeError(QStringLiteral("磁盘空间已满，无法在文件夹 %1 中写入。请腾出空间后再试。").arg(folder),
+                         reason);
+    return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), reason);
+}
+
+AppError writeFailure(const QString &folder, const Connection &into)
+{
+    return writeFailure(folder, sqlite3_extended_errcode(into.handle()), sqlite3_system_errno(into.handle()));
+}
+
+// Whether an error of the online copy came from writing the copy rather than from reading the source.
+bool failedWriting(int rc)
+{
+    if ((rc & 0xff) == SQLITE_FULL || (rc & 0xff) == SQLITE_READONLY || (rc & 0xff) == SQLITE_CANTOPEN) return true;
+    return (rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ;
+}
+
+Result<void> copyPages(const Connection &from, const Connection &into, const QString &folder)
 {
     sqlite3_backup *copy = sqlite3_backup_init(into.handle(), "main", from.handle(), "main");
-    if (!copy) return makeError(into.error());
+    if (!copy) return writeFailure(folder, into);
     int rc;
     int busyRounds = 0;
     // One step over all pages: the source is read in one read transaction, so the copy is one snapshot.
@@ -81,30 +108,35 @@ Result<void> copyPages(const Connection &from, const Connection &into)
         if (++busyRounds > 100) break;
         sqlite3_sleep(100);
     }
+    const int intoErrno = sqlite3_system_errno(into.handle());
     const int finished = sqlite3_backup_finish(copy);
     if (rc != SQLITE_DONE || finished != SQLITE_OK) {
+        const int failed = rc == SQLITE_DONE ? finished : rc;
+        if (failedWriting(failed)) return writeFailure(folder, failed, intoErrno);
         const QString reason = from.error() == QLatin1String("not an error") ? into.error() : from.error();
-        return makeError(QString::fromUtf8(sqlite3_errstr(rc == SQLITE_DONE ? finished : rc)) + QStringLiteral(": ") +
-                         reason);
+        return makeError(QStringLiteral("不是完好的数据库文件"),
+                         QString::fromUtf8(sqlite3_errstr(failed)) + QStringLiteral(": ") + reason, ErrorKind::Invalid);
     }
     return {};
 }
 
-Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables)
+Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables, const QString &folder)
 {
     // A single file: the copy must not depend on a -wal beside it.
     Result<QStringList> mode = copy.column("pragma journal_mode=delete");
-    if (!mode) return mode.error();
+    if (!mode) return writeFailure(folder, copy);
     // every page, index entry and constraint: a backup is small enough to check whole
     Result<QStringList> check = copy.column("pragma integrity_check");
-    if (!check) return check.error();
+    if (!check) return withKind(check.error(), ErrorKind::Invalid);
     if (*check != QStringList{QStringLiteral("ok")})
-        return makeError(QStringLiteral("数据库文件已损坏"), check->mid(0, 5).join(QLatin1Char('\n')));
+        return makeError(QStringLiteral("数据库文件已损坏"), check->mid(0, 5).join(QLatin1Char('\n')),
+                         ErrorKind::Invalid);
     for (const QString &table : requiredTables) {
         Result<QStringList> found =
             copy.column("select name from sqlite_master where type='table' and name=?", {table});
-        if (!found) return found.error();
-        if (found->isEmpty()) return makeError(QStringLiteral("不是账套数据库：缺少数据表 %1").arg(table));
+        if (!found) return withKind(found.error(), ErrorKind::Invalid);
+        if (found->isEmpty())
+            return makeError(QStringLiteral("不是账套数据库：缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
     }
     return {};
 }
@@ -136,7 +168,7 @@ Result<QString> newTemporaryFile(const QString &folder)
 {
     QTemporaryFile file(QDir(folder).absoluteFilePath(kTemporaryPattern));
     file.setAutoRemove(false);
-    if (!file.open()) return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), file.errorString());
+    if (!file.open()) return writeFailure(folder, SQLITE_CANTOPEN, errno);
     const QString path = file.fileName();
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -170,13 +202,29 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
         removeCopy(*temporary);
         return error;
     };
-    if (!into.opened()) return fail(makeError(QStringLiteral("无法写入备份文件"), into.error()));
-    if (Result<void> copied = copyPages(from, into); !copied)
-        return fail(makeError(QStringLiteral("不是完好的数据库文件"), copied.error().message));
+    if (!into.opened()) return fail(writeFailure(folder, into));
+    if (Result<void> copied = copyPages(from, into, folder); !copied) return fail(copied.error());
     from.close();
-    if (Result<void> checked = checkCopy(into, requiredTables); !checked) return fail(checked.error());
-    if (!into.close()) return fail(makeError(QStringLiteral("无法写入备份文件"), *temporary));
+    if (Result<void> checked = checkCopy(into, requiredTables, folder); !checked) return fail(checked.error());
+    if (!into.close()) return fail(writeFailure(folder, SQLITE_IOERR, 0));
     return *temporary;
+}
+
+Result<void> opensAsSet(const DataSource &copy)
+{
+    Tdata probe;
+    const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
+    if (opened) return {};
+    if (opened.error().message == schema::newerVersionMessage())
+        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
+                         opened.error().detail, ErrorKind::Invalid);
+    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), opened.error().detail,
+                     ErrorKind::Invalid);
+}
+
+Result<QString> reserveTemporaryFile(const QString &folder)
+{
+    return newTemporaryFile(folder);
 }
 
 Result<void> moveIntoPlace(const QString &temporary, const QString &target)
@@ -185,7 +233,8 @@ Result<void> moveIntoPlace(const QString &temporary, const QString &target)
     const QByteArray to = QFile::encodeName(QFileInfo(target).absoluteFilePath());
     auto fail = [&](const QString &what, int error) -> Result<void> {
         removeCopy(temporary);
-        return makeError(what, QStringLiteral("%1: %2").arg(target, systemError(error)));
+        return makeError(error == ENOSPC || error == EDQUOT ? QStringLiteral("磁盘空间已满，无法写入文件") : what,
+                         QStringLiteral("%1: %2").arg(target, systemError(error)));
     };
     if (!syncPath(temporary, O_RDONLY)) return fail(QStringLiteral("无法写入文件"), errno);
     if (::rename(from.constData(), to.constData()) != 0) return fail(QStringLiteral("无法替换文件"), errno);
@@ -203,7 +252,8 @@ int removeStaleCopies(const QString &folder)
 {
     int removed = 0;
     const QString glob = QString(kTemporaryPattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("*"));
-    for (const QFileInfo &found : QDir(folder).entryInfoList({glob}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo &found :
+         QDir(folder).entryInfoList({glob, QStringLiteral(".safekeep-*.tmp")}, QDir::Files | QDir::Hidden)) {
         const QString path = found.absoluteFilePath();
         if (heldCopies().contains(path)) continue;
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/DataSource.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,15 @@ namespace backup {
 // (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no temporary file is left.
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables = {});
 
+// A new empty temporary file in `folder` for a copy another tool writes (a server's dump), held like the copies of
+// copyDatabaseInto until moveIntoPlace() or discardCopy(), so a killed run's file is found by removeStaleCopies.
+Result<QString> reserveTemporaryFile(const QString &folder);
+
+// Whether a restore's copy (a file, or a database on the set's server) opens as a set: the programs' own opening,
+// with its schema version rule and the upgrade of an older set (a file without the lock of its folder, which the
+// restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid).
+Result<void> opensAsSet(const DataSource &copy);
+
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.
 Result<void> moveIntoPlace(const QString &temporary, const QString &target);
@@ -21,7 +31,8 @@ Result<void> moveIntoPlace(const QString &temporary, const QString &target);
 // Removes a temporary copy that will not be placed.
 void discardCopy(const QString &temporary);
 // Removes the temporary copies in `folder` that a killed backup or restore left behind (".KVLR-copy-*.tmp" and
-// their companions); a copy another program is still writing is kept. Returns how many were removed.
+// their companions, and the ".safekeep-*.tmp" dumps of earlier versions); a copy another program is still writing
+// is kept. Returns how many were removed.
 int removeStaleCopies(const QString &folder);
 
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program

@@ -1,7 +1,9 @@
 #include "backup/logic/ServerSetCopy.h"
 
+#include "backup/logic/DatabaseFileCopy.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -19,10 +21,39 @@
 namespace backup {
 namespace {
 
-// Runs one of the client tools against `database` on the set's server; its standard output, or the tool's
-// own reason.
+QString &toolLog()
+{
+    static QString file;
+    return file;
+}
+
+// Keeps a failed tool's own output (SQL text and all) in the log; the user reads `words`.
+AppError toolFailure(const QString &words, const QString &tool, const QStringList &arguments, const QByteArray &output)
+{
+    QString note;
+    if (!toolLog().isEmpty()) {
+        QFile log(toolLog());
+        if (log.open(QIODevice::Append)) {
+            log.write((QStringLiteral("[%1] %2 %3\n")
+                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), tool,
+                                arguments.join(QLatin1Char(' ')))
+                           .toUtf8()));
+            log.write(output.trimmed() + "\n\n");
+            note = QStringLiteral("%1 的详细输出已记入 %2").arg(tool, toolLog());
+        }
+    }
+    // a write that failed (a full disk here or on the server) is no fault of the backup
+    for (const char *full : {"No space left on device", "could not extend file", "could not write"})
+        if (output.contains(full))
+            return makeError(
+                QStringLiteral("%1 写入失败：磁盘空间已满或文件不能写入，备份文件本身不一定有问题。").arg(tool), note);
+    return makeError(words, note, ErrorKind::Invalid);
+}
+
+// Runs one of the client tools against `database` on the set's server; its standard output, or `failedWords`
+// (the tool's own output goes to the log).
 Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, const DataSource &server,
-                           const QString &database)
+                           const QString &database, const QString &failedWords)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
@@ -44,8 +75,7 @@ Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, co
     process.waitForFinished(-1);
     const QByteArray output = process.readAllStandardOutput();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return makeError(QStringLiteral("%1 失败").arg(tool),
-                         QString::fromUtf8(process.readAllStandardError()).trimmed(), ErrorKind::Driver);
+        return toolFailure(failedWords, tool, arguments, process.readAllStandardError());
     return output;
 }
 
@@ -106,6 +136,65 @@ Result<void> onMaintenance(const DataSource &server, const std::function<Result<
     return done;
 }
 
+// The set's restore lock: a session advisory lock taken on the maintenance database, held while this lives, so two
+// restores of one set (from two computers, or a restore and the leftovers' removal) never meet.
+class RestoreLock {
+  public:
+    ~RestoreLock() { release(); }
+    // False when another restore of the set holds it.
+    Result<bool> acquire(const DataSource &server)
+    {
+        m_name = QStringLiteral("safekeep-lock-") + QUuid::createUuid().toString(QUuid::Id128);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setUserName(server.user);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep"));
+        for (const QString &maintenance : {QStringLiteral("postgres"), QStringLiteral("template1")}) {
+            db.setDatabaseName(maintenance);
+            if (db.open()) break;
+        }
+        if (!db.isOpen()) return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+        Result<QVariant> locked = scalarOn(db, QStringLiteral("select pg_try_advisory_lock(hashtext(?))"),
+                                           {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
+        if (!locked) return locked.error();
+        return locked->toBool();
+    }
+    void release()
+    {
+        if (m_name.isEmpty()) return;
+        QSqlDatabase::database(m_name, false).close(); // the lock ends with the session
+        QSqlDatabase::removeDatabase(m_name);
+        m_name.clear();
+    }
+
+  private:
+    QString m_name;
+};
+
+// Drops the set's spare databases; the caller holds the set's restore lock. One that cannot be dropped stays for
+// the next run.
+void dropSpareDatabases(const DataSource &server)
+{
+    (void)onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
+        QSqlQuery found(db);
+        found.prepare(QStringLiteral("select datname from pg_database where datname like ? or datname like ?"));
+        found.addBindValue(QStringLiteral("safekeep\\_new\\_") +
+                           spareDatabaseTag(server).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
+                           QLatin1Char('%'));
+        found.addBindValue(QStringLiteral("safekeep\\_old\\_") +
+                           spareDatabaseTag(server).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
+                           QLatin1Char('%'));
+        if (!found.exec()) return makeError(QStringLiteral("数据库操作失败"), found.lastError().text());
+        QStringList spare;
+        while (found.next())
+            spare << found.value(0).toString();
+        for (const QString &name : spare)
+            (void)execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(name)));
+        return {};
+    });
+}
+
 constexpr int kSessionsLeaveWithinMs = 3000;
 
 // The set's database as it stands: no other session, its encoding and locale, its name checked and quoted.
@@ -151,10 +240,11 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server)
     return set;
 }
 
-// The restored database holds the account tables and a schema version of ours.
+// The restored database holds the account tables and opens as a set: the same schema version rule and upgrade
+// as the programs' opening.
 Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables)
 {
-    return onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
+    Result<void> tables = onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
         for (const QString &table : requiredTables) {
             Result<QVariant> found =
                 scalarOn(db,
@@ -162,14 +252,15 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
                                         "where table_schema = current_schema() and table_name = ?"),
                          {table});
             if (!found) return found.error();
-            if (!found->isValid()) return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table));
+            if (!found->isValid())
+                return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
         }
-        Result<QVariant> version =
-            scalarOn(db, QStringLiteral("select coalesce(max(version), 0) from storeledger_schema"));
-        if (!version) return version.error();
-        if (version->toInt() <= 0) return makeError(QStringLiteral("还原的数据库没有账套版本标记"));
         return {};
     });
+    if (!tables) return tables;
+    DataSource restored = server;
+    restored.database = database;
+    return opensAsSet(restored);
 }
 
 } // namespace
@@ -179,10 +270,25 @@ QString spareDatabaseTag(const DataSource &server)
     return QString::number(qHash(server.database), 16).rightJustified(16, QLatin1Char('0')) + QLatin1Char('_');
 }
 
+void setToolLog(const QString &file)
+{
+    toolLog() = file;
+}
+
+Result<void> removeSpareDatabases(const DataSource &server)
+{
+    RestoreLock lock;
+    Result<bool> mine = lock.acquire(server);
+    if (!mine) return mine.error();
+    if (*mine) dropSpareDatabases(server); // else a restore runs: its databases are its own
+    return {};
+}
+
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables)
 {
     Result<QByteArray> listing =
-        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile}, DataSource(), QString());
+        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile}, DataSource(), QString(),
+                QStringLiteral("所选文件不是服务器账套的备份文件，或者已经损坏。"));
     if (!listing) return listing.error();
     // Lines like "215; 1259 16390 TABLE public 商品 owner".
     QStringList tables;
@@ -191,34 +297,31 @@ Result<void> checkServerDump(const QString &dumpFile, const QStringList &require
         if (parts.size() >= 6 && parts.at(3) == QLatin1String("TABLE")) tables << parts.at(5);
     }
     for (const QString &table : requiredTables)
-        if (!tables.contains(table)) return makeError(QStringLiteral("备份中没有数据表 %1").arg(table));
+        if (!tables.contains(table))
+            return makeError(QStringLiteral("所选文件不是账套的备份：备份中没有数据表 %1").arg(table), {},
+                             ErrorKind::Invalid);
     return {};
 }
 
 Result<QString> dumpServerDatabase(const DataSource &server, const QString &targetFolder,
                                    const QStringList &requiredTables)
 {
-    const QString temp =
-        QDir(targetFolder)
-            .absoluteFilePath(QStringLiteral(".safekeep-%1.tmp").arg(QUuid::createUuid().toString(QUuid::Id128)));
-    // made private before the tool writes into it: a set's data is readable by its owner only, as a copied
-    // KVLR.db is
-    {
-        QFile made(temp);
-        if (!made.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(targetFolder), made.errorString());
-        if (!made.setPermissions(QFile::ReadOwner | QFile::WriteOwner)) {
-            made.remove();
-            return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(targetFolder), made.errorString());
-        }
+    // held while the tool writes into it, so the next run knows a killed run's file; made private before that:
+    // a set's data is readable by its owner only, as a copied KVLR.db is
+    Result<QString> reserved = reserveTemporaryFile(targetFolder);
+    if (!reserved) return reserved.error();
+    const QString temp = *reserved;
+    if (!QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner)) {
+        discardCopy(temp);
+        return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(targetFolder));
     }
     Result<QByteArray> dumped =
         runTool(QStringLiteral("pg_dump"),
                 {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp},
-                server, server.database);
+                server, server.database, QStringLiteral("无法从服务器导出账套数据库。"));
     Result<void> checked = dumped ? checkServerDump(temp, requiredTables) : Result<void>(dumped.error());
     if (!checked) {
-        QFile::remove(temp);
+        discardCopy(temp);
         return checked.error();
     }
     QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner); // whatever the tool did to it
@@ -228,6 +331,11 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables)
 {
     if (Result<void> sound = checkServerDump(dumpFile, requiredTables); !sound) return sound;
+    RestoreLock lock;
+    Result<bool> mine = lock.acquire(server);
+    if (!mine) return mine.error();
+    if (!*mine) return makeError(QStringLiteral("这个账套正在另一处还原，请稍后再试。"), {}, ErrorKind::Busy);
+    dropSpareDatabases(server); // what a killed restore left
     Result<SetDatabase> set = inspectSetDatabase(server);
     if (!set) return set.error();
     const QString tag = spareDatabaseTag(server) + QUuid::createUuid().toString(QUuid::Id128).left(8);
@@ -252,7 +360,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                 {QStringLiteral("--no-password"), QStringLiteral("--exit-on-error"),
                  QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
                  QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + fresh, dumpFile},
-                server, fresh);
+                server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
     Result<void> sound = restored ? checkRestored(server, fresh, requiredTables) : Result<void>(restored.error());
     if (!sound) {
         dropFresh();

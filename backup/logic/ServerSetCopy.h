@@ -12,6 +12,14 @@ namespace backup {
 // tools run as processes with an argument list; the connection comes from the environment (PGHOST, PGPORT,
 // PGUSER, PGDATABASE) and libpq's own password means, never from the command line.
 
+// The file the client tools' own output goes to when they fail (the user is told what failed in words); none
+// when empty.
+void setToolLog(const QString &file);
+
+// Drops the databases a killed restore of the set left on its server ("safekeep_new_<tag>…", "safekeep_old_<tag>…").
+// Nothing is dropped while a restore of the set runs (it holds the set's restore lock on the server).
+Result<void> removeSpareDatabases(const DataSource &server);
+
 // Dumps the set's database in the custom format into a new file in `targetFolder`, checks that the dump
 // lists the account tables and returns the file's path. The caller moves it into place.
 Result<QString> dumpServerDatabase(const DataSource &server, const QString &targetFolder,
@@ -21,9 +29,11 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
 QString spareDatabaseTag(const DataSource &server);
 // Whether `dumpFile` is a custom-format dump listing every table of `requiredTables`.
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables);
-// Restores `dumpFile` into a new database on the set's server, checks it and swaps it in under the set's
-// database name in one transaction, then drops the replaced database. Refused while any other session is
-// connected to the set's database; any failure leaves that database as it was and drops the new one.
+// Restores `dumpFile` into a new database on the set's server, checks it (it must open as a set) and swaps it in
+// under the set's database name in one transaction, then drops the replaced database. Holds the set's restore lock
+// on the server throughout and first drops what a killed restore left. Refused while any other session is
+// connected to the set's database or another restore of it runs; any failure leaves that database as it was and
+// drops the new one.
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile,
                                    const QStringList &requiredTables);
 

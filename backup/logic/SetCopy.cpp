@@ -1,5 +1,6 @@
 #include "backup/logic/SetCopy.h"
 
+#include "backup/logic/BackupChecksum.h"
 #include "backup/logic/DatabaseFileCopy.h"
 #include "backup/logic/ServerSetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
@@ -53,6 +54,30 @@ AppError failure(const QString &message, const AppError &reason)
     return makeError(message, detail);
 }
 
+// Places a checked copy (or dump) over `target` with the checksum of its bytes beside it.
+Result<void> placeWithChecksum(const QString &copy, const QString &target)
+{
+    Result<QString> checksum = fileChecksum(copy);
+    if (!checksum) {
+        discardCopy(copy);
+        return checksum.error();
+    }
+    // an older backup's checksum never stands beside the new backup
+    const QString checksumFile = checksumFileOf(target);
+    if (QFileInfo::exists(checksumFile) && !QFile::remove(checksumFile)) {
+        discardCopy(copy);
+        return makeError(QStringLiteral("无法替换校验文件 %1").arg(checksumFile));
+    }
+    if (Result<void> placed = moveIntoPlace(copy, target); !placed) return placed;
+    return writeChecksumFile(target, *checksum);
+}
+
+// Where the client tools' own output is kept when they fail: beside the set's server file.
+QString toolLogOf(const QString &setFolder)
+{
+    return QDir(setFolder).absoluteFilePath(QStringLiteral("safekeep.log"));
+}
+
 QString notEndedText(const TerminationReport &report)
 {
     if (report.notEnded.isEmpty()) return {};
@@ -84,10 +109,14 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     SetCopyReport report;
     if (endBackOffices) report.backOffices = endBackOffices();
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
+        setToolLog(toolLogOf(setFolder));
+        // what a killed backup or restore left
+        removeStaleCopies(QFileInfo(path).absolutePath());
+        if (Result<void> spare = removeSpareDatabases(*server); !spare) return failure(failed, spare.error());
         // the server's dump is a consistent snapshot while the till writes
         Result<QString> dump = dumpServerDatabase(*server, QFileInfo(path).absolutePath(), kAccountTables);
         if (!dump) return failure(failed, dump.error());
-        if (Result<void> placed = moveIntoPlace(*dump, path); !placed) return failure(failed, placed.error());
+        if (Result<void> placed = placeWithChecksum(*dump, path); !placed) return failure(failed, placed.error());
         return report;
     }
     // Shared: the till may go on writing, but no restore can swap the file while it is read.
@@ -97,7 +126,7 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     removeStaleCopies(QFileInfo(path).absolutePath()); // a killed backup's leftovers
     Result<QString> copy = copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath());
     if (!copy) return failure(failed, copy.error());
-    if (Result<void> placed = moveIntoPlace(*copy, path); !placed) return failure(failed, placed.error());
+    if (Result<void> placed = placeWithChecksum(*copy, path); !placed) return failure(failed, placed.error());
     return report;
 }
 
@@ -111,17 +140,26 @@ Result<void> checkRestoreFiles(const QString &setFolder, const QString &source)
     return {};
 }
 
-Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices)
+Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices,
+                                 UncheckedBackup unchecked)
 {
     const QString failed = QStringLiteral("数据还原失败!");
     if (Result<void> found = checkRestoreFiles(setFolder, source); !found) return found.error();
     const QString path = source.trimmed();
     if (isSetFile(setFolder, path))
         return makeError(failed, QStringLiteral("所选文件是账套正在使用的数据库文件，不能用它还原。"));
+    const Result<ChecksumCheck> checksum = checkChecksum(path);
+    if (!checksum) return failure(failed, checksum.error());
+    if (*checksum == ChecksumCheck::Missing && unchecked == UncheckedBackup::Refuse)
+        return makeError(failed,
+                         QStringLiteral("所选备份文件没有校验文件(%1)，无法确认它完好。")
+                             .arg(QFileInfo(checksumFileOf(path)).fileName()),
+                         ErrorKind::Refused);
 
     SetCopyReport report;
     if (endBackOffices) report.backOffices = endBackOffices();
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
+        setToolLog(toolLogOf(setFolder));
         // the server's session list stands in for the lock file
         Result<void> restored = restoreServerDatabase(*server, path, kAccountTables);
         if (!restored) {
@@ -142,9 +180,15 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     removeStaleCopies(setFolder); // a killed restore's leftovers
     Result<QString> copy = copyDatabaseInto(path, setFolder, kAccountTables);
     if (!copy) {
-        AppError reason = copy.error();
+        const AppError &reason = copy.error();
+        // a copy that could not be written (a full disk) says so: the backup may well be sound
+        if (reason.kind != ErrorKind::Invalid) return failure(failed, reason);
         return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"),
                                          (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
+    }
+    if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy)); !opens) {
+        discardCopy(*copy);
+        return failure(failed, opens.error());
     }
 
     // The old file's WAL goes back into it first, so removing the companions below loses nothing while
@@ -170,10 +214,15 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     return report;
 }
 
-QString withDatabaseSuffix(const QString &fileName)
+QString backupSuffix(const QString &setFolder)
+{
+    return datasource::serverOfFolder(setFolder) ? QStringLiteral(".dump") : QStringLiteral(".db");
+}
+
+QString withDatabaseSuffix(const QString &fileName, const QString &suffix)
 {
     if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
-    return fileName + QStringLiteral(".db");
+    return fileName + suffix;
 }
 
 } // namespace backup

@@ -16,25 +16,34 @@ struct SetCopyReport {
 Result<void> checkBackupSource(const QString &setFolder);
 // Saves the set's KVLR.db as `target`: "请选择正确的备份路径!" for an empty path; otherwise ends the running
 // back offices, copies the database online (a consistent copy even while the till writes), checks the
-// copy and only then renames it over the target. Every failure is "数据备份失败!" with the reason beneath it
-// and leaves an existing target as it was; the set's own database files are never a target.
+// copy and only then renames it over the target, and writes the checksum of its bytes beside it
+// (checksumFileOf). Every failure is "数据备份失败!" with the reason beneath it and leaves an existing target as
+// it was; the set's own database files are never a target.
 // A set whose folder names a server database is dumped by pg_dump (custom format) instead.
 Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices);
 
 // The first checks of a restore, in order; the window closes when one fails: "数据库文件不存在！文件恢复失败!"
 // (an empty path included) and "请确保本程序目录下面有数据库文件！文件恢复失败!".
 Result<void> checkRestoreFiles(const QString &setFolder, const QString &source);
-// Copies `source` back over the set's KVLR.db: ends the running back offices, takes the set's lock (refused
-// while a till or a back office still has the set open), checks that the source is a sound account
-// database, copies it into the set's folder and renames it over KVLR.db, then removes the old companion
-// files and KVLR.LOG. Every failure is "数据还原失败!" with the reason beneath it and leaves the set's
-// database as it was; the set's own database files are never a source.
+// What a restore does with a backup that has no checksum file (made before backups carried one).
+enum class UncheckedBackup { Refuse, Restore };
+
+// Copies `source` back over the set's KVLR.db: checks the backup's checksum (a backup without one only with
+// UncheckedBackup::Restore, after the user was asked), ends the running back offices, takes the set's lock
+// (refused while a till or a back office still has the set open), checks that the source is a sound account
+// database that the programs would open (the same schema version rule and upgrade), copies it into the set's
+// folder and renames it over KVLR.db, then removes the old companion files and KVLR.LOG. Every failure is
+// "数据还原失败!" with the reason beneath it and leaves the set's database as it was; the set's own database
+// files are never a source. A file that cannot be written (a full disk) is named as such, not the backup.
 // A set on a server takes a pg_dump file, restored into a new database and swapped in under the set's
 // database name; refused while any other session has that database open.
-Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source,
-                                 const BackOfficeEnder &endBackOffices);
+Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices,
+                                 UncheckedBackup unchecked = UncheckedBackup::Refuse);
 
-// A name from the save dialog: ".db" added when it has no suffix.
-QString withDatabaseSuffix(const QString &fileName);
+// The suffix of a backup of the set: ".db" (a copy of its KVLR.db), ".dump" for a set on a server (a pg_dump file).
+QString backupSuffix(const QString &setFolder);
+
+// A name from the save dialog: `suffix` (".db" unless given) added when it has none.
+QString withDatabaseSuffix(const QString &fileName, const QString &suffix = QStringLiteral(".db"));
 
 } // namespace backup

@@ -1,5 +1,6 @@
 #include "backup/windows/safekeep_frm.h"
 
+#include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/FileDialogs.h"
@@ -15,6 +16,10 @@
 namespace {
 
 const QString kFilter = QStringLiteral("*.db (*.db)");
+// a set on a server is backed up as a pg_dump file, no SQLite database
+const QString kServerFilter = QStringLiteral("服务器账套备份 (*.dump)");
+// a server set's backups made before they were named .dump
+const QString kServerRestoreFilter = kServerFilter + QStringLiteral(";;所有文件 (*)");
 
 QPushButton *button(const QString &caption, const char *name)
 {
@@ -86,10 +91,15 @@ void Tfrm_safekeep::showClock()
 
 void Tfrm_safekeep::RzBitBtn2Click()
 {
-    const QString chosen = m_mode == Mode::Backup
-                               ? backup::withDatabaseSuffix(fileDialogs().getSaveFileName(
-                                     this, QStringLiteral("数据库备份"), m_path->text(), kFilter))
-                               : fileDialogs().getOpenFileName(this, QString(), m_path->text(), kFilter);
+    const QString suffix = backup::backupSuffix(BackupSetFolder);
+    const bool server = suffix != QLatin1String(".db");
+    const QString chosen =
+        m_mode == Mode::Backup
+            ? backup::withDatabaseSuffix(fileDialogs().getSaveFileName(this, QStringLiteral("数据库备份"),
+                                                                       m_path->text(),
+                                                                       server ? kServerFilter : kFilter),
+                                         suffix)
+            : fileDialogs().getOpenFileName(this, QString(), m_path->text(), server ? kServerRestoreFilter : kFilter);
     if (!chosen.isEmpty()) m_path->setText(chosen);
 }
 
@@ -118,7 +128,18 @@ void Tfrm_safekeep::bakresort1Click()
         prompts().warning(promptTitle(), found.error().message);
         return reject();
     }
-    const Result<backup::SetCopyReport> done = backup::restoreSet(BackupSetFolder, m_path->text(), m_endBackOffices);
+    backup::UncheckedBackup unchecked = backup::UncheckedBackup::Refuse;
+    // a backup made before backups carried a checksum: the user decides (a mismatch is refused by the restore)
+    const Result<backup::ChecksumCheck> checksum = backup::checkChecksum(m_path->text().trimmed());
+    if (checksum && *checksum == backup::ChecksumCheck::Missing) {
+        if (!prompts().questionDefaultNo(
+                promptTitle(), QStringLiteral("所选备份文件旁没有它的校验文件(较早的备份都没有)，无法确认它在备份之后"
+                                              "没有被改动或损坏。\n仍然用它还原吗？")))
+            return;
+        unchecked = backup::UncheckedBackup::Restore;
+    }
+    const Result<backup::SetCopyReport> done =
+        backup::restoreSet(BackupSetFolder, m_path->text(), m_endBackOffices, unchecked);
     if (!done) return showFailure(done.error());
     prompts().information(promptTitle(), QStringLiteral("数据还原成功!"));
     accept();

@@ -1,6 +1,7 @@
 #include "printing/windows/ReportDialogs.h"
 
-#include <QFileDialog>
+#include "foundation/windows/dialogs/FileDialogs.h"
+
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -11,8 +12,8 @@ class QtReportDialogs : public ReportDialogs {
   public:
     QString pdfFileName(QWidget *parent, const QString &proposed) override
     {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出PDF文件"), proposed,
-                                            QStringLiteral("PDF 文件 (*.pdf)"));
+        return fileDialogs().getSaveFileName(parent, QStringLiteral("导出PDF文件"), proposed,
+                                             QStringLiteral("PDF 文件 (*.pdf)"));
     }
     bool pageSetup(QWidget *parent, QPrinter &printer) override
     {

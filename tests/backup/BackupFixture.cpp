@@ -1,5 +1,6 @@
 #include "tests/backup/BackupFixture.h"
 
+#include "backup/logic/SetCopy.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/support/TestDatabase.h"
 
@@ -22,6 +23,12 @@ void SetFolder::addHandler(const QString &name) const
     Tdata data;
     ASSERT_TRUE(data.open(database()).ok());
     ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+}
+
+BackupFile::BackupFile() : file(dir.path() + QStringLiteral("/备份.db"))
+{
+    set.addHandler(QStringLiteral("备份里的"));
+    EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
 }
 
 QByteArray fileBytes(const QString &file)

@@ -17,6 +17,14 @@ struct SetFolder {
     QString folder; // ends with "/"
 };
 
+// A backup (with its checksum file) of a set holding the handler "备份里的".
+struct BackupFile {
+    BackupFile();
+    SetFolder set;
+    QTemporaryDir dir;
+    QString file; // "备份.db" in dir
+};
+
 QByteArray fileBytes(const QString &file);
 void writeFile(const QString &file, const QByteArray &bytes);
 // The 经手人 rows of a database file, read through a connection of its own; empty when it cannot be read.

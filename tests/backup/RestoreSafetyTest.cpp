@@ -140,7 +140,7 @@ TEST(SetRestore, NoDamagedBackupIsSwappedIn)
         writeFile(damaged, copy);
         if (integrityCheckOf(damaged) == QLatin1String("ok")) continue; // the change hit nothing that matters
         ++damagedCount;
-        if (restoreSet(set.folder, damaged, noBackOffices).ok()) ++accepted;
+        if (restoreSet(set.folder, damaged, noBackOffices, backup::UncheckedBackup::Restore).ok()) ++accepted;
     }
     EXPECT_GT(damagedCount, 100);
     EXPECT_EQ(accepted, 0) << "of " << damagedCount << " damaged backups";
@@ -158,8 +158,8 @@ TEST(SetRestore, AKilledCopysLeftoversGoWithTheNextBackupOrRestore)
     {
         HeldFile running(out.path() + QStringLiteral("/.KVLR-copy-Run001.tmp"));
         ASSERT_TRUE(backup::backupSet(saved.folder, backupFile, noBackOffices).ok());
-        EXPECT_EQ(filesIn(out.path()),
-                  (QStringList{QStringLiteral(".KVLR-copy-Run001.tmp"), QStringLiteral("备份.db")}))
+        EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral(".KVLR-copy-Run001.tmp"), QStringLiteral("备份.db"),
+                                                    QStringLiteral("备份.db.sha256")}))
             << "a copy another program is writing stays";
     }
 

@@ -1,6 +1,8 @@
+#include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
 #include "backup/windows/safekeep_frm.h"
 #include "backup/windows/safekepmain.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/FixedClock.h"
@@ -149,4 +151,52 @@ TEST(SafekeepWindow, AMissingRegistryIsReported)
     TForm1 form(registry, noBackOffices);
     EXPECT_EQ(prompts.last(), QStringLiteral("打开套账数据库失败，请检查!"));
     EXPECT_TRUE(form.sets().isEmpty());
+}
+
+TEST(SafekeepWindow, ABackupWithoutChecksumIsRestoredOnlyAfterTheUserSaysYes)
+{
+    SafekeepFixture f;
+    const QString saved = f.folder + QStringLiteral("旧备份.db");
+    ASSERT_TRUE(backup::backupSet(f.folder + QStringLiteral("ZT001/"), saved, noBackOffices).ok());
+    ASSERT_TRUE(QFile::remove(backup::checksumFileOf(saved))); // as a backup made before checksums
+    const QString set = f.folder + QStringLiteral("ZT002/");
+    const QString question = QStringLiteral("所选备份文件旁没有它的校验文件(较早的备份都没有)，无法确认它在备份之后"
+                                            "没有被改动或损坏。\n仍然用它还原吗？");
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        f.prompts.questions.clear();
+        f.prompts.questionsDefaultNo.clear();
+        f.prompts.answers = {yes};
+        f.dialogs.answers = {saved};
+        Tfrm_safekeep w(Tfrm_safekeep::Mode::Restore, set, f.ender);
+        w.show();
+        clickButton(w, "RzBitBtn2");
+        clickButton(w, "bakresort");
+        EXPECT_EQ(f.prompts.questions, QStringList{question});
+        EXPECT_EQ(f.prompts.questionsDefaultNo, QStringList{question});
+        EXPECT_EQ(handlersIn(set + QStringLiteral("KVLR.db")),
+                  yes ? QStringList{QStringLiteral("演示的")} : QStringList{QStringLiteral("分店的")});
+    }
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("数据还原成功!"));
+}
+
+TEST(SafekeepWindow, AServerSetsBackupIsOfferedAndNamedAsADump)
+{
+    SafekeepFixture f;
+    QTemporaryDir serverSet;
+    const QString folder = serverSet.path() + QLatin1Char('/');
+    ASSERT_TRUE(
+        datasource::writeServerFile(folder, DataSource::server(QStringLiteral("localhost"), 5432,
+                                                               QStringLiteral("shop"), QStringLiteral("office")))
+            .ok());
+    f.dialogs.answers = {folder + QStringLiteral("周末备份"), folder + QStringLiteral("周末备份.dump")};
+    Tfrm_safekeep backupWindow(Tfrm_safekeep::Mode::Backup, folder, f.ender);
+    backupWindow.show();
+    clickButton(backupWindow, "RzBitBtn2");
+    EXPECT_EQ(child<QLineEdit>(&backupWindow, "Edit_path")->text(), folder + QStringLiteral("周末备份.dump"));
+    Tfrm_safekeep restoreWindow(Tfrm_safekeep::Mode::Restore, folder, f.ender);
+    restoreWindow.show();
+    clickButton(restoreWindow, "RzBitBtn2");
+    EXPECT_EQ(f.dialogs.filters, (QStringList{QStringLiteral("服务器账套备份 (*.dump)"),
+                                              QStringLiteral("服务器账套备份 (*.dump);;所有文件 (*)")}));
 }

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <future>
+#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -83,7 +85,8 @@ TEST(ServerSetCopy, BackupThenRestoreBringsTheDataBackUnderTheSameName)
     Result<backup::SetCopyReport> saved = backup::backupSet(set.folder, file, noBackOffices);
     ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
     EXPECT_TRUE(backup::checkServerDump(file, kAccountTables).ok());
-    EXPECT_EQ(filesIn(out.path()), QStringList{QStringLiteral("备份.db")}); // no temporary file left
+    // no temporary file left
+    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("备份.db"), QStringLiteral("备份.db.sha256")}));
 
     set.addHandler(QStringLiteral("备份后的"));
     Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
@@ -147,7 +150,8 @@ TEST(ServerSetCopy, FailedRestoreLeavesTheDatabaseAsItWas)
     const SetFolder fileSet; // a database of the file form is no dump
     for (const QString &source : {foreignDump, text, fileSet.database()}) {
         SCOPED_TRACE(source.toStdString());
-        Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, source, noBackOffices);
+        Result<backup::SetCopyReport> refused =
+            backup::restoreSet(set.folder, source, noBackOffices, backup::UncheckedBackup::Restore);
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
         EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
@@ -200,4 +204,103 @@ TEST(ServerSetCopy, RestoreWorksWithThePasswordLineTheSetEditorWrites)
     ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
     EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
     EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+TEST(ServerSetCopy, WhatAKilledBackupOrRestoreLeftGoesWithTheNextOne)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    const auto leaveSpareDatabases = [&] {
+        for (const char *kind : {"new", "old"})
+            ASSERT_TRUE(
+                testserver::maintenanceStatement(QStringLiteral("create database \"safekeep_%1_%2dead0001\"")
+                                                     .arg(QLatin1String(kind), backup::spareDatabaseTag(set.server)))
+                    .ok());
+        ASSERT_EQ(spareDatabases(set.server), 2);
+    };
+    leaveSpareDatabases();
+    for (const char *name : {".safekeep-0a1b2c3d4e5f.tmp", ".KVLR-copy-Ab12Cd.tmp"})
+        writeFile(out.path() + QLatin1Char('/') + QLatin1String(name), "a whole dump left by a killed backup");
+
+    Result<backup::SetCopyReport> saved = backup::backupSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
+    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("备份.db"), QStringLiteral("备份.db.sha256")}));
+    EXPECT_EQ(spareDatabases(set.server), 0);
+
+    leaveSpareDatabases();
+    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+TEST(ServerSetCopy, ARefusedRestoreSaysWhyInWordsAndLogsTheToolsOutput)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+    // the table of contents still lists the tables; the data blocks after it are damaged
+    QByteArray bytes = fileBytes(file);
+    for (qsizetype i = bytes.size() - 200; i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    const QString cut = out.path() + QStringLiteral("/损坏.dump");
+    writeFile(cut, bytes);
+    ASSERT_TRUE(backup::checkServerDump(cut, kAccountTables).ok());
+
+    Result<backup::SetCopyReport> refused =
+        backup::restoreSet(set.folder, cut, noBackOffices, backup::UncheckedBackup::Restore);
+    ASSERT_FALSE(refused.ok());
+    const QString shown = refused.error().message + refused.error().detail;
+    EXPECT_TRUE(shown.contains(QStringLiteral("所选备份已损坏"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("pg_restore:"))) << shown.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(fileBytes(set.folder + QStringLiteral("safekeep.log")))
+                    .contains(QStringLiteral("pg_restore:")));
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+    EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+TEST(ServerSetCopy, ABackupOfANewerVersionIsNotSwappedIn)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    ServerSet newer;
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(newer.server).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("update storeledger_schema set version=version+1")).ok());
+    }
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/新版本.dump");
+    ASSERT_TRUE(backup::backupSet(newer.folder, file, noBackOffices).ok());
+    Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("较新版本"))) << refused.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+    EXPECT_EQ(spareDatabases(set.server), 0);
+}
+
+TEST(ServerSetCopy, ADumpThatCannotBeWrittenIsNamedAsSuch)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    QTemporaryDir out;
+    // no file may grow past 16 KiB, as on a full disk (the tool inherits the limit)
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Result<backup::SetCopyReport> saved =
+        backup::backupSet(set.folder, out.path() + QStringLiteral("/备份.dump"), noBackOffices);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().detail.contains(QStringLiteral("写入失败"))) << saved.error().detail.toStdString();
+    EXPECT_TRUE(filesIn(out.path()).isEmpty());
 }

@@ -68,8 +68,8 @@ TEST(SetBackup, CopiesTheSetIntoANewFileThatOpensAsTheSet)
     EXPECT_EQ(asked, 1); // the back offices are asked to end first
     EXPECT_EQ(handlersIn(target), QStringList{QStringLiteral("原有")});
     EXPECT_EQ(quickCheckOf(target), QStringLiteral("ok"));
-    // one self-contained file, nothing else left beside it
-    EXPECT_EQ(filesIn(out.path()), QStringList{QStringLiteral("备份 1.db")});
+    // one self-contained file and its checksum, nothing else left beside it
+    EXPECT_EQ(filesIn(out.path()), (QStringList{QStringLiteral("备份 1.db"), QStringLiteral("备份 1.db.sha256")}));
     Tdata reopened;
     EXPECT_TRUE(reopened.open(target).ok());
 }

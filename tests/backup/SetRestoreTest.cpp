@@ -16,18 +16,6 @@ using backup::restoreSet;
 
 namespace {
 
-// A backup of a set holding the handler "备份里的".
-struct BackupFile {
-    BackupFile()
-    {
-        set.addHandler(QStringLiteral("备份里的"));
-        EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
-    }
-    SetFolder set;
-    QTemporaryDir dir;
-    QString file = dir.path() + QStringLiteral("/备份.db");
-};
-
 const QStringList kRestored = {QStringLiteral("原有"), QStringLiteral("备份里的")};
 
 } // namespace
@@ -107,7 +95,9 @@ TEST(SetRestore, OnlyASoundAccountDatabaseIsRestored)
         SetFolder set;
         const QStringList filesBefore = filesIn(set.folder);
         const QByteArray before = fileBytes(set.database());
-        Result<backup::SetCopyReport> done = restoreSet(set.folder, c.source, noBackOffices);
+        // none has a checksum file: the restore's own checks refuse them
+        Result<backup::SetCopyReport> done =
+            restoreSet(set.folder, c.source, noBackOffices, backup::UncheckedBackup::Restore);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
         EXPECT_EQ(fileBytes(set.database()), before);

@@ -12,30 +12,6 @@
 
 namespace {
 
-// A FIFO with its reader open, standing in for a printer port.
-class Fifo {
-  public:
-    explicit Fifo(const QString &path) : m_path(path)
-    {
-        ::mkfifo(QFile::encodeName(path).constData(), 0600);
-        m_reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-    }
-    ~Fifo()
-    {
-        if (m_reader >= 0) ::close(m_reader);
-    }
-    QByteArray drain()
-    {
-        char buffer[64];
-        const ssize_t n = ::read(m_reader, buffer, sizeof buffer);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
-    }
-
-  private:
-    QString m_path;
-    int m_reader = -1;
-};
-
 struct DrawerFixture : DeviceMapFixture {
     QTemporaryDir set;
     QString folder = set.path() + QLatin1Char('/');

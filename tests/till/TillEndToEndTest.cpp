@@ -75,10 +75,9 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
         ScriptedPrompts prompts;
     } f;
     PseudoTerminal display;
-    const QString drawer = f.path(QStringLiteral("lp0"));
-    writeGbkFile(drawer, QString());
+    Fifo drawer(f.path(QStringLiteral("lp0")));
     f.map(QStringLiteral("COM1"), display.slavePath());
-    f.map(QStringLiteral("LPT1"), drawer);
+    f.map(QStringLiteral("LPT1"), f.path(QStringLiteral("lp0")));
     f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
     f.db.exec(QStringLiteral("update 商品 set 售价=1.5,备注='6900001' where 编码='P1'"));
     f.db.exec(QStringLiteral("update 商品 set 单位='个',售价=8,备注='00012' where 编码='P2'")); // weighed at the scale
@@ -181,7 +180,7 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     printed << QStringLiteral("收款： 9.5 找零：0") << QStringLiteral(" ") << QStringLiteral("谢谢惠顾")
             << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ") << QStringLiteral(" ");
     EXPECT_EQ(printer.lines, printed);
-    EXPECT_EQ(fileBytes(drawer), QByteArray("\x1b\x70\x00\x3c\xff", 5));
+    EXPECT_EQ(drawer.drain(), QByteArray("\x1b\x70\x00\x3c\xff", 5));
     const QByteArray shown = frames({{QStringLiteral("1.50"), '1'},
                                      {QStringLiteral("1.50"), '1'},
                                      {QStringLiteral("0.00"), '1'},

@@ -10,7 +10,10 @@
 #include <QMap>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A data-source file in a temporary folder with a device map beside it. Every port is switched off unless a
 // test names its device, so no test reaches a real serial or printer port.
@@ -33,6 +36,30 @@ class DeviceMapFixture {
 
   private:
     QTemporaryDir m_dir;
+};
+
+// A FIFO with its reader open, standing in for a printer port.
+class Fifo {
+  public:
+    explicit Fifo(const QString &path) : m_path(path)
+    {
+        ::mkfifo(QFile::encodeName(path).constData(), 0600);
+        m_reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    }
+    ~Fifo()
+    {
+        if (m_reader >= 0) ::close(m_reader);
+    }
+    QByteArray drain()
+    {
+        char buffer[64];
+        const ssize_t n = ::read(m_reader, buffer, sizeof buffer);
+        return n > 0 ? QByteArray(buffer, n) : QByteArray();
+    }
+
+  private:
+    QString m_path;
+    int m_reader = -1;
 };
 
 // Writes a text file in GBK exactly as given.

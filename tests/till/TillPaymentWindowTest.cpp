@@ -44,12 +44,12 @@ class RecordingPrinter : public till::ReceiptPrinter {
     QStringList lines;
 };
 
-// A member sale of 33.00 (P1: 25 + 8) in a set folder whose posset.ini prints, opens the drawer on LPT1 (a file
+// A member sale of 33.00 (P1: 25 + 8) in a set folder whose posset.ini prints, opens the drawer on LPT1 (a FIFO
 // here) and keeps the display off.
 struct CheckoutFixture : DeviceMapFixture, TillSaleFixture {
     ScriptedPrompts prompts;
     RecordingPrinter printer;
-    QString drawer = path(QStringLiteral("lp0"));
+    Fifo drawer{path(QStringLiteral("lp0"))};
 
     CheckoutFixture()
     {
@@ -61,8 +61,7 @@ struct CheckoutFixture : DeviceMapFixture, TillSaleFixture {
                      QStringLiteral(
                          "[currensys]\r\n销售单脚注1=谢谢惠顾\r\n是否打印小票=1\r\n开钱箱=1\r\n顾客显示屏开启=0\r\n"));
         writeGbkFile(db.folder() + QStringLiteral("output.txt"), QStringLiteral("小票正文\r\n"));
-        writeGbkFile(drawer, QString());
-        map(QStringLiteral("LPT1"), drawer);
+        map(QStringLiteral("LPT1"), path(QStringLiteral("lp0")));
     }
     TillCheckoutRequest request(const QString &card = QStringLiteral("8801"))
     {
@@ -107,7 +106,7 @@ TEST(TillPaymentWindow, CashPaymentWritesTheTailThenPrintsAndOpensTheDrawerAfter
               gbk::encode(QStringLiteral("收款： 50 找零：17\r\n \r\n谢谢惠顾\r\n \r\n \r\n \r\n \r\n")));
     EXPECT_EQ(f.printer.lines.first(), QStringLiteral("小票正文"));
     EXPECT_EQ(f.printer.lines.at(1), QStringLiteral("收款： 50 找零：17"));
-    EXPECT_EQ(fileBytes(f.drawer), QByteArray("\x1b\x70\x00\x3c\xff", 5));
+    EXPECT_EQ(f.drawer.drain(), QByteArray("\x1b\x70\x00\x3c\xff", 5));
     EXPECT_EQ(f.text(QStringLiteral("select 审核标志 from 销售主")), QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select 期未额 from 银行帐户表")), 133);
     EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select 购物目的 from 会员")), 50); // paid in cash
@@ -232,7 +231,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("本单已收款，但小票没有打印出来：")))
         << f.prompts.last().toStdString();
     EXPECT_EQ(f.text(QStringLiteral("select 审核标志 from 销售主")), QStringLiteral("1"));
-    EXPECT_EQ(fileBytes(f.drawer), QByteArray("\x1b\x70\x00\x3c\xff", 5)); // the drawer still opens
+    EXPECT_EQ(f.drawer.drain(), QByteArray("\x1b\x70\x00\x3c\xff", 5)); // the drawer still opens
 
     // paying the paid sale again (a second press, another till) is refused and posts nothing
     const QString after = f.snapshot();

@@ -326,6 +326,16 @@ Result<void> Tdata::connect(const DataSource &source)
 
 Result<void> Tdata::open(const DataSource &source)
 {
+    return openSource(source, true);
+}
+
+Result<void> Tdata::openCopy(const QString &databaseFile)
+{
+    return openSource(DataSource::sqliteFile(databaseFile), false);
+}
+
+Result<void> Tdata::openSource(const DataSource &source, bool lockFolder)
+{
     close();
     if (!source.isServer()) {
         const QFileInfo info(source.file);
@@ -333,7 +343,9 @@ Result<void> Tdata::open(const DataSource &source)
             return makeError(failedMessage(), QStringLiteral("数据库文件不存在: %1").arg(source.file));
         if (const QString readOnly = readOnlyReason(info); !readOnly.isEmpty())
             return makeError(failedMessage(), readOnly);
-        if (Result<void> locked = m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared); !locked)
+        if (Result<void> locked =
+                lockFolder ? m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared) : Result<void>();
+            !locked)
             return makeError(failedMessage(), locked.error().message + QStringLiteral(" ") + locked.error().detail);
     }
     if (Result<void> connected = connect(source); !connected) {

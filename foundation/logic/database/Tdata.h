@@ -41,6 +41,9 @@ class Tdata {
     // while open, so a restore cannot replace the file meanwhile.
     Result<void> open(const DataSource &source);
     Result<void> open(const QString &databaseFile) { return open(DataSource::sqliteFile(databaseFile)); }
+    // Opens by the same rules (the schema version, the upgrade) a SQLite file that is no set's database yet, such as
+    // a restore's copy checked before it replaces the set's file: without the lock of the folder it lies in.
+    Result<void> openCopy(const QString &databaseFile);
     // Gives a database the program made (an empty new file, or an empty server database) every fixed table.
     // Refuses a database that holds any table.
     Result<void> create(const DataSource &source);
@@ -146,6 +149,7 @@ class Tdata {
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
     Result<void> connect(const DataSource &source);
+    Result<void> openSource(const DataSource &source, bool lockFolder);
     Result<void> failOpen(const QString &detail);
 
     QString m_connectionName;

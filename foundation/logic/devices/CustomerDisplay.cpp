@@ -4,7 +4,6 @@
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QByteArray>
-#include <QFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -43,8 +42,9 @@ bool com_init(int port, int baud)
     if (!speedOf(baud, speed)) return false;
     const Result<QString> path = devices::devicePath(QStringLiteral("COM%1").arg(port));
     if (!path) return false;
-    const int fd = ::open(QFile::encodeName(*path).constData(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return false;
+    const Result<int> opened = devices::openDevice(*path, O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (!opened) return false;
+    const int fd = *opened;
     termios settings{};
     if (::tcgetattr(fd, &settings) != 0) {
         ::close(fd);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace devices {
@@ -42,14 +43,53 @@ Result<QString> devicePath(const QString &setting)
     return path;
 }
 
+namespace {
+
+bool isDevice(mode_t mode)
+{
+    return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode);
+}
+
+AppError notADevice(const QString &path, mode_t mode)
+{
+    const QString what = S_ISREG(mode)   ? QStringLiteral("普通文件")
+                         : S_ISDIR(mode) ? QStringLiteral("文件夹")
+                                         : QStringLiteral("不是端口设备的文件");
+    return makeError(QStringLiteral("%1 是%2，不是打印机或串口设备，没有向它写入。").arg(path, what), deviceMapPath(),
+                     ErrorKind::Refused);
+}
+
+} // namespace
+
+Result<int> openDevice(const QString &path, int flags)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened: closing a descriptor of the set's own database would drop SQLite's locks.
+    struct stat before {};
+    if (::stat(name.constData(), &before) != 0)
+        return makeError(QStringLiteral("无法打开设备 %1").arg(path), QString::fromLocal8Bit(std::strerror(errno)));
+    if (!isDevice(before.st_mode)) return notADevice(path, before.st_mode);
+    const int fd = ::open(name.constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return makeError(QStringLiteral("无法打开设备 %1").arg(path), QString::fromLocal8Bit(std::strerror(errno)));
+    // replaced by a file meanwhile: nothing is written to it
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !isDevice(opened.st_mode)) {
+        ::close(fd);
+        return notADevice(path, opened.st_mode);
+    }
+    return fd;
+}
+
 Result<void> writeToDevice(const QString &path, const QByteArray &bytes, int timeoutMs)
 {
     const auto failed = [&](const QString &what) {
         return makeError(QStringLiteral("%1 %2").arg(what, path), QString::fromLocal8Bit(std::strerror(errno)));
     };
     // Non-blocking: a FIFO without a reader or a printer that is off must not hang the till.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return failed(QStringLiteral("无法打开设备"));
+    const Result<int> device = openDevice(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);
+    if (!device) return device.error();
+    const int fd = *device;
     pollfd ready{fd, POLLOUT, 0};
     int polled = 0;
     do {

@@ -14,7 +14,11 @@ QString portName(const QString &setting);
 // The device path of a port: the map's entry when present (an empty entry switches the port off), else
 // /dev/ttyS(n-1) for COMn and /dev/usb/lp(n-1) for LPTn. Fails for any other setting.
 Result<QString> devicePath(const QString &setting);
-// Opens an existing device for writing (never creating a file), writes the bytes in one write that must be
-// ready within timeoutMs, and closes it. Fails when the device cannot be opened, is busy or takes fewer bytes.
+// Opens a device (never creating a file) with `flags` (O_CLOEXEC added) and gives its descriptor. Only a character
+// device, a FIFO or a socket is opened: a regular file (the set's KVLR.db) or a folder is refused in words and
+// nothing of it is opened, since writing a device command into a file destroys it.
+Result<int> openDevice(const QString &path, int flags);
+// Opens an existing device for writing (openDevice), writes the bytes in one write that must be ready within
+// timeoutMs, and closes it. Fails when the device cannot be opened, is busy or takes fewer bytes.
 Result<void> writeToDevice(const QString &path, const QByteArray &bytes, int timeoutMs = 2000);
 } // namespace devices

@@ -1,20 +1,103 @@
 #include "foundation/windows/dialogs/FileDialogs.h"
 
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/dialogs/Prompts.h"
+
+#include <QApplication>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QMimeDatabase>
+
+#include <sys/stat.h>
 
 namespace {
+
+// Icons and type names from the name alone (see keepFileDialogsOffFileContents).
+class NameOnlyIconProvider : public QFileIconProvider {
+  public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo &info) const override
+    {
+        if (info.isRoot()) return icon(Drive);
+        return icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo &info) const override
+    {
+        if (!info.isFile()) return QFileIconProvider::type(info); // folders and drives: read from the name
+        const QList<QMimeType> types = QMimeDatabase().mimeTypesForFileName(info.fileName());
+        if (!types.isEmpty() && !types.first().comment().isEmpty()) return types.first().comment();
+        return info.suffix().isEmpty() ? QStringLiteral("文件") : QStringLiteral("%1 文件").arg(info.suffix());
+    }
+};
+
+NameOnlyIconProvider &nameOnlyIcons()
+{
+    static NameOnlyIconProvider icons;
+    return icons;
+}
+
+// Gives the file models of a dialog about to be shown the name-only provider, before their first listing arrives.
+class FileModelGuard : public QObject {
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Polish && qobject_cast<QDialog *>(watched))
+            for (QFileSystemModel *model : watched->findChildren<QFileSystemModel *>())
+                if (model->iconProvider() != &nameOnlyIcons()) model->setIconProvider(&nameOnlyIcons());
+        return false;
+    }
+};
+
+// Whether `path` is one of the open set's database files (compared by the file itself, never opened): only SQLite
+// reads or writes them.
+bool isOpenSetDatabaseFile(const QString &path)
+{
+    const QString folder = openAccountSet().AccountSetFolder;
+    struct stat chosen {};
+    if (folder.isEmpty() || ::stat(QFile::encodeName(path).constData(), &chosen) != 0) return false;
+    for (const char *name : {"KVLR.db", "KVLR.db-wal", "KVLR.db-shm", "KVLR.db-journal"}) {
+        struct stat own {};
+        if (::stat(QFile::encodeName(folder + QLatin1String(name)).constData(), &own) == 0 &&
+            own.st_dev == chosen.st_dev && own.st_ino == chosen.st_ino)
+            return true;
+    }
+    return false;
+}
 
 class QtFileDialogs : public FileDialogs {
   public:
     QString getSaveFileName(QWidget *parent, const QString &caption, const QString &proposedName,
                             const QString &filter) override
     {
-        return QFileDialog::getSaveFileName(parent, caption, proposedName, filter);
+        return run(parent, caption, proposedName, filter, QFileDialog::AcceptSave);
     }
     QString getOpenFileName(QWidget *parent, const QString &caption, const QString &folder,
                             const QString &filter) override
     {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+        return run(parent, caption, folder, filter, QFileDialog::AcceptOpen);
+    }
+
+  private:
+    static QString run(QWidget *parent, const QString &caption, const QString &start, const QString &filter,
+                       QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(parent, caption, start, filter);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setIconProvider(&nameOnlyIcons());
+        dialog.setAcceptMode(mode);
+        dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        if (dialog.exec() != QDialog::Accepted) return {};
+        const QString chosen = dialog.selectedFiles().value(0);
+        if (isOpenSetDatabaseFile(chosen)) {
+            prompts().warning(
+                promptTitle(),
+                QStringLiteral("%1 是账套正在使用的数据库文件，不能在这里打开或写入，请另选文件。").arg(chosen));
+            return {};
+        }
+        return chosen;
     }
 };
 
@@ -35,4 +118,14 @@ FileDialogs &fileDialogs()
 void setFileDialogs(FileDialogs *replacement)
 {
     current() = replacement;
+}
+
+void keepFileDialogsOffFileContents()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    static FileModelGuard *guard = nullptr;
+    if (guard) return;
+    guard = new FileModelGuard;
+    guard->setParent(qApp);
+    qApp->installEventFilter(guard);
 }

@@ -1,0 +1,143 @@
+// What a restore checks before it swaps a backup in: the checksum written at backup time, what opening the set
+// would accept, and that a file it cannot write is named as such rather than the backup.
+#include "backup/logic/BackupChecksum.h"
+#include "backup/logic/SetCopy.h"
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/Tdata.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/support/TestServer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+using backup::restoreSet;
+using backup::UncheckedBackup;
+
+namespace {
+
+// Runs statements on a database file as the stock sqlite3 tool would.
+void changeFile(const QString &file, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// The set's files as they were, and the set still opening.
+void expectUntouched(const SetFolder &set, const QByteArray &before)
+{
+    EXPECT_EQ(fileBytes(set.database()), before);
+    EXPECT_FALSE(filesIn(set.folder).join(QLatin1Char(' ')).contains(QStringLiteral(".tmp")));
+    Tdata data;
+    EXPECT_TRUE(data.open(set.database()).ok());
+}
+
+} // namespace
+
+TEST(BackupChecksum, ABackupChangedSinceItWasMadeIsRefusedInWords)
+{
+    BackupFile saved;
+    ASSERT_EQ(backup::checkChecksum(saved.file).valueOr(backup::ChecksumCheck::Missing),
+              backup::ChecksumCheck::Matches);
+    // a changed figure on pages that still pass integrity_check
+    changeFile(saved.file, QStringLiteral("update 经手人 set 经手人='被改过' where 经手人='备份里的'"));
+    ASSERT_EQ(integrityCheckOf(saved.file), QStringLiteral("ok"));
+
+    SetFolder set;
+    const QByteArray before = fileBytes(set.database());
+    for (const UncheckedBackup unchecked : {UncheckedBackup::Refuse, UncheckedBackup::Restore}) {
+        Result<backup::SetCopyReport> refused = restoreSet(set.folder, saved.file, noBackOffices, unchecked);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("校验和不符")))
+            << refused.error().detail.toStdString();
+        expectUntouched(set, before);
+    }
+}
+
+TEST(BackupChecksum, ABackupWithoutChecksumIsRestoredOnlyWhenTheUserAgreed)
+{
+    BackupFile saved;
+    ASSERT_TRUE(QFile::remove(backup::checksumFileOf(saved.file))); // made before backups carried one
+    SetFolder set;
+    const QByteArray before = fileBytes(set.database());
+    Result<backup::SetCopyReport> refused = restoreSet(set.folder, saved.file, noBackOffices);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().kind, ErrorKind::Refused);
+    expectUntouched(set, before);
+
+    Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, noBackOffices, UncheckedBackup::Restore);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+}
+
+TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedIn)
+{
+    QTemporaryDir sources;
+    BackupFile newer;
+    changeFile(newer.file, QStringLiteral("pragma user_version=%1").arg(schema::currentVersion() + 1));
+    // as a newer program's backup: with its checksum
+    ASSERT_TRUE(backup::writeChecksumFile(newer.file, backup::fileChecksum(newer.file).valueOr(QString())).ok());
+    const QString threeTables = sources.path() + QStringLiteral("/三张表.db");
+    changeFile(threeTables, QStringLiteral("create table 商品(编码 text); create table 销售主(单号 text); "
+                                           "create table 权限密码(工号 text);"));
+    const struct {
+        const char *name;
+        QString source;
+        QString words;
+    } cases[] = {
+        {"a set of a newer version", newer.file, QStringLiteral("较新版本")},
+        {"three tables of a set", threeTables, QStringLiteral("不是本程序能打开的账套数据库")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFolder set;
+        const QByteArray before = fileBytes(set.database());
+        Result<backup::SetCopyReport> refused =
+            restoreSet(set.folder, c.source, noBackOffices, UncheckedBackup::Restore);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_TRUE(refused.error().detail.contains(c.words)) << refused.error().detail.toStdString();
+        expectUntouched(set, before);
+    }
+}
+
+TEST(SetRestore, AFileThatCannotBeWrittenIsNamedNotTheBackup)
+{
+    SQLITE_ONLY();
+    BackupFile saved;
+    SetFolder set;
+    const QByteArray before = fileBytes(set.database());
+    QTemporaryDir out;
+    // no file of this process may grow past 16 KiB, as on a disk that is full
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Result<backup::SetCopyReport> restored = restoreSet(set.folder, saved.file, noBackOffices);
+    Result<backup::SetCopyReport> backedUp =
+        backup::backupSet(saved.set.folder, out.path() + QStringLiteral("/又一个.db"), noBackOffices);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    for (const Result<backup::SetCopyReport> *failed : {&restored, &backedUp}) {
+        ASSERT_FALSE(failed->ok());
+        const QString detail = failed->error().detail;
+        EXPECT_TRUE(detail.contains(QStringLiteral("无法在文件夹"))) << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("不是完好"))) << detail.toStdString();
+    }
+    expectUntouched(set, before);
+    EXPECT_TRUE(filesIn(out.path()).isEmpty());
+    // the same backup restores once the disk has room
+    EXPECT_TRUE(restoreSet(set.folder, saved.file, noBackOffices).ok());
+}
