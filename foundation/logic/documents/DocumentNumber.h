@@ -16,3 +16,6 @@ QString MakeDocumentNumber(Tdata &data, TDocumentKind kind);
 // (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
 // two programs saving the same draft number at once both succeed, under different numbers.
 Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// Whether `number` has the form of a number of `kind`'s table: the prefix of a kind writing that table followed
+// by a real date and time as yyyymmddhhmmss.
+bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number);

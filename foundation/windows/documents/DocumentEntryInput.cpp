@@ -5,7 +5,9 @@
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -13,6 +15,20 @@ using G = DocumentLineGrid;
 using namespace documentcells;
 
 namespace {
+// "$" pressed in a box arrives there as Enter.
+class DollarAsEnter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->text() != QStringLiteral("$"))
+            return false;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(watched, &enter);
+        return true;
+    }
+};
+
 // Hides its label when clicked.
 class HideOnClick : public QObject {
   public:
@@ -52,6 +68,11 @@ void TDocumentEntryForm::buildUnitKeys()
     });
 }
 
+void TDocumentEntryForm::dollarActsAsEnter(QLineEdit *box)
+{
+    box->installEventFilter(new DollarAsEnter(box));
+}
+
 void TDocumentEntryForm::pickProducts()
 {
     if (!isEditing() || !m_services.pickProducts) return;
@@ -64,10 +85,19 @@ void TDocumentEntryForm::onCodeEntered(int row, const QString &text)
     const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
     if (!found) return showError(found.error());
     if (*found) return fillLine(row, **found);
-    // not exactly one product: the search panel chooses, starting on this row
-    m_grid->setCell(row, G::Code, QString());
+    // not exactly one product: nothing of an earlier product stays on the line; the search panel chooses,
+    // starting on this row
+    m_lineProducts.remove(row);
+    m_grid->clearLine(row);
     m_grid->setCurrentCell(row, G::Code);
     showSearchPanel(text.trimmed());
+}
+
+void TDocumentEntryForm::onCodeLeft(int row, const QString &text)
+{
+    if (!text.isEmpty()) return onCodeEntered(row, text);
+    m_lineProducts.remove(row);
+    m_grid->clearLine(row);
 }
 
 void TDocumentEntryForm::onUnitTyped(int row, int digit)

@@ -133,6 +133,11 @@ class TDocumentEntryForm : public QDialog {
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
+    void showEvent(QShowEvent *event) override;
+    // A press on a toolbar button first takes the cell being typed in, as Enter takes it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // "$" typed into `box` acts as Enter (a scanner's or the shop's end-of-code key).
+    void dollarActsAsEnter(QLineEdit *box);
 
     // Places a shared or own head box under its caption.
     void placeHeadBox(const QString &caption, QWidget *box, int row, int column, int span = 1);
@@ -206,9 +211,16 @@ class TDocumentEntryForm : public QDialog {
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
     void leaveEditing();
+    // Whether a line names an active product by its code (what a save stores).
+    bool holdsActiveProduct(const QList<DocumentLine> &lines) const;
     // An approval or reversal refused (changed meanwhile by another program): the error, then the stored state.
     void showRefusal(const QString &number, const AppError &error);
     void onCodeEntered(int row, const QString &text);
+    void onCodeLeft(int row, const QString &text);
+    // Takes the cell being typed in; false when that left a choice to make first (the search panel open).
+    bool settleOpenCell();
+    // No button is the window's default: Enter never presses one.
+    void noDefaultButtons();
     void onUnitTyped(int row, int digit);
     void onPartyEntered();
     void pickParty();
