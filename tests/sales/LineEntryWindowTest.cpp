@@ -189,6 +189,19 @@ TEST_F(LineEntryWindowTest, EveryWayOfLeavingACellStoresWhatTheScreenShowed)
                 EXPECT_EQ(retyped->amount, byEnter->amount);
             }
             EXPECT_DOUBLE_EQ(db.value("select 进价 from 商品 where 编码='S1'").toDouble(), 2.5);
+
+            // a code no single product has: nothing of S1 stays on the line, and 保存 waits for the choice
+            if (how == Leave::Scan) continue; // the search panel takes the scanner's keys
+            startDocument(*w, win.kind);
+            typeFirstLine(*w);
+            clickCell(*w, 0, G::Code);
+            typeIntoFocus(QStringLiteral("XX"));
+            leave(*w, how, 0);
+            if (how == Leave::ClickSave) clickButton(*w, "SBO1BC");
+            QApplication::processEvents();
+            EXPECT_TRUE(grid->cell(0, G::Name).isEmpty()) << grid->cell(0, G::Name).toStdString();
+            EXPECT_TRUE(w->isEditing());
+            EXPECT_TRUE(w->findChild<QWidget *>(QStringLiteral("Panel4"))->isVisible());
         }
 
         // End and Enter from the last column shown stay among the shown columns

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 using G = DocumentLineGrid;
 using namespace documentcells;
@@ -82,22 +83,34 @@ void TDocumentEntryForm::pickProducts()
 
 void TDocumentEntryForm::onCodeEntered(int row, const QString &text)
 {
-    const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
-    if (!found) return showError(found.error());
-    if (*found) return fillLine(row, **found);
-    // not exactly one product: nothing of an earlier product stays on the line; the search panel chooses,
-    // starting on this row
-    m_lineProducts.remove(row);
-    m_grid->clearLine(row);
-    m_grid->setCurrentCell(row, G::Code);
-    showSearchPanel(text.trimmed());
+    takeTypedCode(row, text, false);
 }
 
 void TDocumentEntryForm::onCodeLeft(int row, const QString &text)
 {
-    if (!text.isEmpty()) return onCodeEntered(row, text);
+    if (!text.isEmpty()) return takeTypedCode(row, text, true);
     m_lineProducts.remove(row);
     m_grid->clearLine(row);
+}
+
+void TDocumentEntryForm::takeTypedCode(int row, const QString &text, bool cellLeft)
+{
+    const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
+    if (!found) return showError(found.error());
+    if (*found) return fillLine(row, **found);
+    // not exactly one product: nothing of an earlier product stays on the line; the search panel chooses,
+    // starting on this row (once the way out of the cell, a Tab or a click, has been taken)
+    m_lineProducts.remove(row);
+    m_grid->clearLine(row);
+    const auto choose = [this, row, typed = text.trimmed()] {
+        m_choicePending = false;
+        if (!isEditing()) return;
+        m_grid->setCurrentCell(row, G::Code);
+        showSearchPanel(typed);
+    };
+    if (!cellLeft) return choose();
+    m_choicePending = true;
+    QTimer::singleShot(0, this, choose);
 }
 
 void TDocumentEntryForm::onUnitTyped(int row, int digit)

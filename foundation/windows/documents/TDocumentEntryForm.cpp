@@ -335,16 +335,20 @@ void TDocumentEntryForm::showEvent(QShowEvent *event)
 
 bool TDocumentEntryForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress && qobject_cast<QAbstractButton *>(watched) &&
-        static_cast<QWidget *>(watched)->isEnabled() && !settleOpenCell())
-        return true; // the choice comes first; the button is not pressed
+    if (event->type() != QEvent::MouseButtonPress || !qobject_cast<QAbstractButton *>(watched) ||
+        !static_cast<QWidget *>(watched)->isEnabled())
+        return QDialog::eventFilter(watched, event);
+    const bool settled = settleOpenCell();
+    // a choice the cell left open comes first, but 放弃 and 关闭 drop the document anyway
+    const QString name = watched->objectName();
+    if (!settled && name != QStringLiteral("SBO2BC") && name != QStringLiteral("TBO6B")) return true;
     return QDialog::eventFilter(watched, event);
 }
 
 bool TDocumentEntryForm::settleOpenCell()
 {
     if (!m_grid->commitOpenCell()) return true;
-    return !m_searchPanel->isVisible();
+    return !m_choicePending && !m_searchPanel->isVisible();
 }
 
 QMenu *TDocumentEntryForm::addDesignButton(const QString &text, const QString &tip)

@@ -217,6 +217,8 @@ class TDocumentEntryForm : public QDialog {
     void showRefusal(const QString &number, const AppError &error);
     void onCodeEntered(int row, const QString &text);
     void onCodeLeft(int row, const QString &text);
+    // The line of a typed code: filled from its one product, else emptied for the search panel's choice.
+    void takeTypedCode(int row, const QString &text, bool cellLeft);
     // Takes the cell being typed in; false when that left a choice to make first (the search panel open).
     bool settleOpenCell();
     // No button is the window's default: Enter never presses one.
@@ -255,6 +257,7 @@ class TDocumentEntryForm : public QDialog {
     ToolbarState m_toolbarState = ToolbarState::Opened;
     bool m_shownApproved = false; // the shown document is stored approved
     QFrame *m_searchPanel = nullptr;
+    bool m_choicePending = false; // a code left without a single product: the search panel is about to open
     QLineEdit *m_searchBox = nullptr;
     QTableWidget *m_searchList = nullptr;
     QFrame *m_partyPanel = nullptr;
