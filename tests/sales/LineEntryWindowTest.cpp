@@ -291,10 +291,12 @@ TEST_F(LineEntryWindowTest, EnterPressesNoButtonAndDollarActsAsEnter)
 }
 
 // A save with no line of an active product ends the editing: a new document is abandoned, a changed one deleted.
+// (A stocktake sheet is kept with an empty line.)
 TEST_F(LineEntryWindowTest, ASaveWithNoProductLineEndsTheEditing)
 {
     for (const EntryWindow &win : entryWindows()) {
         SCOPED_TRACE(win.name);
+        if (win.kind == K::dkStocktake) continue;
         const QString head = documentKind(win.kind).numberTable.toString();
         std::unique_ptr<TDocumentEntryForm> w = win.make();
         startDocument(*w, win.kind);

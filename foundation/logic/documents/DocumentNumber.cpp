@@ -90,3 +90,12 @@ bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number)
     }
     return false;
 }
+
+Result<void> CheckDraftNumber(const DocumentKindInfo &kind, const QString &draft, bool isNew)
+{
+    const QString number = draft.trimmed();
+    if (number.isEmpty() && isNew) return {};
+    if (IsDocumentNumberOf(kind, number)) return {};
+    const QString shown = number.size() > 24 ? number.left(24) + QStringLiteral("…") : number;
+    return makeError(QStringLiteral("单据号[%1]不是有效的单据号!").arg(shown), {}, ErrorKind::Invalid);
+}

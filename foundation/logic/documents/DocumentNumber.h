@@ -19,3 +19,6 @@ Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QStrin
 // Whether `number` has the form of a number of `kind`'s table: the prefix of a kind writing that table followed
 // by a real date and time as yyyymmddhhmmss.
 bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number);
+// A draft's number as a save takes it: one of the kind's form (a new draft may leave it empty for the save to
+// choose); refused in words otherwise.
+Result<void> CheckDraftNumber(const DocumentKindInfo &kind, const QString &draft, bool isNew);

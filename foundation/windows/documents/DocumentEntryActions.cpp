@@ -96,7 +96,7 @@ void TDocumentEntryForm::SaveDocument()
     recomputeTotals();
     const std::optional<DocumentRecord> record = readRecord();
     if (!record) return;
-    if (!holdsActiveProduct(record->lines)) {
+    if (!m_keepsEmptyDocument && !holdsActiveProduct(record->lines)) {
         // nothing to store: a new document is abandoned, a changed one is deleted with its lines
         if (m_saveMode == SaveMode::Change)
             if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)

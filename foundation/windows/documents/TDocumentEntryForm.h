@@ -200,7 +200,8 @@ class TDocumentEntryForm : public QDialog {
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
     bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
     bool m_closesAfterReversal = false;           // a reversal ends the window's work on that document
-    QString m_saveWaitText; // a wait box with this text stands while 保存 works (none when empty)
+    bool m_keepsEmptyDocument = false; // a save with no product line stores the document (else it ends the editing)
+    QString m_saveWaitText;            // a wait box with this text stands while 保存 works (none when empty)
 
   private:
     void buildToolbar();

@@ -148,16 +148,6 @@ Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QStri
     return {};
 }
 
-// A draft's number is one this program makes for the kind (a new draft may leave it to the save).
-Result<void> checkDraftNumber(const DocumentKindInfo &kind, const QString &draft, SaveMode mode)
-{
-    const QString number = draft.trimmed();
-    if (number.isEmpty() && mode == SaveMode::New) return {};
-    if (IsDocumentNumberOf(kind, number)) return {};
-    const QString shown = number.size() > 24 ? number.left(24) + QStringLiteral("…") : number;
-    return makeError(QStringLiteral("单据号[%1]不是有效的单据号!").arg(shown), {}, ErrorKind::Invalid);
-}
-
 // The document's supplier, customer or borrower is on file.
 Result<void> checkParty(const Tdata &data, const DocumentKindInfo &kind, const QString &code)
 {
@@ -184,7 +174,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
 
-    if (Result<void> n = checkDraftNumber(kind, head.number, mode); !n) return n.error();
+    if (Result<void> n = CheckDraftNumber(kind, head.number, mode == SaveMode::New); !n) return n.error();
 
     TransactionScope tx(m_data);
     if (Result<void> p = checkParty(m_data, kind, head.partyCode); !p) return p.error();
