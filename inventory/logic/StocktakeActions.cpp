@@ -103,6 +103,7 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
     if (head.location.isEmpty()) return makeError(QStringLiteral("请选择货位"), {}, ErrorKind::Invalid);
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
+    if (Result<void> n = CheckDraftNumber(kind, head.number, mode == SaveMode::New); !n) return n.error();
     TransactionScope tx(m_data);
     Result<QVariant> listed =
         m_data.scalar(QStringLiteral("select 货位名称 from 货位 where 货位名称=?"), {head.location});

@@ -72,6 +72,7 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
                          stocktakeTexts(), parent)
 {
     setObjectName(QStringLiteral("frm_kcpd_modi"));
+    m_keepsEmptyDocument = true; // a sheet whose every line was dropped is saved with one empty line
     hideStockHeadBox(m_orderBox, QStringLiteral("订 单 号"));
     hideStockHeadBox(m_partyName->parentWidget(), QStringLiteral("客户名称"));
     hideStockHeadBox(m_partyCode, QStringLiteral("客户编号"));

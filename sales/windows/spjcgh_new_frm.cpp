@@ -55,6 +55,19 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
         if (!*found) return takeBorrower(QString(), QString(), false);
         takeBorrower((*found)->code, (*found)->name, false);
     });
+    dollarActsAsEnter(m_partyCode);
+}
+
+void Tfrm_spjcgh_new::afterNewStarted()
+{
+    Tfrm_xsdjgl_modi::afterNewStarted();
+    m_partyCode->setEnabled(true);
+}
+
+void Tfrm_spjcgh_new::afterEditStarted()
+{
+    Tfrm_xsdjgl_modi::afterEditStarted();
+    m_partyCode->setEnabled(true);
 }
 
 void Tfrm_spjcgh_new::buildLendingHead()

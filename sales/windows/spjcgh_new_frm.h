@@ -31,6 +31,9 @@ class Tfrm_spjcgh_new : public Tfrm_xsdjgl_modi {
     void openLookup() override;
     void printDocument() override;
     Result<QStringList> pagingNumbers() override;
+    // 借货人编号 takes Enter and "$" while editing (read-only, but not disabled)
+    void afterNewStarted() override;
+    void afterEditStarted() override;
 
   private:
     void buildLendingHead();

@@ -87,6 +87,64 @@ TEST_F(DocumentSave, RefusalsLeaveTheStoredDocumentAlone)
     }
 }
 
+// The engine stores only numbers of the kind's own form (prefix + yyyymmdd + hhmmss), parties on file and prices
+// and discounts not below 0, whatever a caller hands it.
+TEST_F(DocumentSave, ANumberNotOfTheKindsFormAPartyNotOnFileOrANegativePriceIsRefused)
+{
+    struct Case {
+        const char *name;
+        std::function<void(DocumentRecord &)> change;
+        const char *message;
+    };
+    const QString nul = QStringLiteral("J2026030510") + QChar(0) + QStringLiteral("000");
+    const Case cases[] = {
+        {"20,000 characters", [](DocumentRecord &r) { r.head.number = QString(20000, QLatin1Char('9')); },
+         "单据号[999999999999999999999999…]不是有效的单据号!"},
+        {"a NUL inside", [&](DocumentRecord &r) { r.head.number = nul; }, nullptr},
+        {"another kind's prefix", [](DocumentRecord &r) { r.head.number = QStringLiteral("X20260305100000"); },
+         "单据号[X20260305100000]不是有效的单据号!"},
+        {"no real date", [](DocumentRecord &r) { r.head.number = QStringLiteral("J20261345100000"); },
+         "单据号[J20261345100000]不是有效的单据号!"},
+        {"a date too short", [](DocumentRecord &r) { r.head.number = QStringLiteral("J2026030510000"); },
+         "单据号[J2026030510000]不是有效的单据号!"},
+        {"a supplier not on file", [](DocumentRecord &r) { r.head.partyCode = QStringLiteral("G99"); },
+         "请正确输入供应商名称!"},
+        {"a price below 0", [](DocumentRecord &r) { r.lines[0].enteredPrice = -5; }, "第1行[S1]: 单价不能小于0!"},
+        {"a discount below 0", [](DocumentRecord &r) { r.lines[0].discount = -1; }, "第1行[S1]: 折扣不能小于0!"},
+    };
+    for (SaveMode mode : {SaveMode::New, SaveMode::Change}) {
+        const QString stored = mode == SaveMode::Change ? saved({line("S1", "个", 5, 2)}) : QString();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(mode == SaveMode::New ? "new" : "change");
+            DocumentRecord r = draft({line("S1", "个", 1, 2)});
+            if (mode == SaveMode::Change) r.head.number = stored;
+            c.change(r);
+            const int heads = db.count("进货主");
+            Result<QString> done = engine.save(receipt, r, mode, by);
+            ASSERT_FALSE(done.ok());
+            if (c.message) {
+                EXPECT_EQ(done.error().message, QString::fromUtf8(c.message));
+            }
+            EXPECT_EQ(db.count("进货主"), heads);
+            if (mode == SaveMode::Change) {
+                EXPECT_DOUBLE_EQ(db.value("select 数量 from 进货子 where 单号=?", {stored}).toDouble(), 5);
+            }
+        }
+    }
+    // a menu order changes an order numbered by the other order window: one table, both forms
+    const DocumentKindInfo &order = documentKind(TDocumentKind::dkPurchaseOrder);
+    const DocumentKindInfo &menuOrder = documentKind(TDocumentKind::dkPurchaseOrderMenu);
+    db.exec("update 权限密码 set 进货订单开票='1' where 工号='001'");
+    DocumentRecord r = draft({line("S1", "个", 1, 2)});
+    r.head.number = engine.newNumber(order);
+    Result<QString> first = engine.save(order, r, SaveMode::New, by);
+    ASSERT_TRUE(first.ok()) << first.error().message.toStdString();
+    r.head.number = *first;
+    Result<QString> changed = engine.save(menuOrder, r, SaveMode::Change, by);
+    EXPECT_TRUE(changed.ok()) << changed.error().message.toStdString();
+}
+
 TEST_F(DocumentSave, AColumnTheKindNamesButItsTableLacksRefusesTheSave)
 {
     DocumentKindInfo misspeltHead = receipt;

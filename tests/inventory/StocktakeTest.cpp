@@ -48,7 +48,7 @@ TEST_F(Stocktake, SheetOfOnlyInvalidLinesIsKeptWithOneEmptyLine)
     EXPECT_EQ(approved.error().message, "没有记录可审核!");
 }
 
-TEST_F(Stocktake, SaveRefusesAMissingOrUnknownLocationAndAnUndefinedUnit)
+TEST_F(Stocktake, SaveRefusesAMissingOrUnknownLocationAnUndefinedUnitAndAForeignNumber)
 {
     for (const char *location : {"", "三号库"}) {
         SCOPED_TRACE(location);
@@ -56,6 +56,9 @@ TEST_F(Stocktake, SaveRefusesAMissingOrUnknownLocationAndAnUndefinedUnit)
     }
     EXPECT_FALSE(sheets.save(stocktake, sheet("一号库", {line("S1", "箱", 1, 0)}), SaveMode::New, keeper).ok());
     EXPECT_FALSE(sheets.save(stocktake, sheet("一号库", {line("S1", "个", 1, 0)}), SaveMode::New, clerk).ok());
+    DocumentRecord foreign = sheet("一号库", {line("S1", "个", 1, 0)});
+    foreign.head.number = QString(20000, QLatin1Char('P'));
+    EXPECT_FALSE(sheets.save(stocktake, foreign, SaveMode::New, keeper).ok());
     EXPECT_EQ(db.count("盘点主"), 0);
 }
 

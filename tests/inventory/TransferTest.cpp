@@ -3,7 +3,16 @@
 #include "inventory/logic/StockTables.h"
 #include "inventory/logic/TransferPosting.h"
 
-using Transfer = StockDocumentFixture;
+class Transfer : public StockDocumentFixture {
+  protected:
+    // A draft numbered as a transfer.
+    DocumentRecord moveDraft(const QList<DocumentLine> &lines)
+    {
+        DocumentRecord r = draft(lines);
+        r.head.number = engine.newNumber(transfer);
+        return r;
+    }
+};
 
 namespace {
 DocumentLine move(const QString &code, const QString &unit, double quantity, const QString &out, const QString &in)
@@ -92,7 +101,7 @@ TEST_F(Transfer, SaveRefusesEqualUnknownOrTablelessLocationsAndAShortage)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        DocumentRecord r = draft(c.lines);
+        DocumentRecord r = moveDraft(c.lines);
         Result<QString> saved = engine.save(transfer, r, SaveMode::New, keeper);
         ASSERT_FALSE(saved.ok());
         EXPECT_TRUE(saved.error().message.contains(QString::fromUtf8(c.message)))
@@ -100,7 +109,7 @@ TEST_F(Transfer, SaveRefusesEqualUnknownOrTablelessLocationsAndAShortage)
     }
     EXPECT_EQ(db.count("库存调拨主"), 0);
     // the same product from another out-location is not counted against 一号库
-    DocumentRecord ok = draft({move("S1", "个", 6, "一号库", "二号库"), move("S1", "个", 5, "二号库", "一号库")});
+    DocumentRecord ok = moveDraft({move("S1", "个", 6, "一号库", "二号库"), move("S1", "个", 5, "二号库", "一号库")});
     db.exec("update 二号库 set 数量=5 where 编码='S1'");
     EXPECT_TRUE(engine.save(transfer, ok, SaveMode::New, keeper).ok());
 }
@@ -134,7 +143,7 @@ TEST_F(Transfer, ApprovalRefusesALineWhoseLocationLostItsTableAndPostsNoSide)
     db.exec("update 一号库 set 数量=10 where 编码='S1'");
     const QString number = [&] {
         Result<QString> n =
-            engine.save(transfer, draft({move("S1", "个", 2, "一号库", "二号库")}), SaveMode::New, keeper);
+            engine.save(transfer, moveDraft({move("S1", "个", 2, "一号库", "二号库")}), SaveMode::New, keeper);
         EXPECT_TRUE(n.ok());
         return n.valueOr(QString());
     }();
@@ -150,7 +159,7 @@ TEST_F(Transfer, ApprovalRefusesStockThatLeftTheOutLocationSinceTheSave)
     db.exec("update 一号库 set 数量=12,金额=24 where 编码='S1'");
     const auto saved = [&](double quantity) {
         Result<QString> n =
-            engine.save(transfer, draft({move("S1", "个", quantity, "一号库", "二号库")}), SaveMode::New, keeper);
+            engine.save(transfer, moveDraft({move("S1", "个", quantity, "一号库", "二号库")}), SaveMode::New, keeper);
         EXPECT_TRUE(n.ok()) << (n ? QString() : n.error().message).toStdString();
         return n.valueOr(QString());
     };
@@ -180,8 +189,8 @@ TEST_F(Transfer, EveryLineOfATransferIsPosted)
     db.exec("update 一号库 set 数量=10,金额=5 where 编码='S3'");
     Result<QString> number =
         engine.save(transfer,
-                    draft({move("S1", "个", 2, "一号库", "二号库"), move("B12", "个", 3, "一号库", "二号库"),
-                           move("S3", "个", 4, "一号库", "二号库")}),
+                    moveDraft({move("S1", "个", 2, "一号库", "二号库"), move("B12", "个", 3, "一号库", "二号库"),
+                               move("S3", "个", 4, "一号库", "二号库")}),
                     SaveMode::New, keeper);
     ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
     ASSERT_TRUE(engine.approve(transfer, *number, keeper).ok());

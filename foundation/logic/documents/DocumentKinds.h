@@ -81,6 +81,7 @@ struct DocumentKindInfo {
     bool copyRedatesLines = false;    // a copy's lines carry today as 生产日期 (else the source's)
     QStringView partyMissing = {};    // the message when a document is saved without its supplier or customer
                                       // ("" for kinds that name no party)
+    QStringView partyTable = {};      // where the party's 编码 must exist: 供应商, 客户 or 借货人表
     bool setsPurchasePrice = false;   // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false;  // a saved line sets 商品.生产日期
     DocumentColumns columns = {};

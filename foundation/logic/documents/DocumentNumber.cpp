@@ -4,6 +4,8 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 QString numberAt(const QString &prefix, const QDateTime &moment)
@@ -74,4 +76,26 @@ Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QStrin
         if (!*taken) return number;
     }
     return firstFreeNumber(data, info);
+}
+
+bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number)
+{
+    for (const DocumentKindInfo &k : DocumentNumberPrefixes()) {
+        if (k.numberTable != kind.numberTable || !number.startsWith(k.prefix)) continue;
+        const QString moment = number.mid(k.prefix.size());
+        static const QRegularExpression digits(QStringLiteral("^[0-9]{14}$"));
+        if (digits.match(moment).hasMatch() &&
+            QDateTime::fromString(moment, QStringLiteral("yyyyMMddhhmmss")).isValid())
+            return true;
+    }
+    return false;
+}
+
+Result<void> CheckDraftNumber(const DocumentKindInfo &kind, const QString &draft, bool isNew)
+{
+    const QString number = draft.trimmed();
+    if (number.isEmpty() && isNew) return {};
+    if (IsDocumentNumberOf(kind, number)) return {};
+    const QString shown = number.size() > 24 ? number.left(24) + QStringLiteral("…") : number;
+    return makeError(QStringLiteral("单据号[%1]不是有效的单据号!").arg(shown), {}, ErrorKind::Invalid);
 }

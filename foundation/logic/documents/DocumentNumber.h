@@ -16,3 +16,9 @@ QString MakeDocumentNumber(Tdata &data, TDocumentKind kind);
 // (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
 // two programs saving the same draft number at once both succeed, under different numbers.
 Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// Whether `number` has the form of a number of `kind`'s table: the prefix of a kind writing that table followed
+// by a real date and time as yyyymmddhhmmss.
+bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number);
+// A draft's number as a save takes it: one of the kind's form (a new draft may leave it empty for the save to
+// choose); refused in words otherwise.
+Result<void> CheckDraftNumber(const DocumentKindInfo &kind, const QString &draft, bool isNew);

@@ -31,6 +31,8 @@ Result<void> checkAmountBound(double amount, double limit, const QString &what)
 Result<void> checkLineBounds(double quantity, double price, double discount)
 {
     if (Result<void> ok = checkQuantityBound(quantity); !ok) return ok;
+    if (price < 0) return makeError(QStringLiteral("单价不能小于0!"), {}, ErrorKind::Invalid);
+    if (discount < 0) return makeError(QStringLiteral("折扣不能小于0!"), {}, ErrorKind::Invalid);
     if (Result<void> ok = checkPriceBound(price); !ok) return ok;
     if (Result<void> ok = checkPriceBound(discount, QStringLiteral("折扣")); !ok) return ok;
     return checkAmountBound(quantity * price * discount);

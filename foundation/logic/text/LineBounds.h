@@ -18,6 +18,6 @@ Result<void> checkQuantityBound(double quantity, const QString &what = QStringLi
 Result<void> checkPriceBound(double price, const QString &what = QStringLiteral("单价"));
 Result<void> checkAmountBound(double amount, double limit = kLineAmountLimit,
                               const QString &what = QStringLiteral("金额"));
-// A whole line: its quantity, its price, its discount (a factor, held to the price's bound) and the amount
-// they make.
+// A whole line: its quantity, its price and its discount (a factor, held to the price's bound), neither price nor
+// discount below 0, and the amount they make.
 Result<void> checkLineBounds(double quantity, double price, double discount);

@@ -96,6 +96,14 @@ void TDocumentEntryForm::SaveDocument()
     recomputeTotals();
     const std::optional<DocumentRecord> record = readRecord();
     if (!record) return;
+    if (!m_keepsEmptyDocument && !holdsActiveProduct(record->lines)) {
+        // nothing to store: a new document is abandoned, a changed one is deleted with its lines
+        if (m_saveMode == SaveMode::Change)
+            if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
+                return showError(gone.error());
+        m_copied = false;
+        return AbandonDocument();
+    }
     // the wait box comes up from the click itself, so the button has had its release
     std::unique_ptr<Tfrm_popup> wait;
     if (!m_saveWaitText.isEmpty()) {
@@ -114,6 +122,15 @@ void TDocumentEntryForm::SaveDocument()
     leaveEditing();
     SetToolbarState(ToolbarState::Browsing);
     afterSaved(*saved);
+}
+
+bool TDocumentEntryForm::holdsActiveProduct(const QList<DocumentLine> &lines) const
+{
+    for (const DocumentLine &l : lines) {
+        const Result<std::optional<GridProduct>> found = m_services.findProduct(l.productCode);
+        if (!found || (*found && (*found)->code == l.productCode)) return true; // a failed look-up: the save decides
+    }
+    return false;
 }
 
 void TDocumentEntryForm::leaveEditing()

@@ -5,14 +5,31 @@
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 
 using G = DocumentLineGrid;
 using namespace documentcells;
 
 namespace {
+// "$" pressed in a box arrives there as Enter.
+class DollarAsEnter : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent *>(event)->text() != QStringLiteral("$"))
+            return false;
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QCoreApplication::sendEvent(watched, &enter);
+        return true;
+    }
+};
+
 // Hides its label when clicked.
 class HideOnClick : public QObject {
   public:
@@ -52,6 +69,11 @@ void TDocumentEntryForm::buildUnitKeys()
     });
 }
 
+void TDocumentEntryForm::dollarActsAsEnter(QLineEdit *box)
+{
+    box->installEventFilter(new DollarAsEnter(box));
+}
+
 void TDocumentEntryForm::pickProducts()
 {
     if (!isEditing() || !m_services.pickProducts) return;
@@ -61,13 +83,34 @@ void TDocumentEntryForm::pickProducts()
 
 void TDocumentEntryForm::onCodeEntered(int row, const QString &text)
 {
+    takeTypedCode(row, text, false);
+}
+
+void TDocumentEntryForm::onCodeLeft(int row, const QString &text)
+{
+    if (!text.isEmpty()) return takeTypedCode(row, text, true);
+    m_lineProducts.remove(row);
+    m_grid->clearLine(row);
+}
+
+void TDocumentEntryForm::takeTypedCode(int row, const QString &text, bool cellLeft)
+{
     const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
     if (!found) return showError(found.error());
     if (*found) return fillLine(row, **found);
-    // not exactly one product: the search panel chooses, starting on this row
-    m_grid->setCell(row, G::Code, QString());
-    m_grid->setCurrentCell(row, G::Code);
-    showSearchPanel(text.trimmed());
+    // not exactly one product: nothing of an earlier product stays on the line; the search panel chooses,
+    // starting on this row (once the way out of the cell, a Tab or a click, has been taken)
+    m_lineProducts.remove(row);
+    m_grid->clearLine(row);
+    const auto choose = [this, row, typed = text.trimmed()] {
+        m_choicePending = false;
+        if (!isEditing()) return;
+        m_grid->setCurrentCell(row, G::Code);
+        showSearchPanel(typed);
+    };
+    if (!cellLeft) return choose();
+    m_choicePending = true;
+    QTimer::singleShot(0, this, choose);
 }
 
 void TDocumentEntryForm::onUnitTyped(int row, int digit)

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/text/LineBounds.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -29,13 +30,12 @@ class LineCellDelegate : public QStyledItemDelegate {
         }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto *line = qobject_cast<QLineEdit *>(editor)) {
-            static const QRegularExpression quantity(QStringLiteral("\\d{0,12}(\\.\\d{0,6})?"));
-            static const QRegularExpression price(QStringLiteral("-?\\d{0,12}(\\.\\d{0,6})?"));
+            // a quantity, discount or price is never below 0
+            static const QRegularExpression number(QStringLiteral("\\d{0,12}(\\.\\d{0,6})?"));
             static const QRegularExpression unit(QStringLiteral("[1-9]"));
-            if (column == DocumentLineGrid::Quantity || column == DocumentLineGrid::Discount)
-                line->setValidator(new QRegularExpressionValidator(quantity, line));
-            else if (column == DocumentLineGrid::Price)
-                line->setValidator(new QRegularExpressionValidator(price, line));
+            if (column == DocumentLineGrid::Quantity || column == DocumentLineGrid::Discount ||
+                column == DocumentLineGrid::Price)
+                line->setValidator(new QRegularExpressionValidator(number, line));
             else if (column == DocumentLineGrid::Unit)
                 line->setValidator(new QRegularExpressionValidator(unit, line));
         }
@@ -73,6 +73,13 @@ class LineCellDelegate : public QStyledItemDelegate {
         }
         const QString before = index.data().toString();
         const int column = index.column();
+        if (column == DocumentLineGrid::Code) {
+            QStyledItemDelegate::setModelData(editor, model, index);
+            // left by Tab, a click, a toolbar action or a scan: the line follows its new code at once
+            const QString after = index.data().toString().trimmed();
+            if (!m_enterCommit && after != before.trimmed()) emit m_grid->codeLeft(row, after);
+            return;
+        }
         const bool amountColumn = column == DocumentLineGrid::Quantity || column == DocumentLineGrid::Discount ||
                                   column == DocumentLineGrid::Price;
         if (amountColumn && line) {
@@ -99,18 +106,34 @@ class LineCellDelegate : public QStyledItemDelegate {
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
                 auto *editor = qobject_cast<QWidget *>(object);
                 const QPersistentModelIndex index = m_index;
+                m_enterCommit = true; // Enter's own handling follows the commit
                 emit commitData(editor);
+                m_enterCommit = false;
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 if (index.isValid()) m_grid->enterPressed(index.row(), index.column());
                 return true;
             }
         }
+        // a second key typed at once after a unit digit: the unit is complete, the key goes on to the quantity
+        if (event->type() == QEvent::KeyPress && m_index.column() == DocumentLineGrid::Unit) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const auto *line = qobject_cast<QLineEdit *>(object);
+            if (line && !line->text().isEmpty() && !key->text().isEmpty() && key->text().at(0).isPrint()) {
+                QKeyEvent again(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+                m_grid->unitKeyReleased();
+                if (m_grid->currentColumn() != DocumentLineGrid::Unit) QCoreApplication::sendEvent(m_grid, &again);
+                return true;
+            }
+        }
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            m_grid->unitKeyReleased();
         return QStyledItemDelegate::eventFilter(object, event);
     }
 
   private:
     DocumentLineGrid *m_grid;
     mutable QPersistentModelIndex m_index;
+    bool m_enterCommit = false;
 };
 
 DocumentLineGrid::DocumentLineGrid(const QStringList &titles, int dateColumn, QWidget *parent)
@@ -191,6 +214,7 @@ void DocumentLineGrid::renumber()
 
 bool DocumentLineGrid::typingAllowed(int column) const
 {
+    if (isColumnHidden(column)) return false;
     if (column == Amount || column == Name || column == 0 || m_readOnly.contains(column) ||
         m_locationColumns.contains(column))
         return false;
@@ -226,13 +250,52 @@ void DocumentLineGrid::enterPressed(int row, int column)
             moveTo(row + 1, Code);
         return;
     }
-    // on to the next column shown, in the order the columns are shown
+    // on to the next column shown, in the order the columns are shown; past the last one shown, the next row
     const QHeaderView *header = horizontalHeader();
     for (int visual = header->visualIndex(column) + 1; visual < columnCount(); ++visual) {
         const int next = header->logicalIndex(visual);
         if (!isColumnHidden(next)) return moveTo(row, next);
     }
-    moveTo(row, column + 1);
+    if (row == rowCount() - 1)
+        appendLine();
+    else
+        moveTo(row + 1, Code);
+}
+
+int DocumentLineGrid::lastShownColumn() const
+{
+    const QHeaderView *header = horizontalHeader();
+    for (int visual = columnCount() - 1; visual > 0; --visual) {
+        const int column = header->logicalIndex(visual);
+        if (column > 0 && !isColumnHidden(column)) return column;
+    }
+    return Code;
+}
+
+bool DocumentLineGrid::commitOpenCell()
+{
+    if (state() != EditingState) return false;
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor) return false;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DocumentLineGrid::unitKeyReleased()
+{
+    const int row = currentRow();
+    if (!m_editing || row < 0 || currentColumn() != Unit || !commitOpenCell()) return;
+    // a digit the product has no unit for stays in the cell to be typed again
+    const QString unit = cell(row, Unit).trimmed();
+    const bool refused = unit.size() == 1 && unit.at(0).isDigit() && !cell(row, Code).trimmed().isEmpty();
+    if (!refused) enterPressed(row, Unit);
+}
+
+void DocumentLineGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat()) unitKeyReleased();
+    QTableWidget::keyReleaseEvent(event);
 }
 
 void DocumentLineGrid::keyPressEvent(QKeyEvent *event)
@@ -248,7 +311,7 @@ void DocumentLineGrid::keyPressEvent(QKeyEvent *event)
         moveTo(row, Code);
         return;
     case Qt::Key_End:
-        if (m_endColumn > 0) moveTo(row, m_endColumn);
+        if (m_endColumn > 0) moveTo(row, isColumnHidden(m_endColumn) ? lastShownColumn() : m_endColumn);
         return;
     case Qt::Key_Left:
         stepColumn(-1);

@@ -47,6 +47,9 @@ class DocumentLineGrid : public QTableWidget {
     // Empties a row (quantity, discount, price and amount "0.00"), but for the kept columns; the save drops it,
     // having no code.
     void clearLine(int row);
+    // Commits the cell being typed in (the line follows it as after Enter) without moving on; false when no cell
+    // was being typed in.
+    bool commitOpenCell();
     // Renumbers column 0.
     void renumber();
     // Selects the previous (-1) or next (+1) shown column of the current row, in the order shown; nothing happens
@@ -56,6 +59,9 @@ class DocumentLineGrid : public QTableWidget {
   signals:
     // Enter in the code column with text in it.
     void codeEntered(int row, const QString &text);
+    // A code cell whose text was changed was left by any other way than Enter (Tab, a click, a toolbar action);
+    // `text` is the new code, empty when it was erased.
+    void codeLeft(int row, const QString &text);
     // A digit 1 to 9 typed in the unit column.
     void unitKeyTyped(int row, int digit);
     // A quantity, discount or price was changed by typing.
@@ -66,10 +72,14 @@ class DocumentLineGrid : public QTableWidget {
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // A key let go in the unit column completes the unit and moves on to the quantity.
+    void keyReleaseEvent(QKeyEvent *event) override;
 
   private:
     friend class LineCellDelegate;
     void enterPressed(int row, int column);
+    void unitKeyReleased();
+    int lastShownColumn() const;
     void moveTo(int row, int column);
     bool typingAllowed(int column) const;
 

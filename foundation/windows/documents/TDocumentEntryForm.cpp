@@ -6,7 +6,9 @@
 #include "foundation/windows/documents/DocumentToolbar.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -109,7 +111,9 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn5")), &QPushButton::clicked, this,
             &TDocumentEntryForm::AddLine);
     connect(m_barcodeBox, &QLineEdit::returnPressed, this, &TDocumentEntryForm::onBarcode);
+    dollarActsAsEnter(m_barcodeBox);
     connect(m_grid, &DocumentLineGrid::codeEntered, this, &TDocumentEntryForm::onCodeEntered);
+    connect(m_grid, &DocumentLineGrid::codeLeft, this, &TDocumentEntryForm::onCodeLeft);
     connect(m_grid, &DocumentLineGrid::unitKeyTyped, this, &TDocumentEntryForm::onUnitTyped);
     connect(m_grid, &DocumentLineGrid::amountsEdited, this, [this] { recomputeTotals(); });
     // shown once the editor has closed, not from inside the grid's commit
@@ -119,9 +123,7 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     m_lineLocations = addLineLocationList(QStringLiteral("Panel10"), DocumentLineGrid::Location);
     connect(m_grid, &QTableWidget::currentCellChanged, this, &TDocumentEntryForm::placeLineLists);
 
-    // Enter belongs to the grid and the boxes: no button of the window is pressed by it
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
+    noDefaultButtons();
     refreshNumbers();
     setInputsEnabled(false);
     setEditing(false);
@@ -248,6 +250,9 @@ void TDocumentEntryForm::SetToolbarState(ToolbarState state)
 {
     m_toolbarState = state;
     m_searchPanel->hide();
+    // every button of the bar, the kind's own included
+    for (QAbstractButton *b : findChild<QFrame *>(QStringLiteral("ToolBar"))->findChildren<QAbstractButton *>())
+        b->installEventFilter(this);
     for (const ToolSpec &t : kTools)
         button(QString::fromLatin1(t.name))->setEnabled(toolbarButtonEnabled(t.role, state));
     for (QRadioButton *r : findChildren<QRadioButton *>())
@@ -311,6 +316,39 @@ void TDocumentEntryForm::reject()
         SetToolbarState(ToolbarState::Settled);
     }
     QDialog::reject();
+}
+
+void TDocumentEntryForm::noDefaultButtons()
+{
+    // Enter belongs to the grid and the boxes, also for the buttons a kind adds after this form was made
+    for (QPushButton *b : findChildren<QPushButton *>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+void TDocumentEntryForm::showEvent(QShowEvent *event)
+{
+    noDefaultButtons();
+    QDialog::showEvent(event);
+}
+
+bool TDocumentEntryForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonPress || !qobject_cast<QAbstractButton *>(watched) ||
+        !static_cast<QWidget *>(watched)->isEnabled())
+        return QDialog::eventFilter(watched, event);
+    const bool settled = settleOpenCell();
+    // a choice the cell left open comes first, but 放弃 and 关闭 drop the document anyway
+    const QString name = watched->objectName();
+    if (!settled && name != QStringLiteral("SBO2BC") && name != QStringLiteral("TBO6B")) return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TDocumentEntryForm::settleOpenCell()
+{
+    if (!m_grid->commitOpenCell()) return true;
+    return !m_choicePending && !m_searchPanel->isVisible();
 }
 
 QMenu *TDocumentEntryForm::addDesignButton(const QString &text, const QString &tip)

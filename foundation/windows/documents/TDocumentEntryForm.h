@@ -133,6 +133,11 @@ class TDocumentEntryForm : public QDialog {
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
+    void showEvent(QShowEvent *event) override;
+    // A press on a toolbar button first takes the cell being typed in, as Enter takes it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // "$" typed into `box` acts as Enter (a scanner's or the shop's end-of-code key).
+    void dollarActsAsEnter(QLineEdit *box);
 
     // Places a shared or own head box under its caption.
     void placeHeadBox(const QString &caption, QWidget *box, int row, int column, int span = 1);
@@ -195,7 +200,8 @@ class TDocumentEntryForm : public QDialog {
     bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
     bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
     bool m_closesAfterReversal = false;           // a reversal ends the window's work on that document
-    QString m_saveWaitText; // a wait box with this text stands while 保存 works (none when empty)
+    bool m_keepsEmptyDocument = false; // a save with no product line stores the document (else it ends the editing)
+    QString m_saveWaitText;            // a wait box with this text stands while 保存 works (none when empty)
 
   private:
     void buildToolbar();
@@ -206,9 +212,18 @@ class TDocumentEntryForm : public QDialog {
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
     void leaveEditing();
+    // Whether a line names an active product by its code (what a save stores).
+    bool holdsActiveProduct(const QList<DocumentLine> &lines) const;
     // An approval or reversal refused (changed meanwhile by another program): the error, then the stored state.
     void showRefusal(const QString &number, const AppError &error);
     void onCodeEntered(int row, const QString &text);
+    void onCodeLeft(int row, const QString &text);
+    // The line of a typed code: filled from its one product, else emptied for the search panel's choice.
+    void takeTypedCode(int row, const QString &text, bool cellLeft);
+    // Takes the cell being typed in; false when that left a choice to make first (the search panel open).
+    bool settleOpenCell();
+    // No button is the window's default: Enter never presses one.
+    void noDefaultButtons();
     void onUnitTyped(int row, int digit);
     void onPartyEntered();
     void pickParty();
@@ -243,6 +258,7 @@ class TDocumentEntryForm : public QDialog {
     ToolbarState m_toolbarState = ToolbarState::Opened;
     bool m_shownApproved = false; // the shown document is stored approved
     QFrame *m_searchPanel = nullptr;
+    bool m_choicePending = false; // a code left without a single product: the search panel is about to open
     QLineEdit *m_searchBox = nullptr;
     QTableWidget *m_searchList = nullptr;
     QFrame *m_partyPanel = nullptr;

@@ -148,6 +148,17 @@ Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QStri
     return {};
 }
 
+// The document's supplier, customer or borrower is on file.
+Result<void> checkParty(const Tdata &data, const DocumentKindInfo &kind, const QString &code)
+{
+    if (kind.partyTable.isEmpty()) return {};
+    Result<QVariant> found =
+        data.scalar(QStringLiteral("select 1 from %1 where 编码=?").arg(kind.partyTable.toString()), {code});
+    if (!found) return found.error();
+    if (found->isValid()) return {};
+    return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
+}
+
 } // namespace
 
 Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
@@ -163,7 +174,10 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
         return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
 
+    if (Result<void> n = CheckDraftNumber(kind, head.number, mode == SaveMode::New); !n) return n.error();
+
     TransactionScope tx(m_data);
+    if (Result<void> p = checkParty(m_data, kind, head.partyCode); !p) return p.error();
     // the lines run the same few statements: each prepared once, and let go before the commit
     std::optional<StatementCache> statements(std::in_place, m_data);
     Result<StoredProducts> products = storedProducts(m_data, draft.lines);

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "inventory/windows/kcdb_frm.h"
+#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/other_input_frm.h"
+#include "inventory/windows/other_out_sell_frm.h"
+#include "purchasing/windows/cggl_modi_frm.h"
+#include "purchasing/windows/frm_cgdd.h"
+#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/return_modi_frm.h"
+#include "sales/windows/sell_frm.h"
+#include "sales/windows/spjcgh_new_frm.h"
+#include "sales/windows/xsdd_frm.h"
+#include "sales/windows/xsdjgl_modi_frm.h"
+#include "sales/windows/xsthgl_modi_frm.h"
+
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+
+#include "inventory/logic/StocktakeActions.h"
+#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
+
+#include "foundation/windows/operators/OperatorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// One shop for every document entry window: supplier G01, customer K01, borrower J01, product S1 (可乐, 进价 2.5)
+// with 100 in each of 一号仓库 and 二号仓库; the operator 001 holds every document right.
+class EntryWindowsFixture : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        db.addOperator("001", "张经理",
+                       {"审核单据", "反审单据", "采购进货开票", "采购退货开票", "进货订单开票", "出货单开票",
+                        "销售退货开票", "出货订单开票", "其它出库开票", "其它入库开票", "库存盘点调整", "库存调拨",
+                        "借还货管理"});
+        loginState().UserOrd = "001";
+        loginState().UserName = "张经理";
+        loginState().LoginLocation = "一号仓库";
+        db.exec("insert into 供应商(编码,公司名) values('G01','红星批发')");
+        db.exec("insert into 客户(编码,公司名,性质,结账方式) values('K01','东方超市','售价','微信收款')");
+        db.exec("insert into 借货人表(编码,联系人) values('J01','赵大')");
+        db.addProduct("S1", "可乐", 2.5, "1个", "个");
+        for (const char *location : {"一号仓库", "二号仓库"}) {
+            db.addLocation(QString::fromUtf8(location));
+            db.exec(QStringLiteral("update \"%1\" set 数量=100").arg(QString::fromUtf8(location)));
+        }
+    }
+    void TearDown() override { loginState() = LoginState(); }
+
+    // Every entry window, with the actions it works through and the 摘要 it writes.
+    struct EntryWindow {
+        const char *name;
+        TDocumentKind kind;
+        DocumentActions &actions;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+        const char *summary = "";
+    };
+    QList<EntryWindow> entryWindows()
+    {
+        using K = TDocumentKind;
+        Tdata &data = db.data();
+        return {
+            {"purchase receipt", K::dkPurchaseReceipt, engine,
+             [&] { return std::make_unique<Tfrm_input_modi>(data, engine); }},
+            {"purchase return", K::dkPurchaseReturn, engine,
+             [&] { return std::make_unique<Tfrm_return_modi>(data, engine); }},
+            {"purchase order", K::dkPurchaseOrder, orders, [&] { return std::make_unique<Tcgdd_frm>(data, orders); }},
+            {"menu purchase order", K::dkPurchaseOrderMenu, orders,
+             [&] { return std::make_unique<Tfrm_cggl_modi>(data, orders); }},
+            {"sale", K::dkSale, engine, [&] { return std::make_unique<Tfrm_sell>(data, engine); }},
+            {"customer return", K::dkSalesReturn, engine,
+             [&] { return std::make_unique<Tfrm_xsthgl_modi>(data, engine); }, "良品入库"},
+            {"customer order", K::dkCustomerOrder, orders, [&] { return std::make_unique<Tfrm_xsdd>(data, orders); },
+             "良品入库"},
+            {"menu customer order", K::dkCustomerOrderMenu, orders,
+             [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
+            {"other issue", K::dkOtherOut, engine, [&] { return std::make_unique<Tfrm_other_out_sell>(data, engine); }},
+            {"other receipt", K::dkOtherIn, engine, [&] { return std::make_unique<Tfrm_other_input>(data, engine); }},
+            {"stocktake", K::dkStocktake, sheets, [&] { return std::make_unique<Tfrm_kcpd_modi>(data, sheets); }},
+            {"transfer", K::dkTransfer, engine, [&] { return std::make_unique<Tfrm_kcdb>(data, engine); }},
+            {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<Tfrm_spjcgh_new>(data, engine); }},
+        };
+    }
+
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
+    ScriptedPrompts prompts;
+    inventory::DocumentEngine engine{db.data()};
+    inventory::OrderDocumentActions orders{db.data(), engine};
+    inventory::StocktakeActions sheets{db.data(), engine};
+};
