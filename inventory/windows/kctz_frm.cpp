@@ -1,7 +1,7 @@
 #include "inventory/windows/kctz_frm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/dialogs/popup_frm.h"
 #include "foundation/windows/lists/ComboFillers.h"
@@ -254,7 +254,7 @@ Tfrm_kctz_new::Tfrm_kctz_new(Tdata &data, const QString &location, const QString
     where->setObjectName(QStringLiteral("Label7"));
     layout->addWidget(where);
     auto *form = new QFormLayout;
-    const QString unitText = gbk::leftBytes(unit.trimmed(), 2);
+    const QString unitText = unitTextUnit(unit);
     const auto shown = [this](const char *objectName, const QString &text) {
         auto *box = new QLineEdit(text, this);
         box->setObjectName(QString::fromLatin1(objectName));

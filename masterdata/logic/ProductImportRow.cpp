@@ -3,6 +3,7 @@
 #include "masterdata/logic/ExcelImportKinds.h"
 #include "masterdata/logic/ShorthandCode.h"
 
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QDate>
@@ -31,7 +32,7 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
     row.shorthand = MakeShorthandCode(name) + MakeShorthandCode(spec);
     if (row.name.isEmpty()) return row;
     const QString unit = cell("单位");
-    row.unit = unit.left(!unit.isEmpty() && unit.front().isHighSurrogate() ? 2 : 1); // one character: 箱, k
+    row.unit = productUnitNames(unit).value(0); // the first unit: 箱, kg
     if (row.unit.isEmpty()) return makeError(QStringLiteral("单位为空"));
     row.supplierName = cell("供应商");
     row.supplierCode = MakeShorthandCode(row.supplierName);

@@ -51,7 +51,7 @@ bool TFrm_product::openChange(const QString &code)
     m_unitsTouched = false;
     m_category->setEnabled(false);
     showPurchasePrice();
-    Result<bool> free = ProductHasNoDocuments(m_data, code);
+    Result<bool> free = productUnitsFree(m_data, code);
     m_unitPanel->setVisible(free.valueOr(false));
     m_unitPrompt->setText(QStringLiteral("提示：如果你要修改的商品已经开始作为销售数据了,请不要随意修改规格."));
     return true;

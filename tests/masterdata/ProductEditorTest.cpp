@@ -195,3 +195,41 @@ TEST_F(ProductEditor, PricePageHelpAndPointsHint)
     EXPECT_EQ(child<QLabel>(editor, "labelPoints")->text(),
               QStringLiteral("(整单销售此商品多少钱1积分,若为 0 则按系统默认销售金额来计算)"));
 }
+
+TEST_F(ProductEditor, LetterUnitsReopenAsMadeAndATouchedPanelKeepsThem)
+{
+    // 1箱 = 24kg: the unit list holds "kg", so the product reopens with both units and saves them again
+    db.exec(QStringLiteral("insert into 单位(单位名) values('kg')"));
+    db.exec(QStringLiteral("update 商品 set 柜组='1箱*24kg',换算数='箱kg',单位='kg*24',大包装='箱',小包装=24 "
+                           "where 编码='B3S1'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    ASSERT_TRUE(child<QWidget>(editor, "Panel3")->isVisible());
+    EXPECT_EQ(child<QComboBox>(editor, "ComboBox2")->currentText(), QStringLiteral("箱"));
+    EXPECT_EQ(child<QComboBox>(editor, "ComboBox3")->currentText(), QStringLiteral("kg"));
+    QLineEdit *c1 = child<QLineEdit>(editor, "Edit14");
+    EXPECT_EQ(c1->text(), QStringLiteral("24"));
+    userClick(c1); // touching the panel: the count typed again
+    c1->selectAll();
+    typeIntoFocus(QStringLiteral("24"));
+    clickButton(editor, "SpeedButton5");
+    EXPECT_EQ(db.value(QStringLiteral("select 换算数||'/'||单位||'/'||柜组 from 商品 where 编码='B3S1'")).toString(),
+              QStringLiteral("箱kg/kg*24/1箱*24kg"));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 小包装 from 商品 where 编码='B3S1'")).toDouble(), 24);
+}
+
+TEST_F(ProductEditor, StockFromAnySourceKeepsTheUnitPanelClosed)
+{
+    // 48 瓶 put in by a stock adjustment: no document line names the product, its stock does
+    db.exec(QStringLiteral("update 库存 set 数量=48 where 编码='B3S1'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    EXPECT_FALSE(child<QWidget>(editor, "Panel3")->isVisible());
+    db.exec(QStringLiteral("update 库存 set 数量=0 where 编码='B3S1'"));
+    TFrm_product free(db.data());
+    ASSERT_TRUE(free.openChange(QStringLiteral("B3S1")));
+    free.show();
+    EXPECT_TRUE(child<QWidget>(free, "Panel3")->isVisible());
+}

@@ -171,15 +171,15 @@ TEST_F(ProductImport, NeedsTheProductRight)
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
 }
 
-TEST(ProductImportRow, TheUnitKeepsItsFirstCharacterAndAnEmptyShelfLifeIs365)
+TEST(ProductImportRow, TheUnitKeepsItsFirstUnitAndAnEmptyShelfLifeIs365)
 {
     struct Case {
         const char *unit, *shelfLife;
         const char *storedUnit, *storedShelfLife;
     };
     const Case cases[] = {
-        {"箱子", "180", "箱", "180"}, {"kg", "", "k", "365"},     {" 瓶 ", "一年", "瓶", "365"},
-        {"PCS", "0", "P", "0"},       {"𠀀个", "30", "𠀀", "30"}, // a character beyond the BMP stays whole
+        {"箱子", "180", "箱", "180"}, {"kg", "", "kg", "365"},    {" 瓶 ", "一年", "瓶", "365"},
+        {"PCS", "0", "PC", "0"},      {"𠀀个", "30", "𠀀", "30"}, // a character beyond the BMP stays whole
     };
     const ImportKindInfo &kind = importKind(ImportKind::Products);
     for (const Case &c : cases) {
