@@ -1,7 +1,13 @@
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/logic/ProductRemoval.h"
 
+#include "masterdata/logic/CategoryStore.h"
+
 #include "MasterdataFixture.h"
+
+#include "foundation/logic/database/Tdata.h"
+
+#include <thread>
 
 namespace {
 
@@ -364,4 +370,38 @@ TEST_F(ProductStore, AProductWithStockOrOnADocumentLineIsNotDeleted)
                            "('一号仓库',?,-5,-10,'2026-03-02',0)"),
             {code, code});
     EXPECT_TRUE(deleteProducts(db.data(), by, {code}).ok());
+}
+
+// Two programs adding products and categories at the same moment: each code is chosen under the number lock of
+// its table, so both programs' saves succeed.
+TEST_F(ProductStore, TwoProgramsCreatingProductsAndCategoriesAtOnceBothSucceed)
+{
+    Result<ProductRecord> record = productFromForm(formFor(kUnitCases[0].panel), nullptr);
+    ASSERT_TRUE(record.ok());
+    struct Program {
+        QStringList failures;
+    };
+    auto work = [source = db.source(), by = by, product = *record](Program *program) {
+        Tdata data;
+        if (Result<void> opened = data.open(source); !opened) {
+            program->failures << opened.error().detail;
+            return;
+        }
+        for (int i = 0; i < 40; ++i) {
+            if (Result<QString> made = createProduct(data, by, product); !made)
+                program->failures << made.error().message + QLatin1Char(' ') + made.error().detail;
+            if (Result<QString> made = addCategory(data, by, QStringLiteral("B1"), QStringLiteral("新类%1").arg(i));
+                !made)
+                program->failures << made.error().message + QLatin1Char(' ') + made.error().detail;
+        }
+    };
+    Program office, till;
+    std::thread other(work, &till);
+    work(&office);
+    other.join();
+    EXPECT_EQ(office.failures, QStringList());
+    EXPECT_EQ(till.failures, QStringList());
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 80);
+    EXPECT_EQ(db.value(QStringLiteral("select count(distinct 编码) from 商品")).toInt(), 80);
+    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名 like '新类%'")), 80);
 }

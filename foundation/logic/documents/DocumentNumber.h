@@ -16,3 +16,7 @@ QString MakeDocumentNumber(Tdata &data, TDocumentKind kind);
 // (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
 // two programs saving the same draft number at once both succeed, under different numbers.
 Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// Holds the number lock of `table` to the end of the open transaction, so a number or code chosen for its new
+// row stays the caller's until it commits, also against other programs (on the server; SQLite's write transaction
+// already is such a lock).
+Result<void> holdNumberLock(const Tdata &data, const QString &table);
