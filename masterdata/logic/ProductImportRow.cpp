@@ -1,6 +1,7 @@
 #include "masterdata/logic/ProductImportRow.h"
 
 #include "masterdata/logic/ExcelImportKinds.h"
+#include "masterdata/logic/ProductRecord.h"
 #include "masterdata/logic/ShorthandCode.h"
 
 #include "foundation/logic/stock/UnitNames.h"
@@ -49,12 +50,23 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
         if (text.isEmpty()) continue;
         if (!IsNumberText(text))
             return makeError(QStringLiteral("%1[%2]不是数字").arg(QString::fromUtf8(p.column), text));
-        *p.value = text.toDouble();
+        Result<double> value = productNumber(text, QString::fromUtf8(p.column)); // bounded as the editor's
+        if (!value) return value.error();
+        *p.value = *value;
     }
+    // 积分 and 保质期 that are no number take the tidying's 0 and 365 days; numbers are held to the editor's rules
     const QString points = cell("积分");
-    if (IsNumberText(points)) row.points = points.toDouble();
+    if (IsNumberText(points)) {
+        Result<double> value = productNumber(points, QStringLiteral("积分"));
+        if (!value) return value.error();
+        row.points = *value;
+    }
     const QString shelfLife = cell("保质期");
-    if (IsNumberText(shelfLife)) row.shelfLife = shelfLife; // else, empty too, the 365 days of the tidying
+    if (IsNumberText(shelfLife)) {
+        Result<QString> days = shelfLifeOf(shelfLife);
+        if (!days) return days.error();
+        row.shelfLife = *days;
+    }
     const QString date = importDateText(cell("生产日期"));
     if (!date.isEmpty()) row.productionDate = date;
     return row;

@@ -55,6 +55,11 @@ QVariantList numberValues(const ProductRecord &p)
     return v;
 }
 
+AppError noLocation()
+{
+    return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
+}
+
 Result<QStringList> locationNames(const Tdata &data)
 {
     return data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
@@ -144,8 +149,7 @@ Result<void> updateProduct(Tdata &data, const OperatorContext &by, const Product
     if (*done != 1) return makeError(QStringLiteral("当前无资料可修改!"));
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
-    if (locations->isEmpty())
-        return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
+    if (locations->isEmpty()) return noLocation();
     if (Result<int> moved =
             data.write(QStringLiteral("update 库存 set 货位=? where 编码=?"), {locations->first(), product.code});
         !moved)
@@ -216,6 +220,14 @@ Result<bool> rowFound(const Tdata &data, const QString &sql, const QString &code
 }
 
 } // namespace
+
+Result<void> requireLocation(const Tdata &data)
+{
+    Result<QStringList> locations = locationNames(data);
+    if (!locations) return locations.error();
+    if (locations->isEmpty()) return noLocation();
+    return {};
+}
 
 Result<bool> productHoldsStock(const Tdata &data, const QString &code)
 {

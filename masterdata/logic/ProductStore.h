@@ -26,6 +26,8 @@ Result<QString> copyProduct(Tdata &data, const OperatorContext &by, const QStrin
 Result<ProductRecord> loadProduct(const Tdata &data, const QString &code);
 // False when a line of any document names the product (its units must then stay as they are).
 Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code);
+// Refused with "对不起,当前没有一个仓库信息,请您先增加一个仓库!" (NotFound) while no location exists.
+Result<void> requireLocation(const Tdata &data);
 // True when the product holds stock anywhere: 库存, 库存2, a location's table, or movements of 库存3 that do not
 // cancel out.
 Result<bool> productHoldsStock(const Tdata &data, const QString &code);

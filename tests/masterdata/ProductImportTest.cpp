@@ -294,3 +294,28 @@ TEST_F(ProductImport, TheTidyingMendsEveryStoredValueThatIsNoDateOrNumber)
                                    .arg(QString::fromUtf8(c.storedDate), QString::fromUtf8(c.storedShelfLife))));
     }
 }
+
+TEST(ProductImportRow, NumbersOutOfTheEditorsRangeAreRefused)
+{
+    const struct {
+        const char *column, *text, *message;
+    } cases[] = {
+        {"进价", "-1", "[进价]必须是不小于0的数字,请重新输入!"},
+        {"售价", "1000000000", "售价超出允许的范围(绝对值不能超过100000000)!"},
+        {"批价", "-0.5", "[批价]必须是不小于0的数字,请重新输入!"},
+        {"积分", "-3", "[积分]必须是不小于0的数字,请重新输入!"},
+        {"保质期", "-30", "[保质期]只能输入数字,请重新输入!"},
+        {"保质期", "1000000", "[保质期]超出允许的范围(不能超过99999天)!"},
+    };
+    const ImportKindInfo &kind = importKind(ImportKind::Products);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        QStringList cells(kind.columns.size());
+        cells[kind.indexOf(QStringLiteral("品名"))] = QStringLiteral("可乐");
+        cells[kind.indexOf(QStringLiteral("单位"))] = QStringLiteral("瓶");
+        cells[kind.indexOf(QString::fromUtf8(c.column))] = QString::fromUtf8(c.text);
+        Result<ProductImportRow> row = productImportRow(cells);
+        ASSERT_FALSE(row.ok());
+        EXPECT_EQ(row.error().message, QString::fromUtf8(c.message));
+    }
+}
