@@ -139,7 +139,7 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
             [this](const QPoint &at) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
 
     connect(find, &QPushButton::clicked, this, &Tfrm_spzl::BitBtn1Click);
-    connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
+    connect(m_tree, &CategoryTreeWidget::nodeClicked, this, &Tfrm_spzl::TreeView1Click); // any mouse button
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
     // every product: counted from the counts kept by category, as 排序 counts them

@@ -118,8 +118,8 @@ TEST_F(Pickers, EachPickerReturnsItsChoiceFromOneCall)
              auto *tree = child<CategoryTreeWidget>(w, "TreeView1");
              tree->expandEverything();
              QTreeWidgetItem *item = tree->findCode(QStringLiteral("B3"));
-             tree->setCurrentItem(item);
-             emit tree->itemClicked(item, 0);
+             tree->scrollToItem(item);
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
              clickButton(w, "BitBtn1");
          },
          QStringLiteral("B3|饮料")},

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -33,10 +34,10 @@ template <typename T> T *child(QWidget &w, const char *name)
     return found;
 }
 
-void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton)
 {
     tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
 }
 
 void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
@@ -317,4 +318,42 @@ TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
     ASSERT_TRUE(picker.choice());
     EXPECT_EQ(picker.choice()->code, QStringLiteral("B3"));
     EXPECT_EQ(picker.choice()->text(), QStringLiteral("饮料(B3)"));
+}
+
+TEST_F(ProductWindows, CategoryTreesShowNodeImagesAndTakeAnyButtonWhereThePartSaysSo)
+{
+    db.exec(QStringLiteral(
+        "insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(4,'B4','果汁','是','B3','2')"));
+    db.exec(QStringLiteral("update 类别 set 未级标志='否' where 编码='B3'"));
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
+    db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+    tree->expandEverything();
+    const auto imageOf = [tree](QTreeWidgetItem *item) { return item->icon(0).pixmap(16).toImage(); };
+    const QImage root = imageOf(tree->topLevelItem(0));
+    const QImage expands = imageOf(tree->findCode(QStringLiteral("B3")));
+    const QImage leaf = imageOf(tree->findCode(QStringLiteral("B4")));
+    EXPECT_FALSE(root.isNull());
+    EXPECT_FALSE(expands.isNull());
+    EXPECT_FALSE(leaf.isNull());
+    EXPECT_NE(root, expands);
+    EXPECT_NE(expands, leaf);
+    EXPECT_EQ(imageOf(tree->findCode(QStringLiteral("B1"))), expands);
+
+    // the list and the picker take a right click on a node as a click
+    clickItem(tree, tree->findCode(QStringLiteral("B3")), Qt::RightButton);
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B3S1"));
+
+    Tfrm_tree_check picker(db.data());
+    picker.show();
+    auto *pickerTree = child<CategoryTreeWidget>(picker, "TreeView1");
+    pickerTree->expandEverything();
+    clickItem(pickerTree, pickerTree->findCode(QStringLiteral("B4")), Qt::RightButton);
+    child<QAbstractButton>(picker, "BitBtn1")->click();
+    ASSERT_TRUE(picker.choice());
+    EXPECT_EQ(picker.choice()->code, QStringLiteral("B4"));
 }
