@@ -79,7 +79,7 @@ void Tfrm_spzl::N2Click()
         return;
     Result<int> deleted = deleteProducts(m_data, signedInOperator(), codesOf(rows));
     if (!deleted) return showError(deleted.error());
-    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition);
+    BitBtn1Click(); // the search again, with the boxes as they are
 }
 
 void Tfrm_spzl::N3Click()

@@ -1,4 +1,5 @@
 #include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/spzl_frm.h"
@@ -16,12 +17,14 @@
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -356,4 +359,54 @@ TEST_F(ProductWindows, CategoryTreesShowNodeImagesAndTakeAnyButtonWhereThePartSa
     child<QAbstractButton>(picker, "BitBtn1")->click();
     ASSERT_TRUE(picker.choice());
     EXPECT_EQ(picker.choice()->code, QStringLiteral("B4"));
+}
+
+TEST_F(ProductWindows, PickerEntersOnlyTheClickedRowsAndOpensMaximised)
+{
+    for (int i = 1; i <= 4; ++i)
+        db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    bool maximised = false;
+    whenOpen<Tfrm_spzl>([&maximised](Tfrm_spzl &picker) {
+        maximised = picker.windowState().testFlag(Qt::WindowMaximized);
+        // a click, then a Shift+click: the range marks row 2 without a click, so only the two clicked rows count
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 2, Qt::ShiftModifier);
+        EXPECT_EQ(picker.grid()->selectedRows().size(), 3);
+        clickButton(picker, "SpeedButton1");
+    });
+    const QList<ProductChoice> picked = masterdata::pickProducts(db.data(), QStringLiteral("一号仓库"));
+    EXPECT_TRUE(maximised);
+    QStringList codes;
+    for (const ProductChoice &c : picked)
+        codes << c.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("B3S1"), QStringLiteral("B3S3")}));
+}
+
+TEST_F(ProductWindows, BatchDeleteRunsTheSearchAgain)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
+    db.addProduct(QStringLiteral("B1S3"), QStringLiteral("饼干"));
+    db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+    tree->expandEverything();
+    clickItem(tree, tree->findCode(QStringLiteral("B3")));
+    ASSERT_EQ(list.grid()->rowCount(), 2);
+    clickRow(list.grid(), 0);
+    QTableView *view = list.grid()->view();
+    const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuAt(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &menuAt);
+    auto *menu = list.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down); // 批量删除选中行, the first item outside the picking role
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(prompts.questionsDefaultNo.contains(QStringLiteral("请确认是否要删除当前选择的商品?")));
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 2);
+    // the search runs with its empty boxes: every product with a stock row, not only the clicked category's
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("2"));
 }
