@@ -177,6 +177,8 @@ void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
 void Tfrm_spzl::showEvent(QShowEvent *event)
 {
     m_importSelected->setVisible(picking());
+    for (const QString &unseen : productListUnseenColumns())
+        m_grid->view()->setColumnHidden(m_model->columnIndex(unseen), true);
     const int purchase = m_model->columnIndex(QStringLiteral("进价"));
     m_grid->view()->setColumnHidden(
         purchase, !(m_tillMode ? m_tillPurchasePrice : holdsRight(m_data, QStringLiteral("可查看商品进价"))));

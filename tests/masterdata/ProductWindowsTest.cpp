@@ -410,3 +410,31 @@ TEST_F(ProductWindows, BatchDeleteRunsTheSearchAgain)
     EXPECT_EQ(list.grid()->rowCount(), 2);
     EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("2"));
 }
+
+TEST_F(ProductWindows, ListShowsThePartsColumnsInOrderWithTheirFormats)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.exec(
+        QStringLiteral("update 商品 set 售价=1234.5,进价=2,上限=12,下限=3.25,小包装=24,价格一=0.5 where 编码='B3S1'"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    DataGrid *grid = list.grid();
+    QStringList titles;
+    for (int c : grid->shownColumns())
+        titles << grid->sourceModel()->headerData(c, Qt::Horizontal).toString();
+    const QStringList expected =
+        QStringLiteral("编码 速记码 品名+规格 单位 进价 批价 售价 上限 下限 供应商 公司名 淘汰否 "
+                       "价格一 价格二 价格三 价格四 价格五 价格六 价格七 价格八 价格九 价格十 "
+                       "柜组 条形码 大包装 换算数 小包装 保质期 生产日期 积分")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(titles, expected);
+    const auto shown = [grid](const char *column) {
+        return grid->displayText(0, grid->columnOf(QString::fromUtf8(column)));
+    };
+    EXPECT_EQ(shown("售价"), QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(shown("进价"), QStringLiteral("￥2.00"));
+    EXPECT_EQ(shown("价格一"), QStringLiteral("￥0.50"));
+    EXPECT_EQ(shown("上限"), QStringLiteral("12.0"));
+    EXPECT_EQ(shown("下限"), QStringLiteral("3.3"));
+    EXPECT_EQ(shown("小包装"), QStringLiteral("24.00"));
+}

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -52,8 +53,8 @@ TEST(TillProductBrowserWindow, ReadOnlyWithThePurchasePriceByRightAndCategoriesB
         auto *tree = list.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         QTreeWidgetItem *node = findNode(tree, QStringLiteral("饮料"));
         ASSERT_NE(node, nullptr);
-        tree->setCurrentItem(node);
-        emit tree->itemClicked(node, 0);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
         EXPECT_EQ(list.findChild<QLabel *>(QStringLiteral("Label10"))->text(), QStringLiteral("2"));
 
         auto *name = list.findChild<QLineEdit *>(QStringLiteral("Edit3"));
