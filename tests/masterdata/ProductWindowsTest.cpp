@@ -6,12 +6,15 @@
 #include "masterdata/windows/tree_check_frm.h"
 
 #include "MasterdataFixture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/lists/DataGrid.h"
+#include "printing/logic/ReportDocument.h"
+#include "printing/windows/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
@@ -437,4 +440,34 @@ TEST_F(ProductWindows, ListShowsThePartsColumnsInOrderWithTheirFormats)
     EXPECT_EQ(shown("上限"), QStringLiteral("12.0"));
     EXPECT_EQ(shown("下限"), QStringLiteral("3.3"));
     EXPECT_EQ(shown("小包装"), QStringLiteral("24.00"));
+}
+
+TEST_F(ProductWindows, PrintUsesTheProductTemplatesWithAndWithoutThePurchasePrice)
+{
+    // the templates as shipped in the repository (the build copies them into the program folder)
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.exec(QStringLiteral("update 商品 set 类别='B3',备注='6901',单位='瓶*1',批价=1200,售价=2.5,进价=1.75,"
+                           "公司名='新源食品' where 编码='B3S1'"));
+    for (const bool withPurchase : {true, false}) {
+        SCOPED_TRACE(withPurchase ? "proceduct.frf" : "proceduct1.frf");
+        Tfrm_spzl list(db.data());
+        list.show();
+        auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+        clickItem(tree, tree->topLevelItem(0));
+        prompts.answers = {withPurchase};
+        clickButton(list, "SpeedButton6");
+        auto *preview = list.findChild<ReportPreview *>();
+        ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+        const QStringList texts = preview->document().texts(0);
+        EXPECT_TRUE(texts.contains(QStringLiteral("商品资料")));
+        for (const char *text : {"条形码", "品名", "单位", "批价", "售价", "供应商", "6901", "可乐", "瓶*1",
+                                 "￥1,200.00", "￥2.50", "新源食品"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+        EXPECT_EQ(texts.contains(QStringLiteral("进价")), withPurchase);
+        EXPECT_EQ(texts.contains(QStringLiteral("￥1.75")), withPurchase);
+        keepPicture(preview, withPurchase ? QStringLiteral("proceduct") : QStringLiteral("proceduct1"));
+    }
+    setProgramFolder(savedFolder);
 }
