@@ -64,6 +64,15 @@ class ProductWindows : public MasterdataFixture {
         MasterdataFixture::SetUp();
         db.addLocation(QStringLiteral("一号仓库"));
     }
+    // Products filed by the category their code begins with; the list shown with its whole tree loaded.
+    CategoryTreeWidget *showFiled(Tfrm_spzl &list)
+    {
+        db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
+        list.show();
+        auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+        tree->expandEverything();
+        return tree;
+    }
     ScriptedPrompts prompts;
 };
 
@@ -333,11 +342,8 @@ TEST_F(ProductWindows, CategoryTreesShowNodeImagesAndTakeAnyButtonWhereThePartSa
     db.exec(QStringLiteral("update 类别 set 未级标志='否' where 编码='B3'"));
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
-    db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
     Tfrm_spzl list(db.data());
-    list.show();
-    auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
-    tree->expandEverything();
+    CategoryTreeWidget *tree = showFiled(list);
     const auto imageOf = [tree](QTreeWidgetItem *item) { return item->icon(0).pixmap(16).toImage(); };
     const QImage root = imageOf(tree->topLevelItem(0));
     const QImage expands = imageOf(tree->findCode(QStringLiteral("B3")));
@@ -390,11 +396,8 @@ TEST_F(ProductWindows, BatchDeleteRunsTheSearchAgain)
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
     db.addProduct(QStringLiteral("B1S3"), QStringLiteral("饼干"));
-    db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
     Tfrm_spzl list(db.data());
-    list.show();
-    auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
-    tree->expandEverything();
+    CategoryTreeWidget *tree = showFiled(list);
     clickItem(tree, tree->findCode(QStringLiteral("B3")));
     ASSERT_EQ(list.grid()->rowCount(), 2);
     clickRow(list.grid(), 0);
