@@ -29,12 +29,7 @@ template <typename T> T *child(QDialog &w, const char *name)
 // Selects source rows of a grid (with Ctrl after the first), as the user clicks them.
 void clickRows(QDialog &w, const char *grid, const QList<int> &rows)
 {
-    // a click on the first row, Ctrl+clicks on the others
-    DataGrid *g = child<DataGrid>(w, grid);
-    QTableView *view = g->view();
-    for (int i = 0; i < rows.size(); ++i)
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
-                          view->visualRect(view->model()->index(rows[i], 0)).center());
+    clickGridRows(child<DataGrid>(w, grid), rows);
 }
 
 int rowOf(QDialog &w, const char *grid, const QString &column, const QString &value)
