@@ -474,3 +474,17 @@ TEST_F(ProductWindows, PrintUsesTheProductTemplatesWithAndWithoutThePurchasePric
     }
     setProgramFolder(savedFolder);
 }
+
+TEST_F(ProductWindows, DeletingAProductThatHoldsStockIsRefusedInWords)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.exec(QStringLiteral("update 库存 set 数量=5 where 编码='B3S1'")); // an approved receipt of 5
+    Tfrm_spzl list(db.data());
+    list.show();
+    clickRow(list.grid(), 0);
+    clickButton(list, "SpeedButton4");
+    EXPECT_EQ(prompts.last(), QStringLiteral("商品[可乐]还有库存(数量不为零)，不能删除!"));
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("库存")), 1);
+    EXPECT_EQ(list.grid()->rowCount(), 1);
+}
