@@ -1,7 +1,7 @@
 #include "inventory/logic/LineFill.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -19,10 +19,8 @@ LineProduct productFrom(const QSqlQuery &q)
     p.name = q.value(1).toString();
     p.barcode = q.value(2).toString();
     p.unitData.unitText = q.value(3).toString();
-    p.baseUnit = gbk::leftBytes(p.unitData.unitText.trimmed(), 2);
-    const QString names = q.value(4).toString().trimmed();
-    for (const QChar ch : names)
-        if (!ch.isSpace()) p.units << QString(ch);
+    p.baseUnit = unitTextUnit(p.unitData.unitText);
+    p.units = productUnitNames(q.value(4).toString());
     p.ratios = q.value(5).toString();
     p.unitData.largestUnit = q.value(6).toString().trimmed();
     p.unitData.packSize = q.value(7).toDouble();
@@ -76,15 +74,14 @@ Result<LineProduct> findProductByBarcode(const Tdata &data, const QString &barco
 Result<double> lineUnitFactor(const ProductUnits &units, const QStringList &unitNames, const QString &unit)
 {
     const QString u = unit.trimmed();
-    const QByteArray text = gbk::encode(units.unitText.trimmed());
-    const QString base = gbk::decode(text.left(2));
+    const QString base = unitTextUnit(units.unitText);
     double factor = 0;
     if (!u.isEmpty() && u == units.largestUnit.trimmed())
         factor = units.packSize;
     else if (!u.isEmpty() && u == base)
         factor = 1;
     else if (!u.isEmpty() && unitNames.contains(u))
-        factor = gbk::decode(text.mid(3)).trimmed().toDouble();
+        factor = unitTextStep(units.unitText).toDouble();
     else
         return undefinedUnit();
     if (!std::isfinite(factor) || factor <= 0)
@@ -95,7 +92,7 @@ Result<double> lineUnitFactor(const ProductUnits &units, const QStringList &unit
 QString storedLineUnit(const ProductUnits &units, const QString &entered)
 {
     const QString unit = entered.trimmed();
-    return unit.isEmpty() ? gbk::leftBytes(units.unitText.trimmed(), 2) : unit;
+    return unit.isEmpty() ? unitTextUnit(units.unitText) : unit;
 }
 
 Result<double> storedLineFactor(const ProductUnits &units, const QStringList &unitNames, const QString &entered)

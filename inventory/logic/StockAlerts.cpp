@@ -9,7 +9,7 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/stock/CombinedStock.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 
 #include <QHash>
 #include <QStringList>
@@ -36,7 +36,7 @@ void fillAlertRow(StockAlertRow &r, const RowView &q, QHash<QString, QString> &u
 {
     const QString unitText = q.value(2).toString();
     auto known = units.constFind(unitText);
-    if (known == units.constEnd()) known = units.insert(unitText, gbk::leftBytes(unitText.trimmed(), 2));
+    if (known == units.constEnd()) known = units.insert(unitText, unitTextUnit(unitText));
     const QString unit = *known;
     const double upper = q.value(3).toDouble(), lower = q.value(4).toDouble(), pack = q.value(5).toDouble();
     const double stock = q.value(6).toDouble();

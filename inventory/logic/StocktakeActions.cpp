@@ -7,7 +7,7 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/StockTables.h"
@@ -45,11 +45,9 @@ Result<std::optional<SheetLine>> preparedLine(const Tdata &data, const QString &
     if (Result<void> bounded = checkQuantityBound(l.enteredQuantity, QStringLiteral("盘存数量")); !bounded)
         return withKind(makeError(where + bounded.error().message), ErrorKind::Invalid);
     const ProductUnits units{p.value(0).toString(), p.value(1).toString().trimmed(), p.value(2).toDouble()};
-    QStringList names;
-    for (const QChar ch : p.value(3).toString().trimmed())
-        if (!ch.isSpace()) names << QString(ch);
+    const QStringList names = productUnitNames(p.value(3).toString());
     SheetLine s;
-    s.baseUnit = gbk::leftBytes(units.unitText.trimmed(), 2);
+    s.baseUnit = unitTextUnit(units.unitText);
     if (l.enteredUnit.trimmed().isEmpty()) l.enteredUnit = s.baseUnit;
     Result<double> factor = lineUnitFactor(units, names, l.enteredUnit);
     if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);
@@ -253,7 +251,7 @@ Result<BookStock> stocktakeBook(const Tdata &data, const QString &location, cons
     if (!unit) return unit.error();
     Result<LocationStockRow> row = ReadLocationStock(data, location.trimmed(), code.trimmed());
     if (!row) return row.error();
-    return BookStock{number15(row->quantity) + gbk::leftBytes(unit->toString().trimmed(), 2), row->amount.toDouble()};
+    return BookStock{number15(row->quantity) + unitTextUnit(unit->toString()), row->amount.toDouble()};
 }
 
 } // namespace inventory

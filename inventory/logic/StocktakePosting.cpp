@@ -1,6 +1,7 @@
 #include "inventory/logic/StocktakePosting.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/StockTables.h"
 
@@ -51,9 +52,7 @@ Result<QList<CountedLine>> countedLines(const Tdata &data, StockTableSession &ta
         if (!counted) return withKind(makeError(where + counted.error().message), ErrorKind::Invalid);
         const ProductUnits units{rows.value(3).toString(), rows.value(4).toString().trimmed(),
                                  rows.value(5).toDouble()};
-        QStringList names;
-        for (const QChar ch : rows.value(6).toString().trimmed())
-            if (!ch.isSpace()) names << QString(ch);
+        const QStringList names = productUnitNames(rows.value(6).toString());
         QString unit = rows.value(1).toString().trimmed();
         Result<double> factor = unit.isEmpty() ? Result<double>(1.0) : lineUnitFactor(units, names, unit);
         if (!factor) return withKind(makeError(where + factor.error().message), ErrorKind::Invalid);

@@ -1,7 +1,7 @@
 #include "inventory/logic/TransferPosting.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/StockPosting.h"
 #include "inventory/logic/StockTables.h"
@@ -47,7 +47,7 @@ Result<QString> shortage(const Tdata &data, StockTableSession &tables, const QSt
     Result<QVariant> unit = data.scalar(QStringLiteral("select 单位 from 商品 where 编码=?"), {code});
     if (!unit) return unit.error();
     return QStringLiteral("警告:[%1]的商品库存已经不够你现在要调出的数量了,现在库存为：%2%3")
-        .arg(out, QString::number(row->quantity, 'g', 15), gbk::leftBytes(unit->toString().trimmed(), 2));
+        .arg(out, QString::number(row->quantity, 'g', 15), unitTextUnit(unit->toString()));
 }
 
 Result<double> smallestUnits(const Tdata &data, const DocumentLine &line)

@@ -3,7 +3,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/products/ProductSearch.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/dialogs/popup_frm.h"
 #include "foundation/windows/lists/ComboFillers.h"
@@ -297,7 +297,7 @@ Tfrm_kctz_new::Tfrm_kctz_new(Tdata &data, const QString &location, const QString
     where->setObjectName(QStringLiteral("Label7"));
     layout->addWidget(where);
     auto *form = new QFormLayout;
-    const QString unitText = gbk::leftBytes(unit.trimmed(), 2);
+    const QString unitText = unitTextUnit(unit);
     const auto shown = [this](const char *objectName, const QString &text) {
         auto *box = new QLineEdit(text, this);
         box->setObjectName(QString::fromLatin1(objectName));

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
 namespace {
@@ -27,9 +28,10 @@ Result<void> checkName(const QString &name)
     return {};
 }
 
-// The number after the highest ever given, whose code is still free.
+// The number after the highest ever given, whose code is still free; chosen under the number lock.
 Result<QString> nextCategoryCode(const Tdata &data)
 {
+    if (Result<void> held = holdNumberLock(data, QStringLiteral("类别")); !held) return held.error();
     Result<QVariant> highest = data.scalar(data.dialect().highestNumberEver(QStringLiteral("类别")));
     if (!highest) return highest.error();
     for (qint64 n = highest->toLongLong() + 1;; ++n) {

@@ -1,6 +1,7 @@
 #include "masterdata/logic/CodeNumbers.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/documents/DocumentNumber.h"
 
 namespace masterdata {
 
@@ -11,6 +12,7 @@ CodeNumbers::CodeNumbers(Tdata &data, QString table, QString taken)
 Result<qint64> CodeNumbers::next(const QString &prefix)
 {
     if (m_next == 0) {
+        if (Result<void> held = holdNumberLock(m_data, m_table); !held) return held.error();
         // kept across deletes
         Result<QVariant> top = m_data.scalar(m_data.dialect().highestNumberEver(m_table));
         if (!top) return top.error();

@@ -9,7 +9,8 @@ class Tdata;
 namespace masterdata {
 
 // The numbers of a table's new rows inside one transaction: the first after the highest ever given (read once, under
-// the transaction's lock), then counted on; a number whose code (prefix + number) is taken is passed over.
+// the table's number lock held to the end of the transaction), then counted on; a number whose code (prefix +
+// number) is taken is passed over.
 class CodeNumbers {
   public:
     // `taken` finds a row by its code (one bound value).

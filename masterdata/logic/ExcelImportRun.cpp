@@ -3,8 +3,12 @@
 #include "masterdata/logic/ImportBatch.h"
 #include "masterdata/logic/ShorthandCode.h"
 
+#include "masterdata/logic/PartyTables.h"
+
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/operators/OperatorRights.h"
 
 namespace masterdata {
 
@@ -39,57 +43,95 @@ PartyStatements partyStatements(const ImportKindInfo &kind)
                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')))};
 }
 
-// One sheet row: passed over or inserted.
-Result<void> importPartyRow(Tdata &data, const ImportKindInfo &kind, const PartyStatements &sql,
-                            const QStringList &cells, ImportSummary &summary)
+// One sheet row: passed over (false) or inserted (true).
+Result<bool> importPartyRow(Tdata &data, const ImportKindInfo &kind, const PartyStatements &sql,
+                            const QStringList &cells)
 {
-    const QString name = cells.value(kind.indexOf(kind.keySource));
-    if (name.isEmpty()) {
-        ++summary.missingName;
-        return {};
-    }
-    const QString key = MakeShorthandCode(name).trimmed();
+    const QString key = MakeShorthandCode(cells.value(kind.indexOf(kind.keySource))).trimmed();
     Result<QVariant> found = data.scalar(sql.exists, {key});
     if (!found) return found.error();
-    if (found->isValid()) {
-        ++summary.existing;
-        return {};
-    }
+    if (found->isValid()) return false;
     QVariantList values{key};
     if (kind.kind == ImportKind::Customers) values << QStringLiteral("售价");
     for (const QString &cell : cells)
         values << cell;
     if (Result<int> done = data.write(sql.insert, values); !done) return done.error();
-    ++summary.inserted;
-    return {};
+    return true;
+}
+
+const PartyTable &partyTableOf(ImportKind kind)
+{
+    if (kind == ImportKind::Suppliers) return supplierTable();
+    if (kind == ImportKind::Salesmen) return salesmanTable();
+    return customerTable();
+}
+
+// A failed statement may abort the whole open transaction (it does on PostgreSQL): it is rolled back and the rows
+// written before in it are written again in a new one. Gives how many of those are lost because that failed too.
+int writeAgain(Tdata &data, ImportBatch &batch, const ImportKindInfo &kind, const PartyStatements &sql,
+               const QList<QStringList> &written)
+{
+    batch.rollback();
+    Result<void> step = batch.begin();
+    for (const QStringList &cells : written) {
+        if (!step) break;
+        if (Result<bool> again = importPartyRow(data, kind, sql, cells); !again) step = again.error();
+    }
+    if (step) return 0;
+    batch.rollback();
+    return int(written.size());
 }
 
 } // namespace
 
-ImportSummary importPartyRows(Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
-                              const ImportProgress &progress)
+ImportSummary importPartyRows(Tdata &data, const OperatorContext &by, const ImportKindInfo &kind,
+                              const ImportRows &rows, const ImportProgress &progress)
 {
     ImportSummary summary;
+    if (Result<void> allowed = requireRight(data, by, partyTableOf(kind.kind).right); !allowed) {
+        summary.failure = allowed.error();
+        return summary;
+    }
     const PartyStatements sql = partyStatements(kind);
     ImportBatch batch(data);
+    QList<QStringList> written; // the rows inserted in the open transaction
     const int total = int(rows.rows.size());
     for (int i = 0; i < total; ++i) {
-        Result<void> step = batch.begin();
-        if (step) step = importPartyRow(data, kind, sql, rows.rows.at(i), summary);
-        if (step) step = batch.rowDone();
-        if (!step) {
-            summary.failure = step.error();
-            break;
+        const QStringList &cells = rows.rows.at(i);
+        if (cells.value(kind.indexOf(kind.keySource)).isEmpty()) {
+            ++summary.missingName;
+        } else {
+            if (!batch.isOpen()) written.clear();
+            Result<bool> added = false;
+            Result<void> step = batch.begin();
+            if (step) added = importPartyRow(data, kind, sql, cells);
+            if (step && !added) {
+                step = added.error();
+                summary.inserted -= writeAgain(data, batch, kind, sql, written);
+            }
+            if (step && *added) {
+                written << cells;
+                ++summary.inserted;
+            }
+            if (step && !*added) ++summary.existing;
+            if (step) {
+                step = batch.rowDone();
+                if (!step) summary.inserted -= int(written.size()); // the refused commit kept none of them
+            }
+            if (!step) {
+                summary.failure = step.error();
+                break;
+            }
         }
         if (progress && !progress(i + 1, total) && i + 1 < total) {
             summary.cancelled = true;
             break;
         }
     }
-    // A failed row's statement changed nothing; the rows before it are kept.
-    Result<void> closed = batch.begin();
-    if (closed) closed = batch.finish();
-    if (!closed && !summary.failure) summary.failure = closed.error();
+    if (Result<void> closed = batch.finish(); !closed) {
+        summary.inserted -= int(written.size());
+        if (!summary.failure) summary.failure = closed.error();
+    }
     return summary;
 }
 

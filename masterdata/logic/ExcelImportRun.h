@@ -11,6 +11,7 @@
 #include <optional>
 
 class Tdata;
+struct OperatorContext;
 
 namespace masterdata {
 
@@ -30,10 +31,11 @@ struct ImportSummary {
     QString text(const ImportKindInfo &kind) const;
 };
 
-// Imports customers, suppliers or salesmen: each row whose shorthand key is new becomes a row of the kind's
-// table (customers with 性质 "售价"); a row whose key exists, also from an earlier row of the same sheet, is
-// passed over. Rows are written in batches; the import writes no 日志 row.
-ImportSummary importPartyRows(Tdata &data, const ImportKindInfo &kind, const ImportRows &rows,
-                              const ImportProgress &progress = {});
+// Imports customers, suppliers or salesmen, after the right of the kind's window: each row whose shorthand key
+// is new becomes a row of the kind's table (customers with 性质 "售价"); a row whose key exists, also from an
+// earlier row of the same sheet, is passed over. Rows are written in batches; the import writes no 日志 row.
+// `inserted` counts the rows stored: a failed row ends the import and the rows before it stay.
+ImportSummary importPartyRows(Tdata &data, const OperatorContext &by, const ImportKindInfo &kind,
+                              const ImportRows &rows, const ImportProgress &progress = {});
 
 } // namespace masterdata

@@ -205,6 +205,8 @@ PartyTable makeSalesmen()
     t.saveOnEnter = {4};
     t.requiredMessage = QStringLiteral("请你确保:带[*]的资料不为空!");
     t.insertQuestion = QStringLiteral("是否保存此业务员？");
+    // a save over an existing code asks first: a new salesman typed with the code of the selected row would
+    // otherwise overwrite that salesman without a word
     t.updateQuestion =
         QStringLiteral("此客服代号已经存在,你是否要修改此客服代号的业务员资料呢?如果不要，请你重新输入其它的客服代号!");
     t.deleteQuestion = QStringLiteral("是否删除当前业务员？");

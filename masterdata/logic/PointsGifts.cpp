@@ -20,6 +20,11 @@ Result<double> checkGiftEntry(const PointsGiftEntry &entry)
     return *points;
 }
 
+AppError missingGift()
+{
+    return makeError(QStringLiteral("没有此兑现商品!"), {}, ErrorKind::NotFound);
+}
+
 // Runs one statement as its own transaction after the duplicate test `duplicateSql`.
 Result<void> writeGift(Tdata &data, const QString &duplicateSql, const QVariantList &duplicateValues,
                        const QString &sql, const QVariantList &values)
@@ -30,6 +35,7 @@ Result<void> writeGift(Tdata &data, const QString &duplicateSql, const QVariantL
     if (duplicate->isValid()) return makeError(duplicateGiftMessage(), {}, ErrorKind::Refused);
     Result<int> written = data.write(sql, values);
     if (!written) return makeError(QStringLiteral("保存失败!"), written.error().message);
+    if (*written == 0) return missingGift(); // another user deleted it meanwhile
     Result<void> done = tx.commit();
     if (!done) return makeError(QStringLiteral("保存失败!"), done.error().detail);
     return {};
@@ -85,6 +91,7 @@ Result<void> deletePointsGift(Tdata &data, const OperatorContext &by, qint64 aut
     if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<int> removed = data.write(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});
     if (!removed) return makeError(QStringLiteral("删除失败!"), removed.error().message);
+    if (*removed == 0) return missingGift();
     return {};
 }
 

@@ -34,7 +34,8 @@ Result<TPointsGift> findPointsGift(const Tdata &data, const QString &name);
 // The gift list opens without a right; its writes refuse an operator that does not exist.
 // Adds a gift after checking name, points (a number above 0) and that no gift has the name.
 Result<void> addPointsGift(Tdata &data, const OperatorContext &by, const PointsGiftEntry &entry);
-// Changes the gift `autoid`; its name may stay, but may not become another gift's.
+// Changes the gift `autoid`; its name may stay, but may not become another gift's. A gift that is gone (another
+// user deleted it) is "没有此兑现商品!", for the change and the delete alike.
 Result<void> changePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid, const PointsGiftEntry &entry);
 // Deletes the gift; history rows naming it stay.
 Result<void> deletePointsGift(Tdata &data, const OperatorContext &by, qint64 autoid);

@@ -1,8 +1,10 @@
 #include "masterdata/logic/ProductImportRow.h"
 
 #include "masterdata/logic/ExcelImportKinds.h"
+#include "masterdata/logic/ProductRecord.h"
 #include "masterdata/logic/ShorthandCode.h"
 
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QDate>
@@ -31,7 +33,7 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
     row.shorthand = MakeShorthandCode(name) + MakeShorthandCode(spec);
     if (row.name.isEmpty()) return row;
     const QString unit = cell("单位");
-    row.unit = unit.left(!unit.isEmpty() && unit.front().isHighSurrogate() ? 2 : 1); // one character: 箱, k
+    row.unit = productUnitNames(unit).value(0); // the first unit: 箱, kg
     if (row.unit.isEmpty()) return makeError(QStringLiteral("单位为空"));
     row.supplierName = cell("供应商");
     row.supplierCode = MakeShorthandCode(row.supplierName);
@@ -48,12 +50,23 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
         if (text.isEmpty()) continue;
         if (!IsNumberText(text))
             return makeError(QStringLiteral("%1[%2]不是数字").arg(QString::fromUtf8(p.column), text));
-        *p.value = text.toDouble();
+        Result<double> value = productNumber(text, QString::fromUtf8(p.column)); // bounded as the editor's
+        if (!value) return value.error();
+        *p.value = *value;
     }
+    // 积分 and 保质期 that are no number take the tidying's 0 and 365 days; numbers are held to the editor's rules
     const QString points = cell("积分");
-    if (IsNumberText(points)) row.points = points.toDouble();
+    if (IsNumberText(points)) {
+        Result<double> value = productNumber(points, QStringLiteral("积分"));
+        if (!value) return value.error();
+        row.points = *value;
+    }
     const QString shelfLife = cell("保质期");
-    if (IsNumberText(shelfLife)) row.shelfLife = shelfLife; // else, empty too, the 365 days of the tidying
+    if (IsNumberText(shelfLife)) {
+        Result<QString> days = shelfLifeOf(shelfLife);
+        if (!days) return days.error();
+        row.shelfLife = *days;
+    }
     const QString date = importDateText(cell("生产日期"));
     if (!date.isEmpty()) row.productionDate = date;
     return row;

@@ -14,7 +14,16 @@ class ProductListModel : public SqlListModel {
     const SqlStatement &statement() const { return m_statement; }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Prices as "￥#,##0.00", the stock limits as "#,##0.0" and 小包装 as "#,##0.00".
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
   private:
+    struct Shown {
+        QString prefix;
+        int decimals = -1; // -1: the column is shown as it comes
+    };
+    void readFormats();
+
     SqlStatement m_statement;
+    QList<Shown> m_formats; // by column
 };

@@ -7,9 +7,10 @@ namespace {
 QString columns(const QString &codeColumn = QStringLiteral("编码"))
 {
     return codeColumn +
+           // in the order the list shows them; 价格11 to 价格20 and 类别 come last, unseen
            QStringLiteral(",条码,品名,单位,进价,批价,售价,上限,下限,供应商,公司名,淘汰否,价格一,价格二,价格三,价格四,"
-                          "价格五,价格六,价格七,价格八,价格九,价格十,大包装,换算数,柜组,备注,小包装,价格11,价格12,"
-                          "价格13,价格14,价格15,价格16,价格17,价格18,价格19,价格20,保质期,生产日期,积分,类别");
+                          "价格五,价格六,价格七,价格八,价格九,价格十,柜组,备注,大包装,换算数,小包装,保质期,生产日期,"
+                          "积分,价格11,价格12,价格13,价格14,价格15,价格16,价格17,价格18,价格19,价格20,类别");
 }
 
 QString byName()
@@ -18,6 +19,14 @@ QString byName()
 }
 
 } // namespace
+
+QStringList productListUnseenColumns()
+{
+    QStringList unseen;
+    for (int level = 11; level <= 20; ++level)
+        unseen << QStringLiteral("价格%1").arg(level);
+    return unseen << QStringLiteral("类别");
+}
 
 SqlStatement productListOpenStatement()
 {

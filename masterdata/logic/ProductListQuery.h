@@ -3,12 +3,15 @@
 #include "foundation/logic/products/ProductSearch.h"
 
 #include <QString>
+#include <QStringList>
 
 class Tdata;
 
 // The statements of the product list. Every list selects the same columns; none fetches more than the rows
 // the grid shows (the grid fetches on as it scrolls).
 
+// The columns the statements below select that the list keeps out of sight (价格11 to 价格20, 类别).
+QStringList productListUnseenColumns();
 // Every product (retired ones included) in stored order: what the list opens with.
 SqlStatement productListOpenStatement();
 // Every product ordered by name (排序).

@@ -1,14 +1,14 @@
 #include "masterdata/logic/ProductPick.h"
 
 #include "foundation/logic/stock/CombinedStock.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 
 #include <QRegularExpression>
 
 ProductChoice makeProductChoice(const QString &code, const QString &unitText, const QString &location,
                                 double retailPrice, const QString &name)
 {
-    return {code, gbk::leftBytes(unitText, 2), location.trimmed(), numberText(retailPrice), name.trimmed()};
+    return {code, unitTextUnit(unitText), location.trimmed(), numberText(retailPrice), name.trimmed()};
 }
 
 QString ProductChoice::entry() const

@@ -1,6 +1,7 @@
 #include "masterdata/logic/ProductRecord.h"
 
 #include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/logic/text/LineBounds.h"
 
 #include <QDate>
 
@@ -30,18 +31,6 @@ const QStringList &priceLevelCaptions()
 
 namespace {
 
-// An empty box counts 0; anything else must be a number that is not negative.
-Result<double> numberOf(const QString &text, const QString &caption)
-{
-    const QString t = text.trimmed();
-    if (t.isEmpty()) return 0.0;
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok || value < 0 || !std::isfinite(value))
-        return makeError(QStringLiteral("[%1]必须是不小于0的数字,请重新输入!").arg(caption));
-    return value;
-}
-
 bool allDigits(const QString &text)
 {
     for (const QChar c : text)
@@ -50,6 +39,29 @@ bool allDigits(const QString &text)
 }
 
 } // namespace
+
+Result<double> productNumber(const QString &text, const QString &caption, bool quantity)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return 0.0;
+    bool ok = false;
+    const double value = t.toDouble(&ok);
+    if (!ok || value < 0 || !std::isfinite(value))
+        return makeError(QStringLiteral("[%1]必须是不小于0的数字,请重新输入!").arg(caption));
+    Result<void> bounded = quantity ? checkQuantityBound(value, caption) : checkPriceBound(value, caption);
+    if (!bounded) return bounded.error();
+    return value;
+}
+
+Result<QString> shelfLifeOf(const QString &text)
+{
+    const QString shelf = text.trimmed();
+    if (!allDigits(shelf)) return makeError(QStringLiteral("[保质期]只能输入数字,请重新输入!"));
+    if (shelf.size() > kShelfLifeDigits)
+        return makeError(
+            QStringLiteral("[保质期]超出允许的范围(不能超过%1天)!").arg(QString(kShelfLifeDigits, QLatin1Char('9'))));
+    return shelf.isEmpty() ? QStringLiteral("0") : shelf;
+}
 
 QString noProductionDate()
 {
@@ -79,25 +91,26 @@ Result<ProductRecord> productFromForm(const ProductForm &form, const ProductReco
         const QString &text;
         const char *caption;
         double &target;
+        bool quantity;
     } numbers[] = {
-        {form.purchasePrice, "进价", p.purchasePrice}, {form.wholesalePrice, "批价", p.wholesalePrice},
-        {form.retailPrice, "售价", p.retailPrice},     {form.upperLimit, "库存上限", p.upperLimit},
-        {form.lowerLimit, "库存下限", p.lowerLimit},   {form.points, "积分", p.points},
+        {form.purchasePrice, "进价", p.purchasePrice, false}, {form.wholesalePrice, "批价", p.wholesalePrice, false},
+        {form.retailPrice, "售价", p.retailPrice, false},     {form.upperLimit, "库存上限", p.upperLimit, true},
+        {form.lowerLimit, "库存下限", p.lowerLimit, true},    {form.points, "积分", p.points, false},
     };
     for (const auto &n : numbers) {
-        Result<double> v = numberOf(n.text, QString::fromUtf8(n.caption));
+        Result<double> v = productNumber(n.text, QString::fromUtf8(n.caption), n.quantity);
         if (!v) return v.error();
         n.target = *v;
     }
     for (int i = 0; i < 20; ++i) {
-        Result<double> v = numberOf(form.prices[i], priceLevelCaptions().at(i));
+        Result<double> v = productNumber(form.prices[i], priceLevelCaptions().at(i));
         if (!v) return v.error();
         p.prices[i] = *v;
     }
 
-    const QString shelf = form.shelfLife.trimmed();
-    if (!allDigits(shelf)) return makeError(QStringLiteral("[保质期]只能输入数字,请重新输入!"));
-    p.shelfLife = shelf.isEmpty() ? QStringLiteral("0") : shelf;
+    Result<QString> shelf = shelfLifeOf(form.shelfLife);
+    if (!shelf) return shelf.error();
+    p.shelfLife = *shelf;
     const QDate date = QDate::fromString(form.productionDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
     // A product stored without a date shows an empty box; left empty, it keeps what is stored.
     const bool keepsStored =

@@ -58,6 +58,13 @@ QString noProductionDate();
 // The production date as the editor shows it: empty for the placeholder 1899-12-30 or anything not a date.
 QString productionDateText(const QString &stored);
 
+// A price, points or stock limit as typed in the editor or read from an import sheet: empty is 0; otherwise a
+// number, not negative and within the bound of a price (a quantity for `quantity`), else refused naming `caption`.
+Result<double> productNumber(const QString &text, const QString &caption, bool quantity = false);
+// 保质期 in days: digits only, at most kShelfLifeDigits of them; empty is "0".
+constexpr int kShelfLifeDigits = 5;
+Result<QString> shelfLifeOf(const QString &text);
+
 // Checks every box and builds the row; `stored` is the product being changed (nullptr for a new one).
 // Fails with a message naming the first bad box; nothing is written.
 Result<ProductRecord> productFromForm(const ProductForm &form, const ProductRecord *stored);

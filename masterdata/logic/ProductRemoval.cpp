@@ -15,9 +15,14 @@ Result<void> deleteOne(Tdata &data, const OperatorContext &by, const QString &co
     Result<QVariant> name = data.scalar(QStringLiteral("select 品名 from 商品 where 编码=?"), {code});
     if (!name) return name.error();
     if (!name->isValid()) return makeError(QStringLiteral("商品[%1]已不存在,不能删除!").arg(code));
-    if (Result<void> logged =
-            writeOperatorLog(data, by, QStringLiteral("删除商品资料,商品名为:") + name->toString().trimmed());
-        !logged)
+    const QString shown = name->toString().trimmed();
+    Result<bool> held = productHoldsStock(data, code);
+    if (!held) return held.error();
+    if (*held) return makeError(QStringLiteral("商品[%1]还有库存(数量不为零)，不能删除!").arg(shown));
+    Result<QString> used = documentTableNaming(data, code);
+    if (!used) return used.error();
+    if (!used->isEmpty()) return makeError(QStringLiteral("商品[%1]已在单据中使用，不能删除!").arg(shown));
+    if (Result<void> logged = writeOperatorLog(data, by, QStringLiteral("删除商品资料,商品名为:") + shown); !logged)
         return logged;
     QStringList tables = {QStringLiteral("商品"), QStringLiteral("库存"), QStringLiteral("期初库存表")};
     tables += locationTables;

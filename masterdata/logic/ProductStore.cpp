@@ -12,7 +12,10 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <cmath>
 
 namespace {
 
@@ -52,6 +55,11 @@ QVariantList numberValues(const ProductRecord &p)
     return v;
 }
 
+AppError noLocation()
+{
+    return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
+}
+
 Result<QStringList> locationNames(const Tdata &data)
 {
     return data.column(QStringLiteral("select 货位名称 from 货位 order by 货位名称 collate GBK"));
@@ -73,6 +81,21 @@ Result<QString> insertProduct(Tdata &data, const OperatorContext &by, const Prod
         !logged)
         return logged.error();
     return created;
+}
+
+// Whether the stored unit columns equal the record's.
+Result<bool> unitsKept(const Tdata &data, const ProductRecord &product)
+{
+    Result<QSqlQuery> q =
+        data.read(QStringLiteral("select 单位,换算数,柜组,大包装,小包装 from 商品 where 编码=?"), {product.code});
+    if (!q) return q.error();
+    QSqlQuery row = std::move(q).value();
+    if (!row.next()) return true; // the update finds no row and says so
+    return row.value(0).toString().trimmed() == product.unitText.trimmed() &&
+           row.value(1).toString().trimmed() == product.unitNames.trimmed() &&
+           row.value(2).toString().trimmed() == product.spec.trimmed() &&
+           row.value(3).toString().trimmed() == product.largeUnit.trimmed() &&
+           std::abs(row.value(4).toDouble() - product.packSize) < 1e-9;
 }
 
 } // namespace
@@ -99,6 +122,13 @@ Result<void> updateProduct(Tdata &data, const OperatorContext &by, const Product
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed;
     TransactionScope tx(data);
+    Result<bool> kept = unitsKept(data, product);
+    if (!kept) return kept.error();
+    if (!*kept) {
+        Result<bool> free = productUnitsFree(data, product.code);
+        if (!free) return free.error();
+        if (!*free) return makeError(QStringLiteral("该商品已有库存或单据,不能修改规格!"));
+    }
     QStringList columns = textColumns() + numberColumns();
     QVariantList values = textValues(product) + numberValues(product);
     // The code and the category never change here.
@@ -119,8 +149,7 @@ Result<void> updateProduct(Tdata &data, const OperatorContext &by, const Product
     if (*done != 1) return makeError(QStringLiteral("当前无资料可修改!"));
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
-    if (locations->isEmpty())
-        return makeError(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!"), {}, ErrorKind::NotFound);
+    if (locations->isEmpty()) return noLocation();
     if (Result<int> moved =
             data.write(QStringLiteral("update 库存 set 货位=? where 编码=?"), {locations->first(), product.code});
         !moved)
@@ -179,6 +208,67 @@ Result<bool> ProductHasNoDocuments(const Tdata &data, const QString &code)
         if (found->isValid()) return false;
     }
     return true;
+}
+
+namespace {
+
+Result<bool> rowFound(const Tdata &data, const QString &sql, const QString &code)
+{
+    Result<QVariant> found = data.scalar(sql, {code});
+    if (!found) return found.error();
+    return found->isValid();
+}
+
+} // namespace
+
+Result<void> requireLocation(const Tdata &data)
+{
+    Result<QStringList> locations = locationNames(data);
+    if (!locations) return locations.error();
+    if (locations->isEmpty()) return noLocation();
+    return {};
+}
+
+Result<bool> productHoldsStock(const Tdata &data, const QString &code)
+{
+    QStringList tables = {QStringLiteral("库存"), QStringLiteral("库存2")};
+    Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    for (const QString &location : *locations)
+        if (Result<QString> table = checkedTableName(data, location)) tables << *table;
+    for (const QString &table : tables) {
+        const QString quoted = table.startsWith(QLatin1Char('"')) ? table : quoteIdentifier(table);
+        Result<bool> held =
+            rowFound(data, QStringLiteral("select 1 from %1 where 编码=? and 数量<>0 limit 1").arg(quoted), code);
+        if (!held || *held) return held;
+    }
+    Result<QVariant> moved = data.scalar(QStringLiteral("select sum(数量) from 库存3 where 编码=?"), {code});
+    if (!moved) return moved.error();
+    return std::abs(moved->toDouble()) > 1e-9;
+}
+
+Result<QString> documentTableNaming(const Tdata &data, const QString &code)
+{
+    QStringList tables;
+    for (const DocumentKindInfo &k : DocumentNumberPrefixes())
+        if (!k.lineTable.isEmpty() && !tables.contains(k.lineTable.toString())) tables << k.lineTable.toString();
+    for (const QString &t : tables) {
+        Result<QString> table = checkedTableName(data, t);
+        if (!table) continue; // a kind whose table this set lacks has no lines
+        Result<bool> found = rowFound(data, QStringLiteral("select 1 from %1 where 编码=? limit 1").arg(*table), code);
+        if (!found) return found.error();
+        if (*found) return t;
+    }
+    return QString();
+}
+
+Result<bool> productUnitsFree(const Tdata &data, const QString &code)
+{
+    Result<bool> free = ProductHasNoDocuments(data, code);
+    if (!free || !*free) return free;
+    Result<bool> held = productHoldsStock(data, code);
+    if (!held) return held.error();
+    return !*held;
 }
 
 Result<bool> barcodeUsedElsewhere(const Tdata &data, const QString &barcode, const QString &ownCode)

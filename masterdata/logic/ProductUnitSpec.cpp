@@ -1,5 +1,7 @@
 #include "masterdata/logic/ProductUnitSpec.h"
 
+#include "foundation/logic/stock/UnitNames.h"
+
 #include <QRegularExpression>
 
 bool isUnitChosen(const QString &unit)
@@ -38,9 +40,7 @@ std::optional<double> positiveCount(const QString &text)
     return value;
 }
 
-} // namespace
-
-Result<UnitColumns> unitColumnsOf(const UnitPanel &panel)
+Result<UnitColumns> chosenColumns(const UnitPanel &panel)
 {
     if (!isUnitChosen(panel.large)) return makeError(QStringLiteral("请您正确输入带 [*] 号的商品资料!"));
     UnitColumns c;
@@ -68,13 +68,28 @@ Result<UnitColumns> unitColumnsOf(const UnitPanel &panel)
     return c;
 }
 
+} // namespace
+
+Result<UnitColumns> unitColumnsOf(const UnitPanel &panel)
+{
+    Result<UnitColumns> c = chosenColumns(panel);
+    if (!c) return c;
+    // 换算数 must read back as the chosen units: two one-letter units side by side would read as one
+    QStringList chosen = {panel.large.trimmed()};
+    if (isUnitChosen(panel.second)) chosen << panel.second.trimmed();
+    if (isUnitChosen(panel.second) && isUnitChosen(panel.third)) chosen << panel.third.trimmed();
+    if (joinUnitNames(chosen) != c->unitNames)
+        return makeError(QStringLiteral("单位[%1]连在一起无法区分,请换一个单位!").arg(chosen.join(QLatin1Char(','))));
+    return c;
+}
+
 UnitPanel unitPanelOf(const QString &unitNames, const QString &spec)
 {
     UnitPanel panel;
-    const QString names = unitNames.trimmed();
-    panel.large = names.mid(0, 1);
-    panel.second = names.mid(1, 1);
-    panel.third = names.mid(2, 1);
+    const QStringList names = productUnitNames(unitNames);
+    panel.large = names.value(0);
+    panel.second = names.value(1);
+    panel.third = names.value(2);
     // The runs of digits of 柜组 after the leading "1" are C1 and C2.
     QStringList counts;
     for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\\*([0-9.]+)")).globalMatch(spec))

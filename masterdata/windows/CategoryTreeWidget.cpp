@@ -5,6 +5,8 @@
 #include "foundation/windows/dialogs/Prompts.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyle>
 
 namespace {
 constexpr int kCodeRole = Qt::UserRole;
@@ -25,6 +27,7 @@ void CategoryTreeWidget::CreateTree(const QString &rootCaption, const QString &r
     auto *root = new QTreeWidgetItem(this, {rootCaption});
     root->setData(0, kCodeRole, rootCode);
     root->setData(0, kLoadedRole, true);
+    showImage(root);
     addChildren(root, rootCode);
     root->setExpanded(true);
     setCurrentItem(nullptr);
@@ -43,7 +46,35 @@ void CategoryTreeWidget::addChildren(QTreeWidgetItem *parent, const QString &par
         item->setData(0, kNameRole, node.name);
         item->setChildIndicatorPolicy(node.expandable ? QTreeWidgetItem::ShowIndicator
                                                       : QTreeWidgetItem::DontShowIndicator);
+        showImage(item);
     }
+}
+
+void CategoryTreeWidget::showImage(QTreeWidgetItem *item) const
+{
+    QStyle::StandardPixmap image = QStyle::SP_FileIcon;
+    if (isRoot(item))
+        image = QStyle::SP_DriveHDIcon;
+    else if (item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator || item->childCount() > 0)
+        image = QStyle::SP_DirIcon;
+    item->setIcon(0, style()->standardIcon(image));
+}
+
+void CategoryTreeWidget::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = itemAt(event->position().toPoint());
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CategoryTreeWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    QTreeWidgetItem *item = itemAt(event->position().toPoint());
+    const bool onPressed = item && item == m_pressed;
+    m_pressed = nullptr;
+    QTreeWidget::mouseReleaseEvent(event);
+    if (!onPressed) return;
+    setCurrentItem(item);
+    emit nodeClicked(item);
 }
 
 void CategoryTreeWidget::LoadCategoryChildren(QTreeWidgetItem *item)
@@ -52,6 +83,7 @@ void CategoryTreeWidget::LoadCategoryChildren(QTreeWidgetItem *item)
     item->setData(0, kLoadedRole, true);
     addChildren(item, codeOf(item));
     if (item->childCount() == 0) item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
+    showImage(item);
 }
 
 void CategoryTreeWidget::expandEverything()

@@ -7,6 +7,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/ExternalPrograms.h"
+#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -291,7 +292,7 @@ void ExcelImportWizard::Button10Click()
 
 ImportSummary ExcelImportWizard::importRows(const ImportRows &rows, const ImportProgress &progress)
 {
-    return importPartyRows(m_data, m_kind, rows, progress);
+    return importPartyRows(m_data, signedInOperator(), m_kind, rows, progress);
 }
 
 void ExcelImportWizard::Button13Click()

@@ -12,6 +12,7 @@
 #include "foundation/windows/operators/OperatorSession.h"
 
 #include <QSqlRecord>
+#include <QTableView>
 
 namespace masterdata {
 
@@ -45,6 +46,9 @@ PartyMasterForm::PartyMasterForm(Tdata &data, const PartyTable &table, const QLi
     : ListEditor(data, partySpec(table, buttons), new SqlListModel, parent), m_table(table)
 {
     setBoxesState(false);
+    // a row reaches the boxes by a click (or the keys after one), never by the list taking the focus when the
+    // window opens or is tabbed through, which would make its first row current
+    grid()->view()->setFocusPolicy(Qt::ClickFocus);
     loadList(partyListStatement(table));
 }
 

@@ -44,6 +44,7 @@ QList<ProductChoice> pickProducts(Tdata &data, const QString &location, QWidget 
 {
     Tfrm_spzl picker(data, parent);
     picker.setPicking(location);
+    picker.setWindowState(picker.windowState() | Qt::WindowMaximized);
     picker.exec();
     return picker.choices();
 }

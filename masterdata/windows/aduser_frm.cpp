@@ -1,5 +1,7 @@
 #include "masterdata/windows/aduser_frm.h"
 
+#include "masterdata/logic/CategoryStore.h"
+#include "masterdata/windows/CategoryTreeWidget.h"
 #include "masterdata/windows/PartyOutput.h"
 #include "masterdata/windows/Pickers.h"
 
@@ -24,9 +26,6 @@
 using namespace masterdata;
 
 namespace {
-constexpr int kCodeRole = Qt::UserRole;
-constexpr int kLoadedRole = Qt::UserRole + 1;
-
 QPushButton *pushButton(const char *objectName, const QString &caption)
 {
     auto *b = new QPushButton(caption);
@@ -39,7 +38,7 @@ QPushButton *pushButton(const char *objectName, const QString &caption)
 Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_salesman(new QComboBox), m_district(new QComboBox), m_street(new QComboBox),
       m_customer(new QLineEdit), m_customerCode(new QLineEdit), m_from(new QDateEdit), m_to(new QDateEdit),
-      m_tree(new QTreeWidget), m_model(new SqlListModel(this)), m_grid(new DataGrid)
+      m_tree(new CategoryTreeWidget(data)), m_model(new SqlListModel(this)), m_grid(new DataGrid)
 {
     setWindowTitle(QStringLiteral("业务员业绩"));
     resize(1180, 680); // the filters in one row and a page of the list's rows, within a 1280×800 screen
@@ -72,10 +71,9 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     connect(refresh, &QPushButton::clicked, this, &Tfrm_ywy_yj::runQuery);
     connect(exportButton, &QPushButton::clicked, this,
             [this] { exportPartyGrid(m_data, m_grid, QStringLiteral("业务员业绩")); });
-    connect(m_tree, &QTreeWidget::itemExpanded, this, &Tfrm_ywy_yj::addCategoryChildren);
-    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
-        const QString code = item->data(0, kCodeRole).toString();
-        runCategory(code == rootCategoryCode() ? std::nullopt : std::optional<QString>(code));
+    connect(m_tree, &CategoryTreeWidget::nodeClicked, this, [this](QTreeWidgetItem *item) { // any mouse button
+        const QString code = CategoryTreeWidget::codeOf(item);
+        runCategory(m_tree->isRoot(item) ? std::nullopt : std::optional<QString>(code));
     });
 
     fillCombo(m_salesman, performanceSalesmen(data));
@@ -83,10 +81,7 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     fillCombo(m_street, performanceStreets(data));
     m_from->setDate(today().addDays(-30));
     m_to->setDate(today());
-    auto *root = new QTreeWidgetItem(m_tree, {QStringLiteral("商品类别")});
-    root->setData(0, kCodeRole, rootCategoryCode());
-    addCategoryChildren(root);
-    root->setExpanded(true);
+    m_tree->CreateTree(categoryRootCaption(), categoryRootCode());
 }
 
 QWidget *Tfrm_ywy_yj::buildFilters()
@@ -98,6 +93,9 @@ QWidget *Tfrm_ywy_yj::buildFilters()
     m_street->setObjectName(QStringLiteral("ComboBox3"));
     for (QComboBox *box : {m_salesman, m_district, m_street})
         box->setEditable(true);
+    // a district or street name of ten characters reads whole
+    for (QComboBox *box : {m_district, m_street})
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("中")) * 10 + box->sizeHint().width());
     m_customer->setObjectName(QStringLiteral("Edit1"));
     m_customerCode->setObjectName(QStringLiteral("Edit2"));
     m_customerCode->hide();
@@ -116,7 +114,7 @@ QWidget *Tfrm_ywy_yj::buildFilters()
     grid->addWidget(new QLabel(QStringLiteral("所处片区:")), 0, 2);
     grid->addWidget(m_district, 0, 3);
     grid->addWidget(new QLabel(QStringLiteral("所处街区：")), 0, 4);
-    grid->addWidget(m_street, 0, 5);
+    grid->addWidget(m_street, 0, 5, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("客户名称：")), 1, 0);
     grid->addWidget(m_customer, 1, 1);
     grid->addWidget(find, 1, 2);
@@ -135,20 +133,6 @@ void Tfrm_ywy_yj::fillCombo(QComboBox *box, const Result<QStringList> &items)
     box->addItems(*items);
     box->setCurrentIndex(-1);
     box->setEditText(QString());
-}
-
-void Tfrm_ywy_yj::addCategoryChildren(QTreeWidgetItem *parent)
-{
-    if (parent->data(0, kLoadedRole).toBool()) return;
-    parent->setData(0, kLoadedRole, true);
-    Result<QList<CategoryNode>> nodes = categoryChildren(m_data, parent->data(0, kCodeRole).toString());
-    if (!nodes) return showError(nodes.error());
-    for (const CategoryNode &n : *nodes) {
-        auto *item = new QTreeWidgetItem(parent, {n.text()});
-        item->setData(0, kCodeRole, n.code);
-        item->setChildIndicatorPolicy(n.expandable ? QTreeWidgetItem::ShowIndicator
-                                                   : QTreeWidgetItem::DontShowIndicator);
-    }
 }
 
 void Tfrm_ywy_yj::pickCustomer()

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+class CategoryTreeWidget;
 class DataGrid;
 class QComboBox;
 class QDateEdit;
@@ -31,7 +32,6 @@ class Tfrm_ywy_yj : public QDialog {
   private:
     QWidget *buildFilters();
     void fillCombo(QComboBox *box, const Result<QStringList> &items);
-    void addCategoryChildren(QTreeWidgetItem *parent);
     void pickCustomer();
     void showResult(const SqlStatement &statement);
     masterdata::PerformanceFilter filter() const;
@@ -44,7 +44,7 @@ class Tfrm_ywy_yj : public QDialog {
     QLineEdit *m_customerCode;
     QDateEdit *m_from;
     QDateEdit *m_to;
-    QTreeWidget *m_tree;
+    CategoryTreeWidget *m_tree;
     SqlListModel *m_model;
     DataGrid *m_grid;
 };

@@ -8,7 +8,9 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 
-#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace {
 QList<ListEditorButton> customerButtons()
@@ -16,8 +18,6 @@ QList<ListEditorButton> customerButtons()
     using A = ListAction;
     QList<ListEditorButton> buttons = masterdata::partyButtons(
         {A::Close, A::New, A::Save, A::Sort, A::Delete, A::Print, A::Search, A::Import, A::Export});
-    buttons.append({QStringLiteral("SpeedButton1"), QStringLiteral("?"), A::Custom,
-                    QStringLiteral("销售开单时,默认对应的商品价格")});
     return buttons;
 }
 } // namespace
@@ -26,7 +26,23 @@ Tfrm_khzl::Tfrm_khzl(Tdata &data, QWidget *parent)
     : PartyMasterForm(data, masterdata::customerTable(), customerButtons(), parent)
 {
     setPrint(&masterdata::customerPrint(), QStringLiteral("Tfrm_khpump"));
-    connect(button(QStringLiteral("SpeedButton1")), &QAbstractButton::clicked, this, &Tfrm_khzl::explainPriceKind);
+    // the "?" stands beside the 性质 list
+    QWidget *kinds = box(QStringLiteral("性质"));
+    auto *grid = qobject_cast<QGridLayout *>(kinds->parentWidget()->layout());
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(kinds), &row, &column, &rows, &columns);
+    auto *cell = new QWidget(kinds->parentWidget());
+    auto *beside = new QHBoxLayout(cell);
+    beside->setContentsMargins(0, 0, 0, 0);
+    grid->removeWidget(kinds);
+    beside->addWidget(kinds, 1);
+    auto *explain = new QPushButton(QStringLiteral("?"), cell);
+    explain->setObjectName(QStringLiteral("SpeedButton1"));
+    explain->setAutoDefault(false);
+    explain->setFixedWidth(explain->sizeHint().height());
+    beside->addWidget(explain);
+    grid->addWidget(cell, row, column, rows, columns);
+    connect(explain, &QPushButton::clicked, this, &Tfrm_khzl::explainPriceKind);
 }
 
 void Tfrm_khzl::deleteEntry()

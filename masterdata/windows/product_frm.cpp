@@ -99,6 +99,7 @@ TFrm_product::TFrm_product(Tdata &data, QWidget *parent) : QDialog(parent), m_da
         m_prices[i] = edit(QStringLiteral("PriceEdit%1").arg(i + 1).toLatin1().constData(), number);
     m_copyAfterSave = new QCheckBox(QStringLiteral("保存后复制新增商品"));
     m_copyAfterSave->setObjectName(QStringLiteral("CheckBox1"));
+    m_copyAfterSave->setToolTip(QStringLiteral("有多个SKU，钩选后将直接复制新的商品供编辑"));
 
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("PageControl1"));
@@ -180,7 +181,8 @@ void TFrm_product::buildPage1(QWidget *page)
         grid->addWidget(rows[i].first.isEmpty() ? m_purchaseLabel : new QLabel(rows[i].first), i + 1, 0);
         grid->addWidget(rows[i].second, i + 1, 1);
     }
-    m_retail->setToolTip(QStringLiteral("填上面最小单位的价格"));
+    for (QLineEdit *price : {m_purchase, m_wholesale, m_retail})
+        price->setToolTip(QStringLiteral("填上面最小单位的价格"));
     m_lower->setToolTip(QStringLiteral("数量单位以最大单位为准"));
     m_shelfLife->setToolTip(QStringLiteral("只能输入数字"));
     m_productionDate->setToolTip(QStringLiteral("生产日期格式如：2014-07-11 若为空 则统一默认为:1899-12-30"));
@@ -234,14 +236,19 @@ void TFrm_product::buildUnitPanel(QWidget *page)
     form->addRow(QStringLiteral("大单位*"), m_large);
     form->addRow(QStringLiteral("第二单位"), m_second);
     form->addRow(QStringLiteral("第三单位"), m_third);
-    m_c1Row = new QWidget;
-    auto *c1 = new QHBoxLayout(m_c1Row);
-    c1->addWidget(new QLabel(QStringLiteral("1大单位 =")));
-    c1->addWidget(m_c1);
-    m_c2Row = new QWidget;
-    auto *c2 = new QHBoxLayout(m_c2Row);
-    c2->addWidget(new QLabel(QStringLiteral("1第二单位 =")));
-    c2->addWidget(m_c2);
+    // a count row: "1" + the unit above, "=", the count box, the unit below
+    const auto countRow = [](QLineEdit *count, QLabel *&caption, QLabel *&unit) {
+        auto *w = new QWidget;
+        auto *layout = new QHBoxLayout(w);
+        caption = new QLabel;
+        unit = new QLabel;
+        layout->addWidget(caption);
+        layout->addWidget(count);
+        layout->addWidget(unit);
+        return w;
+    };
+    m_c1Row = countRow(m_c1, m_c1Caption, m_c1Unit);
+    m_c2Row = countRow(m_c2, m_c2Caption, m_c2Unit);
     form->addRow(m_c1Row);
     form->addRow(m_c2Row);
     form->addRow(QStringLiteral("单位组合*"), m_spec);

@@ -79,6 +79,7 @@ class TFrm_product : public QDialog {
     QLineEdit *m_shelfLife, *m_productionDate, *m_points, *m_c1, *m_c2, *m_spec;
     QLabel *m_purchaseLabel, *m_unitPrompt;
     QWidget *m_unitPanel, *m_c1Row, *m_c2Row;
+    QLabel *m_c1Caption, *m_c1Unit, *m_c2Caption, *m_c2Unit; // "1箱 =" [C1] "袋", "1袋 =" [C2] "包"
     QCheckBox *m_copyAfterSave;
     std::array<QLineEdit *, 20> m_prices{};
 };

@@ -51,7 +51,7 @@ bool TFrm_product::openChange(const QString &code)
     m_unitsTouched = false;
     m_category->setEnabled(false);
     showPurchasePrice();
-    Result<bool> free = ProductHasNoDocuments(m_data, code);
+    Result<bool> free = productUnitsFree(m_data, code);
     m_unitPanel->setVisible(free.valueOr(false));
     m_unitPrompt->setText(QStringLiteral("提示：如果你要修改的商品已经开始作为销售数据了,请不要随意修改规格."));
     return true;
@@ -143,15 +143,18 @@ void TFrm_product::unitsChanged()
     if (m_filling) return;
     const UnitPanel p = panel();
     const bool second = isUnitChosen(p.large) && isUnitChosen(p.second);
-    if (!second && isUnitChosen(p.third)) {
-        m_filling = true;
-        m_third->setCurrentIndex(0);
-        m_filling = false;
-    }
+    m_filling = true;
+    if (!isUnitChosen(p.large) && isUnitChosen(p.second)) m_second->setCurrentIndex(0); // "无单位" resets the rest
+    if (!second && isUnitChosen(p.third)) m_third->setCurrentIndex(0);
+    m_filling = false;
     const bool third = second && isUnitChosen(m_third->currentText());
     if (!second) m_c1->setText(QStringLiteral("1"));
     m_c1Row->setVisible(second);
     m_c2Row->setVisible(third);
+    m_c1Caption->setText(QStringLiteral("1") + p.large.trimmed() + QStringLiteral(" ="));
+    m_c1Unit->setText(p.second.trimmed());
+    m_c2Caption->setText(QStringLiteral("1") + p.second.trimmed() + QStringLiteral(" ="));
+    m_c2Unit->setText(m_third->currentText().trimmed());
     if (std::optional<QString> spec = BuildUnitSpec(panel())) m_spec->setText(*spec);
     if (!isUnitChosen(p.large)) m_spec->clear();
     const QString smallest = smallestUnitOf(panel());
@@ -187,6 +190,7 @@ void TFrm_product::barcodeLeft()
     if (m_stored && m_barcode->text().trimmed() == m_stored->barcode) return;
     prompts().information(promptTitle(), QStringLiteral("对不起条码有重复，请你重新输入！"));
     m_pages->setCurrentIndex(0);
+    m_barcode->setFocus();
 }
 
 void TFrm_product::pickSupplier()
@@ -268,6 +272,11 @@ void TFrm_product::SpeedButton5Click()
     // Every box is checked before anything is written; a refused save changes no box.
     Result<ProductRecord> product = productFromForm(form(), m_stored ? &*m_stored : nullptr);
     if (!product) return prompts().information(promptTitle(), product.error().message);
+    if (Result<void> located = requireLocation(m_data); !located) { // before the question, as the save's own step
+        showError(located.error());
+        if (located.error().kind == ErrorKind::NotFound) openLocationWindow();
+        return;
+    }
     if (ProductEditMode == 2) {
         if (!prompts().question(QStringLiteral("商品增加"), QStringLiteral("增加商品吗？"))) return;
         Result<QString> code = createProduct(m_data, signedInOperator(), *product);

@@ -139,7 +139,8 @@ Tfrm_spzl::Tfrm_spzl(Tdata &data, QWidget *parent)
             [this](const QPoint &at) { m_popup->popup(m_grid->view()->viewport()->mapToGlobal(at)); });
 
     connect(find, &QPushButton::clicked, this, &Tfrm_spzl::BitBtn1Click);
-    connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_spzl::TreeView1Click);
+    connect(m_grid->view(), &QTableView::clicked, this, &Tfrm_spzl::rowClicked);
+    connect(m_tree, &CategoryTreeWidget::nodeClicked, this, &Tfrm_spzl::TreeView1Click); // any mouse button
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_spzl::SpeedButton3Click);
 
     // every product: counted from the counts kept by category, as 排序 counts them
@@ -176,6 +177,8 @@ void Tfrm_spzl::CreateTree(const QString &rootCaption, const QString &rootCode)
 void Tfrm_spzl::showEvent(QShowEvent *event)
 {
     m_importSelected->setVisible(picking());
+    for (const QString &unseen : productListUnseenColumns())
+        m_grid->view()->setColumnHidden(m_model->columnIndex(unseen), true);
     const int purchase = m_model->columnIndex(QStringLiteral("进价"));
     m_grid->view()->setColumnHidden(
         purchase, !(m_tillMode ? m_tillPurchasePrice : holdsRight(m_data, QStringLiteral("可查看商品进价"))));
@@ -183,17 +186,27 @@ void Tfrm_spzl::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void Tfrm_spzl::rowClicked(const QModelIndex &index)
+{
+    if (!picking() || !index.isValid()) return;
+    // a click that leaves only its own row selected starts the list again (one that unselects a row keeps the
+    // rows still selected); the clicked row goes in when the click selected it and out when it left it unselected
+    const int row = m_grid->rowAtPosition(index.row());
+    const QList<int> selected = m_grid->selectedRows();
+    if (selected == QList<int>{row}) m_choices.clear();
+    const ProductChoice choice =
+        makeProductChoice(m_model->valueAt(row, QStringLiteral("编码")).toString(),
+                          m_model->valueAt(row, QStringLiteral("单位")).toString(), ProductPickWarehouse,
+                          m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
+                          m_model->valueAt(row, QStringLiteral("品名")).toString());
+    if (selected.contains(row))
+        m_choices << choice;
+    else
+        m_choices.removeOne(choice);
+}
+
 void Tfrm_spzl::done(int result)
 {
-    // The rows selected at the moment of the choice go back, whichever clicks led there.
-    m_choices.clear();
-    if (picking())
-        for (int row : m_grid->selectedRows())
-            m_choices << makeProductChoice(m_model->valueAt(row, QStringLiteral("编码")).toString(),
-                                           m_model->valueAt(row, QStringLiteral("单位")).toString(),
-                                           ProductPickWarehouse,
-                                           m_model->valueAt(row, QStringLiteral("售价")).toDouble(),
-                                           m_model->valueAt(row, QStringLiteral("品名")).toString());
     ProductPickMode.clear();
     QDialog::done(result);
 }

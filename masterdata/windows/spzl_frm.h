@@ -54,6 +54,7 @@ class Tfrm_spzl : public QDialog {
     void showEvent(QShowEvent *event) override;
 
   private:
+    void rowClicked(const QModelIndex &index); // picking: the clicked row into or out of the picked rows
     void TreeView1Click();
     void BitBtn1Click();      // search
     void findSupplier();      // 查找供应商: the supplier picker fills the 供应商 box
@@ -85,7 +86,7 @@ class Tfrm_spzl : public QDialog {
     QLabel *m_count;
     QMenu *m_popup;
     QAction *m_importSelected;
-    QList<ProductChoice> m_choices;
+    QList<ProductChoice> m_choices; // the picked rows, one entry a clicked row (a range marks none)
     bool m_tillMode = false;
     bool m_tillPurchasePrice = false;
 };

@@ -11,8 +11,10 @@
 #include "masterdata/logic/CategoryStore.h"
 
 #include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/PartyOutput.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -20,7 +22,6 @@
 #include "foundation/windows/lists/GridExport.h"
 #include "foundation/windows/main/WindowRegistry.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
 
@@ -80,7 +81,7 @@ void Tfrm_spzl::N2Click()
         return;
     Result<int> deleted = deleteProducts(m_data, signedInOperator(), codesOf(rows));
     if (!deleted) return showError(deleted.error());
-    load(ProductListCondition.sql.isEmpty() ? productListOpenStatement() : ProductListCondition);
+    BitBtn1Click(); // the search again, with the boxes as they are
 }
 
 void Tfrm_spzl::N3Click()
@@ -108,11 +109,13 @@ void Tfrm_spzl::SpeedButton6Click()
     if (node && m_tree->isRoot(node)) ProductListCondition = {};
     const bool withPurchase = holdsRight(m_data, QStringLiteral("可查看商品进价")) &&
                               prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
-    auto *rows = new ProductListModel(this); // prices in the grid's mask
-    if (Result<void> loaded = rows->load(m_data, productPrintStatement(ProductListCondition, withPurchase)); !loaded)
-        return showError(loaded.error());
-    if (rows->rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
-    ShowListReport(m_data, *rows, QStringLiteral("商品资料"), {}, this); // unit prices are not summed
+    const SqlStatement printed = productPrintStatement(ProductListCondition, withPurchase);
+    SqlListModel rows;
+    if (Result<void> loaded = rows.load(m_data, printed.sql, printed.values); !loaded) return showError(loaded.error());
+    if (rows.rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
+    masterdata::showPartyReport(this, m_data,
+                                withPurchase ? QStringLiteral("proceduct.frf") : QStringLiteral("proceduct1.frf"),
+                                QStringLiteral("商品资料"), printed);
 }
 
 void Tfrm_spzl::SpeedButton8Click()

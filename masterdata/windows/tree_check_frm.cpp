@@ -43,7 +43,7 @@ Tfrm_tree_check::Tfrm_tree_check(Tdata &data, QWidget *parent)
     resize(360, 460);
 
     m_tree->CreateTree(categoryRootCaption(), categoryRootCode());
-    connect(m_tree, &QTreeWidget::itemClicked, this, &Tfrm_tree_check::TreeView1Click);
+    connect(m_tree, &CategoryTreeWidget::nodeClicked, this, &Tfrm_tree_check::TreeView1Click); // any mouse button
     connect(choose, &QPushButton::clicked, this, &Tfrm_tree_check::BitBtn1Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -4,7 +4,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -244,7 +244,7 @@ ReportFunctions summaryReportFunctions(const Tdata &data, const QString &from, c
         const auto x = numberOf(a.value(0)), y = numberOf(a.value(1));
         const auto product = cache->find(arg(a, 2));
         if (!x || !y || *y == 0 || !product) return QString();
-        return numberText(*x / *y) + gbk::decode(gbk::encode(product->units.trimmed()).right(2));
+        return numberText(*x / *y) + smallestUnitName(product->units);
     });
     f.functions.insert(QStringLiteral("get_jj"), [cache](const QVariantList &a) -> QVariant {
         const auto x = numberOf(a.value(0));

@@ -4,7 +4,7 @@
 #include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "inventory/logic/LineFill.h"
 
 #include <QHash>
@@ -73,8 +73,7 @@ UnitRow unitRowOf(const ReadRows &row, int first)
     UnitRow units;
     units.units = {row.value(first).toString(), row.value(first + 1).toString().trimmed(),
                    row.value(first + 2).toDouble()};
-    for (const QChar ch : row.value(first + 3).toString().trimmed())
-        if (!ch.isSpace()) units.unitNames << QString(ch);
+    units.unitNames = productUnitNames(row.value(first + 3).toString());
     units.found = true;
     return units;
 }
@@ -135,7 +134,7 @@ Result<std::optional<StockShortage>> StockChecker::check(const QList<DocumentLin
         if (factor) needed += lines.at(i).enteredQuantity * *factor;
     }
     if (needed <= stock) return std::optional<StockShortage>();
-    const QString baseUnit = gbk::leftBytes(product.units.unitText.trimmed(), 2);
+    const QString baseUnit = unitTextUnit(product.units.unitText);
     return std::optional<StockShortage>(
         StockShortage{row, QStringLiteral("警告:[%1]的%2商品库存已经不够你现在要出货的数量了,现在库存为：%3%4")
                                .arg(location, code, numberText(stock), baseUnit)});

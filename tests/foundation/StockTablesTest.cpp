@@ -1,4 +1,5 @@
 #include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/TestDatabase.h"
@@ -28,6 +29,50 @@ TEST(FormatCombinedStock, OneTwoAndThreeUnits)
                 .toStdString(),
             std::string(c.text));
     }
+}
+
+// A unit is what the unit list holds: one double-byte character or one or two letters.
+TEST(UnitNames, EveryUnitOfTheUnitListReadsBackWhole)
+{
+    const struct {
+        const char *text, *units; // units separated by "|"
+    } cases[] = {
+        {"件袋包", "件|袋|包"}, {"箱kg", "箱|kg"}, {"kg箱", "kg|箱"},
+        {"箱g", "箱|g"},        {"g", "g"},        {"箱ml个", "箱|ml|个"},
+        {" 箱 瓶 ", "箱|瓶"},   {"", ""},          {"件盒个瓶", "件|盒|个|瓶"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString units = QString::fromUtf8(c.units);
+        const QStringList expected = units.isEmpty() ? QStringList() : units.split(QLatin1Char('|'));
+        EXPECT_EQ(productUnitNames(QString::fromUtf8(c.text)), expected);
+        EXPECT_EQ(joinUnitNames(expected), QString::fromUtf8(c.text).remove(QLatin1Char(' ')));
+    }
+    // two one-letter units side by side read as one: such a pair cannot be written
+    EXPECT_EQ(joinUnitNames({QStringLiteral("k"), QStringLiteral("g")}), QString());
+    EXPECT_EQ(smallestUnitName(QStringLiteral("箱kg")), QStringLiteral("kg"));
+    EXPECT_EQ(unitTextUnit(QStringLiteral("kg*24")), QStringLiteral("kg"));
+    EXPECT_EQ(unitTextUnit(QStringLiteral("g*24")), QStringLiteral("g"));
+    EXPECT_EQ(unitTextStep(QStringLiteral("g*24")), QStringLiteral("24"));
+
+    const struct {
+        const char *quantity, *ratios, *units, *text;
+    } combined[] = {
+        {"1.5", "1箱*24kg", "箱kg", "1箱12kg"},
+        {"1.5", "1箱*24g", "箱g", "1箱12g"},
+        {"2.5", "1箱*10kg*20g", "箱kgg", "2箱5kg"},
+        {"3", "1kg", "kg", "3.000000kg"},
+    };
+    for (const auto &c : combined) {
+        SCOPED_TRACE(c.ratios);
+        EXPECT_EQ(
+            FormatCombinedStock(QString::fromUtf8(c.quantity), QString::fromUtf8(c.ratios), QString::fromUtf8(c.units))
+                .toStdString(),
+            std::string(c.text));
+    }
+    const ProductUnits grams{QStringLiteral("g*24"), QStringLiteral("箱"), 24};
+    EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(2, QStringLiteral("g"), grams), 2);
+    EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(2, QStringLiteral("箱"), grams), 48);
 }
 
 // Whole numbers take a quicker path than the general formatting: both write every value alike.

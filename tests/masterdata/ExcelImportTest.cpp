@@ -28,6 +28,11 @@ QVariantList partyRow(const ImportKindInfo &kind, const QVariant &name, const QS
 
 class ExcelImport : public MasterdataFixture {
   protected:
+    void SetUp() override
+    {
+        MasterdataFixture::SetUp();
+        grantPartyRights();
+    }
     ImportWorkbooks workbooks;
 };
 
@@ -56,7 +61,7 @@ TEST_F(ExcelImport, PartiesInsertNewKeysAndPassOverTheRest)
                      partyRow(kind, QStringLiteral("Li Ming 01"), phone, formulaCell(6901234567890.0)),
                      partyRow(kind, QStringLiteral("已存在"), phone, QStringLiteral("x"))});
         EXPECT_EQ(rows.rows.size(), 5); // the blank row is left out
-        const ImportSummary summary = importPartyRows(db.data(), kind, rows);
+        const ImportSummary summary = importPartyRows(db.data(), by, kind, rows);
         EXPECT_FALSE(summary.failure.has_value());
         EXPECT_EQ(summary.inserted, 2);
         EXPECT_EQ(summary.existing, 2);
@@ -86,7 +91,7 @@ TEST_F(ExcelImport, CustomerColumnsLandUnderTheirUse)
     for (const QString &display : kind.displayNames())
         row << display + QStringLiteral("值");
     row[0] = formulaCell(QStringLiteral("公式客户")); // a formula's stored text result
-    const ImportSummary summary = importPartyRows(db.data(), kind, workbooks.rowsOf(ImportKind::Customers, {row}));
+    const ImportSummary summary = importPartyRows(db.data(), by, kind, workbooks.rowsOf(ImportKind::Customers, {row}));
     ASSERT_EQ(summary.inserted, 1);
     EXPECT_EQ(
         db.value(QStringLiteral("select 编码||'/'||公司名||'/'||电话一||'/'||电话二||'/'||负责人||'/'||传真||'/'||"
@@ -166,7 +171,7 @@ TEST_F(ExcelImport, CancelKeepsTheRowsDoneAcrossBatches)
         sheet << QVariantList{QStringLiteral("S%1").arg(i, 4, 10, QLatin1Char('0'))};
     const ImportRows rows = workbooks.rowsOf(ImportKind::Suppliers, sheet);
     int calls = 0;
-    const ImportSummary summary = importPartyRows(db.data(), kind, rows, [&calls](int done, int total) {
+    const ImportSummary summary = importPartyRows(db.data(), by, kind, rows, [&calls](int done, int total) {
         ++calls;
         EXPECT_EQ(total, 450);
         return done < 250; // the user cancels while row 250 is shown
@@ -276,6 +281,55 @@ TEST_F(ExcelImport, XlsxWorkbooksGiveTheSameRowsAsXls)
     EXPECT_EQ(fromXlsx->rows, fromXls->rows);
     EXPECT_EQ(fromXlsx->rows[0].at(kind.indexOf(QStringLiteral("电话"))), QStringLiteral("13800138000"));
     EXPECT_EQ(fromXlsx->rows[1].at(0), QStringLiteral("Metro"));
-    const ImportSummary summary = importPartyRows(db.data(), kind, *fromXlsx);
+    const ImportSummary summary = importPartyRows(db.data(), by, kind, *fromXlsx);
     EXPECT_EQ(summary.inserted, 2);
+}
+
+TEST_F(ExcelImport, AFailedRowLeavesTheCountOfTheRowsStored)
+{
+    // a row the table refuses at sheet row 230 of 260: the import stops there, the rows before it stay and the
+    // count says exactly how many were stored, on either engine
+    const ImportKindInfo &kind = importKind(ImportKind::Customers);
+    QList<QVariantList> sheet;
+    for (int i = 0; i < 260; ++i)
+        sheet << partyRow(kind, QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')), QStringLiteral("电话"),
+                          QStringLiteral("1"));
+    db.exec(QStringLiteral("create temp trigger refuse_row before insert on 客户 when new.编码='C0229' "
+                           "begin select raise(abort,'injected'); end"));
+    const ImportSummary summary = importPartyRows(db.data(), by, kind, workbooks.rowsOf(ImportKind::Customers, sheet));
+    ASSERT_TRUE(summary.failure.has_value());
+    EXPECT_EQ(summary.inserted, 229);
+    EXPECT_EQ(db.count(QStringLiteral("客户")), 229);
+    EXPECT_TRUE(summary.text(kind).startsWith(QStringLiteral("新增229条")));
+
+    // the first row refused: nothing stored, nothing counted
+    db.exec(QStringLiteral("drop trigger refuse_row"));
+    db.exec(QStringLiteral("delete from 客户"));
+    db.exec(QStringLiteral("create temp trigger refuse_row before insert on 客户 when new.编码='C0000' "
+                           "begin select raise(abort,'injected'); end"));
+    const ImportSummary first = importPartyRows(db.data(), by, kind, workbooks.rowsOf(ImportKind::Customers, sheet));
+    EXPECT_EQ(first.inserted, 0);
+    EXPECT_EQ(db.count(QStringLiteral("客户")), 0);
+    db.exec(QStringLiteral("drop trigger refuse_row"));
+}
+
+TEST_F(ExcelImport, PartyImportsNeedTheRightOfTheirWindow)
+{
+    loginAs(QStringLiteral("002"));
+    for (const ImportKind k : {ImportKind::Customers, ImportKind::Suppliers}) {
+        const ImportKindInfo &kind = importKind(k);
+        SCOPED_TRACE(kind.windowClass.toStdString());
+        const ImportSummary summary =
+            importPartyRows(db.data(), by, kind, workbooks.rowsOf(k, {QVariantList{QStringLiteral("新客户")}}));
+        ASSERT_TRUE(summary.failure.has_value());
+        EXPECT_EQ(summary.failure->message, QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+        EXPECT_EQ(summary.inserted, 0);
+        EXPECT_EQ(db.count(kind.table), 0);
+    }
+    // the salesmen's window checks no right: any signed-in operator imports them
+    const ImportKindInfo &salesmen = importKind(ImportKind::Salesmen);
+    EXPECT_EQ(importPartyRows(db.data(), by, salesmen,
+                              workbooks.rowsOf(ImportKind::Salesmen, {QVariantList{QStringLiteral("王五")}}))
+                  .inserted,
+              1);
 }

@@ -42,6 +42,11 @@ template <typename T> T *child(QWidget &w, const char *name)
 
 class ImportWizard : public MasterdataFixture {
   protected:
+    void SetUp() override
+    {
+        MasterdataFixture::SetUp();
+        grantPartyRights();
+    }
     ScriptedPrompts prompts;
     ScriptedFileDialogs files;
     ImportWorkbooks workbooks;

@@ -34,6 +34,11 @@ class MasterdataFixture : public ::testing::Test {
         by = OperatorContext{number, loginState().UserName};
     }
     int logRows() { return db.count(QStringLiteral("日志")); }
+    // Grants operator 001 the rights the customer and supplier windows check (the salesmen's need none).
+    void grantPartyRights()
+    {
+        db.exec(QStringLiteral("update 权限密码 set 客户资料查询='1',供应商信息管理='1' where 工号='001'"));
+    }
 
     OperatorContext by; // the operator the logic is called as (loginAs sets both)
     FixedClock clock{QDateTime(QDate(2026, 3, 15), QTime(9, 30, 0))};

@@ -245,4 +245,14 @@ TEST(PointsGiftEditing, NamesStayUniqueAndPointsMustBeNumbers)
     }
     ASSERT_TRUE(changePointsGift(db.data(), by, umbrella, {QStringLiteral("雨伞"), QStringLiteral("250"), {}}).ok());
     EXPECT_EQ(db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='雨伞' and jf_cou=250")), 1);
+
+    // another user deleted the gift meanwhile: the change and the delete change no row and say so
+    db.exec(QStringLiteral("delete from 积分兑换表 where autoid=?"), {umbrella});
+    for (const Result<void> &done :
+         {changePointsGift(db.data(), by, umbrella, {QStringLiteral("雨伞"), QStringLiteral("200"), {}}),
+          deletePointsGift(db.data(), by, umbrella)}) {
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QStringLiteral("没有此兑现商品!"));
+    }
+    EXPECT_EQ(db.count(QStringLiteral("积分兑换表")), 1);
 }

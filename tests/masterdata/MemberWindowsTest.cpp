@@ -319,6 +319,21 @@ TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName)
         1);
 }
 
+TEST(GiftEditor, AChangeOfAGiftAnotherUserDeletedSaysSo)
+{
+    MemberShop f;
+    const QString umbrella = f.db.value(QStringLiteral("select autoid from 积分兑换表 where spname='雨伞'")).toString();
+    Tfrm_jf_add editor(f.db.data());
+    editor.GiftEditMode = QStringLiteral("0");
+    editor.GiftEditAutoId = umbrella;
+    editor.setGift(QStringLiteral("雨伞"), QStringLiteral("300"), {});
+    f.db.exec(QStringLiteral("delete from 积分兑换表 where autoid=?"), {umbrella}); // another user
+    type(editor, "Edit2", QStringLiteral("250"));
+    clickButton(editor, "RzBitBtn4");
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("没有此兑现商品!"));
+    EXPECT_EQ(f.db.count(QStringLiteral("积分兑换表"), QStringLiteral("spname='雨伞'")), 0);
+}
+
 TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
 {
     MemberShop f;

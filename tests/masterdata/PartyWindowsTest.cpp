@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,25 @@ TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
     EXPECT_EQ(int(s.db.hasTable(QStringLiteral("三号仓库"))), 0);
 }
 
+TEST(LocationWindow, TheBoxesStayEmptyUntilARowIsClicked)
+{
+    Session s;
+    s.db.addLocation(QStringLiteral("一号仓库"));
+    s.db.exec(QStringLiteral("update 货位 set 货位编码='01',管理人员='张三'"));
+    Tfrm_hwxx_info window(s.db.data());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_EQ(listOf(window)->rowCount(), 1);
+    // the opened window gives the list the focus (the boxes are disabled): no row is clicked yet
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_TRUE(box(window, n)->text().isEmpty()) << n;
+    QTableView *view = listOf(window)->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 1)).center());
+    EXPECT_EQ(box(window, 2)->text(), QStringLiteral("一号仓库"));
+    EXPECT_EQ(box(window, 4)->text(), QStringLiteral("张三"));
+}
+
 TEST(SalesmanWindow, SearchNewAndDelete)
 {
     Session s;
@@ -330,6 +350,39 @@ TEST(CustomerWindow, PriceTypeListIsHinted)
     auto *kinds = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     ASSERT_NE(kinds, nullptr);
     EXPECT_EQ(kinds->toolTip(), QStringLiteral("销售开单时,默认对应的商品价格"));
+}
+
+TEST(CustomerWindow, TheQuestionMarkStandsBesideThePriceTypeListAndExplainsIt)
+{
+    Session s;
+    Tfrm_khzl window(s.db.data());
+    window.resize(1280, 760);
+    window.show();
+    auto *kinds = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
+    auto *explain = window.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"));
+    ASSERT_NE(explain, nullptr);
+    const QRect list(kinds->mapTo(&window, QPoint(0, 0)), kinds->size());
+    const QRect mark(explain->mapTo(&window, QPoint(0, 0)), explain->size());
+    EXPECT_GE(mark.left(), list.right());
+    EXPECT_LE(mark.left() - list.right(), 20);
+    EXPECT_NEAR(mark.center().y(), list.center().y(), 3);
+    clickButton(window, "SpeedButton1");
+    EXPECT_TRUE(s.prompts.last().startsWith(QStringLiteral("什么叫：授予客户商品销售价格")))
+        << s.prompts.last().toStdString();
+}
+
+TEST(PerformanceWindow, DistrictAndStreetBoxesShowATenCharacterName)
+{
+    Session s;
+    Tfrm_ywy_yj performance(s.db.data());
+    performance.show();
+    for (const char *name : {"ComboBox2", "ComboBox3"}) {
+        auto *box = performance.findChild<QComboBox *>(QString::fromLatin1(name));
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->lineEdit()->width(),
+                  box->fontMetrics().horizontalAdvance(QStringLiteral("城东新区第一商业街道")))
+            << name;
+    }
 }
 
 TEST(CustomerWindow, DeleteDialogShowsTheWholeNameInAReadOnlyBox)

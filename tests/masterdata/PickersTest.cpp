@@ -29,14 +29,7 @@ template <typename T> T *child(QDialog &w, const char *name)
 // Selects source rows of a grid (with Ctrl after the first), as the user clicks them.
 void clickRows(QDialog &w, const char *grid, const QList<int> &rows)
 {
-    DataGrid *g = child<DataGrid>(w, grid);
-    for (int i = 0; i < rows.size(); ++i) {
-        if (i == 0)
-            g->selectRow(rows[i]);
-        else
-            g->view()->selectionModel()->select(g->view()->model()->index(rows[i], 0),
-                                                QItemSelectionModel::Toggle | QItemSelectionModel::Rows);
-    }
+    clickGridRows(child<DataGrid>(w, grid), rows);
 }
 
 int rowOf(QDialog &w, const char *grid, const QString &column, const QString &value)
@@ -118,8 +111,8 @@ TEST_F(Pickers, EachPickerReturnsItsChoiceFromOneCall)
              auto *tree = child<CategoryTreeWidget>(w, "TreeView1");
              tree->expandEverything();
              QTreeWidgetItem *item = tree->findCode(QStringLiteral("B3"));
-             tree->setCurrentItem(item);
-             emit tree->itemClicked(item, 0);
+             tree->scrollToItem(item);
+             QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
              clickButton(w, "BitBtn1");
          },
          QStringLiteral("B3|饮料")},

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -194,4 +195,119 @@ TEST_F(ProductEditor, PricePageHelpAndPointsHint)
               QStringLiteral("比如，填50 则整该单品整单金额达50元可以获取1积分"));
     EXPECT_EQ(child<QLabel>(editor, "labelPoints")->text(),
               QStringLiteral("(整单销售此商品多少钱1积分,若为 0 则按系统默认销售金额来计算)"));
+}
+
+TEST_F(ProductEditor, LetterUnitsReopenAsMadeAndATouchedPanelKeepsThem)
+{
+    // 1箱 = 24kg: the unit list holds "kg", so the product reopens with both units and saves them again
+    db.exec(QStringLiteral("insert into 单位(单位名) values('kg')"));
+    db.exec(QStringLiteral("update 商品 set 柜组='1箱*24kg',换算数='箱kg',单位='kg*24',大包装='箱',小包装=24 "
+                           "where 编码='B3S1'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    ASSERT_TRUE(child<QWidget>(editor, "Panel3")->isVisible());
+    EXPECT_EQ(child<QComboBox>(editor, "ComboBox2")->currentText(), QStringLiteral("箱"));
+    EXPECT_EQ(child<QComboBox>(editor, "ComboBox3")->currentText(), QStringLiteral("kg"));
+    QLineEdit *c1 = child<QLineEdit>(editor, "Edit14");
+    EXPECT_EQ(c1->text(), QStringLiteral("24"));
+    userClick(c1); // touching the panel: the count typed again
+    c1->selectAll();
+    typeIntoFocus(QStringLiteral("24"));
+    clickButton(editor, "SpeedButton5");
+    EXPECT_EQ(db.value(QStringLiteral("select 换算数||'/'||单位||'/'||柜组 from 商品 where 编码='B3S1'")).toString(),
+              QStringLiteral("箱kg/kg*24/1箱*24kg"));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 小包装 from 商品 where 编码='B3S1'")).toDouble(), 24);
+}
+
+TEST_F(ProductEditor, StockFromAnySourceKeepsTheUnitPanelClosed)
+{
+    // 48 瓶 put in by a stock adjustment: no document line names the product, its stock does
+    db.exec(QStringLiteral("update 库存 set 数量=48 where 编码='B3S1'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    EXPECT_FALSE(child<QWidget>(editor, "Panel3")->isVisible());
+    db.exec(QStringLiteral("update 库存 set 数量=0 where 编码='B3S1'"));
+    TFrm_product free(db.data());
+    ASSERT_TRUE(free.openChange(QStringLiteral("B3S1")));
+    free.show();
+    EXPECT_TRUE(child<QWidget>(free, "Panel3")->isVisible());
+}
+
+TEST_F(ProductEditor, CountRowsNameTheirUnitsAndNoLargeUnitResetsTheRest)
+{
+    db.exec(QStringLiteral("update 商品 set 柜组='1件*12袋*24包',换算数='件袋包',单位='包*24',大包装='件',小包装=288 "
+                           "where 编码='B3S1'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    QStringList captions;
+    for (QLabel *label : child<QWidget>(editor, "Panel3")->findChildren<QLabel *>())
+        if (label->isVisible()) captions << label->text();
+    EXPECT_TRUE(captions.contains(QStringLiteral("1件 ="))) << captions.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(captions.contains(QStringLiteral("袋")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("1袋 =")));
+    EXPECT_TRUE(captions.contains(QStringLiteral("包")));
+    // "无单位" as the large unit, chosen by key: the second and third unit go back to "无单位" too
+    auto *large = child<QComboBox>(editor, "ComboBox2");
+    userClick(child<QLineEdit>(editor, "Edit14"));
+    large->setFocus();
+    QTest::keyClick(large, Qt::Key_Home);
+    EXPECT_EQ(large->currentText(), QStringLiteral("无单位"));
+    EXPECT_EQ(child<QComboBox>(editor, "ComboBox3")->currentText(), QStringLiteral("无单位"));
+    EXPECT_EQ(child<QComboBox>(editor, "ComboBox4")->currentText(), QStringLiteral("无单位"));
+    EXPECT_FALSE(child<QWidget>(editor, "Edit14")->isVisible());
+}
+
+TEST_F(ProductEditor, HintsOfThePricesAndTheCopyBox)
+{
+    TFrm_product editor(db.data());
+    for (const char *box : {"Edit5", "Edit6", "Edit7"})
+        EXPECT_EQ(child<QLineEdit>(editor, box)->toolTip(), QStringLiteral("填上面最小单位的价格")) << box;
+    EXPECT_EQ(child<QWidget>(editor, "CheckBox1")->toolTip(),
+              QStringLiteral("有多个SKU，钩选后将直接复制新的商品供编辑"));
+}
+
+TEST_F(ProductEditor, TheBarcodeWarningGivesTheFocusBackToTheBarcode)
+{
+    db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
+    db.exec(QStringLiteral("update 商品 set 备注='6901' where 编码='B3S2'"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    auto *barcode = child<QLineEdit>(editor, "Edit4");
+    userClick(barcode);
+    barcode->selectAll();
+    typeIntoFocus(QStringLiteral("6901"));
+    QTest::keyClick(barcode, Qt::Key_Tab);
+    EXPECT_EQ(prompts.last(), QStringLiteral("对不起条码有重复，请你重新输入！"));
+    EXPECT_EQ(QApplication::focusWidget(), barcode);
+}
+
+TEST_F(ProductEditor, NoLocationIsSaidBeforeTheQuestion)
+{
+    db.exec(QStringLiteral("delete from 货位"));
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    clickButton(editor, "SpeedButton5");
+    EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts.saw(QStringLiteral("对不起,当前没有一个仓库信息,请您先增加一个仓库!")));
+}
+
+TEST_F(ProductEditor, TypedPricesAreBoundedAsImportedOnes)
+{
+    TFrm_product editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    auto *retail = child<QLineEdit>(editor, "Edit7");
+    userClick(retail);
+    retail->selectAll();
+    typeIntoFocus(QStringLiteral("1000000000"));
+    clickButton(editor, "SpeedButton5");
+    EXPECT_EQ(prompts.last(), QStringLiteral("售价超出允许的范围(绝对值不能超过100000000)!"));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 3.5);
 }

@@ -171,15 +171,15 @@ TEST_F(ProductImport, NeedsTheProductRight)
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
 }
 
-TEST(ProductImportRow, TheUnitKeepsItsFirstCharacterAndAnEmptyShelfLifeIs365)
+TEST(ProductImportRow, TheUnitKeepsItsFirstUnitAndAnEmptyShelfLifeIs365)
 {
     struct Case {
         const char *unit, *shelfLife;
         const char *storedUnit, *storedShelfLife;
     };
     const Case cases[] = {
-        {"箱子", "180", "箱", "180"}, {"kg", "", "k", "365"},     {" 瓶 ", "一年", "瓶", "365"},
-        {"PCS", "0", "P", "0"},       {"𠀀个", "30", "𠀀", "30"}, // a character beyond the BMP stays whole
+        {"箱子", "180", "箱", "180"}, {"kg", "", "kg", "365"},    {" 瓶 ", "一年", "瓶", "365"},
+        {"PCS", "0", "PC", "0"},      {"𠀀个", "30", "𠀀", "30"}, // a character beyond the BMP stays whole
     };
     const ImportKindInfo &kind = importKind(ImportKind::Products);
     for (const Case &c : cases) {
@@ -292,5 +292,30 @@ TEST_F(ProductImport, TheTidyingMendsEveryStoredValueThatIsNoDateOrNumber)
         EXPECT_EQ(product(QStringLiteral("T%1").arg(++id), QStringLiteral("生产日期||'/'||保质期||'/'||积分")),
                   asJoinedText(QStringLiteral("%1/%2/0.0")
                                    .arg(QString::fromUtf8(c.storedDate), QString::fromUtf8(c.storedShelfLife))));
+    }
+}
+
+TEST(ProductImportRow, NumbersOutOfTheEditorsRangeAreRefused)
+{
+    const struct {
+        const char *column, *text, *message;
+    } cases[] = {
+        {"进价", "-1", "[进价]必须是不小于0的数字,请重新输入!"},
+        {"售价", "1000000000", "售价超出允许的范围(绝对值不能超过100000000)!"},
+        {"批价", "-0.5", "[批价]必须是不小于0的数字,请重新输入!"},
+        {"积分", "-3", "[积分]必须是不小于0的数字,请重新输入!"},
+        {"保质期", "-30", "[保质期]只能输入数字,请重新输入!"},
+        {"保质期", "1000000", "[保质期]超出允许的范围(不能超过99999天)!"},
+    };
+    const ImportKindInfo &kind = importKind(ImportKind::Products);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " " + c.text);
+        QStringList cells(kind.columns.size());
+        cells[kind.indexOf(QStringLiteral("品名"))] = QStringLiteral("可乐");
+        cells[kind.indexOf(QStringLiteral("单位"))] = QStringLiteral("瓶");
+        cells[kind.indexOf(QString::fromUtf8(c.column))] = QString::fromUtf8(c.text);
+        Result<ProductImportRow> row = productImportRow(cells);
+        ASSERT_FALSE(row.ok());
+        EXPECT_EQ(row.error().message, QString::fromUtf8(c.message));
     }
 }

@@ -1,7 +1,13 @@
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/logic/ProductRemoval.h"
 
+#include "masterdata/logic/CategoryStore.h"
+
 #include "MasterdataFixture.h"
+
+#include "foundation/logic/database/Tdata.h"
+
+#include <thread>
 
 namespace {
 
@@ -249,4 +255,153 @@ TEST_F(ProductStore, DocumentLinesFreezeTheUnits)
     EXPECT_TRUE(*ProductHasNoDocuments(db.data(), code));
     db.exec(QStringLiteral("insert into 进货子(单号,编码) values('J1',?)"), {code});
     EXPECT_FALSE(*ProductHasNoDocuments(db.data(), code));
+}
+
+TEST_F(ProductStore, UnitsOfTheUnitListOfAnyLengthAreStoredAndReadBackWhole)
+{
+    const UnitCase cases[] = {
+        {"letters as the second unit",
+         {QStringLiteral("箱"), QStringLiteral("kg"), QStringLiteral("无单位"), QStringLiteral("24"), {}},
+         "1箱*24kg",
+         "kg*24",
+         "箱kg",
+         "箱",
+         24},
+        {"one letter as the third unit",
+         {QStringLiteral("箱"), QStringLiteral("kg"), QStringLiteral("g"), QStringLiteral("10"),
+          QStringLiteral("1000")},
+         "1箱*10kg*1000g",
+         "g*1000",
+         "箱kgg",
+         "箱",
+         10000},
+    };
+    for (const UnitCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString code = create(c.panel);
+        Result<ProductRecord> stored = loadProduct(db.data(), code);
+        ASSERT_TRUE(stored.ok());
+        EXPECT_EQ(stored->unitNames.toStdString(), c.unitNames);
+        EXPECT_EQ(stored->unitText.toStdString(), c.unitText);
+        const ProductForm reopened = formOf(*stored);
+        EXPECT_EQ(reopened.units.large, c.panel.large);
+        EXPECT_EQ(reopened.units.second, c.panel.second);
+        EXPECT_EQ(reopened.units.third, isUnitChosen(c.panel.third) ? c.panel.third : QString());
+        // saving the reopened panel as touched stores the same columns
+        ProductForm touched = reopened;
+        touched.unitsTouched = true;
+        Result<ProductRecord> again = productFromForm(touched, &*stored);
+        ASSERT_TRUE(again.ok());
+        ASSERT_TRUE(updateProduct(db.data(), by, *again).ok());
+        Result<ProductRecord> after = loadProduct(db.data(), code);
+        EXPECT_EQ(after->unitNames.toStdString(), c.unitNames);
+        EXPECT_EQ(after->unitText.toStdString(), c.unitText);
+        EXPECT_EQ(after->spec.toStdString(), c.spec);
+        EXPECT_DOUBLE_EQ(after->packSize, c.packSize);
+    }
+    // two one-letter units side by side would read back as one unit
+    const UnitPanel ambiguous{
+        QStringLiteral("k"), QStringLiteral("g"), QStringLiteral("无单位"), QStringLiteral("2"), {}};
+    Result<ProductRecord> refused = productFromForm(formFor(ambiguous), nullptr);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("单位[k,g]连在一起无法区分,请换一个单位!"));
+}
+
+TEST_F(ProductStore, StockFromAnySourceFreezesTheUnits)
+{
+    const QString code = create(kUnitCases[1].panel);
+    EXPECT_TRUE(*productUnitsFree(db.data(), code));
+    db.exec(QStringLiteral("update 库存 set 数量=48 where 编码=?"), {code}); // a stock adjustment
+    EXPECT_FALSE(*productUnitsFree(db.data(), code));
+    Result<ProductRecord> stored = loadProduct(db.data(), code);
+    ProductForm change = formOf(*stored);
+    change.unitsTouched = true;
+    change.units.second = QStringLiteral("无单位");
+    Result<ProductRecord> changed = productFromForm(change, &*stored);
+    ASSERT_TRUE(changed.ok());
+    Result<void> saved = updateProduct(db.data(), by, *changed);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().message, QStringLiteral("该商品已有库存或单据,不能修改规格!"));
+    EXPECT_EQ(loadProduct(db.data(), code)->unitNames, QStringLiteral("件袋"));
+    // the same units, the rest changed: saved
+    ProductForm same = formOf(*stored);
+    same.unitsTouched = true;
+    same.name = QStringLiteral("可乐1L");
+    ASSERT_TRUE(updateProduct(db.data(), by, *productFromForm(same, &*stored)).ok());
+    EXPECT_EQ(loadProduct(db.data(), code)->name, QStringLiteral("可乐1L"));
+}
+
+TEST_F(ProductStore, AProductWithStockOrOnADocumentLineIsNotDeleted)
+{
+    const struct {
+        const char *name;
+        const char *sql; // %1: the product's code
+        const char *refusal;
+    } cases[] = {
+        {"total stock", "update 库存 set 数量=5 where 编码='%1'", "商品[可乐500ml]还有库存(数量不为零)，不能删除!"},
+        {"location stock", "update 一号仓库 set 数量=-2 where 编码='%1'",
+         "商品[可乐500ml]还有库存(数量不为零)，不能删除!"},
+        {"movements", "insert into 库存3(货位,编码,数量,金额,日期,标记) values('一号仓库','%1',5,10,'2026-03-01',0)",
+         "商品[可乐500ml]还有库存(数量不为零)，不能删除!"},
+        {"receipt line", "insert into 进货子(单号,编码) values('J1','%1')", "商品[可乐500ml]已在单据中使用，不能删除!"},
+        {"order line", "insert into 客户订单子(单号,编码) values('DD1','%1')",
+         "商品[可乐500ml]已在单据中使用，不能删除!"},
+        {"lending line", "insert into 归还子(单号,编码) values('JC1','%1')",
+         "商品[可乐500ml]已在单据中使用，不能删除!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString free = create(kUnitCases[0].panel);
+        const QString held = create(kUnitCases[0].panel);
+        db.exec(QString::fromUtf8(c.sql).arg(held));
+        const int logsBefore = logRows();
+        Result<int> deleted = deleteProducts(db.data(), by, {free, held});
+        ASSERT_FALSE(deleted.ok());
+        EXPECT_EQ(deleted.error().message, QString::fromUtf8(c.refusal));
+        // nothing of either product went
+        EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("编码 in (?,?)"), {free, held}), 2);
+        EXPECT_EQ(stockRows(free), 4);
+        EXPECT_EQ(logRows(), logsBefore);
+        ASSERT_TRUE(deleteProducts(db.data(), by, {free}).ok());
+    }
+    // movements that cancel out hold no stock
+    const QString code = create(kUnitCases[0].panel);
+    db.exec(QStringLiteral("insert into 库存3(货位,编码,数量,金额,日期,标记) values('一号仓库',?,5,10,'2026-03-01',0),"
+                           "('一号仓库',?,-5,-10,'2026-03-02',0)"),
+            {code, code});
+    EXPECT_TRUE(deleteProducts(db.data(), by, {code}).ok());
+}
+
+// Two programs adding products and categories at the same moment: each code is chosen under the number lock of
+// its table, so both programs' saves succeed.
+TEST_F(ProductStore, TwoProgramsCreatingProductsAndCategoriesAtOnceBothSucceed)
+{
+    Result<ProductRecord> record = productFromForm(formFor(kUnitCases[0].panel), nullptr);
+    ASSERT_TRUE(record.ok());
+    struct Program {
+        QStringList failures;
+    };
+    auto work = [source = db.source(), by = by, product = *record](Program *program) {
+        Tdata data;
+        if (Result<void> opened = data.open(source); !opened) {
+            program->failures << opened.error().detail;
+            return;
+        }
+        for (int i = 0; i < 40; ++i) {
+            if (Result<QString> made = createProduct(data, by, product); !made)
+                program->failures << made.error().message + QLatin1Char(' ') + made.error().detail;
+            if (Result<QString> made = addCategory(data, by, QStringLiteral("B1"), QStringLiteral("新类%1").arg(i));
+                !made)
+                program->failures << made.error().message + QLatin1Char(' ') + made.error().detail;
+        }
+    };
+    Program office, till;
+    std::thread other(work, &till);
+    work(&office);
+    other.join();
+    EXPECT_EQ(office.failures, QStringList());
+    EXPECT_EQ(till.failures, QStringList());
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 80);
+    EXPECT_EQ(db.value(QStringLiteral("select count(distinct 编码) from 商品")).toInt(), 80);
+    EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名 like '新类%'")), 80);
 }

@@ -1,26 +1,33 @@
 #include "masterdata/windows/CategoryTreeWidget.h"
+#include "masterdata/windows/Pickers.h"
 #include "masterdata/windows/product_frm.h"
 #include "masterdata/windows/splebei_new_frm.h"
 #include "masterdata/windows/spzl_frm.h"
 #include "masterdata/windows/tree_check_frm.h"
 
 #include "MasterdataFixture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/lists/DataGrid.h"
+#include "printing/logic/ReportDocument.h"
+#include "printing/windows/ReportPreview.h"
 
 #include <QAbstractButton>
 #include <QAbstractProxyModel>
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
@@ -33,10 +40,10 @@ template <typename T> T *child(QWidget &w, const char *name)
     return found;
 }
 
-void clickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+void clickItem(QTreeWidget *tree, QTreeWidgetItem *item, Qt::MouseButton button = Qt::LeftButton)
 {
     tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    QTest::mouseClick(tree->viewport(), button, {}, tree->visualItemRect(item).center());
 }
 
 void clickRow(DataGrid *grid, int row, Qt::KeyboardModifiers modifiers = {})
@@ -56,6 +63,15 @@ class ProductWindows : public MasterdataFixture {
     {
         MasterdataFixture::SetUp();
         db.addLocation(QStringLiteral("一号仓库"));
+    }
+    // Products filed by the category their code begins with; the list shown with its whole tree loaded.
+    CategoryTreeWidget *showFiled(Tfrm_spzl &list)
+    {
+        db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
+        list.show();
+        auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+        tree->expandEverything();
+        return tree;
     }
     ScriptedPrompts prompts;
 };
@@ -317,4 +333,158 @@ TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
     ASSERT_TRUE(picker.choice());
     EXPECT_EQ(picker.choice()->code, QStringLiteral("B3"));
     EXPECT_EQ(picker.choice()->text(), QStringLiteral("饮料(B3)"));
+}
+
+TEST_F(ProductWindows, CategoryTreesShowNodeImagesAndTakeAnyButtonWhereThePartSaysSo)
+{
+    db.exec(QStringLiteral(
+        "insert into 类别(autoid,编码,类名,未级标志,父项编码,层次码) values(4,'B4','果汁','是','B3','2')"));
+    db.exec(QStringLiteral("update 类别 set 未级标志='否' where 编码='B3'"));
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
+    Tfrm_spzl list(db.data());
+    CategoryTreeWidget *tree = showFiled(list);
+    const auto imageOf = [tree](QTreeWidgetItem *item) { return item->icon(0).pixmap(16).toImage(); };
+    const QImage root = imageOf(tree->topLevelItem(0));
+    const QImage expands = imageOf(tree->findCode(QStringLiteral("B3")));
+    const QImage leaf = imageOf(tree->findCode(QStringLiteral("B4")));
+    EXPECT_FALSE(root.isNull());
+    EXPECT_FALSE(expands.isNull());
+    EXPECT_FALSE(leaf.isNull());
+    EXPECT_NE(root, expands);
+    EXPECT_NE(expands, leaf);
+    EXPECT_EQ(imageOf(tree->findCode(QStringLiteral("B1"))), expands);
+
+    // the list and the picker take a right click on a node as a click
+    clickItem(tree, tree->findCode(QStringLiteral("B3")), Qt::RightButton);
+    ASSERT_EQ(list.grid()->rowCount(), 1);
+    EXPECT_EQ(list.grid()->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B3S1"));
+
+    Tfrm_tree_check picker(db.data());
+    picker.show();
+    auto *pickerTree = child<CategoryTreeWidget>(picker, "TreeView1");
+    pickerTree->expandEverything();
+    clickItem(pickerTree, pickerTree->findCode(QStringLiteral("B4")), Qt::RightButton);
+    child<QAbstractButton>(picker, "BitBtn1")->click();
+    ASSERT_TRUE(picker.choice());
+    EXPECT_EQ(picker.choice()->code, QStringLiteral("B4"));
+}
+
+TEST_F(ProductWindows, PickerEntersOnlyTheClickedRowsAndOpensMaximised)
+{
+    for (int i = 1; i <= 4; ++i)
+        db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
+    bool maximised = false;
+    whenOpen<Tfrm_spzl>([&maximised](Tfrm_spzl &picker) {
+        maximised = picker.windowState().testFlag(Qt::WindowMaximized);
+        // a click, then a Shift+click: the range marks row 2 without a click, so only the two clicked rows count
+        clickRow(picker.grid(), 0);
+        clickRow(picker.grid(), 2, Qt::ShiftModifier);
+        EXPECT_EQ(picker.grid()->selectedRows().size(), 3);
+        clickButton(picker, "SpeedButton1");
+    });
+    const QList<ProductChoice> picked = masterdata::pickProducts(db.data(), QStringLiteral("一号仓库"));
+    EXPECT_TRUE(maximised);
+    QStringList codes;
+    for (const ProductChoice &c : picked)
+        codes << c.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("B3S1"), QStringLiteral("B3S3")}));
+}
+
+TEST_F(ProductWindows, BatchDeleteRunsTheSearchAgain)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
+    db.addProduct(QStringLiteral("B1S3"), QStringLiteral("饼干"));
+    Tfrm_spzl list(db.data());
+    CategoryTreeWidget *tree = showFiled(list);
+    clickItem(tree, tree->findCode(QStringLiteral("B3")));
+    ASSERT_EQ(list.grid()->rowCount(), 2);
+    clickRow(list.grid(), 0);
+    QTableView *view = list.grid()->view();
+    const QPoint at = view->visualRect(view->model()->index(0, 1)).center();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, at);
+    QContextMenuEvent menuAt(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &menuAt);
+    auto *menu = list.findChild<QMenu *>(QStringLiteral("PopupMenu1"));
+    ASSERT_TRUE(menu && menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Down); // 批量删除选中行, the first item outside the picking role
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(prompts.questionsDefaultNo.contains(QStringLiteral("请确认是否要删除当前选择的商品?")));
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 2);
+    // the search runs with its empty boxes: every product with a stock row, not only the clicked category's
+    EXPECT_EQ(list.grid()->rowCount(), 2);
+    EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("2"));
+}
+
+TEST_F(ProductWindows, ListShowsThePartsColumnsInOrderWithTheirFormats)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.exec(
+        QStringLiteral("update 商品 set 售价=1234.5,进价=2,上限=12,下限=3.25,小包装=24,价格一=0.5 where 编码='B3S1'"));
+    Tfrm_spzl list(db.data());
+    list.show();
+    DataGrid *grid = list.grid();
+    QStringList titles;
+    for (int c : grid->shownColumns())
+        titles << grid->sourceModel()->headerData(c, Qt::Horizontal).toString();
+    const QStringList expected =
+        QStringLiteral("编码 速记码 品名+规格 单位 进价 批价 售价 上限 下限 供应商 公司名 淘汰否 "
+                       "价格一 价格二 价格三 价格四 价格五 价格六 价格七 价格八 价格九 价格十 "
+                       "柜组 条形码 大包装 换算数 小包装 保质期 生产日期 积分")
+            .split(QLatin1Char(' '));
+    EXPECT_EQ(titles, expected);
+    const auto shown = [grid](const char *column) {
+        return grid->displayText(0, grid->columnOf(QString::fromUtf8(column)));
+    };
+    EXPECT_EQ(shown("售价"), QStringLiteral("￥1,234.50"));
+    EXPECT_EQ(shown("进价"), QStringLiteral("￥2.00"));
+    EXPECT_EQ(shown("价格一"), QStringLiteral("￥0.50"));
+    EXPECT_EQ(shown("上限"), QStringLiteral("12.0"));
+    EXPECT_EQ(shown("下限"), QStringLiteral("3.3"));
+    EXPECT_EQ(shown("小包装"), QStringLiteral("24.00"));
+}
+
+TEST_F(ProductWindows, PrintUsesTheProductTemplatesWithAndWithoutThePurchasePrice)
+{
+    // the templates as shipped in the repository (the build copies them into the program folder)
+    const QString savedFolder = ProgramFolder();
+    setProgramFolder(QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../../apps/program/"));
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.exec(QStringLiteral("update 商品 set 类别='B3',备注='6901',单位='瓶*1',批价=1200,售价=2.5,进价=1.75,"
+                           "公司名='新源食品' where 编码='B3S1'"));
+    for (const bool withPurchase : {true, false}) {
+        SCOPED_TRACE(withPurchase ? "proceduct.frf" : "proceduct1.frf");
+        Tfrm_spzl list(db.data());
+        list.show();
+        auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
+        clickItem(tree, tree->topLevelItem(0));
+        prompts.answers = {withPurchase};
+        clickButton(list, "SpeedButton6");
+        auto *preview = list.findChild<ReportPreview *>();
+        ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+        const QStringList texts = preview->document().texts(0);
+        EXPECT_TRUE(texts.contains(QStringLiteral("商品资料")));
+        for (const char *text : {"条形码", "品名", "单位", "批价", "售价", "供应商", "6901", "可乐", "瓶*1",
+                                 "￥1,200.00", "￥2.50", "新源食品"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+        EXPECT_EQ(texts.contains(QStringLiteral("进价")), withPurchase);
+        EXPECT_EQ(texts.contains(QStringLiteral("￥1.75")), withPurchase);
+        keepPicture(preview, withPurchase ? QStringLiteral("proceduct") : QStringLiteral("proceduct1"));
+    }
+    setProgramFolder(savedFolder);
+}
+
+TEST_F(ProductWindows, DeletingAProductThatHoldsStockIsRefusedInWords)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    db.exec(QStringLiteral("update 库存 set 数量=5 where 编码='B3S1'")); // an approved receipt of 5
+    Tfrm_spzl list(db.data());
+    list.show();
+    clickRow(list.grid(), 0);
+    clickButton(list, "SpeedButton4");
+    EXPECT_EQ(prompts.last(), QStringLiteral("商品[可乐]还有库存(数量不为零)，不能删除!"));
+    EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
+    EXPECT_EQ(db.count(QStringLiteral("库存")), 1);
+    EXPECT_EQ(list.grid()->rowCount(), 1);
 }

@@ -84,7 +84,7 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text(), QStringLiteral("GYS1"));
 
     whenOpen([](QDialog &picker) {
-        selectRows(picker, "DBGridEh1", {0, 1});
+        clickGridRows(picker.findChild<DataGrid *>(QStringLiteral("DBGridEh1")), {0, 1});
         picker.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
     });
     clickButton(window, "BitBtn2");

@@ -96,7 +96,7 @@ class SaleCashWindowTest : public ::testing::Test {
         customer->setText("东方");
         QMetaObject::invokeMethod(customer, "returnPressed");
         whenOpen([](QDialog &picker) {
-            picker.findChild<DataGrid *>("DBGridEh1")->selectRow(0);
+            clickGridRows(picker.findChild<DataGrid *>("DBGridEh1"), {0});
             clickButton(picker, "SpeedButton1");
         });
         clickButton(window, "BitBtn2");

@@ -130,8 +130,7 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
     EXPECT_EQ(text(window, "Edit13"), "价格6");
 
     whenOpen([](QDialog &picker) {
-        auto *g = picker.findChild<DataGrid *>("DBGridEh1");
-        g->selectRow(0);
+        clickGridRows(picker.findChild<DataGrid *>("DBGridEh1"), {0});
         picker.findChild<QAbstractButton *>("SpeedButton1")->click();
     });
     clickButton(window, "BitBtn2");

@@ -3,6 +3,8 @@
 #define QTEST_QPA_MOUSE_HANDLING
 #include "tests/support/UserInput.h"
 
+#include "foundation/windows/lists/DataGrid.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -73,6 +76,21 @@ void userClick(QWidget *control)
 {
     ASSERT_NE(control, nullptr);
     clickAt(control, control->rect().center());
+}
+
+void clickGridRows(DataGrid *grid, const QList<int> &rows)
+{
+    ASSERT_NE(grid, nullptr);
+    QTableView *view = grid->view();
+    QWidget *top = view->window();
+    if (!top->isVisible()) top->show();
+    activate(top);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QModelIndex cell = view->model()->index(rows[i], 0);
+        view->scrollTo(cell);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                          view->visualRect(cell).center());
+    }
 }
 
 void clickButton(QWidget &window, const QString &name)

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <functional>
 
 #include <gtest/gtest.h>
 
+class DataGrid;
 class QWidget;
 
 // A click as a user makes it: a mouse press and a release at the centre of `control`, delivered through the
@@ -17,6 +19,9 @@ void userClick(QWidget *control);
 // click it (disabled or hidden).
 void clickButton(QWidget &window, const QString &name);
 void clickButton(QWidget &window, const char *name);
+// Rows of a list grid clicked as a user picks them: a click on the first, Ctrl+clicks on the others (rows in the
+// order the grid shows them).
+void clickGridRows(DataGrid *grid, const QList<int> &rows);
 // Keys typed into the widget that has the focus, as a keyboard sends them; "\n" is Enter.
 void typeIntoFocus(const QString &text);
 

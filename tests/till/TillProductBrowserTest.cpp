@@ -55,8 +55,8 @@ TEST(TillProductBrowserWindow, ReadOnlyWithThePurchasePriceByRightAndCategoriesB
         auto *tree = list.findChild<QTreeWidget *>(QStringLiteral("TreeView1"));
         QTreeWidgetItem *node = findNode(tree, QStringLiteral("饮料"));
         ASSERT_NE(node, nullptr);
-        tree->setCurrentItem(node);
-        emit tree->itemClicked(node, 0);
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
         EXPECT_EQ(list.findChild<QLabel *>(QStringLiteral("Label10"))->text(), QStringLiteral("2"));
 
         auto *name = list.findChild<QLineEdit *>(QStringLiteral("Edit3"));

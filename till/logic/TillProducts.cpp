@@ -2,7 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/products/ProductSearch.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 
 namespace till {
 
@@ -32,7 +32,7 @@ Result<QList<TillProduct>> byExactCode(const Tdata &data, const QString &code)
 
 QString TillProduct::baseUnit() const
 {
-    return gbk::leftBytes(unitText, 2);
+    return unitTextUnit(unitText);
 }
 
 Result<QList<TillProduct>> productsByBarcode(const Tdata &data, const QString &barcode)
@@ -106,21 +106,16 @@ std::optional<double> unitFactor(const QString &spec, const QString &unit)
 
 QStringList unitChoices(const QString &unitNames)
 {
-    const QByteArray bytes = gbk::encode(unitNames.trimmed());
-    QStringList units;
-    for (int i = 0; i + 1 < bytes.size() && units.size() < 3; i += 2)
-        units << gbk::decode(bytes.mid(i, 2));
-    return units;
+    return productUnitNames(unitNames).mid(0, 3);
 }
 
 QString unitChoicesHint(const QString &unitNames)
 {
-    const int bytes = gbk::byteLength(unitNames.trimmed());
-    if (bytes != 2 && bytes != 4 && bytes != 6) return {};
-    const QStringList u = unitChoices(unitNames);
+    const QStringList u = productUnitNames(unitNames);
+    if (u.isEmpty() || u.size() > 3) return {};
     QString hint = QStringLiteral("单位转换:按1为 ") + u.value(0);
-    if (bytes >= 4) hint += QStringLiteral("/  按2为 ") + u.value(1);
-    if (bytes == 6) hint += QStringLiteral("/  按3为 ") + u.value(2);
+    if (u.size() >= 2) hint += QStringLiteral("/  按2为 ") + u.value(1);
+    if (u.size() == 3) hint += QStringLiteral("/  按3为 ") + u.value(2);
     return hint;
 }
 

@@ -17,9 +17,9 @@ struct TillProduct {
     QString code;      // 编码
     QString shortCode; // 条码
     QString name;      // 品名
-    QString unitText;  // 单位: the first two bytes name the base (smallest) unit
+    QString unitText;  // 单位: the base (smallest) unit, "*", its step
     QString spec;      // 柜组: the unit ladder
-    QString unitNames; // 换算数: the unit names, two bytes each, biggest first
+    QString unitNames; // 换算数: the unit names, biggest first
     double retailPrice = 0;
     double purchasePrice = 0;
     double wholesalePrice = 0; // 批价
@@ -45,9 +45,9 @@ Result<QList<TillProduct>> activeProducts(const Tdata &data);
 // 柜组, each counted when a character that is not a digit or point ends it; 1 when none follows; nothing when
 // the unit does not occur in 柜组.
 std::optional<double> unitFactor(const QString &spec, const QString &unit);
-// The units the digits 1, 2, 3 choose: 换算数 in two-byte pieces.
+// The units the digits 1, 2, 3 choose: the units of 换算数.
 QStringList unitChoices(const QString &unitNames);
-// The hint "单位转换:按1为 ..." for two, four or six bytes of 换算数; empty otherwise.
+// The hint "单位转换:按1为 ..." for the units of 换算数; empty when it names none.
 QString unitChoicesHint(const QString &unitNames);
 
 } // namespace till

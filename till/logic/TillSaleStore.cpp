@@ -8,8 +8,8 @@
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/stock/CombinedStock.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/AtomicFile.h"
-#include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/LineFill.h"
 #include "till/logic/TillAdmission.h"
@@ -54,7 +54,7 @@ struct ProductRow {
     bool found = false;
     ProductUnits units;
     double purchasePrice = 0;
-    QStringList unitNames = {}; // 换算数, one name a character
+    QStringList unitNames = {}; // 换算数
     double quantity = 0;        // the line's quantity in smallest units
 };
 
@@ -69,8 +69,7 @@ Result<ProductRow> productRow(const Tdata &data, const QString &code, bool activ
     ProductRow p{true,
                  {query.value(0).toString(), query.value(1).toString(), query.value(2).toDouble()},
                  query.value(3).toDouble()};
-    for (const QChar ch : query.value(4).toString())
-        if (!ch.isSpace()) p.unitNames << QString(ch);
+    p.unitNames = productUnitNames(query.value(4).toString());
     return p;
 }
 
@@ -86,7 +85,7 @@ Result<double> smallestQuantity(TillLine &line, const ProductRow &p, int row)
     Result<double> quantity = parseNumberText(line.quantity, {});
     if (!quantity)
         return makeError(where + QStringLiteral("数量、折扣、售价或金额不是有效的数字!"), {}, ErrorKind::Invalid);
-    if (line.unit.trimmed().isEmpty()) line.unit = gbk::leftBytes(p.units.unitText.trimmed(), 2);
+    if (line.unit.trimmed().isEmpty()) line.unit = unitTextUnit(p.units.unitText);
     Result<double> factor = lineUnitFactor(p.units, p.unitNames, line.unit);
     if (!factor) return makeError(where + factor.error().message, {}, ErrorKind::Invalid);
     return *quantity * *factor;

@@ -6,6 +6,18 @@
 
 #include <QRegularExpression>
 
+// Two programs choosing a number at once would otherwise both find the same one free: on the server the
+// choice is made under a lock held to the end of the transaction (SQLite's write transaction already is one).
+Result<void> holdNumberLock(const Tdata &data, const QString &table)
+{
+    const QString lock = data.dialect().keyChoiceLock();
+    if (lock.isEmpty()) return {};
+    // a query: kept prepared on the server like the other reads
+    Result<QVariant> held = data.scalar(lock, {table});
+    if (!held) return held.error();
+    return {};
+}
+
 namespace {
 
 QString numberAt(const QString &prefix, const QDateTime &moment)
@@ -13,16 +25,9 @@ QString numberAt(const QString &prefix, const QDateTime &moment)
     return prefix + moment.toString(QStringLiteral("yyyyMMddhhmmss"));
 }
 
-// Two programs choosing a number at once would otherwise both find the same one free: on the server the
-// choice is made under a lock held to the end of the transaction (SQLite's write transaction already is one).
 Result<void> holdNumberLock(Tdata &data, const DocumentKindInfo &kind)
 {
-    const QString lock = data.dialect().keyChoiceLock();
-    if (lock.isEmpty()) return {};
-    // a query: kept prepared on the server like the other reads
-    Result<QVariant> held = data.scalar(lock, {kind.numberTable.toString()});
-    if (!held) return held.error();
-    return {};
+    return holdNumberLock(data, kind.numberTable.toString());
 }
 
 Result<bool> numberTaken(const Tdata &data, const DocumentKindInfo &kind, const QString &number)

@@ -22,3 +22,7 @@ bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number);
 // A draft's number as a save takes it: one of the kind's form (a new draft may leave it empty for the save to
 // choose); refused in words otherwise.
 Result<void> CheckDraftNumber(const DocumentKindInfo &kind, const QString &draft, bool isNew);
+// Holds the number lock of `table` to the end of the open transaction, so a number or code chosen for its new
+// row stays the caller's until it commits, also against other programs (on the server; SQLite's write transaction
+// already is such a lock).
+Result<void> holdNumberLock(const Tdata &data, const QString &table);

@@ -1,7 +1,7 @@
 #include "foundation/logic/stock/CombinedStock.h"
 
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/text/GbkCodec.h"
+#include "foundation/logic/stock/UnitNames.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -12,18 +12,23 @@
 
 namespace {
 
-// Groups of digits of 柜组 without its last byte; a group counts only when a "/" follows it.
+// Groups of digits of 柜组 without its last character; a group counts only when a "/" follows it. A last unit
+// character ends the last group (so a one-letter unit ends it as a double-byte one does); a last digit is lost.
 QStringList ratioGroups(const QString &ratios)
 {
-    QByteArray bytes = gbk::encode(ratios.trimmed());
-    bytes.chop(1);
+    const QString text = ratios.trimmed();
     QString g;
-    for (const char b : bytes) {
-        if (b >= '0' && b <= '9')
-            g += QLatin1Char(b);
-        else if (!g.endsWith(QLatin1Char('/')))
-            g += QLatin1Char('/');
+    const auto separate = [&g] {
+        if (!g.endsWith(QLatin1Char('/'))) g += QLatin1Char('/');
+    };
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            g += c;
+        else
+            separate();
     }
+    if (!text.isEmpty() && !text.back().isDigit()) separate();
     const QStringList parts = g.split(QLatin1Char('/'));
     QStringList groups;
     for (int i = 0; i < 3; ++i)
@@ -47,11 +52,6 @@ std::optional<qint64> group(const QString &text)
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-QString unitAt(const QByteArray &units, int index)
-{
-    return gbk::decode(units.mid(index * 2, 2));
-}
-
 } // namespace
 
 QString numberText(double value)
@@ -65,22 +65,22 @@ namespace {
 
 // What 柜组 and 换算数 say about the combination, worked out once for each pair of texts.
 struct UnitScheme {
-    qsizetype unitBytes = 0;
+    qsizetype unitCount = 0;
     std::optional<qint64> g1, g2, g3;
     QString unit[3];
 };
 
 UnitScheme schemeOf(const QString &ratios, const QString &units)
 {
-    const QByteArray u = gbk::encode(units.trimmed());
+    const QStringList u = productUnitNames(units);
     const QStringList g = ratioGroups(ratios);
     UnitScheme s;
-    s.unitBytes = u.size();
+    s.unitCount = u.size();
     s.g1 = group(g[0]);
     s.g2 = group(g[1]);
     s.g3 = group(g[2]);
     for (int i = 0; i < 3; ++i)
-        s.unit[i] = unitAt(u, i);
+        s.unit[i] = u.value(i);
     return s;
 }
 
@@ -96,7 +96,7 @@ const UnitScheme &schemeFor(const QString &ratios, const QString &units)
 
 QString formatCombined(double q, bool quantityOk, const UnitScheme &s)
 {
-    if (s.unitBytes == 6) {
+    if (s.unitCount == 3) {
         const auto g2 = s.g2, g3 = s.g3;
         if (!quantityOk || !g2 || !g3 || *g2 == 0 || *g3 == 0) return {};
         const auto n = wholeNumber(q * double(*g2) * double(*g3));
@@ -108,7 +108,7 @@ QString formatCombined(double q, bool quantityOk, const UnitScheme &s)
         if (c != 0) out += QString::number(c) + s.unit[2];
         return out;
     }
-    if (s.unitBytes == 4) {
+    if (s.unitCount == 2) {
         const auto g2 = s.g2;
         if (quantityOk && g2 && *g2 != 0) {
             if (const auto n = wholeNumber(q * double(*g2))) {
@@ -122,7 +122,7 @@ QString formatCombined(double q, bool quantityOk, const UnitScheme &s)
         if (quantityOk && g2) return numberText(q * double(*g2)) + s.unit[1];
         return {};
     }
-    if (s.unitBytes == 2) {
+    if (s.unitCount == 1) {
         const auto g1 = s.g1;
         if (!quantityOk || !g1) return {};
         return QString::number(q * double(*g1), 'f', 6) + s.unit[0];
@@ -178,8 +178,7 @@ QString GetPerUnitText(const Tdata &data, const QString &code, double a, double 
 {
     const auto row = unitRow(data, code);
     if (!row || b == 0) return {};
-    const QByteArray units = gbk::encode(row->units.trimmed());
-    return numberText(a / b) + gbk::decode(units.right(2));
+    return numberText(a / b) + smallestUnitName(row->units);
 }
 
 QString GetPackAmountText(const Tdata &data, const QString &code, double x)
@@ -193,11 +192,9 @@ QString GetPackAmountText(const Tdata &data, const QString &code, double x)
 double smallestUnitFactor(const ProductUnits &product, const QString &unit)
 {
     const QString u = unit.trimmed();
-    const QByteArray s = gbk::encode(product.unitText.trimmed());
-    const QString firstUnit = gbk::decode(s.left(2));
     if (u == product.largestUnit.trimmed()) return product.packSize;
-    if (u == firstUnit) return 1.0;
-    return gbk::decode(s.mid(3)).trimmed().toDouble();
+    if (u == unitTextUnit(product.unitText)) return 1.0;
+    return unitTextStep(product.unitText).toDouble();
 }
 
 double ConvertToSmallestUnit(double quantity, const QString &unit, const ProductUnits &product)

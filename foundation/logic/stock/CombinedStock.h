@@ -24,7 +24,7 @@ struct ProductUnits {
     double packSize = 0; // 小包装: smallest units in one largest unit
 };
 // How many smallest units one `unit` holds: 小包装 for 大包装 (also when it is the smallest unit),
-// 1 for the first character of 单位, otherwise the number written in 单位 after the unit and its separator.
+// 1 for the unit of 单位, otherwise the number written in 单位 after the unit and its separator.
 double smallestUnitFactor(const ProductUnits &product, const QString &unit);
 double ConvertToSmallestUnit(double quantity, const QString &unit, const ProductUnits &product);
 // Up to 15 significant digits, as the texts above write numbers.

@@ -6,6 +6,7 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperationLog.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/LineFill.h"
 #include "inventory/logic/TransferPosting.h"
@@ -57,8 +58,7 @@ Result<StoredProducts> storedProducts(const Tdata &data, const QList<DocumentLin
             if (products.contains(code)) continue;
             StoredProduct p;
             p.units = {query.value(1).toString(), query.value(2).toString().trimmed(), query.value(3).toDouble()};
-            for (const QChar ch : query.value(5).toString().trimmed())
-                if (!ch.isSpace()) p.unitNames << QString(ch);
+            p.unitNames = productUnitNames(query.value(5).toString());
             p.purchasePrice = query.value(4).toDouble();
             p.active = query.value(6).toString() == QStringLiteral("否");
             products.insert(code, p);
