@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 
@@ -98,6 +99,42 @@ TEST(LoginWindow, LogsInLeavesAndComesBack)
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(mainWindowFlags().PurchaseOrderFormOpen, QStringLiteral("0")); // first-show steps ran again
     EXPECT_EQ(finished.count(), 0);
+    main->hide();
+}
+
+// 暂时离开 blocks every window, those opened before it too: a modeless window takes no click until the password
+// is typed again.
+TEST(LoginWindow, LeavingBlocksWindowsOpenedBefore)
+{
+    MainWindowFixture f;
+    MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+    controller.showMaximized = false;
+    controller.start();
+    TFrmUserLogin *login = controller.login();
+    logIn(login, QStringLiteral("001"), QStringLiteral("secret"));
+    Tfrm_main *main = controller.mainWindow();
+    ASSERT_NE(main, nullptr);
+
+    QWidget order; // a modeless window opened from the main window
+    auto *button = new QPushButton(QStringLiteral("保存"), &order);
+    order.show();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    userClick(button);
+    ASSERT_EQ(clicks.count(), 1);
+
+    userClick(child<QWidget>(main, "sb7"));
+    userClick(child<QWidget>(main, "Label70"));
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), login);
+    userClick(button);
+    EXPECT_EQ(clicks.count(), 1) << "a window opened before leaving took a click";
+
+    userClick(child<QLineEdit>(login, "Edit3"));
+    typeIntoFocus(QStringLiteral("secret\n"));
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    userClick(button);
+    EXPECT_EQ(clicks.count(), 2);
     main->hide();
 }
 
