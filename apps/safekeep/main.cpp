@@ -11,7 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     installChineseQtTexts();
     keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
-    QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存数据备份"));
+    setProgramTitle(QStringLiteral("Qorvel进销存数据备份"));
     AccountSetRegistry registry(ProgramFolder());
     TForm1 window(registry);
     window.show();
