@@ -9,22 +9,26 @@ ScriptedPrompts::~ScriptedPrompts()
     setPrompts(nullptr);
 }
 
-void ScriptedPrompts::information(const QString &, const QString &text)
+void ScriptedPrompts::information(const QString &title, const QString &text)
 {
     shown << text;
+    titles << title;
 }
-void ScriptedPrompts::warning(const QString &, const QString &text)
+void ScriptedPrompts::warning(const QString &title, const QString &text)
 {
     shown << text;
+    titles << title;
 }
-void ScriptedPrompts::error(const QString &, const QString &text)
+void ScriptedPrompts::error(const QString &title, const QString &text)
 {
     shown << text;
+    titles << title;
 }
 
-bool ScriptedPrompts::question(const QString &, const QString &text)
+bool ScriptedPrompts::question(const QString &title, const QString &text)
 {
     shown << text;
+    titles << title;
     questions << text;
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }

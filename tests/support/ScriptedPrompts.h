@@ -22,6 +22,7 @@ class ScriptedPrompts : public Prompts {
     QList<bool> answers;
     bool defaultAnswer = true;
     QStringList shown;              // every text, in order
+    QStringList titles;             // the title of each, in the same order
     QStringList questions;          // the questions asked
     QStringList questionsDefaultNo; // those of them asked with No as the default button
     QStringList warningQuestions;   // those of them asked with the warning icon
