@@ -212,3 +212,26 @@ TEST_F(DebtIdentity, BalanceLineCountsTheNettedCreditAsSettled)
         EXPECT_EQ(totals(), "160.8/100/60.8");
     }
 }
+
+// A return whose credit was netted into a settlement cannot be reversed: its credit stays settled on the sale's
+// row, so the return's row must stay too.
+TEST_F(DebtIdentity, AReturnNettedIntoASettlementCannotBeReversed)
+{
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        s = &side(which);
+        SCOPED_TRACE(s->debtTable.toString().toStdString());
+        db.exec(QStringLiteral("delete from %1").arg(c(s->debtTable)));
+        book("D1", 163.20);
+        book("R1", -2.40);
+        book("R2", -1.00);
+        Result<bool> before = documentHasSettlements(db.data(), kindOf(true), QStringLiteral("R1"));
+        ASSERT_TRUE(before.ok());
+        EXPECT_FALSE(*before);
+        settle("D1", "100");
+        for (const char *document : {"R1", "R2"}) {
+            Result<bool> after = documentHasSettlements(db.data(), kindOf(true), QString::fromUtf8(document));
+            ASSERT_TRUE(after.ok());
+            EXPECT_TRUE(*after) << document;
+        }
+    }
+}
