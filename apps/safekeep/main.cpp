@@ -13,7 +13,7 @@ int main(int argc, char **argv)
     installChineseQtTexts();
     keepFileDialogsOffFileContents();
     keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
-    QApplication::setApplicationDisplayName(QStringLiteral("Qorvel进销存数据备份"));
+    setProgramTitle(QStringLiteral("Qorvel进销存数据备份"));
     AccountSetRegistry registry(ProgramFolder());
     TForm1 window(registry);
     window.show();

@@ -32,6 +32,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     installChineseQtTexts();
     keepFileDialogsOffFileContents();
+    setProgramTitle(QStringLiteral("Qorvel进销存"));
     keepWindowsOnScreen();        // no window opens larger than the screen or past its edge
     quitOnTerminationSignal(app); // the backup program asks a running back office to end with SIGTERM
     SingleInstance instance(QStringLiteral("Storeledger"));

@@ -87,9 +87,7 @@ void TForm1::openCopyWindow(Tfrm_safekeep::Mode mode)
     const QString question = (backup ? QStringLiteral("现在备份套账:[ ") : QStringLiteral("现在还原套账:[ ")) +
                              set.ztname + QStringLiteral(" ] 数据吗？");
     // a restore replaces the set's data: No is the default answer there
-    if (!(backup ? prompts().question(warningTitle(), question)
-                 : prompts().questionDefaultNo(warningTitle(), question)))
-        return;
+    if (!prompts().warningQuestion(warningTitle(), question, !backup)) return;
     Tfrm_safekeep window(mode, m_registry.folderOf(set), m_endBackOffices, this);
     window.exec();
 }

@@ -71,18 +71,18 @@ Result<QString> updateEntry(Tdata &data, const SettlementSideInfo &s, const Acti
 {
     const QString code = in.code.trimmed();
     if (Result<void> logged = logAction(data, by, s.logDebtEdit, code); !logged) return logged.error();
-    // by its code and only while open; the amount of a row that came from a document stays as stored
+    // by its code and only while open; the amount of a row that came from a document stays as stored; the
+    // outstanding amount follows from the stored settled amount, so 应收 − 去零头 − 已收 = 欠款 holds
     const bool byHand = in.document.trimmed().startsWith(s.entryPrefix.toString());
     const QString amountSql = byHand ? QStringLiteral("?") : col(s.dueColumn);
     const QString owedSql =
-        byHand ? QStringLiteral("?") : QStringLiteral("round(cast(%1-?-? as numeric),2)").arg(col(s.dueColumn));
+        QStringLiteral("round(cast(%1-?-%2 as numeric),2)")
+            .arg(byHand ? QStringLiteral("cast(? as numeric)") : col(s.dueColumn), col(s.settledColumn));
     QVariantList values = {in.party.trimmed(), dateText(in.occurred), dateText(in.second)};
     if (byHand) values << e.amount.toDouble();
     values << e.waived.toDouble();
-    if (byHand)
-        values << e.owed.toDouble();
-    else
-        values << e.waived.toDouble() << e.settled.toDouble();
+    if (byHand) values << e.amount.toDouble();
+    values << e.waived.toDouble();
     values << todayText() << in.remark.trimmed() << code;
     Result<int> done = data.write(
         QStringLiteral("update %1 set %2=?,发生日期=?,%3=?,%4=%5,去零头=?,%6=%7,录入日期=?,备注=? where %8=? and %6<>0")

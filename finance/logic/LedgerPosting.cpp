@@ -11,16 +11,16 @@ namespace {
 
 // The money tables of a ledger effect: the row an approval books, and the settlements that name it.
 struct LedgerTables {
-    QString table, documentColumn, settlementTable, settlementColumn;
+    QString table, documentColumn, settlementTable, settlementColumn, settledColumn;
 };
 
 LedgerTables tablesOf(LedgerEffect effect)
 {
     if (effect == LedgerEffect::Receivable)
         return {QStringLiteral("销售应收款表"), QStringLiteral("处理单据"), QStringLiteral("销售收款表"),
-                QStringLiteral("处理单号")};
+                QStringLiteral("处理单号"), QStringLiteral("已收款")};
     return {QStringLiteral("采购应付款表"), QStringLiteral("处理单据"), QStringLiteral("采购付款表"),
-            QStringLiteral("处理单据")};
+            QStringLiteral("处理单据"), QStringLiteral("已付金额")};
 }
 
 Result<bool> hasRow(const Tdata &data, const QString &table, const QString &column, const QString &number)
@@ -96,5 +96,12 @@ Result<bool> documentHasSettlements(const Tdata &data, const DocumentKindInfo &k
 {
     if (kind.ledger == LedgerEffect::None) return false;
     const LedgerTables t = tablesOf(kind.ledger);
-    return hasRow(data, t.settlementTable, t.settlementColumn, documentNumber);
+    Result<bool> named = hasRow(data, t.settlementTable, t.settlementColumn, documentNumber);
+    if (!named || *named) return named;
+    // a return's credit netted into another document's settlement is settled on its row without naming it
+    Result<QVariant> settled = data.scalar(
+        QStringLiteral("select 1 from %1 where %2=? and %3<>0 limit 1").arg(t.table, t.documentColumn, t.settledColumn),
+        {documentNumber});
+    if (!settled) return settled.error();
+    return settled->isValid();
 }

@@ -48,5 +48,6 @@ Result<void> BookCashReceipt(Tdata &data, const CashReceipt &receipt);
 Result<bool> bookDocumentLedger(Tdata &data, const DocumentKindInfo &kind, const LedgerEntry &entry);
 // The reversal's money step: deletes the document's payable or receivable rows.
 Result<void> removeDocumentLedger(Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);
-// True when a payment (or receipt) names the document: its reversal is refused then.
+// True when a payment (or receipt) names the document, or its row is settled in part (a return's credit netted
+// into another document's settlement): its reversal is refused then.
 Result<bool> documentHasSettlements(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);

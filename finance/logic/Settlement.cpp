@@ -150,10 +150,12 @@ Result<SettlementOutcome> applySettlement(Tdata &data, const SettlementSideInfo 
     if (plan->offsetRow)
         if (Result<void> offset = insertOffsetRow(data, s, party, *plan->offsetRow); !offset) return offset.error();
     if (plan->zeroSettlement)
-        if (Result<void> zero = runChecked(data,
-                                           QStringLiteral("update %1 set %2=%3,付清状态='已付清' where 处理单据=?")
-                                               .arg(col(s.debtTable), col(s.settledColumn), col(s.dueColumn)),
-                                           {in.document.trimmed()});
+        if (Result<void> zero =
+                runChecked(data,
+                           QStringLiteral("update %1 set %2=round(cast(%3-去零头 as numeric),2),%4=0,"
+                                          "付清状态='已付清' where 处理单据=?")
+                               .arg(col(s.debtTable), col(s.settledColumn), col(s.dueColumn), col(s.owedColumn)),
+                           {in.document.trimmed()});
             !zero)
             return zero.error();
     if (plan->receipt) {

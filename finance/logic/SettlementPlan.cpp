@@ -88,9 +88,11 @@ Result<SettlementPlan> planSettlement(const QList<DebtRow> &rows, const Settleme
     const bool paysInFull = amount == due;
     if ((due >= Money() || positive) && owed >= Money()) {
         plan.kase = SettlementCase::Ordinary;
-        plan.clearNegatives = true;
-        plan.currentSettledAdd = amount;
+        // the credit is consumed only where the rest owed netted it; it is then settled on this row with the
+        // amount, so that 应收 − 去零头 − 已收 = 欠款 holds on every row
+        plan.clearNegatives = positive && owed.isPositive();
         plan.currentOwed = due - amount;
+        plan.currentSettledAdd = owed - plan.currentOwed;
         if (paysInFull) plan.currentState = QStringLiteral("正待审核");
         plan.zeroSettlement = due.isZero() && amount.isZero(); // exactly 0, in cents
         plan.receipt = amount;

@@ -54,11 +54,11 @@ enum class SettlementCase {
 // The writes of one settlement, planned from the party's open rows as they stand.
 struct SettlementPlan {
     SettlementCase kase = SettlementCase::Ordinary;
-    bool clearNegatives = false;    // every negative open row: settled += outstanding, outstanding 0, "已付清"
-    Money currentSettledAdd;        // added to the chosen row's settled amount
-    Money currentOwed;              // the chosen row's new outstanding amount
-    QString currentState;           // empty: unchanged; "正待审核" or "已付清"
-    bool zeroSettlement = false;    // every row of the document: settled = amount due, "已付清"; receipt approved
+    bool clearNegatives = false; // every negative open row: settled += outstanding, outstanding 0, "已付清"
+    Money currentSettledAdd;     // added to the chosen row's settled amount: the amount and the credit netted
+    Money currentOwed;           // the chosen row's new outstanding amount
+    QString currentState;        // empty: unchanged; "正待审核" or "已付清"
+    bool zeroSettlement = false; // every row of the document: settled = due − waived, "已付清"; receipt approved
     std::optional<Money> offsetRow; // A: a new open row carrying this credit
     std::optional<Money> receipt;   // B and C: the receipt's amount
 };

@@ -4,6 +4,7 @@
 
 #include "masterdata/windows/Pickers.h"
 
+#include "foundation/windows/dialogs/EnterMovesOn.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
@@ -43,7 +44,8 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
         b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), b));
 
     QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存"), m_words.debtSaveHint.toString());
+    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存"));
+    save->setToolTip(m_words.debtSaveHint.toString()); // the receivables' save has none
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("LbSpeedButton6"));
     pick->setText(m_words.debtPickText.toString());
@@ -85,6 +87,7 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
     resize(620, 240);
     recompute(true);
 
+    enterMovesOn({m_occurred, m_second, m_amount, m_waived, m_remark}); // the boxes that take input, in order
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(save, &QToolButton::clicked, this, &DebtEntryForm::save);
     connect(m_amount, &QLineEdit::editingFinished, this, [this] { recompute(true); });

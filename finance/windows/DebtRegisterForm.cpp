@@ -222,12 +222,14 @@ void DebtRegisterForm::settleRow()
             entry.exec();
         }
         settlements.refresh();
+        settlements.setWindowState(settlements.windowState() | Qt::WindowMaximized);
         settlements.exec();
     } else if (action == SettleAction::OpenRegister && holdsRight(m_data, m_side.settleRight.toString())) {
         SettlementRegisterForm settlements(m_data, m_side, false, this);
         // the dates are set before the register lists, so it lists the document's settlements of this period
         settlements.setFilters(text(row, u"处理单据").trimmed(), m_from->date(), m_to->date());
         settlements.refresh();
+        settlements.setWindowState(settlements.windowState() | Qt::WindowMaximized);
         settlements.exec();
     }
     refresh();

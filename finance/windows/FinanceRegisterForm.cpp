@@ -188,8 +188,8 @@ void FinanceRegisterForm::editClick()
 void FinanceRegisterForm::deleteClick()
 {
     const QString number = currentNumber();
-    if (number.isEmpty()) return;
-    if (currentApproved()) {
+    // no row reads as not "0" too
+    if (number.isEmpty() || currentApproved()) {
         prompts().information(promptTitle(), QStringLiteral("审核单据，不能删除!"));
         return;
     }

@@ -11,6 +11,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/text/Money.h"
+#include "foundation/windows/dialogs/EnterMovesOn.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/WindowRegistry.h"
@@ -192,7 +193,9 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     connect(settle, &QToolButton::clicked, this, &SettlementEntryForm::openPanel);
     connect(m_grid, &DataGrid::rowDoubleClicked, this, &SettlementEntryForm::openPanel);
     connect(ok, &QPushButton::clicked, this, &SettlementEntryForm::allocate);
-    connect(m_amount, &QLineEdit::returnPressed, this, &SettlementEntryForm::allocate);
+    // Enter moves on from box to box; in the amount box it moves to the confirm button, whose Enter settles
+    enterMovesOn({m_date, m_method, m_account, m_handler, m_invoice, m_remark});
+    enterMovesOn({m_amount, ok}, ok);
     connect(cancel, &QPushButton::clicked, m_panel, &QWidget::hide);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(pick, &QToolButton::clicked, this, [this] {

@@ -181,6 +181,7 @@ void SettlementRegisterForm::approveSelected()
         numbers << numberAt(row);
     if (numbers.isEmpty()) return;
     if (!prompts().question(QStringLiteral("审核单据"), m_words.approveQuestion.toString())) return;
+    if (!checkRight(m_data, QStringLiteral("审核单据"))) return refresh(); // refused in a box titled 操作提示
     approve(numbers);
 }
 
@@ -206,6 +207,7 @@ void SettlementRegisterForm::approveAll()
 {
     if (!prompts().question(QStringLiteral("审核单据"), QStringLiteral("请确认是否审核-所有 [未审核] 的记录？")))
         return;
+    if (!checkRight(m_data, QStringLiteral("审核单据"))) return refresh();
     const Result<int> done = approveAllSettlements(m_data, m_side, signedInOperator());
     if (!done) showError(done.error(), QStringLiteral("审核单据"));
     refresh();

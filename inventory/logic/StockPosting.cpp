@@ -146,11 +146,30 @@ Result<void> CompleteLinkedOrder(Tdata &data, const DocumentKindInfo &kind, cons
     const QString order = orderNumber.trimmed();
     if (order.isEmpty() || !kind.completes) return {};
     const QString table = documentKind(*kind.completes).numberTable.toString();
+    if (approve) {
+        Result<QSqlQuery> done =
+            data.run(QStringLiteral("update %1 set 审核标志=1,完成标志='已完成',日期=? where 单号=?").arg(table),
+                     {todayText(), order});
+        if (!done) return done.error();
+        return {};
+    }
+    // reopened only while no other approved document (of any kind that completes such orders) still delivers it;
+    // the reversed document's own flag is already 0
+    QStringList delivering;
+    for (const DocumentKindInfo &other : DocumentNumberPrefixes())
+        if (other.completes == kind.completes && !delivering.contains(other.numberTable.toString()))
+            delivering << other.numberTable.toString();
+    QStringList stillDelivered;
+    QVariantList values;
+    for (const QString &head : delivering) {
+        stillDelivered << QStringLiteral("exists(select 1 from %1 where 发票号=? and 审核标志=1)").arg(head);
+        values << order;
+    }
+    values.prepend(order);
     Result<QSqlQuery> done =
-        approve
-            ? data.run(QStringLiteral("update %1 set 审核标志=1,完成标志='已完成',日期=? where 单号=?").arg(table),
-                       {todayText(), order})
-            : data.run(QStringLiteral("update %1 set 审核标志=0,完成标志='未完成' where 单号=?").arg(table), {order});
+        data.run(QStringLiteral("update %1 set 审核标志=0,完成标志='未完成' where 单号=? and not (%2)")
+                     .arg(table, stillDelivered.join(QStringLiteral(" or "))),
+                 values);
     if (!done) return done.error();
     return {};
 }

@@ -35,6 +35,6 @@ Result<QString> postedLineValue(Tdata &data, const DocumentKindInfo &kind, const
 Result<void> postDocumentStock(Tdata &data, const DocumentKindInfo &kind, const QString &number,
                                const QString &moveDate, bool approve);
 // Marks the order the document was made from approved and finished (approve) or back to unapproved and
-// unfinished; nothing for an empty order number or a kind that completes no order (nor for an order deleted
-// since: the document still posts).
+// unfinished, the latter only while no other approved document delivers it; nothing for an empty order number or
+// a kind that completes no order (nor for an order deleted since: the document still posts).
 Result<void> CompleteLinkedOrder(Tdata &data, const DocumentKindInfo &kind, const QString &orderNumber, bool approve);

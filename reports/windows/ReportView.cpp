@@ -35,10 +35,11 @@ void ReportView::hideColumns()
         m_grid->view()->setColumnHidden(c, columns[c].hidden);
 }
 
-ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window)
+ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window, const QString &waitText)
 {
     // the wait box always closes, whatever the run's end
     Tfrm_popup wait(window);
+    if (!waitText.isEmpty()) wait.setText(waitText);
     wait.enableCancel();
     QObject::connect(&wait, &Tfrm_popup::cancelRequested, &runner, &ReportRunner::cancel);
     const QMetaObject::Connection progress =
@@ -55,9 +56,9 @@ ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *win
     return runner.takeOutcome();
 }
 
-ReportOutcome::Status ReportView::run(ReportJob job)
+ReportOutcome::Status ReportView::run(ReportJob job, const QString &waitText)
 {
-    ReportOutcome outcome = runBehindWaitBox(*m_runner, std::move(job), m_grid->window());
+    ReportOutcome outcome = runBehindWaitBox(*m_runner, std::move(job), m_grid->window(), waitText);
     switch (outcome.status) {
     case ReportOutcome::Status::Done:
         m_grid->clearSort();

@@ -11,9 +11,9 @@ class QWidget;
 
 namespace reports {
 
-// Runs a job on `runner` behind the wait box over `window` (busy bar, rows read, 取消) and waits for it; the
-// window stays painted meanwhile.
-ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window);
+// Runs a job on `runner` behind the wait box over `window` (busy bar, rows read, 取消; its own words when
+// `waitText` is given) and waits for it; the window stays painted meanwhile.
+ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window, const QString &waitText = {});
 
 // One report grid and its run: the compact model under the shared grid (title sort, Σ footers kept while the
 // rows are read), runs on a thread of their own behind the wait box (busy bar, rows read, 取消), and the
@@ -28,7 +28,7 @@ class ReportView : public QObject {
     // Runs the job behind the wait box and waits for it (the window stays painted, 取消 answers). Done: the
     // rows replace the grid's, in the statement's order. Failed: the reason is shown and the grid keeps its
     // rows. Cancelled: the grid keeps its rows, nothing is shown.
-    ReportOutcome::Status run(ReportJob job);
+    ReportOutcome::Status run(ReportJob job, const QString &waitText = {});
     bool hasRun() const { return m_hasRun; }
     // The export: "当前无数据可导出!" before the first run and on no rows; else the shared export.
     void exportRows(const QString &defaultFileName);

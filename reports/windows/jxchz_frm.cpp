@@ -21,6 +21,10 @@
 
 using namespace reports;
 
+namespace {
+const QString kSummingText = QStringLiteral("正在汇总,请稍后...");
+} // namespace
+
 Tfrm_jxchz::Tfrm_jxchz(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setObjectName(QStringLiteral("Tfrm_jxchz"));
@@ -96,7 +100,8 @@ Tfrm_jxchz::Tfrm_jxchz(Tdata &data, QWidget *parent) : QDialog(parent), m_data(d
 void Tfrm_jxchz::runByBoxes()
 {
     // every box is a bound value: nothing typed reaches the statement's text
-    m_view->run(movementJob({dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), m_productBox->text()}));
+    m_view->run(movementJob({dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), m_productBox->text()}),
+                kSummingText);
 }
 
 void Tfrm_jxchz::runByCategory(const TTreeData &node, bool root)
@@ -106,7 +111,7 @@ void Tfrm_jxchz::runByCategory(const TTreeData &node, bool root)
     Result<ReportJob> job =
         movementCategoryJob(m_data, {dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), {}}, code);
     if (!job) return showError(job.error());
-    m_view->run(std::move(job).value());
+    m_view->run(std::move(job).value(), kSummingText);
 }
 
 void Tfrm_jxchz::exportRows()

@@ -103,6 +103,7 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
     clickButton(form, "RzBitBtn4");
 
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在备份套账:[ 演示账套 ] 数据吗？")});
+    EXPECT_EQ(f.prompts.warningQuestions, f.prompts.questions); // asked with the warning icon
     EXPECT_TRUE(f.prompts.questionsDefaultNo.isEmpty());
     EXPECT_TRUE(stayedOpenWithoutPath);
     EXPECT_TRUE(f.prompts.saw(QStringLiteral("请选择正确的备份路径!")));
@@ -128,6 +129,7 @@ TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
     clickButton(form, "RzBitBtn3");
     EXPECT_EQ(f.prompts.questions, QStringList{QStringLiteral("现在还原套账:[ 分店 ] 数据吗？")});
     EXPECT_EQ(f.prompts.questionsDefaultNo, f.prompts.questions); // a restore asks with No as the default
+    EXPECT_EQ(f.prompts.warningQuestions, f.prompts.questions);
 
     f.dialogs.answers = {saved};
     whenOpen<Tfrm_safekeep>([&](Tfrm_safekeep &w) {

@@ -296,3 +296,18 @@ TEST_F(FinanceWindowsTest, EnterMovesThroughTheEntryBoxesAndOnlyTheLastOneSaves)
         EXPECT_TRUE(entry.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->hasFocus()) << "Enter did nothing";
     }
 }
+
+// 删除 with no row to delete says the approved-row refusal, as the row's flag reads not "0".
+TEST_F(FinanceWindowsTest, DeleteOnAnEmptyListIsRefusedInWords)
+{
+    Tfrm_bank_access transfers(db.data());
+    Tfrm_other_money_input income(db.data());
+    Tfrm_other_money_out expense(db.data());
+    for (QDialog *w : std::initializer_list<QDialog *>{&transfers, &income, &expense}) {
+        SCOPED_TRACE(w->windowTitle().toStdString());
+        prompts.shown.clear();
+        clickButton(*w, "TBO19C");
+        EXPECT_EQ(prompts.shown, QStringList{QStringLiteral("审核单据，不能删除!")});
+        EXPECT_TRUE(prompts.questions.isEmpty());
+    }
+}

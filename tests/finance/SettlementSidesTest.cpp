@@ -27,7 +27,7 @@ constexpr QStringView W::*kWords[] = {
     &W::balanceClass, &W::balanceCaption, &W::entryClass, &W::entryCaption, &W::registerClass, &W::registerCaption,
     &W::registerQueryCaption, &W::debtTemplate, &W::debtTitle, &W::debtExport, &W::registerTemplate,
     &W::registerTitle, &W::registerExport, &W::balanceExport, &W::partyLabel, &W::findPartyHint, &W::settleAction,
-    &W::dateLabel, &W::debtGridHint, &W::debtRefreshHint, &W::linesAction, &W::debtSaveHint, &W::debtPickText,
+    &W::dateLabel, &W::debtGridHint, &W::debtRefreshHint, &W::linesAction, &W::debtPickText,
     &W::dueLabel, &W::settledLabel, &W::owedLabel, &W::balanceRegisterButton, &W::balanceRegisterHint,
     &W::entryGridHint, &W::entrySettleHint, &W::entryCloseHint, &W::entryPickHint, &W::methodLabel,
     &W::accountLabel, &W::panelTitle, &W::panelDue, &W::panelSettled, &W::panelAmount, &W::okButton,
@@ -63,9 +63,11 @@ TEST(SettlementSidesTest, EachSideFillsEveryTextAndNoneIsTheOtherSides)
     EXPECT_EQ(words[1].side, SettlementSide::Payment);
     expectFilledAndApart(rules, kRules);
     expectFilledAndApart(words, kWords);
-    // the receipt's party button has no hint of its own
+    // the receipt's party button and its manual entry's save have no hint of their own
     EXPECT_TRUE(words[0].debtPickHint.isEmpty());
     EXPECT_FALSE(words[1].debtPickHint.isEmpty());
+    EXPECT_TRUE(words[0].debtSaveHint.isEmpty());
+    EXPECT_FALSE(words[1].debtSaveHint.isEmpty());
     EXPECT_EQ(rules[0].debtList.size(), rules[1].debtList.size());
     EXPECT_NE(words[0].pickParty, words[1].pickParty);
 }

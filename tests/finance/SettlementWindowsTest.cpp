@@ -16,12 +16,15 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 
 using namespace finance;
@@ -280,4 +283,105 @@ TEST_F(SettlementWindowsTest, TheRegistersShowTheirColumnsInOrderAndRunNothingBe
         }
         EXPECT_EQ(shown, c.shown);
     }
+}
+
+// Enter moves on through the boxes of the receipt and payment entry; in the amount box it moves to the confirm
+// button, and only that button's Enter settles.
+TEST_F(SettlementWindowsTest, EnterMovesOnAndTheAmountSettlesOnlyFromTheConfirmButton)
+{
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        const SettlementSideInfo &s = side(which);
+        SCOPED_TRACE(s.table.toString().toStdString());
+        addDebt(s, QStringLiteral("华联超市"), QStringLiteral("D1"), QStringLiteral("YS1"), 100);
+        SettlementEntryForm entry(db.data(), s);
+        entry.show();
+        entry.setParty(QStringLiteral("华联超市"));
+        entry.LoadDebts();
+        userClick(child<QWidget>(entry, "dt2"));
+        for (const char *next : {"edit10", "edit1", "Edit3", "Edit9", "Edit8"}) {
+            if (auto *list = qobject_cast<QComboBox *>(QApplication::focusWidget()); list && list->currentIndex() < 0)
+                QTest::keyClick(list, Qt::Key_Down); // the payment window chooses none: the first item
+            typeIntoFocus(QStringLiteral("\n"));
+            EXPECT_TRUE(child<QWidget>(entry, next)->hasFocus()) << next;
+        }
+        clickButton(entry, "SBO1BC");
+        ASSERT_TRUE(child<QLineEdit>(entry, "Edit2")->hasFocus());
+        typeIntoFocus(QStringLiteral("30\n"));
+        EXPECT_TRUE(child<QWidget>(entry, "Button1")->hasFocus());
+        EXPECT_EQ(settlements(s), 0) << "Enter in the amount box settled at once";
+        typeIntoFocus(QStringLiteral("\n"));
+        EXPECT_EQ(settlements(s), 1);
+        EXPECT_EQ(debtState(s, QStringLiteral("D1")), QStringLiteral("30/70/未付清"));
+    }
+}
+
+// Enter moves on through the boxes of the manual entry without saving; the receivables' save has no hint.
+TEST_F(SettlementWindowsTest, EnterMovesThroughTheManualEntryAndSavesNothing)
+{
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        const SettlementSideInfo &s = side(which);
+        SCOPED_TRACE(s.debtTable.toString().toStdString());
+        DebtEntryForm entry(db.data(), s);
+        entry.show();
+        EXPECT_EQ(child<QWidget>(entry, "SBO1BC")->toolTip(), settlementSideWords(which).debtSaveHint.toString());
+        userClick(child<QWidget>(entry, "dt1"));
+        typeIntoFocus(QStringLiteral("\n"));
+        EXPECT_TRUE(child<QWidget>(entry, "dt2")->hasFocus());
+        typeIntoFocus(QStringLiteral("\n"));
+        ASSERT_TRUE(child<QLineEdit>(entry, "Edit1")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("100\n"));
+        ASSERT_TRUE(child<QLineEdit>(entry, "Edit5")->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("10\n"));
+        EXPECT_TRUE(child<QLineEdit>(entry, "Edit8")->hasFocus());
+        EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("90"));
+        typeIntoFocus(QStringLiteral("\n"));
+        EXPECT_TRUE(entry.isVisible());
+        EXPECT_EQ(db.count(s.debtTable.toString()), 0);
+    }
+    EXPECT_EQ(settlementSideWords(SettlementSide::Receipt).debtSaveHint, u"");
+}
+
+// Approving the selected receipts without 审核单据: the refusal titled 操作提示, nothing approved.
+TEST_F(SettlementWindowsTest, TheApprovalRefusalIsTitledOperationHint)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addSettlement(s, QStringLiteral("华联超市"), QStringLiteral("SK1"), 100, QStringLiteral("X1"));
+    db.exec(QStringLiteral("update 销售收款表 set 收款日期='2026-05-20'"));
+    db.exec(QStringLiteral("update 权限密码 set 审核单据='0' where 工号='001'"));
+    SettlementRegisterForm window(db.data(), s);
+    window.show();
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    window.grid()->selectAll();
+    clickButton(window, "TBO17C");
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(child<QAction>(window, "N1")).center());
+    ASSERT_EQ(prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
+    EXPECT_EQ(prompts.titles.last(), QStringLiteral("操作提示"));
+    EXPECT_EQ(settlements(s, QStringLiteral("审核标志=1")), 0);
+}
+
+// Double-clicking a pending row opens the receipt register maximised.
+TEST_F(SettlementWindowsTest, ThePendingRowsRegisterOpensMaximised)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    addDebt(s, QStringLiteral("华联超市"), QStringLiteral("X9"), QStringLiteral("YS9"), 100, 100, 0,
+            QStringLiteral("正待审核"));
+    db.exec(QStringLiteral("update 销售应收款表 set 发生日期='2026-05-20'"));
+    DebtRegisterForm window(db.data(), s);
+    window.show();
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    bool maximised = false, opened = false;
+    whenOpen<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
+        opened = true;
+        maximised = settlements.windowState().testFlag(Qt::WindowMaximized);
+    });
+    QTableView *view = window.grid()->view();
+    const QPoint cell = view->visualRect(view->model()->index(0, 1)).center();
+    // through the window system, as a user's double click comes
+    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(&window, cell));
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(maximised);
 }

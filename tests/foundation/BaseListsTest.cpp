@@ -146,6 +146,56 @@ TEST(BaseLists, ABankAccountNameIsUsedOnce)
         addBaseRow(db.data(), by, BaseListKind::Handlers, {QStringLiteral("01"), QStringLiteral("A"), {}}).ok());
 }
 
+// A renamed account takes its journal rows and the records naming it along, in the same transaction: a new
+// account of the old name starts with none of them, and deleting it leaves the renamed account's history.
+TEST(BaseLists, RenamedBankAccountCarriesItsJournalAndRecords)
+{
+    TestDatabase db;
+    const OperatorContext by = db.actor();
+    ASSERT_TRUE(addBaseRow(db.data(), by, BaseListKind::BankAccounts,
+                           {QStringLiteral("01"), QStringLiteral("现金"), QStringLiteral("500")})
+                    .ok());
+    db.exec(QStringLiteral("insert into 现金明细表(备注,借方发生) values('现金',10),('现金',20),('现金二',5)"));
+    db.exec(QStringLiteral(
+        "insert into 存取款表(单据,转出帐户,转入帐户) values('BK1','现金','工行'),('BK2','工行','现金')"));
+    db.exec(QStringLiteral("insert into 其它费用收入表(编码,收款去向) values('IN1','现金')"));
+    db.exec(QStringLiteral("insert into 其它费用支出表(编码,付款来源) values('OU1','现金')"));
+    db.exec(QStringLiteral("insert into 销售收款表(收款单编码,收款去向) values('SK1','现金')"));
+    db.exec(QStringLiteral("insert into 采购付款表(付款单编码,付款来源) values('FK1','现金')"));
+    const QString named = QStringLiteral(
+        "(select count(*) from 现金明细表 where 备注=?)+(select count(*) from 存取款表 where 转出帐户=?)+"
+        "(select count(*) from 存取款表 where 转入帐户=?)+(select count(*) from 其它费用收入表 where 收款去向=?)+"
+        "(select count(*) from 其它费用支出表 where 付款来源=?)+(select count(*) from 销售收款表 where 收款去向=?)+"
+        "(select count(*) from 采购付款表 where 付款来源=?)");
+    const auto recordsOf = [&](const QString &name) {
+        return db.value(QStringLiteral("select ") + named, QVariantList(7, name)).toInt();
+    };
+    EXPECT_EQ(recordsOf(QStringLiteral("现金")), 8);
+
+    // a failing rename changes no record
+    db.exec(QStringLiteral(
+        "create temp trigger no_carry before update on 采购付款表 begin select raise(abort,'injected'); end"));
+    EXPECT_FALSE(
+        changeBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("库存现金"), {}})
+            .ok());
+    db.exec(QStringLiteral("drop trigger no_carry"));
+    EXPECT_EQ(nameOf(db, BaseListKind::BankAccounts, QStringLiteral("01")), QStringLiteral("现金"));
+    EXPECT_EQ(recordsOf(QStringLiteral("现金")), 8);
+
+    ASSERT_TRUE(
+        changeBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("01"), QStringLiteral("库存现金"), {}})
+            .ok());
+    EXPECT_EQ(recordsOf(QStringLiteral("现金")), 0);
+    EXPECT_EQ(recordsOf(QStringLiteral("库存现金")), 8);
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("备注='现金二'")), 1);
+
+    ASSERT_TRUE(
+        addBaseRow(db.data(), by, BaseListKind::BankAccounts, {QStringLiteral("02"), QStringLiteral("现金"), {}}).ok());
+    ASSERT_TRUE(
+        deleteBaseRow(db.data(), by, BaseListKind::BankAccounts, QStringLiteral("02"), QStringLiteral("现金")).ok());
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("备注='库存现金'")), 2);
+}
+
 TEST(BaseLists, AccountSubjectStartsAtZeroAndChangeSetsTheAmount)
 {
     TestDatabase db;

@@ -228,6 +228,12 @@ TEST(PasswordChange, ChecksOldAndNewPasswords)
         {"empty new password",
          {QStringLiteral("001"), QStringLiteral("secret"), QString(), QString(), false},
          badNewPasswordText()},
+        {"the old password is checked first",
+         {QStringLiteral("001"), QStringLiteral("nope"), QStringLiteral("a"), QStringLiteral("b"), false},
+         wrongOldPasswordText()},
+        {"also before an empty new one",
+         {QStringLiteral("001"), QStringLiteral("nope"), QString(), QString(), false},
+         wrongOldPasswordText()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

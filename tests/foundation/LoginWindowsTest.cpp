@@ -18,8 +18,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +100,42 @@ TEST(LoginWindow, LogsInLeavesAndComesBack)
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(mainWindowFlags().PurchaseOrderFormOpen, QStringLiteral("0")); // first-show steps ran again
     EXPECT_EQ(finished.count(), 0);
+    main->hide();
+}
+
+// 暂时离开 blocks every window, those opened before it too: a modeless window takes no click until the password
+// is typed again.
+TEST(LoginWindow, LeavingBlocksWindowsOpenedBefore)
+{
+    MainWindowFixture f;
+    MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+    controller.showMaximized = false;
+    controller.start();
+    TFrmUserLogin *login = controller.login();
+    logIn(login, QStringLiteral("001"), QStringLiteral("secret"));
+    Tfrm_main *main = controller.mainWindow();
+    ASSERT_NE(main, nullptr);
+
+    QWidget order; // a modeless window opened from the main window
+    auto *button = new QPushButton(QStringLiteral("保存"), &order);
+    order.show();
+    QSignalSpy clicks(button, &QAbstractButton::clicked);
+    userClick(button);
+    ASSERT_EQ(clicks.count(), 1);
+
+    userClick(child<QWidget>(main, "sb7"));
+    userClick(child<QWidget>(main, "Label70"));
+    ASSERT_TRUE(login->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), login);
+    userClick(button);
+    EXPECT_EQ(clicks.count(), 1) << "a window opened before leaving took a click";
+
+    userClick(child<QLineEdit>(login, "Edit3"));
+    typeIntoFocus(QStringLiteral("secret\n"));
+    EXPECT_FALSE(login->isVisible());
+    EXPECT_TRUE(main->isVisible());
+    userClick(button);
+    EXPECT_EQ(clicks.count(), 2);
     main->hide();
 }
 
@@ -272,6 +310,43 @@ TEST(OperatorsWindow, RefusesBeforeAskingTakesOnlyItsLevelsAndLogsAsThePlacehold
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='放弃新增的工号,放弃的工号为:0000'")), 1);
 }
 
+// 新增 makes the placeholder operator "0000", alone in the list, after its notice; a save under that number is
+// refused first, and the number box takes digits only. Nothing is stored before the save.
+TEST(OperatorsWindow, ANewOperatorStandsUnderTheNumber0000UntilItIsRenumbered)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
+    TFrm_UserAdd window(f.db.data());
+    window.show();
+    auto *list = child<QTableWidget>(&window, "DBGridEh1");
+    clickButton(window, "SpeedButton2"); // 新增
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("新的工号已经生成了,请及时更改密码和工号!"));
+    ASSERT_EQ(list->rowCount(), 1);
+    EXPECT_EQ(list->item(0, 0)->text(), QStringLiteral("0000"));
+    EXPECT_EQ(child<QLineEdit>(&window, "Edit2")->text(), QStringLiteral("0000"));
+    EXPECT_TRUE(child<QLineEdit>(&window, "Edit1")->hasFocus());
+    EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='0000'")), 0);
+
+    clickButton(window, "SpeedButton4"); // 保存, the level not chosen either
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("如果是新增加的操作员请你先把工号修改后再保存!"));
+    EXPECT_TRUE(f.prompts.questions.isEmpty());
+
+    userClick(child<QLineEdit>(&window, "Edit2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("0.8a9\t"));
+    EXPECT_EQ(child<QLineEdit>(&window, "Edit2")->text(), QStringLiteral("089"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); // the level list: its first level
+    clickButton(window, "SpeedButton4");
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("修改成功！"));
+    EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='089' and 级别='系统管理员'")), 1);
+    EXPECT_EQ(list->rowCount(), 2);
+
+    clickButton(window, "SpeedButton2");
+    clickButton(window, "SpeedButton5"); // 放弃: the list is back
+    EXPECT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(f.db.count(QStringLiteral("权限密码"), QStringLiteral("工号='0000'")), 0);
+}
+
 TEST(PasswordWindow, ChangesTheOwnPassword)
 {
     MainWindowFixture f;
@@ -293,6 +368,24 @@ TEST(PasswordWindow, ChangesTheOwnPassword)
     EXPECT_EQ(window.result(), QDialog::Accepted);
     EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("new1")).ok());
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '%new1%'")), 0);
+}
+
+// A wrong old password is named first, whatever the new boxes hold; the three boxes are cleared and the old one
+// takes the focus.
+TEST(PasswordWindow, AWrongOldPasswordIsRefusedBeforeTheNewOnes)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
+    Tfrm_modify_password window(f.db.data());
+    window.show();
+    userClick(child<QLineEdit>(&window, "Edit3"));
+    typeIntoFocus(QStringLiteral("bad\nnew1\nnew2"));
+    userClick(child<QAbstractButton>(&window, "BitBtn1"));
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("旧密码错误!"));
+    for (const char *box : {"Edit3", "Edit4", "Edit5"})
+        EXPECT_TRUE(child<QLineEdit>(&window, box)->text().isEmpty()) << box;
+    EXPECT_TRUE(child<QLineEdit>(&window, "Edit3")->hasFocus());
+    EXPECT_TRUE(checkOperatorLogin(f.db.data(), QStringLiteral("001"), QStringLiteral("secret")).ok());
 }
 
 TEST(PasswordWindow, EnterMovesOnAndOnlyTheConfirmBoxSubmits)

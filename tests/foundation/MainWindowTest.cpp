@@ -6,6 +6,7 @@
 #include "foundation/windows/main/main_frm.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "tests/foundation/MainWindowFixture.h"
+#include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -123,15 +124,39 @@ TEST(MainWindow, FirstShowFillsTheStatusBarAndOffersTheDefaultSettings)
     QCoreApplication::processEvents();
     EXPECT_EQ(main.findChild<QLabel *>(QStringLiteral("StatusPanel3"))->text(), QStringLiteral(" 张经理"));
     EXPECT_EQ(mainWindowFlags().PurchaseOrderFormOpen, QStringLiteral("0"));
-    // 001 lacks 默认资料设置: the prompt shows the refusal instead of the page
+    // 001 lacks 默认资料设置: the page simply does not open, and no refusal greets the login
     EXPECT_TRUE(MainWindowFixture::opened.isEmpty());
-    EXPECT_TRUE(f.prompts.saw(refusalText()));
+    EXPECT_FALSE(f.prompts.saw(refusalText()));
 
     // the 资料 tab recounts the master data
     f.db.addLocation(QStringLiteral("一号仓库"));
     main.findChild<QAbstractButton *>(QStringLiteral("sb6"))->click();
     EXPECT_FALSE(main.findChild<QAbstractButton *>(QStringLiteral("sb6"))->isVisible());
     EXPECT_EQ(main.findChild<QLabel *>(QStringLiteral("CountLabel6"))->text(), QStringLiteral("1"));
+    main.hide();
+}
+
+// An operator holding 默认资料设置 gets the page at the first show; label 42 of the 库存 page pops its menu up at
+// the label's place in the window plus (260, 69).
+TEST(MainWindow, TheDefaultsPageOpensForItsRightAndLabel42PopsUpBesideIt)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
+    ASSERT_TRUE(TAccountSettings(f.db.folder()).write(TAccountSettings::StartupPrompt, QStringLiteral("0")).ok());
+    MainWindowFixture::registerFake(QStringLiteral("Tfrm_jczlsz"));
+    Tfrm_main main(f.db.data());
+    main.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(MainWindowFixture::opened.size(), 1);
+    EXPECT_EQ(MainWindowFixture::opened[0], qMakePair(QStringLiteral("Tfrm_jczlsz"), QStringLiteral("6")));
+
+    userClick(main.findChild<QWidget *>(QStringLiteral("sb3")));
+    QWidget *label = main.findChild<QWidget *>(QStringLiteral("Label42"));
+    ASSERT_TRUE(label->isVisible());
+    QPoint shownAt;
+    const QString opened = closeWhatOpens([&] { userClick(label); }, [&](QWidget *up) { shownAt = up->pos(); });
+    EXPECT_EQ(opened, QStringLiteral("QMenu"));
+    EXPECT_EQ(shownAt, main.mapToGlobal(label->mapTo(&main, QPoint(0, 0)) + QPoint(260, 69)));
     main.hide();
 }
 

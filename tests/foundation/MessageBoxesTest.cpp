@@ -28,6 +28,15 @@ TEST(MessageBoxes, QuestionsDefaultToYesUnlessTheCallerAsksForNo)
     }
 }
 
+TEST(MessageBoxes, AWarningQuestionCarriesTheWarningIcon)
+{
+    std::unique_ptr<QMessageBox> box(makeQuestionBox(nullptr, QStringLiteral("警告"),
+                                                     QStringLiteral("现在备份套账:[ 演示账套 ] 数据吗？"), false,
+                                                     QMessageBox::Warning));
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+}
+
 TEST(MessageBoxes, ShowTheTitleAsGivenAndAreWideEnoughForIt)
 {
     const QString titles[] = {QStringLiteral("删除提示"), QStringLiteral("操作提示"),

@@ -141,7 +141,7 @@ TEST(ShiftHandoverWindow, RefreshesTheRange)
     files.answers = {db.folder() + QStringLiteral("交接班.xls")};
     clickButton(window, "ToolButton1");
     loginState() = LoginState();
-    EXPECT_EQ(files.proposed.value(0).section(QLatin1Char('/'), -1), QStringLiteral("前台POS交接班数据查询"));
+    EXPECT_EQ(files.proposed.value(0).section(QLatin1Char('/'), -1), QStringLiteral("销售出货价格核查表"));
     EXPECT_TRUE(QFile::exists(db.folder() + QStringLiteral("交接班.xls")));
 }
 

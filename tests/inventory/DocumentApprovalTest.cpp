@@ -213,3 +213,51 @@ TEST_F(DocumentApproval, ReturnKindTakesStockOutWithANegativePayable)
     EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 0);
     EXPECT_DOUBLE_EQ(db.value("select 应付金额 from 采购应付款表 where 处理单据=?", {*back}).toDouble(), -10);
 }
+
+// Two approved documents deliver one order (the second a copy of the first): reversing either keeps the order
+// finished while the other still delivers it; reversing the last reopens it.
+TEST_F(DocumentApproval, ReversalReopensAnOrderOnlyWhenNoOtherApprovedDocumentDeliversIt)
+{
+    db.exec("update 权限密码 set 出货单开票='1' where 工号='001'");
+    db.exec("insert into 客户(编码,公司名) values('K01','东方超市')");
+    db.exec("insert into 客户订单主(单号,客户编码,客户名称,审核标志,完成标志,日期) "
+            "values('DD1','K01','东方超市',1,'未完成','2026-03-01')");
+    addOrder(db, "GJ1");
+    db.exec("update 采购订单主 set 审核标志=1");
+    struct Case {
+        TDocumentKind kind;
+        const char *order, *orderTable;
+    };
+    for (const Case &c : {Case{TDocumentKind::dkPurchaseReceipt, "GJ1", "采购订单主"},
+                          Case{TDocumentKind::dkSale, "DD1", "客户订单主"}}) {
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        SCOPED_TRACE(kind.numberTable.toString().toStdString());
+        const QString order = QString::fromUtf8(c.order), orderTable = QString::fromUtf8(c.orderTable);
+        DocumentRecord draft = this->draft({line("S1", "个", 5, 3)}, order);
+        draft.head.number = engine.newNumber(kind);
+        if (c.kind == TDocumentKind::dkSale) {
+            draft.head.partyCode = "K01";
+            draft.head.partyName = "东方超市";
+        }
+        Result<QString> first = engine.save(kind, draft, SaveMode::New, by);
+        ASSERT_TRUE(first.ok()) << first.error().message.toStdString();
+        ASSERT_TRUE(engine.approve(kind, *first, by).ok());
+        clock.advance(1);
+        Result<QString> copy = engine.copy(kind, *first, kind, by);
+        ASSERT_TRUE(copy.ok()) << copy.error().message.toStdString();
+        ASSERT_TRUE(engine.approve(kind, *copy, by).ok());
+        const auto orderState = [&] {
+            return db
+                .value(QStringLiteral("select cast(审核标志 as text)||完成标志 from %1 where 单号=?").arg(orderTable),
+                       {order})
+                .toString();
+        };
+        ASSERT_TRUE(engine.reverse(kind, *copy, by).ok());
+        EXPECT_EQ(orderState(), "1已完成");
+        ASSERT_TRUE(engine.approve(kind, *copy, by).ok());
+        ASSERT_TRUE(engine.reverse(kind, *first, by).ok());
+        EXPECT_EQ(orderState(), "1已完成");
+        ASSERT_TRUE(engine.reverse(kind, *copy, by).ok());
+        EXPECT_EQ(orderState(), "0未完成");
+    }
+}

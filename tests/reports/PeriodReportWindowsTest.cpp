@@ -23,6 +23,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -30,6 +31,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace reports;
 
@@ -253,4 +255,23 @@ TEST_F(PeriodReportWindows, MovementSummaryRunsByTheBoxes)
     keepPicture(purchase, QStringLiteral("Tfrm_report_cgddgl"));
     Tfrm_report_cgjh designable(db.data());
     keepPicture(designable, QStringLiteral("Tfrm_report_cgjh"));
+}
+
+// 刷新 runs the summary behind the wait box, which says "正在汇总,请稍后...".
+TEST_F(PeriodReportWindows, MovementSummarySaysItIsSummingWhileItRuns)
+{
+    Tfrm_jxchz window(db.data());
+    window.show();
+    QString said;
+    QTimer watch; // looks after every round of events while the click runs
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&said] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("frm_popup"))
+                said = w->findChild<QLabel *>(QStringLiteral("Label1"))->text();
+    });
+    watch.start();
+    clickButton(window, "TBO16C");
+    watch.stop();
+    EXPECT_EQ(said, QStringLiteral("正在汇总,请稍后..."));
 }

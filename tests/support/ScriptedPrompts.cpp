@@ -38,3 +38,9 @@ bool ScriptedPrompts::questionDefaultNo(const QString &title, const QString &tex
     questionsDefaultNo << text;
     return question(title, text);
 }
+
+bool ScriptedPrompts::warningQuestion(const QString &title, const QString &text, bool defaultNo)
+{
+    warningQuestions << text;
+    return Prompts::warningQuestion(title, text, defaultNo);
+}

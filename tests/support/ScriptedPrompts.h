@@ -16,14 +16,16 @@ class ScriptedPrompts : public Prompts {
     void error(const QString &title, const QString &text) override;
     bool question(const QString &title, const QString &text) override;
     bool questionDefaultNo(const QString &title, const QString &text) override;
+    bool warningQuestion(const QString &title, const QString &text, bool defaultNo) override;
 
     // Answers for the next questions, in order; when they run out, `defaultAnswer` is used.
     QList<bool> answers;
     bool defaultAnswer = true;
     QStringList shown;              // every text, in order
-    QStringList titles;             // the title of each text shown
+    QStringList titles;             // the title of each, in the same order
     QStringList questions;          // the questions asked
     QStringList questionsDefaultNo; // those of them asked with No as the default button
+    QStringList warningQuestions;   // those of them asked with the warning icon
 
     bool saw(const QString &text) const { return shown.contains(text); }
     QString last() const { return shown.isEmpty() ? QString() : shown.last(); }

@@ -21,7 +21,9 @@ bool isProtected(const QString &number, const QString &loggedInNumber)
 Result<void> checkOperator(const Tdata &data, const TOperator &op, const QString &oldNumber,
                            const QString &loggedInNumber)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9.]+$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]+$"));
+    if (op.number == newOperatorNumber())
+        return makeError(QStringLiteral("如果是新增加的操作员请你先把工号修改后再保存!"));
     if (op.number.isEmpty() || !digits.match(op.number).hasMatch())
         return makeError(QStringLiteral("请输入工号(只能是数字)!"));
     if (op.level.isEmpty() || op.level == placeholderLevel()) return makeError(QStringLiteral("请先修改级别后再保存!"));
@@ -111,7 +113,7 @@ QSet<QString> newOperatorRights()
 
 TOperator newOperatorDraft()
 {
-    return {QString(), QStringLiteral("操作员"), placeholderLevel(), noSiteText(), newOperatorRights()};
+    return {newOperatorNumber(), QStringLiteral("操作员"), placeholderLevel(), noSiteText(), newOperatorRights()};
 }
 
 Result<QList<TOperator>> listOperators(const Tdata &data, const QString &loggedInNumber)

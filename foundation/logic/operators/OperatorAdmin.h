@@ -37,7 +37,8 @@ inline QString noSiteText()
 
 // The rights a new operator starts with on screen: all but the site rights, POS前台销售 and 可查看商品进价.
 QSet<QString> newOperatorRights();
-// A new operator as the window shows it before it is saved (nothing is written).
+// A new operator as the window shows it before it is saved, under the placeholder number "0000" (nothing is
+// written: a stored row with every right and no password could be logged into until it is saved).
 TOperator newOperatorDraft();
 
 // Every operator except the built-in one and the operator logged in (neither can be edited here), by number.
@@ -52,8 +53,8 @@ Result<void> checkOperatorSave(const Tdata &data, const TOperator &op, const QSt
 
 // Saves an operator with its log row in one transaction: a new one (empty oldNumber) is inserted whole with
 // an empty password, an existing one is updated (number, name, level, site and every right column).
-// Refuses the placeholder level, a number that is empty, not digits or already used, an empty name, and the
-// built-in or logged-in operator.
+// Refuses, in this order, the placeholder number, a number that is empty or not all digits, the placeholder
+// level, a number already used, an empty name, and the built-in or logged-in operator.
 Result<void> saveOperator(Tdata &data, const TOperator &op, const QString &oldNumber, const OperatorContext &by);
 // The log row of 放弃: the edit of an operator was dropped.
 Result<void> logOperatorEditDropped(Tdata &data, const OperatorContext &by);

@@ -17,7 +17,7 @@ struct PasswordChangeRequest {
 };
 
 // Changes the acting operator's own password (stored as a hash) in one transaction: refused for an operator
-// that does not exist or a number that is not his own. The old password is tested only
+// that does not exist or a number that is not his own. The old password is tested first, and only
 // when one is stored. A change to a new password writes its log row; a change to an empty one writes none.
 // Fails with wrongOldPasswordText(), badNewPasswordText() or a database error; nothing is changed then.
 Result<void> changeOwnPassword(Tdata &data, const OperatorContext &by, const PasswordChangeRequest &request);

@@ -77,6 +77,26 @@ Result<void> checkAccountNameFree(const Tdata &data, BaseListKind kind, const QS
     return {};
 }
 
+// Every record that names an account: its journal rows and the records that post to it by name.
+constexpr std::pair<const char16_t *, const char16_t *> kAccountNameColumns[] = {
+    {u"现金明细表", u"备注"},         {u"存取款表", u"转出帐户"},       {u"存取款表", u"转入帐户"},
+    {u"其它费用收入表", u"收款去向"}, {u"其它费用支出表", u"付款来源"}, {u"销售收款表", u"收款去向"},
+    {u"采购付款表", u"付款来源"},     {u"默认资料表", u"收款去向"},
+};
+
+// A renamed account takes its records with it, so that a new account of the old name finds none of them.
+Result<void> carryAccountName(Tdata &data, const QString &from, const QString &to)
+{
+    if (from == to) return {};
+    for (const auto &[table, column] : kAccountNameColumns) {
+        Result<int> done = data.write(QStringLiteral("update %1 set %2=? where %2=?")
+                                          .arg(q(QString::fromUtf16(table)), q(QString::fromUtf16(column))),
+                                      {to, from});
+        if (!done) return done.error();
+    }
+    return {};
+}
+
 Result<void> changedOne(Result<QSqlQuery> done, const QString &missing)
 {
     if (!done) return done.error();
@@ -175,10 +195,14 @@ Result<void> changeBaseRow(Tdata &data, const OperatorContext &by, BaseListKind 
         done =
             changedOne(data.run(QStringLiteral("update 单位 set 单位名=?,进制=1 where 编号=?"), {name, code}), missing);
     } else {
+        Result<QVariant> before = data.scalar(
+            QStringLiteral("select %1 from %2 where %3=?").arg(q(l.nameColumn), q(l.table), q(l.codeColumn)), {code});
+        if (!before) return before.error();
         done = changedOne(
             data.run(QStringLiteral("update %1 set %2=? where %3=?").arg(q(l.table), q(l.nameColumn), q(l.codeColumn)),
                      {name, code}),
             missing);
+        if (done && kind == BaseListKind::BankAccounts) done = carryAccountName(data, before->toString(), name);
     }
     if (!done) return done;
     return tx.commit();

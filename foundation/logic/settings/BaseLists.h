@@ -48,7 +48,8 @@ Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind);
 // bank account's name already used.
 Result<void> addBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Changes the name of the row with that code (the account subjects' amount too; a bank account's
-// balances never change here); a bank account's name must stay its own.
+// balances never change here); a bank account's name must stay its own, and a renamed account takes its journal
+// rows and the records that name it along in the same transaction.
 Result<void> changeBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Deletes the row with that code and name; for a bank account also its cash-journal rows (备注 = its name).
 Result<void> deleteBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const QString &code,

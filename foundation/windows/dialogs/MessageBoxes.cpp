@@ -25,9 +25,10 @@ QMessageBox *makeMessageBox(QWidget *parent, QMessageBox::Icon icon, const QStri
     return box;
 }
 
-QMessageBox *makeQuestionBox(QWidget *parent, const QString &title, const QString &text, bool defaultNo)
+QMessageBox *makeQuestionBox(QWidget *parent, const QString &title, const QString &text, bool defaultNo,
+                             QMessageBox::Icon icon)
 {
-    QMessageBox *box = makeMessageBox(parent, QMessageBox::Question, title, text);
+    QMessageBox *box = makeMessageBox(parent, icon, title, text);
     box->setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box->setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
     box->setEscapeButton(QMessageBox::No);

@@ -15,9 +15,9 @@ int showBox(QMessageBox::Icon icon, const QString &title, const QString &text)
     return box->exec();
 }
 
-bool ask(const QString &title, const QString &text, bool defaultNo)
+bool ask(const QString &title, const QString &text, bool defaultNo, QMessageBox::Icon icon = QMessageBox::Question)
 {
-    std::unique_ptr<QMessageBox> box(makeQuestionBox(QApplication::activeWindow(), title, text, defaultNo));
+    std::unique_ptr<QMessageBox> box(makeQuestionBox(QApplication::activeWindow(), title, text, defaultNo, icon));
     return box->exec() == QMessageBox::Yes;
 }
 
@@ -31,6 +31,10 @@ class MessageBoxPrompts : public Prompts {
     void error(const QString &title, const QString &text) override { showBox(QMessageBox::Critical, title, text); }
     bool question(const QString &title, const QString &text) override { return ask(title, text, false); }
     bool questionDefaultNo(const QString &title, const QString &text) override { return ask(title, text, true); }
+    bool warningQuestion(const QString &title, const QString &text, bool defaultNo) override
+    {
+        return ask(title, text, defaultNo, QMessageBox::Warning);
+    }
 };
 
 Prompts *&current()

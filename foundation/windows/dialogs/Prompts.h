@@ -15,6 +15,11 @@ class Prompts {
     virtual bool question(const QString &title, const QString &text) = 0;
     // Yes/No with No as the default button, for actions that destroy data (delete, initialise, restore).
     virtual bool questionDefaultNo(const QString &title, const QString &text) { return question(title, text); }
+    // The same Yes/No (No the default when `defaultNo`) shown with the warning icon, for a question that warns.
+    virtual bool warningQuestion(const QString &title, const QString &text, bool defaultNo)
+    {
+        return defaultNo ? questionDefaultNo(title, text) : question(title, text);
+    }
 };
 
 // The current seam: QMessageBox boxes unless a test installed its own.

@@ -20,15 +20,20 @@ Tfrm_popup::Tfrm_popup(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frame
     colours.setColor(QPalette::Window, colours.color(QPalette::ToolTipBase));
     colours.setColor(QPalette::WindowText, colours.color(QPalette::ToolTipText));
     panel->setPalette(colours);
-    auto *text = new QLabel(QStringLiteral("正在处理数据 请稍后......"), panel);
-    text->setObjectName(QStringLiteral("Label1"));
-    text->setAlignment(Qt::AlignCenter);
+    m_text = new QLabel(QStringLiteral("正在处理数据 请稍后......"), panel);
+    m_text->setObjectName(QStringLiteral("Label1"));
+    m_text->setAlignment(Qt::AlignCenter);
     auto *inner = new QVBoxLayout(panel);
-    inner->addWidget(text);
+    inner->addWidget(m_text);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(panel);
     resize(320, 80);
+}
+
+void Tfrm_popup::setText(const QString &text)
+{
+    m_text->setText(text);
 }
 
 void Tfrm_popup::popUp()

@@ -20,11 +20,14 @@ class Tfrm_popup : public QWidget {
     // Adds the busy bar ("ProgressBar1"), the rows label ("Label2") and the button 取消 ("BitBtn1").
     void enableCancel();
     void setRowsRead(qint64 rows);
+    // Replaces the box's text ("Label1") with the caller's own words.
+    void setText(const QString &text);
 
   signals:
     void cancelRequested();
 
   private:
+    QLabel *m_text = nullptr;
     QLabel *m_rows = nullptr;
     QProgressBar *m_bar = nullptr;
     QPushButton *m_cancel = nullptr;

@@ -18,3 +18,8 @@ QTranslator *installChineseQtTexts()
     }
     return translator;
 }
+
+void setProgramTitle(const QString &title)
+{
+    QCoreApplication::setApplicationName(title);
+}

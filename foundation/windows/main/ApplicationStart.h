@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QTranslator;
 
 // Puts Qt's own texts (standard buttons, file dialogs, date names) into Chinese: loads Qt's translation
@@ -7,3 +9,7 @@ class QTranslator;
 // once, right after creating its application. Returns the installed translator (owned by the application), or
 // nullptr when the translation is not installed; the program then runs with Qt's English texts.
 QTranslator *installChineseQtTexts();
+
+// The program's title, as the hint balloons show it. Kept as the application name, not its display name: Qt
+// appends a display name to every window title ("数据库备份 — …"), and the captions are to read as given.
+void setProgramTitle(const QString &title);

@@ -105,7 +105,11 @@ void Tfrm_main::FormShow()
     m_panels[1]->setText(todayText());
     if (opensDefaultsWindowAtStart(TAccountSettings::forOpenSet()))
         QTimer::singleShot(0, this, [this] {
-            if (isVisible()) runEntry(QStringLiteral("SpeedButton2"));
+            const MainEntry *entry = findMainEntry(QStringLiteral("SpeedButton2"));
+            if (!isVisible() || !entry) return;
+            // an operator without the page's right is not met by a refusal at every login: it simply stays shut
+            Result<bool> allowed = HasRight(m_data, loginState().UserOrd, entry->right.toString());
+            if (allowed && *allowed) runEntry(entry->control.toString());
         });
 }
 
@@ -245,8 +249,9 @@ void Tfrm_main::N50Click()
 
 void Tfrm_main::Label42Click()
 {
+    // at the label's place in the window plus (260, 69), beside the label rather than over the page
     QWidget *label = m_navigation->findChild<QWidget *>(QStringLiteral("Label42"));
-    m_navigation->popupMenu()->popup(label->mapToGlobal(QPoint(0, label->height())));
+    m_navigation->popupMenu()->popup(mapToGlobal(label->mapTo(this, QPoint(0, 0)) + QPoint(260, 69)));
 }
 
 void Tfrm_main::Label67Click()

@@ -63,7 +63,7 @@ TFrm_UserAdd::TFrm_UserAdd(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_name->setObjectName(QStringLiteral("Edit1"));
     m_number = new QLineEdit;
     m_number->setObjectName(QStringLiteral("Edit2"));
-    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), this));
+    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     m_level = new QComboBox;
     m_level->setObjectName(QStringLiteral("ComboBox1"));
     m_level->addItems(operatorLevels()); // only these: the box takes no typed text
@@ -251,7 +251,17 @@ TOperator TFrm_UserAdd::screenOperator() const
 void TFrm_UserAdd::addClick()
 {
     m_oldNumber.clear();
+    prompts().information(promptTitle(), QStringLiteral("新的工号已经生成了,请及时更改密码和工号!"));
     const TOperator draft = newOperatorDraft();
+    // the list shows the new operator alone until it is saved or dropped
+    {
+        QSignalBlocker block(m_list);
+        m_list->setRowCount(1);
+        m_list->setItem(0, 0, new QTableWidgetItem(draft.number));
+        m_list->setItem(0, 1, new QTableWidgetItem(draft.name));
+        m_list->setItem(0, 2, new QTableWidgetItem(draft.level));
+        m_list->setCurrentCell(0, 0);
+    }
     showRow(draft);
     setEditing(true);
     m_name->setFocus();
@@ -286,8 +296,10 @@ void TFrm_UserAdd::cancelEditClick()
 {
     if (Result<void> logged = logOperatorEditDropped(m_data, signedInOperator()); !logged)
         showError(logged.error(), operatorTitle());
+    const QString kept = m_oldNumber;
     setEditing(false);
-    showCurrentRow();
+    reload(kept);
+    setEditing(false);
 }
 
 void TFrm_UserAdd::deleteClick()

@@ -116,7 +116,8 @@ void TFrmUserLogin::beginRelogin(const QString &number, const QString &name)
     m_name->setText(name);
     m_note->setText(kReloginNote);
     m_password->clear();
-    setModal(false);
+    // application-modal, as the lock screen: a window opened before leaving takes no click or key meanwhile
+    setWindowModality(Qt::ApplicationModal);
     show();
     m_password->setFocus();
 }

@@ -67,7 +67,7 @@ Tfrm_jjb::Tfrm_jjb(Tdata &data, QWidget *parent)
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(refresh, &QToolButton::clicked, this, &Tfrm_jjb::refreshClick);
     connect(exportButton, &QToolButton::clicked, this,
-            [this] { exportListToExcel(m_data, m_grid, QStringLiteral("前台POS交接班数据查询")); });
+            [this] { exportListToExcel(m_data, m_grid, QStringLiteral("销售出货价格核查表")); });
 }
 
 void Tfrm_jjb::refreshClick()
