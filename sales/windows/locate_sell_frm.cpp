@@ -35,6 +35,7 @@ Tfrm_locate_sell::Tfrm_locate_sell(Tdata &data, DocumentActions &actions, Mode m
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkSale), actions, sellLookupTexts(), mode, entry, parent)
 {
     setObjectName(QStringLiteral("frm_locate_sell"));
+    handOverWithoutChange();
 }
 
 void Tfrm_locate_sell::printDetail(const QString &number)

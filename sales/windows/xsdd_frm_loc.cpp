@@ -32,6 +32,7 @@ Txsdd_loc_frm::Txsdd_loc_frm(Tdata &data, DocumentActions &actions, Mode mode, T
                           parent)
 {
     setObjectName(QStringLiteral("xsdd_loc_frm"));
+    handOverWithoutChange();
     // no statement and no 退出 here
     for (const char *name : {"BitBtn3", "BitBtn6"})
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();

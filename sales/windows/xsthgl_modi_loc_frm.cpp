@@ -37,6 +37,7 @@ Tfrm_xsthgl_modi_loc::Tfrm_xsthgl_modi_loc(Tdata &data, DocumentActions &actions
                           parent)
 {
     setObjectName(QStringLiteral("frm_xsthgl_modi_loc"));
+    handOverWithoutChange();
     findChild<QPushButton *>(QStringLiteral("BitBtn6"))->hide(); // closed with its close box
     findChild<QPushButton *>(QStringLiteral("BitBtn7"))->setToolTip(QStringLiteral("查找客户"));
 }

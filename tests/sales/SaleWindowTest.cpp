@@ -408,8 +408,8 @@ TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtC
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
 }
 
-// 修改 from the lookup, 复制销售单 and 整单退货 each open a document for changing: its next new line is priced
-// for its customer, as after the window's own 修改.
+// 修改 after the lookup's hand-over, 复制销售单 and 整单退货 each open a document for changing: its next new line
+// is priced for its customer, as after the window's own 修改.
 TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustomer)
 {
     {
@@ -418,7 +418,8 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
         Tfrm_sell window(db.data(), engine);
         Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
         lookup.BitBtn1Click();
-        clickButton(lookup, "BitBtn5");
+        clickButton(lookup, "BitBtn5"); // hands the sale over in browsing
+        clickButton(window, "TBO18C");
         ASSERT_TRUE(window.isEditing());
         EXPECT_EQ(window.currentNumber(), number);
         const int row = scanS2(window);
