@@ -19,9 +19,14 @@ LookupTexts orderLookupTexts()
     t.copyButton = QStringLiteral("RzButton1");
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton3");
+    t.defaultSortColumn = QStringLiteral("客户名称");
     t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("数量合计"),
-                           QStringLiteral("预发生款"), QStringLiteral("附加说明"), QStringLiteral("摘要")};
+                           QStringLiteral("预发生款"), QStringLiteral("附加说明"), QStringLiteral("摘要"),
+                           QStringLiteral("交货日期"), QStringLiteral("完成标志")};
+    t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
     t.hiddenLineColumns = {QStringLiteral("售价")};
+    t.lineTitles = {{QStringLiteral("出货仓库"), QStringLiteral("存放仓库")}};
     return t;
 }
 } // namespace
