@@ -387,12 +387,18 @@ void Tfrm_sell::lineLocationEntered(LineLocationList *list, int row)
 void Tfrm_sell::cashSaleToggled(bool on)
 {
     if (!on) return;
+    // a cash sale is approved at once: without that right the box stays off
+    if (!checkRight(m_data, QStringLiteral("审核单据"))) {
+        m_cashSale->setChecked(false);
+        return;
+    }
     const Result<TModuleDefaults> defaults = readModuleDefaults(m_data);
     if (!defaults) {
         m_cashSale->setChecked(false);
         return showError(defaults.error());
     }
-    if (defaults->saleAccount.isEmpty() && defaults->saleLocation.isEmpty()) {
+    // the account is what the cash sale needs; the defaults window lets the user choose it
+    if (defaults->saleAccount.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("请先设置销售出库的默认基础资料!"));
         m_cashSale->setChecked(false);
         openRegisteredWindow(QStringLiteral("Tfrm_Default"), this, m_data);
@@ -409,6 +415,10 @@ void Tfrm_sell::afterSaved(const QString &number)
     if (number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
     const Money due = *total - *rounding;
     if (!due.isPositive()) return;
+    // asked before any money is typed: the payment approves the sale
+    if (!checkRight(m_data, QStringLiteral("审核单据"),
+                    QStringLiteral("对不起,你没有审核单据的权限,本单已保存,不能现金收款,请您联系-系统管理员")))
+        return;
     const std::optional<CashSalePayment> paid =
         cashSaleDialog()(this, m_data, due, m_receiveAccount, [this] { printDocument(); });
     if (!paid) return;

@@ -15,11 +15,13 @@ class QWidget;
 struct GridProduct {
     QString code;
     QString name;
-    QString baseUnit;            // the smallest unit, the first character of 单位
-    QStringList unitNames;       // the units the digits 1 to 3 choose, from 换算数
-    double basePrice = 0;        // per smallest unit
-    QString productionDate;      // "yyyy-mm-dd", "" for none
-    bool keepsLinePrice = false; // the kind's price rule names no price: a filled line keeps the price it holds
+    QString baseUnit;       // the smallest unit, the first character of 单位
+    QStringList unitNames;  // the units the digits 1 to 3 choose, from 换算数
+    double basePrice = 0;   // per smallest unit
+    QString productionDate; // "yyyy-mm-dd", "" for none
+
+    // The kind's price rule names no price: a filled line keeps the price it holds.
+    bool keepsLinePrice = false;
 };
 
 // A supplier or customer chosen for a document head.
