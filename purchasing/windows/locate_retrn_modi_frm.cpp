@@ -40,6 +40,7 @@ Tfrm_locate_retrn_modi::Tfrm_locate_retrn_modi(Tdata &data, DocumentActions &act
                           entry, parent)
 {
     setObjectName(QStringLiteral("frm_locate_retrn_modi"));
+    handOverWithoutChange();
 }
 
 void Tfrm_locate_retrn_modi::printDetail(const QString &number)

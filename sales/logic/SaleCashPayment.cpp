@@ -13,6 +13,8 @@ namespace sales {
 Result<void> payCashSale(Tdata &data, DocumentActions &engine, const QString &number, const CashSalePayment &payment,
                          const OperatorContext &by)
 {
+    // the approval's right first: nothing of the money is written for an operator who cannot approve
+    if (Result<void> allowed = requireRight(data, by, QStringLiteral("审核单据")); !allowed) return allowed;
     TransactionScope tx(data);
     Result<QSqlQuery> head =
         data.read(QStringLiteral("select 客户名称,发票号,发票号码,本次收款 from 销售主 where 单号=?"), {number});

@@ -10,7 +10,8 @@ namespace sales {
 
 // Posts a saved sale that the customer paid at once, in one transaction: its money through finance's one writer
 // of a cash sale (the takings in the journal and the account, the receivable booked paid, the approved receipt
-// naming the sale), then the approval (stock out). Any failure leaves the sale saved and unposted.
+// naming the sale), then the approval (stock out). Refused without the right 审核单据; any failure leaves the
+// sale saved and unposted.
 Result<void> payCashSale(Tdata &data, DocumentActions &engine, const QString &number, const CashSalePayment &payment,
                          const OperatorContext &by);
 

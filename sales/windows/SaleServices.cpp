@@ -17,7 +17,8 @@ DocumentLineServices saleLineServices(Tdata &data, std::shared_ptr<SaleLineConte
                            p.baseUnit,
                            p.units,
                            price->value_or(0),
-                           context->showProductionDate ? p.productionDate : QString()};
+                           context->showProductionDate ? p.productionDate : QString(),
+                           !price->has_value()};
     });
     s.searchParties = [db](const QString &text) -> Result<QList<PartyListRow>> {
         const Result<QList<sales::SaleCustomer>> found = sales::searchCustomers(*db, text);

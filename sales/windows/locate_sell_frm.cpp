@@ -24,7 +24,7 @@ LookupTexts sellLookupTexts()
                     {QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("摘要"), QStringLiteral("销售类型")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
-    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量")};
+    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("成本价")};
     t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
     return t;
 }
@@ -35,6 +35,7 @@ Tfrm_locate_sell::Tfrm_locate_sell(Tdata &data, DocumentActions &actions, Mode m
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkSale), actions, sellLookupTexts(), mode, entry, parent)
 {
     setObjectName(QStringLiteral("frm_locate_sell"));
+    handOverWithoutChange();
 }
 
 void Tfrm_locate_sell::printDetail(const QString &number)

@@ -59,7 +59,7 @@ EntryTexts sellTexts()
     return t;
 }
 
-// The toolbar's hints; 功能 is this window's ToolButton2.
+// The toolbar's hints; 功能 is this window's ToolButton4.
 const char *const kHints[][2] = {
     {"TBO6B", "关闭窗体"},
     {"TBO5B", "新增一张销售单"},
@@ -77,7 +77,7 @@ const char *const kHints[][2] = {
     {"TBO3B", "移动到下张销售单"},
     {"TBO4B", "移动到尾张销售单"},
     {"ToolButton1", "这个功能可以将以往已审核的销售出货单复制过来作为新单编辑"},
-    {"ToolButton2", "更多功能点这下拉菜单"},
+    {"ToolButton4", "更多功能点这下拉菜单"},
 };
 
 QCheckBox *checkBox(const char *name, const QString &text, bool ticked, QWidget *parent)
@@ -112,6 +112,7 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
         if (isEditing()) takeCustomer(code);
     });
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
+    button(QStringLiteral("ToolButton2"))->setObjectName(QStringLiteral("ToolButton4"));
     setToolbarHints(*this, kHints);
     buildDesignMenu();
 }
@@ -134,6 +135,16 @@ void Tfrm_sell::buildDesignMenu()
                             openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
                     })
         ->setObjectName(QStringLiteral("N3"));
+    // the label beside ▲ opens the same menu
+    auto *design = findChild<QToolButton *>(QStringLiteral("Label33"));
+    auto *edit = new QToolButton(design->parentWidget());
+    edit->setObjectName(QStringLiteral("Label36"));
+    edit->setText(QStringLiteral("|编辑报表格式"));
+    edit->setAutoRaise(true);
+    edit->setPopupMode(QToolButton::InstantPopup);
+    edit->setMenu(menu);
+    auto *bar = static_cast<QBoxLayout *>(design->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(design) + 1, edit);
 }
 
 void Tfrm_sell::buildBoxes()
@@ -148,6 +159,9 @@ void Tfrm_sell::buildBoxes()
     m_debtBox->setReadOnly(true);
     m_salesmanBox = new QComboBox(panel);
     m_salesmanBox->setObjectName(QStringLiteral("ComboBox1"));
+    // like the shared head boxes: enabled only while a document is edited
+    for (QWidget *box : std::initializer_list<QWidget *>{m_kindBox, m_debtBox, m_salesmanBox})
+        box->setEnabled(false);
     m_summaryBox = new QComboBox(panel);
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->addItem(QStringLiteral("销售出货"));
@@ -250,8 +264,9 @@ void Tfrm_sell::importCollector()
         m_partyName->setFocus();
         return;
     }
-    Tfrm_sell_pdj collector(m_data, *this);
-    collector.exec();
+    // beside the sale, which stays disabled until the collector closes
+    TCollectorImportForm::openModeless(*this, QStringLiteral("frm_sell_pdj"),
+                                       [this] { return new Tfrm_sell_pdj(m_data, *this, this); });
 }
 
 void Tfrm_sell::importOrder()
@@ -372,12 +387,18 @@ void Tfrm_sell::lineLocationEntered(LineLocationList *list, int row)
 void Tfrm_sell::cashSaleToggled(bool on)
 {
     if (!on) return;
+    // a cash sale is approved at once: without that right the box stays off
+    if (!checkRight(m_data, QStringLiteral("审核单据"))) {
+        m_cashSale->setChecked(false);
+        return;
+    }
     const Result<TModuleDefaults> defaults = readModuleDefaults(m_data);
     if (!defaults) {
         m_cashSale->setChecked(false);
         return showError(defaults.error());
     }
-    if (defaults->saleAccount.isEmpty() && defaults->saleLocation.isEmpty()) {
+    // the account is what the cash sale needs; the defaults window lets the user choose it
+    if (defaults->saleAccount.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("请先设置销售出库的默认基础资料!"));
         m_cashSale->setChecked(false);
         openRegisteredWindow(QStringLiteral("Tfrm_Default"), this, m_data);
@@ -394,6 +415,10 @@ void Tfrm_sell::afterSaved(const QString &number)
     if (number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
     const Money due = *total - *rounding;
     if (!due.isPositive()) return;
+    // asked before any money is typed: the payment approves the sale
+    if (!checkRight(m_data, QStringLiteral("审核单据"),
+                    QStringLiteral("对不起,你没有审核单据的权限,本单已保存,不能现金收款,请您联系-系统管理员")))
+        return;
     const std::optional<CashSalePayment> paid =
         cashSaleDialog()(this, m_data, due, m_receiveAccount, [this] { printDocument(); });
     if (!paid) return;

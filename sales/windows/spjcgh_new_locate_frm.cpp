@@ -23,6 +23,7 @@ Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &act
               t.hiddenLineColumns = {QStringLiteral("单位"),   QStringLiteral("售价"),   QStringLiteral("数量"),
                                      QStringLiteral("原售价"), QStringLiteral("成本价"), QStringLiteral("客户编码"),
                                      QStringLiteral("颜色")};
+              t.lineTitles = {};
               t.headTitles = {{QStringLiteral("客户编码"), QStringLiteral("借货人编码")},
                               {QStringLiteral("客户名称"), QStringLiteral("借货人名")},
                               {QStringLiteral("帐户"), QStringLiteral("管理性质")},

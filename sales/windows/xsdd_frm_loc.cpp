@@ -19,9 +19,14 @@ LookupTexts orderLookupTexts()
     t.copyButton = QStringLiteral("RzButton1");
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton3");
+    t.defaultSortColumn = QStringLiteral("客户名称");
     t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("数量合计"),
-                           QStringLiteral("预发生款"), QStringLiteral("附加说明"), QStringLiteral("摘要")};
+                           QStringLiteral("预发生款"), QStringLiteral("附加说明"), QStringLiteral("摘要"),
+                           QStringLiteral("交货日期"), QStringLiteral("完成标志")};
+    t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
+                    {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
     t.hiddenLineColumns = {QStringLiteral("售价")};
+    t.lineTitles = {{QStringLiteral("出货仓库"), QStringLiteral("存放仓库")}};
     return t;
 }
 } // namespace
@@ -32,6 +37,7 @@ Txsdd_loc_frm::Txsdd_loc_frm(Tdata &data, DocumentActions &actions, Mode mode, T
                           parent)
 {
     setObjectName(QStringLiteral("xsdd_loc_frm"));
+    handOverWithoutChange();
     // no statement and no 退出 here
     for (const char *name : {"BitBtn3", "BitBtn6"})
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();

@@ -16,9 +16,14 @@ LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
     t.defaultSortColumn = QStringLiteral("客户名称");
-    t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"),     QStringLiteral("数量合计"),
-                           QStringLiteral("备注"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
-    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("大单位")};
+    t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("数量合计"),
+                           QStringLiteral("备注"),     QStringLiteral("预发生款"), QStringLiteral("附加说明"),
+                           QStringLiteral("交货日期"), QStringLiteral("完成标志")};
+    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("大单位"),
+                           QStringLiteral("成本价")};
+    t.lineTitles = {{QStringLiteral("件数量"), QStringLiteral("数量")},
+                    {QStringLiteral("件售价"), QStringLiteral("售价")},
+                    {QStringLiteral("进率"), QStringLiteral("折扣率")}};
     t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("摘要"), QStringLiteral("订单性质")}};
     return t;

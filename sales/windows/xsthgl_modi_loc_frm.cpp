@@ -19,6 +19,7 @@ LookupTexts returnLookupTexts()
     t.copyButton = QStringLiteral("RzButton3");
     t.copyCaption = QStringLiteral("复制销售单");
     t.returnButton = QStringLiteral("RzButton1");
+    t.defaultSortColumn = QStringLiteral("客户名称");
     // the columns, titles and hidden ones of the list as this lookup shows them
     t.hiddenHeadColumns = {QStringLiteral("发票号"), QStringLiteral("货位"),     QStringLiteral("数量合计"),
                            QStringLiteral("摘要"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
@@ -37,6 +38,7 @@ Tfrm_xsthgl_modi_loc::Tfrm_xsthgl_modi_loc(Tdata &data, DocumentActions &actions
                           parent)
 {
     setObjectName(QStringLiteral("frm_xsthgl_modi_loc"));
+    handOverWithoutChange();
     findChild<QPushButton *>(QStringLiteral("BitBtn6"))->hide(); // closed with its close box
     findChild<QPushButton *>(QStringLiteral("BitBtn7"))->setToolTip(QStringLiteral("查找客户"));
 }

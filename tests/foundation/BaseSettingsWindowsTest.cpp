@@ -157,7 +157,7 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
               QStringLiteral("现金"));
 }
 
-TEST(ModuleDefaultsWindow, ShowsOnlyTheTillPanelWhole)
+TEST(ModuleDefaultsWindow, ShowsTheTillAndSalesPanelsWhole)
 {
     WindowFixture f;
     Tfrm_Default window(f.db.data());
@@ -166,6 +166,10 @@ TEST(ModuleDefaultsWindow, ShowsOnlyTheTillPanelWhole)
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->title(), QStringLiteral("前台POS 销售默认设置"));
     EXPECT_TRUE(panel->isVisible());
+    auto *sale = window.findChild<QGroupBox *>(QStringLiteral("Panel2"));
+    ASSERT_NE(sale, nullptr);
+    EXPECT_EQ(sale->title(), QStringLiteral("销售管理 默认设置"));
+    EXPECT_TRUE(sale->isVisible());
     // the pages the window keeps for their values are out of sight, the print box with them
     EXPECT_FALSE(window.findChild<QWidget *>(QStringLiteral("PageControl1"))->isVisible());
     EXPECT_FALSE(window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isVisible());

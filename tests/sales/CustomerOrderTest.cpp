@@ -100,6 +100,10 @@ TEST_F(CustomerOrder, TransitionsOfBothWindows)
             ASSERT_TRUE(reversed.ok());
             EXPECT_EQ(head(number, "审核标志"), "0");
             EXPECT_EQ(head(number, "完成标志"), "已完成");
+            // approved again while the sale still delivers it: it stays 已完成, so no second sale imports it
+            ASSERT_TRUE(orders.approve(kind, number, by).ok());
+            EXPECT_EQ(head(number, "审核标志"), "1");
+            EXPECT_EQ(head(number, "完成标志"), "已完成");
         }
 
         // an order without lines is not approved; an unapproved order is deleted with its lines
@@ -170,4 +174,42 @@ TEST_F(CustomerOrder, AChangeKeepsWhatTheOtherWindowWroteAndIsRefusedWhenStale)
     ASSERT_FALSE(deleted.ok());
     EXPECT_EQ(deleted.error().kind, ErrorKind::NotFound);
     EXPECT_EQ(db.count("客户订单主", "单号=?", {other}), 0);
+}
+
+// The DD window's approval writes 完成标志 "未完成", also over an "已完成" that no approved sale stands behind;
+// the GX window's approval leaves the mark alone.
+TEST_F(CustomerOrder, MenuApprovalMarksAnUndeliveredOrderOpen)
+{
+    for (TDocumentKind k : {TDocumentKind::dkCustomerOrderMenu, TDocumentKind::dkCustomerOrder}) {
+        const bool menu = k == TDocumentKind::dkCustomerOrderMenu;
+        SCOPED_TRACE(menu ? "DD" : "GX");
+        const QString number = savedOrder(k);
+        db.exec("update 客户订单主 set 完成标志='已完成' where 单号=?", {number});
+        ASSERT_TRUE(orders.approve(documentKind(k), number, by).ok());
+        EXPECT_EQ(head(number, "完成标志"), menu ? "未完成" : "已完成");
+        clock.advance(60);
+    }
+}
+
+// Order lines store 售价 0 and keep the entered price in 件售价; a sale's and a return's lines keep the price per
+// smallest unit, which the sales summary and the return report read.
+TEST_F(CustomerOrder, OnlyOrderLinesStoreTheirPricePerSmallestUnitAsZero)
+{
+    db.exec("update 权限密码 set 销售退货开票='1' where 工号='001'");
+    struct Case {
+        TDocumentKind kind;
+        double price;
+    };
+    for (const Case &c : {Case{TDocumentKind::dkCustomerOrder, 0}, Case{TDocumentKind::dkCustomerOrderMenu, 0},
+                          Case{TDocumentKind::dkSale, 9.5}, Case{TDocumentKind::dkSalesReturn, 9.5}}) {
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        SCOPED_TRACE(kind.prefix.toString().toStdString());
+        DocumentRecord r = orderDraft(c.kind, {line("S1", "个", 5, 9.5)});
+        Result<QString> number = orders.save(kind, r, SaveMode::New, by);
+        ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
+        const QString lines = kind.lineTable.toString();
+        EXPECT_DOUBLE_EQ(db.value("select 售价 from " + lines + " where 单号=?", {*number}).toDouble(), c.price);
+        EXPECT_DOUBLE_EQ(db.value("select 件售价 from " + lines + " where 单号=?", {*number}).toDouble(), 9.5);
+        clock.advance(60);
+    }
 }

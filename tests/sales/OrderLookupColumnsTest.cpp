@@ -29,16 +29,16 @@ TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
     const QList<Case> cases{
         {"Txsdd_loc_frm",
          [&] { return std::make_unique<Txsdd_loc_frm>(db.data(), orders, Txsdd_loc_frm::Mode::Full, &window); },
-         {"发票号", "货位", "数量合计", "预发生款", "附加说明", "摘要"},
+         {"发票号", "货位", "数量合计", "附加说明", "摘要", "交货日期", "完成标志"}, // 预发生款 is titled 去零头
          {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "备注", "发票号码"},
          {"售价"},
-         {"数量", "件数量", "件售价", "进率", "出货仓库"}},
+         {"数量", "件数量", "件售价", "进率", "存放仓库", "备注", "成本价"}},
         {"Tfrm_xsdjgl_sublocate_modi",
          [&] { return std::make_unique<Tfrm_xsdjgl_sublocate_modi>(db.data(), orders, &window); },
          {"发票号", "货位", "数量合计", "备注", "预发生款", "附加说明"},
          {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "订单性质", "去零头", "发票号码"},
-         {"售价", "数量", "大单位"},
-         {"件数量", "件售价", "进率", "出货仓库"}},
+         {"大单位", "成本价"}, // 售价 and 数量 are hidden too, their titles name 件售价 and 件数量 here
+         {"折扣率", "出货仓库", "备注"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

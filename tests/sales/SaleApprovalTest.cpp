@@ -83,7 +83,8 @@ TEST_F(SaleApproval, ReceivableOrderAndReversal)
     db.exec("insert into 销售收款表(客户名称,收款单编码,收款金额,处理单号) values('东方超市','SK1',5,?)", {number});
     Result<void> guarded = engine.reverse(sale, number, by);
     ASSERT_FALSE(guarded.ok());
-    EXPECT_TRUE(guarded.error().message.startsWith("对不起,此单据已经有对应的收款业务发生,不能反审单据"));
+    EXPECT_EQ(guarded.error().message, "对不起,此单据已经有对应的收款业务发生,不能反审单据,如果你一定要反审,\n"
+                                       "请您先将此单据对应的收款单据删除后再反审!");
     EXPECT_EQ(db.count("销售应收款表"), 1);
     const Result<void> asked = engine.reverseRefusal(sale, number); // the same refusal, read before asking
     ASSERT_FALSE(asked.ok());

@@ -52,3 +52,19 @@ TEST_F(SaleCashPayment, APaidSaleBooksItsMoneyThroughTheOneCashSaleWriterInOneTr
                   paid);
     }
 }
+
+// An operator without 审核单据 is refused before anything of the money is written.
+TEST_F(SaleCashPayment, WithoutTheApprovalRightNothingIsPaid)
+{
+    db.exec("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','现金',100,100)");
+    Result<sales::SaleSaveOutcome> saved = saveSale(saleDraft({line("S1", "个", 4, 3)}));
+    ASSERT_TRUE(saved.ok());
+    const CashSalePayment payment{"SK20260305100000", Money::fromCents(1200), QStringLiteral("现金")};
+    Result<void> refused = sales::payCashSale(db.data(), engine, saved->number, payment, clerk);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, "对不起,你没有操作此功能的权限,请您联系-系统管理员");
+    EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=0", {saved->number}), 1);
+    EXPECT_EQ(db.count("现金明细表"), 0);
+    EXPECT_EQ(db.count("销售收款表"), 0);
+    EXPECT_DOUBLE_EQ(db.value("select 期未额 from 银行帐户表").toDouble(), 100);
+}

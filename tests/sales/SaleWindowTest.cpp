@@ -288,20 +288,15 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
     auto *customer = window.findChild<QLineEdit *>("Edit3");
     customer->setText("东方");
     QMetaObject::invokeMethod(customer, "returnPressed");
-    bool opened = false;
-    whenOpen([&](QDialog &dialog) {
-        auto *collector = qobject_cast<Tfrm_sell_pdj *>(&dialog);
-        ASSERT_NE(collector, nullptr);
-        opened = true;
-        EXPECT_EQ(collector->windowTitle(), "盘点机数据导入");
-        collector->setFile(file.fileName());
-        clickButton(dialog, "RzButton2");
-        EXPECT_EQ(dialog.findChild<QLabel *>("Label11")->text(), "共计：3 条记录");
-        clickButton(dialog, "RzButton3");
-        EXPECT_FALSE(dialog.isVisible()); // closes after the import
-    });
-    n8->trigger();
-    ASSERT_TRUE(opened);
+    n8->trigger(); // the collector opens beside the sale
+    auto *collector = window.findChild<Tfrm_sell_pdj *>();
+    ASSERT_NE(collector, nullptr);
+    EXPECT_EQ(collector->windowTitle(), "盘点机数据导入");
+    collector->setFile(file.fileName());
+    clickButton(*collector, "RzButton2");
+    EXPECT_EQ(collector->findChild<QLabel *>("Label11")->text(), "共计：3 条记录");
+    clickButton(*collector, "RzButton3");
+    EXPECT_FALSE(collector->isVisible()); // closes after the import
 
     G *grid = window.lineGrid();
     EXPECT_EQ(grid->cell(0, G::Code), "S1");
@@ -390,12 +385,12 @@ TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtC
     Tfrm_sell window(db.data(), engine);
     clickButton(window, "TBO5B");
     chooseCustomer(window);
-    whenOpen([&](QDialog &dialog) {
-        qobject_cast<Tfrm_sell_pdj *>(&dialog)->setFile(file.fileName());
-        clickButton(dialog, "RzButton2");
-        clickButton(dialog, "RzButton3");
-    });
     window.findChild<QAction *>("N8")->trigger();
+    auto *collector = window.findChild<Tfrm_sell_pdj *>();
+    ASSERT_NE(collector, nullptr);
+    collector->setFile(file.fileName());
+    clickButton(*collector, "RzButton2");
+    clickButton(*collector, "RzButton3");
 
     G *grid = window.lineGrid();
     ASSERT_EQ(grid->cell(0, G::Code), "S1");
@@ -407,8 +402,8 @@ TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtC
     EXPECT_DOUBLE_EQ(db.value("select 最近售价 from 客户售价 where 客户编码='K01' and 商品编码='S1'").toDouble(), 3.5);
 }
 
-// 修改 from the lookup, 复制销售单 and 整单退货 each open a document for changing: its next new line is priced
-// for its customer, as after the window's own 修改.
+// 修改 after the lookup's hand-over, 复制销售单 and 整单退货 each open a document for changing: its next new line
+// is priced for its customer, as after the window's own 修改.
 TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustomer)
 {
     {
@@ -417,7 +412,8 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
         Tfrm_sell window(db.data(), engine);
         Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
         lookup.BitBtn1Click();
-        clickButton(lookup, "BitBtn5");
+        clickButton(lookup, "BitBtn5"); // hands the sale over in browsing
+        clickButton(window, "TBO18C");
         ASSERT_TRUE(window.isEditing());
         EXPECT_EQ(window.currentNumber(), number);
         const int row = scanS2(window);

@@ -23,6 +23,9 @@ constexpr DocumentColumns kCustomerLines = customerColumns(u"备注", u"生产�
 constexpr DocumentColumns kUndatedCustomerLines = customerColumns(u"备注", u"");
 // The sale's lines (the back office's and the till's): the grid's remark is 有效期, its date column 备注.
 constexpr DocumentColumns kSaleLines = customerColumns(u"有效期", u"备注");
+// The customer documents' lookups: their sort columns and the line columns they list beyond the shared ones.
+constexpr QStringView kCustomerSorts = u"单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员";
+constexpr QStringView kCustomerLineExtras = u"备注,成本价";
 // Records without lines name no document columns.
 constexpr DocumentColumns kNoColumns{.partyCode = u"",
                                      .partyName = u"",
@@ -70,8 +73,10 @@ constexpr DocumentKindInfo kKinds[] = {
      .approveQuestion = u"单据审核后将不能修改数据,您确实要审核单据吗？？",
      .reverseQuestion = u"真的要反审单据吗？(如果存在相应的应收款也会被同时删除)",
      .storesEnteredUnit = true,
-     .lookupSorts = u"单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员",
+     .lookupSorts = kCustomerSorts,
      .lookupDefaultSort = u"客户名称",
+     .lookupHeadExtras = u"业务员",
+     .lookupLineExtras = kCustomerLineExtras,
      .locationNoun = u"出货仓库"},
     {.kind = K::dkSalesReturn,
      .prefix = u"XT",
@@ -94,6 +99,10 @@ constexpr DocumentKindInfo kKinds[] = {
      .reverseQuestion = u"真的要反审单据吗？(如果存在相应的应收款也会被同时删除)",
      .approvesWithoutQuestion = true,
      .storesEnteredUnit = true,
+     .lookupSorts = kCustomerSorts,
+     .lookupDefaultSort = u"客户名称",
+     .lookupHeadExtras = u"业务员",
+     .lookupLineExtras = kCustomerLineExtras,
      .locationNoun = u"出货仓库"},
     // Both customer-order windows write one set of orders; a window's row decides its numbers and questions.
     {.kind = K::dkCustomerOrderMenu,
@@ -110,12 +119,18 @@ constexpr DocumentKindInfo kKinds[] = {
      .linePartyColumn = u"客户编码",
      .completionColumn = u"完成标志",
      .deliveryDateColumn = u"交货日期",
+     .approvalReopens = true,
      .approveQuestion = u"此订单还没有完成,你要强制审核吗？？",
      .reverseQuestion = u"此单据已完成,你真的要反审单据吗？",
      .approvedMessage = u"审核成功！",
      .settlementColumn = u"结算标志",
      .writesSettlement = true,
-     .storesEnteredUnit = true},
+     .storesLinePrice = false,
+     .storesEnteredUnit = true,
+     .lookupSorts = kCustomerSorts,
+     .lookupDefaultSort = u"客户名称",
+     .lookupHeadExtras = u"业务员",
+     .lookupLineExtras = kCustomerLineExtras},
     {.kind = K::dkCustomerOrder,
      .prefix = u"GX",
      .numberTable = u"客户订单主",
@@ -138,7 +153,12 @@ constexpr DocumentKindInfo kKinds[] = {
      .approvesWithoutQuestion = true,
      .finishedReverseRefusal = u"本订单已经在销售开单中完成了订单导入!本单不能反审核",
      .settlementColumn = u"结算标志",
-     .storesEnteredUnit = true},
+     .storesLinePrice = false,
+     .storesEnteredUnit = true,
+     .lookupSorts = kCustomerSorts,
+     .lookupDefaultSort = u"客户名称",
+     .lookupHeadExtras = u"业务员",
+     .lookupLineExtras = kCustomerLineExtras},
     // Both order windows write one set of orders; a window's row decides its numbers and questions.
     {.kind = K::dkPurchaseOrder,
      .prefix = u"GJ",
@@ -374,6 +394,10 @@ QList<NamedColumn> namedColumnsOf(const DocumentKindInfo &kind)
         add(head, column);
     for (QStringView column : QStringView(kind.lookupSorts).split(QLatin1Char(',')))
         add(head, column);
+    for (QStringView column : QStringView(kind.lookupHeadExtras).split(QLatin1Char(',')))
+        add(head, column);
+    for (QStringView column : QStringView(kind.lookupLineExtras).split(QLatin1Char(',')))
+        add(lines, column);
     for (QStringView column : {kind.lineLocationColumn, kind.linePartyColumn, kind.outLocationColumn, c.price,
                                c.enteredPrice, c.previousPrice, c.lineRemark, c.productionDate})
         add(lines, column);

@@ -98,6 +98,8 @@ struct DocumentKindInfo {
     QStringView completionColumn = {};       // "完成标志"; a finished order is never changed by a save
     QStringView deliveryDateColumn = {};     // "交货日期"; kept when a save brings none
     bool refusesReverseOfFinished = false;   // reversing a finished order is refused
+    bool approvalReopens = false;            // approval writes 完成标志 "未完成" unless an approved document
+                                             // still delivers the order
     bool linesMarkProgress = false;          // saved lines carry 完成数量 and 完成金额 -1
     bool storesPreviousPrice = true;         // false: saved lines carry 原进价 0
     QStringView approveQuestion = {};        // the approval's question when it differs from the shared one
@@ -109,7 +111,7 @@ struct DocumentKindInfo {
     QStringView settlementColumn = {};       // "结算标志" of an order head: a change keeps the stored one
     bool writesSettlement = false; // instead every save writes "已付清" when 金额合计 equals 本次收款, else "未付清"
 
-    // Stock documents without money:
+    // Documents whose lines keep only the entered price (stock documents without money, orders):
     bool storesLinePrice = true;    // false: the line's price per smallest unit is stored as 0
     bool storesEnteredUnit = false; // 单位 holds the entered unit, "件" stored as "个"
 
@@ -117,6 +119,10 @@ struct DocumentKindInfo {
     // and the column a lookup sorts by while none is chosen ("": 日期).
     QStringView lookupSorts = {};
     QStringView lookupDefaultSort = {};
+    // Columns a lookup lists beyond the shared ones, comma-separated: in the head list after 操作员 ("业务员"),
+    // in the line list at the end ("备注,成本价").
+    QStringView lookupHeadExtras = {};
+    QStringView lookupLineExtras = {};
     // What the warning about a line's deleted location calls that location.
     QStringView locationNoun = u"存放仓库";
 

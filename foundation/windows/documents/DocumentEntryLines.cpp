@@ -175,12 +175,14 @@ QString TDocumentEntryForm::defaultLocation() const
 
 void TDocumentEntryForm::fillLine(int row, const GridProduct &product)
 {
-    m_lineProducts.insert(row, product);
+    GridProduct kept = product;
+    if (product.keepsLinePrice) kept.basePrice = cellNumber(m_grid->cell(row, G::Price)).value_or(0);
+    m_lineProducts.insert(row, kept);
     m_grid->setCell(row, G::Code, product.code);
     m_grid->setCell(row, G::Name, product.name);
     m_grid->setCell(row, G::Unit, product.baseUnit);
     if (!m_texts.dateIsFreeText) m_grid->setCell(row, m_texts.dateColumn, product.productionDate);
-    m_grid->setCell(row, G::Price, formatMoney(product.basePrice, m_priceMask));
+    m_grid->setCell(row, G::Price, formatMoney(kept.basePrice, m_priceMask));
     if (cellNumber(m_grid->cell(row, G::Discount)).value_or(0) <= 0)
         m_grid->setCell(row, G::Discount, formatMoney(m_defaultDiscount));
     const QString location = m_grid->cell(row, G::Location).trimmed();

@@ -19,6 +19,9 @@ struct GridProduct {
     QStringList unitNames;  // the units the digits 1 to 3 choose, from 换算数
     double basePrice = 0;   // per smallest unit
     QString productionDate; // "yyyy-mm-dd", "" for none
+
+    // The kind's price rule names no price: a filled line keeps the price it holds.
+    bool keepsLinePrice = false;
 };
 
 // A supplier or customer chosen for a document head.

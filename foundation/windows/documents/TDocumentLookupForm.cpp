@@ -284,11 +284,19 @@ void TDocumentLookupForm::handOver(bool forApproval)
 void TDocumentLookupForm::editCurrent()
 {
     if (!m_numberBox->text().trimmed().isEmpty()) runQuery(false);
-    if (currentApproved()) {
+    if (currentApproved() || approvedMeanwhile()) {
         prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
         return;
     }
     handOver(false);
+}
+
+bool TDocumentLookupForm::approvedMeanwhile() const
+{
+    const QString number = currentNumber();
+    if (number.isEmpty()) return false;
+    const Result<DocumentRecord> stored = m_actions.load(m_kind, number);
+    return stored && stored->head.approved;
 }
 
 void TDocumentLookupForm::approveCurrent()

@@ -60,7 +60,7 @@ class TDocumentLookupForm : public QDialog {
     virtual void printStatement(const LookupFilter &) {}
     virtual void pickParty() {}
     LookupFilter filter(bool approvedOnly) const;
-    // 修改 only shows the document in the entry window, whose own 修改 starts the change (the menu's order windows).
+    // 修改 only shows the document in the entry window, browsing it, whose own 修改 starts the change.
     void handOverWithoutChange() { m_editStartsChange = false; }
     // 审核/反审核 on an empty list says there is nothing to hand over, as 修改 does (else it does nothing).
     void toggleExplainsEmptyList() { m_toggleExplainsEmpty = true; }
@@ -78,7 +78,9 @@ class TDocumentLookupForm : public QDialog {
     static void shapeColumns(DataGrid *grid, SqlListModel *model, const QStringList &hidden,
                              const QHash<QString, QString> &titles = {});
     void showCurrent();
-    void editCurrent();    // 修改 (BitBtn5)
+    void editCurrent(); // 修改 (BitBtn5)
+    // The current row's document is stored approved now, although the list still shows it unapproved.
+    bool approvedMeanwhile() const;
     void approveCurrent(); // 审核 / 反审核 (BitBtn4)
     void handOver(bool forApproval);
     void copyCurrent();   // 复制新单

@@ -46,8 +46,8 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     const QStringList accounts = fillComboItems(data, MoneyList::BankAccounts).valueOr({});
     m_posLocation = makeBox(QStringLiteral("ComboBox1"), locations, false);
     m_posAccount = makeBox(QStringLiteral("ComboBox2"), accounts, false);
-    m_saleLocation = makeBox(QStringLiteral("ComboBox3"), locations, true);
-    m_saleAccount = makeBox(QStringLiteral("ComboBox4"), accounts, true);
+    m_saleLocation = makeBox(QStringLiteral("ComboBox3"), locations, false);
+    m_saleAccount = makeBox(QStringLiteral("ComboBox4"), accounts, false);
     m_purchaseLocation = makeBox(QStringLiteral("ComboBox5"), locations, true);
     m_printReceipt = new QCheckBox(QStringLiteral("收银后打印小票"));
     m_printReceipt->setObjectName(QStringLiteral("CheckBox1"));
@@ -58,15 +58,17 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     auto *pos = new QFormLayout(panel);
     pos->addRow(QStringLiteral("默认出货仓库："), m_posLocation);
     pos->addRow(QStringLiteral("默认收款去向："), m_posAccount);
-    for (QComboBox *box : {m_posLocation, m_posAccount})
+    // the sales window's cash sale takes its account from here, so these two can be set as well
+    auto *salePanel = new QGroupBox(QStringLiteral("销售管理 默认设置"));
+    salePanel->setObjectName(QStringLiteral("Panel2"));
+    auto *sale = new QFormLayout(salePanel);
+    sale->addRow(QStringLiteral("出货仓库："), m_saleLocation);
+    sale->addRow(QStringLiteral("默认收款去向："), m_saleAccount);
+    for (QComboBox *box : {m_posLocation, m_posAccount, m_saleLocation, m_saleAccount})
         box->setMinimumWidth(200);
     // the other pages are kept out of sight: their values are loaded and written back as they were
     auto *pages = new QTabWidget(this);
     pages->setObjectName(QStringLiteral("PageControl1"));
-    auto *sale = new QFormLayout;
-    sale->addRow(QStringLiteral("出货仓库："), m_saleLocation);
-    sale->addRow(QStringLiteral("默认收款去向："), m_saleAccount);
-    pages->addTab(page(sale), QStringLiteral("销售管理"));
     auto *purchase = new QFormLayout;
     purchase->addRow(QStringLiteral("存放仓库："), m_purchaseLocation);
     pages->addTab(page(purchase), QStringLiteral("进货管理"));
@@ -79,8 +81,8 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
         selectExisting(m_posLocation, stored->posLocation);
         selectExisting(m_posAccount, stored->posAccount);
         m_printReceipt->setChecked(stored->posPrintReceipt);
-        m_saleLocation->setEditText(stored->saleLocation);
-        m_saleAccount->setEditText(stored->saleAccount);
+        selectExisting(m_saleLocation, stored->saleLocation);
+        selectExisting(m_saleAccount, stored->saleAccount);
         m_purchaseLocation->setEditText(stored->purchaseLocation);
     } else {
         showError(stored.error());
@@ -98,6 +100,7 @@ Tfrm_Default::Tfrm_Default(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panel);
+    layout->addWidget(salePanel);
     layout->addLayout(buttons);
 }
 

@@ -6,8 +6,8 @@ class QCheckBox;
 class QComboBox;
 class Tdata;
 
-// 默认资料设置: the till's location and takings account, the sales window's cash-sale account and the
-// purchase location, kept in 默认资料表.
+// 默认资料设置: the till's location and takings account, the sales window's cash-sale location and account
+// (both panels shown), and the purchase location (kept out of sight), in 默认资料表.
 class Tfrm_Default : public QDialog {
     Q_OBJECT
   public:

@@ -75,10 +75,12 @@ Result<void> settlementRefusal(const Tdata &data, const DocumentKindInfo &kind, 
     Result<bool> settled = documentHasSettlements(data, kind, number);
     if (!settled) return settled.error();
     if (!*settled) return {};
-    const QString what = kind.ledger == LedgerEffect::Receivable ? QStringLiteral("收款") : QStringLiteral("付款");
+    // the supplier side's second line starts with a blank, the customer side's does not
+    const bool customer = kind.ledger == LedgerEffect::Receivable;
     return makeError(QStringLiteral("对不起,此单据已经有对应的%1业务发生,不能反审单据,如果你一定要反审,\n"
-                                    " 请您先将此单据对应的%1单据删除后再反审!")
-                         .arg(what),
+                                    "%2请您先将此单据对应的%1单据删除后再反审!")
+                         .arg(customer ? QStringLiteral("收款") : QStringLiteral("付款"),
+                              customer ? QString() : QStringLiteral(" ")),
                      {}, ErrorKind::Refused);
 }
 

@@ -66,10 +66,11 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
     for (const QString &c :
          {QStringLiteral("单号"), QStringLiteral("发票号"), QStringLiteral("备注"), QStringLiteral("货位"), party,
           partyName, QStringLiteral("数量合计"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
-          QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("操作员"), kind.columns.account.toString(),
-          kind.columns.rounding.toString(), QStringLiteral("预发生款"), QStringLiteral("发票号码"),
-          QStringLiteral("附加说明"), QStringLiteral("摘要")})
-        if (present.contains(c)) shown << c;
+          QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("操作员"), kind.lookupHeadExtras.toString(),
+          kind.columns.account.toString(), kind.columns.rounding.toString(), QStringLiteral("预发生款"),
+          QStringLiteral("发票号码"), QStringLiteral("附加说明"), QStringLiteral("摘要")})
+        for (const QString &column : c.split(QLatin1Char(',')))
+            if (present.contains(column)) shown << column;
     const QString sql = QStringLiteral("select %2 from %4 where 日期>=? and 日期<=? and %1 like ? and %3 like ? and "
                                        "备注 like ?%5 and 单号 like ?%7 order by %6,单号")
                             .arg(party, shown.join(QLatin1Char(',')), partyName, kind.numberTable.toString(),
@@ -85,11 +86,13 @@ SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &kind, const 
 {
     const QString out =
         kind.outLocationColumn.isEmpty() ? QString() : QLatin1Char(',') + kind.outLocationColumn.toString();
+    const QString extras =
+        kind.lookupLineExtras.isEmpty() ? QString() : QLatin1Char(',') + kind.lookupLineExtras.toString();
     return {
-        QStringLiteral("select 序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2%5,%3 from %4 where 单号=? "
+        QStringLiteral("select 序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2%5,%3%6 from %4 where 单号=? "
                        "order by 序号")
             .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
-                 kind.lineLocationColumn.toString(), kind.lineTable.toString(), out),
+                 kind.lineLocationColumn.toString(), kind.lineTable.toString(), out, extras),
         {number.trimmed()}};
 }
 

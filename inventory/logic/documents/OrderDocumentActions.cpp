@@ -111,6 +111,24 @@ Result<void> finishedRefusal(const Tdata &data, const DocumentKindInfo &kind, co
     return {};
 }
 
+// Whether an approved document of a kind that completes orders of this table names the order (its 发票号).
+Result<bool> deliveredByApprovedDocument(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
+{
+    QStringList tables;
+    for (const DocumentKindInfo &k : DocumentNumberPrefixes())
+        if (k.completes && documentKind(*k.completes).numberTable == kind.numberTable &&
+            !tables.contains(k.numberTable.toString()))
+            tables << k.numberTable.toString();
+    for (const QString &t : std::as_const(tables)) {
+        Result<QVariant> found =
+            data.scalar(QStringLiteral("select count(*) from %1 where 发票号=? and 审核标志=1").arg(quoteIdentifier(t)),
+                        {number.trimmed()});
+        if (!found) return found.error();
+        if (found->toInt() > 0) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
@@ -191,6 +209,25 @@ Result<QString> OrderDocumentActions::save(const DocumentKindInfo &kind, const D
     return saved;
 }
 
+Result<ApprovalOutcome> OrderDocumentActions::approve(const DocumentKindInfo &kind, const QString &number,
+                                                      const OperatorContext &by)
+{
+    if (!isOrder(kind) || !kind.approvalReopens) return m_inner.approve(kind, number, by);
+    TransactionScope tx(m_data);
+    Result<ApprovalOutcome> approved = m_inner.approve(kind, number, by);
+    if (!approved) return approved;
+    Result<bool> delivered = deliveredByApprovedDocument(m_data, kind, number);
+    if (!delivered) return delivered.error();
+    if (!*delivered) {
+        Result<int> reopened = m_data.write(QStringLiteral("update %1 set %2=? where 单号=?")
+                                                .arg(table(kind), quoteIdentifier(kind.completionColumn.toString())),
+                                            {kOpen, number.trimmed()});
+        if (!reopened) return reopened.error();
+    }
+    if (Result<void> c = tx.commit(); !c) return c.error();
+    return approved;
+}
+
 Result<void> OrderDocumentActions::reverse(const DocumentKindInfo &kind, const QString &number,
                                            const OperatorContext &by)
 {
@@ -215,8 +252,11 @@ Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInf
     Result<QString> sortTerm = rows::lookupSortTerm(kind, filter.sortColumn);
     if (!sortTerm) return sortTerm.error();
     const DocumentColumns &c = kind.columns;
+    QString extras;
+    for (const QString &column : kind.lookupHeadExtras.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
+        extras += quoteIdentifier(column) + QStringLiteral(", ");
     QString sql = QStringLiteral("select 单号, 发票号, 备注, 货位, %1, %2, 数量合计, 金额合计, "
-                                 "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %4, %5, 预发生款, "
+                                 "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %8%4, %5, 预发生款, "
                                  "发票号码, 附加说明, 摘要, %6 as 完成标志 from %7 "
                                  "where 日期>=? and 日期<=? and %1 like ? escape '\\' and %2 like ? escape '\\' "
                                  "and 备注 like ? escape '\\' and 单号 like ? escape '\\'")
@@ -224,7 +264,7 @@ Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInf
                            kind.deliveryDateColumn.isEmpty() ? QStringLiteral("''")
                                                              : quoteIdentifier(kind.deliveryDateColumn.toString()),
                            quoteIdentifier(c.account.toString()), quoteIdentifier(c.rounding.toString()),
-                           quoteIdentifier(kind.completionColumn.toString()), table(kind));
+                           quoteIdentifier(kind.completionColumn.toString()), table(kind), extras);
     QVariantList values{filter.dateFrom,
                         filter.dateTo,
                         containsPattern(filter.partyCode.trimmed()),

@@ -28,11 +28,10 @@ class OrderDocumentActions final : public DocumentActions {
     {
         return m_inner.remove(kind, number, by);
     }
+    // A kind whose approval reopens the order writes 完成标志 "未完成", unless an approved document of a kind
+    // that completes such orders still names it: a delivered order is never offered for delivery again.
     Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
-                                    const OperatorContext &by) override
-    {
-        return m_inner.approve(kind, number, by);
-    }
+                                    const OperatorContext &by) override;
     Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) override
     {
         return m_inner.approveRefusal(kind, number);

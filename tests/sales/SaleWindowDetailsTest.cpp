@@ -1,0 +1,161 @@
+// The sales window's head boxes while browsing, the price a 性质 outside the price table leaves, its design
+// labels and 功能, and the collector import beside the disabled window, by mouse and keys.
+#include "tests/sales/CustomerWindowFixture.h"
+
+#include "sales/windows/sell_frm.h"
+#include "sales/windows/sell_pdj_frm.h"
+
+#include "tests/support/ScriptedFileDialogs.h"
+
+#include "foundation/logic/text/GbkCodec.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QMenu>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+class SaleWindowDetails : public CustomerWindowFixture {
+  protected:
+    // A click on a cell of the line grid, where the user clicks it.
+    static void clickCell(Tfrm_sell &window, int row, int column)
+    {
+        QTableWidget *grid = window.lineGrid();
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    // 新增, then the customer typed into 客户名称 and taken with Enter.
+    static void newSaleFor(Tfrm_sell &window, const QString &customer)
+    {
+        window.show();
+        clickButton(window, "TBO5B");
+        window.findChild<QLineEdit *>("Edit3")->setFocus();
+        typeIntoFocus(customer + "\n");
+    }
+    // The 功能 menu opened by a click and its item `name` clicked.
+    static void chooseFunction(Tfrm_sell &window, const char *name)
+    {
+        QAction *item = window.findChild<QAction *>(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr);
+        const QString opened =
+            closeWhatOpens([&] { clickButton(window, "ToolButton4"); },
+                           [item](QWidget *up) {
+                               auto *menu = qobject_cast<QMenu *>(up);
+                               ASSERT_NE(menu, nullptr);
+                               QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+                           });
+        EXPECT_EQ(opened, "QMenu");
+    }
+};
+
+} // namespace
+
+// 业务员, 性质 and 合计欠款金额 take no input while a document is only shown: they follow the other head boxes.
+TEST_F(SaleWindowDetails, SalesmanKindAndDebtBoxesAreDisabledWhileBrowsing)
+{
+    Tfrm_sell window(db.data(), engine);
+    newSaleFor(window, "K01");
+    typeIntoFocus("S1\n");
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QStringList boxes{"ComboBox1", "Edit13", "Edit14"};
+    Tfrm_sell opened(db.data(), engine);
+    opened.show();
+    clickButton(opened, "TBO1B"); // paging onto the saved sale
+    ASSERT_FALSE(opened.currentNumber().isEmpty());
+    for (const QString &name : boxes)
+        EXPECT_FALSE(opened.findChild<QWidget *>(name)->isEnabled()) << name.toStdString() << " after paging";
+    clickButton(opened, "TBO18C");
+    for (const QString &name : boxes)
+        EXPECT_TRUE(opened.findChild<QWidget *>(name)->isEnabled()) << name.toStdString() << " while editing";
+    clickButton(opened, "SBO2BC");
+    for (const QString &name : boxes)
+        EXPECT_FALSE(opened.findChild<QWidget *>(name)->isEnabled()) << name.toStdString() << " after 放弃";
+}
+
+// A customer whose 性质 names no price column: a new line starts at 0.00, a line refilled with another product
+// keeps the price it holds.
+TEST_F(SaleWindowDetails, AKindOutsideThePriceTableKeepsTheLinesPrice)
+{
+    db.exec("insert into 客户(编码,公司名,性质) values('K09','北街小卖部','其它')");
+    Tfrm_sell window(db.data(), engine);
+    newSaleFor(window, "K09");
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit13")->text(), "其它");
+    typeIntoFocus("S1\n");
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->cell(0, G::Code), "S1");
+    EXPECT_EQ(grid->cell(0, G::Price), "0.00");
+    clickCell(window, 0, G::Price);
+    typeIntoFocus("6\n");
+    ASSERT_EQ(grid->cell(0, G::Price), "6.00");
+    clickCell(window, 0, G::Code);
+    typeIntoFocus("S2\n");
+    ASSERT_EQ(grid->cell(0, G::Code), "S2");
+    EXPECT_EQ(grid->cell(0, G::Price), "6.00");
+    clickButton(window, "SBO2BC");
+}
+
+// 功能 is ToolButton4; ▲ and "|编辑报表格式" both open the print-format menu.
+TEST_F(SaleWindowDetails, FunctionButtonAndBothDesignLabelsOpenTheirMenus)
+{
+    Tfrm_sell window(db.data(), engine);
+    window.show();
+    EXPECT_EQ(window.findChild<QToolButton *>("ToolButton2"), nullptr);
+    auto *more = window.findChild<QToolButton *>("ToolButton4");
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->text(), "功能");
+    auto *label = window.findChild<QToolButton *>("Label36");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), "|编辑报表格式");
+    for (const char *name : {"Label33", "Label36"}) {
+        SCOPED_TRACE(name);
+        QMenu *shown = nullptr;
+        closeWhatOpens([&] { clickButton(window, name); }, [&](QWidget *up) { shown = qobject_cast<QMenu *>(up); });
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->objectName(), "PopupMenu2");
+    }
+}
+
+// 从(盘点机/PAD)导入销售数据 opens the collector beside the sale, which takes no clicks until the collector closes;
+// 导入数据 brings the rows into the sale and closes the collector.
+TEST_F(SaleWindowDetails, TheCollectorOpensModelessOverTheDisabledSale)
+{
+    db.exec("update 商品 set 备注='6900000000011' where 编码='S1'");
+    QFile file(db.folder() + "sell.txt");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode("6900000000011,3\r\n"));
+    file.close();
+    ScriptedFileDialogs files;
+    files.answers << file.fileName();
+
+    Tfrm_sell window(db.data(), engine);
+    newSaleFor(window, "K01");
+    chooseFunction(window, "N8");
+    QPointer<Tfrm_sell_pdj> collector = window.findChild<Tfrm_sell_pdj *>();
+    ASSERT_FALSE(collector.isNull());
+    EXPECT_TRUE(collector->isVisible());
+    EXPECT_FALSE(collector->isModal());
+    EXPECT_FALSE(window.isEnabled());
+    EXPECT_TRUE(collector->isEnabled());
+
+    clickButton(*collector, "RzButton1"); // 选择文件...
+    clickButton(*collector, "RzButton2"); // 读取数据
+    clickButton(*collector, "RzButton3"); // 导入数据
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(collector.isNull());
+    EXPECT_TRUE(window.isEnabled());
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), "S1");
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), "3");
+
+    // 取 消 gives the sale back as well
+    chooseFunction(window, "N8");
+    collector = window.findChild<Tfrm_sell_pdj *>();
+    ASSERT_FALSE(collector.isNull());
+    EXPECT_FALSE(window.isEnabled());
+    clickButton(*collector, "RzButton4");
+    EXPECT_TRUE(window.isEnabled());
+    clickButton(window, "SBO2BC");
+}
