@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/main/ApplicationStart.h"
 #include "foundation/windows/main/ScreenFit.h"
+#include "inventory/logic/DemoDocuments.h"
 #include "till/windows/TillProgram.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
+    registry.setDemoApproval(inventory::approveDemoDocuments); // a demo set made on a server
     TillProgram till(data, registry);
     QObject::connect(&till, &TillProgram::finished, &app, &QApplication::quit);
     till.start();

@@ -18,6 +18,13 @@ PreparedStatement::~PreparedStatement()
 
 Result<void> PreparedStatement::prepare()
 {
+    if (m_connection != m_data.connectionNumber()) {
+        // prepared on a connection that has gone (connected again since): nothing of it is used or given back
+        m_stepped.reset();
+        m_query = QSqlQuery();
+        m_prepared = m_server = false;
+        m_connection = m_data.connectionNumber();
+    }
     if (m_prepared || m_stepped || m_server) return {};
     if (m_readOnly) {
         if (Result<void> query = Tdata::admitRead(m_sql); !query) return query.error();

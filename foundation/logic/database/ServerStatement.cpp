@@ -478,6 +478,11 @@ Result<ServerRows> ServerStatement::execute(const QVariantList &values, bool onc
     return e;
 }
 
+bool serverConnectionLost(PGconn *connection)
+{
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
 PGconn *serverHandle(const QSqlDatabase &db)
 {
     return db.isValid() ? serverHandle(db.driver()) : nullptr;
