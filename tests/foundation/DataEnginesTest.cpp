@@ -2,6 +2,8 @@
 // server, the GBK order and two connections working on one set.
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/DocumentNumber.h"
@@ -395,6 +397,29 @@ TEST(LostConnection, NextActionConnectsAgainOnceAndGoesOn)
                   .valueOr(QVariant())
                   .toString(),
               QStringLiteral("storeledger"));
+}
+
+// A statement kept prepared across actions is prepared again on the connection made after a loss.
+TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    PreparedStatement others(std::as_const(office), QStringLiteral("select count(*) from 进货主 where 单号<>?"));
+    StatementCache cache(office);
+    const auto count = [&](const char *how) {
+        SCOPED_TRACE(how);
+        Result<QSqlQuery *> ran = others.run({QStringLiteral("JH0")});
+        EXPECT_TRUE(ran.ok()) << ran.error().message.toStdString();
+        EXPECT_TRUE(ran.ok() && (*ran)->next() && (*ran)->value(0).toInt() == 0);
+        Result<int> changed = cache.write(QStringLiteral("update 进货主 set 摘要=? where 单号=?"),
+                                          {QStringLiteral("x"), QStringLiteral("JH0")});
+        EXPECT_TRUE(changed.ok()) << changed.error().message.toStdString();
+    };
+    count("first run");
+    cutConnection(office);
+    count("after the server ended the connection");
 }
 
 // A lost connection with no reason from the driver reads as the words alone, without a trailing colon.

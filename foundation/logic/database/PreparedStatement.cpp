@@ -53,6 +53,14 @@ Result<void> PreparedStatement::prepareQuery()
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
+    Result<QSqlQuery *> ran = runOnce(values);
+    // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
+    if (!ran && isQuery(m_sql) && m_data.reconnect(&ran.error())) return runOnce(values);
+    return ran;
+}
+
+Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)
+{
     if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();
     // a statement stepped directly has no query to hand back: Qt's driver prepares its own

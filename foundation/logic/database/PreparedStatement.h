@@ -37,6 +37,7 @@ class PreparedStatement {
   private:
     // The query of Qt's driver, for a run whose rows the caller reads.
     Result<void> prepareQuery();
+    Result<QSqlQuery *> runOnce(const QVariantList &values);
 
     const Tdata &m_data;
     QSqlQuery m_query;

@@ -480,7 +480,11 @@ Result<ServerRows> ServerStatement::execute(const QVariantList &values, bool onc
 
 bool serverConnectionLost(PGconn *connection)
 {
-    return connection && PQstatus(connection) == CONNECTION_BAD;
+    if (!connection) return false;
+    // the server's last message ("terminating connection") may have been read without the end that follows it:
+    // reading what came in finds the end
+    if (PQstatus(connection) != CONNECTION_BAD) PQconsumeInput(connection);
+    return PQstatus(connection) == CONNECTION_BAD;
 }
 
 PGconn *serverHandle(const QSqlDatabase &db)

@@ -449,9 +449,10 @@ bool Tdata::connectionLost() const
     return !m_driver || serverConnectionLost(serverHandle(m_driver));
 }
 
-bool Tdata::reconnect() const
+bool Tdata::reconnect(const AppError *failure) const
 {
-    if (m_transactionDepth > 0 || !connectionLost()) return false;
+    if (m_transactionDepth > 0 || !m_source.isServer()) return false;
+    if (!(failure && failure->kind == ErrorKind::Disconnected) && !connectionLost()) return false;
     // what reads from the lost connection and the statements kept on it go, as at closing
     const QHash<int, std::function<void()>> closing = std::exchange(m_pool->closing, {});
     for (const std::function<void()> &release : closing)
@@ -476,7 +477,7 @@ bool Tdata::reconnect() const
 template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
 {
     auto result = attempt();
-    if (!result && reconnect()) return attempt();
+    if (!result && reconnect(&result.error())) return attempt();
     return result;
 }
 

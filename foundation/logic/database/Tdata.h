@@ -158,8 +158,9 @@ class Tdata {
     Result<void> failOpen(const QString &detail);
     // After a lost server connection, outside a transaction: connects once more with the set's settings and the
     // password file; what was kept on the lost connection (prepared statements, a list's statements) goes with it.
-    // True when a new connection is open.
-    bool reconnect() const;
+    // True when a new connection is open. `failure`: the error that showed the loss (a server ending the connection
+    // says so before libpq sees the connection's end).
+    bool reconnect(const AppError *failure = nullptr) const;
     // A read run again once on a new connection when the connection was found lost.
     template <typename Attempt> auto readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt());
 
