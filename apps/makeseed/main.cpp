@@ -3,19 +3,17 @@
 //                                            lists the demo set in myztdb.db and keeps the scripts as
 //                                            sourcedata/demo.sql
 // makeseed demo-server <program folder> <host> <port> <database> <user>
-//                                            fills an empty server database with the demo set
+//                                            fills an empty server database with the demo set (the same
+//                                            build as the set editor's 演示账套)
 // makeseed gbk <source> <target>             copies a UTF-8 text file as GBK with CR LF line ends
-#include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/accountsets/SeedDatabase.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/database/TransactionScope.h"
-#include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
-#include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/DemoDocuments.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,45 +34,6 @@ int writeSeed(const QString &file)
 {
     Result<void> written = writeSeedDatabase(file);
     return written ? 0 : fail(written.error().message + QLatin1Char(' ') + written.error().detail);
-}
-
-// The demo documents dated before the demo's first December week are approved through the engine,
-// receipts first, each on its own date, so their stock, movements, payables and receivables are what an approval
-// writes.
-Result<void> approveDemoReceipts(Tdata &data)
-{
-    inventory::DocumentEngine engine(data);
-    // every kind the reports read, those that bring goods in first; transfers and stocktakes last
-    for (const TDocumentKind kind :
-         {TDocumentKind::dkPurchaseReceipt, TDocumentKind::dkOtherIn, TDocumentKind::dkSalesReturn,
-          TDocumentKind::dkPurchaseReturn, TDocumentKind::dkSale, TDocumentKind::dkOtherOut, TDocumentKind::dkTransfer,
-          TDocumentKind::dkStocktake}) {
-        const DocumentKindInfo &info = documentKind(kind);
-        Result<QSqlQuery> q = data.read(QStringLiteral("select 单号,%2 from %1 where 审核标志=0 and %2<'2026-12-05' "
-                                                       "and 单号 like ? order by 单号")
-                                            .arg(info.numberTable, info.columns.date),
-                                        {info.prefix.toString() + QStringLiteral("2%")});
-        if (!q) return q.error();
-        QList<std::pair<QString, QString>> due;
-        for (QSqlQuery rows = std::move(q).value(); rows.next();)
-            due.append({rows.value(0).toString(), rows.value(1).toString()});
-        for (const auto &[number, date] : due) {
-            if (!info.isEngineKind()) {
-                // a kind the engine does not post yet is recorded as approved history, without stock movements
-                Result<int> marked =
-                    data.write(QStringLiteral("update %1 set 审核标志=1 where 单号=?").arg(info.numberTable), {number});
-                if (!marked) return marked.error();
-                continue;
-            }
-            const QDateTime at(QDate::fromString(date, QStringLiteral("yyyy-MM-dd")), QTime(17, 0));
-            clock_seam::setNowProvider([at] { return at; });
-            Result<ApprovalOutcome> done =
-                engine.approve(info, number, OperatorContext{QStringLiteral("001"), QStringLiteral("张经理")});
-            clock_seam::setNowProvider({});
-            if (!done) return done.error();
-        }
-    }
-    return {};
 }
 
 int writeDemo(const QString &programFolder, const QStringList &scripts)
@@ -101,10 +60,9 @@ int writeDemo(const QString &programFolder, const QStringList &scripts)
     {
         Tdata data;
         if (Result<void> opened = data.open(temp); !opened) return fail(opened.error().detail);
-        if (Result<void> filled = demoset::fill(data, QString::fromUtf8(demo)); !filled)
-            return fail(filled.error().message + QLatin1Char(' ') + filled.error().detail);
-        if (Result<void> approved = approveDemoReceipts(data); !approved)
-            return fail(approved.error().message + QLatin1Char(' ') + approved.error().detail);
+        if (Result<void> built = demoset::build(data, {QString::fromUtf8(demo), inventory::approveDemoDocuments});
+            !built)
+            return fail(built.error().message + QLatin1Char(' ') + built.error().detail);
         if (Result<QSqlQuery> q = data.run(QStringLiteral("pragma journal_mode=delete")); !q)
             return fail(q.error().detail);
     }
@@ -131,12 +89,9 @@ int writeServerDemo(const QString &programFolder, const QStringList &server)
     Result<QString> script = demoset::readScript(programFolder);
     if (!script) return fail(script.error().message + QLatin1Char(' ') + script.error().detail);
     const DataSource target = DataSource::server(server.at(0), port, server.at(2), server.at(3));
-    if (Result<void> made = serversets::createSetDatabase(target, *script); !made)
+    if (Result<void> made = serversets::createSetDatabase(target, {*script, inventory::approveDemoDocuments}); !made)
         return fail(made.error().message + QLatin1Char(' ') + made.error().detail);
-    Tdata data;
-    Result<void> done = data.open(target);
-    if (done) done = approveDemoReceipts(data);
-    return done ? 0 : fail(done.error().message + QLatin1Char(' ') + done.error().detail);
+    return 0;
 }
 
 int writeGbkText(const QString &source, const QString &target)

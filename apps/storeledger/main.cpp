@@ -12,6 +12,7 @@
 #include "foundation/windows/main/ScreenFit.h"
 #include "foundation/windows/main/SingleInstance.h"
 #include "foundation/windows/settings/BaseSettingsWindows.h"
+#include "inventory/logic/DemoDocuments.h"
 #include "inventory/windows/InventoryWindows.h"
 #include "inventory/windows/StockDocumentWindows.h"
 #include "masterdata/windows/ImportWindows.h"
@@ -56,6 +57,7 @@ int main(int argc, char **argv)
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
+    registry.setDemoApproval(inventory::approveDemoDocuments); // a demo set made on a server
     Tztao_frm chooser(registry, data);
     std::unique_ptr<MainController> controller; // made once a set is open: the login reads its operators
     QObject::connect(&instance, &SingleInstance::raiseRequested, &chooser, [] {

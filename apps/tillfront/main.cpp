@@ -4,6 +4,7 @@
 #include "foundation/windows/dialogs/FileDialogs.h"
 #include "foundation/windows/main/ApplicationStart.h"
 #include "foundation/windows/main/ScreenFit.h"
+#include "inventory/logic/DemoDocuments.h"
 #include "till/windows/TillProgram.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char **argv)
 
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
+    registry.setDemoApproval(inventory::approveDemoDocuments); // a demo set made on a server
     TillProgram till(data, registry);
     QObject::connect(&till, &TillProgram::finished, &app, &QApplication::quit);
     till.start();

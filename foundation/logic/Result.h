@@ -9,11 +9,12 @@
 // What a caller may branch on; most errors are only shown and stay General.
 enum class ErrorKind {
     General,
-    Busy,     // another program holds the database; trying again later may work
-    NotFound, // the row or file the action names is not there (any more)
-    Refused,  // a rule refused the action (a duplicate, a wrong password, a missing right)
-    Invalid,  // the input is incomplete or malformed
-    Driver,   // the database driver failed
+    Busy,         // another program holds the database; trying again later may work
+    NotFound,     // the row or file the action names is not there (any more)
+    Refused,      // a rule refused the action (a duplicate, a wrong password, a missing right)
+    Invalid,      // the input is incomplete or malformed
+    Driver,       // the database driver failed
+    Disconnected, // the connection to the database server was lost
 };
 
 // What the user sees (message, in words) and why (detail: the driver's reason, never SQL text). The failed

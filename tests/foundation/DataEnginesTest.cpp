@@ -2,6 +2,8 @@
 // server, the GBK order and two connections working on one set.
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/documents/DocumentNumber.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -321,6 +324,111 @@ TEST(TwoConnections, LostConnectionMidActionLeavesNothingAndSaysSo)
     }
     EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
     EXPECT_EQ(db.count(QStringLiteral("进货子")), 0);
+}
+
+namespace {
+
+// The server ends the connection of `data`; gives the ended backend.
+int cutConnection(const Tdata &data)
+{
+    const int pid = data.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant()).toInt();
+    EXPECT_TRUE(testserver::endConnection(data).ok());
+    return pid;
+}
+
+} // namespace
+
+// After a lost connection the next action (a read, a rights check, a save) connects again once and goes on; a
+// failure inside the action names the lost connection in words: never a busy database, never the rights.
+TEST(LostConnection, NextActionConnectsAgainOnceAndGoesOn)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    const OperatorContext actor = db.actor({QStringLiteral("审核单据")});
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    const auto backend = [&office] {
+        return office.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant()).toInt();
+    };
+
+    int ended = cutConnection(office);
+    Result<QVariant> read = office.scalar(QStringLiteral("select count(*) from 进货主"));
+    ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+    EXPECT_NE(backend(), ended);
+
+    cutConnection(office);
+    EXPECT_TRUE(requireRight(office, actor, QStringLiteral("审核单据")).ok());
+
+    cutConnection(office);
+    {
+        TransactionScope tx(office);
+        ASSERT_TRUE(office.write(QStringLiteral("insert into 进货主(单号) values(?)"), {QStringLiteral("JH1")}).ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(db.count(QStringLiteral("进货主")), 1);
+
+    // lost inside the action: the action fails as a lost connection, nothing of it stays
+    {
+        TransactionScope tx(office);
+        ASSERT_TRUE(office.write(QStringLiteral("insert into 进货主(单号) values(?)"), {QStringLiteral("JH2")}).ok());
+        cutConnection(office);
+        Result<void> right = requireRight(office, actor, QStringLiteral("审核单据"));
+        ASSERT_FALSE(right.ok());
+        EXPECT_EQ(right.error().kind, ErrorKind::Disconnected);
+        for (const QString &message : {right.error().message, tx.commit().error().message}) {
+            SCOPED_TRACE(message.toStdString());
+            EXPECT_FALSE(message.contains(QStringLiteral("无法读取操作员的权限")));
+            EXPECT_FALSE(message.contains(QStringLiteral("数据库正忙")));
+            EXPECT_FALSE(message.trimmed().endsWith(QLatin1Char(':')));
+        }
+        EXPECT_TRUE(right.error().message.startsWith(QStringLiteral("与数据库的连接已断开")));
+    }
+    {
+        TransactionScope tx(office);
+        ASSERT_TRUE(office.write(QStringLiteral("insert into 进货主(单号) values(?)"), {QStringLiteral("JH3")}).ok());
+        ASSERT_TRUE(tx.commit().ok());
+    }
+    EXPECT_EQ(office.column(QStringLiteral("select 单号 from 进货主 order by 单号")).valueOr({}),
+              (QStringList{QStringLiteral("JH1"), QStringLiteral("JH3")}));
+    // the server's session list names the program, after connecting again too
+    EXPECT_EQ(office
+                  .scalar(QStringLiteral("select application_name from pg_stat_activity where pid = "
+                                         "pg_backend_pid()"))
+                  .valueOr(QVariant())
+                  .toString(),
+              QStringLiteral("storeledger"));
+}
+
+// A statement kept prepared across actions is prepared again on the connection made after a loss.
+TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    PreparedStatement others(std::as_const(office), QStringLiteral("select count(*) from 进货主 where 单号<>?"));
+    StatementCache cache(office);
+    const auto count = [&](const char *how) {
+        SCOPED_TRACE(how);
+        Result<QSqlQuery *> ran = others.run({QStringLiteral("JH0")});
+        EXPECT_TRUE(ran.ok()) << ran.error().message.toStdString();
+        EXPECT_TRUE(ran.ok() && (*ran)->next() && (*ran)->value(0).toInt() == 0);
+        Result<int> changed = cache.write(QStringLiteral("update 进货主 set 摘要=? where 单号=?"),
+                                          {QStringLiteral("x"), QStringLiteral("JH0")});
+        EXPECT_TRUE(changed.ok()) << changed.error().message.toStdString();
+    };
+    count("first run");
+    cutConnection(office);
+    count("after the server ended the connection");
+}
+
+// A lost connection with no reason from the driver reads as the words alone, without a trailing colon.
+TEST(LostConnection, WordsWithoutAReasonEndWithoutAColon)
+{
+    const AppError e =
+        statementError(QStringLiteral("select 1"), QSqlError(QString(), QString(), QSqlError::ConnectionError));
+    EXPECT_EQ(e.message, QStringLiteral("与数据库的连接已断开，操作未完成"));
+    EXPECT_EQ(e.kind, ErrorKind::Disconnected);
 }
 
 TEST(ServerSets, NewSetOnAServerLogsInAs947)

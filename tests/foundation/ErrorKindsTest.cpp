@@ -1,3 +1,4 @@
+#include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -120,9 +121,11 @@ TEST(ErrorKinds, AFullDiskIsNamed)
         << failed.error().message.toStdString();
 }
 
+// Inside an action (a read between two actions connects again on the server, see LostConnection).
 TEST(ErrorKinds, ALostConnectionIsNamed)
 {
     TestDatabase db;
+    TransactionScope action(db.data());
     if (testserver::enabled()) {
         Result<QVariant> pid = db.data().scalar(QStringLiteral("select pg_backend_pid()"));
         ASSERT_TRUE(pid.ok());

@@ -2,9 +2,11 @@
 #include "foundation/logic/accountsets/AccountSetOpening.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/accountsets/DemoSet.h"
+#include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/accountsets/add_frm.h"
+#include "foundation/windows/accountsets/ztao_frm.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestServer.h"
@@ -15,11 +17,83 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The test role's password, read from the suite's password file ("*:*:*:shop:<password>").
+QString suitePassword()
+{
+    for (const QByteArray &line : fileBytes(qEnvironmentVariable("PGPASSFILE")).split('\n'))
+        if (line.startsWith("*:*:*:" + qgetenv("PGUSER") + ":"))
+            return QString::fromUtf8(line.mid(line.lastIndexOf(':') + 1));
+    return {};
+}
+
+// One computer: its own home (its password file ~/.pgpass, its data-source file under ~/.config), restored after.
+struct Computer {
+    Computer()
+    {
+        for (const char *name : {"HOME", "XDG_CONFIG_HOME", "PGPASSFILE"})
+            saved.append({name, qgetenv(name)});
+        enter();
+    }
+    ~Computer()
+    {
+        for (const auto &[name, value] : saved)
+            value.isNull() ? qunsetenv(name) : qputenv(name, value);
+        datasource::setIniPath(QString());
+    }
+    // Makes this computer's home the current one.
+    void enter() const
+    {
+        qputenv("HOME", home.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral(".config")).toUtf8());
+        qputenv("PGPASSFILE", passwordFile().toUtf8()); // libpq's ~/.pgpass of this home
+        datasource::setIniPath(QString());
+    }
+    QString passwordFile() const { return home.filePath(QStringLiteral(".pgpass")); }
+    QTemporaryDir home;
+    QList<std::pair<const char *, QByteArray>> saved;
+};
+
+// Fills the editor's server boxes for `server`, typing `password`.
+void fillServer(Tadd_frm &editor, const QString &name, const DataSource &server, const QString &password)
+{
+    editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(name);
+    editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(QStringLiteral("门店"));
+    editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerHost"))->setText(server.host);
+    editor.findChild<QSpinBox *>(QStringLiteral("ServerPort"))->setValue(server.port);
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(server.database);
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(server.user);
+    editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->setText(password);
+}
+
+// 新增 of a server set as a user does it: the boxes filled, 保存 clicked.
+void addServerSet(AccountSetRegistry &registry, const QString &name, const DataSource &server, const QString &password)
+{
+    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    fillServer(editor, name, server, password);
+    editor.show();
+    userClick(editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4")));
+}
+
+} // namespace
 
 TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
 {
@@ -71,50 +145,6 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     testserver::dropDatabase(*empty);
 }
 
-// 演示账套 on a server: the new database holds the demo shop's master data as the shipped file set does (the
-// file set's demo receipts are approved by makeseed, which the editor leaves to the user).
-TEST(ServerSetEditor, DemoSetOnAServerHoldsTheShippedDemoData)
-{
-    SERVER_ONLY();
-    ProgramFolderFixture f;
-    ScriptedPrompts prompts;
-    // the build's program folder (the tests run in the build folder)
-    const QString shipped = QDir(QStringLiteral("program")).absolutePath();
-    QDir().mkpath(f.folder + QStringLiteral("sourcedata"));
-    ASSERT_TRUE(QFile::copy(demoset::scriptFile(shipped), demoset::scriptFile(f.folder)));
-    AccountSetRegistry registry(f.folder);
-    ASSERT_TRUE(registry.open().ok());
-    Result<DataSource> empty = testserver::freshDatabase(false);
-    ASSERT_TRUE(empty.ok());
-
-    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
-    editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
-    editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(QStringLiteral("演示账套"));
-    editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(QStringLiteral("演示商贸有限公司"));
-    editor.findChild<QLineEdit *>(QStringLiteral("ServerHost"))->setText(empty->host);
-    editor.findChild<QSpinBox *>(QStringLiteral("ServerPort"))->setValue(empty->port);
-    editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(empty->database);
-    editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(empty->user);
-    editor.findChild<QCheckBox *>(QStringLiteral("ServerDemo"))->setChecked(true);
-    editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
-    ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
-
-    Tdata onServer, inFile;
-    ASSERT_TRUE(onServer.open(*empty).ok());
-    ASSERT_TRUE(inFile.open(shipped + QStringLiteral("/ZT001/KVLR.db")).ok());
-    EXPECT_TRUE(checkOperatorLogin(onServer, QStringLiteral("947"), QString()).ok());
-    for (const char *sql : {"select 品名 from 商品 order by 品名 collate GBK, 编码",
-                            "select 工号 from 权限密码 order by 工号", "select 货位名称 from 货位 order by 货位名称"}) {
-        SCOPED_TRACE(sql);
-        Result<QStringList> server = onServer.column(QString::fromUtf8(sql));
-        ASSERT_TRUE(server.ok()) << server.error().detail.toStdString();
-        EXPECT_FALSE(server->isEmpty());
-        EXPECT_EQ(*server, *inFile.column(QString::fromUtf8(sql)));
-    }
-    onServer.close();
-    testserver::dropDatabase(*empty);
-}
-
 TEST(ServerSetEditorWindow, TestConnectionNamesWhatIsMissingInWordsBeforeTrying)
 {
     ProgramFolderFixture f;
@@ -133,4 +163,160 @@ TEST(ServerSetEditorWindow, TestConnectionNamesWhatIsMissingInWordsBeforeTrying)
     EXPECT_EQ(test(), QStringLiteral("请先填写数据库!"));
     editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->setText(QStringLiteral("shop"));
     EXPECT_EQ(test(), QStringLiteral("请先填写用户!"));
+}
+
+// A password is written to the password file only once a connection with it worked: a typo in 新增 changes no
+// file and leaves no folder; 修改 of a server set corrects a wrong password after trying it.
+TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnected)
+{
+    SERVER_ONLY();
+    const QString password = suitePassword();
+    ASSERT_FALSE(password.isEmpty());
+    Result<DataSource> empty = testserver::freshDatabase(false);
+    ASSERT_TRUE(empty.ok());
+    ProgramFolderFixture f;
+    ScriptedPrompts prompts;
+    Computer shop; // a home whose password file holds nothing yet
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const auto add = [&](const QString &typed) {
+        addServerSet(registry, QStringLiteral("门店账套"), *empty, typed);
+        return prompts.last();
+    };
+    const QByteArray shopLine = (empty->host + QLatin1Char(':') + QString::number(empty->port) + QStringLiteral(":*:") +
+                                 empty->user + QLatin1Char(':'))
+                                    .toUtf8();
+
+    EXPECT_TRUE(add(QStringLiteral("typo")).startsWith(QStringLiteral("连接数据库服务器失败!")))
+        << prompts.last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(shop.passwordFile()));
+    EXPECT_FALSE(QFileInfo::exists(f.folder + QStringLiteral("ZT001")));
+    EXPECT_TRUE(registry.list()->isEmpty());
+
+    EXPECT_EQ(add(password), QStringLiteral("账套创建成功!"));
+    EXPECT_EQ(fileBytes(shop.passwordFile()), shopLine + password.toUtf8() + '\n');
+    const QByteArray working = fileBytes(shop.passwordFile());
+
+    // a second set with a typo in its password: refused, the working line stays
+    Result<DataSource> second = testserver::freshDatabase(false);
+    ASSERT_TRUE(second.ok());
+    {
+        addServerSet(registry, QStringLiteral("分店账套"), *second, QStringLiteral("typo"));
+    }
+    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("连接数据库服务器失败!")));
+    EXPECT_EQ(fileBytes(shop.passwordFile()), working);
+    EXPECT_FALSE(QFileInfo::exists(f.folder + QStringLiteral("ZT002")));
+    ASSERT_EQ(registry.list()->size(), 1);
+
+    // a wrong password in the file (written by another tool): 修改 corrects it, tried first
+    const TAccountSet set = registry.list()->first();
+    QFile broken(shop.passwordFile());
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(shopLine + "wrong\n");
+    broken.close();
+    Tdata data;
+    ASSERT_FALSE(openAccountSetData(data, registry, set).ok());
+    const auto change = [&](const QString &typed) {
+        Tadd_frm editor(registry, QStringLiteral("2"), set.ztcode, Tadd_frm::Options{});
+        editor.setFields(set);
+        EXPECT_FALSE(editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->isEnabled());
+        EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->text(), empty->database);
+        editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->setText(typed);
+        editor.show();
+        userClick(editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4")));
+        return prompts.last();
+    };
+    EXPECT_TRUE(change(QStringLiteral("typo")).startsWith(QStringLiteral("连接数据库服务器失败，密码没有保存!")));
+    EXPECT_EQ(fileBytes(shop.passwordFile()), shopLine + "wrong\n");
+    EXPECT_EQ(change(password), QStringLiteral("修改成功!"));
+    EXPECT_EQ(fileBytes(shop.passwordFile()), working);
+    EXPECT_TRUE(openAccountSetData(data, registry, set).ok());
+    data.close();
+    testserver::dropDatabase(*second);
+    testserver::dropDatabase(*empty);
+}
+
+// A second computer (its own program folder and home) joins the set another computer made on the server through
+// 新增: after a question it is listed there, nothing is made or changed on the server, and both see the same data.
+// A copied program folder keeps its sets (the registry holds folders relative to it).
+TEST(ServerSetEditor, SecondComputerJoinsTheSetThroughAdd)
+{
+    SERVER_ONLY();
+    const QString password = suitePassword();
+    ASSERT_FALSE(password.isEmpty());
+    Result<DataSource> empty = testserver::freshDatabase(false);
+    ASSERT_TRUE(empty.ok());
+    ScriptedPrompts prompts;
+    ProgramFolderFixture officeFolder, tillFolder;
+    Computer office, till;
+
+    office.enter();
+    {
+        AccountSetRegistry registry(officeFolder.folder);
+        ASSERT_TRUE(registry.open().ok());
+        addServerSet(registry, QStringLiteral("门店账套"), *empty, password);
+        ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
+        Tdata data;
+        ASSERT_TRUE(openAccountSetData(data, registry, registry.list()->first()).ok());
+        ASSERT_TRUE(data.write(QStringLiteral("insert into 单位(单位名) values('箱')")).ok());
+    }
+    Tdata probe;
+    ASSERT_TRUE(probe.open(*empty).ok());
+    const auto rows = [&] {
+        return probe.scalar(QStringLiteral("select (select count(*) from 单位) + (select count(*) from 日志)"))
+            .valueOr(QVariant())
+            .toInt();
+    };
+    const int before = rows();
+
+    till.enter();
+    AccountSetRegistry registry(tillFolder.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const auto add = [&](bool answer) {
+        prompts.answers = {answer};
+        addServerSet(registry, QStringLiteral("收银台账套"), *empty, password);
+    };
+    add(false); // declined: nothing listed, nothing written
+    EXPECT_TRUE(prompts.questions.last().contains(QStringLiteral("已有本程序的账套")));
+    EXPECT_TRUE(registry.list()->isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(till.passwordFile()));
+    add(true);
+    EXPECT_EQ(prompts.last().toStdString(), "账套创建成功!");
+    ASSERT_EQ(registry.list()->size(), 1);
+    EXPECT_EQ(rows(), before);
+    EXPECT_TRUE(fileBytes(till.passwordFile()).endsWith(password.toUtf8() + '\n'));
+    {
+        Tdata data;
+        ASSERT_TRUE(openAccountSetData(data, registry, registry.list()->first()).ok());
+        EXPECT_EQ(
+            data.scalar(QStringLiteral("select count(*) from 单位 where 单位名='箱'")).valueOr(QVariant()).toInt(), 1);
+    }
+
+    // the registry keeps the folder relative to the program folder: a copy of it opens the same set
+    {
+        QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-registry"));
+        raw.setDatabaseName(tillFolder.folder + QStringLiteral("myztdb.db"));
+        ASSERT_TRUE(raw.open());
+        QSqlQuery q(raw);
+        ASSERT_TRUE(q.exec(QStringLiteral("select ztadpath from zhangtao")) && q.next());
+        EXPECT_EQ(q.value(0).toString(), registry.list()->first().ztcode + QLatin1Char('/'));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-registry"));
+    QTemporaryDir copied;
+    const QString copy = copied.path() + QLatin1Char('/');
+    for (const QString &file :
+         {QStringLiteral("myztdb.db"), registry.list()->first().ztcode + QStringLiteral("/dbserver.ini")}) {
+        QDir().mkpath(QFileInfo(copy + file).absolutePath());
+        ASSERT_TRUE(QFile::copy(tillFolder.folder + file, copy + file));
+    }
+    {
+        AccountSetRegistry copiedRegistry(copy);
+        ASSERT_TRUE(copiedRegistry.open().ok());
+        const TAccountSet set = copiedRegistry.list()->first();
+        EXPECT_EQ(copiedRegistry.folderOf(set), copy + set.ztcode + QLatin1Char('/'));
+        Tdata data;
+        EXPECT_TRUE(openAccountSetData(data, copiedRegistry, set).ok());
+    }
+    probe.close();
+    testserver::dropDatabase(*empty);
 }

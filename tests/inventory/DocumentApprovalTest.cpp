@@ -1,6 +1,7 @@
 #include "tests/support/DocumentFixture.h"
 
 #include "foundation/logic/database/Tdata.h"
+#include "tests/support/TestServer.h"
 
 using DocumentApproval = DocumentFixture;
 
@@ -260,4 +261,22 @@ TEST_F(DocumentApproval, ReversalReopensAnOrderOnlyWhenNoOtherApprovedDocumentDe
         ASSERT_TRUE(engine.reverse(kind, *copy, by).ok());
         EXPECT_EQ(orderState(), "0未完成");
     }
+}
+
+// The server ended the connection between two actions (a restart, a network cut): the next save and approval
+// connect again once and go on, the stock statements kept across actions prepared again on the new connection.
+TEST_F(DocumentApproval, SaveAndApprovalGoOnAfterTheServerEndedTheConnection)
+{
+    SERVER_ONLY();
+    const auto cut = [this] { ASSERT_TRUE(testserver::endConnection(db.data()).ok()); };
+    ASSERT_TRUE(engine.approve(receipt, saved({line("S1", "个", 1, 2)}), by).ok());
+    cut();
+    const QString number = saved({line("S3", "箱", 2, 120), line("S1", "个", 5, 3, "二号库")});
+    ASSERT_FALSE(number.isEmpty());
+    cut();
+    Result<ApprovalOutcome> done = engine.approve(receipt, number, by);
+    ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
+    EXPECT_EQ(flag(number), 1);
+    EXPECT_DOUBLE_EQ(stockIn("一号库", "S3"), 240);
+    EXPECT_DOUBLE_EQ(stockIn("二号库", "S1"), 5);
 }

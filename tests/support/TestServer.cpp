@@ -140,4 +140,11 @@ Result<void> maintenanceStatement(const QString &sql)
     return onMaintenance([&](QSqlDatabase &db) { return execOn(db, sql); });
 }
 
+Result<void> endConnection(const Tdata &data)
+{
+    Result<QVariant> pid = data.scalar(QStringLiteral("select pg_backend_pid()"));
+    if (!pid) return pid.error();
+    return maintenanceStatement(QStringLiteral("select pg_terminate_backend(%1)").arg(pid->toInt()));
+}
+
 } // namespace testserver

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+class Tdata;
+
 // The engine the logic tests run on: SQLite, or the throwaway PostgreSQL cluster that scripts/test.sh starts
 // (STORELEDGER_TEST_ENGINE=postgresql, with PGHOST and PGPORT naming its socket).
 namespace testserver {
@@ -17,6 +19,8 @@ Result<DataSource> freshDatabase(bool withSchema, const QString &ctype = QString
 void dropDatabase(const DataSource &source);
 // Runs a statement on the maintenance database (roles, terminating connections).
 Result<void> maintenanceStatement(const QString &sql);
+// The server ends the connection of `data`, as a restart or a network cut would.
+Result<void> endConnection(const Tdata &data);
 } // namespace testserver
 
 // Skips a test whose behaviour is the embedded file's own (paths, file modes, the SQLite lock).

@@ -1,6 +1,7 @@
 #include "till/windows/TillProgram.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/accountsets/ztao_frm.h"
 #include "till/windows/sell_pos_frm.h"
 
@@ -11,6 +12,8 @@ TillProgram::TillProgram(Tdata &data, AccountSetRegistry &registry, QObject *par
       // the till may change the demo set's record and saves a set without a name or company
       m_chooser(std::make_unique<Tztao_frm>(registry, data, Tadd_frm::Options{false, false}))
 {
+    // the server's session list tells the till from the office
+    m_data.setApplicationName(QStringLiteral("tillfront"));
     connect(m_chooser.get(), &Tztao_frm::accountSetOpened, this, &TillProgram::openScreen);
 }
 

@@ -27,12 +27,22 @@ QString fileUri(const QString &file, const QString &mode)
            QStringLiteral("?mode=") + mode;
 }
 
-TAccountSet rowOf(const QSqlQuery &q)
+// A folder inside the program folder is stored relative to it; a row read back gives the full path.
+QString storedFolder(const QString &programFolder, const QString &folder)
+{
+    return folder.startsWith(programFolder) ? folder.mid(programFolder.size()) : folder;
+}
+
+TAccountSet rowOf(const QSqlQuery &q, const QString &programFolder)
 {
     TAccountSet s;
     s.ztcode = q.value(QStringLiteral("ztcode")).toString();
     s.ztname = q.value(QStringLiteral("ztname")).toString();
     s.ztadpath = q.value(QStringLiteral("ztadpath")).toString();
+    // an older row may hold a Windows path; a relative one lies in the program folder
+    const QString path = QString(s.ztadpath).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.isEmpty() && QDir::isRelativePath(path) && !s.ztadpath.contains(QLatin1Char(':')))
+        s.ztadpath = programFolder + path;
     s.ztcompany = q.value(QStringLiteral("ztcompany")).toString();
     s.zttel = q.value(QStringLiteral("zttel")).toString();
     s.ztfax = q.value(QStringLiteral("ztfax")).toString();
@@ -119,7 +129,7 @@ Result<QList<TAccountSet>> AccountSetRegistry::list() const
         return makeError(QStringLiteral("打开套账数据库失败，请检查!"), q.lastError().text());
     QList<TAccountSet> sets;
     while (q.next())
-        sets << rowOf(q);
+        sets << rowOf(q, m_programFolder);
     return sets;
 }
 
@@ -132,18 +142,26 @@ Result<TAccountSet> AccountSetRegistry::find(const QString &code) const
     return makeError(QStringLiteral("账套[%1]不存在!").arg(code));
 }
 
+Result<void> AccountSetRegistry::checkNameFree(const QString &name) const
+{
+    if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
+    QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
+    q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
+    q.addBindValue(name.trimmed());
+    if (!q.exec() || !q.next()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text());
+    if (q.value(0).toInt() > 0)
+        return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"), {}, ErrorKind::Refused);
+    return {};
+}
+
 Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
 {
     const QString failed = QStringLiteral("账套创建失败!");
     if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
 
+    if (Result<void> free = checkNameFree(f.name); !free) return free.error();
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
-    q.addBindValue(f.name.trimmed());
-    if (!q.exec() || !q.next()) return makeError(failed, q.lastError().text());
-    if (q.value(0).toInt() > 0)
-        return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"), {}, ErrorKind::Refused);
 
     if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc")))
         return makeError(failed, q.lastError().text());
@@ -151,27 +169,51 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     q.finish();
 
     const QString folder = m_programFolder + code + QLatin1Char('/');
+    const bool folderWasThere = QFileInfo(folder).isDir();
     if (!QDir().mkpath(folder)) return makeError(QStringLiteral("无法创建账套文件夹 %1").arg(folder));
     const QString target = folder + QStringLiteral("KVLR.db");
+    const QString serverFile = folder + QStringLiteral("dbserver.ini");
+    // a refused add leaves nothing it made: the copy, the server file, the folder when it made it
+    const auto undo = [&](AppError e) {
+        QFile::remove(target);
+        QFile::remove(serverFile);
+        if (!folderWasThere) QDir(m_programFolder).rmdir(code);
+        return e;
+    };
     // An existing database in the target folder is someone's data: refuse rather than overwrite it.
     if (QFileInfo::exists(target))
         return makeError(QStringLiteral("文件夹%1中已有数据库文件KVLR.db，账套创建失败!").arg(folder), target);
-    if (f.server) {
-        QString demo;
+    if (QFileInfo::exists(serverFile))
+        return makeError(QStringLiteral("文件夹%1中已有账套的服务器设置，账套创建失败!").arg(folder), serverFile);
+    if (f.server && f.joinExisting) {
+        // another computer's set: only checked, nothing made or changed on the server
+        Result<serversets::DatabaseContents> held = serversets::inspectDatabase(*f.server);
+        if (!held) return undo(makeError(failed, held.error().detail));
+        if (held->kind != serversets::DatabaseContents::Kind::AccountSet)
+            return undo(makeError(QStringLiteral("数据库%1中没有本程序的账套!").arg(f.server->describe()), {},
+                                  ErrorKind::Refused));
+        if (Result<void> joinable = serversets::checkJoinable(*held, *f.server); !joinable)
+            return undo(joinable.error());
+        if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
+            return undo(makeError(failed, named.error().message));
+    } else if (f.server) {
+        demoset::Demo demo;
         if (f.demoData) {
             Result<QString> script = demoset::readScript(m_programFolder);
-            if (!script) return makeError(failed + QStringLiteral(" ") + script.error().message, script.error().detail);
-            demo = *script;
+            if (!script)
+                return undo(makeError(failed + QStringLiteral(" ") + script.error().message, script.error().detail));
+            demo = {*script, m_demoApproval};
+            if (!demo.approve) return undo(makeError(failed, QStringLiteral("演示账套的单据审核未载入")));
         }
         if (Result<void> made = serversets::createSetDatabase(*f.server, demo); !made)
-            return makeError(failed + QStringLiteral(" ") + made.error().detail, made.error().detail);
+            return undo(makeError(failed + QStringLiteral(" ") + made.error().detail, made.error().detail));
         if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
-            return makeError(failed, named.error().message);
+            return undo(makeError(failed, named.error().message));
     } else {
         const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
         if (!QFileInfo(seed).isFile())
-            return makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound);
-        if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return makeError(failed, target);
+            return undo(makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound));
+        if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return undo(makeError(failed, target));
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
     }
 
@@ -180,13 +222,10 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
         0};
     q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
                              "values(?,?,?,?,?,?,?)"));
-    for (const QString &v : {set.ztcode, set.ztname, set.ztadpath, set.ztcompany, set.zttel, set.ztfax, set.ztaddress})
+    for (const QString &v : {set.ztcode, set.ztname, storedFolder(m_programFolder, set.ztadpath), set.ztcompany,
+                             set.zttel, set.ztfax, set.ztaddress})
         q.addBindValue(bindable(v));
-    if (!q.exec()) {
-        QFile::remove(target); // the copy was ours; the folder may stay
-        QFile::remove(folder + QStringLiteral("dbserver.ini"));
-        return makeError(failed, q.lastError().text());
-    }
+    if (!q.exec()) return undo(makeError(failed, q.lastError().text()));
     set.autoid = q.lastInsertId().toLongLong();
     return set;
 }
@@ -198,8 +237,8 @@ Result<void> AccountSetRegistry::listDemoSet(const AccountSetFields &f)
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("insert into zhangtao(ztcode,ztname,ztadpath,ztcompany,zttel,ztfax,ztaddress) "
                              "values(?,?,?,?,?,?,?)"));
-    for (const QString &v : {kDemoCode, f.name.trimmed(), m_programFolder + kDemoCode + QLatin1Char('/'),
-                             f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed()})
+    for (const QString &v : {kDemoCode, f.name.trimmed(), kDemoCode + QLatin1Char('/'), f.company.trimmed(),
+                             f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed()})
         q.addBindValue(bindable(v));
     if (!q.exec()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text());
     return {};

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/Result.h"
 
+#include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/DataSource.h"
 
 #include <QList>
@@ -33,6 +34,9 @@ struct AccountSetFields {
     // A set on a PostgreSQL server: its empty database gets the schema and operator 947; else the seed file.
     std::optional<DataSource> server = {};
     bool demoData = false; // a set on a server: filled with the demo shop's data
+    // A set on a server whose database already holds a set of this program (made from another computer): listed
+    // here and nothing created or changed on the server.
+    bool joinExisting = false;
 };
 
 // The back office's editor refuses an empty name ("请输入账套名称!") and company ("请输入公司名称!").
@@ -54,10 +58,16 @@ class AccountSetRegistry {
 
     Result<QList<TAccountSet>> list() const; // ordered by ztcode
     Result<TAccountSet> find(const QString &code) const;
+    // "已有此套账名称!,请重新选择其它的名称" when a set has the name.
+    Result<void> checkNameFree(const QString &name) const;
     // Adds a set: name unique, code "ZT00"+(max autoid+1), folder made, seed database copied in (or, for a set
     // on a server, the server's empty database given the schema and operator 947, and the folder's
-    // "dbserver.ini" naming it).
+    // "dbserver.ini" naming it). A refused add leaves no file and no folder it made. The folder is stored
+    // relative to the program folder (the row reads back the full path), so a copied program folder keeps its sets.
     Result<TAccountSet> add(const AccountSetFields &fields);
+    // How a demo set's documents are approved (the document engine, a higher floor): a server set made with the
+    // demo's data is built as the shipped demo set is.
+    void setDemoApproval(demoset::Approval approve) { m_demoApproval = std::move(approve); }
     // Lists the demo set ZT001 (its database written into ProgramFolder + "ZT001/" by the build) unless it
     // is listed already.
     Result<void> listDemoSet(const AccountSetFields &fields);
@@ -72,4 +82,5 @@ class AccountSetRegistry {
   private:
     QString m_programFolder;
     QString m_connectionName;
+    demoset::Approval m_demoApproval;
 };

@@ -35,4 +35,14 @@ Result<void> fill(Tdata &data, const QString &script)
     return tx.commit();
 }
 
+Result<void> build(Tdata &data, const Demo &demo)
+{
+    if (!demo.approve)
+        return makeError(QStringLiteral("演示账套的单据审核未载入，不能建立演示账套"), {}, ErrorKind::NotFound);
+    TransactionScope tx(data);
+    if (Result<void> filled = fill(data, demo.script); !filled) return filled;
+    if (Result<void> approved = demo.approve(data); !approved) return approved;
+    return tx.commit();
+}
+
 } // namespace demoset

@@ -1,6 +1,8 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 
 #include "foundation/logic/accountsets/DemoSet.h"
+#include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -13,6 +15,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+
+#include <functional>
 
 namespace {
 
@@ -46,10 +50,16 @@ QStringList passFields(const QString &line)
 
 namespace serversets {
 
-Result<QString> testConnection(const DataSource &server, const QString &password)
+namespace {
+
+// Runs `use` on a connection of its own to the server (with `password` when given, else libpq's own means); a
+// refused login gives "数据库出错!" with the server's message.
+template <typename T>
+Result<T> onServer(const DataSource &server, const QString &password,
+                   const std::function<Result<T>(QSqlDatabase &)> &use)
 {
     const QString name = QStringLiteral("server-test-") + QUuid::createUuid().toString(QUuid::Id128);
-    Result<QString> result = makeError(QStringLiteral("数据库出错!"));
+    Result<T> result = makeError(QStringLiteral("数据库出错!"));
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
         if (!db.isValid()) {
@@ -61,15 +71,10 @@ Result<QString> testConnection(const DataSource &server, const QString &password
             db.setUserName(server.user);
             if (!password.isEmpty()) db.setPassword(password);
             db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=storeledger"));
-            if (!db.open()) {
+            if (!db.open())
                 result = makeError(QStringLiteral("数据库出错!"), db.lastError().text());
-            } else {
-                QSqlQuery q(db);
-                if (q.exec(QStringLiteral("select version()")) && q.next())
-                    result = q.value(0).toString();
-                else
-                    result = makeError(QStringLiteral("数据库出错!"), q.lastError().text());
-            }
+            else
+                result = use(db);
             db.close();
         }
     }
@@ -77,14 +82,62 @@ Result<QString> testConnection(const DataSource &server, const QString &password
     return result;
 }
 
-Result<void> createSetDatabase(const DataSource &server, const QString &demoScript)
+} // namespace
+
+Result<QString> testConnection(const DataSource &server, const QString &password)
+{
+    return onServer<QString>(server, password, [](QSqlDatabase &db) -> Result<QString> {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("select version()")) && q.next()) return q.value(0).toString();
+        return makeError(QStringLiteral("数据库出错!"), q.lastError().text());
+    });
+}
+
+Result<DatabaseContents> inspectDatabase(const DataSource &server, const QString &password)
+{
+    return onServer<DatabaseContents>(server, password, [](QSqlDatabase &db) -> Result<DatabaseContents> {
+        const SqlDialect dialect(DataSource::Engine::PostgreSQL);
+        const auto failed = [](const QSqlQuery &q) {
+            return makeError(QStringLiteral("数据库出错!"), q.lastError().text());
+        };
+        QSqlQuery q(db);
+        if (!q.exec(dialect.userTables())) return failed(q);
+        if (!q.next()) return DatabaseContents{};
+        q.prepare(dialect.tableExists());
+        q.addBindValue(QStringLiteral("storeledger_schema"));
+        if (!q.exec()) return failed(q);
+        if (!q.next()) return DatabaseContents{DatabaseContents::Kind::Other, 0};
+        if (!q.exec(dialect.readVersion()) || !q.next()) return failed(q);
+        const int version = q.value(0).toInt();
+        if (version <= 0) return DatabaseContents{DatabaseContents::Kind::Other, 0};
+        return DatabaseContents{DatabaseContents::Kind::AccountSet, version};
+    });
+}
+
+Result<void> checkJoinable(const DatabaseContents &contents, const DataSource &server)
+{
+    if (contents.kind == DatabaseContents::Kind::Other)
+        return makeError(
+            QStringLiteral("数据库%1中已有其他数据表，不是本程序的账套，不能作为账套数据库!").arg(server.describe()),
+            {}, ErrorKind::Refused);
+    if (contents.kind == DatabaseContents::Kind::AccountSet && contents.version > schema::currentVersion())
+        return makeError(schema::newerVersionMessage(),
+                         QStringLiteral("%1: 账套版本 %2，本程序版本 %3")
+                             .arg(server.describe())
+                             .arg(contents.version)
+                             .arg(schema::currentVersion()),
+                         ErrorKind::Refused);
+    return {};
+}
+
+Result<void> createSetDatabase(const DataSource &server, const demoset::Demo &demo)
 {
     Tdata data;
     if (Result<void> made = data.create(server); !made) return made;
     TransactionScope tx(data);
     if (Result<void> op = addBuiltInOperator(data); !op) return op;
-    if (!demoScript.isEmpty())
-        if (Result<void> filled = demoset::fill(data, demoScript); !filled) return filled;
+    if (!demo.script.isEmpty())
+        if (Result<void> built = demoset::build(data, demo); !built) return built;
     return tx.commit();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/DataSource.h"
 
 #include <QString>
@@ -11,9 +12,19 @@ namespace serversets {
 // Connects once (with `password` when given, else libpq's own means) and says which server answered;
 // a refused login gives "数据库出错!" with the server's message.
 Result<QString> testConnection(const DataSource &server, const QString &password = {});
+// What a server database holds: nothing, a set of this program (its schema version), or tables of another kind.
+struct DatabaseContents {
+    enum class Kind { Empty, AccountSet, Other };
+    Kind kind = Kind::Empty;
+    int version = 0; // AccountSet: the set's schema version
+};
+// Connects once (as testConnection) and reads what the database holds, changing nothing.
+Result<DatabaseContents> inspectDatabase(const DataSource &server, const QString &password = {});
+// Whether this program may join a set of `version` (the same or an older schema); otherwise the refusal in words.
+Result<void> checkJoinable(const DatabaseContents &contents, const DataSource &server);
 // Gives an empty server database every fixed table and operator 947 (empty password, every right), and the
-// demo shop's data when a demo script is given. A database that holds any table is refused.
-Result<void> createSetDatabase(const DataSource &server, const QString &demoScript = {});
+// demo shop (demoset::build) when a demo is given. A database that holds any table is refused.
+Result<void> createSetDatabase(const DataSource &server, const demoset::Demo &demo = {});
 // libpq's password file: PGPASSFILE, else ~/.pgpass.
 QString passwordFilePath();
 // Writes the line of this server and user for every database ("*": the set's own, and those a restore in safekeep

@@ -18,6 +18,13 @@ PreparedStatement::~PreparedStatement()
 
 Result<void> PreparedStatement::prepare()
 {
+    if (m_connection != m_data.connectionNumber()) {
+        // prepared on a connection that has gone (connected again since): nothing of it is used or given back
+        m_stepped.reset();
+        m_query = QSqlQuery();
+        m_prepared = m_server = false;
+        m_connection = m_data.connectionNumber();
+    }
     if (m_prepared || m_stepped || m_server) return {};
     if (m_readOnly) {
         if (Result<void> query = Tdata::admitRead(m_sql); !query) return query.error();
@@ -45,6 +52,14 @@ Result<void> PreparedStatement::prepareQuery()
 }
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
+{
+    Result<QSqlQuery *> ran = runOnce(values);
+    // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
+    if (!ran && isQuery(m_sql) && m_data.reconnect(&ran.error())) return runOnce(values);
+    return ran;
+}
+
+Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)
 {
     if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();

@@ -14,7 +14,8 @@ class Tdata;
 // A statement prepared once and run many times (for every row of an import, every product created): values
 // bound by position, every failure an AppError. Runs inside the caller's transaction, written once for
 // both engines like every statement. The prepared statement is the connection's: taken from what an earlier
-// PreparedStatement of the same text left, and left for the next one when this one goes.
+// PreparedStatement of the same text left, and left for the next one when this one goes. A statement kept past
+// a lost connection is prepared again on the new one.
 class PreparedStatement {
   public:
     // Any statement, on a connection the caller may write through.
@@ -36,6 +37,7 @@ class PreparedStatement {
   private:
     // The query of Qt's driver, for a run whose rows the caller reads.
     Result<void> prepareQuery();
+    Result<QSqlQuery *> runOnce(const QVariantList &values);
 
     const Tdata &m_data;
     QSqlQuery m_query;
@@ -44,4 +46,5 @@ class PreparedStatement {
     QString m_sql;
     bool m_prepared = false;
     bool m_readOnly = false;
+    quint64 m_connection = 0; // the connection it was prepared on (Tdata::connectionNumber)
 };

@@ -478,6 +478,15 @@ Result<ServerRows> ServerStatement::execute(const QVariantList &values, bool onc
     return e;
 }
 
+bool serverConnectionLost(PGconn *connection)
+{
+    if (!connection) return false;
+    // the server's last message ("terminating connection") may have been read without the end that follows it:
+    // reading what came in finds the end
+    if (PQstatus(connection) != CONNECTION_BAD) PQconsumeInput(connection);
+    return PQstatus(connection) == CONNECTION_BAD;
+}
+
 PGconn *serverHandle(const QSqlDatabase &db)
 {
     return db.isValid() ? serverHandle(db.driver()) : nullptr;

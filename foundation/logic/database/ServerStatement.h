@@ -94,6 +94,8 @@ PGconn *serverHandle(const QSqlDriver *driver);
 // Whether the connection is free for a statement of ours: no statement of Qt's driver still going, such as a query
 // still on its rows (a statement whose end Qt's driver has not taken yet is over once its end has come in).
 bool serverIdle(PGconn *connection);
+// Whether libpq found the connection broken (the server ended it, the network went away).
+bool serverConnectionLost(PGconn *connection);
 // Whether a transaction is open on the connection.
 bool serverInTransaction(PGconn *connection);
 // Lets go of statements prepared on the connection; for a connection free outside a transaction (failures ignored).

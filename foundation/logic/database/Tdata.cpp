@@ -19,6 +19,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -160,6 +161,12 @@ QString driverReason(const QSqlError &error)
 
 namespace {
 
+const QString &lostConnectionWords()
+{
+    static const QString text = QStringLiteral("与数据库的连接已断开，操作未完成");
+    return text;
+}
+
 // What went wrong, read from the engine's own error code (SQLite's result code, the server's SQLSTATE): the
 // SQLite driver reports nearly every failed statement as a connection error, so its type says nothing.
 QString failureWords(const QSqlError &error)
@@ -172,8 +179,7 @@ QString failureWords(const QSqlError &error)
         if (code == QLatin1String("P0001")) return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
         if (code == QLatin1String("53100")) return QStringLiteral("磁盘已满，数据库不能再写入，操作未完成");
         if (code.startsWith(QLatin1String("53"))) return QStringLiteral("数据库服务器资源不足，操作未完成");
-        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
-            return QStringLiteral("与数据库的连接已断开，操作未完成");
+        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))) return lostConnectionWords();
     } else if (!code.isEmpty()) {
         const int sqliteCode = code.toInt();
         switch (sqliteCode & 0xff) { // the primary code; the extended one says which constraint
@@ -203,7 +209,7 @@ QString failureWords(const QSqlError &error)
     if ((code.isEmpty() && (error.type() == QSqlError::ConnectionError || error.type() == QSqlError::NoError)) ||
         text.contains(QLatin1String("server closed the connection")) ||
         text.contains(QLatin1String("no connection to the server")))
-        return QStringLiteral("与数据库的连接已断开，操作未完成");
+        return lostConnectionWords();
     return QStringLiteral("数据库操作失败");
 }
 
@@ -213,9 +219,14 @@ QString failureWords(const QSqlError &error)
 AppError statementError(const QString &sql, const QSqlError &error)
 {
     const QString reason = driverReason(error);
-    AppError e = isBusy(error)
-                     ? makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy)
-                     : makeError(QStringLiteral("%1: %2").arg(failureWords(error), reason), reason, ErrorKind::Driver);
+    AppError e;
+    if (isBusy(error)) {
+        e = makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy);
+    } else {
+        const QString words = failureWords(error);
+        const ErrorKind kind = words == lostConnectionWords() ? ErrorKind::Disconnected : ErrorKind::Driver;
+        e = makeError(reason.isEmpty() ? words : QStringLiteral("%1: %2").arg(words, reason), reason, kind);
+    }
     e.statement = sql;
     return e;
 }
@@ -291,7 +302,7 @@ Result<void> Tdata::connect(const DataSource &source)
             db.setPort(source.port);
             db.setDatabaseName(source.database);
             db.setUserName(source.user);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=storeledger"));
+            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + m_applicationName);
         } else {
             const QFileInfo info(source.file);
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
@@ -312,6 +323,8 @@ Result<void> Tdata::connect(const DataSource &source)
         return makeError(failedMessage(), detail);
     }
     m_source = source;
+    static std::atomic<quint64> connections{0};
+    m_connectionNumber = ++connections;
     m_driver = database().driver();
     m_sqlite = sqliteHandle(m_driver);
     if (source.isServer()) {
@@ -435,11 +448,49 @@ void Tdata::close()
         }
         QSqlDatabase::removeDatabase(m_connectionName);
         m_source = DataSource();
-        m_refusal.clear();
+        m_refusal.reset();
         m_transactionDepth = 0;
         m_failedDepth = 0;
     }
     m_lock.release(); // only once the file is closed
+}
+
+bool Tdata::connectionLost() const
+{
+    if (!m_source.isServer()) return false;
+    return !m_driver || serverConnectionLost(serverHandle(m_driver));
+}
+
+bool Tdata::reconnect(const AppError *failure) const
+{
+    if (m_transactionDepth > 0 || !m_source.isServer()) return false;
+    if (!(failure && failure->kind == ErrorKind::Disconnected) && !connectionLost()) return false;
+    // what reads from the lost connection and the statements kept on it go, as at closing
+    const QHash<int, std::function<void()>> closing = std::exchange(m_pool->closing, {});
+    for (const std::function<void()> &release : closing)
+        release();
+    m_pool->forget();
+    // the object is never const itself: only its readers are
+    auto *self = const_cast<Tdata *>(this);
+    self->m_driver = nullptr;
+    if (QSqlDatabase::contains(m_connectionName)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+    const DataSource source = m_source;
+    if (self->connect(source)) return true;
+    self->m_source = source; // the next action tries again
+    return false;
+}
+
+template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
+{
+    auto result = attempt();
+    if (!result && reconnect(&result.error())) return attempt();
+    return result;
 }
 
 bool Tdata::isOpen() const
@@ -454,7 +505,7 @@ QSqlDatabase Tdata::database() const
 
 Result<void> Tdata::admit() const
 {
-    if (!m_refusal.isEmpty()) return makeError(QStringLiteral("数据库正忙，请稍后再试!"), m_refusal, ErrorKind::Busy);
+    if (m_refusal) return *m_refusal;
     return {};
 }
 
@@ -509,6 +560,8 @@ void Tdata::keepColumns(const QString &statement, const QSqlQuery &columns) cons
 
 Result<QSqlQuery> Tdata::run(const QString &sql, const QVariantList &values)
 {
+    // a row change is not sent twice: it may have been done before the connection went
+    if (isQuery(sql)) return readAgainWhenLost([&] { return exec(sql, values); });
     return exec(sql, values);
 }
 
@@ -521,7 +574,7 @@ Result<void> Tdata::admitRead(const QString &sql)
 Result<QSqlQuery> Tdata::read(const QString &sql, const QVariantList &values) const
 {
     if (Result<void> query = admitRead(sql); !query) return query.error();
-    return exec(sql, values);
+    return readAgainWhenLost([&] { return exec(sql, values); });
 }
 
 Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) const
@@ -761,7 +814,7 @@ Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const Q
 Result<void> Tdata::rows(const QString &sql, const QVariantList &values,
                          const std::function<bool(const RowView &)> &row) const
 {
-    return walk(sql, values, row, true);
+    return readAgainWhenLost([&] { return walk(sql, values, row, true); });
 }
 
 Result<void> Tdata::walk(const QString &sql, const QVariantList &values,
@@ -798,6 +851,11 @@ Result<void> Tdata::walkDriver(const QString &sql, const QVariantList &values,
 }
 
 Result<ReadRows> Tdata::rows(const QString &sql, const QVariantList &values) const
+{
+    return readAgainWhenLost([&] { return readRows(sql, values); });
+}
+
+Result<ReadRows> Tdata::readRows(const QString &sql, const QVariantList &values) const
 {
     ReadRows read;
     // a row stepped on SQLite, or read through Qt's driver
@@ -872,7 +930,7 @@ Result<void> Tdata::each(const QString &sql, const QVariantList &values,
 {
     // a large read (a report's period, a LIKE pattern) runs once on the server, planned for its values: a statement
     // kept prepared may be planned once for any values, which can read every row where these values' plan reads a few
-    return walk(sql, values, row, false);
+    return readAgainWhenLost([&] { return walk(sql, values, row, false); });
 }
 
 Result<QVariant> Tdata::scalar(const QString &sql, const QVariantList &values) const

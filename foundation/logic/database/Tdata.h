@@ -52,6 +52,14 @@ class Tdata {
     QString databaseFile() const { return m_source.file; }
     const DataSource &source() const { return m_source; }
     const SqlDialect &dialect() const { return m_dialect; }
+    // The name a server connection shows in the server's session list ("storeledger" unless set); taken at the
+    // next opening.
+    void setApplicationName(const QString &name) { m_applicationName = name; }
+    // Whether the server ended the connection (or the network lost it); a later action connects again.
+    bool connectionLost() const;
+    // Which connection is open: changes with every opening, a connection made again after a loss included. What
+    // keeps a statement prepared beyond one call prepares it again when this changed.
+    quint64 connectionNumber() const { return m_connectionNumber; }
 
     QSqlDatabase database() const;
     // A function that writes takes `Tdata &`, one that only reads `const Tdata &`: the statements that change the
@@ -135,6 +143,7 @@ class Tdata {
     // kept prepared, or run once planned for these values), else through Qt's driver.
     Result<void> walk(const QString &sql, const QVariantList &values, const std::function<bool(const RowView &)> &row,
                       bool kept, bool change = false) const;
+    Result<ReadRows> readRows(const QString &sql, const QVariantList &values) const;
     // SQLite's handle while the connection is open, else null (on the server too).
     sqlite3 *openSqlite() const;
     // The tail of walk(): the rows through Qt's driver.
@@ -151,6 +160,13 @@ class Tdata {
     Result<void> connect(const DataSource &source);
     Result<void> openSource(const DataSource &source, bool lockFolder);
     Result<void> failOpen(const QString &detail);
+    // After a lost server connection, outside a transaction: connects once more with the set's settings and the
+    // password file; what was kept on the lost connection (prepared statements, a list's statements) goes with it.
+    // True when a new connection is open. `failure`: the error that showed the loss (a server ending the connection
+    // says so before libpq sees the connection's end).
+    bool reconnect(const AppError *failure = nullptr) const;
+    // A read run again once on a new connection when the connection was found lost.
+    template <typename Attempt> auto readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt());
 
     QString m_connectionName;
     // The connection's driver, found once at opening (the connection's name is looked up under a lock): the quick
@@ -165,11 +181,13 @@ class Tdata {
     DataSource m_source;
     SqlDialect m_dialect;
     // Set while a transaction that failed to begin is in scope: no statement runs outside it.
-    mutable QString m_refusal;
+    mutable std::optional<AppError> m_refusal;
     mutable int m_transactionDepth = 0;
     // The depth at which a statement failed inside the open transaction (0: none).
     mutable int m_failedDepth = 0;
     SetLock m_lock;
+    QString m_applicationName = QStringLiteral("storeledger");
+    quint64 m_connectionNumber = 0;
 };
 
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.

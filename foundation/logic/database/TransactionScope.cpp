@@ -13,11 +13,11 @@ const QString &busyMessage()
     return text;
 }
 
-bool execRaw(const Tdata &data, const QString &sql, QString *error = nullptr)
+bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *error = nullptr)
 {
     QSqlQuery q(data.database());
     if (q.exec(sql)) return true;
-    if (error) *error = q.lastError().text();
+    if (error) *error = statementError(sql, q.lastError());
     return false;
 }
 } // namespace
@@ -25,18 +25,24 @@ bool execRaw(const Tdata &data, const QString &sql, QString *error = nullptr)
 TransactionScope::TransactionScope(Tdata &data) : m_data(data)
 {
     static std::atomic<int> counter{0};
-    if (!data.m_refusal.isEmpty()) {
+    if (data.m_refusal) {
         m_beginError = data.m_refusal; // an outer scope never began; this one cannot either
         return;
     }
     if (data.m_transactionDepth > 0) m_savepoint = QStringLiteral("sp%1").arg(++counter);
-    m_started = execRaw(
-        data, m_savepoint.isEmpty() ? data.dialect().beginTransaction() : QStringLiteral("SAVEPOINT ") + m_savepoint,
-        &m_beginError);
+    const QString begin =
+        m_savepoint.isEmpty() ? data.dialect().beginTransaction() : QStringLiteral("SAVEPOINT ") + m_savepoint;
+    m_started = execRaw(data, begin, &m_beginError);
+    // a server connection lost since the last action: connected again once, the action goes on
+    if (!m_started && m_savepoint.isEmpty() && data.reconnect(m_beginError ? &*m_beginError : nullptr))
+        m_started = execRaw(data, begin, &m_beginError);
     if (m_started) {
         ++data.m_transactionDepth;
     } else {
-        if (m_beginError.isEmpty()) m_beginError = busyMessage();
+        if (!m_beginError) m_beginError = makeError(busyMessage(), {}, ErrorKind::Busy);
+        // a lost connection is named as such; anything else is another program's lock
+        if (m_beginError->kind != ErrorKind::Disconnected)
+            m_beginError = makeError(busyMessage(), m_beginError->detail, ErrorKind::Busy);
         data.m_refusal = m_beginError;
         m_ownsRefusal = true;
     }
@@ -45,7 +51,7 @@ TransactionScope::TransactionScope(Tdata &data) : m_data(data)
 TransactionScope::~TransactionScope()
 {
     if (!m_started) {
-        if (m_ownsRefusal) m_data.m_refusal.clear();
+        if (m_ownsRefusal) m_data.m_refusal.reset();
         return;
     }
     if (m_done) return;
@@ -62,7 +68,7 @@ TransactionScope::~TransactionScope()
 
 Result<void> TransactionScope::commit()
 {
-    if (!m_started) return makeError(busyMessage(), m_beginError, ErrorKind::Busy);
+    if (!m_started) return *m_beginError;
     if (m_done) return {};
     const QString failed = QStringLiteral("保存失败，数据未写入!");
     // PostgreSQL ends a transaction in which a statement failed with a rollback, even when asked to commit.
@@ -73,7 +79,7 @@ Result<void> TransactionScope::commit()
         m_done = true;
         return makeError(failed, QStringLiteral("a statement of the transaction failed"));
     }
-    QString error;
+    std::optional<AppError> error;
     const bool ok = execRaw(
         m_data, m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
     if (!ok) {
@@ -84,7 +90,8 @@ Result<void> TransactionScope::commit()
             --m_data.m_transactionDepth;
             m_done = true;
         }
-        return makeError(failed, error);
+        if (error->kind == ErrorKind::Disconnected) return *error;
+        return makeError(failed, error->detail);
     }
     --m_data.m_transactionDepth;
     m_done = true;

@@ -4,12 +4,16 @@
 
 #include <QString>
 
+#include <optional>
+
 class Tdata;
 
 // One user action, one transaction: BEGIN (IMMEDIATE on SQLite) on creation, ROLLBACK on destruction unless
 // commit() succeeded. Inside an open transaction it becomes a savepoint, so an inner action undoes only itself.
 // When BEGIN fails (another program holds the write lock past the timeout), every statement on the
-// connection fails with "数据库正忙，请稍后再试!" until the scope ends: nothing of the action is written.
+// connection fails with "数据库正忙，请稍后再试!" until the scope ends: nothing of the action is written. A server
+// connection lost since the last action is opened again once before BEGIN is given up; when that fails too, the
+// statements fail as a lost connection.
 class TransactionScope {
   public:
     explicit TransactionScope(Tdata &data);
@@ -24,7 +28,7 @@ class TransactionScope {
   private:
     Tdata &m_data;
     QString m_savepoint;
-    QString m_beginError;
+    std::optional<AppError> m_beginError;
     bool m_started = false;
     bool m_done = false;
     bool m_ownsRefusal = false;

@@ -22,9 +22,12 @@ Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QS
     // one statement: a missing row is an unknown operator, a value other than "1" a missing right
     Result<QVariant> held =
         data.scalar(QStringLiteral("select %1 from 权限密码 where 工号=?").arg(column), {by.number});
-    if (!held)
+    if (!held) {
+        // a lost connection or another program's lock is said as such: the rights are not what failed
+        if (held.error().kind == ErrorKind::Disconnected || held.error().kind == ErrorKind::Busy) return held.error();
         return makeError(QStringLiteral("无法读取操作员的权限"),
                          held.error().detail.isEmpty() ? held.error().message : held.error().detail);
+    }
     if (!held->isValid()) return makeError(unknownOperatorText(), {}, ErrorKind::Refused);
     if (held->toString() != QLatin1String("1")) return makeError(noRightText(), {}, ErrorKind::Refused);
     return {};

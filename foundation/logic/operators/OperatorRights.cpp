@@ -33,8 +33,12 @@ Result<bool> HasRight(const Tdata &data, const QString &operatorId, const QStrin
     if (!column) return false;
     Result<QVariant> found =
         data.scalar(QStringLiteral("select 1 from 权限密码 where 工号=? and %1='1'").arg(*column), {operatorId});
-    if (!found)
+    if (!found) {
+        // a lost connection or another program's lock is said as such: the rights are not what failed
+        if (found.error().kind == ErrorKind::Disconnected || found.error().kind == ErrorKind::Busy)
+            return found.error();
         return makeError(QStringLiteral("无法读取操作员的权限"),
                          found.error().detail.isEmpty() ? found.error().message : found.error().detail);
+    }
     return found->isValid();
 }

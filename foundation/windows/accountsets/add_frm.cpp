@@ -1,5 +1,6 @@
 #include "foundation/windows/accountsets/add_frm.h"
 
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/windows/dialogs/Prompts.h"
 
@@ -75,6 +76,21 @@ Tadd_frm::Tadd_frm(AccountSetRegistry &registry, QString mode, QString code, Opt
     layout->addLayout(form);
     layout->addWidget(m_serverBox);
     layout->addLayout(buttons);
+    if (m_mode == QLatin1String("2")) {
+        // a set on a server shows where it lives; only its password can be corrected here
+        if (Result<TAccountSet> set = m_registry.find(m_code); set)
+            m_changedServer = datasource::serverOfFolder(m_registry.folderOf(*set));
+        if (m_changedServer) {
+            m_engine->setCurrentIndex(1);
+            m_host->setText(m_changedServer->host);
+            m_port->setValue(m_changedServer->port);
+            m_database->setText(m_changedServer->database);
+            m_user->setText(m_changedServer->user);
+            for (QWidget *fixed : std::initializer_list<QWidget *>{m_host, m_port, m_database, m_user})
+                fixed->setEnabled(false);
+            m_demo->hide();
+        }
+    }
     engineChanged();
     connect(save, &QPushButton::clicked, this, &Tadd_frm::RzBitBtn4Click);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -91,7 +107,7 @@ void Tadd_frm::setFields(const TAccountSet &set)
 
 AccountSetFields Tadd_frm::fields() const
 {
-    const std::optional<DataSource> target = server();
+    const std::optional<DataSource> target = m_mode == QLatin1String("2") ? std::nullopt : server();
     return {m_name->text(),
             m_company->text(),
             m_phone->text(),
@@ -103,7 +119,8 @@ AccountSetFields Tadd_frm::fields() const
 
 std::optional<DataSource> Tadd_frm::server() const
 {
-    if (m_mode == QLatin1String("2") || m_engine->currentIndex() != 1) return std::nullopt;
+    if (m_mode == QLatin1String("2")) return m_changedServer;
+    if (m_engine->currentIndex() != 1) return std::nullopt;
     return DataSource::server(m_host->text().trimmed(), m_port->value(), m_database->text().trimmed(),
                               m_user->text().trimmed());
 }
@@ -147,23 +164,24 @@ void Tadd_frm::RzBitBtn4Click()
         }
     }
     if (m_mode == QLatin1String("2")) {
+        if (!keepChangedPassword()) return;
         Result<void> changed = m_registry.change(m_code, f, m_options.demoProtected);
         if (!changed) return showError(changed.error());
         prompts().information(promptTitle(), QStringLiteral("修改成功!"));
         accept();
         return;
     }
-    if (f.server) {
-        if (f.server->database.isEmpty() || f.server->user.isEmpty()) {
-            prompts().warning(promptTitle(), QStringLiteral("请输入数据库和用户!"));
+    AccountSetFields adding = f;
+    if (adding.server) {
+        // a taken name is refused before the server is tried or a password kept
+        if (Result<void> free = m_registry.checkNameFree(f.name); !free) {
+            showError(free.error());
+            m_name->setFocus();
             return;
         }
-        if (!m_password->text().isEmpty()) {
-            if (Result<void> kept = serversets::rememberPassword(*f.server, m_password->text()); !kept)
-                return showError(kept.error());
-        }
+        if (!prepareServerSet(adding)) return;
     }
-    Result<TAccountSet> added = m_registry.add(f);
+    Result<TAccountSet> added = m_registry.add(adding);
     if (added) {
         prompts().information(promptTitle(), QStringLiteral("账套创建成功!"));
         accept();
@@ -172,4 +190,60 @@ void Tadd_frm::RzBitBtn4Click()
     showError(added.error());
     if (added.error().kind == ErrorKind::Refused) m_name->setFocus(); // the name is taken
     if (added.error().kind == ErrorKind::NotFound) reject();          // no seed database: nothing to retry
+}
+
+bool Tadd_frm::prepareServerSet(AccountSetFields &f)
+{
+    if (f.server->database.isEmpty() || f.server->user.isEmpty()) {
+        prompts().warning(promptTitle(), QStringLiteral("请输入数据库和用户!"));
+        return false;
+    }
+    // the password typed is tried before anything is written: a typo must not replace a working password
+    const QString password = m_password->text();
+    Result<serversets::DatabaseContents> held = serversets::inspectDatabase(*f.server, password);
+    if (!held) {
+        AppError failed = held.error();
+        failed.message = QStringLiteral("连接数据库服务器失败!"); // the server's reason follows as the detail
+        showError(failed);
+        return false;
+    }
+    if (Result<void> joinable = serversets::checkJoinable(*held, *f.server); !joinable) {
+        showError(joinable.error());
+        return false;
+    }
+    if (held->kind == serversets::DatabaseContents::Kind::AccountSet) {
+        // a set made from another computer: listed here, nothing made or changed on the server
+        if (!prompts().question(promptTitle(),
+                                QStringLiteral("数据库%1中已有本程序的账套。\n是否把这个账套加入本机的账套列表?"
+                                               "(不新建数据，也不改动其中的数据)")
+                                    .arg(f.server->describe())))
+            return false;
+        f.joinExisting = true;
+        f.demoData = false;
+    }
+    if (!password.isEmpty()) {
+        if (Result<void> kept = serversets::rememberPassword(*f.server, password); !kept) {
+            showError(kept.error());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Tadd_frm::keepChangedPassword()
+{
+    const QString password = m_password->text();
+    if (!m_changedServer || password.isEmpty()) return true;
+    if (Result<QString> answered = serversets::testConnection(*m_changedServer, password); !answered) {
+        AppError failed = answered.error();
+        failed.message = QStringLiteral("连接数据库服务器失败，密码没有保存!");
+        showError(failed);
+        m_password->setFocus();
+        return false;
+    }
+    if (Result<void> kept = serversets::rememberPassword(*m_changedServer, password); !kept) {
+        showError(kept.error());
+        return false;
+    }
+    return true;
 }

@@ -30,6 +30,11 @@ class Tadd_frm : public QDialog {
     void engineChanged();
     // The server the boxes name (add mode, server chosen), else nothing.
     std::optional<DataSource> server() const;
+    // A new set on a server: the password typed is tried first and kept only once it worked; a database that
+    // already holds a set of this program is joined after a question. False when the save stops here.
+    bool prepareServerSet(AccountSetFields &fields);
+    // A changed server set: a password typed is tried and, once it worked, kept. False when it did not.
+    bool keepChangedPassword();
 
     AccountSetRegistry &m_registry;
     QString m_mode;
@@ -49,4 +54,5 @@ class Tadd_frm : public QDialog {
     QLineEdit *m_user;
     QCheckBox *m_demo;     // the new server set gets the demo shop's data
     QLineEdit *m_password; // used for 测试连接 and, when given, kept in libpq's password file only
+    std::optional<DataSource> m_changedServer; // change mode: the server of the set being changed
 };

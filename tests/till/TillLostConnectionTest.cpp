@@ -1,0 +1,70 @@
+// The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
+// on screen.
+#include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/operators/OperatorSession.h"
+#include "foundation/windows/operators/UserLoginFrm.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+#include "tests/till/TillFixture.h"
+#include "till/windows/sell_pos_frm.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
+{
+    SERVER_ONLY();
+    DeviceMapFixture devices;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
+                   QStringLiteral("1"));
+    db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
+    db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
+    db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
+    db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
+    writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n顾客显示屏开启=0\r\n"));
+    Tdata till;
+    ASSERT_TRUE(till.open(db.source()).ok());
+    int settled = 0;
+    {
+        Tfrm_sell_pos screen(till, db.folder());
+        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &) {
+            ++settled;
+            return TillSettleOutcome::Cancelled;
+        });
+        screen.show();
+        QCoreApplication::processEvents();
+        TFrmUserLogin *login = screen.login();
+        login->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("002"));
+        login->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("1"));
+        login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
+        screen.activateWindow();
+        QCoreApplication::processEvents();
+        auto *box = screen.findChild<QLineEdit *>(QStringLiteral("Txminput"));
+        for (int i = 0; i < 2; ++i) {
+            box->setText(QStringLiteral("6901"));
+            QTest::keyClick(box, Qt::Key_Return);
+        }
+        EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("6.00"));
+
+        ASSERT_TRUE(testserver::endConnection(till).ok());
+        QTest::keyClick(&screen, Qt::Key_F8);
+        EXPECT_EQ(settled, 1) << prompts.shown.join(QLatin1Char('\n')).toStdString();
+        for (const QString &shown : prompts.shown) {
+            EXPECT_FALSE(shown.contains(QStringLiteral("数据库正忙"))) << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("连接已断开"))) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(db.count(QStringLiteral("销售主")), 1);
+    EXPECT_EQ(db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+    loginState() = LoginState{};
+}
