@@ -159,6 +159,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     const QStringList lineTitles = lookup.findChild<DataGrid *>("DBGrid2")->columnTitles();
     EXPECT_TRUE(lineTitles.contains("折扣"));
     EXPECT_FALSE(lineTitles.contains("进率"));
+    EXPECT_EQ(lineTitles.indexOf("出货仓库") + 1, lineTitles.indexOf("备注")); // the line's remark last
     clickButton(lookup, "BitBtn5");
     EXPECT_EQ(window.currentNumber(), zhao);
     EXPECT_FALSE(window.isEditing()); // the lending window's own 修改 starts a change
