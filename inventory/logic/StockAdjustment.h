@@ -17,8 +17,8 @@ struct AdjustmentListFilter {
     QString productName; // Product: the name, matched anywhere when `fuzzy`, else exactly ("" matches all)
     bool fuzzy = true;
 };
-// Columns in the list's order: 备注, 单位, 品名, 数量, 金额, 进价, 批价, 售价, 公司名, 编码. A location without a stock table is refused
-// and named.
+// Columns in the list's order: 备注, 单位, 品名, 数量, 金额, 进价, 批价, 售价, 公司名, 编码. A location without a stock
+// table is refused and named.
 Result<SqlStatement> adjustmentListStatement(const Tdata &data, const QString &location,
                                              const AdjustmentListFilter &filter);
 // The product finder: a text starting with a digit is part of a name (up to 6 characters), a code (7) or a bar

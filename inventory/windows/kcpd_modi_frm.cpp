@@ -16,12 +16,12 @@
 #include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
-#include <QKeyEvent>
-#include <QPushButton>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 using G = DocumentLineGrid;
@@ -167,7 +167,8 @@ bool Tfrm_kcpd_modi::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_barcodeBox || event->type() != QEvent::KeyPress || !isEditing())
         return TDocumentEntryForm::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return TDocumentEntryForm::eventFilter(watched, event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return TDocumentEntryForm::eventFilter(watched, event);
     // no scan before the sheet's location is chosen
     if (!locationChosenForSheet()) {
         prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
@@ -175,7 +176,8 @@ bool Tfrm_kcpd_modi::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     // a bar code of no product (or of several) is passed over: the box is emptied, nothing said
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QStringLiteral("$");
+    const bool enter =
+        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QStringLiteral("$");
     if (enter && !m_barcodeBox->text().trimmed().isEmpty()) {
         const Result<std::optional<GridProduct>> found = m_services.findProduct(m_barcodeBox->text().trimmed());
         if (found && !*found) {

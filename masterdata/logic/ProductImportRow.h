@@ -9,9 +9,9 @@ namespace masterdata {
 
 // One sheet row of the product import as the new product receives it: a one-unit product.
 struct ProductImportRow {
-    QString shorthand; // 条码: shorthand of the name, then of the size (规格)
-    QString name;      // 品名: the name followed by the size (规格)
-    QString unit;      // the first unit of the unit cell: 大包装, 换算数; 柜组 "1"+unit, 单位 unit+"*1"
+    QString shorthand;    // 条码: shorthand of the name, then of the size (规格)
+    QString name;         // 品名: the name followed by the size (规格)
+    QString unit;         // the first unit of the unit cell: 大包装, 换算数; 柜组 "1"+unit, 单位 unit+"*1"
     QString supplierName; // 公司名
     QString supplierCode; // 供应商: the shorthand of the supplier's name
     QString barcode;      // 备注

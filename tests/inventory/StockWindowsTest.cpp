@@ -162,9 +162,9 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
             titles << grid->columnTitles().at(column);
         return titles;
     };
-    const QStringList stockColumns{QStringLiteral("品名"),   QStringLiteral("单位"),   QStringLiteral("数量"),
-                                   QStringLiteral("加权成本均价"), QStringLiteral("金额"), QStringLiteral("批价"),
-                                   QStringLiteral("售价"),   QStringLiteral("供应商"), QStringLiteral("保质期"),
+    const QStringList stockColumns{QStringLiteral("品名"),         QStringLiteral("单位"),   QStringLiteral("数量"),
+                                   QStringLiteral("加权成本均价"), QStringLiteral("金额"),   QStringLiteral("批价"),
+                                   QStringLiteral("售价"),         QStringLiteral("供应商"), QStringLiteral("保质期"),
                                    QStringLiteral("生产日期")};
     Tkcloc_frm all(db.data());
     EXPECT_EQ(all.grid()->rowCount(), 2);

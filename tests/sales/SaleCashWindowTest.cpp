@@ -33,29 +33,6 @@ namespace {
 
 const QByteArray kEsc("\x1b");
 
-// A FIFO with its reader open, standing in for the printer port of the drawer.
-class Fifo {
-  public:
-    explicit Fifo(const QString &path)
-    {
-        ::mkfifo(QFile::encodeName(path).constData(), 0600);
-        m_reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-    }
-    ~Fifo()
-    {
-        if (m_reader >= 0) ::close(m_reader);
-    }
-    QByteArray drain()
-    {
-        char buffer[64];
-        const ssize_t n = ::read(m_reader, buffer, sizeof buffer);
-        return n > 0 ? QByteArray(buffer, n) : QByteArray();
-    }
-
-  private:
-    int m_reader = -1;
-};
-
 // The sales window's cash sale: account A (100.00) receives the takings, posset.ini of the program folder
 // opens the drawer on LPT1 (a FIFO), the display is COM1 (a pseudo-terminal).
 class SaleCashWindowTest : public ::testing::Test {
