@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <csignal>
+#include <sys/resource.h>
+
 // An account-set folder in a temporary place with a database built from the schema, holding one handler.
 struct SetFolder {
     SetFolder();
@@ -32,6 +35,31 @@ QStringList handlersIn(const QString &file);
 QString quickCheckOf(const QString &file);
 QString integrityCheckOf(const QString &file);
 QStringList filesIn(const QString &folder); // hidden files included
+
+// While it lives, no file of this process (nor of a tool it starts) grows past `bytes`, as on a full disk; the write
+// past it fails instead of raising SIGXFSZ.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldSignal);
+    }
+    bool set() const { return m_set; }
+
+  private:
+    rlimit m_old{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+    bool m_set = false;
+};
 
 // The ender the logic tests pass: no program is asked to end.
 backup::TerminationReport noBackOffices();

@@ -10,10 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <csignal>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 using backup::restoreSet;
 using backup::UncheckedBackup;
@@ -117,18 +115,14 @@ TEST(SetRestore, AFileThatCannotBeWrittenIsNamedNotTheBackup)
     SetFolder set;
     const QByteArray before = fileBytes(set.database());
     QTemporaryDir out;
-    // no file of this process may grow past 16 KiB, as on a disk that is full
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Result<backup::SetCopyReport> restored = restoreSet(set.folder, saved.file, noBackOffices);
-    Result<backup::SetCopyReport> backedUp =
-        backup::backupSet(saved.set.folder, out.path() + QStringLiteral("/又一个.db"), noBackOffices);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    Result<backup::SetCopyReport> restored = makeError(QString());
+    Result<backup::SetCopyReport> backedUp = makeError(QString());
+    {
+        const FileSizeLimit full(16 * 1024); // as on a disk that is full
+        ASSERT_TRUE(full.set());
+        restored = restoreSet(set.folder, saved.file, noBackOffices);
+        backedUp = backup::backupSet(saved.set.folder, out.path() + QStringLiteral("/又一个.db"), noBackOffices);
+    }
 
     for (const Result<backup::SetCopyReport> *failed : {&restored, &backedUp}) {
         ASSERT_FALSE(failed->ok());

@@ -15,9 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
 #include <future>
-#include <sys/resource.h>
 #include <thread>
 
 namespace {
@@ -289,17 +287,12 @@ TEST(ServerSetCopy, ADumpThatCannotBeWrittenIsNamedAsSuch)
     SERVER_ONLY();
     ServerSet set;
     QTemporaryDir out;
-    // no file may grow past 16 KiB, as on a full disk (the tool inherits the limit)
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
-    small.rlim_cur = 16 * 1024;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    Result<backup::SetCopyReport> saved =
-        backup::backupSet(set.folder, out.path() + QStringLiteral("/备份.dump"), noBackOffices);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    Result<backup::SetCopyReport> saved = makeError(QString());
+    {
+        const FileSizeLimit full(16 * 1024); // as on a full disk; the tool inherits the limit
+        ASSERT_TRUE(full.set());
+        saved = backup::backupSet(set.folder, out.path() + QStringLiteral("/备份.dump"), noBackOffices);
+    }
     ASSERT_FALSE(saved.ok());
     EXPECT_TRUE(saved.error().detail.contains(QStringLiteral("写入失败"))) << saved.error().detail.toStdString();
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
