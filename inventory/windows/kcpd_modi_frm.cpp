@@ -44,6 +44,7 @@ EntryTexts stocktakeTexts()
     t.dateColumn = G::Free10;
     t.dateIsFreeText = true;
     t.productMultiPick = false; // the search panel fills the current line with one product
+    t.unknownBarcodeSaid = false;
     return t;
 }
 
@@ -164,24 +165,12 @@ bool Tfrm_kcpd_modi::locationChosenForSheet() const
 
 bool Tfrm_kcpd_modi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != m_barcodeBox || event->type() != QEvent::KeyPress || !isEditing())
-        return TDocumentEntryForm::eventFilter(watched, event);
-    auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-        return TDocumentEntryForm::eventFilter(watched, event);
-    // no scan before the sheet's location is chosen
-    if (!locationChosenForSheet()) {
-        prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
-        m_locationBox->setFocus();
-        return true;
-    }
-    // a bar code of no product (or of several) is passed over: the box is emptied, nothing said
-    const bool enter =
-        key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QStringLiteral("$");
-    if (enter && !m_barcodeBox->text().trimmed().isEmpty()) {
-        const Result<std::optional<GridProduct>> found = m_services.findProduct(m_barcodeBox->text().trimmed());
-        if (found && !*found) {
-            m_barcodeBox->clear();
+    // no scan before the sheet's location is chosen (Tab still leaves the box)
+    if (watched == m_barcodeBox && event->type() == QEvent::KeyPress && isEditing() && !locationChosenForSheet()) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
+            prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
+            m_locationBox->setFocus();
             return true;
         }
     }

@@ -22,7 +22,7 @@ class Tfrm_kcpd_modi : public TDocumentEntryForm {
     static constexpr int kGainLossColumn = 11;
 
   protected:
-    // Keys in the bar-code box before the location is chosen are refused; an unknown bar code passes silently.
+    // Keys in the bar-code box before the location is chosen are refused.
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;

@@ -146,7 +146,7 @@ void TDocumentEntryForm::onBarcode()
     const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
     if (!found) return showError(found.error());
     if (!*found) {
-        prompts().information(promptTitle(), QStringLiteral("条码错"));
+        if (m_texts.unknownBarcodeSaid) prompts().information(promptTitle(), QStringLiteral("条码错"));
         return;
     }
     const std::optional<double> scanned = cellNumber(ScanQuantity);

@@ -23,24 +23,25 @@ class Tdata;
 
 // What differs in words between the entry windows of the kinds.
 struct EntryTexts {
-    QString caption;               // "商品进货管理"
-    QString lookupCaption;         // TBO7B: "查询入库单"
-    QString approveCaption;        // TBO17C: "审核入库"
-    QString copyCaption;           // ToolButton1 and the menu entry: "复制进货单"
-    QString closeQuestion;         // "您现正在录入商品进货单,要退出吗？"
-    QString abandonCopyQuestion;   // "当前放弃的进货单是复制旧单产生的，需要删除吗？"
-    QString closeCopyQuestion;     // "当前编辑的进货单是复制旧单产生的，需要删除吗？"
-    QString importBusy;            // "当前正在编辑进货单，请保存或取消后再使用导入功能!"
-    QString partyPrompt;           // "请先正确输入供应商名称!" (the collector import)
-    QString partyNameCaption;      // "供商名称"
-    QString partyCodeCaption;      // "供商编号"
-    QString orderCaption;          // "订 单 号"
-    QStringList lineTitles;        // titles of grid columns 1 to 10
-    int dateColumn = 10;           // the grid column stored as the line's 生产日期
-    bool dateIsFreeText = false;   // that column is free text: no calendar, a chosen product leaves it alone
-    bool productMultiPick = true;  // the search panel's list picks several products for "<<导入商品"
-    bool productEditButton = true; // the panel offers "编辑商品" (the product list as a picker)
-    bool toolbarGlyphs = false;    // speed buttons: glyphs and hints, no captions
+    QString caption;                // "商品进货管理"
+    QString lookupCaption;          // TBO7B: "查询入库单"
+    QString approveCaption;         // TBO17C: "审核入库"
+    QString copyCaption;            // ToolButton1 and the menu entry: "复制进货单"
+    QString closeQuestion;          // "您现正在录入商品进货单,要退出吗？"
+    QString abandonCopyQuestion;    // "当前放弃的进货单是复制旧单产生的，需要删除吗？"
+    QString closeCopyQuestion;      // "当前编辑的进货单是复制旧单产生的，需要删除吗？"
+    QString importBusy;             // "当前正在编辑进货单，请保存或取消后再使用导入功能!"
+    QString partyPrompt;            // "请先正确输入供应商名称!" (the collector import)
+    QString partyNameCaption;       // "供商名称"
+    QString partyCodeCaption;       // "供商编号"
+    QString orderCaption;           // "订 单 号"
+    QStringList lineTitles;         // titles of grid columns 1 to 10
+    int dateColumn = 10;            // the grid column stored as the line's 生产日期
+    bool dateIsFreeText = false;    // that column is free text: no calendar, a chosen product leaves it alone
+    bool productMultiPick = true;   // the search panel's list picks several products for "<<导入商品"
+    bool productEditButton = true;  // the panel offers "编辑商品" (the product list as a picker)
+    bool unknownBarcodeSaid = true; // a scan of no product says "条码错" (else the box is only emptied)
+    bool toolbarGlyphs = false;     // speed buttons: glyphs and hints, no captions
 };
 
 // The entry window every document kind follows: a toolbar enabled by its state, a head, the line
