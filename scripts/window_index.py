@@ -72,11 +72,17 @@ class Classes:
                 spaces = re.findall(r"^namespace\s+(\w+)\s*\{", text[:m.start()], re.M)
                 name = (spaces[-1] + "::" if spaces else "") + m.group(1)
                 bases = [re.sub(r"\b(public|protected|private)\b", "", b).strip() for b in m.group(2).split(",")]
-                i, comment = text.count("\n", 0, m.start()) - 1, []
+                i, comment, forms = text.count("\n", 0, m.start()) - 1, [], []
                 while i >= 0 and lines[i].strip().startswith("//"):
-                    comment.insert(0, lines[i].strip()[2:].strip())
+                    line = lines[i].strip()[2:].strip()
+                    form = re.match(r"Form:\s*(.+?)\.?$", line)
+                    if form:
+                        forms = [f.strip() for f in form.group(1).split(",")]
+                    else:
+                        comment.insert(0, line)
                     i -= 1
-                self.info.setdefault(name, {"file": path, "bases": bases, "comment": " ".join(comment)})
+                self.info.setdefault(name, {"file": path, "bases": bases, "comment": " ".join(comment),
+                                            "forms": forms})
 
     def find(self, name, near=""):
         """The qualified class a (possibly bare) name means, preferring one in the subsystem of `near`."""
@@ -298,7 +304,8 @@ def build():
                                        for b in classes.info[o]["bases"]) else []
         notes += [n for n in [file_note(cls, windows, classes)] if n]
         for name, caption in sorted(by_class.get(cls, [(None, None)]), key=lambda r: r[0] or ""):
-            rows.append([f"`{name}`" if name else "", f"`{cls}`", cell(caption or default_caption),
+            forms = ", ".join(f"`{f}`" for f in info["forms"])
+            rows.append([f"`{name}`" if name else "", forms, f"`{cls}`", cell(caption or default_caption),
                          cell(first_sentence(info["comment"])), f"`{info['file']}`", "; ".join(notes)])
     unresolved = [name for name, cls, _ in regs if cls not in windows]
     lines = [
@@ -308,10 +315,11 @@ def build():
         "(`registerWindow`), the comment above each window class in its header and the captions; a test fails",
         "when this file is stale. \"Registered as\" is the name the main window's entries open a window by; a",
         "window without one is opened from another window (a lookup, a picker, an entry dialog) or is a program's",
-        "own first window. A \"shared base\" is the window other windows derive from.",
+        "own first window. \"Form\" is the window's older name, kept in the \"Form:\" line of its header comment so a",
+        "search for it finds the header. A \"shared base\" is the window other windows derive from.",
         "",
-        "| registered as | class | caption | what it is | file | note |",
-        "|---|---|---|---|---|---|",
+        "| registered as | form | class | caption | what it is | file | note |",
+        "|---|---|---|---|---|---|---|",
     ]
     lines += ["| " + " | ".join(row) + " |" for row in rows]
     lines += ["", f"{len(windows)} window classes, {len(regs)} registered names.", ""]
