@@ -4,10 +4,10 @@
 #include "finance/logic/DebtListModel.h"
 #include "finance/logic/DebtQueries.h"
 #include "finance/windows/DebtEntryForm.h"
+#include "finance/windows/DocumentLinesForm.h"
 #include "finance/windows/FinanceWidgets.h"
 #include "finance/windows/SettlementEntryForm.h"
 #include "finance/windows/SettlementRegisterForm.h"
-#include "finance/windows/spmx_frm.h"
 
 #include "masterdata/windows/Pickers.h"
 

@@ -1,16 +1,17 @@
 #include "finance/windows/FinanceWindows.h"
 
+#include "finance/windows/BankCashFlowForm.h"
+#include "finance/windows/BankTransferRegisterForm.h"
 #include "finance/windows/DebtBalanceForm.h"
 #include "finance/windows/DebtRegisterForm.h"
+#include "finance/windows/OtherExpenseLookup.h"
+#include "finance/windows/OtherExpenseRegisterForm.h"
+#include "finance/windows/OtherIncomeLookup.h"
+#include "finance/windows/OtherIncomeRegisterForm.h"
+#include "finance/windows/SaleCashDialog.h"
 #include "finance/windows/SettlementEntryForm.h"
 #include "finance/windows/SettlementRegisterForm.h"
 #include "finance/windows/SettlementSideWords.h"
-#include "finance/windows/bank_access_frm.h"
-#include "finance/windows/bank_xjl_frm.h"
-#include "finance/windows/other_loc_frm.h"
-#include "finance/windows/other_money_frm.h"
-
-#include "finance/windows/CashPaymentDialog.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -69,10 +70,10 @@ void registerFinanceWindows()
     }
     registerWindow(finance::settlementSideWords(SettlementSide::Receipt).entryClass.toString(), openReceiptEntry);
     finance::registerCashSaleHooks();
-    registerMaximised<Tfrm_bank_access>(QStringLiteral("Tfrm_bank_access"));
-    registerMaximised<Tfrm_bank_xjl>(QStringLiteral("Tfrm_bank_xjl"));
-    registerMaximised<Tfrm_other_money_input>(QStringLiteral("Tfrm_other_money_input"));
-    registerMaximised<Tfrm_other_money_out>(QStringLiteral("Tfrm_other_money_out"));
-    registerMaximised<Tfrm_other_input_loc>(QStringLiteral("Tfrm_other_input_loc"));
-    registerMaximised<Tfrm_other_out_loc>(QStringLiteral("Tfrm_other_out_loc"));
+    registerMaximised<finance::BankTransferRegisterForm>(QStringLiteral("Tfrm_bank_access"));
+    registerMaximised<finance::BankCashFlowForm>(QStringLiteral("Tfrm_bank_xjl"));
+    registerMaximised<finance::OtherIncomeRegisterForm>(QStringLiteral("Tfrm_other_money_input"));
+    registerMaximised<finance::OtherExpenseRegisterForm>(QStringLiteral("Tfrm_other_money_out"));
+    registerMaximised<finance::OtherIncomeLookup>(QStringLiteral("Tfrm_other_input_loc"));
+    registerMaximised<finance::OtherExpenseLookup>(QStringLiteral("Tfrm_other_out_loc"));
 }

@@ -2,8 +2,8 @@
 
 #include "finance/logic/DebtListModel.h"
 #include "finance/logic/Settlement.h"
+#include "finance/windows/DocumentLinesForm.h"
 #include "finance/windows/FinanceWidgets.h"
-#include "finance/windows/spmx_frm.h"
 
 #include "masterdata/logic/MemberCardCharge.h"
 #include "masterdata/windows/Pickers.h"

@@ -2,9 +2,9 @@
 
 #include "finance/logic/FinanceListModel.h"
 #include "finance/logic/SettlementApproval.h"
+#include "finance/windows/DocumentLinesForm.h"
 #include "finance/windows/FinanceWidgets.h"
 #include "finance/windows/SettlementEntryForm.h"
-#include "finance/windows/spmx_frm.h"
 
 #include "masterdata/windows/Pickers.h"
 

@@ -1,6 +1,5 @@
 #include "masterdata/windows/PartyWindows.h"
 
-#include "masterdata/windows/aduser_frm.h"
 #include "masterdata/windows/hwxx_info_frm.h"
 #include "masterdata/windows/khzl_frm.h"
 #include "masterdata/windows/prvice_frm.h"
@@ -25,5 +24,4 @@ void registerMasterdataPartyWindows()
     registerModal<Tfrm_prvice>(QStringLiteral("Tfrm_prvice"), true);
     registerModal<Tfrm_hwxx_info>(QStringLiteral("Tfrm_hwxx_info"), true);
     registerModal<Tfrm_ywy_info>(QStringLiteral("Tfrm_ywy_info"), true);
-    registerModal<Tfrm_ywy_yj>(QStringLiteral("Tfrm_ywy_yj"), false);
 }

@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the customer, supplier, location and salesman windows and the salesman performance report with
-// the main window's registry (the pickers are opened by the windows that need them).
+// Registers the customer, supplier, location and salesman windows with the main window's registry (the pickers
+// are opened by the windows that need them).
 void registerMasterdataPartyWindows();

@@ -175,16 +175,16 @@ void OrderReportForm::pickCounterpart()
     if (choice) masterdata::writePartyChoice(*choice, m_counterpartBox, m_codeBox);
 }
 
-} // namespace reports
-
-Tfrm_report_cgddgl::Tfrm_report_cgddgl(Tdata &data, QWidget *parent)
-    : OrderReportForm(data, reports::purchaseOrderReport(), QStringLiteral("采购订单报表"), parent)
+PurchaseOrderReportForm::PurchaseOrderReportForm(Tdata &data, QWidget *parent)
+    : OrderReportForm(data, purchaseOrderReport(), QStringLiteral("采购订单报表"), parent)
 {
     setObjectName(QStringLiteral("Tfrm_report_cgddgl"));
 }
 
-Tfrm_report_selldd::Tfrm_report_selldd(Tdata &data, QWidget *parent)
-    : OrderReportForm(data, reports::salesOrderReport(), QStringLiteral("销售订单报表"), parent)
+SalesOrderReportForm::SalesOrderReportForm(Tdata &data, QWidget *parent)
+    : OrderReportForm(data, salesOrderReport(), QStringLiteral("销售订单报表"), parent)
 {
     setObjectName(QStringLiteral("Tfrm_report_selldd"));
 }
+
+} // namespace reports

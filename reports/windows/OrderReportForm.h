@@ -46,18 +46,20 @@ class OrderReportForm : public QDialog {
     GoodsFinderPanel *m_finder;
 };
 
-} // namespace reports
-
 // 采购订单报表: the approved purchase orders of a period by product or by day, with what receipts completed.
-class Tfrm_report_cgddgl : public reports::OrderReportForm {
+// Form: Tfrm_report_cgddgl
+class PurchaseOrderReportForm : public OrderReportForm {
     Q_OBJECT
   public:
-    explicit Tfrm_report_cgddgl(Tdata &data, QWidget *parent = nullptr);
+    explicit PurchaseOrderReportForm(Tdata &data, QWidget *parent = nullptr);
 };
 
 // 销售订单报表: the approved customer orders of a period by product or by day, with what sales completed.
-class Tfrm_report_selldd : public reports::OrderReportForm {
+// Form: Tfrm_report_selldd
+class SalesOrderReportForm : public OrderReportForm {
     Q_OBJECT
   public:
-    explicit Tfrm_report_selldd(Tdata &data, QWidget *parent = nullptr);
+    explicit SalesOrderReportForm(Tdata &data, QWidget *parent = nullptr);
 };
+
+} // namespace reports

@@ -1,9 +1,9 @@
 #include "reports/windows/PeriodReportWindows.h"
 
+#include "reports/windows/MovementSummaryForm.h"
 #include "reports/windows/OrderReportForm.h"
+#include "reports/windows/PriceCheckForm.h"
 #include "reports/windows/SummaryReportForm.h"
-#include "reports/windows/jgsh_frm.h"
-#include "reports/windows/jxchz_frm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -22,10 +22,10 @@ template <typename Window> void registerModal(const QString &windowClass)
 
 void registerPeriodReportWindows()
 {
-    registerModal<Tfrm_report_cgddgl>(QStringLiteral("Tfrm_report_cgddgl"));
-    registerModal<Tfrm_report_selldd>(QStringLiteral("Tfrm_report_selldd"));
-    registerModal<Tfrm_jxchz>(QStringLiteral("Tfrm_jxchz"));
-    registerModal<Tjgsh_frm>(QStringLiteral("Tjgsh_frm"));
-    registerModal<Tfrm_report_cgjh>(QStringLiteral("Tfrm_report_cgjh"));
-    registerModal<Tfrm_report_sellmx>(QStringLiteral("Tfrm_report_sellmx"));
+    registerModal<reports::PurchaseOrderReportForm>(QStringLiteral("Tfrm_report_cgddgl"));
+    registerModal<reports::SalesOrderReportForm>(QStringLiteral("Tfrm_report_selldd"));
+    registerModal<reports::MovementSummaryForm>(QStringLiteral("Tfrm_jxchz"));
+    registerModal<reports::PriceCheckForm>(QStringLiteral("Tjgsh_frm"));
+    registerModal<reports::PurchaseSummaryReportForm>(QStringLiteral("Tfrm_report_cgjh"));
+    registerModal<reports::SalesSummaryReportForm>(QStringLiteral("Tfrm_report_sellmx"));
 }

@@ -3,6 +3,7 @@
 #include "foundation/windows/main/WindowRegistry.h"
 #include "reports/windows/AnalysisForm.h"
 #include "reports/windows/DocumentReportForm.h"
+#include "reports/windows/SalesmanPerformanceForm.h"
 
 void registerReportsWindows()
 {
@@ -17,4 +18,8 @@ void registerReportsWindows()
             window.setWindowState(window.windowState() | Qt::WindowMaximized);
             window.exec();
         });
+    registerWindow(QStringLiteral("Tfrm_ywy_yj"), [](QWidget *parent, Tdata &data, const QString &) {
+        reports::SalesmanPerformanceForm window(data, parent);
+        window.exec();
+    });
 }

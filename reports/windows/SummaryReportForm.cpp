@@ -215,16 +215,16 @@ void SummaryReportForm::pickCounterpart()
     if (choice) masterdata::writePartyChoice(*choice, m_counterpartBox, m_codeBox);
 }
 
-} // namespace reports
-
-Tfrm_report_cgjh::Tfrm_report_cgjh(Tdata &data, QWidget *parent)
-    : SummaryReportForm(data, reports::purchaseSummaryReport(), false, parent)
+PurchaseSummaryReportForm::PurchaseSummaryReportForm(Tdata &data, QWidget *parent)
+    : SummaryReportForm(data, purchaseSummaryReport(), false, parent)
 {
     setObjectName(QStringLiteral("Tfrm_report_cgjh"));
 }
 
-Tfrm_report_sellmx::Tfrm_report_sellmx(Tdata &data, QWidget *parent)
-    : SummaryReportForm(data, reports::salesSummaryReport(), true, parent)
+SalesSummaryReportForm::SalesSummaryReportForm(Tdata &data, QWidget *parent)
+    : SummaryReportForm(data, salesSummaryReport(), true, parent)
 {
     setObjectName(QStringLiteral("Tfrm_report_sellmx"));
 }
+
+} // namespace reports

@@ -57,18 +57,20 @@ class SummaryReportForm : public QDialog {
     ReportRunner *m_runner;
 };
 
-} // namespace reports
-
 // 采购进货报表: the purchase receipts of a period, in detail or summed, printed through its template.
-class Tfrm_report_cgjh : public reports::SummaryReportForm {
+// Form: Tfrm_report_cgjh
+class PurchaseSummaryReportForm : public SummaryReportForm {
     Q_OBJECT
   public:
-    explicit Tfrm_report_cgjh(Tdata &data, QWidget *parent = nullptr);
+    explicit PurchaseSummaryReportForm(Tdata &data, QWidget *parent = nullptr);
 };
 
 // 商品销售报表: the sales of a period, in detail or summed, printed through its template.
-class Tfrm_report_sellmx : public reports::SummaryReportForm {
+// Form: Tfrm_report_sellmx
+class SalesSummaryReportForm : public SummaryReportForm {
     Q_OBJECT
   public:
-    explicit Tfrm_report_sellmx(Tdata &data, QWidget *parent = nullptr);
+    explicit SalesSummaryReportForm(Tdata &data, QWidget *parent = nullptr);
 };
+
+} // namespace reports

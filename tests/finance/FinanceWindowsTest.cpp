@@ -1,11 +1,14 @@
 #include "tests/finance/FinanceFixture.h"
 
+#include "finance/windows/BankCashFlowForm.h"
+#include "finance/windows/BankTransferEntryForm.h"
+#include "finance/windows/BankTransferRegisterForm.h"
 #include "finance/windows/FinanceWindows.h"
-#include "finance/windows/bank_access_frm.h"
-#include "finance/windows/bank_add_frm.h"
-#include "finance/windows/bank_xjl_frm.h"
-#include "finance/windows/other_loc_frm.h"
-#include "finance/windows/other_money_frm.h"
+#include "finance/windows/OtherExpenseLookup.h"
+#include "finance/windows/OtherExpenseRegisterForm.h"
+#include "finance/windows/OtherIncomeEntryForm.h"
+#include "finance/windows/OtherIncomeLookup.h"
+#include "finance/windows/OtherIncomeRegisterForm.h"
 
 #include "finance/logic/FinanceKinds.h"
 
@@ -72,9 +75,9 @@ DataGrid *list(QWidget &w, const char *name = "DBGridEh1")
 
 TEST_F(FinanceWindowsTest, NewTransferThenApproval)
 {
-    Tfrm_bank_access window(db.data());
+    finance::BankTransferRegisterForm window(db.data());
     EXPECT_EQ(list(window)->rowCount(), 0);
-    whenOpen<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
+    whenOpen<finance::BankTransferEntryForm>([](finance::BankTransferEntryForm &entry) {
         type(entry, "Edit1", QStringLiteral("100"));
         clickButton(entry, "SBO1BC"); // accounts still empty
         choose(entry, "ComboBox1", QStringLiteral("A"));
@@ -105,7 +108,7 @@ TEST_F(FinanceWindowsTest, NewTransferThenApproval)
 
 TEST_F(FinanceWindowsTest, NewIncomeThenApprovalAndReversal)
 {
-    Tfrm_other_money_input window(db.data());
+    finance::OtherIncomeRegisterForm window(db.data());
     whenOpen<finance::VoucherEntryForm>([](finance::VoucherEntryForm &entry) {
         type(entry, "Edit1", QStringLiteral("80"));
         choose(entry, "ComboBox1", QStringLiteral("废品回收"));
@@ -133,7 +136,7 @@ TEST_F(FinanceWindowsTest, NewIncomeThenApprovalAndReversal)
     EXPECT_EQ(db.value(QStringLiteral("select 付款客户 from 其它费用收入表")).toString(), QStringLiteral("城东便利店"));
 
     // the query of approved vouchers: nothing after the reversal
-    Tfrm_other_input_loc query(db.data());
+    finance::OtherIncomeLookup query(db.data());
     EXPECT_EQ(list(query)->rowCount(), 0);
 }
 
@@ -141,7 +144,7 @@ TEST_F(FinanceWindowsTest, ExpenseQuerySwitchesWithoutReloading)
 {
     db.exec(QStringLiteral("insert into 其它费用支出表(编码,付款日期,付款项目,金额,审核状态) "
                            "values('OU1','2026-01-02','房租',500,1)"));
-    Tfrm_other_out_loc query(db.data());
+    finance::OtherExpenseLookup query(db.data());
     clickButton(query, "RadioButton2");
     EXPECT_EQ(list(query, "DBGridEh2")->rowCount(), 0); // empty until the next reload
     clickButton(query, "TBO16C");
@@ -151,7 +154,7 @@ TEST_F(FinanceWindowsTest, ExpenseQuerySwitchesWithoutReloading)
 
 TEST_F(FinanceWindowsTest, CashFlowOpensOnTheFirstAccountAndEveryWindowIsRegistered)
 {
-    Tfrm_bank_xjl flow(db.data());
+    finance::BankCashFlowForm flow(db.data());
     EXPECT_EQ(flow.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->currentText(), QStringLiteral("A"));
     clickButton(flow, "RadioButton2");
     EXPECT_EQ(list(flow, "DBGridEh2")->rowCount(), 2);
@@ -181,12 +184,12 @@ TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
         db.exec(
             QStringLiteral("insert into %1,金额,审核状态) values('X1',?,'房租',80,1)").arg(QString::fromUtf8(table)),
             {today});
-    Tfrm_bank_access transfers(db.data());
-    Tfrm_bank_xjl flow(db.data());
-    Tfrm_other_money_input income(db.data());
-    Tfrm_other_money_out expense(db.data());
-    Tfrm_other_input_loc incomeQuery(db.data());
-    Tfrm_other_out_loc expenseQuery(db.data());
+    finance::BankTransferRegisterForm transfers(db.data());
+    finance::BankCashFlowForm flow(db.data());
+    finance::OtherIncomeRegisterForm income(db.data());
+    finance::OtherExpenseRegisterForm expense(db.data());
+    finance::OtherIncomeLookup incomeQuery(db.data());
+    finance::OtherExpenseLookup expenseQuery(db.data());
     for (QDialog *w :
          std::initializer_list<QDialog *>{&transfers, &flow, &income, &expense, &incomeQuery, &expenseQuery}) {
         SCOPED_TRACE(w->windowTitle().toStdString());
@@ -202,9 +205,9 @@ TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)
 {
     db.exec(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态) "
                            "values('BK1','2026-05-20',100,'A','旧账户','王出纳',0)"));
-    Tfrm_bank_access window(db.data());
+    finance::BankTransferRegisterForm window(db.data());
     ASSERT_EQ(list(window)->rowCount(), 1);
-    whenOpen<Tfrm_bank_add>([](Tfrm_bank_add &entry) {
+    whenOpen<finance::BankTransferEntryForm>([](finance::BankTransferEntryForm &entry) {
         auto *to = entry.findChild<QComboBox *>(QStringLiteral("ComboBox2"));
         EXPECT_TRUE(to->isEditable());
         EXPECT_EQ(to->currentText(), QStringLiteral("旧账户")); // no longer in the list, still shown
@@ -237,7 +240,7 @@ TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)
 TEST_F(FinanceWindowsTest, SupplierPickedIntoTheCustomerBoxIsStoredAsPayer)
 {
     db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('XY','新源食品')"));
-    Tfrm_other_money_inadd entry(db.data(), QString());
+    finance::OtherIncomeEntryForm entry(db.data(), QString());
     whenOpen<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
         picker.grid()->selectRow(0);
         picker.choose();
@@ -264,7 +267,7 @@ TEST_F(FinanceWindowsTest, EnterMovesThroughTheEntryBoxesAndOnlyTheLastOneSaves)
         bases += closeWhatOpens([] { typeIntoFocus(QStringLiteral("\n")); }).isEmpty() ? 0 : 1;
     };
     {
-        Tfrm_bank_add entry(db.data(), QString());
+        finance::BankTransferEntryForm entry(db.data(), QString());
         entry.show();
         auto *amount = entry.findChild<QLineEdit *>(QStringLiteral("Edit1"));
         amount->setFocus();
@@ -300,9 +303,9 @@ TEST_F(FinanceWindowsTest, EnterMovesThroughTheEntryBoxesAndOnlyTheLastOneSaves)
 // 删除 with no row to delete says the approved-row refusal, as the row's flag reads not "0".
 TEST_F(FinanceWindowsTest, DeleteOnAnEmptyListIsRefusedInWords)
 {
-    Tfrm_bank_access transfers(db.data());
-    Tfrm_other_money_input income(db.data());
-    Tfrm_other_money_out expense(db.data());
+    finance::BankTransferRegisterForm transfers(db.data());
+    finance::OtherIncomeRegisterForm income(db.data());
+    finance::OtherExpenseRegisterForm expense(db.data());
     for (QDialog *w : std::initializer_list<QDialog *>{&transfers, &income, &expense}) {
         SCOPED_TRACE(w->windowTitle().toStdString());
         prompts.shown.clear();

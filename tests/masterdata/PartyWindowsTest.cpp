@@ -1,5 +1,4 @@
 #include "masterdata/windows/PartyWindows.h"
-#include "masterdata/windows/aduser_frm.h"
 #include "masterdata/windows/delete_cous_frm.h"
 #include "masterdata/windows/hwxx_info_frm.h"
 #include "masterdata/windows/khzl_frm.h"
@@ -242,34 +241,7 @@ TEST(SalesmanWindow, SearchNewAndDelete)
     EXPECT_EQ(s.db.count(QStringLiteral("日志")), 2);
 }
 
-TEST(PerformanceWindow, QueryShowsTotalsAndReportsAFailure)
-{
-    Session s;
-    FixedClock clock(QDateTime(QDate(2025, 3, 20), QTime(10, 0)));
-    s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
-    s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('C1','城东店')"));
-    s.db.exec(QStringLiteral(
-        "insert into 销售主(单号,客户编码,客户名称,日期,审核标志) values('X1','C1','城东店','2025-03-10',1),"
-        "('X2','C1','城东店','2025-03-11',0)"));
-    s.db.exec(QStringLiteral(
-        "insert into 销售子(单号,编码,品名,数量,金额) values('X1','P1','可乐',10,30),('X1','P1','可乐',2,6),"
-        "('X2','P1','可乐',50,150)"));
-    Tfrm_ywy_yj window(s.db.data());
-    EXPECT_EQ(window.findChild<QDateEdit *>(QStringLiteral("DateTimePicker1"))->date(), QDate(2025, 2, 18));
-    EXPECT_EQ(window.grid()->rowCount(), 0);
-    clickButton(window, "BitBtn1");
-    ASSERT_EQ(window.grid()->rowCount(), 1);
-    EXPECT_EQ(window.grid()->footerText(QStringLiteral("品名")), QStringLiteral("合计："));
-    EXPECT_EQ(window.grid()->footerText(QStringLiteral("销售数量[最小单位统计]")), QStringLiteral("12.00"));
-    EXPECT_EQ(window.grid()->footerText(QStringLiteral("销售金额")), QStringLiteral("36.00"));
-
-    s.db.exec(QStringLiteral("drop table 销售子"));
-    clickButton(window, "btnRefresh");
-    EXPECT_FALSE(s.prompts.shown.isEmpty());
-    EXPECT_EQ(window.grid()->rowCount(), 0);
-}
-
-TEST(PartyWindows, TheCustomerListAndThePerformanceReportShowTheirContent)
+TEST(PartyWindows, TheCustomerListShowsItsContent)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账方式,结账日) values('K1','城东店','月结','每月25日')"));
@@ -284,21 +256,12 @@ TEST(PartyWindows, TheCustomerListAndThePerformanceReportShowTheirContent)
     EXPECT_GE(list->view()->columnWidth(day),
               list->view()->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("结账日")));
     keepPicture(&customers, QStringLiteral("khzl_frm"));
-
-    // the performance report opens showing its filters in one row and a page of rows
-    Tfrm_ywy_yj performance(s.db.data());
-    performance.show();
-    EXPECT_GE(performance.height(), 600);
-    EXPECT_GE(performance.width(), performance.minimumSizeHint().width());
-    EXPECT_LE(performance.width(), 1280);
-    EXPECT_LE(performance.height(), 800);
-    keepPicture(&performance, QStringLiteral("ywy_yj"));
 }
 
 TEST(PartyWindowRegistry, RegistersTheMainWindowEntries)
 {
     registerMasterdataPartyWindows();
-    for (const char *name : {"Tfrm_khzl", "Tfrm_prvice", "Tfrm_hwxx_info", "Tfrm_ywy_info", "Tfrm_ywy_yj"})
+    for (const char *name : {"Tfrm_khzl", "Tfrm_prvice", "Tfrm_hwxx_info", "Tfrm_ywy_info"})
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
 }
 
@@ -371,20 +334,6 @@ TEST(CustomerWindow, TheQuestionMarkStandsBesideThePriceTypeListAndExplainsIt)
         << s.prompts.last().toStdString();
 }
 
-TEST(PerformanceWindow, DistrictAndStreetBoxesShowATenCharacterName)
-{
-    Session s;
-    Tfrm_ywy_yj performance(s.db.data());
-    performance.show();
-    for (const char *name : {"ComboBox2", "ComboBox3"}) {
-        auto *box = performance.findChild<QComboBox *>(QString::fromLatin1(name));
-        ASSERT_NE(box, nullptr);
-        EXPECT_GE(box->lineEdit()->width(),
-                  box->fontMetrics().horizontalAdvance(QStringLiteral("城东新区第一商业街道")))
-            << name;
-    }
-}
-
 TEST(CustomerWindow, DeleteDialogShowsTheWholeNameInAReadOnlyBox)
 {
     TestDatabase db;
@@ -425,16 +374,12 @@ TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
     setProgramFolder(savedFolder);
 }
 
-TEST(PartyExport, ListsExportAfterTheRightAndRefuseAnEmptyList)
+TEST(PartyExport, TheSupplierListExportsAfterTheRight)
 {
     Session s;
     ScriptedFileDialogs files;
     QTemporaryDir dir;
     s.db.exec(QStringLiteral("update 权限密码 set 导出数据到excel='1'"));
-    Tfrm_ywy_yj report(s.db.data());
-    clickButton(report, "btnExport");
-    EXPECT_EQ(s.prompts.last(), QStringLiteral("当前无数据可导出!"));
-
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
     Tfrm_prvice suppliers(s.db.data());
     files.answers = {dir.filePath(QStringLiteral("供应商"))};

@@ -1,9 +1,9 @@
 #include "reports/windows/GoodsFinderPanel.h"
+#include "reports/windows/MovementSummaryForm.h"
 #include "reports/windows/OrderReportForm.h"
+#include "reports/windows/PriceCheckForm.h"
 #include "reports/windows/ReportView.h"
 #include "reports/windows/SummaryReportForm.h"
-#include "reports/windows/jgsh_frm.h"
-#include "reports/windows/jxchz_frm.h"
 
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/FixedClock.h"
@@ -109,8 +109,8 @@ class PeriodReportWindows : public ::testing::Test {
 
 TEST_F(PeriodReportWindows, SalesDetailPrintsThroughItsTemplateWithTheReportFunctions)
 {
-    Tfrm_report_sellmx window(db.data());
-    keepPicture(window, QStringLiteral("Tfrm_report_sellmx"));
+    SalesSummaryReportForm window(db.data());
+    keepPicture(window, QStringLiteral("SalesSummaryReportForm"));
     std::optional<Report> report = window.buildReport();
     ASSERT_TRUE(report);
     ASSERT_TRUE(report->loadFromFile(sourceFolder() + QStringLiteral("apps/program/qmfrf/other_sell_report.frf")));
@@ -138,7 +138,7 @@ TEST_F(PeriodReportWindows, SalesDetailPrintsThroughItsTemplateWithTheReportFunc
 
 TEST_F(PeriodReportWindows, DesignableReportReadsItsRowsOnTheRunnerWhichCanBeCancelled)
 {
-    Tfrm_report_sellmx window(db.data());
+    SalesSummaryReportForm window(db.data());
     auto *runner = window.findChild<ReportRunner *>();
     ASSERT_NE(runner, nullptr);
     runner->setCheckpoint([runner] { runner->cancel(); }); // 取消 in the wait box before the rows come
@@ -153,10 +153,10 @@ TEST_F(PeriodReportWindows, DesignableReportReadsItsRowsOnTheRunnerWhichCanBeCan
 TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrApproval)
 {
     db.exec(QStringLiteral("update 销售子 set 金额=499 where 单号='X1'"));
-    Tjgsh_frm window(db.data());
+    PriceCheckForm window(db.data());
     setDates(window, QDate(2026, 5, 1), QDate(2026, 5, 31));
     window.runCheck();
-    keepPicture(window, QStringLiteral("Tjgsh_frm"));
+    keepPicture(window, QStringLiteral("PriceCheckForm"));
     DataGrid *grid = window.view()->grid();
     ASSERT_EQ(grid->rowCount(), 2);
     // the progress counted up to the period's sales lines
@@ -203,9 +203,9 @@ TEST_F(PeriodReportWindows, OrderReportShowsConvertedRowsAndRefusesAnEmptyPrint)
                {QStringLiteral("数量"), 360},
                {QStringLiteral("金额"), 720}});
     db.exec(QStringLiteral("update 销售主 set 发票号='D1'"));
-    Tfrm_report_selldd window(db.data());
+    SalesOrderReportForm window(db.data());
     ASSERT_TRUE(window.refresh());
-    keepPicture(window, QStringLiteral("Tfrm_report_selldd"));
+    keepPicture(window, QStringLiteral("SalesOrderReportForm"));
     DataGrid *grid = window.shownView()->grid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("订单数量合计"))), QStringLiteral("3箱"));
@@ -233,10 +233,10 @@ TEST_F(PeriodReportWindows, OrderReportShowsConvertedRowsAndRefusesAnEmptyPrint)
 
 TEST_F(PeriodReportWindows, MovementSummaryRunsByTheBoxes)
 {
-    Tfrm_jxchz window(db.data());
+    MovementSummaryForm window(db.data());
     setDates(window, QDate(2026, 5, 1), QDate(2026, 5, 31));
     window.runByBoxes();
-    keepPicture(window, QStringLiteral("Tfrm_jxchz"));
+    keepPicture(window, QStringLiteral("MovementSummaryForm"));
     DataGrid *grid = window.view()->grid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("销售数量(最小单位)"))), QStringLiteral("250"));
@@ -251,16 +251,16 @@ TEST_F(PeriodReportWindows, MovementSummaryRunsByTheBoxes)
             shown << finder->list()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(shown, (QStringList{QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("批价"),
                                   QStringLiteral("售价")}));
-    Tfrm_report_cgddgl purchase(db.data());
-    keepPicture(purchase, QStringLiteral("Tfrm_report_cgddgl"));
-    Tfrm_report_cgjh designable(db.data());
-    keepPicture(designable, QStringLiteral("Tfrm_report_cgjh"));
+    PurchaseOrderReportForm purchase(db.data());
+    keepPicture(purchase, QStringLiteral("PurchaseOrderReportForm"));
+    PurchaseSummaryReportForm designable(db.data());
+    keepPicture(designable, QStringLiteral("PurchaseSummaryReportForm"));
 }
 
 // 刷新 runs the summary behind the wait box, which says "正在汇总,请稍后...".
 TEST_F(PeriodReportWindows, MovementSummarySaysItIsSummingWhileItRuns)
 {
-    Tfrm_jxchz window(db.data());
+    MovementSummaryForm window(db.data());
     window.show();
     QString said;
     QTimer watch; // looks after every round of events while the click runs

@@ -227,7 +227,7 @@ TEST(ReportWindowRegistry, EveryReportWindowIsRegisteredUnderItsClassName)
     registerReportsWindows();
     for (const char *name : {"Tcgjh_report_frm", "Tcgth_report_frm", "Treport_sell_new_frm", "Tfrm_report_khth_new",
                              "Tfrm_report_other_input_new", "Tfrm_report_other_sell_new", "Tfrm_spjytj", "Tfrm_spxshs",
-                             "Tfrm_spcxqk", "Tfrm_jhcxqk", "Tfrm_khxshzb", "Tfrm_gyshzb"})
+                             "Tfrm_spcxqk", "Tfrm_jhcxqk", "Tfrm_khxshzb", "Tfrm_gyshzb", "Tfrm_ywy_yj"})
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
 }
 

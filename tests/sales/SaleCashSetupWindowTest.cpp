@@ -2,7 +2,7 @@
 // 默认资料设置, whose 销售管理 account is chosen there; and the approval right asked before any money is typed.
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "finance/windows/CashPaymentDialog.h"
+#include "finance/windows/SaleCashDialog.h"
 #include "sales/windows/sell_frm.h"
 
 #include "tests/till/TillFixture.h"
@@ -87,7 +87,7 @@ TEST_F(SaleCashSetupWindow, FromANewSetToAPaidCashSaleByClicks)
     clickCashBox(window);
     ASSERT_TRUE(cash->isChecked());
     const QString number = window.currentNumber();
-    whenOpen<finance::Tfrm_xjshouk>([](finance::Tfrm_xjshouk &dialog) {
+    whenOpen<finance::SaleCashDialog>([](finance::SaleCashDialog &dialog) {
         auto *received = dialog.findChild<QLineEdit *>("Edit2");
         received->selectAll();
         QTest::keyClicks(received, "20");

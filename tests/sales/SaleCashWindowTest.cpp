@@ -1,5 +1,5 @@
 #include "finance/logic/CashSaleBooking.h"
-#include "finance/windows/CashPaymentDialog.h"
+#include "finance/windows/SaleCashDialog.h"
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "sales/windows/sell_frm.h"
 
@@ -65,7 +65,7 @@ class SaleCashWindowTest : public ::testing::Test {
     }
 
     // Sells 4 × S1 (14.00) with 本单现金收款 ticked and lets `pay` act on the cash dialog.
-    QString cashSale(Tfrm_sell &window, std::function<void(finance::Tfrm_xjshouk &)> pay)
+    QString cashSale(Tfrm_sell &window, std::function<void(finance::SaleCashDialog &)> pay)
     {
         clickButton(window, "TBO5B");
         const QString number = window.currentNumber();
@@ -80,7 +80,7 @@ class SaleCashWindowTest : public ::testing::Test {
         clickButton(window, "LbSpeedButton3");
         window.lineGrid()->setCell(0, DocumentLineGrid::Quantity, "4");
         window.findChild<QCheckBox *>("CheckBox5")->setChecked(true);
-        whenOpen<finance::Tfrm_xjshouk>(pay);
+        whenOpen<finance::SaleCashDialog>(pay);
         clickButton(window, "SBO1BC");
         return number;
     }
@@ -115,11 +115,11 @@ TEST_F(SaleCashWindowTest, ConfirmationChecksTheAmountsAndTheAccount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        finance::Tfrm_xjshouk dialog(db.data(), {});
+        finance::SaleCashDialog dialog(db.data(), {});
         dialog.setSale(Money::fromCents(3550), QString::fromUtf8(c.account));
         dialog.findChild<QLineEdit *>("Edit2")->setText(QString::fromUtf8(c.received));
         prompts.shown.clear();
-        dialog.Button2Click();
+        dialog.confirmClicked();
         EXPECT_EQ(dialog.payment().has_value(), c.message == nullptr);
         if (c.message) {
             EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message));
@@ -133,10 +133,10 @@ TEST_F(SaleCashWindowTest, ConfirmationChecksTheAmountsAndTheAccount)
         }
     }
     // the takings: 100 + 35.5 → 135.5 on the account and on the journal row
-    finance::Tfrm_xjshouk dialog(db.data(), {});
+    finance::SaleCashDialog dialog(db.data(), {});
     dialog.setSale(Money::fromCents(3550), "A");
     dialog.findChild<QLineEdit *>("Edit2")->setText("50");
-    dialog.Button2Click();
+    dialog.confirmClicked();
     ASSERT_TRUE(dialog.payment());
     {
         TransactionScope tx(db.data());
@@ -160,7 +160,7 @@ TEST_F(SaleCashWindowTest, ConfirmationChecksTheAmountsAndTheAccount)
 
 TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
 {
-    finance::Tfrm_xjshouk dialog(db.data(), {});
+    finance::SaleCashDialog dialog(db.data(), {});
     dialog.setSale(Money::fromCents(3550), "A");
     dialog.show(); // the first send opens the display on port 1
     const QByteArray shown = kEsc + "QA35.5\r" + kEsc + "s2";
@@ -170,7 +170,7 @@ TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
     dialog.findChild<QLineEdit *>("Edit2")->setText("40");
     const QByteArray typed = kEsc + "QA40\r" + kEsc + "s3";
     EXPECT_EQ(pty.read(int(typed.size())), typed);
-    dialog.Button2Click();
+    dialog.confirmClicked();
     const QByteArray change = kEsc + "QA4.5\r" + kEsc + "s4";
     EXPECT_EQ(pty.read(int(change.size())), change);
     EXPECT_FALSE(dialog.isVisible());
@@ -180,7 +180,7 @@ TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
 TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
 {
     Tfrm_sell window(db.data(), engine);
-    const QString paid = cashSale(window, [](finance::Tfrm_xjshouk &d) {
+    const QString paid = cashSale(window, [](finance::SaleCashDialog &d) {
         EXPECT_EQ(d.findChild<QLabel *>("Edit1")->text(), "14");
         d.findChild<QLineEdit *>("Edit2")->setText("20");
         clickButton(d, "Button2");
@@ -191,7 +191,7 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     EXPECT_EQ(db.count("现金明细表", "业务类型='销售收款出入' and 借方发生=14 and 余额=114"), 1);
     EXPECT_EQ(drawer.drain(), QByteArray("\x1bp\x00\x3c\xff", 5));
 
-    const QString cancelled = cashSale(window, [](finance::Tfrm_xjshouk &d) { clickButton(d, "Button1"); });
+    const QString cancelled = cashSale(window, [](finance::SaleCashDialog &d) { clickButton(d, "Button1"); });
     EXPECT_NE(cancelled, paid);
     EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=0", {cancelled}), 1);
     EXPECT_EQ(db.count("销售收款表"), 1);
@@ -200,7 +200,7 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
 
     // a drawer port that fails is shown; the sale stays paid
     devices.map("LPT1", devices.path("no-such-port"));
-    const QString third = cashSale(window, [](finance::Tfrm_xjshouk &d) {
+    const QString third = cashSale(window, [](finance::SaleCashDialog &d) {
         d.findChild<QLineEdit *>("Edit2")->setText("14");
         clickButton(d, "Button2");
     });
@@ -212,8 +212,8 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
 TEST_F(SaleCashWindowTest, DialogPicture)
 {
     if (!qEnvironmentVariableIsSet("SETTLEMENT_PICTURES")) GTEST_SKIP();
-    finance::Tfrm_xjshouk dialog(db.data(), {});
+    finance::SaleCashDialog dialog(db.data(), {});
     dialog.setSale(Money::fromCents(3550), "A");
     dialog.findChild<QLineEdit *>("Edit2")->setText("50");
-    dialog.grab().save(QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath("xjshouk_frm_backoffice.png"));
+    dialog.grab().save(QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath("SaleCashDialog.png"));
 }

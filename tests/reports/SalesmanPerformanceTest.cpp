@@ -1,4 +1,4 @@
-#include "masterdata/logic/SalesmanPerformance.h"
+#include "reports/logic/SalesmanPerformance.h"
 
 #include "tests/support/TestDatabase.h"
 
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace masterdata;
+using namespace reports;
 
 namespace {
 

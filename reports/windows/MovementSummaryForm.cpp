@@ -1,4 +1,4 @@
-#include "reports/windows/jxchz_frm.h"
+#include "reports/windows/MovementSummaryForm.h"
 
 #include "reports/logic/MovementSummary.h"
 #include "reports/windows/GoodsFinderPanel.h"
@@ -19,13 +19,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace reports;
+namespace reports {
 
 namespace {
 const QString kSummingText = QStringLiteral("正在汇总,请稍后...");
 } // namespace
 
-Tfrm_jxchz::Tfrm_jxchz(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+MovementSummaryForm::MovementSummaryForm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setObjectName(QStringLiteral("Tfrm_jxchz"));
     setWindowTitle(QStringLiteral("任意时间段进销存明细"));
@@ -86,10 +86,10 @@ Tfrm_jxchz::Tfrm_jxchz(Tdata &data, QWidget *parent) : QDialog(parent), m_data(d
     m_finder = new GoodsFinderPanel(data, m_productBox, options, this);
 
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(refresh, &QToolButton::clicked, this, &Tfrm_jxchz::runByBoxes);
-    connect(query, &QPushButton::clicked, this, &Tfrm_jxchz::runByBoxes);
-    connect(exportButton, &QToolButton::clicked, this, &Tfrm_jxchz::exportRows);
-    connect(m_tree, &ReportCategoryTree::nodePressed, this, &Tfrm_jxchz::runByCategory);
+    connect(refresh, &QToolButton::clicked, this, &MovementSummaryForm::runByBoxes);
+    connect(query, &QPushButton::clicked, this, &MovementSummaryForm::runByBoxes);
+    connect(exportButton, &QToolButton::clicked, this, &MovementSummaryForm::exportRows);
+    connect(m_tree, &ReportCategoryTree::nodePressed, this, &MovementSummaryForm::runByCategory);
     connect(findGoods, &QPushButton::clicked, this, [this, findGoods] {
         m_finder->move(findGoods->mapTo(this, QPoint(0, findGoods->height())));
         m_finder->open();
@@ -97,14 +97,14 @@ Tfrm_jxchz::Tfrm_jxchz(Tdata &data, QWidget *parent) : QDialog(parent), m_data(d
     resize(1100, 640);
 }
 
-void Tfrm_jxchz::runByBoxes()
+void MovementSummaryForm::runByBoxes()
 {
     // every box is a bound value: nothing typed reaches the statement's text
     m_view->run(movementJob({dateOf(m_from), dateOf(m_to), m_warehouse->currentText(), m_productBox->text()}),
                 kSummingText);
 }
 
-void Tfrm_jxchz::runByCategory(const TTreeData &node, bool root)
+void MovementSummaryForm::runByCategory(const TTreeData &node, bool root)
 {
     const QString name = node.name.trimmed();
     const QString code = root || name.isEmpty() || name == QStringLiteral("商品类别") ? QString() : node.code.trimmed();
@@ -114,7 +114,9 @@ void Tfrm_jxchz::runByCategory(const TTreeData &node, bool root)
     m_view->run(std::move(job).value(), kSummingText);
 }
 
-void Tfrm_jxchz::exportRows()
+void MovementSummaryForm::exportRows()
 {
     m_view->exportRows(QStringLiteral("任意时间进销存汇总"));
 }
+
+} // namespace reports

@@ -7,18 +7,21 @@ class QDateEdit;
 class QLineEdit;
 class Tdata;
 
+namespace finance {
+
 // 新增存取款: the entry window of one bank transfer, new (empty number) or an edit of an unapproved one.
-class Tfrm_bank_add : public QDialog {
+// Form: Tfrm_bank_add
+class BankTransferEntryForm : public QDialog {
     Q_OBJECT
   public:
-    Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent = nullptr);
+    BankTransferEntryForm(Tdata &data, const QString &number, QWidget *parent = nullptr);
 
   private:
     void fillLists();
     void loadStored();
     void listChanged();
     void addToLists(int page);
-    void saveClick();
+    void saveClicked();
 
     Tdata &m_data;
     QString m_number; // empty in new mode
@@ -31,3 +34,5 @@ class Tfrm_bank_add : public QDialog {
     QLineEdit *m_remark;
     bool m_filling = false;
 };
+
+} // namespace finance

@@ -1,4 +1,4 @@
-#include "masterdata/windows/aduser_frm.h"
+#include "reports/windows/SalesmanPerformanceForm.h"
 
 #include "masterdata/logic/CategoryStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
@@ -25,6 +25,8 @@
 
 using namespace masterdata;
 
+namespace reports {
+
 namespace {
 QPushButton *pushButton(const char *objectName, const QString &caption)
 {
@@ -35,7 +37,7 @@ QPushButton *pushButton(const char *objectName, const QString &caption)
 }
 } // namespace
 
-Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
+SalesmanPerformanceForm::SalesmanPerformanceForm(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_salesman(new QComboBox), m_district(new QComboBox), m_street(new QComboBox),
       m_customer(new QLineEdit), m_customerCode(new QLineEdit), m_from(new QDateEdit), m_to(new QDateEdit),
       m_tree(new CategoryTreeWidget(data)), m_model(new SqlListModel(this)), m_grid(new DataGrid)
@@ -68,7 +70,7 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     layout->addLayout(body, 1);
 
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(refresh, &QPushButton::clicked, this, &Tfrm_ywy_yj::runQuery);
+    connect(refresh, &QPushButton::clicked, this, &SalesmanPerformanceForm::runQuery);
     connect(exportButton, &QPushButton::clicked, this,
             [this] { exportPartyGrid(m_data, m_grid, QStringLiteral("业务员业绩")); });
     connect(m_tree, &CategoryTreeWidget::nodeClicked, this, [this](QTreeWidgetItem *item) { // any mouse button
@@ -84,7 +86,7 @@ Tfrm_ywy_yj::Tfrm_ywy_yj(Tdata &data, QWidget *parent)
     m_tree->CreateTree(categoryRootCaption(), categoryRootCode());
 }
 
-QWidget *Tfrm_ywy_yj::buildFilters()
+QWidget *SalesmanPerformanceForm::buildFilters()
 {
     auto *group = new QGroupBox(QStringLiteral("条件"));
     auto *grid = new QGridLayout(group);
@@ -107,8 +109,8 @@ QWidget *Tfrm_ywy_yj::buildFilters()
     }
     QPushButton *find = pushButton("BitBtn2", QStringLiteral("查找客户"));
     QPushButton *query = pushButton("BitBtn1", QStringLiteral("查询"));
-    connect(find, &QPushButton::clicked, this, &Tfrm_ywy_yj::pickCustomer);
-    connect(query, &QPushButton::clicked, this, &Tfrm_ywy_yj::runQuery);
+    connect(find, &QPushButton::clicked, this, &SalesmanPerformanceForm::pickCustomer);
+    connect(query, &QPushButton::clicked, this, &SalesmanPerformanceForm::runQuery);
     grid->addWidget(new QLabel(QStringLiteral("业务员：")), 0, 0);
     grid->addWidget(m_salesman, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("所处片区:")), 0, 2);
@@ -127,7 +129,7 @@ QWidget *Tfrm_ywy_yj::buildFilters()
     return group;
 }
 
-void Tfrm_ywy_yj::fillCombo(QComboBox *box, const Result<QStringList> &items)
+void SalesmanPerformanceForm::fillCombo(QComboBox *box, const Result<QStringList> &items)
 {
     if (!items) return showError(items.error());
     box->addItems(*items);
@@ -135,13 +137,13 @@ void Tfrm_ywy_yj::fillCombo(QComboBox *box, const Result<QStringList> &items)
     box->setEditText(QString());
 }
 
-void Tfrm_ywy_yj::pickCustomer()
+void SalesmanPerformanceForm::pickCustomer()
 {
     // The customer box takes the name only.
     if (const auto chosen = masterdata::pickCustomer(m_data, PartyWants::Name, this)) m_customer->setText(chosen->name);
 }
 
-PerformanceFilter Tfrm_ywy_yj::filter() const
+PerformanceFilter SalesmanPerformanceForm::filter() const
 {
     return {m_salesman->currentText(),
             m_district->currentText(),
@@ -151,17 +153,17 @@ PerformanceFilter Tfrm_ywy_yj::filter() const
             m_to->date()};
 }
 
-void Tfrm_ywy_yj::runQuery()
+void SalesmanPerformanceForm::runQuery()
 {
     showResult(performanceStatement(filter()));
 }
 
-void Tfrm_ywy_yj::runCategory(const std::optional<QString> &category)
+void SalesmanPerformanceForm::runCategory(const std::optional<QString> &category)
 {
     showResult(performanceCategoryStatement(filter(), category));
 }
 
-void Tfrm_ywy_yj::showResult(const SqlStatement &statement)
+void SalesmanPerformanceForm::showResult(const SqlStatement &statement)
 {
     auto *wait = new Tfrm_popup(this);
     wait->popUp();
@@ -175,3 +177,5 @@ void Tfrm_ywy_yj::showResult(const SqlStatement &statement)
     m_grid->view()->setColumnHidden(0, true); // the product code only groups the rows
     m_grid->refreshFooters();
 }
+
+} // namespace reports

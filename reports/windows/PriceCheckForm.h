@@ -9,15 +9,16 @@ class QWidget;
 class Tdata;
 
 namespace reports {
+
 class ReportView;
-}
 
 // 销售出货价格审核: the sales lines of a period whose amount is below the customer's normal price, kept in
 // jgshb; a double click opens the line's document for approval or for reversal.
-class Tjgsh_frm : public QDialog {
+// Form: Tjgsh_frm
+class PriceCheckForm : public QDialog {
     Q_OBJECT
   public:
-    explicit Tjgsh_frm(Tdata &data, QWidget *parent = nullptr);
+    explicit PriceCheckForm(Tdata &data, QWidget *parent = nullptr);
 
     // SBO2BC: the toolbar and the dates come back however the check ends.
     void runCheck();
@@ -25,7 +26,7 @@ class Tjgsh_frm : public QDialog {
     // A double click on a row: nothing while a check runs.
     void openDocument(int row);
     bool checking() const { return m_checking; }
-    reports::ReportView *view() const { return m_view; }
+    ReportView *view() const { return m_view; }
 
   private:
     void setChecking(bool on);
@@ -35,6 +36,8 @@ class Tjgsh_frm : public QDialog {
     QDateEdit *m_from, *m_to;
     QProgressBar *m_progress;
     QLabel *m_busy;
-    reports::ReportView *m_view;
+    ReportView *m_view;
     bool m_checking = false;
 };
+
+} // namespace reports

@@ -1,4 +1,4 @@
-#include "reports/windows/jgsh_frm.h"
+#include "reports/windows/PriceCheckForm.h"
 
 #include "reports/logic/PriceCheck.h"
 #include "reports/windows/PeriodReportParts.h"
@@ -22,9 +22,9 @@
 
 #include <limits>
 
-using namespace reports;
+namespace reports {
 
-Tjgsh_frm::Tjgsh_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+PriceCheckForm::PriceCheckForm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setObjectName(QStringLiteral("Tjgsh_frm"));
     setWindowTitle(QStringLiteral("销售出货价格审核"));
@@ -76,10 +76,10 @@ Tjgsh_frm::Tjgsh_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     layout->addWidget(explain);
     layout->addWidget(grid, 1);
 
-    connect(refresh, &QToolButton::clicked, this, &Tjgsh_frm::runCheck);
-    connect(exportButton, &QToolButton::clicked, this, &Tjgsh_frm::exportRows);
+    connect(refresh, &QToolButton::clicked, this, &PriceCheckForm::runCheck);
+    connect(exportButton, &QToolButton::clicked, this, &PriceCheckForm::exportRows);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(grid, &DataGrid::rowDoubleClicked, this, &Tjgsh_frm::openDocument);
+    connect(grid, &DataGrid::rowDoubleClicked, this, &PriceCheckForm::openDocument);
     connect(m_view->runner(), &ReportRunner::rowsRead, this, [this](qint64 lines) {
         m_busy->setText(QStringLiteral("正在核查，请稍后....(%1)").arg(lines));
         // counts up to the period's lines; the rows read back afterwards never take it back
@@ -89,7 +89,7 @@ Tjgsh_frm::Tjgsh_frm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     resize(900, 560);
 }
 
-void Tjgsh_frm::setChecking(bool on)
+void PriceCheckForm::setChecking(bool on)
 {
     m_checking = on;
     m_toolbar->setVisible(!on);
@@ -100,7 +100,7 @@ void Tjgsh_frm::setChecking(bool on)
     m_busy->setText(QStringLiteral("正在核查，请稍后...."));
 }
 
-void Tjgsh_frm::runCheck()
+void PriceCheckForm::runCheck()
 {
     const Result<qint64> lines = priceCheckLineCount(m_data, dateOf(m_from), dateOf(m_to));
     if (!lines) return showError(lines.error());
@@ -116,12 +116,12 @@ void Tjgsh_frm::runCheck()
             prompts().information(promptTitle(), skipped);
 }
 
-void Tjgsh_frm::exportRows()
+void PriceCheckForm::exportRows()
 {
     m_view->exportRows(QStringLiteral("销售出货价格核查表"));
 }
 
-void Tjgsh_frm::openDocument(int row)
+void PriceCheckForm::openDocument(int row)
 {
     if (m_checking || row < 0) return;
     const QString number = m_view->model()->rows().value(row, 0).toString().trimmed();
@@ -132,3 +132,5 @@ void Tjgsh_frm::openDocument(int row)
     sale.openBill(number, **approved ? TDocumentEntryForm::OpenMode::Reverse : TDocumentEntryForm::OpenMode::Approve);
     sale.exec();
 }
+
+} // namespace reports

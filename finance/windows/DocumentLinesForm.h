@@ -12,10 +12,11 @@ class Tdata;
 namespace finance {
 
 // 明细查看: the goods lines of one document, read-only, under a heading.
-class Tfrm_spmx : public QDialog {
+// Form: Tfrm_spmx
+class DocumentLinesForm : public QDialog {
     Q_OBJECT
   public:
-    Tfrm_spmx(Tdata &data, const DocumentLinesQuery &query, QWidget *parent = nullptr);
+    DocumentLinesForm(Tdata &data, const DocumentLinesQuery &query, QWidget *parent = nullptr);
     DataGrid *grid() const { return m_grid; }
 
   private:

@@ -1,4 +1,4 @@
-#include "finance/windows/bank_add_frm.h"
+#include "finance/windows/BankTransferEntryForm.h"
 
 #include "finance/logic/BankTransfers.h"
 #include "finance/logic/FinanceKinds.h"
@@ -19,9 +19,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace finance;
+namespace finance {
 
-Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent)
+BankTransferEntryForm::BankTransferEntryForm(Tdata &data, const QString &number, QWidget *parent)
     : QDialog(parent), m_data(data), m_number(number), m_date(dateBox("DateTimePicker1")), m_amount(amountBox("Edit1")),
       m_from(pickList("ComboBox1")), m_to(pickList("ComboBox2")), m_reference(textBox("Edit2")),
       m_handler(pickList("ComboBox3")), m_remark(textBox("Edit3"))
@@ -57,17 +57,17 @@ Tfrm_bank_add::Tfrm_bank_add(Tdata &data, const QString &number, QWidget *parent
     fillLists();
     if (!m_number.isEmpty()) loadStored();
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(save, &QToolButton::clicked, this, &Tfrm_bank_add::saveClick);
+    connect(save, &QToolButton::clicked, this, &BankTransferEntryForm::saveClicked);
     enterMovesOn({m_date, m_amount, m_from, m_to, m_reference, m_handler, m_remark}, save);
     connect(addHandler, &QPushButton::clicked, this, [this] { addToLists(1); });
     connect(addAccount, &QPushButton::clicked, this, [this] { addToLists(4); });
     for (QComboBox *list : {m_from, m_to, m_handler}) {
-        connect(list, &QComboBox::currentIndexChanged, this, &Tfrm_bank_add::listChanged);
-        connect(list, &QComboBox::currentTextChanged, this, &Tfrm_bank_add::listChanged);
+        connect(list, &QComboBox::currentIndexChanged, this, &BankTransferEntryForm::listChanged);
+        connect(list, &QComboBox::currentTextChanged, this, &BankTransferEntryForm::listChanged);
     }
 }
 
-void Tfrm_bank_add::fillLists()
+void BankTransferEntryForm::fillLists()
 {
     m_filling = true;
     fillPickList(m_data, m_from, MoneyList::BankAccounts, false);
@@ -78,7 +78,7 @@ void Tfrm_bank_add::fillLists()
     m_filling = false;
 }
 
-void Tfrm_bank_add::loadStored()
+void BankTransferEntryForm::loadStored()
 {
     Result<TransferRecord> stored = loadTransfer(m_data, m_number);
     if (!stored) return showError(stored.error());
@@ -92,7 +92,7 @@ void Tfrm_bank_add::loadStored()
     m_filling = false;
 }
 
-void Tfrm_bank_add::listChanged()
+void BankTransferEntryForm::listChanged()
 {
     if (m_filling) return;
     m_filling = true;
@@ -100,14 +100,14 @@ void Tfrm_bank_add::listChanged()
     m_filling = false;
 }
 
-void Tfrm_bank_add::addToLists(int page)
+void BankTransferEntryForm::addToLists(int page)
 {
     if (!openBaseLists(this, m_data, page)) return;
     endEditable({m_from, m_to, m_handler});
     fillLists();
 }
 
-void Tfrm_bank_add::saveClick()
+void BankTransferEntryForm::saveClicked()
 {
     Result<CheckedTransfer> checked =
         checkTransfer({m_date->date(), m_amount->text(), m_from->currentText(), m_to->currentText(),
@@ -125,3 +125,5 @@ void Tfrm_bank_add::saveClick()
     }
     accept();
 }
+
+} // namespace finance

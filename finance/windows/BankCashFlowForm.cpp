@@ -1,4 +1,4 @@
-#include "finance/windows/bank_xjl_frm.h"
+#include "finance/windows/BankCashFlowForm.h"
 
 #include "finance/logic/FinanceListModel.h"
 #include "finance/logic/FinanceQueries.h"
@@ -21,7 +21,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace finance;
+namespace finance {
 
 namespace {
 void load(Tdata &data, FinanceListModel *model, DataGrid *grid, const FinanceStatement &s)
@@ -34,7 +34,7 @@ void load(Tdata &data, FinanceListModel *model, DataGrid *grid, const FinanceSta
 }
 } // namespace
 
-Tfrm_bank_xjl::Tfrm_bank_xjl(Tdata &data, QWidget *parent)
+BankCashFlowForm::BankCashFlowForm(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data), m_journal(new FinanceListModel(this)), m_balances(new FinanceListModel(this)),
       m_journalGrid(new DataGrid), m_balanceGrid(new DataGrid), m_pages(new QStackedWidget),
       m_from(dateBox("DateTimePicker1")), m_to(dateBox("DateTimePicker2")), m_account(new QComboBox),
@@ -90,12 +90,12 @@ Tfrm_bank_xjl::Tfrm_bank_xjl(Tdata &data, QWidget *parent)
     layout->addWidget(m_pages, 1);
 
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(refresh, &QToolButton::clicked, this, &Tfrm_bank_xjl::reload);
+    connect(refresh, &QToolButton::clicked, this, &BankCashFlowForm::reload);
     for (QDateEdit *d : {m_from, m_to})
-        connect(d, &QDateEdit::dateChanged, this, &Tfrm_bank_xjl::reload);
-    connect(m_account, &QComboBox::currentTextChanged, this, &Tfrm_bank_xjl::reload);
+        connect(d, &QDateEdit::dateChanged, this, &BankCashFlowForm::reload);
+    connect(m_account, &QComboBox::currentTextChanged, this, &BankCashFlowForm::reload);
     for (QRadioButton *r : {m_detail, m_summary})
-        connect(r, &QRadioButton::clicked, this, &Tfrm_bank_xjl::reload);
+        connect(r, &QRadioButton::clicked, this, &BankCashFlowForm::reload);
     connect(m_print, &QToolButton::clicked, this, [this] {
         reload();
         printList(this, m_data, *m_journal, QStringLiteral("bank_report2.frf"), QStringLiteral("银行现金流查询报表"));
@@ -106,12 +106,12 @@ Tfrm_bank_xjl::Tfrm_bank_xjl(Tdata &data, QWidget *parent)
     reload();
 }
 
-bool Tfrm_bank_xjl::detailShown() const
+bool BankCashFlowForm::detailShown() const
 {
     return m_detail->isChecked();
 }
 
-void Tfrm_bank_xjl::reload()
+void BankCashFlowForm::reload()
 {
     m_pages->setCurrentIndex(detailShown() ? 0 : 1);
     m_print->setEnabled(detailShown());
@@ -119,3 +119,5 @@ void Tfrm_bank_xjl::reload()
     if (!detailShown()) return load(m_data, m_balances, m_balanceGrid, balanceStatement());
     load(m_data, m_journal, m_journalGrid, journalStatement(m_from->date(), m_to->date(), m_account->currentText()));
 }
+
+} // namespace finance

@@ -2,12 +2,17 @@
 
 #include "finance/windows/FinanceRegisterForm.h"
 
+namespace finance {
+
 // 银行存取款管理: the register of bank transfers; approval only, no 反审.
-class Tfrm_bank_access : public finance::FinanceRegisterForm {
+// Form: Tfrm_bank_access
+class BankTransferRegisterForm : public FinanceRegisterForm {
     Q_OBJECT
   public:
-    explicit Tfrm_bank_access(Tdata &data, QWidget *parent = nullptr);
+    explicit BankTransferRegisterForm(Tdata &data, QWidget *parent = nullptr);
 
   protected:
     void runEntry(const QString &number) override;
 };
+
+} // namespace finance

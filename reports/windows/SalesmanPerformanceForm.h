@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/logic/SalesmanPerformance.h"
+#include "reports/logic/SalesmanPerformance.h"
 
 #include <QDialog>
 
@@ -16,12 +16,15 @@ class QTreeWidgetItem;
 class SqlListModel;
 class Tdata;
 
+namespace reports {
+
 // 业务员业绩: approved sales per customer and product, filtered by salesman, district, street, customer,
 // date range or product category.
-class Tfrm_ywy_yj : public QDialog {
+// Form: Tfrm_ywy_yj
+class SalesmanPerformanceForm : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_ywy_yj(Tdata &data, QWidget *parent = nullptr);
+    explicit SalesmanPerformanceForm(Tdata &data, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     // 查询 / 刷新.
@@ -34,7 +37,7 @@ class Tfrm_ywy_yj : public QDialog {
     void fillCombo(QComboBox *box, const Result<QStringList> &items);
     void pickCustomer();
     void showResult(const SqlStatement &statement);
-    masterdata::PerformanceFilter filter() const;
+    PerformanceFilter filter() const;
 
     Tdata &m_data;
     QComboBox *m_salesman;
@@ -48,3 +51,5 @@ class Tfrm_ywy_yj : public QDialog {
     SqlListModel *m_model;
     DataGrid *m_grid;
 };
+
+} // namespace reports

@@ -12,7 +12,7 @@
 
 class Tdata;
 
-namespace masterdata {
+namespace reports {
 
 // The filters of the salesman performance report; texts match literally anywhere.
 struct PerformanceFilter {
@@ -52,4 +52,4 @@ inline QString rootCategoryCode()
 // has children.
 Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode);
 
-} // namespace masterdata
+} // namespace reports

@@ -1,4 +1,4 @@
-#include "finance/windows/CashPaymentDialog.h"
+#include "finance/windows/SaleCashDialog.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
@@ -28,7 +28,7 @@ QPushButton *button(const char *name, const QString &text)
 }
 } // namespace
 
-Tfrm_xjshouk::Tfrm_xjshouk(Tdata &data, std::function<void()> printSale, QWidget *parent)
+SaleCashDialog::SaleCashDialog(Tdata &data, std::function<void()> printSale, QWidget *parent)
     : CashDialogBase(parent), m_data(data), m_printSale(std::move(printSale))
 {
     QPushButton *ok = button("Button2", QStringLiteral("确定收银"));
@@ -45,21 +45,21 @@ Tfrm_xjshouk::Tfrm_xjshouk(Tdata &data, std::function<void()> printSale, QWidget
     layout->addLayout(buttons);
     layout->addWidget(m_account);
     resize(460, 240);
-    connect(m_received, &QLineEdit::returnPressed, this, &Tfrm_xjshouk::Edit2Enter);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_xjshouk::Button2Click);
-    connect(cancel, &QPushButton::clicked, this, &Tfrm_xjshouk::Button1Click);
+    connect(m_received, &QLineEdit::returnPressed, this, &SaleCashDialog::receivedEntered);
+    connect(ok, &QPushButton::clicked, this, &SaleCashDialog::confirmClicked);
+    connect(cancel, &QPushButton::clicked, this, &SaleCashDialog::cancelClicked);
     connect(print, &QPushButton::clicked, this, [this] {
         if (m_printSale) m_printSale();
     });
 }
 
-void Tfrm_xjshouk::setSale(Money due, const QString &account)
+void SaleCashDialog::setSale(Money due, const QString &account)
 {
     setDue(due.toString());
     setAccount(account);
 }
 
-void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
+void SaleCashDialog::showOnDisplay(const QString &value, const QString &indicator)
 {
     // the received amount goes out only as a number: an empty box or a lone "." sends no frame
     const auto isNumber = [](const QString &text) {
@@ -76,7 +76,7 @@ void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
     ShowOnCustomerDisplay(value, indicator);
 }
 
-void Tfrm_xjshouk::Edit2Enter()
+void SaleCashDialog::receivedEntered()
 {
     const std::optional<Money> received = Money::parse(receivedText()), due = Money::parse(dueText());
     if (!received || !due) return;
@@ -84,13 +84,13 @@ void Tfrm_xjshouk::Edit2Enter()
     if (QWidget *ok = findChild<QPushButton *>(QStringLiteral("Button2"))) ok->setFocus();
 }
 
-void Tfrm_xjshouk::Button1Click()
+void SaleCashDialog::cancelClicked()
 {
     showOnDisplay(changeText(), QStringLiteral("1"));
     reject();
 }
 
-void Tfrm_xjshouk::Button2Click()
+void SaleCashDialog::confirmClicked()
 {
     showOnDisplay(changeText(), QStringLiteral("4"));
     const QString folder = ProgramFolder();
@@ -112,7 +112,7 @@ void registerCashSaleHooks()
 {
     setCashSaleDialog([](QWidget *parent, Tdata &data, Money due, const QString &account,
                          const std::function<void()> &printSale) -> std::optional<CashSalePayment> {
-        Tfrm_xjshouk dialog(data, printSale, parent);
+        SaleCashDialog dialog(data, printSale, parent);
         dialog.setSale(due, account);
         dialog.exec();
         return dialog.payment();

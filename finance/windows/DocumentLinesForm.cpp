@@ -1,4 +1,4 @@
-#include "finance/windows/spmx_frm.h"
+#include "finance/windows/DocumentLinesForm.h"
 
 #include "finance/windows/FinanceWidgets.h"
 
@@ -14,7 +14,7 @@
 
 namespace finance {
 
-Tfrm_spmx::Tfrm_spmx(Tdata &data, const DocumentLinesQuery &query, QWidget *parent)
+DocumentLinesForm::DocumentLinesForm(Tdata &data, const DocumentLinesQuery &query, QWidget *parent)
     : QDialog(parent), m_lines(new SqlListModel(this)), m_grid(new DataGrid), m_heading(new QLabel(query.heading))
 {
     setObjectName(QStringLiteral("frm_spmx"));
@@ -42,7 +42,7 @@ void ShowDocumentLines(QWidget *parent, Tdata &data, const QString &number, Line
 {
     const std::optional<DocumentLinesQuery> query = documentLinesQuery(number, side);
     if (!query) return;
-    Tfrm_spmx window(data, *query, parent);
+    DocumentLinesForm window(data, *query, parent);
     window.exec();
 }
 

@@ -1,10 +1,10 @@
-#include "masterdata/logic/SalesmanPerformance.h"
+#include "reports/logic/SalesmanPerformance.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 
-namespace masterdata {
+namespace reports {
 
 namespace {
 // The sales tables come from the document kinds' table.
@@ -74,4 +74,4 @@ Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &p
     return nodes;
 }
 
-} // namespace masterdata
+} // namespace reports

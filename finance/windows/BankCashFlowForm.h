@@ -11,15 +11,16 @@ class QToolButton;
 class Tdata;
 
 namespace finance {
+
 class FinanceListModel;
-}
 
 // 银行现金流查询: the effective journal rows of one account or all over a period, newest written first
 // (明细账), or every account's opening amount and balance (余额账). Reads only.
-class Tfrm_bank_xjl : public QDialog {
+// Form: Tfrm_bank_xjl
+class BankCashFlowForm : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_bank_xjl(Tdata &data, QWidget *parent = nullptr);
+    explicit BankCashFlowForm(Tdata &data, QWidget *parent = nullptr);
 
     void reload();
 
@@ -27,8 +28,8 @@ class Tfrm_bank_xjl : public QDialog {
     bool detailShown() const;
 
     Tdata &m_data;
-    finance::FinanceListModel *m_journal;
-    finance::FinanceListModel *m_balances;
+    FinanceListModel *m_journal;
+    FinanceListModel *m_balances;
     DataGrid *m_journalGrid;
     DataGrid *m_balanceGrid;
     QStackedWidget *m_pages;
@@ -40,3 +41,5 @@ class Tfrm_bank_xjl : public QDialog {
     QToolButton *m_print;
     QToolButton *m_export;
 };
+
+} // namespace finance

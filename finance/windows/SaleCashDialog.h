@@ -13,22 +13,23 @@ namespace finance {
 // The sales window's cash dialog (收银对话框): the amount due, the amount received and the change; 确定收银
 // writes output1.txt in the program folder, checks the account and the amount and hands back the receipt number;
 // the sale is then paid in one transaction, and the drawer opens after it when posset.ini says so.
-class Tfrm_xjshouk : public CashDialogBase {
+// Form: Tfrm_xjshouk
+class SaleCashDialog : public CashDialogBase {
     Q_OBJECT
   public:
-    Tfrm_xjshouk(Tdata &data, std::function<void()> printSale, QWidget *parent = nullptr);
+    SaleCashDialog(Tdata &data, std::function<void()> printSale, QWidget *parent = nullptr);
 
     void setSale(Money due, const QString &account);
     const std::optional<CashSalePayment> &payment() const { return m_payment; }
 
-    void Button2Click(); // 确定收银
-    void Button1Click(); // 取 消
+    void confirmClicked(); // 确定收银
+    void cancelClicked();  // 取 消
 
   protected:
     void showOnDisplay(const QString &value, const QString &indicator) override;
 
   private:
-    void Edit2Enter();
+    void receivedEntered();
 
     Tdata &m_data;
     std::function<void()> m_printSale;
