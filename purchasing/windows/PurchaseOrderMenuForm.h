@@ -6,14 +6,17 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
+namespace purchasing {
+
 // The menu's purchase order window (采购订单开票): modeless and single (PurchaseOrderFormOpen), on the order
 // kind "G" with a delivery date and lines of eight columns. A change saved over an order approved or finished
 // meanwhile is refused with words; a reversal closes the window.
-class Tfrm_cggl_modi : public TDocumentEntryForm {
+// Form: Tfrm_cggl_modi
+class PurchaseOrderMenuForm : public TDocumentEntryForm {
     Q_OBJECT
   public:
     // `actions`: order actions (the opener keeps them alive as long as the window).
-    Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    PurchaseOrderMenuForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // ▲ 设计打印报表: the report designer on the order template and the shown order.
     void designReport();
@@ -32,3 +35,5 @@ class Tfrm_cggl_modi : public TDocumentEntryForm {
     QLineEdit *m_noteBox;    // Edit14
     QDateEdit *m_delivery;   // dt1 交货日期
 };
+
+} // namespace purchasing

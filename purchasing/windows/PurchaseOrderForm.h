@@ -5,12 +5,15 @@
 class QComboBox;
 class QLineEdit;
 
+namespace purchasing {
+
 // The purchase order window (采购订单管理): the shared entry window on the order kind "GJ", with 摘要 and
 // 附加说明, its lookup and print. Approval only marks the order; a finished order is not reversed.
-class Tcgdd_frm : public TDocumentEntryForm {
+// Form: Tcgdd_frm
+class PurchaseOrderForm : public TDocumentEntryForm {
     Q_OBJECT
   public:
-    Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
   protected:
     void showHeadExtras(const DocumentHead &head) override;
@@ -26,3 +29,5 @@ class Tcgdd_frm : public TDocumentEntryForm {
     QLineEdit *m_noteBox;    // Edit14
     QString m_deliveryDate;  // the shown order's 交货日期, saved back unchanged
 };
+
+} // namespace purchasing

@@ -1,10 +1,10 @@
-#include "purchasing/windows/cggl_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
 
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/PurchaseOrderMenuLookup.h"
 #include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/cggl_locate_modi_frm.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -52,7 +52,9 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+namespace purchasing {
+
+PurchaseOrderMenuForm::PurchaseOrderMenuForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrderMenu), actions, purchaseLineServices(data),
                          menuOrderTexts(), parent)
 {
@@ -110,18 +112,18 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);
+        ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseOrderMenuForm::designReport);
     // a reversal here ends the window's work on that order
     m_closesAfterReversal = true;
 }
 
-void Tfrm_cggl_modi::toolbarStateChanged(ToolbarState state)
+void PurchaseOrderMenuForm::toolbarStateChanged(ToolbarState state)
 {
     // the date picker is no line or list box: it follows the editing state
     m_delivery->setEnabled(state == ToolbarState::Editing);
 }
 
-void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)
+void PurchaseOrderMenuForm::showHeadExtras(const DocumentHead &head)
 {
     m_summaryBox->setCurrentText(head.summary);
     m_noteBox->setText(head.note);
@@ -130,33 +132,35 @@ void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)
     if (delivery.isValid()) m_delivery->setDate(delivery);
 }
 
-void Tfrm_cggl_modi::clearHeadExtras()
+void PurchaseOrderMenuForm::clearHeadExtras()
 {
     m_noteBox->clear(); // the delivery date stays as shown
 }
 
-void Tfrm_cggl_modi::readHeadExtras(DocumentHead &head) const
+void PurchaseOrderMenuForm::readHeadExtras(DocumentHead &head) const
 {
     head.summary = m_summaryBox->currentText().trimmed();
     head.note = m_noteBox->text().trimmed();
     head.deliveryDate = m_delivery->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void Tfrm_cggl_modi::openLookup()
+void PurchaseOrderMenuForm::openLookup()
 {
-    Tfrm_cggl_locate_modi lookup(m_data, m_actions, this, this);
+    PurchaseOrderMenuLookup lookup(m_data, m_actions, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_cggl_modi::printDocument()
+void PurchaseOrderMenuForm::printDocument()
 {
     printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购订单信息报表"),
                           purchasing::orderTemplate(), this);
 }
 
-void Tfrm_cggl_modi::designReport()
+void PurchaseOrderMenuForm::designReport()
 {
     designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::orderTemplate(),
                            this);
 }
+
+} // namespace purchasing

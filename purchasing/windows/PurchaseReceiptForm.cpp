@@ -1,14 +1,14 @@
-#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
 
 #include "purchasing/logic/ApprovedOrderImport.h"
 #include "purchasing/logic/OrderImport.h"
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/PurchaseOrderLookup.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
+#include "purchasing/windows/ReceiptCollectorImportForm.h"
 #include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/frm_input_pdj.h"
-#include "purchasing/windows/frm_loc_cgdd.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
@@ -53,7 +53,9 @@ EntryTexts receiptTexts()
 }
 } // namespace
 
-Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+namespace purchasing {
+
+PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, purchaseLineServices(data),
                          receiptTexts(), parent)
 {
@@ -79,7 +81,7 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     addTipStrip(QStringLiteral("Panel3"));
     // ▲: the design menu beside 打印
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_input_modi::designReport);
+        ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseReceiptForm::designReport);
     m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     buildMenu();
@@ -88,10 +90,10 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     importButton->setObjectName(QStringLiteral("SBO3BC"));
     importButton->setAutoDefault(false);
     importButton->hide();
-    connect(importButton, &QPushButton::clicked, this, &Tfrm_input_modi::importOrder);
+    connect(importButton, &QPushButton::clicked, this, &PurchaseReceiptForm::importOrder);
 }
 
-void Tfrm_input_modi::fillLists()
+void PurchaseReceiptForm::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
         showError(filled.error());
@@ -101,16 +103,16 @@ void Tfrm_input_modi::fillLists()
     useLineLocations(m_lineLocations);
 }
 
-void Tfrm_input_modi::buildMenu()
+void PurchaseReceiptForm::buildMenu()
 {
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行"), this, &TDocumentEntryForm::AddLine);
     QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("导出表格数据"), this, &Tfrm_input_modi::exportDocument);
-    menu->addAction(QStringLiteral("从盘点机/PAD导入进货数据"), this, &Tfrm_input_modi::importCollector);
-    QAction *copy = menu->addAction(QStringLiteral("复制进货单"), this, &Tfrm_input_modi::openCopyLookup);
-    QAction *order = menu->addAction(QStringLiteral("导入采购订单"), this, &Tfrm_input_modi::importOrder);
+    menu->addAction(QStringLiteral("导出表格数据"), this, &PurchaseReceiptForm::exportDocument);
+    menu->addAction(QStringLiteral("从盘点机/PAD导入进货数据"), this, &PurchaseReceiptForm::importCollector);
+    QAction *copy = menu->addAction(QStringLiteral("复制进货单"), this, &PurchaseReceiptForm::openCopyLookup);
+    QAction *order = menu->addAction(QStringLiteral("导入采购订单"), this, &PurchaseReceiptForm::importOrder);
     connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy, order] {
         addRow->setVisible(isEditing());
         clearRow->setVisible(isEditing());
@@ -119,46 +121,46 @@ void Tfrm_input_modi::buildMenu()
     });
 }
 
-void Tfrm_input_modi::showHeadExtras(const DocumentHead &head)
+void PurchaseReceiptForm::showHeadExtras(const DocumentHead &head)
 {
     m_summaryBox->setCurrentText(head.summary);
     m_noteBox->setText(head.note);
 }
 
-void Tfrm_input_modi::readHeadExtras(DocumentHead &head) const
+void PurchaseReceiptForm::readHeadExtras(DocumentHead &head) const
 {
     head.summary = m_summaryBox->currentText().trimmed();
     head.note = m_noteBox->text().trimmed();
 }
 
-void Tfrm_input_modi::clearHeadExtras()
+void PurchaseReceiptForm::clearHeadExtras()
 {
     m_noteBox->clear();
 }
 
-void Tfrm_input_modi::openLookup()
+void PurchaseReceiptForm::openLookup()
 {
-    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_input_modi::openCopyLookup()
+void PurchaseReceiptForm::openCopyLookup()
 {
     if (isEditing()) return;
-    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
     lookup.RzButton2Click();
     lookup.exec();
 }
 
-void Tfrm_input_modi::printDocument()
+void PurchaseReceiptForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Tfrm_locate_modi_input::printReceipt(m_data, number, m_partyName->text().trimmed(), m_dateBox->text(), this);
+    PurchaseReceiptLookup::printReceipt(m_data, number, m_partyName->text().trimmed(), m_dateBox->text(), this);
 }
 
-void Tfrm_input_modi::designReport()
+void PurchaseReceiptForm::designReport()
 {
     const QString number = currentNumber();
     Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(m_data, number);
@@ -169,12 +171,12 @@ void Tfrm_input_modi::designReport()
                        purchasing::receiptReportFunctions(m_data, m_partyName->text().trimmed(), m_dateBox->text()));
 }
 
-void Tfrm_input_modi::exportDocument()
+void PurchaseReceiptForm::exportDocument()
 {
     exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货明细"));
 }
 
-void Tfrm_input_modi::importOrder()
+void PurchaseReceiptForm::importOrder()
 {
     if (isEditing()) {
         prompts().information(promptTitle(), m_texts.importBusy);
@@ -182,15 +184,15 @@ void Tfrm_input_modi::importOrder()
     }
     // the approved orders not yet finished, through the purchase-order lookup's import
     inventory::OrderDocumentActions orderActions(m_data, m_actions);
-    Tloc_cgdd_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
-    orders.RzButton4Click();
+    PurchaseOrderLookup orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    orders.importQueryClicked();
     if (orders.exec() != QDialog::Accepted) return;
     const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, orders.chosenOrder());
     if (!draft) return showError(draft.error());
     startFrom(*draft);
 }
 
-bool Tfrm_input_modi::ImportOrderLines(const QString &orderNumber)
+bool PurchaseReceiptForm::ImportOrderLines(const QString &orderNumber)
 {
     // an unsaved receipt is never dropped by an import
     if (isEditing()) {
@@ -208,7 +210,7 @@ bool Tfrm_input_modi::ImportOrderLines(const QString &orderNumber)
     return true;
 }
 
-void Tfrm_input_modi::importCollector()
+void PurchaseReceiptForm::importCollector()
 {
     if (!isEditing()) NewDocument();
     if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
@@ -217,11 +219,13 @@ void Tfrm_input_modi::importCollector()
         return;
     }
     TCollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
-                                       [this] { return new Tinput_pdj_frm(m_data, *this, this); });
+                                       [this] { return new ReceiptCollectorImportForm(m_data, *this, this); });
 }
 
-void Tfrm_input_modi::takeCollectedLines(const QList<DocumentLine> &lines)
+void PurchaseReceiptForm::takeCollectedLines(const QList<DocumentLine> &lines)
 {
     showLines(lines);
     recomputeTotals();
 }
+
+} // namespace purchasing

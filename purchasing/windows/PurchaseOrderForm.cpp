@@ -1,11 +1,11 @@
-#include "purchasing/windows/frm_cgdd.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
 
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/OpenOrderImportForm.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
+#include "purchasing/windows/PurchaseOrderLookup.h"
 #include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/frm_loc_cgdd.h"
-#include "purchasing/windows/khddexcel_input_excel.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -60,7 +60,9 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
+namespace purchasing {
+
+PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrder), actions, purchaseLineServices(data),
                          orderTexts(), parent)
 {
@@ -87,7 +89,7 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     importButton->hide();
     importButton->setEnabled(false);
     connect(importButton, &QPushButton::clicked, this, [this] {
-        Tfrm_khddexcel_input_excel import(m_data, Tfrm_khddexcel_input_excel::openReceiptWindow(), this);
+        OpenOrderImportForm import(m_data, OpenOrderImportForm::openReceiptWindow(), this);
         import.exec();
     });
     auto *help = new QPushButton(QStringLiteral("?"), m_partyName->parentWidget());
@@ -116,7 +118,7 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     });
 }
 
-void Tcgdd_frm::fillLists()
+void PurchaseOrderForm::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
         showError(filled.error());
@@ -126,35 +128,37 @@ void Tcgdd_frm::fillLists()
     useLineLocations(m_lineLocations);
 }
 
-void Tcgdd_frm::showHeadExtras(const DocumentHead &head)
+void PurchaseOrderForm::showHeadExtras(const DocumentHead &head)
 {
     m_summaryBox->setCurrentText(head.summary);
     m_noteBox->setText(head.note);
     m_deliveryDate = head.deliveryDate;
 }
 
-void Tcgdd_frm::readHeadExtras(DocumentHead &head) const
+void PurchaseOrderForm::readHeadExtras(DocumentHead &head) const
 {
     head.summary = m_summaryBox->currentText().trimmed();
     head.note = m_noteBox->text().trimmed();
     head.deliveryDate = m_deliveryDate;
 }
 
-void Tcgdd_frm::clearHeadExtras()
+void PurchaseOrderForm::clearHeadExtras()
 {
     m_noteBox->clear();
     m_deliveryDate.clear();
 }
 
-void Tcgdd_frm::openLookup()
+void PurchaseOrderForm::openLookup()
 {
-    Tloc_cgdd_frm lookup(m_data, m_actions, Tloc_cgdd_frm::Mode::Full, this, this);
+    PurchaseOrderLookup lookup(m_data, m_actions, PurchaseOrderLookup::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tcgdd_frm::printDocument()
+void PurchaseOrderForm::printDocument()
 {
     printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("商品进货信息报表"),
                           purchasing::orderTemplate(), this);
 }
+
+} // namespace purchasing

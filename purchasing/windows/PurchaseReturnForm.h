@@ -5,12 +5,15 @@
 class QComboBox;
 class QLineEdit;
 
+namespace purchasing {
+
 // The return-to-supplier window (采购退货管理): the shared entry window with the return's 退货性质 and
 // 附加说明, its lookup, print and export, and the whole return of an approved purchase receipt.
-class Tfrm_return_modi : public TDocumentEntryForm {
+// Form: Tfrm_return_modi
+class PurchaseReturnForm : public TDocumentEntryForm {
     Q_OBJECT
   public:
-    Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    PurchaseReturnForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // 整单退货: the approved receipts; the chosen one becomes a new return opened for changing.
     void wholeReturn() { openCopyLookup(); }
@@ -33,3 +36,5 @@ class Tfrm_return_modi : public TDocumentEntryForm {
     QComboBox *m_natureBox; // ComboBox4 退货性质
     QLineEdit *m_noteBox;   // Edit14
 };
+
+} // namespace purchasing

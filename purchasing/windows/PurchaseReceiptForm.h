@@ -5,12 +5,15 @@
 class QComboBox;
 class QLineEdit;
 
+namespace purchasing {
+
 // The purchase receipt window (进货入库): the shared entry window with the receipt's 摘要 and 附加说明, its
 // print and design menu, the order import and the data-collector import.
-class Tfrm_input_modi : public TDocumentEntryForm {
+// Form: Tfrm_input_modi
+class PurchaseReceiptForm : public TDocumentEntryForm {
     Q_OBJECT
   public:
-    Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    PurchaseReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // 导入采购订单: refused while editing; otherwise the open orders are offered and the chosen one becomes a new
     // unsaved receipt.
@@ -41,3 +44,5 @@ class Tfrm_input_modi : public TDocumentEntryForm {
     QComboBox *m_summaryBox; // ComboBox4
     QLineEdit *m_noteBox;    // Edit14
 };
+
+} // namespace purchasing
