@@ -5,14 +5,10 @@
 #include "purchasing/windows/OpenOrderImportForm.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/PurchaseOrderLookup.h"
-#include "purchasing/windows/ReceiptServices.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lists/ComboFillers.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,22 +59,12 @@ const char *const kHints[][2] = {
 namespace purchasing {
 
 PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrder), actions, purchaseLineServices(data),
-                         orderTexts(), parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseOrder), actions, orderTexts(),
+                           QStringLiteral("摘   要"), {QStringLiteral("急单"), QStringLiteral("普通")}, parent)
 {
     setObjectName(QStringLiteral("cgdd_frm"));
     hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
     hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
-    m_summaryBox = new QComboBox(m_partyName->parentWidget());
-    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_summaryBox->setEditable(true);
-    m_summaryBox->addItems({QStringLiteral("急单"), QStringLiteral("普通")});
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
-    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    m_summaryBox->setEnabled(false);
-    m_noteBox->setEnabled(false);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
     lineGrid()->setEndColumn(DocumentLineGrid::Free9);
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
@@ -106,7 +92,6 @@ PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWid
     });
     for (const auto &hint : kHints)
         button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘直接按[Enter]回车键也可以增行"), this,
@@ -118,33 +103,21 @@ PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWid
     });
 }
 
-void PurchaseOrderForm::fillLists()
-{
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
-}
-
 void PurchaseOrderForm::showHeadExtras(const DocumentHead &head)
 {
-    m_summaryBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
+    PurchaseDocumentForm::showHeadExtras(head);
     m_deliveryDate = head.deliveryDate;
 }
 
 void PurchaseOrderForm::readHeadExtras(DocumentHead &head) const
 {
-    head.summary = m_summaryBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
+    PurchaseDocumentForm::readHeadExtras(head);
     head.deliveryDate = m_deliveryDate;
 }
 
 void PurchaseOrderForm::clearHeadExtras()
 {
-    m_noteBox->clear();
+    PurchaseDocumentForm::clearHeadExtras();
     m_deliveryDate.clear();
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
-
-class QComboBox;
-class QLineEdit;
+#include "purchasing/windows/PurchaseDocumentForm.h"
 
 namespace purchasing {
 
-// The purchase order window (采购订单管理): the shared entry window on the order kind "GJ", with 摘要 and
-// 附加说明, its lookup and print. Approval only marks the order; a finished order is not reversed.
+// The purchase order window (采购订单管理): the purchase entry window on the order kind "GJ", with its lookup
+// and print. Approval only marks the order; a finished order is not reversed.
 // Form: Tcgdd_frm
-class PurchaseOrderForm : public TDocumentEntryForm {
+class PurchaseOrderForm : public PurchaseDocumentForm {
     Q_OBJECT
   public:
     PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
@@ -23,11 +20,7 @@ class PurchaseOrderForm : public TDocumentEntryForm {
     void printDocument() override;
 
   private:
-    void fillLists();
-
-    QComboBox *m_summaryBox; // ComboBox4
-    QLineEdit *m_noteBox;    // Edit14
-    QString m_deliveryDate;  // the shown order's 交货日期, saved back unchanged
+    QString m_deliveryDate; // the shown order's 交货日期, saved back unchanged
 };
 
 } // namespace purchasing

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "purchasing/windows/PurchaseDocumentForm.h"
 
-class QComboBox;
 class QDateEdit;
-class QLineEdit;
 
 namespace purchasing {
 
@@ -12,7 +10,7 @@ namespace purchasing {
 // kind "G" with a delivery date and lines of eight columns. A change saved over an order approved or finished
 // meanwhile is refused with words; a reversal closes the window.
 // Form: Tfrm_cggl_modi
-class PurchaseOrderMenuForm : public TDocumentEntryForm {
+class PurchaseOrderMenuForm : public PurchaseDocumentForm {
     Q_OBJECT
   public:
     // `actions`: order actions (the opener keeps them alive as long as the window).
@@ -25,15 +23,12 @@ class PurchaseOrderMenuForm : public TDocumentEntryForm {
   protected:
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override;
     void openLookup() override;
     void printDocument() override;
     void toolbarStateChanged(ToolbarState state) override;
 
   private:
-    QComboBox *m_summaryBox; // ComboBox4
-    QLineEdit *m_noteBox;    // Edit14
-    QDateEdit *m_delivery;   // dt1 交货日期
+    QDateEdit *m_delivery; // dt1 交货日期
 };
 
 } // namespace purchasing

@@ -8,21 +8,17 @@
 #include "purchasing/windows/PurchaseOrderLookup.h"
 #include "purchasing/windows/PurchaseReceiptLookup.h"
 #include "purchasing/windows/ReceiptCollectorImportForm.h"
-#include "purchasing/windows/ReceiptServices.h"
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lists/ComboFillers.h"
 #include "printing/logic/Report.h"
 #include "printing/windows/ShowReportFile.h"
 #include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -56,20 +52,10 @@ EntryTexts receiptTexts()
 namespace purchasing {
 
 PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, purchaseLineServices(data),
-                         receiptTexts(), parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, receiptTexts(),
+                           QStringLiteral("摘   要"), {QStringLiteral("入库单")}, parent)
 {
     setObjectName(QStringLiteral("frm_input_modi"));
-    m_summaryBox = new QComboBox(m_partyName->parentWidget());
-    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_summaryBox->setEditable(true);
-    m_summaryBox->addItem(QStringLiteral("入库单"));
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
-    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    m_summaryBox->setEnabled(false);
-    m_noteBox->setEnabled(false);
     auto *priceChange = new QCheckBox(QStringLiteral("进价更改"), this);
     priceChange->setObjectName(QStringLiteral("CheckBox2"));
     priceChange->setChecked(true);
@@ -82,7 +68,6 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     // ▲: the design menu beside 打印
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseReceiptForm::designReport);
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     buildMenu();
     // 导入订单>: kept hidden as designed, the same handler as the menu's 导入采购订单
@@ -91,16 +76,6 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     importButton->setAutoDefault(false);
     importButton->hide();
     connect(importButton, &QPushButton::clicked, this, &PurchaseReceiptForm::importOrder);
-}
-
-void PurchaseReceiptForm::fillLists()
-{
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
 }
 
 void PurchaseReceiptForm::buildMenu()
@@ -119,23 +94,6 @@ void PurchaseReceiptForm::buildMenu()
         copy->setEnabled(!isEditing());
         order->setEnabled(!isEditing());
     });
-}
-
-void PurchaseReceiptForm::showHeadExtras(const DocumentHead &head)
-{
-    m_summaryBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
-}
-
-void PurchaseReceiptForm::readHeadExtras(DocumentHead &head) const
-{
-    head.summary = m_summaryBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
-}
-
-void PurchaseReceiptForm::clearHeadExtras()
-{
-    m_noteBox->clear();
 }
 
 void PurchaseReceiptForm::openLookup()

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
-
-class QComboBox;
-class QLineEdit;
+#include "purchasing/windows/PurchaseDocumentForm.h"
 
 namespace purchasing {
 
-// The purchase receipt window (进货入库): the shared entry window with the receipt's 摘要 and 附加说明, its
-// print and design menu, the order import and the data-collector import.
+// The purchase receipt window (进货入库): the purchase entry window with its print and design menu, the order
+// import and the data-collector import.
 // Form: Tfrm_input_modi
-class PurchaseReceiptForm : public TDocumentEntryForm {
+class PurchaseReceiptForm : public PurchaseDocumentForm {
     Q_OBJECT
   public:
     PurchaseReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
@@ -29,9 +26,6 @@ class PurchaseReceiptForm : public TDocumentEntryForm {
     void designReport();
 
   protected:
-    void showHeadExtras(const DocumentHead &head) override;
-    void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override;
     void openLookup() override;
     void openCopyLookup() override;
     void printDocument() override;
@@ -39,10 +33,6 @@ class PurchaseReceiptForm : public TDocumentEntryForm {
 
   private:
     void buildMenu();
-    void fillLists();
-
-    QComboBox *m_summaryBox; // ComboBox4
-    QLineEdit *m_noteBox;    // Edit14
 };
 
 } // namespace purchasing

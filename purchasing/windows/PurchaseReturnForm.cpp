@@ -5,16 +5,11 @@
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/PurchaseReceiptLookup.h"
 #include "purchasing/windows/PurchaseReturnLookup.h"
-#include "purchasing/windows/ReceiptServices.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -64,22 +59,14 @@ const char *const kHints[][2] = {
 namespace purchasing {
 
 PurchaseReturnForm::PurchaseReturnForm(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReturn), actions, purchaseLineServices(data),
-                         returnTexts(), parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseReturn), actions, returnTexts(),
+                           QStringLiteral("退货性质"),
+                           {QStringLiteral("过期退货"), QStringLiteral("质量问题退货"), QStringLiteral("运输破损"),
+                            QStringLiteral("其它")},
+                           parent)
 {
     setObjectName(QStringLiteral("frm_return_modi"));
     hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
-    m_natureBox = new QComboBox(m_partyName->parentWidget());
-    m_natureBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_natureBox->setEditable(true);
-    m_natureBox->addItems({QStringLiteral("过期退货"), QStringLiteral("质量问题退货"), QStringLiteral("运输破损"),
-                           QStringLiteral("其它")});
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
-    placeHeadBox(QStringLiteral("退货性质"), m_natureBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    m_natureBox->setEnabled(false);
-    m_noteBox->setEnabled(false);
     // a return's lines keep no remark and no production date
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
@@ -89,19 +76,8 @@ PurchaseReturnForm::PurchaseReturnForm(Tdata &data, DocumentActions &actions, QW
         button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseReturnForm::designReport);
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     buildMenu();
-}
-
-void PurchaseReturnForm::fillLists()
-{
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
 }
 
 void PurchaseReturnForm::buildMenu()
@@ -117,23 +93,6 @@ void PurchaseReturnForm::buildMenu()
         clearRow->setVisible(isEditing());
         whole->setEnabled(!isEditing());
     });
-}
-
-void PurchaseReturnForm::showHeadExtras(const DocumentHead &head)
-{
-    m_natureBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
-}
-
-void PurchaseReturnForm::readHeadExtras(DocumentHead &head) const
-{
-    head.summary = m_natureBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
-}
-
-void PurchaseReturnForm::clearHeadExtras()
-{
-    m_noteBox->clear();
 }
 
 void PurchaseReturnForm::openLookup()

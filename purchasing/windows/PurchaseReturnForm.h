@@ -1,16 +1,13 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
-
-class QComboBox;
-class QLineEdit;
+#include "purchasing/windows/PurchaseDocumentForm.h"
 
 namespace purchasing {
 
-// The return-to-supplier window (采购退货管理): the shared entry window with the return's 退货性质 and
-// 附加说明, its lookup, print and export, and the whole return of an approved purchase receipt.
+// The return-to-supplier window (采购退货管理): the purchase entry window with 退货性质 in place of 摘要, its
+// lookup, print and export, and the whole return of an approved purchase receipt.
 // Form: Tfrm_return_modi
-class PurchaseReturnForm : public TDocumentEntryForm {
+class PurchaseReturnForm : public PurchaseDocumentForm {
     Q_OBJECT
   public:
     PurchaseReturnForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
@@ -21,9 +18,6 @@ class PurchaseReturnForm : public TDocumentEntryForm {
     void designReport();
 
   protected:
-    void showHeadExtras(const DocumentHead &head) override;
-    void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override;
     void openLookup() override;
     void openCopyLookup() override;
     void printDocument() override;
@@ -31,10 +25,6 @@ class PurchaseReturnForm : public TDocumentEntryForm {
 
   private:
     void buildMenu();
-    void fillLists();
-
-    QComboBox *m_natureBox; // ComboBox4 退货性质
-    QLineEdit *m_noteBox;   // Edit14
 };
 
 } // namespace purchasing
