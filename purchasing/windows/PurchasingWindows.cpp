@@ -1,8 +1,8 @@
 #include "purchasing/windows/PurchasingWindows.h"
 
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
 #include "purchasing/windows/ReturnOrderWindows.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 
@@ -14,14 +14,14 @@ void registerPurchasingWindows()
     // the main window has checked the entry's right (采购进货开票)
     registerWindow(QStringLiteral("Tfrm_input_modi"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_input_modi window(data, engine, parent);
+        purchasing::PurchaseReceiptForm window(data, engine, parent);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_locate_modi_input"), [](QWidget *parent, Tdata &data, const QString &) {
         // from the main window the lookup only browses and prints: there is no entry window to hand over to
         inventory::DocumentEngine engine(data);
-        Tfrm_locate_modi_input lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        purchasing::PurchaseReceiptLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.BitBtn1Click();
         lookup.exec();

@@ -1,9 +1,9 @@
 #include "purchasing/windows/ReturnOrderWindows.h"
 
-#include "purchasing/windows/cggl_modi_frm.h"
-#include "purchasing/windows/frm_cgdd.h"
-#include "purchasing/windows/locate_retrn_modi_frm.h"
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
+#include "purchasing/windows/PurchaseReturnLookup.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -17,14 +17,14 @@ void registerReturnAndOrderWindows()
     // the main window has checked each entry's right (采购退货开票, 进货订单开票)
     registerWindow(QStringLiteral("Tfrm_return_modi"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_return_modi window(data, engine, parent);
+        purchasing::PurchaseReturnForm window(data, engine, parent);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_locate_retrn_modi"), [](QWidget *parent, Tdata &data, const QString &) {
         // from the main window the lookup only browses and prints
         inventory::DocumentEngine engine(data);
-        Tfrm_locate_retrn_modi lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        purchasing::PurchaseReturnLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.BitBtn1Click();
         lookup.exec();
@@ -32,7 +32,7 @@ void registerReturnAndOrderWindows()
     registerWindow(QStringLiteral("Tcgdd_frm"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
         inventory::OrderDocumentActions orders(data, engine);
-        Tcgdd_frm window(data, orders, parent);
+        purchasing::PurchaseOrderForm window(data, orders, parent);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.exec();
     });
@@ -42,7 +42,7 @@ void registerReturnAndOrderWindows()
                                      // the modeless window outlives this opener: its actions live as long as it
                                      auto *engine = new inventory::DocumentEngine(data);
                                      auto *orders = new inventory::OrderDocumentActions(data, *engine);
-                                     auto *window = new Tfrm_cggl_modi(data, *orders, parent);
+                                     auto *window = new purchasing::PurchaseOrderMenuForm(data, *orders, parent);
                                      QObject::connect(window, &QObject::destroyed, [engine, orders] {
                                          delete orders;
                                          delete engine;

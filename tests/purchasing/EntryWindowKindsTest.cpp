@@ -1,8 +1,8 @@
-#include "purchasing/windows/cggl_locate_modi_frm.h"
-#include "purchasing/windows/cggl_modi_frm.h"
-#include "purchasing/windows/frm_cgdd.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
+#include "purchasing/windows/PurchaseOrderMenuLookup.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
 
 #include "inventory/windows/kcdb_frm.h"
 #include "inventory/windows/kcpd_modi_frm.h"
@@ -116,16 +116,24 @@ TEST_F(EntryWindowKinds, EachWindowEndsItsLinesWhereItsColumnsSay)
 {
     const GridKeysCase cases[] = {
         {"receipt: 进价 goes on to 实进金额, End to 备注, a cleared row keeps its remark and a blank date",
-         [](Tdata &d, DocumentActions &e, DocumentActions &) { return std::make_unique<Tfrm_input_modi>(d, e); },
+         [](Tdata &d, DocumentActions &e, DocumentActions &) {
+             return std::make_unique<purchasing::PurchaseReceiptForm>(d, e);
+         },
          G::Amount, G::Free9, QStringLiteral("备注"), QStringLiteral("1899-12-30")},
         {"order: as the receipt, its second remark emptied",
-         [](Tdata &d, DocumentActions &, DocumentActions &o) { return std::make_unique<Tcgdd_frm>(d, o); }, G::Amount,
-         G::Free9, QStringLiteral("备注"), QString()},
+         [](Tdata &d, DocumentActions &, DocumentActions &o) {
+             return std::make_unique<purchasing::PurchaseOrderForm>(d, o);
+         },
+         G::Amount, G::Free9, QStringLiteral("备注"), QString()},
         {"menu order: 进价 goes on, End does nothing",
-         [](Tdata &d, DocumentActions &, DocumentActions &o) { return std::make_unique<Tfrm_cggl_modi>(d, o); },
+         [](Tdata &d, DocumentActions &, DocumentActions &o) {
+             return std::make_unique<purchasing::PurchaseOrderMenuForm>(d, o);
+         },
          G::Amount, G::Code, QString(), QString()},
         {"return: Enter in 进价 ends the line, End goes to 品名规格",
-         [](Tdata &d, DocumentActions &e, DocumentActions &) { return std::make_unique<Tfrm_return_modi>(d, e); },
+         [](Tdata &d, DocumentActions &e, DocumentActions &) {
+             return std::make_unique<purchasing::PurchaseReturnForm>(d, e);
+         },
          G::Code, G::Name, QString(), QString()},
     };
     for (const GridKeysCase &c : cases) {
@@ -183,10 +191,14 @@ struct DeleteCase {
 TEST_F(EntryWindowKinds, EveryKindSaysDeletedAndShowsTheLastUnapprovedDocument)
 {
     const DeleteCase cases[] = {
-        {"receipt", false, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_input_modi>(d, a); }},
-        {"return", false, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_return_modi>(d, a); }},
-        {"order", true, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tcgdd_frm>(d, a); }},
-        {"menu order", true, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_cggl_modi>(d, a); }},
+        {"receipt", false,
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseReceiptForm>(d, a); }},
+        {"return", false,
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseReturnForm>(d, a); }},
+        {"order", true,
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseOrderForm>(d, a); }},
+        {"menu order", true,
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseOrderMenuForm>(d, a); }},
         {"other issue", false,
          [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_other_out_sell>(d, a); }},
         {"other receipt", false, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_other_input>(d, a); }},
@@ -214,8 +226,8 @@ TEST_F(EntryWindowKinds, EveryKindSaysDeletedAndShowsTheLastUnapprovedDocument)
 
 TEST_F(EntryWindowKinds, TheMenuOrderLookupOffersNoSupplierPicker)
 {
-    Tfrm_cggl_modi window(db.data(), orders);
-    Tfrm_cggl_locate_modi lookup(db.data(), orders, &window, &window);
+    purchasing::PurchaseOrderMenuForm window(db.data(), orders);
+    purchasing::PurchaseOrderMenuLookup lookup(db.data(), orders, &window, &window);
     lookup.show();
     auto *picker = lookup.findChild<QPushButton *>(QStringLiteral("BitBtn7"));
     ASSERT_NE(picker, nullptr);
@@ -230,7 +242,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         Opener open;
         const char *strip;
     } cases[] = {
-        {"receipt", [&] { return std::make_unique<Tfrm_input_modi>(db.data(), engine); }, "Panel3"},
+        {"receipt", [&] { return std::make_unique<purchasing::PurchaseReceiptForm>(db.data(), engine); }, "Panel3"},
         {"stocktake", [&] { return std::make_unique<Tfrm_kcpd_modi>(db.data(), sheets); }, "Panel3"},
         {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }, "Panel3"},
         {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }, "Panel11"},
@@ -275,8 +287,8 @@ TEST_F(EntryWindowKinds, DesigningAReportAdvisesABackupOnce)
         const char *name;
         Opener open;
     } cases[] = {
-        {"return", [&] { return std::make_unique<Tfrm_return_modi>(db.data(), engine); }},
-        {"menu order", [&] { return std::make_unique<Tfrm_cggl_modi>(db.data(), orders); }},
+        {"return", [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
+        {"menu order", [&] { return std::make_unique<purchasing::PurchaseOrderMenuForm>(db.data(), orders); }},
         {"stocktake", [&] { return std::make_unique<Tfrm_kcpd_modi>(db.data(), sheets); }},
         {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }},
         {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }},

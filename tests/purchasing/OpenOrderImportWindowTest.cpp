@@ -1,6 +1,6 @@
-#include "purchasing/windows/frm_cgdd.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/khddexcel_input_excel.h"
+#include "purchasing/windows/OpenOrderImportForm.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
 
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/Pictures.h"
@@ -81,14 +81,15 @@ class OpenOrderImportWindow : public DocumentFixture {
     QString box(const char *name) { return receiptWindow.findChild<QLineEdit *>(QString::fromLatin1(name))->text(); }
 
     ScriptedPrompts prompts;
-    Tfrm_input_modi receiptWindow{db.data(), engine};
+    purchasing::PurchaseReceiptForm receiptWindow{db.data(), engine};
 };
 
 // The open orders are listed under the Part's titles; "$" in 供商名称 queries; a click on an order and on
 // "<导入进货" makes it a new unsaved receipt, which saved and approved finishes the order.
 TEST_F(OpenOrderImportWindow, AClickedOrderBecomesTheReceiptWindowsNewReceipt)
 {
-    Tfrm_khddexcel_input_excel import(db.data(), Tfrm_khddexcel_input_excel::openReceiptWindow(), &receiptWindow);
+    purchasing::OpenOrderImportForm import(db.data(), purchasing::OpenOrderImportForm::openReceiptWindow(),
+                                           &receiptWindow);
     import.show();
     clickButton(import, "BitBtn1");
     EXPECT_EQ(listed(import), (QStringList{"GJ1", "GJ4"})); // by 公司名: approved and finished ones are not listed
@@ -105,7 +106,7 @@ TEST_F(OpenOrderImportWindow, AClickedOrderBecomesTheReceiptWindowsNewReceipt)
     EXPECT_EQ(listed(import), QStringList{"GJ1"});
     auto *lines = import.findChild<DataGrid *>(QStringLiteral("DBGrid2"));
     EXPECT_EQ(lines->rowCount(), 2);
-    keepPicture(&import, QStringLiteral("khddexcel_input_excel"));
+    keepPicture(&import, QStringLiteral("OpenOrderImportForm"));
 
     clickOrder(import, QStringLiteral("GJ1"));
     clickButton(import, "BitBtn5");
@@ -149,7 +150,7 @@ TEST_F(OpenOrderImportWindow, RefusalsThePickerAndTheDetailPrint)
 {
     clickButton(receiptWindow, "TBO5B");
     const QString editing = receiptWindow.currentNumber();
-    Tfrm_khddexcel_input_excel import(db.data(), &receiptWindow, &receiptWindow);
+    purchasing::OpenOrderImportForm import(db.data(), &receiptWindow, &receiptWindow);
     import.show();
     clickButton(import, "BitBtn1");
     clickOrder(import, QStringLiteral("GJ1"));
@@ -160,7 +161,7 @@ TEST_F(OpenOrderImportWindow, RefusalsThePickerAndTheDetailPrint)
     EXPECT_TRUE(receiptWindow.lineGrid()->cell(0, G::Code).isEmpty());
 
     receiptWindow.hide();
-    Tfrm_khddexcel_input_excel alone(db.data(), Tfrm_khddexcel_input_excel::openReceiptWindow());
+    purchasing::OpenOrderImportForm alone(db.data(), purchasing::OpenOrderImportForm::openReceiptWindow());
     alone.show();
     clickButton(alone, "BitBtn1");
     clickOrder(alone, QStringLiteral("GJ1"));
@@ -201,12 +202,12 @@ TEST_F(OpenOrderImportWindow, RefusalsThePickerAndTheDetailPrint)
 TEST_F(OpenOrderImportWindow, TheOrderWindowKeepsItsImportButtonHidden)
 {
     inventory::OrderDocumentActions orderActions(db.data(), engine);
-    Tcgdd_frm orderWindow(db.data(), orderActions);
+    purchasing::PurchaseOrderForm orderWindow(db.data(), orderActions);
     auto *importButton = orderWindow.findChild<QAbstractButton *>(QStringLiteral("SBO3BC"));
     ASSERT_NE(importButton, nullptr);
     EXPECT_TRUE(importButton->isHidden());
     EXPECT_FALSE(importButton->isEnabled());
-    EXPECT_EQ(Tfrm_khddexcel_input_excel::openReceiptWindow(), &receiptWindow);
+    EXPECT_EQ(purchasing::OpenOrderImportForm::openReceiptWindow(), &receiptWindow);
 }
 
 } // namespace

@@ -1,11 +1,11 @@
 // The purchasing entry windows as a shop owner uses them: mouse clicks on every toolbar button, the supplier
 // typed into 供商名称 with its list, and the lookups' columns.
-#include "purchasing/windows/cggl_modi_frm.h"
-#include "purchasing/windows/frm_cgdd.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
-#include "purchasing/windows/locate_retrn_modi_frm.h"
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
+#include "purchasing/windows/PurchaseReturnLookup.h"
 
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
@@ -78,17 +78,17 @@ TEST_F(PurchaseEntryUse, EveryButtonOfEachPurchasingEntryWindowWorksByMouse)
     c.fill = typeDocument;
     {
         SCOPED_TRACE("进货入库");
-        Tfrm_input_modi receipt(db.data(), engine);
+        purchasing::PurchaseReceiptForm receipt(db.data(), engine);
         checkEveryToolbarClick(receipt, db, prompts, c);
     }
     {
         SCOPED_TRACE("采购退货");
-        Tfrm_return_modi ret(db.data(), engine);
+        purchasing::PurchaseReturnForm ret(db.data(), engine);
         checkEveryToolbarClick(ret, db, prompts, c);
     }
     {
         SCOPED_TRACE("采购订单");
-        Tcgdd_frm order(db.data(), orders);
+        purchasing::PurchaseOrderForm order(db.data(), orders);
         checkEveryToolbarClick(order, db, prompts, c);
     }
 }
@@ -98,13 +98,13 @@ TEST_F(PurchaseEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
 {
     EntryClickCase c;
     c.fill = typeDocument;
-    Tfrm_cggl_modi order(db.data(), orders);
+    purchasing::PurchaseOrderMenuForm order(db.data(), orders);
     checkEveryToolbarClick(order, db, prompts, c);
 }
 
 TEST_F(PurchaseEntryUse, TypingASupplierListsThemAndEnterInTheListTakesOne)
 {
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     QTableWidget *list = takeSecondListedParty(window, "丰", 2, "input_modi_supplier_list");
     EXPECT_EQ(list->item(1, 1)->text(), "丰源商贸");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit4")->text(), "GYS2");
@@ -113,10 +113,10 @@ TEST_F(PurchaseEntryUse, TypingASupplierListsThemAndEnterInTheListTakesOne)
 
 TEST_F(PurchaseEntryUse, TheLookupsShowThePartsColumnsAndTitles)
 {
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     ASSERT_TRUE(newAndSave(window, typeDocument)) << prompts.last().toStdString();
 
-    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     showAllFound(lookup);
     EXPECT_EQ(shownColumnTitles(lookup, "DBGrid1"),
               (QStringList{"单号", "订单号", "货位", "供应商", "公司名", "数量合计", "金额合计", "审核标志", "日期",
@@ -126,7 +126,7 @@ TEST_F(PurchaseEntryUse, TheLookupsShowThePartsColumnsAndTitles)
     EXPECT_FALSE(lines.contains("进价"));
     auto *lineGrid = lookup.findChild<DataGrid *>("DBGrid2");
     EXPECT_EQ(lineGrid->displayText(lineGrid->rowAtPosition(0), lineGrid->columnOf("件进价")), "2.50");
-    keepPicture(&lookup, "locate_modi_input_frm");
+    keepPicture(&lookup, "PurchaseReceiptLookup");
 }
 
 } // namespace

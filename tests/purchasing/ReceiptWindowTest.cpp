@@ -1,5 +1,5 @@
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -70,7 +70,7 @@ void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
 
 TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
 {
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     ASSERT_TRUE(window.isEditing());
     const QString number = window.currentNumber();
@@ -120,7 +120,7 @@ TEST_F(ReceiptWindowTest, NewReceiptPickedSavedAndApprovedPostsStockAndAPayable)
 
 TEST_F(ReceiptWindowTest, ANumberCellThatIsNotANumberStopsTheSaveAndNamesTheRow)
 {
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
     window.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("GYS1"));
@@ -138,7 +138,7 @@ TEST_F(ReceiptWindowTest, ANumberCellThatIsNotANumberStopsTheSaveAndNamesTheRow)
 // is refused again at save, with nothing written.
 TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
 {
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     window.show();
     clickButton(window, "TBO5B");
     window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("丰收粮油"));
@@ -203,8 +203,8 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
     const QString open = savedReceipt(engine, 2, false);
     clock.advance(1);
     const QString approved = savedReceipt(engine, 3, true);
-    Tfrm_input_modi window(db.data(), engine);
-    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
+    purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
     lookup.BitBtn1Click();
     auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
@@ -237,7 +237,7 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from 库存 where 编码='S1'")).toDouble(), 0.0);
 
     // 修改 on the unapproved one opens it for changing
-    Tfrm_locate_modi_input again(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    purchasing::PurchaseReceiptLookup again(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     again.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(open);
     again.BitBtn1Click();
     clickButton(again, "BitBtn5");
@@ -250,8 +250,8 @@ TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
 {
     const QString source = savedReceipt(engine, 5, true);
     clock.advance(60);
-    Tfrm_input_modi window(db.data(), engine);
-    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Copy, &window);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
+    purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Copy, &window);
     lookup.RzButton2Click();
     ASSERT_EQ(lookup.currentNumber(), source);
     clickButton(lookup, "RzButton1");
@@ -271,7 +271,7 @@ TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
 
 TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOpensForAnUnknownCode)
 {
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     window.show();
     clickButton(window, "TBO5B");
     auto *panel = window.findChild<QWidget *>(QStringLiteral("Panel4"));

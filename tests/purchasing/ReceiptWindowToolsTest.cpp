@@ -1,8 +1,8 @@
+#include "purchasing/windows/OpenOrderImportForm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
 #include "purchasing/windows/PurchasingWindows.h"
-#include "purchasing/windows/frm_input_pdj.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/khddexcel_input_excel.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/ReceiptCollectorImportForm.h"
 
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -63,7 +63,7 @@ class ReceiptWindowTools : public DocumentFixture {
     }
 
     ScriptedPrompts prompts;
-    Tfrm_input_modi window{db.data(), engine};
+    purchasing::PurchaseReceiptForm window{db.data(), engine};
 };
 
 TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
@@ -160,7 +160,7 @@ TEST_F(ReceiptWindowTools, CollectorGridSortsByItsTitlesAndTotalsInItsFooter)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(gbk::encode(QStringLiteral("6900000000011,12\r\n1234567890123,5\r\n6900000000028,7\r\n")));
     file.close();
-    Tinput_pdj_frm collector(db.data(), window);
+    purchasing::ReceiptCollectorImportForm collector(db.data(), window);
     collector.setFile(file.fileName());
     collector.readFile();
     auto *grid = collector.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
@@ -221,7 +221,7 @@ TEST_F(ReceiptWindowTools, CollectorFileAndOpenOrderBecomeLines)
     file.write(gbk::encode(QStringLiteral("6900000000011,12\r\n1234567890123,5\r\n")));
     file.close();
     {
-        Tinput_pdj_frm collector(db.data(), window);
+        purchasing::ReceiptCollectorImportForm collector(db.data(), window);
         collector.setFile(file.fileName());
         collector.readFile();
         collector.importRows();
@@ -268,7 +268,7 @@ TEST_F(ReceiptWindowTools, PrintsAndTheDesignMenuUseTheShippedTemplate)
     EXPECT_TRUE(designer->windowTitle().contains(QStringLiteral("printreport_input_modi_new_1")))
         << designer->windowTitle().toStdString();
 
-    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     lookup.findChild<QDateEdit *>(QStringLiteral("dt1"))->setDate(QDate(2026, 3, 1));
     lookup.BitBtn1Click();
     EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isHidden());
@@ -303,7 +303,7 @@ TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
     const QString first = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 1, 2)});
     clock.advance(1);
     const QString second = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 2, 2)});
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     const struct {
         const char *button;
         QString shown;
@@ -327,8 +327,8 @@ TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
 TEST_F(ReceiptWindowPaging, ASecondWindowsApprovalPostsNothingAndSaysWhy)
 {
     const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
-    Tfrm_input_modi one(db.data(), engine);
-    Tfrm_input_modi two(db.data(), engine);
+    purchasing::PurchaseReceiptForm one(db.data(), engine);
+    purchasing::PurchaseReceiptForm two(db.data(), engine);
     clickButton(one, "TBO1B");
     clickButton(two, "TBO1B");
     prompts.answers = {true, true};
@@ -349,7 +349,7 @@ TEST_F(ReceiptWindowPaging, AnApprovalWhosePayableAlreadyStoodSaysThePayableIsTh
     const QString number = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 3, 2)});
     db.exec(QStringLiteral("insert into 采购应付款表(处理单据,应付金额,还欠进货款,付清状态) values(?,6,6,'未付清')"),
             {number});
-    Tfrm_input_modi window(db.data(), engine);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
     clickButton(window, "TBO1B");
     prompts.answers = {true};
     clickButton(window, "TBO17C");

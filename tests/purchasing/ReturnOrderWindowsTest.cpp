@@ -1,11 +1,11 @@
-#include "purchasing/windows/cggl_locate_modi_frm.h"
-#include "purchasing/windows/cggl_modi_frm.h"
-#include "purchasing/windows/frm_cgdd.h"
-#include "purchasing/windows/frm_loc_cgdd.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
-#include "purchasing/windows/locate_retrn_modi_frm.h"
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
+#include "purchasing/windows/PurchaseOrderLookup.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
+#include "purchasing/windows/PurchaseOrderMenuLookup.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
+#include "purchasing/windows/PurchaseReturnLookup.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -102,14 +102,14 @@ void grab(QWidget &w, const char *file)
 
 TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegativePayable)
 {
-    Tfrm_return_modi window(db.data(), engine);
+    purchasing::PurchaseReturnForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("CH20260520093000"));
     fillDocument(window, 4);
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count(QStringLiteral("退货子"), QStringLiteral("单号='CH20260520093000' and 数量=4")), 1);
-    grab(window, "return_modi.png");
+    grab(window, "PurchaseReturnForm.png");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -121,7 +121,7 @@ TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegati
 
 TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWindow)
 {
-    Tfrm_input_modi receipts(db.data(), engine);
+    purchasing::PurchaseReceiptForm receipts(db.data(), engine);
     clickButton(receipts, "TBO5B");
     fillDocument(receipts, 6);
     clickButton(receipts, "SBO1BC");
@@ -129,8 +129,8 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkPurchaseReceipt), receipt, signedInOperator()).ok());
     clock.advance(1);
 
-    Tfrm_return_modi window(db.data(), engine);
-    Tfrm_locate_modi_input lookup(db.data(), engine, TDocumentLookupForm::Mode::WholeReturn, &window);
+    purchasing::PurchaseReturnForm window(db.data(), engine);
+    purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::WholeReturn, &window);
     lookup.RzButton2Click();
     ASSERT_EQ(lookup.currentNumber(), receipt);
     clickButton(lookup, "RzButton3");
@@ -144,11 +144,11 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select sum(应付金额) from 采购应付款表")).toDouble(), 0);
 
     // the return lookup lists it approved and hands it back for reversal
-    Tfrm_locate_retrn_modi returns(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    purchasing::PurchaseReturnLookup returns(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     returns.BitBtn1Click();
     ASSERT_EQ(returns.currentNumber(), window.currentNumber());
     EXPECT_EQ(returns.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
-    grab(returns, "locate_retrn_modi.png");
+    grab(returns, "PurchaseReturnLookup.png");
     clickButton(returns, "BitBtn4");
     prompts.answers = {true};
     clickButton(window, "TBO88C");
@@ -158,25 +158,25 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
 
 TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
 {
-    Tcgdd_frm window(db.data(), orders);
+    purchasing::PurchaseOrderForm window(db.data(), orders);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("GJ20260520093000"));
     fillDocument(window, 8);
     window.lineGrid()->setCell(0, G::Free9, QStringLiteral("加急"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "cgdd.png");
+    grab(window, "PurchaseOrderForm.png");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("审核成功."));
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='未完成'")), 1);
     EXPECT_DOUBLE_EQ(stock(), 0);
 
-    Tfrm_input_modi receipt(db.data(), engine);
+    purchasing::PurchaseReceiptForm receipt(db.data(), engine);
     whenOpen([](QDialog &lookup) {
         auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
         ASSERT_EQ(heads->rowCount(), 1);
-        grab(lookup, "loc_cgdd_import.png");
+        grab(lookup, "PurchaseOrderLookup-import.png");
         lookup.findChild<QAbstractButton *>(QStringLiteral("RzButton5"))->click();
     });
     receipt.importOrder();
@@ -196,14 +196,14 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     int made = 0;
     const auto make = [&]() -> QWidget * {
         ++made;
-        return new Tfrm_cggl_modi(db.data(), orders);
+        return new purchasing::PurchaseOrderMenuForm(db.data(), orders);
     };
     QPointer<QWidget> first = showSingleModelessWindow(QStringLiteral("Tfrm_cggl_modi"), flag, make);
     QWidget *second = showSingleModelessWindow(QStringLiteral("Tfrm_cggl_modi"), flag, make);
     EXPECT_EQ(first.data(), second);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(flag, QStringLiteral("1"));
-    auto &window = *static_cast<Tfrm_cggl_modi *>(first.data());
+    auto &window = *static_cast<purchasing::PurchaseOrderMenuForm *>(first.data());
     EXPECT_FALSE(window.isModal());
     // speed buttons: a glyph and a hint, no caption
     for (const char *name : {"TBO5B", "SBO1BC", "TBO17C"}) {
@@ -222,14 +222,14 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 交货日期='2026-06-01'"), {number}), 1);
-    grab(window, "cggl_modi.png");
+    grab(window, "PurchaseOrderMenuForm.png");
 
     // the menu lookup shows the order in the window without starting a change
     {
-        Tfrm_cggl_locate_modi lookup(db.data(), orders, &window);
+        purchasing::PurchaseOrderMenuLookup lookup(db.data(), orders, &window);
         lookup.BitBtn1Click();
         ASSERT_EQ(lookup.currentNumber(), number);
-        grab(lookup, "cggl_locate_modi.png");
+        grab(lookup, "PurchaseOrderMenuLookup.png");
         EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isHidden()); // no statement
         clickButton(lookup, "BitBtn5");
         EXPECT_FALSE(window.isEditing());
@@ -259,7 +259,7 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
 TEST_F(ReturnOrderWindows, AnOrdersSecondRemarkIsFreeTextStoredAsTheLinesDate)
 {
     db.exec(QStringLiteral("update 商品 set 生产日期='2026-01-01' where 编码='S1'"));
-    Tcgdd_frm window(db.data(), orders);
+    purchasing::PurchaseOrderForm window(db.data(), orders);
     clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, QStringLiteral("S1"));
@@ -279,7 +279,7 @@ TEST_F(ReturnOrderWindows, AnOrdersSecondRemarkIsFreeTextStoredAsTheLinesDate)
 
 TEST_F(ReturnOrderWindows, TheMenuOrderWindowApprovesAfterItsQuestionWithoutAMessage)
 {
-    Tfrm_cggl_modi window(db.data(), orders);
+    purchasing::PurchaseOrderMenuForm window(db.data(), orders);
     clickButton(window, "TBO5B");
     fillDocument(window, 2);
     clickButton(window, "SBO1BC");
@@ -312,7 +312,7 @@ TEST_F(ReturnOrderWindows, AnOrderImportedIntoAReceiptKeepsItsLocation)
     ASSERT_TRUE(number.ok()) << number.error().message.toStdString();
     ASSERT_TRUE(orders.approve(kind, *number, signedInOperator()).ok());
 
-    Tfrm_input_modi receipt(db.data(), engine);
+    purchasing::PurchaseReceiptForm receipt(db.data(), engine);
     whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton5"); });
     receipt.importOrder();
     ASSERT_TRUE(receipt.isEditing());
@@ -333,7 +333,7 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
             {hashPassword(QStringLiteral("secret")).value()});
     openAccountSet() = OpenAccountSet{QStringLiteral("测试账套"), QStringLiteral("ZT009"), db.folder()};
     Tfrm_main main(db.data());
-    Tfrm_cggl_modi window(db.data(), orders);
+    purchasing::PurchaseOrderMenuForm window(db.data(), orders);
     window.show();
     clickButton(window, "TBO5B"); // 新增, before the lock
     ASSERT_TRUE(window.isEditing());
@@ -370,8 +370,8 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
 TEST_F(ReturnOrderWindows, TheMenuOrderWindowsSupplierListWaitsForEnterAndItsNewClearsTheNote)
 {
     db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS2','丰盛食品')"));
-    Tcgdd_frm orderWindow(db.data(), orders);
-    Tfrm_cggl_modi menuWindow(db.data(), orders);
+    purchasing::PurchaseOrderForm orderWindow(db.data(), orders);
+    purchasing::PurchaseOrderMenuForm menuWindow(db.data(), orders);
     const struct {
         const char *name;
         TDocumentEntryForm *window;
@@ -413,7 +413,7 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowsSupplierListWaitsForEnterAndItsNew
 TEST_F(ReturnOrderWindows, AReturnStoresNoProductionDate)
 {
     db.exec(QStringLiteral("update 商品 set 生产日期='2026-01-01' where 编码='S1'"));
-    Tfrm_return_modi window(db.data(), engine);
+    purchasing::PurchaseReturnForm window(db.data(), engine);
     window.show();
     clickButton(window, "TBO5B");
     fillDocument(window, 4);
@@ -438,8 +438,8 @@ TEST_F(ReturnOrderWindows, AReturnStoresNoProductionDate)
 // Every toolbar button of the return and the order window carries its hint.
 TEST_F(ReturnOrderWindows, TheReturnAndOrderToolbarsCarryTheirHints)
 {
-    Tfrm_return_modi returnWindow(db.data(), engine);
-    Tcgdd_frm orderWindow(db.data(), orders);
+    purchasing::PurchaseReturnForm returnWindow(db.data(), engine);
+    purchasing::PurchaseOrderForm orderWindow(db.data(), orders);
     const struct {
         QWidget *window;
         const char *button;

@@ -4,10 +4,10 @@
 #include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/other_input_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
-#include "purchasing/windows/cggl_modi_frm.h"
-#include "purchasing/windows/frm_cgdd.h"
-#include "purchasing/windows/input_modi_frm.h"
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
 #include "sales/windows/sell_frm.h"
 #include "sales/windows/spjcgh_new_frm.h"
 #include "sales/windows/xsdd_frm.h"
@@ -67,12 +67,13 @@ class EntryWindowsFixture : public ::testing::Test {
         Tdata &data = db.data();
         return {
             {"purchase receipt", K::dkPurchaseReceipt, engine,
-             [&] { return std::make_unique<Tfrm_input_modi>(data, engine); }},
+             [&] { return std::make_unique<purchasing::PurchaseReceiptForm>(data, engine); }},
             {"purchase return", K::dkPurchaseReturn, engine,
-             [&] { return std::make_unique<Tfrm_return_modi>(data, engine); }},
-            {"purchase order", K::dkPurchaseOrder, orders, [&] { return std::make_unique<Tcgdd_frm>(data, orders); }},
+             [&] { return std::make_unique<purchasing::PurchaseReturnForm>(data, engine); }},
+            {"purchase order", K::dkPurchaseOrder, orders,
+             [&] { return std::make_unique<purchasing::PurchaseOrderForm>(data, orders); }},
             {"menu purchase order", K::dkPurchaseOrderMenu, orders,
-             [&] { return std::make_unique<Tfrm_cggl_modi>(data, orders); }},
+             [&] { return std::make_unique<purchasing::PurchaseOrderMenuForm>(data, orders); }},
             {"sale", K::dkSale, engine, [&] { return std::make_unique<Tfrm_sell>(data, engine); }},
             {"customer return", K::dkSalesReturn, engine,
              [&] { return std::make_unique<Tfrm_xsthgl_modi>(data, engine); }, "良品入库"},

@@ -1,6 +1,6 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
 #include "sales/windows/locate_sell_frm.h"
 #include "sales/windows/sell_frm.h"
 #include "sales/windows/xsdd_frm.h"
@@ -94,8 +94,8 @@ TEST_F(SalesLookupsWindow, ChangeInTheLookupShowsTheDocumentInBrowsing)
          [&] { return std::make_unique<Tfrm_xsthgl_modi>(db.data(), engine); }},
         {"Txsdd_loc_frm", TDocumentKind::dkCustomerOrder, orders,
          [&] { return std::make_unique<Tfrm_xsdd>(db.data(), orders); }},
-        {"Tfrm_locate_retrn_modi", TDocumentKind::dkPurchaseReturn, engine,
-         [&] { return std::make_unique<Tfrm_return_modi>(db.data(), engine); }},
+        {"PurchaseReturnLookup", TDocumentKind::dkPurchaseReturn, engine,
+         [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

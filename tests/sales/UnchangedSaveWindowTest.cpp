@@ -108,9 +108,10 @@ TEST_F(UnchangedSaveWindowTest, ANewOrderOrReturnTakesNoAccountItWasNotGiven)
         SCOPED_TRACE(name);
         db.exec("insert into 银行账户(科目编码,科目名称) values('01','现金')");
         std::unique_ptr<TDocumentEntryForm> window;
-        if (kindId == K::dkPurchaseOrder) window = std::make_unique<Tcgdd_frm>(db.data(), orders);
-        if (kindId == K::dkPurchaseReturn) window = std::make_unique<Tfrm_return_modi>(db.data(), engine);
-        if (kindId == K::dkPurchaseReceipt) window = std::make_unique<Tfrm_input_modi>(db.data(), engine);
+        if (kindId == K::dkPurchaseOrder) window = std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders);
+        if (kindId == K::dkPurchaseReturn) window = std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine);
+        if (kindId == K::dkPurchaseReceipt)
+            window = std::make_unique<purchasing::PurchaseReceiptForm>(db.data(), engine);
         QTest::mouseClick(window->findChild<QAbstractButton *>("TBO5B"), Qt::LeftButton);
         const QString number = window->currentNumber();
         auto *supplier = window->findChild<QLineEdit *>("Edit3");

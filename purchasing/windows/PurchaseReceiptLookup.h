@@ -2,12 +2,15 @@
 
 #include "foundation/windows/documents/TDocumentLookupForm.h"
 
+namespace purchasing {
+
 // The purchase receipt lookup (进货单据查询).
-class Tfrm_locate_modi_input : public TDocumentLookupForm {
+// Form: Tfrm_locate_modi_input
+class PurchaseReceiptLookup : public TDocumentLookupForm {
     Q_OBJECT
   public:
-    Tfrm_locate_modi_input(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                           QWidget *parent = nullptr);
+    PurchaseReceiptLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                          QWidget *parent = nullptr);
 
     // The detail print of one receipt with the company header, as the receipt window prints it.
     static void printReceipt(Tdata &data, const QString &number, const QString &partyName, const QString &date,
@@ -18,3 +21,5 @@ class Tfrm_locate_modi_input : public TDocumentLookupForm {
     void printStatement(const LookupFilter &filter) override;
     void pickParty() override;
 };
+
+} // namespace purchasing

@@ -1,28 +1,24 @@
-#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
 
 #include "purchasing/logic/ApprovedOrderImport.h"
 #include "purchasing/logic/OrderImport.h"
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
-#include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/frm_input_pdj.h"
-#include "purchasing/windows/frm_loc_cgdd.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/PurchaseOrderLookup.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
+#include "purchasing/windows/ReceiptCollectorImportForm.h"
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lists/ComboFillers.h"
 #include "printing/logic/Report.h"
 #include "printing/windows/ShowReportFile.h"
 #include "printing/windows/designer/OpenReportDesigner.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -53,21 +49,13 @@ EntryTexts receiptTexts()
 }
 } // namespace
 
-Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, purchaseLineServices(data),
-                         receiptTexts(), parent)
+namespace purchasing {
+
+PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, receiptTexts(),
+                           QStringLiteral("摘   要"), {QStringLiteral("入库单")}, parent)
 {
     setObjectName(QStringLiteral("frm_input_modi"));
-    m_summaryBox = new QComboBox(m_partyName->parentWidget());
-    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_summaryBox->setEditable(true);
-    m_summaryBox->addItem(QStringLiteral("入库单"));
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
-    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    m_summaryBox->setEnabled(false);
-    m_noteBox->setEnabled(false);
     auto *priceChange = new QCheckBox(QStringLiteral("进价更改"), this);
     priceChange->setObjectName(QStringLiteral("CheckBox2"));
     priceChange->setChecked(true);
@@ -79,8 +67,7 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     addTipStrip(QStringLiteral("Panel3"));
     // ▲: the design menu beside 打印
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_input_modi::designReport);
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+        ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseReceiptForm::designReport);
     fillLists();
     buildMenu();
     // 导入订单>: kept hidden as designed, the same handler as the menu's 导入采购订单
@@ -88,29 +75,19 @@ Tfrm_input_modi::Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget 
     importButton->setObjectName(QStringLiteral("SBO3BC"));
     importButton->setAutoDefault(false);
     importButton->hide();
-    connect(importButton, &QPushButton::clicked, this, &Tfrm_input_modi::importOrder);
+    connect(importButton, &QPushButton::clicked, this, &PurchaseReceiptForm::importOrder);
 }
 
-void Tfrm_input_modi::fillLists()
-{
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
-}
-
-void Tfrm_input_modi::buildMenu()
+void PurchaseReceiptForm::buildMenu()
 {
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行"), this, &TDocumentEntryForm::AddLine);
     QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("导出表格数据"), this, &Tfrm_input_modi::exportDocument);
-    menu->addAction(QStringLiteral("从盘点机/PAD导入进货数据"), this, &Tfrm_input_modi::importCollector);
-    QAction *copy = menu->addAction(QStringLiteral("复制进货单"), this, &Tfrm_input_modi::openCopyLookup);
-    QAction *order = menu->addAction(QStringLiteral("导入采购订单"), this, &Tfrm_input_modi::importOrder);
+    menu->addAction(QStringLiteral("导出表格数据"), this, &PurchaseReceiptForm::exportDocument);
+    menu->addAction(QStringLiteral("从盘点机/PAD导入进货数据"), this, &PurchaseReceiptForm::importCollector);
+    QAction *copy = menu->addAction(QStringLiteral("复制进货单"), this, &PurchaseReceiptForm::openCopyLookup);
+    QAction *order = menu->addAction(QStringLiteral("导入采购订单"), this, &PurchaseReceiptForm::importOrder);
     connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy, order] {
         addRow->setVisible(isEditing());
         clearRow->setVisible(isEditing());
@@ -119,46 +96,29 @@ void Tfrm_input_modi::buildMenu()
     });
 }
 
-void Tfrm_input_modi::showHeadExtras(const DocumentHead &head)
+void PurchaseReceiptForm::openLookup()
 {
-    m_summaryBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
-}
-
-void Tfrm_input_modi::readHeadExtras(DocumentHead &head) const
-{
-    head.summary = m_summaryBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
-}
-
-void Tfrm_input_modi::clearHeadExtras()
-{
-    m_noteBox->clear();
-}
-
-void Tfrm_input_modi::openLookup()
-{
-    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_input_modi::openCopyLookup()
+void PurchaseReceiptForm::openCopyLookup()
 {
     if (isEditing()) return;
-    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
     lookup.RzButton2Click();
     lookup.exec();
 }
 
-void Tfrm_input_modi::printDocument()
+void PurchaseReceiptForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Tfrm_locate_modi_input::printReceipt(m_data, number, m_partyName->text().trimmed(), m_dateBox->text(), this);
+    PurchaseReceiptLookup::printReceipt(m_data, number, m_partyName->text().trimmed(), m_dateBox->text(), this);
 }
 
-void Tfrm_input_modi::designReport()
+void PurchaseReceiptForm::designReport()
 {
     const QString number = currentNumber();
     Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(m_data, number);
@@ -169,12 +129,12 @@ void Tfrm_input_modi::designReport()
                        purchasing::receiptReportFunctions(m_data, m_partyName->text().trimmed(), m_dateBox->text()));
 }
 
-void Tfrm_input_modi::exportDocument()
+void PurchaseReceiptForm::exportDocument()
 {
     exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货明细"));
 }
 
-void Tfrm_input_modi::importOrder()
+void PurchaseReceiptForm::importOrder()
 {
     if (isEditing()) {
         prompts().information(promptTitle(), m_texts.importBusy);
@@ -182,15 +142,15 @@ void Tfrm_input_modi::importOrder()
     }
     // the approved orders not yet finished, through the purchase-order lookup's import
     inventory::OrderDocumentActions orderActions(m_data, m_actions);
-    Tloc_cgdd_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
-    orders.RzButton4Click();
+    PurchaseOrderLookup orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    orders.importQueryClicked();
     if (orders.exec() != QDialog::Accepted) return;
     const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, orders.chosenOrder());
     if (!draft) return showError(draft.error());
     startFrom(*draft);
 }
 
-bool Tfrm_input_modi::ImportOrderLines(const QString &orderNumber)
+bool PurchaseReceiptForm::ImportOrderLines(const QString &orderNumber)
 {
     // an unsaved receipt is never dropped by an import
     if (isEditing()) {
@@ -208,7 +168,7 @@ bool Tfrm_input_modi::ImportOrderLines(const QString &orderNumber)
     return true;
 }
 
-void Tfrm_input_modi::importCollector()
+void PurchaseReceiptForm::importCollector()
 {
     if (!isEditing()) NewDocument();
     if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
@@ -217,11 +177,13 @@ void Tfrm_input_modi::importCollector()
         return;
     }
     TCollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
-                                       [this] { return new Tinput_pdj_frm(m_data, *this, this); });
+                                       [this] { return new ReceiptCollectorImportForm(m_data, *this, this); });
 }
 
-void Tfrm_input_modi::takeCollectedLines(const QList<DocumentLine> &lines)
+void PurchaseReceiptForm::takeCollectedLines(const QList<DocumentLine> &lines)
 {
     showLines(lines);
     recomputeTotals();
 }
+
+} // namespace purchasing

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "purchasing/windows/PurchaseDocumentForm.h"
 
-class QComboBox;
 class QDateEdit;
-class QLineEdit;
+
+namespace purchasing {
 
 // The menu's purchase order window (采购订单开票): modeless and single (PurchaseOrderFormOpen), on the order
 // kind "G" with a delivery date and lines of eight columns. A change saved over an order approved or finished
 // meanwhile is refused with words; a reversal closes the window.
-class Tfrm_cggl_modi : public TDocumentEntryForm {
+// Form: Tfrm_cggl_modi
+class PurchaseOrderMenuForm : public PurchaseDocumentForm {
     Q_OBJECT
   public:
     // `actions`: order actions (the opener keeps them alive as long as the window).
-    Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    PurchaseOrderMenuForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // ▲ 设计打印报表: the report designer on the order template and the shown order.
     void designReport();
@@ -22,13 +23,12 @@ class Tfrm_cggl_modi : public TDocumentEntryForm {
   protected:
     void showHeadExtras(const DocumentHead &head) override;
     void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override;
     void openLookup() override;
     void printDocument() override;
     void toolbarStateChanged(ToolbarState state) override;
 
   private:
-    QComboBox *m_summaryBox; // ComboBox4
-    QLineEdit *m_noteBox;    // Edit14
-    QDateEdit *m_delivery;   // dt1 交货日期
+    QDateEdit *m_delivery; // dt1 交货日期
 };
+
+} // namespace purchasing

@@ -9,20 +9,24 @@ class QDateEdit;
 class QLineEdit;
 class SqlListModel;
 class Tdata;
-class Tfrm_input_modi;
+
+namespace purchasing {
+
+class PurchaseReceiptForm;
 
 // 导入进货订单: the purchase orders neither approved nor finished, their lines, the detail print, and
 // "<导入进货", which makes the chosen order a new unsaved receipt in the receipt window.
-class Tfrm_khddexcel_input_excel : public QDialog {
+// Form: Tfrm_khddexcel_input_excel
+class OpenOrderImportForm : public QDialog {
     Q_OBJECT
   public:
     // `receipt`: the receipt window the import writes into (nullptr when none is open: nothing is imported).
-    Tfrm_khddexcel_input_excel(Tdata &data, Tfrm_input_modi *receipt, QWidget *parent = nullptr);
+    OpenOrderImportForm(Tdata &data, PurchaseReceiptForm *receipt, QWidget *parent = nullptr);
 
     // 执行查询 (also "$" in 供商名称): the open orders of the filters.
-    void BitBtn1Click();
+    void queryClicked();
     // The receipt window that is open, if any.
-    static Tfrm_input_modi *openReceiptWindow();
+    static PurchaseReceiptForm *openReceiptWindow();
 
   private:
     void showLines();
@@ -32,7 +36,7 @@ class Tfrm_khddexcel_input_excel : public QDialog {
     QString currentOrder() const;
 
     Tdata &m_data;
-    QPointer<Tfrm_input_modi> m_receipt;
+    QPointer<PurchaseReceiptForm> m_receipt;
     QLineEdit *m_number;
     QLineEdit *m_note;
     QLineEdit *m_partyName;
@@ -45,3 +49,5 @@ class Tfrm_khddexcel_input_excel : public QDialog {
     SqlListModel *m_orderModel;
     SqlListModel *m_lineModel;
 };
+
+} // namespace purchasing

@@ -1,9 +1,9 @@
-#include "purchasing/windows/frm_input_pdj.h"
+#include "purchasing/windows/ReceiptCollectorImportForm.h"
 
-#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
 
 namespace {
-CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
+CollectorFormSetup receiptSetup(purchasing::PurchaseReceiptForm &receipt)
 {
     CollectorFormSetup s;
     s.modeCaption = QStringLiteral("导入数据时，处理已在进货单中商品的数量方式：");
@@ -18,8 +18,12 @@ CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
 }
 } // namespace
 
-Tinput_pdj_frm::Tinput_pdj_frm(Tdata &data, Tfrm_input_modi &receipt, QWidget *parent)
+namespace purchasing {
+
+ReceiptCollectorImportForm::ReceiptCollectorImportForm(Tdata &data, PurchaseReceiptForm &receipt, QWidget *parent)
     : TCollectorImportForm(data, receipt, receiptSetup(receipt), parent)
 {
     setObjectName(QStringLiteral("input_pdj_frm"));
 }
+
+} // namespace purchasing

@@ -1,20 +1,15 @@
-#include "purchasing/windows/return_modi_frm.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
 
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
-#include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/locate_modi_input_frm.h"
-#include "purchasing/windows/locate_retrn_modi_frm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
+#include "purchasing/windows/PurchaseReturnLookup.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lists/ComboFillers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
@@ -61,23 +56,17 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseReturn), actions, purchaseLineServices(data),
-                         returnTexts(), parent)
+namespace purchasing {
+
+PurchaseReturnForm::PurchaseReturnForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseReturn), actions, returnTexts(),
+                           QStringLiteral("退货性质"),
+                           {QStringLiteral("过期退货"), QStringLiteral("质量问题退货"), QStringLiteral("运输破损"),
+                            QStringLiteral("其它")},
+                           parent)
 {
     setObjectName(QStringLiteral("frm_return_modi"));
     hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
-    m_natureBox = new QComboBox(m_partyName->parentWidget());
-    m_natureBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_natureBox->setEditable(true);
-    m_natureBox->addItems({QStringLiteral("过期退货"), QStringLiteral("质量问题退货"), QStringLiteral("运输破损"),
-                           QStringLiteral("其它")});
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
-    placeHeadBox(QStringLiteral("退货性质"), m_natureBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    m_natureBox->setEnabled(false);
-    m_noteBox->setEnabled(false);
     // a return's lines keep no remark and no production date
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
@@ -86,30 +75,19 @@ Tfrm_return_modi::Tfrm_return_modi(Tdata &data, DocumentActions &actions, QWidge
     for (const auto &hint : kHints)
         button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_return_modi::designReport);
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+        ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseReturnForm::designReport);
     fillLists();
     buildMenu();
 }
 
-void Tfrm_return_modi::fillLists()
-{
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
-}
-
-void Tfrm_return_modi::buildMenu()
+void PurchaseReturnForm::buildMenu()
 {
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行"), this, &TDocumentEntryForm::AddLine);
     QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
     menu->addSeparator();
-    menu->addAction(QStringLiteral("导出表格数据"), this, &Tfrm_return_modi::exportDocument);
-    QAction *whole = menu->addAction(QStringLiteral("整单退货"), this, &Tfrm_return_modi::wholeReturn);
+    menu->addAction(QStringLiteral("导出表格数据"), this, &PurchaseReturnForm::exportDocument);
+    QAction *whole = menu->addAction(QStringLiteral("整单退货"), this, &PurchaseReturnForm::wholeReturn);
     connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, whole] {
         addRow->setVisible(isEditing());
         clearRow->setVisible(isEditing());
@@ -117,51 +95,36 @@ void Tfrm_return_modi::buildMenu()
     });
 }
 
-void Tfrm_return_modi::showHeadExtras(const DocumentHead &head)
+void PurchaseReturnForm::openLookup()
 {
-    m_natureBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
-}
-
-void Tfrm_return_modi::readHeadExtras(DocumentHead &head) const
-{
-    head.summary = m_natureBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
-}
-
-void Tfrm_return_modi::clearHeadExtras()
-{
-    m_noteBox->clear();
-}
-
-void Tfrm_return_modi::openLookup()
-{
-    Tfrm_locate_retrn_modi lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    PurchaseReturnLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_return_modi::openCopyLookup()
+void PurchaseReturnForm::openCopyLookup()
 {
     if (isEditing()) return;
-    Tfrm_locate_modi_input lookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
+    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
     lookup.RzButton2Click();
     lookup.exec();
 }
 
-void Tfrm_return_modi::printDocument()
+void PurchaseReturnForm::printDocument()
 {
     printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购退货信息报表"),
                           purchasing::returnTemplate(), this);
 }
 
-void Tfrm_return_modi::designReport()
+void PurchaseReturnForm::designReport()
 {
     designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::returnTemplate(),
                            this);
 }
 
-void Tfrm_return_modi::exportDocument()
+void PurchaseReturnForm::exportDocument()
 {
     exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货退货明细"));
 }
+
+} // namespace purchasing

@@ -1,4 +1,4 @@
-#include "purchasing/windows/frm_loc_cgdd.h"
+#include "purchasing/windows/PurchaseOrderLookup.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
@@ -39,8 +39,10 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
 }
 } // namespace
 
-Tloc_cgdd_frm::Tloc_cgdd_frm(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                             QWidget *parent, TDocumentKind kind)
+namespace purchasing {
+
+PurchaseOrderLookup::PurchaseOrderLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                         QWidget *parent, TDocumentKind kind)
     : TDocumentLookupForm(data, documentKind(kind), actions, orderLookupTexts(kind), mode, entry, parent)
 {
     setObjectName(QStringLiteral("loc_cgdd_frm"));
@@ -54,16 +56,18 @@ Tloc_cgdd_frm::Tloc_cgdd_frm(Tdata &data, DocumentActions &actions, Mode mode, T
     });
 }
 
-void Tloc_cgdd_frm::printDetail(const QString &number)
+void PurchaseOrderLookup::printDetail(const QString &number)
 {
     const QString title = m_kind.kind == TDocumentKind::dkPurchaseOrderMenu ? QStringLiteral("采购订单信息报表")
                                                                             : QStringLiteral("商品进货信息报表");
     printPurchaseDocument(m_data, m_kind, number, title, purchasing::orderTemplate(), this);
 }
 
-void Tloc_cgdd_frm::pickParty()
+void PurchaseOrderLookup::pickParty()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
     if (chosen) m_partyName->setText(chosen->name.trimmed());
 }
+
+} // namespace purchasing

@@ -1,9 +1,9 @@
-#include "purchasing/windows/khddexcel_input_excel.h"
+#include "purchasing/windows/OpenOrderImportForm.h"
 
 #include "purchasing/logic/OrderImport.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
-#include "purchasing/windows/input_modi_frm.h"
+#include "purchasing/windows/PurchaseReceiptForm.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "masterdata/windows/Pickers.h"
@@ -34,7 +34,9 @@ const char *const kOrderTitles[][2] = {{"数量合计", "订货数量合计"},
                                        {"摘要", "订单性质"}};
 } // namespace
 
-Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, Tfrm_input_modi *receipt, QWidget *parent)
+namespace purchasing {
+
+OpenOrderImportForm::OpenOrderImportForm(Tdata &data, PurchaseReceiptForm *receipt, QWidget *parent)
     : QDialog(parent), m_data(data), m_receipt(receipt)
 {
     setObjectName(QStringLiteral("frm_khddexcel_input_excel"));
@@ -118,29 +120,29 @@ Tfrm_khddexcel_input_excel::Tfrm_khddexcel_input_excel(Tdata &data, Tfrm_input_m
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
     query->setDefault(true); // Enter in a filter box runs the query
-    connect(query, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::BitBtn1Click);
-    connect(import, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
-    connect(print, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::printCurrent);
-    connect(supplier, &QPushButton::clicked, this, &Tfrm_khddexcel_input_excel::pickSupplier);
+    connect(query, &QPushButton::clicked, this, &OpenOrderImportForm::queryClicked);
+    connect(import, &QPushButton::clicked, this, &OpenOrderImportForm::importCurrent);
+    connect(print, &QPushButton::clicked, this, &OpenOrderImportForm::printCurrent);
+    connect(supplier, &QPushButton::clicked, this, &OpenOrderImportForm::pickSupplier);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_orders, &DataGrid::currentRowChanged, this, &Tfrm_khddexcel_input_excel::showLines);
-    connect(m_orders, &DataGrid::rowDoubleClicked, this, &Tfrm_khddexcel_input_excel::importCurrent);
+    connect(m_orders, &DataGrid::currentRowChanged, this, &OpenOrderImportForm::showLines);
+    connect(m_orders, &DataGrid::rowDoubleClicked, this, &OpenOrderImportForm::importCurrent);
     // "$" in 供商名称 runs the query and is not typed
     connect(m_partyName, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (!text.contains(QLatin1Char('$'))) return;
         m_partyName->setText(QString(text).remove(QLatin1Char('$')));
-        BitBtn1Click();
+        queryClicked();
     });
 }
 
-Tfrm_input_modi *Tfrm_khddexcel_input_excel::openReceiptWindow()
+PurchaseReceiptForm *OpenOrderImportForm::openReceiptWindow()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *receipt = qobject_cast<Tfrm_input_modi *>(w); receipt && receipt->isVisible()) return receipt;
+        if (auto *receipt = qobject_cast<PurchaseReceiptForm *>(w); receipt && receipt->isVisible()) return receipt;
     return nullptr;
 }
 
-void Tfrm_khddexcel_input_excel::BitBtn1Click()
+void OpenOrderImportForm::queryClicked()
 {
     LookupFilter f;
     f.dateFrom = dateText(m_from->date());
@@ -162,13 +164,13 @@ void Tfrm_khddexcel_input_excel::BitBtn1Click()
     showLines();
 }
 
-QString Tfrm_khddexcel_input_excel::currentOrder() const
+QString OpenOrderImportForm::currentOrder() const
 {
     const int row = m_orders->currentRow();
     return row < 0 ? QString() : m_orderModel->valueAt(row, QStringLiteral("单号")).toString().trimmed();
 }
 
-void Tfrm_khddexcel_input_excel::showLines()
+void OpenOrderImportForm::showLines()
 {
     const QString number = currentOrder();
     if (number.isEmpty()) return m_lineModel->clear();
@@ -177,7 +179,7 @@ void Tfrm_khddexcel_input_excel::showLines()
     if (Result<void> loaded = m_lineModel->load(m_data, lines.sql, lines.values); !loaded) showError(loaded.error());
 }
 
-void Tfrm_khddexcel_input_excel::importCurrent()
+void OpenOrderImportForm::importCurrent()
 {
     const QString number = currentOrder();
     if (number.isEmpty()) {
@@ -192,7 +194,7 @@ void Tfrm_khddexcel_input_excel::importCurrent()
     if (m_receipt->ImportOrderLines(number)) accept();
 }
 
-void Tfrm_khddexcel_input_excel::printCurrent()
+void OpenOrderImportForm::printCurrent()
 {
     const QString number = currentOrder();
     if (number.isEmpty()) return;
@@ -200,9 +202,11 @@ void Tfrm_khddexcel_input_excel::printCurrent()
                           purchasing::orderTemplate(), this);
 }
 
-void Tfrm_khddexcel_input_excel::pickSupplier()
+void OpenOrderImportForm::pickSupplier()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickSupplier(m_data, masterdata::PartyWants::CodeAndName, this, m_partyName->text().trimmed());
     if (chosen) masterdata::writePartyChoice(*chosen, m_partyName, m_partyCode);
 }
+
+} // namespace purchasing

@@ -1,10 +1,9 @@
-#include "purchasing/windows/cggl_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderMenuForm.h"
 
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
-#include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/cggl_locate_modi_frm.h"
+#include "purchasing/windows/PurchaseOrderMenuLookup.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -52,30 +51,23 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrderMenu), actions, purchaseLineServices(data),
-                         menuOrderTexts(), parent)
+namespace purchasing {
+
+PurchaseOrderMenuForm::PurchaseOrderMenuForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseOrderMenu), actions, menuOrderTexts(),
+                           QStringLiteral("摘   要"),
+                           {QStringLiteral("急单"), QStringLiteral("普通"), QStringLiteral("一般")}, parent)
 {
     setObjectName(QStringLiteral("frm_cggl_modi"));
     hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     auto *panel = m_partyName->parentWidget();
-    m_summaryBox = new QComboBox(panel);
-    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_summaryBox->setEditable(true);
-    m_summaryBox->addItems({QStringLiteral("急单"), QStringLiteral("普通"), QStringLiteral("一般")});
-    m_noteBox = new QLineEdit(panel);
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
     m_delivery = new QDateEdit(today(), panel);
     m_delivery->setObjectName(QStringLiteral("dt1"));
     m_delivery->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_delivery->setCalendarPopup(true);
-    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
     placeHeadBox(QStringLiteral("交货日期"), m_delivery, 3, 0);
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_summaryBox), static_cast<QWidget *>(m_noteBox), static_cast<QWidget *>(m_delivery)})
-        w->setEnabled(false);
+    m_delivery->setEnabled(false);
     m_partyName->setToolTip(QStringLiteral("输入供商速记码 或 输入供商名称或 [回车键] 选择客户"));
     // the supplier list opens on Enter only, never while typing
     disconnect(m_partyName, &QLineEdit::textEdited, this, nullptr);
@@ -110,53 +102,48 @@ Tfrm_cggl_modi::Tfrm_cggl_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_cggl_modi::designReport);
+        ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseOrderMenuForm::designReport);
     // a reversal here ends the window's work on that order
     m_closesAfterReversal = true;
 }
 
-void Tfrm_cggl_modi::toolbarStateChanged(ToolbarState state)
+void PurchaseOrderMenuForm::toolbarStateChanged(ToolbarState state)
 {
     // the date picker is no line or list box: it follows the editing state
     m_delivery->setEnabled(state == ToolbarState::Editing);
 }
 
-void Tfrm_cggl_modi::showHeadExtras(const DocumentHead &head)
+void PurchaseOrderMenuForm::showHeadExtras(const DocumentHead &head)
 {
-    m_summaryBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
+    PurchaseDocumentForm::showHeadExtras(head);
     // an order from the other window may have no delivery date: the picker then keeps its value
     const QDate delivery = QDate::fromString(head.deliveryDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
     if (delivery.isValid()) m_delivery->setDate(delivery);
 }
 
-void Tfrm_cggl_modi::clearHeadExtras()
+void PurchaseOrderMenuForm::readHeadExtras(DocumentHead &head) const
 {
-    m_noteBox->clear(); // the delivery date stays as shown
-}
-
-void Tfrm_cggl_modi::readHeadExtras(DocumentHead &head) const
-{
-    head.summary = m_summaryBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
+    PurchaseDocumentForm::readHeadExtras(head);
     head.deliveryDate = m_delivery->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void Tfrm_cggl_modi::openLookup()
+void PurchaseOrderMenuForm::openLookup()
 {
-    Tfrm_cggl_locate_modi lookup(m_data, m_actions, this, this);
+    PurchaseOrderMenuLookup lookup(m_data, m_actions, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_cggl_modi::printDocument()
+void PurchaseOrderMenuForm::printDocument()
 {
     printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购订单信息报表"),
                           purchasing::orderTemplate(), this);
 }
 
-void Tfrm_cggl_modi::designReport()
+void PurchaseOrderMenuForm::designReport()
 {
     designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::orderTemplate(),
                            this);
 }
+
+} // namespace purchasing

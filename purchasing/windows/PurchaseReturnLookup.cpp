@@ -1,4 +1,4 @@
-#include "purchasing/windows/locate_retrn_modi_frm.h"
+#include "purchasing/windows/PurchaseReturnLookup.h"
 
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
@@ -34,8 +34,10 @@ LookupTexts returnLookupTexts()
 }
 } // namespace
 
-Tfrm_locate_retrn_modi::Tfrm_locate_retrn_modi(Tdata &data, DocumentActions &actions, Mode mode,
-                                               TDocumentEntryForm *entry, QWidget *parent)
+namespace purchasing {
+
+PurchaseReturnLookup::PurchaseReturnLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                           QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkPurchaseReturn), actions, returnLookupTexts(), mode,
                           entry, parent)
 {
@@ -43,21 +45,23 @@ Tfrm_locate_retrn_modi::Tfrm_locate_retrn_modi(Tdata &data, DocumentActions &act
     handOverWithoutChange();
 }
 
-void Tfrm_locate_retrn_modi::printDetail(const QString &number)
+void PurchaseReturnLookup::printDetail(const QString &number)
 {
     printPurchaseDocument(m_data, m_kind, number, QStringLiteral("采购退货信息报表"), purchasing::returnTemplate(),
                           this);
 }
 
-void Tfrm_locate_retrn_modi::printStatement(const LookupFilter &filter)
+void PurchaseReturnLookup::printStatement(const LookupFilter &filter)
 {
     printPurchaseStatement(m_data, m_kind, filter, QStringLiteral("采购退货信息报表"),
                            purchasing::returnStatementTemplate(), this);
 }
 
-void Tfrm_locate_retrn_modi::pickParty()
+void PurchaseReturnLookup::pickParty()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
     if (chosen) m_partyName->setText(chosen->name.trimmed());
 }
+
+} // namespace purchasing

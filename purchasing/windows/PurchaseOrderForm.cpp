@@ -1,18 +1,14 @@
-#include "purchasing/windows/frm_cgdd.h"
+#include "purchasing/windows/PurchaseOrderForm.h"
 
 #include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
+#include "purchasing/windows/OpenOrderImportForm.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
-#include "purchasing/windows/ReceiptServices.h"
-#include "purchasing/windows/frm_loc_cgdd.h"
-#include "purchasing/windows/khddexcel_input_excel.h"
+#include "purchasing/windows/PurchaseOrderLookup.h"
 
-#include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/lists/ComboFillers.h"
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -60,23 +56,15 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : TDocumentEntryForm(data, documentKind(TDocumentKind::dkPurchaseOrder), actions, purchaseLineServices(data),
-                         orderTexts(), parent)
+namespace purchasing {
+
+PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : PurchaseDocumentForm(data, documentKind(TDocumentKind::dkPurchaseOrder), actions, orderTexts(),
+                           QStringLiteral("摘   要"), {QStringLiteral("急单"), QStringLiteral("普通")}, parent)
 {
     setObjectName(QStringLiteral("cgdd_frm"));
     hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
     hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
-    m_summaryBox = new QComboBox(m_partyName->parentWidget());
-    m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_summaryBox->setEditable(true);
-    m_summaryBox->addItems({QStringLiteral("急单"), QStringLiteral("普通")});
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
-    m_noteBox->setObjectName(QStringLiteral("Edit14"));
-    placeHeadBox(QStringLiteral("摘   要"), m_summaryBox, 2, 1);
-    placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
-    m_summaryBox->setEnabled(false);
-    m_noteBox->setEnabled(false);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
     lineGrid()->setEndColumn(DocumentLineGrid::Free9);
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
@@ -87,7 +75,7 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     importButton->hide();
     importButton->setEnabled(false);
     connect(importButton, &QPushButton::clicked, this, [this] {
-        Tfrm_khddexcel_input_excel import(m_data, Tfrm_khddexcel_input_excel::openReceiptWindow(), this);
+        OpenOrderImportForm import(m_data, OpenOrderImportForm::openReceiptWindow(), this);
         import.exec();
     });
     auto *help = new QPushButton(QStringLiteral("?"), m_partyName->parentWidget());
@@ -104,7 +92,6 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     });
     for (const auto &hint : kHints)
         button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
     fillLists();
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘直接按[Enter]回车键也可以增行"), this,
@@ -116,45 +103,35 @@ Tcgdd_frm::Tcgdd_frm(Tdata &data, DocumentActions &actions, QWidget *parent)
     });
 }
 
-void Tcgdd_frm::fillLists()
+void PurchaseOrderForm::showHeadExtras(const DocumentHead &head)
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
-        showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
-        showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
-}
-
-void Tcgdd_frm::showHeadExtras(const DocumentHead &head)
-{
-    m_summaryBox->setCurrentText(head.summary);
-    m_noteBox->setText(head.note);
+    PurchaseDocumentForm::showHeadExtras(head);
     m_deliveryDate = head.deliveryDate;
 }
 
-void Tcgdd_frm::readHeadExtras(DocumentHead &head) const
+void PurchaseOrderForm::readHeadExtras(DocumentHead &head) const
 {
-    head.summary = m_summaryBox->currentText().trimmed();
-    head.note = m_noteBox->text().trimmed();
+    PurchaseDocumentForm::readHeadExtras(head);
     head.deliveryDate = m_deliveryDate;
 }
 
-void Tcgdd_frm::clearHeadExtras()
+void PurchaseOrderForm::clearHeadExtras()
 {
-    m_noteBox->clear();
+    PurchaseDocumentForm::clearHeadExtras();
     m_deliveryDate.clear();
 }
 
-void Tcgdd_frm::openLookup()
+void PurchaseOrderForm::openLookup()
 {
-    Tloc_cgdd_frm lookup(m_data, m_actions, Tloc_cgdd_frm::Mode::Full, this, this);
+    PurchaseOrderLookup lookup(m_data, m_actions, PurchaseOrderLookup::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tcgdd_frm::printDocument()
+void PurchaseOrderForm::printDocument()
 {
     printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("商品进货信息报表"),
                           purchasing::orderTemplate(), this);
 }
+
+} // namespace purchasing

@@ -1,4 +1,4 @@
-#include "purchasing/windows/locate_modi_input_frm.h"
+#include "purchasing/windows/PurchaseReceiptLookup.h"
 
 #include "purchasing/logic/ReceiptPrint.h"
 #include "purchasing/logic/ReceiptWindowSupport.h"
@@ -34,16 +34,18 @@ LookupTexts receiptLookupTexts()
 }
 } // namespace
 
-Tfrm_locate_modi_input::Tfrm_locate_modi_input(Tdata &data, DocumentActions &actions, Mode mode,
-                                               TDocumentEntryForm *entry, QWidget *parent)
+namespace purchasing {
+
+PurchaseReceiptLookup::PurchaseReceiptLookup(Tdata &data, DocumentActions &actions, Mode mode,
+                                             TDocumentEntryForm *entry, QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkPurchaseReceipt), actions, receiptLookupTexts(), mode,
                           entry, parent)
 {
     setObjectName(QStringLiteral("frm_locate_modi_input"));
 }
 
-void Tfrm_locate_modi_input::printReceipt(Tdata &data, const QString &number, const QString &partyName,
-                                          const QString &date, QWidget *parent)
+void PurchaseReceiptLookup::printReceipt(Tdata &data, const QString &number, const QString &partyName,
+                                         const QString &date, QWidget *parent)
 {
     Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(data, number);
     if (!rows) return showError(rows.error());
@@ -62,21 +64,23 @@ void Tfrm_locate_modi_input::printReceipt(Tdata &data, const QString &number, co
     ShowReportFile(report, purchasing::receiptTemplate(), parent);
 }
 
-void Tfrm_locate_modi_input::printDetail(const QString &number)
+void PurchaseReceiptLookup::printDetail(const QString &number)
 {
     printReceipt(m_data, number, currentValue(QStringLiteral("公司名")).toString().trimmed(),
                  currentValue(QStringLiteral("日期")).toString(), this);
 }
 
-void Tfrm_locate_modi_input::printStatement(const LookupFilter &filter)
+void PurchaseReceiptLookup::printStatement(const LookupFilter &filter)
 {
     printPurchaseStatement(m_data, m_kind, filter, QStringLiteral("商品进货信息报表"),
                            purchasing::receiptStatementTemplate(), this);
 }
 
-void Tfrm_locate_modi_input::pickParty()
+void PurchaseReceiptLookup::pickParty()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickSupplier(m_data, masterdata::PartyWants::Name, this);
     if (chosen) m_partyName->setText(chosen->name.trimmed());
 }
+
+} // namespace purchasing

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "foundation/windows/documents/TDocumentEntryForm.h"
+#include "purchasing/windows/PurchaseDocumentForm.h"
 
-class QComboBox;
-class QLineEdit;
+namespace purchasing {
 
-// The purchase receipt window (进货入库): the shared entry window with the receipt's 摘要 and 附加说明, its
-// print and design menu, the order import and the data-collector import.
-class Tfrm_input_modi : public TDocumentEntryForm {
+// The purchase receipt window (进货入库): the purchase entry window with its print and design menu, the order
+// import and the data-collector import.
+// Form: Tfrm_input_modi
+class PurchaseReceiptForm : public PurchaseDocumentForm {
     Q_OBJECT
   public:
-    Tfrm_input_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    PurchaseReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // 导入采购订单: refused while editing; otherwise the open orders are offered and the chosen one becomes a new
     // unsaved receipt.
@@ -26,9 +26,6 @@ class Tfrm_input_modi : public TDocumentEntryForm {
     void designReport();
 
   protected:
-    void showHeadExtras(const DocumentHead &head) override;
-    void readHeadExtras(DocumentHead &head) const override;
-    void clearHeadExtras() override;
     void openLookup() override;
     void openCopyLookup() override;
     void printDocument() override;
@@ -36,8 +33,6 @@ class Tfrm_input_modi : public TDocumentEntryForm {
 
   private:
     void buildMenu();
-    void fillLists();
-
-    QComboBox *m_summaryBox; // ComboBox4
-    QLineEdit *m_noteBox;    // Edit14
 };
+
+} // namespace purchasing
