@@ -8,7 +8,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
@@ -163,7 +163,7 @@ void Tfrm_ywy_yj::runCategory(const std::optional<QString> &category)
 
 void Tfrm_ywy_yj::showResult(const SqlStatement &statement)
 {
-    auto *wait = new Tfrm_popup(this);
+    auto *wait = new foundation::WaitBox(this);
     wait->popUp();
     Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
     if (loaded) m_model->fetchAll();

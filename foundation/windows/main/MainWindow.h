@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPoint>
+
+class MainNavigation;
+class QLabel;
+class Tdata;
+struct MainEntry;
+
+namespace foundation {
+
+// The back office's home screen for the logged-in operator (loginState()). Its controller shows it and ends
+// the program when it reports programEnded().
+// Form: Tfrm_main
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit MainWindow(Tdata &data, QWidget *parent = nullptr);
+    ~MainWindow() override;
+    // The one main window while it exists, or nullptr.
+    static MainWindow *instance();
+
+    // The fifth status panel: the open set's code and name.
+    void setAccountSetStatus(const QString &text);
+    // Runs the entry of a control as its click does.
+    void runEntry(const QString &control);
+    // Where windows that place themselves beside the side bar put their top left corner.
+    QPoint childWindowOrigin() const;
+
+    bool FirstShow = true;
+
+    void N7Click() { runEntry(QStringLiteral("N7")); }       // company header, for other windows
+    void N38Click() { runEntry(QStringLiteral("Label39")); } // locations, for other windows
+    MainNavigation *navigation() const { return m_navigation; }
+
+  signals:
+    // 暂时离开: the controller shows the login in relogin mode.
+    void leaveRequested();
+    // The program ends: exit confirmed, or the till or the backup program started.
+    void programEnded();
+
+  protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    // Runs at every show: the lock is lifted; the first show also resets the window flags and fills the status bar.
+    void prepareOnShow();
+    void openEntryWindow(const MainEntry &entry);
+    void openSingleWindow(const MainEntry &entry);
+    bool granted(const MainEntry &entry);
+    void lockClicked();
+    void leaveClicked();
+    void refreshCounts(); // the master-data counts of the 资料 page
+    void tillClicked();
+    void startBackupProgram();
+    void calculatorClicked();
+    void textEditorClicked();
+    void helpVideoClicked();
+    void stockMenuClicked();
+    void supportClicked();
+    void makerPageClicked();
+
+    Tdata &m_data;
+    MainNavigation *m_navigation;
+    QWidget *m_sideBar;
+    QList<QLabel *> m_panels; // StatusBar1's five panels
+    bool m_ending = false;
+};
+
+} // namespace foundation
