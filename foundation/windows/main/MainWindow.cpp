@@ -79,12 +79,6 @@ void MainWindow::setAccountSetStatus(const QString &text)
     m_panels[4]->setText(text);
 }
 
-QPoint MainWindow::childWindowOrigin() const
-{
-    const QWidget *column = m_navigation->findChild<QWidget *>(QStringLiteral("SectionColumn"));
-    return mapToGlobal(QPoint(column ? column->width() : 0, 105));
-}
-
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

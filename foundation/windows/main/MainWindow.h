@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPoint>
 
 class MainNavigation;
 class QLabel;
@@ -25,13 +24,9 @@ class MainWindow : public QMainWindow {
     void setAccountSetStatus(const QString &text);
     // Runs the entry of a control as its click does.
     void runEntry(const QString &control);
-    // Where windows that place themselves beside the side bar put their top left corner.
-    QPoint childWindowOrigin() const;
 
     bool FirstShow = true;
 
-    void N7Click() { runEntry(QStringLiteral("N7")); }       // company header, for other windows
-    void N38Click() { runEntry(QStringLiteral("Label39")); } // locations, for other windows
     MainNavigation *navigation() const { return m_navigation; }
 
   signals:
