@@ -4,8 +4,8 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "till/logic/TillProducts.h"
 #include "till/logic/TillSaleEditor.h"
 #include "till/windows/sell_pos_frm.h"
@@ -107,7 +107,7 @@ void BM_ScanThroughWindow(benchmark::State &state)
     Tfrm_sell_pos screen(*set.data, folder.path() + QLatin1Char('/'));
     screen.show();
     QApplication::processEvents();
-    TFrmUserLogin *login = screen.login();
+    foundation::LoginDialog *login = screen.login();
     login->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("001"));
     login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
     if (screen.LoginPassed != 1) return state.SkipWithError("login failed");

@@ -3,7 +3,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/desktop/TerminationSignal.h"
-#include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "foundation/windows/dialogs/FileDialogs.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/main/ApplicationStart.h"
@@ -58,7 +58,7 @@ int main(int argc, char **argv)
     Tdata data;
     AccountSetRegistry registry(ProgramFolder());
     registry.setDemoApproval(inventory::approveDemoDocuments); // a demo set made on a server
-    Tztao_frm chooser(registry, data);
+    foundation::AccountSetPicker chooser(registry, data);
     std::unique_ptr<MainController> controller; // made once a set is open: the login reads its operators
     QObject::connect(&instance, &SingleInstance::raiseRequested, &chooser, [] {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -70,9 +70,9 @@ int main(int argc, char **argv)
     });
     // From here on the controller decides when the program ends: a hidden login or main window is no
     // reason to quit, and every path ends with a visible window or finished().
-    QObject::connect(&chooser, &Tztao_frm::accountSetOpened, &app, [&app, &data, &controller] {
+    QObject::connect(&chooser, &foundation::AccountSetPicker::accountSetOpened, &app, [&app, &data, &controller] {
         app.setQuitOnLastWindowClosed(false);
-        controller = std::make_unique<MainController>(data, TFrmUserLogin::Options{});
+        controller = std::make_unique<MainController>(data, foundation::LoginDialog::Options{});
         QObject::connect(controller.get(), &MainController::finished, &app, &QApplication::quit);
         controller->start();
     });

@@ -10,7 +10,7 @@
 #include "foundation/windows/lists/GridExport.h"
 #include "foundation/windows/main/MainEntries.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/settings/jczlsz_frm.h"
+#include "foundation/windows/settings/BaseSettingsForm.h"
 #include "printing/logic/Report.h"
 #include "printing/logic/ReportDataSet.h"
 #include "printing/windows/ShowReportFile.h"
@@ -78,7 +78,7 @@ void fillPickList(Tdata &data, QComboBox *box, MoneyList list, bool withAll)
 bool openBaseLists(QWidget *parent, Tdata &data, int page)
 {
     if (!checkRight(data, QStringLiteral("银行账户信息增加"))) return false;
-    Tfrm_jczlsz lists(data, page, parent);
+    foundation::BaseSettingsForm lists(data, page, parent);
     lists.exec();
     return true;
 }

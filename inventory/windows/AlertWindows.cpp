@@ -4,7 +4,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/GridExport.h"

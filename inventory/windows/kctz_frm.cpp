@@ -5,7 +5,7 @@
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/stock/UnitNames.h"
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/GridExport.h"

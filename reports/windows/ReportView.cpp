@@ -1,7 +1,7 @@
 #include "reports/windows/ReportView.h"
 
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/GridExport.h"
 
@@ -38,12 +38,12 @@ void ReportView::hideColumns()
 ReportOutcome runBehindWaitBox(ReportRunner &runner, ReportJob job, QWidget *window, const QString &waitText)
 {
     // the wait box always closes, whatever the run's end
-    Tfrm_popup wait(window);
+    foundation::WaitBox wait(window);
     if (!waitText.isEmpty()) wait.setText(waitText);
     wait.enableCancel();
-    QObject::connect(&wait, &Tfrm_popup::cancelRequested, &runner, &ReportRunner::cancel);
+    QObject::connect(&wait, &foundation::WaitBox::cancelRequested, &runner, &ReportRunner::cancel);
     const QMetaObject::Connection progress =
-        QObject::connect(&runner, &ReportRunner::rowsRead, &wait, &Tfrm_popup::setRowsRead);
+        QObject::connect(&runner, &ReportRunner::rowsRead, &wait, &foundation::WaitBox::setRowsRead);
     QEventLoop loop;
     const QMetaObject::Connection done = QObject::connect(&runner, &ReportRunner::finished, &loop, &QEventLoop::quit);
     wait.popUp();

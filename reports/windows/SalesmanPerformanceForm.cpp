@@ -8,7 +8,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
@@ -165,7 +165,7 @@ void SalesmanPerformanceForm::runCategory(const std::optional<QString> &category
 
 void SalesmanPerformanceForm::showResult(const SqlStatement &statement)
 {
-    auto *wait = new Tfrm_popup(this);
+    auto *wait = new foundation::WaitBox(this);
     wait->popUp();
     Result<void> loaded = m_model->load(m_data, statement.sql, statement.values);
     if (loaded) m_model->fetchAll();

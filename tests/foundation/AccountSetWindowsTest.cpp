@@ -1,7 +1,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "foundation/windows/main/SingleInstance.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -28,7 +28,7 @@ struct ChooserFixture : ProgramFolderFixture {
 // Fills the modal editor once it is shown, then presses 保存.
 void fillEditorWhenShown(const QString &name, const QString &company)
 {
-    whenOpen<Tadd_frm>([=](Tadd_frm &editor) {
+    whenOpen<foundation::AccountSetEditDialog>([=](foundation::AccountSetEditDialog &editor) {
         editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(name);
         editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(company);
         clickButton(editor, "RzBitBtn4");
@@ -46,7 +46,7 @@ TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
 {
     ChooserFixture f;
     AccountSetRegistry registry(f.folder);
-    Tztao_frm chooser(registry, f.data);
+    foundation::AccountSetPicker chooser(registry, f.data);
     EXPECT_EQ(chooser.windowTitle(), QStringLiteral("选择账套"));
 
     fillEditorWhenShown(QStringLiteral("演示账套"), QStringLiteral("演示公司"));
@@ -76,7 +76,7 @@ TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
     EXPECT_EQ(f.prompts.last(), QStringLiteral("删除成功"));
     ASSERT_EQ(chooser.sets().size(), 1);
 
-    QSignalSpy opened(&chooser, &Tztao_frm::accountSetOpened);
+    QSignalSpy opened(&chooser, &foundation::AccountSetPicker::accountSetOpened);
     chooser.show();
     chooser.selectCode(QStringLiteral("ZT001"));
     button(chooser, "RzBitBtn4")->click();
@@ -99,8 +99,8 @@ TEST(AccountSetChooser, DatabaseThatCannotOpenShowsWhyAndWhereAndStays)
     ini.write("[PostgreSQL]\r\nHost=shop\r\nPort=abc\r\nDatabase=zt\r\nUser=till\r\n");
     ini.close();
     AccountSetRegistry chooserRegistry(f.folder);
-    Tztao_frm chooser(chooserRegistry, f.data);
-    QSignalSpy failed(&chooser, &Tztao_frm::accountSetFailed);
+    foundation::AccountSetPicker chooser(chooserRegistry, f.data);
+    QSignalSpy failed(&chooser, &foundation::AccountSetPicker::accountSetFailed);
     chooser.show();
     const struct {
         int row;
@@ -127,7 +127,7 @@ TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)
     ChooserFixture f;
     QFile::remove(f.folder + QStringLiteral("myztdb.db"));
     AccountSetRegistry registry(f.folder);
-    Tztao_frm chooser(registry, f.data);
+    foundation::AccountSetPicker chooser(registry, f.data);
     EXPECT_EQ(f.prompts.last(), QStringLiteral("打开套账数据库失败，请检查!"));
     EXPECT_TRUE(chooser.sets().isEmpty());
 }

@@ -2,13 +2,13 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/settings/AccountSettings.h"
-#include "foundation/windows/accountsets/syscsh_frm.h"
-#include "foundation/windows/main/About_frm.h"
+#include "foundation/windows/accountsets/SystemInitDialog.h"
+#include "foundation/windows/main/AboutDialog.h"
 #include "foundation/windows/main/WindowRegistry.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/settings/Default_frm.h"
-#include "foundation/windows/settings/jczlsz_frm.h"
-#include "foundation/windows/settings/reprot_frm.h"
+#include "foundation/windows/settings/BaseSettingsForm.h"
+#include "foundation/windows/settings/CompanyInfoDialog.h"
+#include "foundation/windows/settings/DefaultSettingsDialog.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -61,7 +61,7 @@ struct WindowFixture {
 };
 
 // The button `name` clicked on its page, the page's tab clicked first when another page is shown.
-void clickOnPage(Tfrm_jczlsz &window, const QString &name)
+void clickOnPage(foundation::BaseSettingsForm &window, const QString &name)
 {
     QWidget *button = child(window, name);
     ASSERT_NE(button, nullptr) << name.toStdString();
@@ -84,7 +84,7 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
 {
     WindowFixture f;
     f.db.exec(QStringLiteral("insert into 其它支出(编号,账户名称) values('01','房租')"));
-    Tfrm_jczlsz window(f.db.data(), 2);
+    foundation::BaseSettingsForm window(f.db.data(), 2);
     EXPECT_EQ(window.pages()->currentIndex(), 2);
 
     clickOnPage(window, QStringLiteral("btnAdd0")); // units: adding
@@ -125,7 +125,7 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
 TEST(BaseSettingsWindow, PagesStayInTheWindowAndEscapeClosesTheWindow)
 {
     WindowFixture f;
-    Tfrm_jczlsz window(f.db.data(), 4);
+    foundation::BaseSettingsForm window(f.db.data(), 4);
     window.show();
     QWidget *page = window.pages()->currentWidget();
     EXPECT_FALSE(page->isWindow());
@@ -143,7 +143,7 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
     f.db.addLocation(QStringLiteral("门店"));
     f.db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称) values('01','现金')"));
     f.db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','门店','现金')"));
-    Tfrm_Default window(f.db.data());
+    foundation::DefaultSettingsDialog window(f.db.data());
     EXPECT_EQ(child<QComboBox>(window, QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("现金"));
     child<QComboBox>(window, QStringLiteral("ComboBox1"))->setCurrentIndex(0);
     child<QComboBox>(window, QStringLiteral("ComboBox2"))->setCurrentIndex(0);
@@ -160,7 +160,7 @@ TEST(ModuleDefaultsWindow, SavesTheTillRowAndKeepsTheOthers)
 TEST(ModuleDefaultsWindow, ShowsTheTillAndSalesPanelsWhole)
 {
     WindowFixture f;
-    Tfrm_Default window(f.db.data());
+    foundation::DefaultSettingsDialog window(f.db.data());
     window.show();
     auto *panel = window.findChild<QGroupBox *>(QStringLiteral("Panel1"));
     ASSERT_NE(panel, nullptr);
@@ -175,13 +175,13 @@ TEST(ModuleDefaultsWindow, ShowsTheTillAndSalesPanelsWhole)
     EXPECT_FALSE(window.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->isVisible());
     EXPECT_GE(window.width(), window.minimumSizeHint().width());
     EXPECT_GE(child<QComboBox>(window, QStringLiteral("ComboBox1"))->width(), 200);
-    keepPicture(&window, QStringLiteral("Default_frm"));
+    keepPicture(&window, QStringLiteral("DefaultSettingsDialog"));
 }
 
 TEST(CompanyHeaderWindow, SavesTheHeader)
 {
     WindowFixture f;
-    Tfrm_reprot window(f.db.data());
+    foundation::CompanyInfoDialog window(f.db.data());
     EXPECT_EQ(child<QLineEdit>(window, QStringLiteral("Edit1"))->text(), QStringLiteral("XXXX贸易有限公司"));
     type(window, QStringLiteral("Edit1"), QStringLiteral("惠邻百货"));
     type(window, QStringLiteral("Edit2"), QStringLiteral("0000-1234"));
@@ -193,7 +193,7 @@ TEST(CompanyHeaderWindow, SavesTheHeader)
 TEST(CompanyHeaderWindow, EnterMovesOnAndOnlyTheLastBoxSaves)
 {
     WindowFixture f;
-    Tfrm_reprot window(f.db.data());
+    foundation::CompanyInfoDialog window(f.db.data());
     window.show();
     auto *name = child<QLineEdit>(window, QStringLiteral("Edit1"));
     name->setFocus();
@@ -215,7 +215,7 @@ TEST(CompanyHeaderWindow, ShowsARealAddressWhole)
     const QString address = QStringLiteral("浙江省杭州市西湖区文三路五百五十三号华星科技大厦十二楼");
     f.db.exec(QStringLiteral("insert into 报表参数(公司名,销售电话,传真,地址) values('惠邻百货','0571-1234','',?)"),
               {address});
-    Tfrm_reprot window(f.db.data());
+    foundation::CompanyInfoDialog window(f.db.data());
     window.show();
     auto *box = child<QLineEdit>(window, QStringLiteral("Edit4"));
     EXPECT_EQ(box->text(), address);
@@ -227,7 +227,7 @@ TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
     WindowFixture f;
     f.db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"));
     f.db.exec(QStringLiteral("insert into 客户(编码) values('K1')"));
-    Tfrm_syscsh window(f.db.data());
+    foundation::SystemInitDialog window(f.db.data());
     child<QCheckBox>(window, QStringLiteral("CheckBox7"))->setChecked(false); // 保留产品类别
     for (const char *linked : {"CheckBox8", "CheckBox9", "CheckBox2"}) {
         EXPECT_FALSE(child<QCheckBox>(window, QString::fromLatin1(linked))->isChecked()) << linked;
@@ -244,7 +244,7 @@ TEST(SystemInitialisationWindow, LinksOptionsAndRunsAfterTheQuestion)
 
 TEST(AboutWindow, ClosesWithItsButton)
 {
-    Tfrm_About about;
+    foundation::AboutDialog about;
     EXPECT_EQ(about.windowTitle(), QStringLiteral("关于本软件"));
     clickButton(about, QStringLiteral("OKButton"));
     EXPECT_EQ(about.result(), 1);

@@ -1,6 +1,6 @@
 #include "foundation/windows/dialogs/FormUtilities.h"
 #include "foundation/logic/database/SqlListModel.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/ComboFillers.h"
 #include "tests/support/TestDatabase.h"
 
@@ -139,9 +139,9 @@ TEST(ComboFillers, SitesHandlersAndLocations)
     EXPECT_EQ(combo.count(), before);
 }
 
-TEST(Tfrm_popup, ShowsTheWaitText)
+TEST(WaitBox, ShowsTheWaitText)
 {
-    Tfrm_popup box;
+    foundation::WaitBox box;
     box.popUp();
     EXPECT_TRUE(box.isVisible());
     EXPECT_TRUE(box.windowFlags().testFlag(Qt::FramelessWindowHint));

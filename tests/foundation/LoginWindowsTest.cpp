@@ -2,17 +2,18 @@
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/main/MainController.h"
+#include "foundation/windows/main/MainWindow.h"
 #include "foundation/windows/main/MainWindowFlags.h"
-#include "foundation/windows/main/main_frm.h"
+#include "foundation/windows/operators/LockScreenDialog.h"
+#include "foundation/windows/operators/OperatorRightsForm.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserAdd_Frm.h"
-#include "foundation/windows/operators/lock_system_frm.h"
-#include "foundation/windows/operators/modify_password_frm.h"
+#include "foundation/windows/operators/PasswordChangeDialog.h"
 #include "tests/foundation/MainWindowFixture.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,17 +35,17 @@ template <typename W> W *child(QWidget *window, const char *name)
     return w;
 }
 
-void logIn(TFrmUserLogin *login, const QString &number, const QString &password)
+void logIn(foundation::LoginDialog *login, const QString &number, const QString &password)
 {
     child<QComboBox>(login, "ComboBox1")->setEditText(number);
     child<QLineEdit>(login, "Edit3")->setText(password);
     child<QAbstractButton>(login, "SpeedButton1")->click();
 }
 
-Tfrm_lock_system *visibleLockScreen()
+foundation::LockScreenDialog *visibleLockScreen()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *lock = qobject_cast<Tfrm_lock_system *>(w); lock && lock->isVisible()) return lock;
+        if (auto *lock = qobject_cast<foundation::LockScreenDialog *>(w); lock && lock->isVisible()) return lock;
     return nullptr;
 }
 
@@ -57,7 +58,7 @@ TEST(LoginWindow, LogsInLeavesAndComesBack)
     controller.showMaximized = false;
     QSignalSpy finished(&controller, &MainController::finished);
     controller.start();
-    TFrmUserLogin *login = controller.login();
+    foundation::LoginDialog *login = controller.login();
     ASSERT_TRUE(login->isVisible());
     EXPECT_EQ(login->windowTitle(), QStringLiteral("用户登陆"));
 
@@ -71,7 +72,7 @@ TEST(LoginWindow, LogsInLeavesAndComesBack)
 
     logIn(login, QStringLiteral("001"), QStringLiteral("secret"));
     EXPECT_FALSE(login->isVisible());
-    Tfrm_main *main = controller.mainWindow();
+    foundation::MainWindow *main = controller.mainWindow();
     ASSERT_NE(main, nullptr);
     EXPECT_TRUE(main->isVisible());
     EXPECT_EQ(loginState().UserOrd, QStringLiteral("001"));
@@ -111,9 +112,9 @@ TEST(LoginWindow, LeavingBlocksWindowsOpenedBefore)
     MainController controller(f.db.data(), {0, backOfficeLoginRule()});
     controller.showMaximized = false;
     controller.start();
-    TFrmUserLogin *login = controller.login();
+    foundation::LoginDialog *login = controller.login();
     logIn(login, QStringLiteral("001"), QStringLiteral("secret"));
-    Tfrm_main *main = controller.mainWindow();
+    foundation::MainWindow *main = controller.mainWindow();
     ASSERT_NE(main, nullptr);
 
     QWidget order; // a modeless window opened from the main window
@@ -186,15 +187,15 @@ TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
     main.show();
 
     for (const bool administrator : {false, true}) {
         SCOPED_TRACE(administrator ? "947 unlocks" : "own password unlocks");
-        main.N31Click();
+        main.findChild<QAction *>(QStringLiteral("N31"))->trigger(); // 其它功能 → 系统锁定
         EXPECT_FALSE(main.isVisible());
         EXPECT_EQ(loginState().LockState, QStringLiteral("NO"));
-        Tfrm_lock_system *lock = visibleLockScreen();
+        foundation::LockScreenDialog *lock = visibleLockScreen();
         ASSERT_NE(lock, nullptr);
         EXPECT_EQ(child<QComboBox>(lock, "ComboBox1")->currentText(), QStringLiteral("001"));
 
@@ -224,21 +225,21 @@ TEST(OperatorsWindow, TheListShowsEveryLevelWhole)
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     f.db.exec(QStringLiteral("update 权限密码 set 级别='POS前台销售员' where 工号='001'"));
-    TFrm_UserAdd window(f.db.data());
+    foundation::OperatorRightsForm window(f.db.data());
     window.show();
     auto *list = child<QTableWidget>(&window, "DBGridEh1");
     ASSERT_EQ(list->rowCount(), 1);
     const int needed = list->fontMetrics().horizontalAdvance(QStringLiteral("POS前台销售员"));
     EXPECT_GE(list->columnWidth(2), needed);
     EXPECT_LE(list->columnViewportPosition(2) + needed, list->viewport()->width()) << "级别 runs past the list";
-    keepPicture(&window, QStringLiteral("UserAdd_Frm"));
+    keepPicture(&window, QStringLiteral("OperatorRightsForm"));
 }
 
 TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    TFrm_UserAdd window(f.db.data());
+    foundation::OperatorRightsForm window(f.db.data());
     auto *list = child<QTableWidget>(&window, "DBGridEh1");
     EXPECT_EQ(list->rowCount(), 1); // 001 only: neither 947 nor the logged-in operator
 
@@ -280,7 +281,7 @@ TEST(OperatorsWindow, RefusesBeforeAskingTakesOnlyItsLevelsAndLogsAsThePlacehold
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    TFrm_UserAdd window(f.db.data());
+    foundation::OperatorRightsForm window(f.db.data());
     auto *level = child<QComboBox>(&window, "ComboBox1");
     child<QAbstractButton>(&window, "SpeedButton2")->click(); // 新增
     EXPECT_FALSE(level->isEditable());
@@ -316,7 +317,7 @@ TEST(OperatorsWindow, ANewOperatorStandsUnderTheNumber0000UntilItIsRenumbered)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    TFrm_UserAdd window(f.db.data());
+    foundation::OperatorRightsForm window(f.db.data());
     window.show();
     auto *list = child<QTableWidget>(&window, "DBGridEh1");
     clickButton(window, "SpeedButton2"); // 新增
@@ -351,7 +352,7 @@ TEST(PasswordWindow, ChangesTheOwnPassword)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
-    Tfrm_modify_password window(f.db.data());
+    foundation::PasswordChangeDialog window(f.db.data());
     EXPECT_EQ(child<QLineEdit>(&window, "Edit2")->text(), QStringLiteral("001"));
     child<QLineEdit>(&window, "Edit3")->setText(QStringLiteral("bad"));
     child<QLineEdit>(&window, "Edit4")->setText(QStringLiteral("new1"));
@@ -376,7 +377,7 @@ TEST(PasswordWindow, AWrongOldPasswordIsRefusedBeforeTheNewOnes)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
-    Tfrm_modify_password window(f.db.data());
+    foundation::PasswordChangeDialog window(f.db.data());
     window.show();
     userClick(child<QLineEdit>(&window, "Edit3"));
     typeIntoFocus(QStringLiteral("bad\nnew1\nnew2"));
@@ -392,7 +393,7 @@ TEST(PasswordWindow, EnterMovesOnAndOnlyTheConfirmBoxSubmits)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
-    Tfrm_modify_password window(f.db.data());
+    foundation::PasswordChangeDialog window(f.db.data());
     window.show();
     child<QLineEdit>(&window, "Edit3")->setFocus();
     typeIntoFocus(QStringLiteral("secret\n"));

@@ -1,9 +1,9 @@
+#include "foundation/windows/main/MainWindow.h"
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/main/MainEntries.h"
 #include "foundation/windows/main/MainNavigation.h"
 #include "foundation/windows/main/MainWindowFlags.h"
-#include "foundation/windows/main/main_frm.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "tests/foundation/MainWindowFixture.h"
 #include "tests/support/UserInput.h"
@@ -33,7 +33,7 @@ TEST(MainNavigation, EveryEntryHasItsControlAKnownRightAndAWindow)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
     QStringList controls;
     for (const MainEntry &entry : mainEntries()) {
         const QString control = entry.control.toString();
@@ -65,7 +65,7 @@ TEST(MainNavigation, EntriesTestTheirRightBeforeOpeningTheRegisteredWindow)
                                     "Tfrm_jczlsz", "Tfrm_other_input_loca", "Tfrm_khth_loc", "Tfrm_bank_xjl",
                                     "TFrm_UserAdd", "Tfrm_modify_password", "Tfrm_spzl"})
         MainWindowFixture::registerFake(QString::fromLatin1(windowClass));
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
 
     const struct {
         const char *control;
@@ -117,7 +117,7 @@ TEST(MainWindow, FirstShowFillsTheStatusBarAndOffersTheDefaultSettings)
     MainWindowFixture::registerFake(QStringLiteral("Tfrm_jczlsz"));
     mainWindowFlags().PurchaseOrderFormOpen = QStringLiteral("1");
 
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("当前工作日期:")));
     EXPECT_TRUE(f.prompts.last().endsWith(QStringLiteral("日   祝您使用愉快!")));
     main.show();
@@ -144,7 +144,7 @@ TEST(MainWindow, TheDefaultsPageOpensForItsRightAndLabel42PopsUpBesideIt)
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
     ASSERT_TRUE(TAccountSettings(f.db.folder()).write(TAccountSettings::StartupPrompt, QStringLiteral("0")).ok());
     MainWindowFixture::registerFake(QStringLiteral("Tfrm_jczlsz"));
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
     main.show();
     QCoreApplication::processEvents();
     ASSERT_EQ(MainWindowFixture::opened.size(), 1);
@@ -164,8 +164,8 @@ TEST(MainWindow, ClosingIsRefusedWhileLockedAndAsksBeforeTheExitRow)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    Tfrm_main main(f.db.data());
-    QSignalSpy ended(&main, &Tfrm_main::programEnded);
+    foundation::MainWindow main(f.db.data());
+    QSignalSpy ended(&main, &foundation::MainWindow::programEnded);
     main.show();
 
     loginState().LockState = QStringLiteral("NO");
@@ -194,8 +194,8 @@ TEST(MainWindow, OtherProgramsEndTheBackOfficeOnlyWhenTheyStart)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    Tfrm_main main(f.db.data());
-    QSignalSpy ended(&main, &Tfrm_main::programEnded);
+    foundation::MainWindow main(f.db.data());
+    QSignalSpy ended(&main, &foundation::MainWindow::programEnded);
     main.show();
 
     f.startSucceeds = false;
@@ -220,7 +220,7 @@ TEST(MainWindow, CalculatorComesFromPathAndItsAbsenceIsOnlyReported)
 {
     MainWindowFixture f;
     f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
     const QByteArray path = qgetenv("PATH");
     QTemporaryDir bin;
     qputenv("PATH", bin.path().toLocal8Bit());
@@ -244,7 +244,7 @@ TEST(MainNavigation, SingleOrderWindowOpensOnceThenIsRaised)
     f.db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
     f.logInAs(QStringLiteral("001"), QStringLiteral("张经理"));
     MainWindowFixture::registerFake(QStringLiteral("Tfrm_cggl_modi"));
-    Tfrm_main main(f.db.data());
+    foundation::MainWindow main(f.db.data());
     main.show(); // first show: the flag starts at "0"
     main.runEntry(QStringLiteral("N53"));
     main.runEntry(QStringLiteral("N53"));

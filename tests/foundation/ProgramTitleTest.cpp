@@ -1,5 +1,5 @@
 #include "foundation/windows/main/ApplicationStart.h"
-#include "foundation/windows/main/KobaltHint.h"
+#include "foundation/windows/main/HintBalloon.h"
 
 #include <QApplication>
 #include <QHelpEvent>
@@ -17,12 +17,13 @@ TEST(ProgramTitle, HintsReadItAndWindowTitlesStayAsGiven)
     QWidget window;
     window.setWindowTitle(QStringLiteral("数据库备份"));
     window.setToolTip(QStringLiteral("刷新记录"));
-    THintWin hint;
+    foundation::HintBalloon hint;
     window.installEventFilter(&hint);
     window.show();
     QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), window.mapToGlobal(QPoint(2, 2)));
     QApplication::sendEvent(&window, &event);
-    EXPECT_EQ(QToolTip::text(), THintWin::balloonText(QStringLiteral("Qorvel进销存"), QStringLiteral("刷新记录")));
+    EXPECT_EQ(QToolTip::text(),
+              foundation::HintBalloon::balloonText(QStringLiteral("Qorvel进销存"), QStringLiteral("刷新记录")));
     QToolTip::hideText();
 
     // the display name follows the name: none of its own was fixed

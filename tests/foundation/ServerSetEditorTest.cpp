@@ -5,8 +5,8 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorLogin.h"
-#include "foundation/windows/accountsets/add_frm.h"
-#include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/accountsets/AccountSetEditDialog.h"
+#include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestServer.h"
@@ -72,7 +72,8 @@ struct Computer {
 };
 
 // Fills the editor's server boxes for `server`, typing `password`.
-void fillServer(Tadd_frm &editor, const QString &name, const DataSource &server, const QString &password)
+void fillServer(foundation::AccountSetEditDialog &editor, const QString &name, const DataSource &server,
+                const QString &password)
 {
     editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(name);
     editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(QStringLiteral("门店"));
@@ -87,7 +88,8 @@ void fillServer(Tadd_frm &editor, const QString &name, const DataSource &server,
 // 新增 of a server set as a user does it: the boxes filled, 保存 clicked.
 void addServerSet(AccountSetRegistry &registry, const QString &name, const DataSource &server, const QString &password)
 {
-    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    foundation::AccountSetEditDialog editor(registry, QStringLiteral("1"), QString(),
+                                            foundation::AccountSetEditDialog::Options{});
     fillServer(editor, name, server, password);
     editor.show();
     userClick(editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4")));
@@ -105,7 +107,8 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     Result<DataSource> empty = testserver::freshDatabase(false);
     ASSERT_TRUE(empty.ok());
 
-    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    foundation::AccountSetEditDialog editor(registry, QStringLiteral("1"), QString(),
+                                            foundation::AccountSetEditDialog::Options{});
     auto *server = editor.findChild<QGroupBox *>(QStringLiteral("ServerBox"));
     EXPECT_TRUE(server->isHidden());
     editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
@@ -151,7 +154,8 @@ TEST(ServerSetEditorWindow, TestConnectionNamesWhatIsMissingInWordsBeforeTrying)
     ScriptedPrompts prompts;
     AccountSetRegistry registry(f.folder);
     ASSERT_TRUE(registry.open().ok());
-    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    foundation::AccountSetEditDialog editor(registry, QStringLiteral("1"), QString(),
+                                            foundation::AccountSetEditDialog::Options{});
     editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
     editor.show();
     const auto test = [&] {
@@ -217,7 +221,8 @@ TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnected)
     Tdata data;
     ASSERT_FALSE(openAccountSetData(data, registry, set).ok());
     const auto change = [&](const QString &typed) {
-        Tadd_frm editor(registry, QStringLiteral("2"), set.ztcode, Tadd_frm::Options{});
+        foundation::AccountSetEditDialog editor(registry, QStringLiteral("2"), set.ztcode,
+                                                foundation::AccountSetEditDialog::Options{});
         editor.setFields(set);
         EXPECT_FALSE(editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->isEnabled());
         EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("ServerDatabase"))->text(), empty->database);

@@ -4,7 +4,7 @@
 #include "foundation/logic/desktop/mysound.h"
 #include "foundation/logic/desktop/mysoundthread.h"
 #include "foundation/logic/settings/IniFile.h"
-#include "foundation/windows/main/frm_login.h"
+#include "foundation/windows/main/TutorialDialog.h"
 #include "tests/support/ScriptedPrompts.h"
 
 #include <QAbstractButton>
@@ -142,7 +142,7 @@ TEST(TutorialWindow, DownloadsTheAddressThenTheTutorialAndUnpacksIt)
     const QString before = ProgramFolder();
     setProgramFolder(program);
     {
-        Tjc_login_frm window;
+        foundation::TutorialDialog window;
         auto *stop = window.findChild<QAbstractButton *>(QStringLiteral("RzButton6"));
         window.findChild<QAbstractButton *>(QStringLiteral("RzButton4"))->click();
         EXPECT_FALSE(stop->isHidden()) << "终止下载 shows while the transfer runs";

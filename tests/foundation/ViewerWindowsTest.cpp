@@ -2,11 +2,11 @@
 #include "foundation/logic/desktop/TutorialFiles.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/lists/DataGrid.h"
-#include "foundation/windows/main/frm_login.h"
+#include "foundation/windows/main/TutorialDialog.h"
+#include "foundation/windows/operators/OperationLogForm.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/jjb_frm.h"
-#include "foundation/windows/operators/option_system_rz_frm.h"
-#include "foundation/windows/settings/sell_node_frm.h"
+#include "foundation/windows/operators/ShiftHandoverForm.h"
+#include "foundation/windows/settings/SalesSiteForm.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -48,7 +48,7 @@ TEST(OperationLogWindow, QueriesThenDeletesOneOperatorsRows)
     for (const char *id : {"1", "1", "10"})
         db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质) values('2026-05-15','08:00:00',?,'重要')"),
                 {QString::fromLatin1(id)});
-    Tfrm_option_system_rz window(db.data());
+    foundation::OperationLogForm window(db.data());
     EXPECT_FALSE(child(window, "TBO19C")->isEnabled());
     clickButton(window, "TBO16C");
     EXPECT_EQ(gridRows(window, "DBGridEh1"), 3);
@@ -77,7 +77,7 @@ TEST(OperationLogWindow, OpensTitledOnTheLastThirtyDaysWithWideFilters)
         db.exec(
             QStringLiteral("insert into 日志(日期,时间,工号,性质,操作内容) values(?,'08:00:00','1001','重要','登录')"),
             {QString::fromLatin1(date)});
-    Tfrm_option_system_rz window(db.data());
+    foundation::OperationLogForm window(db.data());
     auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->rowCount(), 1);
@@ -100,7 +100,7 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
     loginState().UserOrd = by.number;
     loginState().UserName = by.name;
     db.addLocation(QStringLiteral("门店"));
-    Tfrm_sell_node window(db.data());
+    foundation::SalesSiteForm window(db.data());
     clickButton(window, "Button1");
     EXPECT_EQ(child(window, "Button1")->text(), QStringLiteral("保存"));
     child<QLineEdit>(window, "Edit1")->setText(QStringLiteral("总店"));
@@ -126,7 +126,7 @@ TEST(ShiftHandoverWindow, RefreshesTheRange)
         "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) values('2026-05-10 09:00:00','甲','乙')"));
     db.exec(QStringLiteral(
         "insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) values('2026-05-08 09:00:00','乙','甲')"));
-    Tfrm_jjb window(db.data());
+    foundation::ShiftHandoverForm window(db.data());
     clickButton(window, "ToolButton1");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前无数据可导出!"));
     clickButton(window, "SBO2BC");
@@ -156,7 +156,7 @@ TEST(TutorialWindow, ButtonsFollowTheUnpackedTutorialsAndAMissingAddressIsToldOn
     QDir().mkpath(stockIn.folder);
     QFile(stockIn.folder + QStringLiteral("index.html")).open(QIODevice::WriteOnly);
     {
-        Tjc_login_frm window;
+        foundation::TutorialDialog window;
         EXPECT_FALSE(child(window, "RzButton2")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton3")->isEnabled());
         EXPECT_TRUE(child(window, "RzButton4")->isEnabled());

@@ -2,7 +2,7 @@
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorLogin.h"
-#include "foundation/windows/accountsets/add_frm.h"
+#include "foundation/windows/accountsets/AccountSetEditDialog.h"
 #include "inventory/logic/DemoDocuments.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -34,7 +34,8 @@ TEST(ServerDemoSet, EditorsDemoOnAServerIsTheShippedDemo)
     Result<DataSource> empty = testserver::freshDatabase(false);
     ASSERT_TRUE(empty.ok());
 
-    Tadd_frm editor(registry, QStringLiteral("1"), QString(), Tadd_frm::Options{});
+    foundation::AccountSetEditDialog editor(registry, QStringLiteral("1"), QString(),
+                                            foundation::AccountSetEditDialog::Options{});
     editor.findChild<QComboBox *>(QStringLiteral("EngineBox"))->setCurrentIndex(1);
     editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(QStringLiteral("演示账套"));
     editor.findChild<QLineEdit *>(QStringLiteral("RzEdit2"))->setText(QStringLiteral("演示商贸有限公司"));

@@ -11,7 +11,7 @@
 #include "tests/support/UserInput.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "printing/windows/ReportPreview.h"
@@ -199,7 +199,7 @@ TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoC
     const auto watch = [](Seen &seen) {
         QTimer::singleShot(0, [&seen] {
             for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *wait = qobject_cast<Tfrm_popup *>(w); wait && wait->isVisible()) {
+                if (auto *wait = qobject_cast<foundation::WaitBox *>(w); wait && wait->isVisible()) {
                     seen.shown = true;
                     seen.modal = wait->isModal();
                     seen.text = wait->findChild<QLabel *>(QStringLiteral("Label1"))->text();
@@ -220,7 +220,7 @@ TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoC
     EXPECT_FALSE(listSeen.modal);
     EXPECT_EQ(list.grid()->rowCount(), 1);
     for (QWidget *w : QApplication::topLevelWidgets())
-        EXPECT_EQ(qobject_cast<Tfrm_popup *>(w), nullptr); // gone once the rows are read
+        EXPECT_EQ(qobject_cast<foundation::WaitBox *>(w), nullptr); // gone once the rows are read
 }
 
 // Every row is painted yellow with red text, and 打印 prints the rows of its own rebuild, whatever another

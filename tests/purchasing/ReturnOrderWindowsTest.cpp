@@ -20,11 +20,11 @@
 #include "foundation/logic/operators/PasswordHash.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/main/MainWindow.h"
 #include "foundation/windows/main/MainWindowFlags.h"
 #include "foundation/windows/main/SingleModelessWindow.h"
-#include "foundation/windows/main/main_frm.h"
+#include "foundation/windows/operators/LockScreenDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/lock_system_frm.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -332,7 +332,7 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     db.exec(QStringLiteral("update 权限密码 set 密码=? where 工号='001'"),
             {hashPassword(QStringLiteral("secret")).value()});
     openAccountSet() = OpenAccountSet{QStringLiteral("测试账套"), QStringLiteral("ZT009"), db.folder()};
-    Tfrm_main main(db.data());
+    foundation::MainWindow main(db.data());
     purchasing::PurchaseOrderMenuForm window(db.data(), orders);
     window.show();
     clickButton(window, "TBO5B"); // 新增, before the lock
@@ -342,9 +342,9 @@ TEST_F(ReturnOrderWindows, WhileLockedAnOpenDocumentWindowTakesNoClick)
     QAction *lockEntry = main.findChild<QAction *>(QStringLiteral("N31")); // 其它功能 → 系统锁定
     ASSERT_NE(lockEntry, nullptr);
     lockEntry->trigger();
-    QPointer<Tfrm_lock_system> lock; // the unlocked screen deletes itself
+    QPointer<foundation::LockScreenDialog> lock; // the unlocked screen deletes itself
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *l = qobject_cast<Tfrm_lock_system *>(w); l && l->isVisible()) lock = l;
+        if (auto *l = qobject_cast<foundation::LockScreenDialog *>(w); l && l->isVisible()) lock = l;
     ASSERT_FALSE(lock.isNull());
     for (const char *button : {"SBO1BC", "SBO2BC", "SBO1BC"}) { // 保存, 放弃, 保存
         SCOPED_TRACE(button);

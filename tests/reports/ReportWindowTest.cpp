@@ -1,4 +1,4 @@
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/WindowRegistry.h"
 #include "reports/windows/AnalysisForm.h"
@@ -261,15 +261,15 @@ TEST(GoodsFinderWindow, SearchesOnChangeAfterAPauseWhereAskedAndHidesWithTheArro
 
 TEST(ReportViewWindow, TheWaitBoxShowsABusyBarRowsReadAndCancel)
 {
-    Tfrm_popup wait;
+    foundation::WaitBox wait;
     wait.enableCancel();
     wait.setRowsRead(4096);
     bool asked = false;
-    QObject::connect(&wait, &Tfrm_popup::cancelRequested, [&] { asked = true; });
+    QObject::connect(&wait, &foundation::WaitBox::cancelRequested, [&] { asked = true; });
     wait.popUp();
     EXPECT_EQ(wait.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("已读取 4096 行"));
     wait.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     EXPECT_TRUE(asked);
     QDir().mkpath(QStringLiteral("report-shots"));
-    wait.grab().save(QStringLiteral("report-shots/Tfrm_popup.png"));
+    wait.grab().save(QStringLiteral("report-shots/WaitBox.png"));
 }

@@ -10,7 +10,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/dialogs/CashSaleDialog.h"
 #include "foundation/windows/settings/BaseSettingsWindows.h"
-#include "foundation/windows/settings/Default_frm.h"
+#include "foundation/windows/settings/DefaultSettingsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,7 +67,7 @@ TEST_F(SaleCashSetupWindow, FromANewSetToAPaidCashSaleByClicks)
     auto *cash = window.findChild<QCheckBox *>("CheckBox5");
 
     // no account yet: the box sends the user to 默认资料设置, where the 销售管理 account is chosen
-    whenOpen<Tfrm_Default>([](Tfrm_Default &defaults) {
+    whenOpen<foundation::DefaultSettingsDialog>([](foundation::DefaultSettingsDialog &defaults) {
         auto *location = defaults.findChild<QComboBox *>("ComboBox3");
         auto *account = defaults.findChild<QComboBox *>("ComboBox4");
         ASSERT_TRUE(location->isVisible() && account->isVisible());

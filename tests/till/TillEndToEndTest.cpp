@@ -1,7 +1,7 @@
 // A till sale from the first scan to the paid sale, through the screen and the payment dialog, offscreen.
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"

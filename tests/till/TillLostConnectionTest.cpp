@@ -1,8 +1,8 @@
 // The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
 // on screen.
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -43,7 +43,7 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
         });
         screen.show();
         QCoreApplication::processEvents();
-        TFrmUserLogin *login = screen.login();
+        foundation::LoginDialog *login = screen.login();
         login->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("002"));
         login->findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("1"));
         login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();

@@ -1,6 +1,6 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -73,7 +73,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         });
         screen->show();
         QCoreApplication::processEvents();
-        TFrmUserLogin *login = screen->login();
+        foundation::LoginDialog *login = screen->login();
         child<QComboBox>(login, "ComboBox1")->setEditText(QStringLiteral("002"));
         child<QLineEdit>(login, "Edit3")->setText(QStringLiteral("1"));
         child<QAbstractButton>(login, "SpeedButton1")->click();

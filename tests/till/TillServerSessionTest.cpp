@@ -1,6 +1,6 @@
 // The till's connection to a server set shows under the till's own name in the server's session list.
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestServer.h"

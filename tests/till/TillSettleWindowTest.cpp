@@ -1,5 +1,5 @@
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"

@@ -1,9 +1,9 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
-#include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/accountsets/AccountSetPicker.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -43,7 +43,7 @@ template <typename W> W *child(QWidget *window, const char *name)
     return w;
 }
 
-void logIn(TFrmUserLogin *login, const QString &number, const QString &password)
+void logIn(foundation::LoginDialog *login, const QString &number, const QString &password)
 {
     child<QComboBox>(login, "ComboBox1")->setEditText(number);
     child<QLineEdit>(login, "Edit3")->setText(password);
@@ -69,7 +69,7 @@ struct TillScreenFixture : DeviceMapFixture {
         writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n") + lines);
     }
     // Shows the screen and answers its login.
-    TFrmUserLogin *open(Tfrm_sell_pos &screen)
+    foundation::LoginDialog *open(Tfrm_sell_pos &screen)
     {
         screen.show();
         QCoreApplication::processEvents();
@@ -86,7 +86,7 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     Tfrm_sell_pos screen(f.db.data(), f.db.folder());
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("前台收银"));
     QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
-    TFrmUserLogin *login = f.open(screen);
+    foundation::LoginDialog *login = f.open(screen);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("用户登陆"));
     EXPECT_EQ(child<QComboBox>(login, "ComboBox1")->count(), 2);
     logIn(login, QStringLiteral("002"), QStringLiteral("1"));
@@ -144,7 +144,7 @@ TEST(TillScreen, TheShiftRuleKeepsTheLoginOpenAndCancelEndsTheTill)
                              "values('2026-12-09 14:00:00','李收银','张经理')"));
     Tfrm_sell_pos screen(f.db.data(), f.db.folder());
     QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
-    TFrmUserLogin *login = f.open(screen);
+    foundation::LoginDialog *login = f.open(screen);
     logIn(login, QStringLiteral("002"), QStringLiteral("1"));
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上一个用户：张经理 还没有 [交班]")));
     EXPECT_TRUE(login->isVisible());
@@ -257,7 +257,7 @@ TEST(TillProgram, ChoosesTheSetFolderAndOpensTheScreenOnlyOnAnOpenDatabase)
         program.start();
         program.chooser().selectCode(code);
         if (!rename.isEmpty()) { // the till may change the demo set's record
-            whenOpen<Tadd_frm>([rename](Tadd_frm &editor) {
+            whenOpen<foundation::AccountSetEditDialog>([rename](foundation::AccountSetEditDialog &editor) {
                 editor.findChild<QLineEdit *>(QStringLiteral("RzEdit1"))->setText(rename);
                 clickButton(editor, "RzBitBtn4");
             });
@@ -291,7 +291,8 @@ TEST(TillProgram, SavesANewSetWithoutANameOrCompany)
     Tdata data;
     AccountSetRegistry registry(pf.folder);
     TillProgram program(data, registry);
-    whenOpen<Tadd_frm>([](Tadd_frm &editor) { clickButton(editor, "RzBitBtn4"); });
+    whenOpen<foundation::AccountSetEditDialog>(
+        [](foundation::AccountSetEditDialog &editor) { clickButton(editor, "RzBitBtn4"); });
     clickButton(program.chooser(), "RzBitBtn1");
     EXPECT_EQ(prompts.last(), QStringLiteral("账套创建成功!"));
     EXPECT_EQ(program.chooser().sets().size(), 1);

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/windows/accountsets/ztao_frm.h"
+#include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "till/windows/sell_pos_frm.h"
 
 #include <QApplication>
@@ -10,11 +10,12 @@
 TillProgram::TillProgram(Tdata &data, AccountSetRegistry &registry, QObject *parent)
     : QObject(parent), m_data(data),
       // the till may change the demo set's record and saves a set without a name or company
-      m_chooser(std::make_unique<Tztao_frm>(registry, data, Tadd_frm::Options{false, false}))
+      m_chooser(std::make_unique<foundation::AccountSetPicker>(registry, data,
+                                                               foundation::AccountSetEditDialog::Options{false, false}))
 {
     // the server's session list tells the till from the office
     m_data.setApplicationName(QStringLiteral("tillfront"));
-    connect(m_chooser.get(), &Tztao_frm::accountSetOpened, this, &TillProgram::openScreen);
+    connect(m_chooser.get(), &foundation::AccountSetPicker::accountSetOpened, this, &TillProgram::openScreen);
 }
 
 TillProgram::~TillProgram() = default;

@@ -7,7 +7,9 @@
 class AccountSetRegistry;
 class Tdata;
 class Tfrm_sell_pos;
-class Tztao_frm;
+namespace foundation {
+class AccountSetPicker;
+}
 
 // The till from start to end: the account-set chooser with the till's editor options, then, once a set's
 // database is open, the till screen. A set that cannot be opened leaves the chooser up and opens no screen.
@@ -18,7 +20,7 @@ class TillProgram : public QObject {
     ~TillProgram() override;
 
     void start();
-    Tztao_frm &chooser() const { return *m_chooser; }
+    foundation::AccountSetPicker &chooser() const { return *m_chooser; }
     Tfrm_sell_pos *screen() const { return m_screen.get(); }
     bool fullScreen = true; // tests show the screen at its normal size
 
@@ -30,6 +32,6 @@ class TillProgram : public QObject {
     void openScreen();
 
     Tdata &m_data;
-    std::unique_ptr<Tztao_frm> m_chooser;
+    std::unique_ptr<foundation::AccountSetPicker> m_chooser;
     std::unique_ptr<Tfrm_sell_pos> m_screen;
 };

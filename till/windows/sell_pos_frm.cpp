@@ -5,8 +5,8 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
 #include "till/logic/ShiftRule.h"
 #include "till/logic/TillAdmission.h"
 #include "till/logic/TillSaleStore.h"
@@ -266,9 +266,9 @@ void Tfrm_sell_pos::FormShow()
         m_salesman->addItem(QString());
         m_salesman->addItems(*names);
     }
-    m_login = new TFrmUserLogin(m_data, {0, till::tillShiftRule()}, this);
-    connect(m_login, &TFrmUserLogin::loggedIn, this, &Tfrm_sell_pos::cashierLoggedIn);
-    connect(m_login, &TFrmUserLogin::cancelled, this, &Tfrm_sell_pos::endTill);
+    m_login = new foundation::LoginDialog(m_data, {0, till::tillShiftRule()}, this);
+    connect(m_login, &foundation::LoginDialog::loggedIn, this, &Tfrm_sell_pos::cashierLoggedIn);
+    connect(m_login, &foundation::LoginDialog::cancelled, this, &Tfrm_sell_pos::endTill);
     m_login->begin();
 }
 

@@ -2,7 +2,7 @@
 
 #include "foundation/logic/Result.h"
 #include "foundation/logic/devices/TillSettings.h"
-#include "foundation/windows/operators/UserLoginFrm.h"
+#include "foundation/windows/operators/LoginDialog.h"
 #include "till/logic/TillGrid.h"
 #include "till/logic/TillSaleEditor.h"
 #include "till/windows/TillSettleHook.h"
@@ -42,7 +42,7 @@ class Tfrm_sell_pos : public QWidget {
     QString HeldBillNo;
     QString DocumentEditMode = QStringLiteral("0"); // "0" a new sale, "1" a reopened one
 
-    TFrmUserLogin *login() const { return m_login; }
+    foundation::LoginDialog *login() const { return m_login; }
     bool ended() const { return m_ended; }
     const till::TillSaleEditor &sale() const { return m_sale; }
     const till::TillToolbar &toolbar() const { return m_toolbar; }
@@ -138,7 +138,7 @@ class Tfrm_sell_pos : public QWidget {
 
     Tdata &m_data;
     QString m_folder;
-    QPointer<TFrmUserLogin> m_login;
+    QPointer<foundation::LoginDialog> m_login;
     bool m_firstShow = true;
     std::optional<AppError> m_scaleProblem; // shown once at the first show
     bool m_ended = false;

@@ -75,11 +75,6 @@ void CashDialogBase::setAccount(const QString &account)
     m_account->setText(account);
 }
 
-void CashDialogBase::setReceived(const QString &received)
-{
-    m_received->setText(received);
-}
-
 void CashDialogBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);

@@ -26,7 +26,6 @@ class CashDialogBase : public QDialog {
     QGridLayout *figuresLayout();
     void setDue(const QString &due);
     void setAccount(const QString &account);
-    void setReceived(const QString &received);
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

@@ -3,7 +3,7 @@
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
@@ -105,9 +105,9 @@ void TDocumentEntryForm::SaveDocument()
         return AbandonDocument();
     }
     // the wait box comes up from the click itself, so the button has had its release
-    std::unique_ptr<Tfrm_popup> wait;
+    std::unique_ptr<foundation::WaitBox> wait;
     if (!m_saveWaitText.isEmpty()) {
-        wait = std::make_unique<Tfrm_popup>(this);
+        wait = std::make_unique<foundation::WaitBox>(this);
         wait->findChild<QLabel *>(QStringLiteral("Label1"))->setText(m_saveWaitText);
         wait->popUp();
     }

@@ -7,7 +7,7 @@
 #include "foundation/logic/workbooks/XlsWriter.h"
 #include "foundation/windows/dialogs/FileDialogs.h"
 #include "foundation/windows/dialogs/Prompts.h"
-#include "foundation/windows/dialogs/popup_frm.h"
+#include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
@@ -63,7 +63,7 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     if (chosen.isEmpty()) return;
     const QString file = xlsExportFileName(chosen);
 
-    Tfrm_popup wait(grid->window());
+    foundation::WaitBox wait(grid->window());
     wait.popUp();
     const QAbstractItemModel *model = grid->sourceModel();
     const QList<int> columns = grid->shownColumns();

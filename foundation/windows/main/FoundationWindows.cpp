@@ -1,17 +1,17 @@
 #include "foundation/windows/main/FoundationWindows.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
-#include "foundation/windows/operators/UserAdd_Frm.h"
-#include "foundation/windows/operators/modify_password_frm.h"
+#include "foundation/windows/operators/OperatorRightsForm.h"
+#include "foundation/windows/operators/PasswordChangeDialog.h"
 
 void registerFoundationWindows()
 {
     registerWindow(QStringLiteral("TFrm_UserAdd"), [](QWidget *parent, Tdata &data, const QString &) {
-        TFrm_UserAdd window(data, parent);
+        foundation::OperatorRightsForm window(data, parent);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_modify_password"), [](QWidget *parent, Tdata &data, const QString &) {
-        Tfrm_modify_password window(data, parent);
+        foundation::PasswordChangeDialog window(data, parent);
         window.exec();
     });
 }

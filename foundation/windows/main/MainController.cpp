@@ -5,17 +5,17 @@
 #include "foundation/logic/operators/MainSession.h"
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/logic/settings/StartupPrompts.h"
+#include "foundation/windows/main/MainWindow.h"
 #include "foundation/windows/main/MainWindowFlags.h"
 #include "foundation/windows/main/WindowRegistry.h"
-#include "foundation/windows/main/main_frm.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
-MainController::MainController(Tdata &data, TFrmUserLogin::Options loginOptions, QObject *parent)
-    : QObject(parent), m_data(data), m_login(new TFrmUserLogin(data, std::move(loginOptions)))
+MainController::MainController(Tdata &data, foundation::LoginDialog::Options loginOptions, QObject *parent)
+    : QObject(parent), m_data(data), m_login(new foundation::LoginDialog(data, std::move(loginOptions)))
 {
-    connect(m_login, &TFrmUserLogin::loggedIn, this, &MainController::onLoggedIn);
-    connect(m_login, &TFrmUserLogin::cancelled, this, &MainController::finished);
-    connect(m_login, &TFrmUserLogin::reloginSucceeded, this, [this] {
+    connect(m_login, &foundation::LoginDialog::loggedIn, this, &MainController::onLoggedIn);
+    connect(m_login, &foundation::LoginDialog::cancelled, this, &MainController::finished);
+    connect(m_login, &foundation::LoginDialog::reloginSucceeded, this, [this] {
         if (m_main) m_main->show(); // FirstShow still holds: the first-show steps run again
     });
 }
@@ -31,7 +31,7 @@ void MainController::start()
     m_login->begin();
 }
 
-Tfrm_main *MainController::mainWindow() const
+foundation::MainWindow *MainController::mainWindow() const
 {
     return m_main;
 }
@@ -50,10 +50,10 @@ void MainController::onLoggedIn(const OperatorIdentity &who)
     if (showsTutorialAtStart(TAccountSettings::forOpenSet()))
         openRegisteredWindow(QStringLiteral("Tjc_login_frm"), nullptr, m_data);
 
-    m_main = new Tfrm_main(m_data);
+    m_main = new foundation::MainWindow(m_data);
     m_main->setAccountSetStatus(accountSetStatusText(openAccountSet().AccountSetCode, openAccountSet().AccountSetName));
-    connect(m_main, &Tfrm_main::leaveRequested, this, &MainController::onLeave);
-    connect(m_main, &Tfrm_main::programEnded, this, &MainController::finished);
+    connect(m_main, &foundation::MainWindow::leaveRequested, this, &MainController::onLeave);
+    connect(m_main, &foundation::MainWindow::programEnded, this, &MainController::finished);
     if (showMaximized)
         m_main->showMaximized();
     else

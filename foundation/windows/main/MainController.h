@@ -1,24 +1,26 @@
 #pragma once
 
-#include "foundation/windows/operators/UserLoginFrm.h"
+#include "foundation/windows/operators/LoginDialog.h"
 
 #include <QObject>
 #include <QPointer>
 
 class Tdata;
-class Tfrm_main;
+namespace foundation {
+class MainWindow;
+}
 
 // Runs the back office after a set was opened: login, tutorial prompt, main window, leaving and coming back,
 // and the end of the program. Every path ends with a visible window or with finished().
 class MainController : public QObject {
     Q_OBJECT
   public:
-    MainController(Tdata &data, TFrmUserLogin::Options loginOptions, QObject *parent = nullptr);
+    MainController(Tdata &data, foundation::LoginDialog::Options loginOptions, QObject *parent = nullptr);
     ~MainController() override;
 
     void start();
-    TFrmUserLogin *login() const { return m_login; }
-    Tfrm_main *mainWindow() const;
+    foundation::LoginDialog *login() const { return m_login; }
+    foundation::MainWindow *mainWindow() const;
     // Shows the main window maximised (the program) or at its normal size (tests).
     bool showMaximized = true;
 
@@ -31,6 +33,6 @@ class MainController : public QObject {
     void onLeave();
 
     Tdata &m_data;
-    TFrmUserLogin *m_login;
-    QPointer<Tfrm_main> m_main;
+    foundation::LoginDialog *m_login;
+    QPointer<foundation::MainWindow> m_main;
 };

@@ -51,24 +51,17 @@ const QStringList &sectionPages();
 
 // Arguments an opener can receive besides an empty one: a browse-only lookup (query run, 审核 and 修改
 // hidden), the page of the base-settings window ("0" to "6"), a manager's read-only query of a finance window
-// (its editing buttons hidden, caption ending in 查询), and "raise" for a single modeless window already open.
+// ("manager": its editing buttons hidden, caption ending in 查询), and "raise" for a single modeless window
+// already open.
 inline QString browseOnlyArgument()
 {
     return QStringLiteral("browse");
-}
-inline QString managerQueryArgument()
-{
-    return QStringLiteral("manager");
 }
 inline QString raiseArgument()
 {
     return QStringLiteral("raise");
 }
-// The base-settings window and the refusal box of a missing right.
-inline QString baseSettingsWindow()
-{
-    return QStringLiteral("Tfrm_jczlsz");
-}
+// The refusal box of a missing right.
 inline QString refusalText()
 {
     return QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员");

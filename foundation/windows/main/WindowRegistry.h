@@ -8,8 +8,8 @@ class QWidget;
 class Tdata;
 
 // How the main window reaches windows of higher subsystems: each subsystem registers an opener under the
-// window's class name ("Tfrm_sell"); the main window's entry table names the class (and an argument such as a
-// page) and opens whatever is registered. An entry whose window is not registered stays inert.
+// window's registered name, its older class name ("Tfrm_sell"); the main window's entry table names it (and an
+// argument such as a page) and opens whatever is registered. An entry whose window is not registered stays inert.
 using WindowOpener = std::function<void(QWidget *parent, Tdata &data, const QString &argument)>;
 
 void registerWindow(const QString &windowClass, WindowOpener opener);
