@@ -249,8 +249,8 @@ void Tfrm_kcpd_modi::SButton1Click()
         m_locationBox->setFocus();
         return;
     }
-    TCollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
-                                       [this] { return new Tfrm_pdj(m_data, *this, this); });
+    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
+                                                 [this] { return new Tfrm_pdj(m_data, *this, this); });
 }
 
 void Tfrm_kcpd_modi::afterNewStarted()

@@ -3,9 +3,9 @@
 #include "inventory/windows/kcpd_modi_frm.h"
 
 namespace {
-CollectorFormSetup stocktakeSetup(Tfrm_kcpd_modi &sheet)
+inventory::CollectorFormSetup stocktakeSetup(Tfrm_kcpd_modi &sheet)
 {
-    CollectorFormSetup s;
+    inventory::CollectorFormSetup s;
     s.table = inventory::stocktakeCollectorTable();
     s.modeCaption = QStringLiteral("导入数据时，处理已在盘点单中商品的数量方式：");
     s.chooseName = QStringLiteral("RzButton1");
@@ -23,7 +23,7 @@ CollectorFormSetup stocktakeSetup(Tfrm_kcpd_modi &sheet)
 } // namespace
 
 Tfrm_pdj::Tfrm_pdj(Tdata &data, Tfrm_kcpd_modi &sheet, QWidget *parent)
-    : TCollectorImportForm(data, sheet, stocktakeSetup(sheet), parent)
+    : inventory::CollectorImportForm(data, sheet, stocktakeSetup(sheet), parent)
 {
     setObjectName(QStringLiteral("frm_pdj"));
 }

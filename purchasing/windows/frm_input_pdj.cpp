@@ -3,9 +3,9 @@
 #include "purchasing/windows/input_modi_frm.h"
 
 namespace {
-CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
+inventory::CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
 {
-    CollectorFormSetup s;
+    inventory::CollectorFormSetup s;
     s.modeCaption = QStringLiteral("导入数据时，处理已在进货单中商品的数量方式：");
     s.chooseName = QStringLiteral("BitBtn1");
     s.readName = QStringLiteral("BitBtn2");
@@ -19,7 +19,7 @@ CollectorFormSetup receiptSetup(Tfrm_input_modi &receipt)
 } // namespace
 
 Tinput_pdj_frm::Tinput_pdj_frm(Tdata &data, Tfrm_input_modi &receipt, QWidget *parent)
-    : TCollectorImportForm(data, receipt, receiptSetup(receipt), parent)
+    : inventory::CollectorImportForm(data, receipt, receiptSetup(receipt), parent)
 {
     setObjectName(QStringLiteral("input_pdj_frm"));
 }

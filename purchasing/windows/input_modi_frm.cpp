@@ -216,8 +216,8 @@ void Tfrm_input_modi::importCollector()
         m_partyName->setFocus();
         return;
     }
-    TCollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
-                                       [this] { return new Tinput_pdj_frm(m_data, *this, this); });
+    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
+                                                 [this] { return new Tinput_pdj_frm(m_data, *this, this); });
 }
 
 void Tfrm_input_modi::takeCollectedLines(const QList<DocumentLine> &lines)
