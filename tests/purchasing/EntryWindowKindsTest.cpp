@@ -4,8 +4,8 @@
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/return_modi_frm.h"
 
+#include "inventory/windows/StocktakeForm.h"
 #include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/other_input_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 
@@ -231,7 +231,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         const char *strip;
     } cases[] = {
         {"receipt", [&] { return std::make_unique<Tfrm_input_modi>(db.data(), engine); }, "Panel3"},
-        {"stocktake", [&] { return std::make_unique<Tfrm_kcpd_modi>(db.data(), sheets); }, "Panel3"},
+        {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }, "Panel3"},
         {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }, "Panel3"},
         {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }, "Panel11"},
     };
@@ -254,7 +254,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         QTest::mouseClick(strip->findChild<QAbstractButton *>(QStringLiteral("RzButton3")), Qt::LeftButton);
         EXPECT_FALSE(strip->isVisible());
     }
-    Tfrm_kcpd_modi stocktake(db.data(), sheets);
+    inventory::StocktakeForm stocktake(db.data(), sheets);
     bool captioned = false;
     for (const QLabel *label : stocktake.findChildren<QLabel *>())
         captioned = captioned || label->text() == QStringLiteral("盘点总额");
@@ -277,7 +277,7 @@ TEST_F(EntryWindowKinds, DesigningAReportAdvisesABackupOnce)
     } cases[] = {
         {"return", [&] { return std::make_unique<Tfrm_return_modi>(db.data(), engine); }},
         {"menu order", [&] { return std::make_unique<Tfrm_cggl_modi>(db.data(), orders); }},
-        {"stocktake", [&] { return std::make_unique<Tfrm_kcpd_modi>(db.data(), sheets); }},
+        {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }},
         {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }},
         {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }},
         {"other receipt", [&] { return std::make_unique<Tfrm_other_input>(db.data(), engine); }},

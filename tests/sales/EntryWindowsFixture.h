@@ -1,7 +1,7 @@
 #pragma once
 
+#include "inventory/windows/StocktakeForm.h"
 #include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
 #include "inventory/windows/other_input_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 #include "purchasing/windows/cggl_modi_frm.h"
@@ -82,7 +82,8 @@ class EntryWindowsFixture : public ::testing::Test {
              [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
             {"other issue", K::dkOtherOut, engine, [&] { return std::make_unique<Tfrm_other_out_sell>(data, engine); }},
             {"other receipt", K::dkOtherIn, engine, [&] { return std::make_unique<Tfrm_other_input>(data, engine); }},
-            {"stocktake", K::dkStocktake, sheets, [&] { return std::make_unique<Tfrm_kcpd_modi>(data, sheets); }},
+            {"stocktake", K::dkStocktake, sheets,
+             [&] { return std::make_unique<inventory::StocktakeForm>(data, sheets); }},
             {"transfer", K::dkTransfer, engine, [&] { return std::make_unique<Tfrm_kcdb>(data, engine); }},
             {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<Tfrm_spjcgh_new>(data, engine); }},
         };
