@@ -2,10 +2,10 @@
 
 #include "inventory/logic/StocktakeActions.h"
 #include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StockTransferLookup.h"
 #include "inventory/windows/StocktakeForm.h"
 #include "inventory/windows/StocktakeLookup.h"
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcdb_loc_frm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -36,12 +36,12 @@ void registerStockDocumentWindows()
     });
     registerWindow(QStringLiteral("Tfrm_kcdb"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_kcdb window(data, engine, parent);
+        inventory::StockTransferForm window(data, engine, parent);
         showMaximized(window);
     });
     registerWindow(QStringLiteral("Tfrm_kcdb_loc"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_kcdb_loc lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        inventory::StockTransferLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.BitBtn1Click();
         showMaximized(lookup);
     });

@@ -1,7 +1,7 @@
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StockTransferLookup.h"
 #include "inventory/windows/StocktakeForm.h"
 #include "inventory/windows/StocktakeLookup.h"
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcdb_loc_frm.h"
 #include "inventory/windows/other_input_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 
@@ -200,7 +200,7 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
 
 TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, QStringLiteral("B12"));
@@ -217,7 +217,7 @@ TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
     grid->setCell(0, G::Quantity, QStringLiteral("10"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "kcdb.png");
+    grab(window, "StockTransferForm.png");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 20);
@@ -280,7 +280,7 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
 
 TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     EntryClickCase c;
     c.fill = typeTransferLine;
     checkEveryToolbarClick(window, db, prompts, c);
@@ -317,16 +317,16 @@ TEST_F(StockDocumentWindowTest, LocationListsAreInTheShopsGbkOrder)
     };
     inventory::StocktakeForm stocktake(db.data(), sheets);
     EXPECT_EQ(items(stocktake.findChild<QComboBox *>(QStringLiteral("ComboBox3"))), gbk);
-    Tfrm_kcdb transfer(db.data(), engine);
+    inventory::StockTransferForm transfer(db.data(), engine);
     for (const char *list : {"Panel10", "Panel11"})
         EXPECT_EQ(items(transfer.findChild<QComboBox *>(QString::fromLatin1(list))), gbk) << list;
 }
 
 TEST_F(StockDocumentWindowTest, TheTransferLookupShowsOnlyThePartsColumns)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     ASSERT_TRUE(newAndSave(window, typeTransferLine)) << prompts.last().toStdString();
-    Tfrm_kcdb_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    inventory::StockTransferLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     showAllFound(lookup);
     EXPECT_EQ(shownColumnTitles(lookup, "DBGrid1"),
               (QStringList{QStringLiteral("单号"), QStringLiteral("数量合计"), QStringLiteral("金额合计"),
@@ -335,7 +335,7 @@ TEST_F(StockDocumentWindowTest, TheTransferLookupShowsOnlyThePartsColumns)
     const QStringList lines = shownColumnTitles(lookup, "DBGrid2");
     EXPECT_FALSE(lines.contains(QStringLiteral("进率")));
     EXPECT_FALSE(lines.contains(QStringLiteral("数量")));
-    keepPicture(&lookup, QStringLiteral("kcdb_loc_frm"));
+    keepPicture(&lookup, QStringLiteral("StockTransferLookup"));
 }
 
 } // namespace

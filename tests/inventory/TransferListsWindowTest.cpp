@@ -1,6 +1,6 @@
+#include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StocktakeCollectorImportForm.h"
 #include "inventory/windows/StocktakeForm.h"
-#include "inventory/windows/kcdb_frm.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/FixedClock.h"
@@ -81,7 +81,7 @@ class TransferListsWindowTest : public ::testing::Test {
 
 TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEqualLocations)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     window.resize(1280, 720);
     LineLocationList *out = list(window, "Panel10");
     LineLocationList *in = list(window, "Panel11");
@@ -117,7 +117,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     EXPECT_FALSE(shown(window, "Panel10"));
     EXPECT_TRUE(shown(window, "Panel11"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
-    grab(window, "kcdb_panel11.png");
+    grab(window, "StockTransferForm_panel11.png");
 
     // the in-location list refuses the out-location: emptied, 放弃 off until a choice is taken
     pick(in, QStringLiteral("二号库"));
@@ -168,7 +168,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
 
 TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
     G *grid = window.lineGrid();
     LineLocationList *out = list(window, "Panel10");
@@ -210,7 +210,7 @@ TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
 
 TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenItShows)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     window.resize(1280, 720);
     window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
     G *grid = window.lineGrid();
@@ -223,7 +223,7 @@ TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenI
     // the transfer takes one product at a time
     EXPECT_EQ(panel->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"))->selectionMode(),
               QAbstractItemView::SingleSelection);
-    grab(window, "kcdb_panel4.png");
+    grab(window, "StockTransferForm_panel4.png");
     panel->hide();
     grid->setCurrentCell(0, G::Code);
     search->click();

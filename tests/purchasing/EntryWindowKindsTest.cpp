@@ -4,8 +4,8 @@
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/return_modi_frm.h"
 
+#include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StocktakeForm.h"
-#include "inventory/windows/kcdb_frm.h"
 #include "inventory/windows/other_input_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 
@@ -232,7 +232,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
     } cases[] = {
         {"receipt", [&] { return std::make_unique<Tfrm_input_modi>(db.data(), engine); }, "Panel3"},
         {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }, "Panel3"},
-        {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }, "Panel3"},
+        {"transfer", [&] { return std::make_unique<inventory::StockTransferForm>(db.data(), engine); }, "Panel3"},
         {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }, "Panel11"},
     };
     for (const auto &c : cases) {
@@ -278,7 +278,7 @@ TEST_F(EntryWindowKinds, DesigningAReportAdvisesABackupOnce)
         {"return", [&] { return std::make_unique<Tfrm_return_modi>(db.data(), engine); }},
         {"menu order", [&] { return std::make_unique<Tfrm_cggl_modi>(db.data(), orders); }},
         {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }},
-        {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }},
+        {"transfer", [&] { return std::make_unique<inventory::StockTransferForm>(db.data(), engine); }},
         {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }},
         {"other receipt", [&] { return std::make_unique<Tfrm_other_input>(db.data(), engine); }},
     };

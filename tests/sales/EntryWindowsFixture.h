@@ -1,7 +1,7 @@
 #pragma once
 
+#include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StocktakeForm.h"
-#include "inventory/windows/kcdb_frm.h"
 #include "inventory/windows/other_input_frm.h"
 #include "inventory/windows/other_out_sell_frm.h"
 #include "purchasing/windows/cggl_modi_frm.h"
@@ -84,7 +84,8 @@ class EntryWindowsFixture : public ::testing::Test {
             {"other receipt", K::dkOtherIn, engine, [&] { return std::make_unique<Tfrm_other_input>(data, engine); }},
             {"stocktake", K::dkStocktake, sheets,
              [&] { return std::make_unique<inventory::StocktakeForm>(data, sheets); }},
-            {"transfer", K::dkTransfer, engine, [&] { return std::make_unique<Tfrm_kcdb>(data, engine); }},
+            {"transfer", K::dkTransfer, engine,
+             [&] { return std::make_unique<inventory::StockTransferForm>(data, engine); }},
             {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<Tfrm_spjcgh_new>(data, engine); }},
         };
     }
