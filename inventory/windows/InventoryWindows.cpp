@@ -2,13 +2,12 @@
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/windows/AlertWindows.h"
+#include "inventory/windows/OtherDocumentLookup.h"
+#include "inventory/windows/OtherIssueForm.h"
+#include "inventory/windows/OtherReceiptForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
 #include "inventory/windows/kcloc_frm.h"
 #include "inventory/windows/kctz_frm.h"
-#include "inventory/windows/khth_loc_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_input_loca_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -46,10 +45,10 @@ template <typename Window> void registerDialog(const QString &name, bool maximis
 
 void registerInventoryWindows()
 {
-    registerEntry<Tfrm_other_out_sell>(QStringLiteral("Tfrm_other_out_sell"));
-    registerEntry<Tfrm_other_input>(QStringLiteral("Tfrm_other_input"));
-    registerBrowseLookup<Tfrm_khth_loc>(QStringLiteral("Tfrm_khth_loc"));
-    registerBrowseLookup<Tfrm_other_input_loca>(QStringLiteral("Tfrm_other_input_loca"));
+    registerEntry<inventory::OtherIssueForm>(QStringLiteral("Tfrm_other_out_sell"));
+    registerEntry<inventory::OtherReceiptForm>(QStringLiteral("Tfrm_other_input"));
+    registerBrowseLookup<inventory::OtherIssueLookup>(QStringLiteral("Tfrm_khth_loc"));
+    registerBrowseLookup<inventory::OtherReceiptLookup>(QStringLiteral("Tfrm_other_input_loca"));
     registerDialog<Tfrm_kcbj>(QStringLiteral("Tfrm_kcbj"), false);
     registerDialog<Tfrm_bsqshow>(QStringLiteral("Tfrm_bsqshow"), true);
     registerDialog<Tfrm_kcloc_chose>(QStringLiteral("Tfrm_kcloc_chose"), false);

@@ -1,7 +1,6 @@
-#include "inventory/windows/khth_loc_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_input_loca_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/OtherDocumentLookup.h"
+#include "inventory/windows/OtherIssueForm.h"
+#include "inventory/windows/OtherReceiptForm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -71,7 +70,7 @@ class OtherDocumentWindow : public ::testing::Test {
 
 TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTheNext)
 {
-    Tfrm_other_out_sell window(db.data(), engine);
+    inventory::OtherIssueForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("QT20260520093000"));
     window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentText(QStringLiteral("过期"));
@@ -104,7 +103,7 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
 
 TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
 {
-    Tfrm_other_input window(db.data(), engine);
+    inventory::OtherReceiptForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 4.5); // 进价
@@ -132,7 +131,7 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
 // The receipt's 附加说明 is typed while editing and only shown while browsing; its lookup has no supplier filters.
 TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNamesNoSupplier)
 {
-    Tfrm_other_input window(db.data(), engine);
+    inventory::OtherReceiptForm window(db.data(), engine);
     auto *note = window.findChild<QLineEdit *>(QStringLiteral("Edit14"));
     EXPECT_FALSE(note->isEnabled());
     clickButton(window, "TBO5B");
@@ -146,7 +145,7 @@ TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNa
     EXPECT_FALSE(note->isEnabled());
 
     bool looked = false;
-    whenOpen<Tfrm_other_input_loca>([&looked](Tfrm_other_input_loca &lookup) {
+    whenOpen<inventory::OtherReceiptLookup>([&looked](inventory::OtherReceiptLookup &lookup) {
         looked = true;
         for (const char *box : {"Edit3", "Edit4"})
             EXPECT_FALSE(lookup.findChild<QLineEdit *>(QString::fromLatin1(box))->isVisibleTo(&lookup)) << box;
@@ -160,11 +159,11 @@ TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNa
 
 TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
 {
-    Tfrm_other_out_sell window(db.data(), engine);
+    inventory::OtherIssueForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     scan(window, QStringLiteral("6901"));
     clickButton(window, "SBO1BC");
-    Tfrm_khth_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    inventory::OtherIssueLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     lookup.BitBtn1Click();
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());

@@ -1,9 +1,9 @@
+#include "inventory/windows/OtherIssueForm.h"
+#include "inventory/windows/OtherReceiptForm.h"
 #include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StockTransferLookup.h"
 #include "inventory/windows/StocktakeForm.h"
 #include "inventory/windows/StocktakeLookup.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
 
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
@@ -292,12 +292,12 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse
     c.fill = scan;
     {
         SCOPED_TRACE("其它出库");
-        Tfrm_other_out_sell issue(db.data(), engine);
+        inventory::OtherIssueForm issue(db.data(), engine);
         checkEveryToolbarClick(issue, db, prompts, c);
     }
     {
         SCOPED_TRACE("其它入库");
-        Tfrm_other_input receipt(db.data(), engine);
+        inventory::OtherReceiptForm receipt(db.data(), engine);
         checkEveryToolbarClick(receipt, db, prompts, c);
     }
 }

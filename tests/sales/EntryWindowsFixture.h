@@ -1,9 +1,9 @@
 #pragma once
 
+#include "inventory/windows/OtherIssueForm.h"
+#include "inventory/windows/OtherReceiptForm.h"
 #include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StocktakeForm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
 #include "purchasing/windows/cggl_modi_frm.h"
 #include "purchasing/windows/frm_cgdd.h"
 #include "purchasing/windows/input_modi_frm.h"
@@ -80,8 +80,10 @@ class EntryWindowsFixture : public ::testing::Test {
              "良品入库"},
             {"menu customer order", K::dkCustomerOrderMenu, orders,
              [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
-            {"other issue", K::dkOtherOut, engine, [&] { return std::make_unique<Tfrm_other_out_sell>(data, engine); }},
-            {"other receipt", K::dkOtherIn, engine, [&] { return std::make_unique<Tfrm_other_input>(data, engine); }},
+            {"other issue", K::dkOtherOut, engine,
+             [&] { return std::make_unique<inventory::OtherIssueForm>(data, engine); }},
+            {"other receipt", K::dkOtherIn, engine,
+             [&] { return std::make_unique<inventory::OtherReceiptForm>(data, engine); }},
             {"stocktake", K::dkStocktake, sheets,
              [&] { return std::make_unique<inventory::StocktakeForm>(data, sheets); }},
             {"transfer", K::dkTransfer, engine,
