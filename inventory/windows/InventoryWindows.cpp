@@ -1,10 +1,10 @@
 #include "inventory/windows/InventoryWindows.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
-#include "inventory/windows/AlertWindows.h"
 #include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherIssueForm.h"
 #include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
 #include "inventory/windows/kcloc_frm.h"
 #include "inventory/windows/kctz_frm.h"
@@ -49,8 +49,8 @@ void registerInventoryWindows()
     registerEntry<inventory::OtherReceiptForm>(QStringLiteral("Tfrm_other_input"));
     registerBrowseLookup<inventory::OtherIssueLookup>(QStringLiteral("Tfrm_khth_loc"));
     registerBrowseLookup<inventory::OtherReceiptLookup>(QStringLiteral("Tfrm_other_input_loca"));
-    registerDialog<Tfrm_kcbj>(QStringLiteral("Tfrm_kcbj"), false);
-    registerDialog<Tfrm_bsqshow>(QStringLiteral("Tfrm_bsqshow"), true);
+    registerDialog<inventory::StockAlertForm>(QStringLiteral("Tfrm_kcbj"), false);
+    registerDialog<inventory::ExpiryAlertForm>(QStringLiteral("Tfrm_bsqshow"), true);
     registerDialog<Tfrm_kcloc_chose>(QStringLiteral("Tfrm_kcloc_chose"), false);
     registerDialog<Tfrm_kctz_chick_chose>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
     // opened by the lending window's 增加借货人 after its right (增加借货人信息)

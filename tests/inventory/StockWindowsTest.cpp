@@ -1,4 +1,4 @@
-#include "inventory/windows/AlertWindows.h"
+#include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
 #include "inventory/windows/kcloc_frm.h"
 #include "inventory/windows/kctz_frm.h"
@@ -146,15 +146,15 @@ TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
 
 TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
 {
-    Tfrm_kcbj alert(db.data());
-    alert.TBO16CClick();
+    inventory::StockAlertForm alert(db.data());
+    clickButton(alert, "TBO16C");
     ASSERT_EQ(alert.grid()->rowCount(), 2); // 苹果 8 against 2 boxes of 10, 香蕉 0 against 2
     EXPECT_EQ(alert.grid()->value(1, QStringLiteral("名称")).toString(), QStringLiteral("香蕉"));
-    grab(alert, "kcbj.png");
+    grab(alert, "StockAlertForm.png");
 
-    Tfrm_bsqshow expiry(db.data());
+    inventory::ExpiryAlertForm expiry(db.data());
     EXPECT_EQ(expiry.grid()->rowCount(), 2);
-    grab(expiry, "bsqshow.png");
+    grab(expiry, "ExpiryAlertForm.png");
 
     const auto shownTitles = [](const DataGrid *grid) {
         QStringList titles;
@@ -208,7 +208,7 @@ TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoC
     };
     Seen alertSeen, listSeen;
     watch(alertSeen);
-    Tfrm_kcbj alert(db.data());
+    inventory::StockAlertForm alert(db.data());
     alert.show();
     EXPECT_TRUE(alertSeen.shown);
     EXPECT_FALSE(alertSeen.modal);
@@ -231,7 +231,7 @@ TEST_F(StockWindow, TheAlertPaintsEveryRowAndPrintsTheRowsItRebuilt)
     setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
                                           QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
                      QLatin1Char('/'));
-    Tfrm_kcbj alert(db.data());
+    inventory::StockAlertForm alert(db.data());
     alert.show();
     ASSERT_EQ(alert.grid()->rowCount(), 2);
     const QAbstractItemModel *shown = alert.grid()->view()->model();
