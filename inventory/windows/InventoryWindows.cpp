@@ -5,8 +5,8 @@
 #include "inventory/windows/OtherIssueForm.h"
 #include "inventory/windows/OtherReceiptForm.h"
 #include "inventory/windows/StockAlertForm.h"
+#include "inventory/windows/StockQueryForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
-#include "inventory/windows/kcloc_frm.h"
 #include "inventory/windows/kctz_frm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
@@ -51,7 +51,7 @@ void registerInventoryWindows()
     registerBrowseLookup<inventory::OtherReceiptLookup>(QStringLiteral("Tfrm_other_input_loca"));
     registerDialog<inventory::StockAlertForm>(QStringLiteral("Tfrm_kcbj"), false);
     registerDialog<inventory::ExpiryAlertForm>(QStringLiteral("Tfrm_bsqshow"), true);
-    registerDialog<Tfrm_kcloc_chose>(QStringLiteral("Tfrm_kcloc_chose"), false);
+    registerDialog<inventory::StockQueryScopeDialog>(QStringLiteral("Tfrm_kcloc_chose"), false);
     registerDialog<Tfrm_kctz_chick_chose>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
     // opened by the lending window's 增加借货人 after its right (增加借货人信息)
     registerDialog<Tfrm_jhrzlgl>(QStringLiteral("Tfrm_jhrzlgl"), false);

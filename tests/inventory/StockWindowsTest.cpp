@@ -1,6 +1,6 @@
 #include "inventory/windows/StockAlertForm.h"
+#include "inventory/windows/StockQueryForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
-#include "inventory/windows/kcloc_frm.h"
 #include "inventory/windows/kctz_frm.h"
 
 #include "inventory/logic/StockTables.h"
@@ -166,16 +166,16 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
                                    QStringLiteral("加权成本均价"), QStringLiteral("金额"),   QStringLiteral("批价"),
                                    QStringLiteral("售价"),         QStringLiteral("供应商"), QStringLiteral("保质期"),
                                    QStringLiteral("生产日期")};
-    Tkcloc_frm all(db.data());
+    inventory::TotalStockQueryForm all(db.data());
     EXPECT_EQ(all.grid()->rowCount(), 2);
     EXPECT_EQ(all.grid()->footerText(QStringLiteral("数量")), QStringLiteral("8.00"));
     EXPECT_EQ(shownTitles(all.grid()), QStringList{QStringLiteral("条型码")} + stockColumns);
-    grab(all, "kcloc.png");
-    Tkcloc_sub_frm west(db.data(), QStringLiteral("西库"));
+    grab(all, "TotalStockQueryForm.png");
+    inventory::LocationStockQueryForm west(db.data(), QStringLiteral("西库"));
     west.findChild<QRadioButton *>(QStringLiteral("rb4"))->click();
     EXPECT_EQ(west.grid()->rowCount(), 1);
     EXPECT_EQ(shownTitles(west.grid()), QStringList{QStringLiteral("条形码")} + stockColumns);
-    grab(west, "kcloc_sub.png");
+    grab(west, "LocationStockQueryForm.png");
 
     Tfrm_jhrzlgl borrowers(db.data());
     borrowers.BitBtn1Click();
