@@ -4,10 +4,10 @@
 #include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherIssueForm.h"
 #include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/StockAdjustmentForm.h"
 #include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/StockQueryForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
-#include "inventory/windows/kctz_frm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -52,7 +52,7 @@ void registerInventoryWindows()
     registerDialog<inventory::StockAlertForm>(QStringLiteral("Tfrm_kcbj"), false);
     registerDialog<inventory::ExpiryAlertForm>(QStringLiteral("Tfrm_bsqshow"), true);
     registerDialog<inventory::StockQueryScopeDialog>(QStringLiteral("Tfrm_kcloc_chose"), false);
-    registerDialog<Tfrm_kctz_chick_chose>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
+    registerDialog<inventory::StockAdjustmentLocationDialog>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
     // opened by the lending window's 增加借货人 after its right (增加借货人信息)
     registerDialog<Tfrm_jhrzlgl>(QStringLiteral("Tfrm_jhrzlgl"), false);
 }

@@ -1,7 +1,7 @@
+#include "inventory/windows/StockAdjustmentForm.h"
 #include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/StockQueryForm.h"
 #include "inventory/windows/jhrzlgl_frm.h"
-#include "inventory/windows/kctz_frm.h"
 
 #include "inventory/logic/StockTables.h"
 
@@ -68,11 +68,11 @@ class StockWindow : public ::testing::Test {
 
 TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
 {
-    Tfrm_kctz_new dialog(db.data(), QStringLiteral("东库"), QStringLiteral("A"), QStringLiteral("苹果"), 5,
-                         QStringLiteral("个"));
+    inventory::StockAdjustmentDialog dialog(db.data(), QStringLiteral("东库"), QStringLiteral("A"),
+                                            QStringLiteral("苹果"), 5, QStringLiteral("个"));
     auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit4"));
     auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"));
-    grab(dialog, "kctz_new.png");
+    grab(dialog, "StockAdjustmentDialog.png");
 
     prompts.answers = {false};
     ok->click();
@@ -90,8 +90,8 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
     EXPECT_DOUBLE_EQ(cell("select 金额 from 东库 where 编码='A'"), 96);
     EXPECT_DOUBLE_EQ(cell("select 数量 from 库存 where 编码='A'"), 11);
 
-    Tfrm_kctz_new again(db.data(), QStringLiteral("东库"), QStringLiteral("A"), QStringLiteral("苹果"), 8,
-                        QStringLiteral("个"));
+    inventory::StockAdjustmentDialog again(db.data(), QStringLiteral("东库"), QStringLiteral("A"),
+                                           QStringLiteral("苹果"), 8, QStringLiteral("个"));
     prompts.answers = {true};
     again.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 0);
@@ -101,7 +101,7 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
 
 TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
 {
-    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     ASSERT_EQ(list.grid()->rowCount(), 1); // above 0 at first
     list.grid()->selectRow(0);
     whenOpen([](QDialog &) {});
@@ -110,14 +110,14 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
     list.findChild<QRadioButton *>(QStringLiteral("rb2"))->click();
     EXPECT_EQ(list.grid()->rowCount(), 1); // 香蕉 at 0
-    grab(list, "kctz_chick.png");
+    grab(list, "StockAdjustmentForm.png");
 }
 
 // The product finder by keyboard: Enter in its box goes to its list, Enter there takes the product into the
 // name filter; a text the finder's own statement misses is found by the general product search.
 TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
 {
-    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     list.show();
     userClick(list.findChild<QRadioButton *>(QStringLiteral("rb1")));
     auto *nameBox = list.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -215,7 +215,7 @@ TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoC
     EXPECT_EQ(alertSeen.text, QStringLiteral("正在处理数据 请稍后......"));
     EXPECT_EQ(alert.grid()->rowCount(), 2);
     watch(listSeen);
-    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     EXPECT_TRUE(listSeen.shown);
     EXPECT_FALSE(listSeen.modal);
     EXPECT_EQ(list.grid()->rowCount(), 1);
