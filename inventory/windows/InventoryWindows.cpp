@@ -1,13 +1,13 @@
 #include "inventory/windows/InventoryWindows.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/windows/BorrowerListForm.h"
 #include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherIssueForm.h"
 #include "inventory/windows/OtherReceiptForm.h"
 #include "inventory/windows/StockAdjustmentForm.h"
 #include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/StockQueryForm.h"
-#include "inventory/windows/jhrzlgl_frm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -54,5 +54,5 @@ void registerInventoryWindows()
     registerDialog<inventory::StockQueryScopeDialog>(QStringLiteral("Tfrm_kcloc_chose"), false);
     registerDialog<inventory::StockAdjustmentLocationDialog>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
     // opened by the lending window's 增加借货人 after its right (增加借货人信息)
-    registerDialog<Tfrm_jhrzlgl>(QStringLiteral("Tfrm_jhrzlgl"), false);
+    registerDialog<inventory::BorrowerListForm>(QStringLiteral("Tfrm_jhrzlgl"), false);
 }

@@ -1,7 +1,7 @@
+#include "inventory/windows/BorrowerListForm.h"
 #include "inventory/windows/StockAdjustmentForm.h"
 #include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/StockQueryForm.h"
-#include "inventory/windows/jhrzlgl_frm.h"
 
 #include "inventory/logic/StockTables.h"
 
@@ -177,14 +177,14 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     EXPECT_EQ(shownTitles(west.grid()), QStringList{QStringLiteral("条形码")} + stockColumns);
     grab(west, "LocationStockQueryForm.png");
 
-    Tfrm_jhrzlgl borrowers(db.data());
-    borrowers.BitBtn1Click();
+    inventory::BorrowerListForm borrowers(db.data());
+    clickButton(borrowers, "BitBtn1");
     borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("J1"));
     borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("王五"));
-    borrowers.BitBtn4Click();
+    clickButton(borrowers, "BitBtn4");
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(borrowers.grid()->rowCount(), 1);
-    grab(borrowers, "jhrzlgl.png");
+    grab(borrowers, "BorrowerListForm.png");
 }
 
 // Opening the alert and the adjustment list shows the wait box while their rows are read; the box is not modal,
