@@ -83,7 +83,7 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count("其它出库主", "单号='QT20260520093000' and 摘要='过期' and 备注='废品处理' and 客户名称=''"), 1);
     EXPECT_EQ(db.count("其它出库子", "单号='QT20260520093000' and 数量=2 and 售价=0 and 件售价=9 and 成本价=4.5"), 1);
-    grab(window, "other_out_sell.png");
+    grab(window, "OtherIssueForm.png");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -113,7 +113,7 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(stock(), 1);
-    grab(window, "other_input.png");
+    grab(window, "OtherReceiptForm.png");
 
     ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
     prompts.answers = {false};
@@ -168,7 +168,7 @@ TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isVisibleTo(&lookup));
-    grab(lookup, "khth_loc.png");
+    grab(lookup, "OtherIssueLookup.png");
 }
 
 } // namespace
