@@ -3,8 +3,8 @@
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/windows/BorrowerListForm.h"
 #include "inventory/windows/OtherDocumentLookup.h"
-#include "inventory/windows/OtherIssueForm.h"
-#include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 #include "inventory/windows/StockAdjustmentForm.h"
 #include "inventory/windows/StockAlertForm.h"
 #include "inventory/windows/StockQueryForm.h"
@@ -45,10 +45,10 @@ template <typename Window> void registerDialog(const QString &name, bool maximis
 
 void registerInventoryWindows()
 {
-    registerEntry<inventory::OtherIssueForm>(QStringLiteral("Tfrm_other_out_sell"));
-    registerEntry<inventory::OtherReceiptForm>(QStringLiteral("Tfrm_other_input"));
-    registerBrowseLookup<inventory::OtherIssueLookup>(QStringLiteral("Tfrm_khth_loc"));
-    registerBrowseLookup<inventory::OtherReceiptLookup>(QStringLiteral("Tfrm_other_input_loca"));
+    registerEntry<inventory::OtherStockOutForm>(QStringLiteral("Tfrm_other_out_sell"));
+    registerEntry<inventory::OtherStockInForm>(QStringLiteral("Tfrm_other_input"));
+    registerBrowseLookup<inventory::OtherStockOutLookup>(QStringLiteral("Tfrm_khth_loc"));
+    registerBrowseLookup<inventory::OtherStockInLookup>(QStringLiteral("Tfrm_other_input_loca"));
     registerDialog<inventory::StockAlertForm>(QStringLiteral("Tfrm_kcbj"), false);
     registerDialog<inventory::ExpiryAlertForm>(QStringLiteral("Tfrm_bsqshow"), true);
     registerDialog<inventory::StockQueryScopeDialog>(QStringLiteral("Tfrm_kcloc_chose"), false);

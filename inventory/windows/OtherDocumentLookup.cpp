@@ -80,15 +80,15 @@ void OtherDocumentLookup::printDetail(const QString &number)
     ShowReportFile(report.value(), otherDocumentTemplate(m_kind), this);
 }
 
-OtherIssueLookup::OtherIssueLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                                   QWidget *parent)
+OtherStockOutLookup::OtherStockOutLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                         QWidget *parent)
     : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherOut), actions, issueLookupTexts(), mode, entry,
                           parent, true)
 {
     setObjectName(QStringLiteral("frm_khth_loc"));
 }
 
-OtherReceiptLookup::OtherReceiptLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+OtherStockInLookup::OtherStockInLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
                                        QWidget *parent)
     : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherIn), actions, receiptLookupTexts(), mode, entry,
                           parent, false)

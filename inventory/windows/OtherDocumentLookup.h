@@ -19,19 +19,19 @@ class OtherDocumentLookup : public TDocumentLookupForm {
 
 // 其它出库(报损)单据查询: the detail print shows the head's 备注.
 // Form: Tfrm_khth_loc
-class OtherIssueLookup : public OtherDocumentLookup {
+class OtherStockOutLookup : public OtherDocumentLookup {
     Q_OBJECT
   public:
-    OtherIssueLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                     QWidget *parent = nullptr);
+    OtherStockOutLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                        QWidget *parent = nullptr);
 };
 
 // 其它入库(报溢)查询.
 // Form: Tfrm_other_input_loca
-class OtherReceiptLookup : public OtherDocumentLookup {
+class OtherStockInLookup : public OtherDocumentLookup {
     Q_OBJECT
   public:
-    OtherReceiptLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+    OtherStockInLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
                        QWidget *parent = nullptr);
 };
 

@@ -1,5 +1,5 @@
-#include "inventory/windows/OtherIssueForm.h"
-#include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 #include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StockTransferLookup.h"
 #include "inventory/windows/StocktakeForm.h"
@@ -292,12 +292,12 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse
     c.fill = scan;
     {
         SCOPED_TRACE("其它出库");
-        inventory::OtherIssueForm issue(db.data(), engine);
+        inventory::OtherStockOutForm issue(db.data(), engine);
         checkEveryToolbarClick(issue, db, prompts, c);
     }
     {
         SCOPED_TRACE("其它入库");
-        inventory::OtherReceiptForm receipt(db.data(), engine);
+        inventory::OtherStockInForm receipt(db.data(), engine);
         checkEveryToolbarClick(receipt, db, prompts, c);
     }
 }

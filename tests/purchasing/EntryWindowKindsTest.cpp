@@ -4,8 +4,8 @@
 #include "purchasing/windows/input_modi_frm.h"
 #include "purchasing/windows/return_modi_frm.h"
 
-#include "inventory/windows/OtherIssueForm.h"
-#include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 #include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StocktakeForm.h"
 
@@ -188,9 +188,9 @@ TEST_F(EntryWindowKinds, EveryKindSaysDeletedAndShowsTheLastUnapprovedDocument)
         {"order", true, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tcgdd_frm>(d, a); }},
         {"menu order", true, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_cggl_modi>(d, a); }},
         {"other issue", false,
-         [](Tdata &d, DocumentActions &a) { return std::make_unique<inventory::OtherIssueForm>(d, a); }},
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<inventory::OtherStockOutForm>(d, a); }},
         {"other receipt", false,
-         [](Tdata &d, DocumentActions &a) { return std::make_unique<inventory::OtherReceiptForm>(d, a); }},
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<inventory::OtherStockInForm>(d, a); }},
     };
     for (const DeleteCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -234,7 +234,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         {"receipt", [&] { return std::make_unique<Tfrm_input_modi>(db.data(), engine); }, "Panel3"},
         {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }, "Panel3"},
         {"transfer", [&] { return std::make_unique<inventory::StockTransferForm>(db.data(), engine); }, "Panel3"},
-        {"other issue", [&] { return std::make_unique<inventory::OtherIssueForm>(db.data(), engine); }, "Panel11"},
+        {"other issue", [&] { return std::make_unique<inventory::OtherStockOutForm>(db.data(), engine); }, "Panel11"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,8 +280,8 @@ TEST_F(EntryWindowKinds, DesigningAReportAdvisesABackupOnce)
         {"menu order", [&] { return std::make_unique<Tfrm_cggl_modi>(db.data(), orders); }},
         {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }},
         {"transfer", [&] { return std::make_unique<inventory::StockTransferForm>(db.data(), engine); }},
-        {"other issue", [&] { return std::make_unique<inventory::OtherIssueForm>(db.data(), engine); }},
-        {"other receipt", [&] { return std::make_unique<inventory::OtherReceiptForm>(db.data(), engine); }},
+        {"other issue", [&] { return std::make_unique<inventory::OtherStockOutForm>(db.data(), engine); }},
+        {"other receipt", [&] { return std::make_unique<inventory::OtherStockInForm>(db.data(), engine); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "inventory/windows/OtherIssueForm.h"
-#include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 #include "inventory/windows/StockTransferForm.h"
 #include "inventory/windows/StocktakeForm.h"
 #include "purchasing/windows/cggl_modi_frm.h"
@@ -81,9 +81,9 @@ class EntryWindowsFixture : public ::testing::Test {
             {"menu customer order", K::dkCustomerOrderMenu, orders,
              [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
             {"other issue", K::dkOtherOut, engine,
-             [&] { return std::make_unique<inventory::OtherIssueForm>(data, engine); }},
+             [&] { return std::make_unique<inventory::OtherStockOutForm>(data, engine); }},
             {"other receipt", K::dkOtherIn, engine,
-             [&] { return std::make_unique<inventory::OtherReceiptForm>(data, engine); }},
+             [&] { return std::make_unique<inventory::OtherStockInForm>(data, engine); }},
             {"stocktake", K::dkStocktake, sheets,
              [&] { return std::make_unique<inventory::StocktakeForm>(data, sheets); }},
             {"transfer", K::dkTransfer, engine,

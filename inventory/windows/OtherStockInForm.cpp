@@ -1,4 +1,4 @@
-#include "inventory/windows/OtherReceiptForm.h"
+#include "inventory/windows/OtherStockInForm.h"
 
 #include "inventory/logic/LineFill.h"
 #include "inventory/windows/OtherDocumentLookup.h"
@@ -39,7 +39,7 @@ EntryTexts otherInTexts()
 }
 } // namespace
 
-OtherReceiptForm::OtherReceiptForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+OtherStockInForm::OtherStockInForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : OtherDocumentForm(data, documentKind(TDocumentKind::dkOtherIn), actions,
                         otherLineServices(data, [](const LineProduct &p) { return p.purchasePrice; }), otherInTexts(),
                         QStringLiteral("摘要"), {QStringLiteral("其它")}, parent)
@@ -58,27 +58,27 @@ OtherReceiptForm::OtherReceiptForm(Tdata &data, DocumentActions &actions, QWidge
     buildMenu();
 }
 
-void OtherReceiptForm::showHeadExtras(const DocumentHead &head)
+void OtherStockInForm::showHeadExtras(const DocumentHead &head)
 {
     OtherDocumentForm::showHeadExtras(head);
     m_noteBox->setText(head.note);
 }
 
-void OtherReceiptForm::readHeadExtras(DocumentHead &head) const
+void OtherStockInForm::readHeadExtras(DocumentHead &head) const
 {
     OtherDocumentForm::readHeadExtras(head);
     head.note = m_noteBox->text().trimmed();
     head.remark.clear(); // a receipt's 备注 is never shown, and saved empty
 }
 
-void OtherReceiptForm::clearHeadExtras()
+void OtherStockInForm::clearHeadExtras()
 {
     m_noteBox->clear();
 }
 
-void OtherReceiptForm::openLookup()
+void OtherStockInForm::openLookup()
 {
-    OtherReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    OtherStockInLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }

@@ -1,4 +1,4 @@
-#include "inventory/windows/OtherIssueForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 
 #include "inventory/logic/LineFill.h"
 #include "inventory/windows/OtherDocumentLookup.h"
@@ -32,12 +32,12 @@ EntryTexts otherOutTexts()
 }
 } // namespace
 
-OtherIssueForm::OtherIssueForm(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : OtherIssueForm(data, actions, std::make_shared<bool>(true), parent)
+OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : OtherStockOutForm(data, actions, std::make_shared<bool>(true), parent)
 {}
 
-OtherIssueForm::OtherIssueForm(Tdata &data, DocumentActions &actions, std::shared_ptr<bool> useSalePrice,
-                               QWidget *parent)
+OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, std::shared_ptr<bool> useSalePrice,
+                                     QWidget *parent)
     : OtherDocumentForm(
           data, documentKind(TDocumentKind::dkOtherOut), actions,
           otherLineServices(
@@ -69,15 +69,15 @@ OtherIssueForm::OtherIssueForm(Tdata &data, DocumentActions &actions, std::share
     buildMenu();
 }
 
-void OtherIssueForm::showHeadExtras(const DocumentHead &head)
+void OtherStockOutForm::showHeadExtras(const DocumentHead &head)
 {
     OtherDocumentForm::showHeadExtras(head);
     m_remarkBox->setCurrentText(head.remark);
 }
 
-void OtherIssueForm::openLookup()
+void OtherStockOutForm::openLookup()
 {
-    OtherIssueLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    OtherStockOutLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
