@@ -18,13 +18,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 const char *const kSeparators[][2] = {{"逗号分隔", ","}, {"分号分隔", ";"}, {"TAB分隔", "\t"},
                                       {"空格分隔", " "}, {"冒号分隔", ":"}, {"回车换行", "\r\n"}};
 }
 
-TCollectorImportForm::TCollectorImportForm(Tdata &data, TDocumentEntryForm &entry, CollectorFormSetup setup,
-                                           QWidget *parent)
+CollectorImportForm::CollectorImportForm(Tdata &data, TDocumentEntryForm &entry, CollectorFormSetup setup,
+                                         QWidget *parent)
     : QDialog(parent ? parent : &entry), m_data(data), m_entry(entry), m_setup(std::move(setup))
 {
     setWindowTitle(QStringLiteral("盘点机数据导入"));
@@ -105,9 +107,9 @@ TCollectorImportForm::TCollectorImportForm(Tdata &data, TDocumentEntryForm &entr
                                  this));
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
-    connect(choose, &QPushButton::clicked, this, &TCollectorImportForm::chooseFile);
-    connect(read, &QPushButton::clicked, this, &TCollectorImportForm::readFile);
-    connect(import, &QPushButton::clicked, this, &TCollectorImportForm::importRows);
+    connect(choose, &QPushButton::clicked, this, &CollectorImportForm::chooseFile);
+    connect(read, &QPushButton::clicked, this, &CollectorImportForm::readFile);
+    connect(import, &QPushButton::clicked, this, &CollectorImportForm::importRows);
     connect(m_barcodeColumn, &QComboBox::currentIndexChanged, this,
             [this] { columnChanged(m_barcodeColumn, m_barcodeIndex); });
     connect(m_quantityColumn, &QComboBox::currentIndexChanged, this,
@@ -115,7 +117,7 @@ TCollectorImportForm::TCollectorImportForm(Tdata &data, TDocumentEntryForm &entr
     reloadRows();
 }
 
-void TCollectorImportForm::columnChanged(QComboBox *changed, int &remembered)
+void CollectorImportForm::columnChanged(QComboBox *changed, int &remembered)
 {
     if (m_barcodeColumn->currentIndex() == m_quantityColumn->currentIndex()) {
         prompts().information(promptTitle(), QStringLiteral("条码和数量不能在同一列!"));
@@ -126,26 +128,25 @@ void TCollectorImportForm::columnChanged(QComboBox *changed, int &remembered)
     remembered = changed->currentIndex();
 }
 
-void TCollectorImportForm::setFile(const QString &path)
+void CollectorImportForm::setFile(const QString &path)
 {
     m_file->setText(path);
 }
 
-void TCollectorImportForm::chooseFile()
+void CollectorImportForm::chooseFile()
 {
     const QString path = fileDialogs().getOpenFileName(this, QStringLiteral("选择文件"), QString(),
                                                        QStringLiteral("文本文件TXT (*.txt)"));
     if (!path.isEmpty()) setFile(path);
 }
 
-void TCollectorImportForm::readFile()
+void CollectorImportForm::readFile()
 {
-    inventory::CollectorFileLayout layout;
+    CollectorFileLayout layout;
     layout.separator = m_separator->currentData().toString();
     layout.barcodeColumn = m_barcodeColumn->currentIndex() + 1;
     layout.quantityColumn = m_quantityColumn->currentIndex() + 1;
-    const Result<inventory::CollectorReadOutcome> read =
-        inventory::readCollectorFile(m_data, m_file->text(), layout, m_setup.table);
+    const Result<CollectorReadOutcome> read = readCollectorFile(m_data, m_file->text(), layout, m_setup.table);
     if (!read) return showError(read.error());
     if (!read->refusedLines.isEmpty())
         prompts().warning(promptTitle(),
@@ -153,19 +154,18 @@ void TCollectorImportForm::readFile()
     reloadRows();
 }
 
-void TCollectorImportForm::importRows()
+void CollectorImportForm::importRows()
 {
     std::optional<QList<DocumentLine>> lines = m_entry.gridLines();
     if (!lines) return;
     const auto *locations = m_entry.findChild<QComboBox *>(QStringLiteral("Panel10"));
     const QString location = locations ? locations->currentText() : QString();
     // a product new to the document gets its line as a typed one would: the window's price rule and discount
-    const inventory::CollectorLineMaker newLine = [this](const LineProduct &product, double quantity,
-                                                         const QString &at) {
+    const CollectorLineMaker newLine = [this](const LineProduct &product, double quantity, const QString &at) {
         return m_entry.newLineFor(product.code, quantity, at);
     };
-    const Result<inventory::CollectorImportOutcome> done = inventory::importCollectorRows(
-        m_data, *lines, ScanMode(m_mode->checkedId()), location, m_setup.batch, m_setup.table, newLine);
+    const Result<CollectorImportOutcome> done = importCollectorRows(m_data, *lines, ScanMode(m_mode->checkedId()),
+                                                                    location, m_setup.batch, m_setup.table, newLine);
     if (!done) return showError(done.error());
     if (done->imported.isEmpty() && done->refused.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("没有可用的数据导入"));
@@ -185,20 +185,20 @@ void TCollectorImportForm::importRows()
     if (m_setup.closeAfterImport) accept();
 }
 
-void TCollectorImportForm::reloadRows()
+void CollectorImportForm::reloadRows()
 {
-    const SqlStatement rows = inventory::collectorRowsStatement(m_setup.table);
+    const SqlStatement rows = collectorRowsStatement(m_setup.table);
     if (Result<void> loaded = m_rowModel->load(m_data, rows.sql, rows.values); !loaded) showError(loaded.error());
     if (const int autoid = m_rowModel->columnIndex(QStringLiteral("autoid")); autoid >= 0)
         m_rows->view()->setColumnHidden(autoid, true);
-    const Result<int> count = inventory::collectorRowCount(m_data, m_setup.table);
+    const Result<int> count = collectorRowCount(m_data, m_setup.table);
     m_count->setText(QStringLiteral("共计：%1 条记录").arg(count ? *count : 0));
 }
 
-TCollectorImportForm *TCollectorImportForm::openModeless(TDocumentEntryForm &entry, const QString &name,
-                                                         const std::function<TCollectorImportForm *()> &make)
+CollectorImportForm *CollectorImportForm::openModeless(TDocumentEntryForm &entry, const QString &name,
+                                                       const std::function<CollectorImportForm *()> &make)
 {
-    if (auto *open = entry.findChild<TCollectorImportForm *>(name, Qt::FindDirectChildrenOnly)) {
+    if (auto *open = entry.findChild<CollectorImportForm *>(name, Qt::FindDirectChildrenOnly)) {
         if (open->isMinimized())
             open->showNormal();
         else
@@ -207,7 +207,7 @@ TCollectorImportForm *TCollectorImportForm::openModeless(TDocumentEntryForm &ent
         open->activateWindow();
         return open;
     }
-    TCollectorImportForm *form = make();
+    CollectorImportForm *form = make();
     form->m_modeless = true;
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->setWindowModality(Qt::NonModal);
@@ -222,3 +222,5 @@ TCollectorImportForm *TCollectorImportForm::openModeless(TDocumentEntryForm &ent
     form->show();
     return form;
 }
+
+} // namespace inventory

@@ -15,10 +15,12 @@ class SqlListModel;
 class Tdata;
 class TDocumentEntryForm;
 
+namespace inventory {
+
 // What sets one collector window apart: its work table, captions, control names and how the entry window
 // takes the lines.
 struct CollectorFormSetup {
-    inventory::CollectorTable table;
+    CollectorTable table;
     QString modeCaption; // RadioGroup1's title
     QString chooseName, readName, importName;
     QString closeName; // "取 消" button; none when empty
@@ -31,10 +33,11 @@ struct CollectorFormSetup {
 
 // 盘点机数据导入: reads a collector's text file into the work table, then feeds its rows into the entry
 // window's lines. Rows without a product or with a quantity not above 0 stay in the table with their note.
-class TCollectorImportForm : public QDialog {
+// Form: TCollectorImportForm
+class CollectorImportForm : public QDialog {
     Q_OBJECT
   public:
-    TCollectorImportForm(Tdata &data, TDocumentEntryForm &entry, CollectorFormSetup setup, QWidget *parent = nullptr);
+    CollectorImportForm(Tdata &data, TDocumentEntryForm &entry, CollectorFormSetup setup, QWidget *parent = nullptr);
 
     void chooseFile(); // 选择文件...
     void readFile();   // 读取数据
@@ -43,8 +46,8 @@ class TCollectorImportForm : public QDialog {
 
     // Shows the entry window's collector window named `name` without waiting: an open one is brought forward,
     // else `make` builds one. The entry window stays disabled while it is open, but works during a batch.
-    static TCollectorImportForm *openModeless(TDocumentEntryForm &entry, const QString &name,
-                                              const std::function<TCollectorImportForm *()> &make);
+    static CollectorImportForm *openModeless(TDocumentEntryForm &entry, const QString &name,
+                                             const std::function<CollectorImportForm *()> &make);
 
   private:
     void reloadRows();
@@ -65,3 +68,5 @@ class TCollectorImportForm : public QDialog {
     int m_quantityIndex = 1;
     bool m_modeless = false;
 };
+
+} // namespace inventory

@@ -1,14 +1,13 @@
 #include "inventory/windows/InventoryWindows.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
-#include "inventory/windows/AlertWindows.h"
-#include "inventory/windows/jhrzlgl_frm.h"
-#include "inventory/windows/kcloc_frm.h"
-#include "inventory/windows/kctz_frm.h"
-#include "inventory/windows/khth_loc_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_input_loca_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/BorrowerListForm.h"
+#include "inventory/windows/OtherDocumentLookup.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
+#include "inventory/windows/StockAdjustmentForm.h"
+#include "inventory/windows/StockAlertForm.h"
+#include "inventory/windows/StockQueryForm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -46,14 +45,14 @@ template <typename Window> void registerDialog(const QString &name, bool maximis
 
 void registerInventoryWindows()
 {
-    registerEntry<Tfrm_other_out_sell>(QStringLiteral("Tfrm_other_out_sell"));
-    registerEntry<Tfrm_other_input>(QStringLiteral("Tfrm_other_input"));
-    registerBrowseLookup<Tfrm_khth_loc>(QStringLiteral("Tfrm_khth_loc"));
-    registerBrowseLookup<Tfrm_other_input_loca>(QStringLiteral("Tfrm_other_input_loca"));
-    registerDialog<Tfrm_kcbj>(QStringLiteral("Tfrm_kcbj"), false);
-    registerDialog<Tfrm_bsqshow>(QStringLiteral("Tfrm_bsqshow"), true);
-    registerDialog<Tfrm_kcloc_chose>(QStringLiteral("Tfrm_kcloc_chose"), false);
-    registerDialog<Tfrm_kctz_chick_chose>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
+    registerEntry<inventory::OtherStockOutForm>(QStringLiteral("Tfrm_other_out_sell"));
+    registerEntry<inventory::OtherStockInForm>(QStringLiteral("Tfrm_other_input"));
+    registerBrowseLookup<inventory::OtherStockOutLookup>(QStringLiteral("Tfrm_khth_loc"));
+    registerBrowseLookup<inventory::OtherStockInLookup>(QStringLiteral("Tfrm_other_input_loca"));
+    registerDialog<inventory::StockAlertForm>(QStringLiteral("Tfrm_kcbj"), false);
+    registerDialog<inventory::ExpiryAlertForm>(QStringLiteral("Tfrm_bsqshow"), true);
+    registerDialog<inventory::StockQueryScopeDialog>(QStringLiteral("Tfrm_kcloc_chose"), false);
+    registerDialog<inventory::StockAdjustmentLocationDialog>(QStringLiteral("Tfrm_kctz_chick_chose"), false);
     // opened by the lending window's 增加借货人 after its right (增加借货人信息)
-    registerDialog<Tfrm_jhrzlgl>(QStringLiteral("Tfrm_jhrzlgl"), false);
+    registerDialog<inventory::BorrowerListForm>(QStringLiteral("Tfrm_jhrzlgl"), false);
 }

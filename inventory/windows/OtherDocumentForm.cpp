@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace inventory {
+
 namespace {
 void hideWithCaption(QWidget *box)
 {
@@ -97,16 +99,18 @@ void OtherDocumentForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Result<Report> report = inventory::otherDocumentReport(m_data, m_kind, number);
+    Result<Report> report = otherDocumentReport(m_data, m_kind, number);
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::otherDocumentTemplate(m_kind), this);
+    ShowReportFile(report.value(), otherDocumentTemplate(m_kind), this);
 }
 
 void OtherDocumentForm::designReport()
 {
-    Result<Report> report = inventory::otherDocumentReport(m_data, m_kind, currentNumber());
+    Result<Report> report = otherDocumentReport(m_data, m_kind, currentNumber());
     if (!report) return showError(report.error());
     ReportFunctions functions;
     functions.functions = report->functions();
-    openReportDesigner(this, inventory::otherDocumentTemplate(m_kind), report->dataSets(), functions);
+    openReportDesigner(this, otherDocumentTemplate(m_kind), report->dataSets(), functions);
 }
+
+} // namespace inventory

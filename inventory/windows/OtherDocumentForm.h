@@ -5,6 +5,8 @@
 class QComboBox;
 class QFrame;
 
+namespace inventory {
+
 // What the other issue and the other receipt add to the shared entry window: no party boxes, the 摘要 box
 // (kept for the next new document), the tip strip behind the help button, the detail print on the kind's
 // template and its design menu.
@@ -27,3 +29,5 @@ class OtherDocumentForm : public TDocumentEntryForm {
     QComboBox *m_summaryBox; // ComboBox4
     QFrame *m_tips;          // Panel11
 };
+
+} // namespace inventory

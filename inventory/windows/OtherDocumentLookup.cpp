@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace inventory {
+
 namespace {
 LookupTexts otherLookupTexts(const QString &caption, const QString &codeCaption, const QString &nameCaption,
                              const QString &dateCaption)
@@ -73,21 +75,21 @@ OtherDocumentLookup::OtherDocumentLookup(Tdata &data, const DocumentKindInfo &ki
 
 void OtherDocumentLookup::printDetail(const QString &number)
 {
-    Result<Report> report = inventory::otherDocumentReport(m_data, m_kind, number, m_headRemark);
+    Result<Report> report = otherDocumentReport(m_data, m_kind, number, m_headRemark);
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::otherDocumentTemplate(m_kind), this);
+    ShowReportFile(report.value(), otherDocumentTemplate(m_kind), this);
 }
 
-Tfrm_khth_loc::Tfrm_khth_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                             QWidget *parent)
+OtherStockOutLookup::OtherStockOutLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                         QWidget *parent)
     : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherOut), actions, issueLookupTexts(), mode, entry,
                           parent, true)
 {
     setObjectName(QStringLiteral("frm_khth_loc"));
 }
 
-Tfrm_other_input_loca::Tfrm_other_input_loca(Tdata &data, DocumentActions &actions, Mode mode,
-                                             TDocumentEntryForm *entry, QWidget *parent)
+OtherStockInLookup::OtherStockInLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                       QWidget *parent)
     : OtherDocumentLookup(data, documentKind(TDocumentKind::dkOtherIn), actions, receiptLookupTexts(), mode, entry,
                           parent, false)
 {
@@ -98,3 +100,5 @@ Tfrm_other_input_loca::Tfrm_other_input_loca(Tdata &data, DocumentActions &actio
     findChild<QLineEdit *>(QStringLiteral("Edit3"))->hide();
     findChild<QLineEdit *>(QStringLiteral("Edit4"))->parentWidget()->hide();
 }
+
+} // namespace inventory

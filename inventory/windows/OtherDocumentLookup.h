@@ -2,6 +2,8 @@
 
 #include "foundation/windows/documents/TDocumentLookupForm.h"
 
+namespace inventory {
+
 // The lookups of other issues and receipts: the shared lookup without statement print, party picker, copy
 // or whole return; the detail print on the entry window's template.
 class OtherDocumentLookup : public TDocumentLookupForm {
@@ -16,17 +18,21 @@ class OtherDocumentLookup : public TDocumentLookupForm {
 };
 
 // 其它出库(报损)单据查询: the detail print shows the head's 备注.
-class Tfrm_khth_loc : public OtherDocumentLookup {
+// Form: Tfrm_khth_loc
+class OtherStockOutLookup : public OtherDocumentLookup {
     Q_OBJECT
   public:
-    Tfrm_khth_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                  QWidget *parent = nullptr);
+    OtherStockOutLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                        QWidget *parent = nullptr);
 };
 
 // 其它入库(报溢)查询.
-class Tfrm_other_input_loca : public OtherDocumentLookup {
+// Form: Tfrm_other_input_loca
+class OtherStockInLookup : public OtherDocumentLookup {
     Q_OBJECT
   public:
-    Tfrm_other_input_loca(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                          QWidget *parent = nullptr);
+    OtherStockInLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                       QWidget *parent = nullptr);
 };
+
+} // namespace inventory

@@ -2,10 +2,10 @@
 
 #include "inventory/logic/StocktakeActions.h"
 #include "inventory/logic/documents/DocumentEngine.h"
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcdb_loc_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
-#include "inventory/windows/kcpd_modi_loc_frm.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StockTransferLookup.h"
+#include "inventory/windows/StocktakeForm.h"
+#include "inventory/windows/StocktakeLookup.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -23,25 +23,25 @@ void registerStockDocumentWindows()
     registerWindow(QStringLiteral("Tfrm_kcpd_modi"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
         inventory::StocktakeActions sheets(data, engine);
-        Tfrm_kcpd_modi window(data, sheets, parent);
+        inventory::StocktakeForm window(data, sheets, parent);
         showMaximized(window);
     });
     registerWindow(QStringLiteral("Tfrm_kcpd_modi_loc"), [](QWidget *parent, Tdata &data, const QString &) {
         // browse and print only: there is no sheet window to hand over to
         inventory::DocumentEngine engine(data);
         inventory::StocktakeActions sheets(data, engine);
-        Tfrm_kcpd_modi_loc lookup(data, sheets, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        inventory::StocktakeLookup lookup(data, sheets, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.BitBtn1Click();
         showMaximized(lookup);
     });
     registerWindow(QStringLiteral("Tfrm_kcdb"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_kcdb window(data, engine, parent);
+        inventory::StockTransferForm window(data, engine, parent);
         showMaximized(window);
     });
     registerWindow(QStringLiteral("Tfrm_kcdb_loc"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_kcdb_loc lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        inventory::StockTransferLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.BitBtn1Click();
         showMaximized(lookup);
     });

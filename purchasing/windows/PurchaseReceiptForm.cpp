@@ -176,7 +176,7 @@ void PurchaseReceiptForm::importCollector()
         m_partyName->setFocus();
         return;
     }
-    TCollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
+    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
                                        [this] { return new ReceiptCollectorImportForm(m_data, *this, this); });
 }
 

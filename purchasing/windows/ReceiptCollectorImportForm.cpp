@@ -3,9 +3,9 @@
 #include "purchasing/windows/PurchaseReceiptForm.h"
 
 namespace {
-CollectorFormSetup receiptSetup(purchasing::PurchaseReceiptForm &receipt)
+inventory::CollectorFormSetup receiptSetup(purchasing::PurchaseReceiptForm &receipt)
 {
-    CollectorFormSetup s;
+    inventory::CollectorFormSetup s;
     s.modeCaption = QStringLiteral("导入数据时，处理已在进货单中商品的数量方式：");
     s.chooseName = QStringLiteral("BitBtn1");
     s.readName = QStringLiteral("BitBtn2");
@@ -21,7 +21,7 @@ CollectorFormSetup receiptSetup(purchasing::PurchaseReceiptForm &receipt)
 namespace purchasing {
 
 ReceiptCollectorImportForm::ReceiptCollectorImportForm(Tdata &data, PurchaseReceiptForm &receipt, QWidget *parent)
-    : TCollectorImportForm(data, receipt, receiptSetup(receipt), parent)
+    : inventory::CollectorImportForm(data, receipt, receiptSetup(receipt), parent)
 {
     setObjectName(QStringLiteral("input_pdj_frm"));
 }

@@ -8,7 +8,7 @@ class PurchaseReceiptForm;
 
 // The receipt's collector import on input_pdj_tab.
 // Form: Tinput_pdj_frm
-class ReceiptCollectorImportForm : public TCollectorImportForm {
+class ReceiptCollectorImportForm : public inventory::CollectorImportForm {
     Q_OBJECT
   public:
     ReceiptCollectorImportForm(Tdata &data, PurchaseReceiptForm &receipt, QWidget *parent = nullptr);

@@ -265,8 +265,8 @@ void Tfrm_sell::importCollector()
         return;
     }
     // beside the sale, which stays disabled until the collector closes
-    TCollectorImportForm::openModeless(*this, QStringLiteral("frm_sell_pdj"),
-                                       [this] { return new Tfrm_sell_pdj(m_data, *this, this); });
+    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("frm_sell_pdj"),
+                                                 [this] { return new Tfrm_sell_pdj(m_data, *this, this); });
 }
 
 void Tfrm_sell::importOrder()

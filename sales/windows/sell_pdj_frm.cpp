@@ -3,9 +3,9 @@
 #include "sales/windows/sell_frm.h"
 
 namespace {
-CollectorFormSetup saleSetup(Tfrm_sell &sale)
+inventory::CollectorFormSetup saleSetup(Tfrm_sell &sale)
 {
-    CollectorFormSetup s;
+    inventory::CollectorFormSetup s;
     s.table = inventory::saleCollectorTable();
     s.modeCaption = QStringLiteral("导入数据时，处理已在销售单中商品的数量方式：");
     s.chooseName = QStringLiteral("RzButton1");
@@ -21,7 +21,7 @@ CollectorFormSetup saleSetup(Tfrm_sell &sale)
 } // namespace
 
 Tfrm_sell_pdj::Tfrm_sell_pdj(Tdata &data, Tfrm_sell &sale, QWidget *parent)
-    : TCollectorImportForm(data, sale, saleSetup(sale), parent)
+    : inventory::CollectorImportForm(data, sale, saleSetup(sale), parent)
 {
     setObjectName(QStringLiteral("frm_sell_pdj"));
     setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);

@@ -1,7 +1,6 @@
-#include "inventory/windows/khth_loc_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_input_loca_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/OtherDocumentLookup.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -71,7 +70,7 @@ class OtherDocumentWindow : public ::testing::Test {
 
 TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTheNext)
 {
-    Tfrm_other_out_sell window(db.data(), engine);
+    inventory::OtherStockOutForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("QT20260520093000"));
     window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentText(QStringLiteral("过期"));
@@ -84,7 +83,7 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count("其它出库主", "单号='QT20260520093000' and 摘要='过期' and 备注='废品处理' and 客户名称=''"), 1);
     EXPECT_EQ(db.count("其它出库子", "单号='QT20260520093000' and 数量=2 and 售价=0 and 件售价=9 and 成本价=4.5"), 1);
-    grab(window, "other_out_sell.png");
+    grab(window, "OtherStockOutForm.png");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -104,7 +103,7 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
 
 TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
 {
-    Tfrm_other_input window(db.data(), engine);
+    inventory::OtherStockInForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 4.5); // 进价
@@ -114,7 +113,7 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(stock(), 1);
-    grab(window, "other_input.png");
+    grab(window, "OtherStockInForm.png");
 
     ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
     prompts.answers = {false};
@@ -132,7 +131,7 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
 // The receipt's 附加说明 is typed while editing and only shown while browsing; its lookup has no supplier filters.
 TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNamesNoSupplier)
 {
-    Tfrm_other_input window(db.data(), engine);
+    inventory::OtherStockInForm window(db.data(), engine);
     auto *note = window.findChild<QLineEdit *>(QStringLiteral("Edit14"));
     EXPECT_FALSE(note->isEnabled());
     clickButton(window, "TBO5B");
@@ -146,7 +145,7 @@ TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNa
     EXPECT_FALSE(note->isEnabled());
 
     bool looked = false;
-    whenOpen<Tfrm_other_input_loca>([&looked](Tfrm_other_input_loca &lookup) {
+    whenOpen<inventory::OtherStockInLookup>([&looked](inventory::OtherStockInLookup &lookup) {
         looked = true;
         for (const char *box : {"Edit3", "Edit4"})
             EXPECT_FALSE(lookup.findChild<QLineEdit *>(QString::fromLatin1(box))->isVisibleTo(&lookup)) << box;
@@ -160,16 +159,16 @@ TEST_F(OtherDocumentWindow, TheReceiptsNoteIsReadOnlyWhileBrowsingAndItsLookupNa
 
 TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
 {
-    Tfrm_other_out_sell window(db.data(), engine);
+    inventory::OtherStockOutForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     scan(window, QStringLiteral("6901"));
     clickButton(window, "SBO1BC");
-    Tfrm_khth_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    inventory::OtherStockOutLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     lookup.BitBtn1Click();
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isVisibleTo(&lookup));
-    grab(lookup, "khth_loc.png");
+    grab(lookup, "OtherStockOutLookup.png");
 }
 
 } // namespace

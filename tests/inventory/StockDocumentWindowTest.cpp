@@ -1,9 +1,9 @@
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcdb_loc_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
-#include "inventory/windows/kcpd_modi_loc_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StockTransferLookup.h"
+#include "inventory/windows/StocktakeForm.h"
+#include "inventory/windows/StocktakeLookup.h"
 
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
@@ -73,7 +73,7 @@ class StockDocumentWindowTest : public ::testing::Test {
 
 TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
 {
-    Tfrm_kcpd_modi window(db.data(), sheets);
+    inventory::StocktakeForm window(db.data(), sheets);
     clickButton(window, "TBO5B");
     EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
     EXPECT_FALSE(window.lineGrid()->editing());
@@ -92,8 +92,8 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
     grid->setCell(0, G::Quantity, QStringLiteral("2"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    EXPECT_EQ(grid->cell(0, Tfrm_kcpd_modi::kGainLossColumn), QStringLiteral("-6个"));
-    grab(window, "kcpd_modi.png");
+    EXPECT_EQ(grid->cell(0, inventory::StocktakeForm::kGainLossColumn), QStringLiteral("-6个"));
+    grab(window, "StocktakeForm.png");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -106,7 +106,7 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
 // 盘点机导入 with no sheet in hand starts one as 新增 does: the location is asked for before any line.
 TEST_F(StockDocumentWindowTest, TheCollectorButtonWithNoSheetStartsOneThatAsksForItsLocationFirst)
 {
-    Tfrm_kcpd_modi window(db.data(), sheets);
+    inventory::StocktakeForm window(db.data(), sheets);
     userClick(window.findChild<QToolButton *>(QStringLiteral("SButton1")));
     ASSERT_TRUE(window.isEditing());
     EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
@@ -119,7 +119,7 @@ TEST_F(StockDocumentWindowTest, TheCollectorButtonWithNoSheetStartsOneThatAsksFo
 // scan of an unknown bar code passes silently and a known one fills a line.
 TEST_F(StockDocumentWindowTest, TheSheetTakesNoLineBeforeItsLocation)
 {
-    Tfrm_kcpd_modi window(db.data(), sheets);
+    inventory::StocktakeForm window(db.data(), sheets);
     EXPECT_EQ(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->text(), QStringLiteral("反审"));
     clickButton(window, "TBO5B");
     for (const char *name : {"BitBtn2", "BitBtn4", "BitBtn5"})
@@ -168,11 +168,11 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
         sheets.save(documentKind(TDocumentKind::dkStocktake), r, SaveMode::New, signedInOperator()).valueOr(QString());
     ASSERT_TRUE(sheets.approve(documentKind(TDocumentKind::dkStocktake), approved, signedInOperator()).ok());
 
-    Tfrm_kcpd_modi window(db.data(), sheets);
-    Tfrm_kcpd_modi_loc lookup(db.data(), sheets, TDocumentLookupForm::Mode::Full, &window);
+    inventory::StocktakeForm window(db.data(), sheets);
+    inventory::StocktakeLookup lookup(db.data(), sheets, TDocumentLookupForm::Mode::Full, &window);
     lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
     lookup.BitBtn1Click();
-    grab(lookup, "kcpd_modi_loc.png");
+    grab(lookup, "StocktakeLookup.png");
     auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     ASSERT_EQ(heads->rowCount(), 2);
     auto *toggle = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
@@ -200,7 +200,7 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
 
 TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     grid->setCell(0, G::Code, QStringLiteral("B12"));
@@ -217,7 +217,7 @@ TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
     grid->setCell(0, G::Quantity, QStringLiteral("10"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "kcdb.png");
+    grab(window, "StockTransferForm.png");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 20);
@@ -250,7 +250,7 @@ void scan(TDocumentEntryForm &w)
 
 TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
 {
-    Tfrm_kcpd_modi window(db.data(), sheets);
+    inventory::StocktakeForm window(db.data(), sheets);
     EntryClickCase c;
     c.newPrompt = QStringLiteral("请先选择您要盘点的仓库!");
     c.reversalCloses = true;
@@ -280,7 +280,7 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
 
 TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     EntryClickCase c;
     c.fill = typeTransferLine;
     checkEveryToolbarClick(window, db, prompts, c);
@@ -292,12 +292,12 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse
     c.fill = scan;
     {
         SCOPED_TRACE("其它出库");
-        Tfrm_other_out_sell issue(db.data(), engine);
+        inventory::OtherStockOutForm issue(db.data(), engine);
         checkEveryToolbarClick(issue, db, prompts, c);
     }
     {
         SCOPED_TRACE("其它入库");
-        Tfrm_other_input receipt(db.data(), engine);
+        inventory::OtherStockInForm receipt(db.data(), engine);
         checkEveryToolbarClick(receipt, db, prompts, c);
     }
 }
@@ -315,18 +315,18 @@ TEST_F(StockDocumentWindowTest, LocationListsAreInTheShopsGbkOrder)
             if (!box->itemText(i).isEmpty()) out << box->itemText(i);
         return out;
     };
-    Tfrm_kcpd_modi stocktake(db.data(), sheets);
+    inventory::StocktakeForm stocktake(db.data(), sheets);
     EXPECT_EQ(items(stocktake.findChild<QComboBox *>(QStringLiteral("ComboBox3"))), gbk);
-    Tfrm_kcdb transfer(db.data(), engine);
+    inventory::StockTransferForm transfer(db.data(), engine);
     for (const char *list : {"Panel10", "Panel11"})
         EXPECT_EQ(items(transfer.findChild<QComboBox *>(QString::fromLatin1(list))), gbk) << list;
 }
 
 TEST_F(StockDocumentWindowTest, TheTransferLookupShowsOnlyThePartsColumns)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     ASSERT_TRUE(newAndSave(window, typeTransferLine)) << prompts.last().toStdString();
-    Tfrm_kcdb_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    inventory::StockTransferLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     showAllFound(lookup);
     EXPECT_EQ(shownColumnTitles(lookup, "DBGrid1"),
               (QStringList{QStringLiteral("单号"), QStringLiteral("数量合计"), QStringLiteral("金额合计"),
@@ -335,7 +335,7 @@ TEST_F(StockDocumentWindowTest, TheTransferLookupShowsOnlyThePartsColumns)
     const QStringList lines = shownColumnTitles(lookup, "DBGrid2");
     EXPECT_FALSE(lines.contains(QStringLiteral("进率")));
     EXPECT_FALSE(lines.contains(QStringLiteral("数量")));
-    keepPicture(&lookup, QStringLiteral("kcdb_loc_frm"));
+    keepPicture(&lookup, QStringLiteral("StockTransferLookup"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
-#include "inventory/windows/AlertWindows.h"
-#include "inventory/windows/jhrzlgl_frm.h"
-#include "inventory/windows/kcloc_frm.h"
-#include "inventory/windows/kctz_frm.h"
+#include "inventory/windows/BorrowerListForm.h"
+#include "inventory/windows/StockAdjustmentForm.h"
+#include "inventory/windows/StockAlertForm.h"
+#include "inventory/windows/StockQueryForm.h"
 
 #include "inventory/logic/StockTables.h"
 
@@ -68,11 +68,11 @@ class StockWindow : public ::testing::Test {
 
 TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
 {
-    Tfrm_kctz_new dialog(db.data(), QStringLiteral("东库"), QStringLiteral("A"), QStringLiteral("苹果"), 5,
-                         QStringLiteral("个"));
+    inventory::StockAdjustmentDialog dialog(db.data(), QStringLiteral("东库"), QStringLiteral("A"),
+                                            QStringLiteral("苹果"), 5, QStringLiteral("个"));
     auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit4"));
     auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"));
-    grab(dialog, "kctz_new.png");
+    grab(dialog, "StockAdjustmentDialog.png");
 
     prompts.answers = {false};
     ok->click();
@@ -90,8 +90,8 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
     EXPECT_DOUBLE_EQ(cell("select 金额 from 东库 where 编码='A'"), 96);
     EXPECT_DOUBLE_EQ(cell("select 数量 from 库存 where 编码='A'"), 11);
 
-    Tfrm_kctz_new again(db.data(), QStringLiteral("东库"), QStringLiteral("A"), QStringLiteral("苹果"), 8,
-                        QStringLiteral("个"));
+    inventory::StockAdjustmentDialog again(db.data(), QStringLiteral("东库"), QStringLiteral("A"),
+                                           QStringLiteral("苹果"), 8, QStringLiteral("个"));
     prompts.answers = {true};
     again.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 0);
@@ -101,7 +101,7 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
 
 TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
 {
-    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     ASSERT_EQ(list.grid()->rowCount(), 1); // above 0 at first
     list.grid()->selectRow(0);
     whenOpen([](QDialog &) {});
@@ -110,14 +110,14 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
     list.findChild<QRadioButton *>(QStringLiteral("rb2"))->click();
     EXPECT_EQ(list.grid()->rowCount(), 1); // 香蕉 at 0
-    grab(list, "kctz_chick.png");
+    grab(list, "StockAdjustmentForm.png");
 }
 
 // The product finder by keyboard: Enter in its box goes to its list, Enter there takes the product into the
 // name filter; a text the finder's own statement misses is found by the general product search.
 TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
 {
-    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     list.show();
     userClick(list.findChild<QRadioButton *>(QStringLiteral("rb1")));
     auto *nameBox = list.findChild<QLineEdit *>(QStringLiteral("Edit1"));
@@ -146,15 +146,15 @@ TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
 
 TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
 {
-    Tfrm_kcbj alert(db.data());
-    alert.TBO16CClick();
+    inventory::StockAlertForm alert(db.data());
+    clickButton(alert, "TBO16C");
     ASSERT_EQ(alert.grid()->rowCount(), 2); // 苹果 8 against 2 boxes of 10, 香蕉 0 against 2
     EXPECT_EQ(alert.grid()->value(1, QStringLiteral("名称")).toString(), QStringLiteral("香蕉"));
-    grab(alert, "kcbj.png");
+    grab(alert, "StockAlertForm.png");
 
-    Tfrm_bsqshow expiry(db.data());
+    inventory::ExpiryAlertForm expiry(db.data());
     EXPECT_EQ(expiry.grid()->rowCount(), 2);
-    grab(expiry, "bsqshow.png");
+    grab(expiry, "ExpiryAlertForm.png");
 
     const auto shownTitles = [](const DataGrid *grid) {
         QStringList titles;
@@ -166,25 +166,25 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
                                    QStringLiteral("加权成本均价"), QStringLiteral("金额"),   QStringLiteral("批价"),
                                    QStringLiteral("售价"),         QStringLiteral("供应商"), QStringLiteral("保质期"),
                                    QStringLiteral("生产日期")};
-    Tkcloc_frm all(db.data());
+    inventory::TotalStockQueryForm all(db.data());
     EXPECT_EQ(all.grid()->rowCount(), 2);
     EXPECT_EQ(all.grid()->footerText(QStringLiteral("数量")), QStringLiteral("8.00"));
     EXPECT_EQ(shownTitles(all.grid()), QStringList{QStringLiteral("条型码")} + stockColumns);
-    grab(all, "kcloc.png");
-    Tkcloc_sub_frm west(db.data(), QStringLiteral("西库"));
+    grab(all, "TotalStockQueryForm.png");
+    inventory::LocationStockQueryForm west(db.data(), QStringLiteral("西库"));
     west.findChild<QRadioButton *>(QStringLiteral("rb4"))->click();
     EXPECT_EQ(west.grid()->rowCount(), 1);
     EXPECT_EQ(shownTitles(west.grid()), QStringList{QStringLiteral("条形码")} + stockColumns);
-    grab(west, "kcloc_sub.png");
+    grab(west, "LocationStockQueryForm.png");
 
-    Tfrm_jhrzlgl borrowers(db.data());
-    borrowers.BitBtn1Click();
+    inventory::BorrowerListForm borrowers(db.data());
+    clickButton(borrowers, "BitBtn1");
     borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("J1"));
     borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("王五"));
-    borrowers.BitBtn4Click();
+    clickButton(borrowers, "BitBtn4");
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(borrowers.grid()->rowCount(), 1);
-    grab(borrowers, "jhrzlgl.png");
+    grab(borrowers, "BorrowerListForm.png");
 }
 
 // Opening the alert and the adjustment list shows the wait box while their rows are read; the box is not modal,
@@ -208,14 +208,14 @@ TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoC
     };
     Seen alertSeen, listSeen;
     watch(alertSeen);
-    Tfrm_kcbj alert(db.data());
+    inventory::StockAlertForm alert(db.data());
     alert.show();
     EXPECT_TRUE(alertSeen.shown);
     EXPECT_FALSE(alertSeen.modal);
     EXPECT_EQ(alertSeen.text, QStringLiteral("正在处理数据 请稍后......"));
     EXPECT_EQ(alert.grid()->rowCount(), 2);
     watch(listSeen);
-    Tfrm_kctz_chick list(db.data(), QStringLiteral("东库"));
+    inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     EXPECT_TRUE(listSeen.shown);
     EXPECT_FALSE(listSeen.modal);
     EXPECT_EQ(list.grid()->rowCount(), 1);
@@ -231,7 +231,7 @@ TEST_F(StockWindow, TheAlertPaintsEveryRowAndPrintsTheRowsItRebuilt)
     setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
                                           QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
                      QLatin1Char('/'));
-    Tfrm_kcbj alert(db.data());
+    inventory::StockAlertForm alert(db.data());
     alert.show();
     ASSERT_EQ(alert.grid()->rowCount(), 2);
     const QAbstractItemModel *shown = alert.grid()->view()->model();

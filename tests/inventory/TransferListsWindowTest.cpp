@@ -1,6 +1,6 @@
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
-#include "inventory/windows/pdj_frm.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StocktakeCollectorImportForm.h"
+#include "inventory/windows/StocktakeForm.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/FixedClock.h"
@@ -81,7 +81,7 @@ class TransferListsWindowTest : public ::testing::Test {
 
 TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEqualLocations)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     window.resize(1280, 720);
     LineLocationList *out = list(window, "Panel10");
     LineLocationList *in = list(window, "Panel11");
@@ -117,7 +117,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     EXPECT_FALSE(shown(window, "Panel10"));
     EXPECT_TRUE(shown(window, "Panel11"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
-    grab(window, "kcdb_panel11.png");
+    grab(window, "StockTransferForm_panel11.png");
 
     // the in-location list refuses the out-location: emptied, 放弃 off until a choice is taken
     pick(in, QStringLiteral("二号库"));
@@ -168,7 +168,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
 
 TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
     G *grid = window.lineGrid();
     LineLocationList *out = list(window, "Panel10");
@@ -210,7 +210,7 @@ TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
 
 TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenItShows)
 {
-    Tfrm_kcdb window(db.data(), engine);
+    inventory::StockTransferForm window(db.data(), engine);
     window.resize(1280, 720);
     window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
     G *grid = window.lineGrid();
@@ -223,7 +223,7 @@ TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenI
     // the transfer takes one product at a time
     EXPECT_EQ(panel->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"))->selectionMode(),
               QAbstractItemView::SingleSelection);
-    grab(window, "kcdb_panel4.png");
+    grab(window, "StockTransferForm_panel4.png");
     panel->hide();
     grid->setCurrentCell(0, G::Code);
     search->click();
@@ -238,14 +238,14 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     file.close();
 
     inventory::StocktakeActions sheets{db.data(), engine};
-    Tfrm_kcpd_modi window(db.data(), sheets);
+    inventory::StocktakeForm window(db.data(), sheets);
     window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
     auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
     location->setCurrentIndex(location->findText(QStringLiteral("二号库")));
     emit location->activated(location->currentIndex());
 
     window.findChild<QToolButton *>(QStringLiteral("SButton1"))->click();
-    auto *collector = window.findChild<Tfrm_pdj *>(QStringLiteral("frm_pdj"));
+    auto *collector = window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
     ASSERT_NE(collector, nullptr);
     EXPECT_TRUE(collector->isVisible());
     EXPECT_FALSE(collector->isModal());
@@ -253,8 +253,8 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     EXPECT_TRUE(collector->isEnabled());
     // a second press brings the open one forward
     collector->showMinimized();
-    window.SButton1Click();
-    EXPECT_EQ(window.findChildren<Tfrm_pdj *>().size(), 1);
+    window.collectorImportClicked();
+    EXPECT_EQ(window.findChildren<inventory::StocktakeCollectorImportForm *>().size(), 1);
     EXPECT_FALSE(collector->isMinimized());
 
     collector->setFile(file.fileName());
@@ -266,14 +266,14 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     EXPECT_FALSE(collector->isVisible());
     EXPECT_TRUE(window.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(window.findChild<Tfrm_pdj *>(), nullptr);
+    EXPECT_EQ(window.findChild<inventory::StocktakeCollectorImportForm *>(), nullptr);
     EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("B12"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("4"));
     EXPECT_EQ(db.count("pdj_tab"), 1); // the unknown bar code stays for the next time
 
     // the next batch needs the window again; closing it without a batch also gives the sheet back
-    window.SButton1Click();
-    collector = window.findChild<Tfrm_pdj *>(QStringLiteral("frm_pdj"));
+    window.findChild<QToolButton *>(QStringLiteral("SButton1"))->click();
+    collector = window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
     ASSERT_NE(collector, nullptr);
     EXPECT_FALSE(window.isEnabled());
     collector->findChild<QAbstractButton *>(QStringLiteral("RzButton4"))->click();

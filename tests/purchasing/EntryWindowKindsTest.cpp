@@ -4,10 +4,10 @@
 #include "purchasing/windows/PurchaseReceiptForm.h"
 #include "purchasing/windows/PurchaseReturnForm.h"
 
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StocktakeForm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -200,8 +200,9 @@ TEST_F(EntryWindowKinds, EveryKindSaysDeletedAndShowsTheLastUnapprovedDocument)
         {"menu order", true,
          [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseOrderMenuForm>(d, a); }},
         {"other issue", false,
-         [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_other_out_sell>(d, a); }},
-        {"other receipt", false, [](Tdata &d, DocumentActions &a) { return std::make_unique<Tfrm_other_input>(d, a); }},
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<inventory::OtherStockOutForm>(d, a); }},
+        {"other receipt", false,
+         [](Tdata &d, DocumentActions &a) { return std::make_unique<inventory::OtherStockInForm>(d, a); }},
     };
     for (const DeleteCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -243,9 +244,9 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         const char *strip;
     } cases[] = {
         {"receipt", [&] { return std::make_unique<purchasing::PurchaseReceiptForm>(db.data(), engine); }, "Panel3"},
-        {"stocktake", [&] { return std::make_unique<Tfrm_kcpd_modi>(db.data(), sheets); }, "Panel3"},
-        {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }, "Panel3"},
-        {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }, "Panel11"},
+        {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }, "Panel3"},
+        {"transfer", [&] { return std::make_unique<inventory::StockTransferForm>(db.data(), engine); }, "Panel3"},
+        {"other issue", [&] { return std::make_unique<inventory::OtherStockOutForm>(db.data(), engine); }, "Panel11"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +267,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         QTest::mouseClick(strip->findChild<QAbstractButton *>(QStringLiteral("RzButton3")), Qt::LeftButton);
         EXPECT_FALSE(strip->isVisible());
     }
-    Tfrm_kcpd_modi stocktake(db.data(), sheets);
+    inventory::StocktakeForm stocktake(db.data(), sheets);
     bool captioned = false;
     for (const QLabel *label : stocktake.findChildren<QLabel *>())
         captioned = captioned || label->text() == QStringLiteral("盘点总额");
@@ -289,10 +290,10 @@ TEST_F(EntryWindowKinds, DesigningAReportAdvisesABackupOnce)
     } cases[] = {
         {"return", [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
         {"menu order", [&] { return std::make_unique<purchasing::PurchaseOrderMenuForm>(db.data(), orders); }},
-        {"stocktake", [&] { return std::make_unique<Tfrm_kcpd_modi>(db.data(), sheets); }},
-        {"transfer", [&] { return std::make_unique<Tfrm_kcdb>(db.data(), engine); }},
-        {"other issue", [&] { return std::make_unique<Tfrm_other_out_sell>(db.data(), engine); }},
-        {"other receipt", [&] { return std::make_unique<Tfrm_other_input>(db.data(), engine); }},
+        {"stocktake", [&] { return std::make_unique<inventory::StocktakeForm>(db.data(), sheets); }},
+        {"transfer", [&] { return std::make_unique<inventory::StockTransferForm>(db.data(), engine); }},
+        {"other issue", [&] { return std::make_unique<inventory::OtherStockOutForm>(db.data(), engine); }},
+        {"other receipt", [&] { return std::make_unique<inventory::OtherStockInForm>(db.data(), engine); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

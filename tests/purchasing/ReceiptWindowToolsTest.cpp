@@ -195,14 +195,14 @@ TEST_F(ReceiptWindowTools, TheCollectorOpensModelessOverTheDisabledReceiptAndClo
         if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) entry = a;
     ASSERT_NE(entry, nullptr);
     entry->trigger();
-    QPointer<TCollectorImportForm> collector = window.findChild<TCollectorImportForm *>();
+    QPointer<inventory::CollectorImportForm> collector = window.findChild<inventory::CollectorImportForm *>();
     ASSERT_FALSE(collector.isNull());
     EXPECT_TRUE(collector->isVisible());
     EXPECT_FALSE(collector->isModal());
     EXPECT_FALSE(window.isEnabled());
     EXPECT_TRUE(collector->isEnabled());
     entry->trigger(); // a second call brings the open one forward
-    EXPECT_EQ(window.findChildren<TCollectorImportForm *>().size(), 1);
+    EXPECT_EQ(window.findChildren<inventory::CollectorImportForm *>().size(), 1);
 
     collector->setFile(file.fileName());
     QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);

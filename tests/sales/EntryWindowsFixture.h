@@ -1,9 +1,9 @@
 #pragma once
 
-#include "inventory/windows/kcdb_frm.h"
-#include "inventory/windows/kcpd_modi_frm.h"
-#include "inventory/windows/other_input_frm.h"
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StocktakeForm.h"
+#include "inventory/windows/OtherStockInForm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 #include "purchasing/windows/PurchaseOrderForm.h"
 #include "purchasing/windows/PurchaseOrderMenuForm.h"
 #include "purchasing/windows/PurchaseReceiptForm.h"
@@ -81,10 +81,14 @@ class EntryWindowsFixture : public ::testing::Test {
              "良品入库"},
             {"menu customer order", K::dkCustomerOrderMenu, orders,
              [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
-            {"other issue", K::dkOtherOut, engine, [&] { return std::make_unique<Tfrm_other_out_sell>(data, engine); }},
-            {"other receipt", K::dkOtherIn, engine, [&] { return std::make_unique<Tfrm_other_input>(data, engine); }},
-            {"stocktake", K::dkStocktake, sheets, [&] { return std::make_unique<Tfrm_kcpd_modi>(data, sheets); }},
-            {"transfer", K::dkTransfer, engine, [&] { return std::make_unique<Tfrm_kcdb>(data, engine); }},
+            {"other issue", K::dkOtherOut, engine,
+             [&] { return std::make_unique<inventory::OtherStockOutForm>(data, engine); }},
+            {"other receipt", K::dkOtherIn, engine,
+             [&] { return std::make_unique<inventory::OtherStockInForm>(data, engine); }},
+            {"stocktake", K::dkStocktake, sheets,
+             [&] { return std::make_unique<inventory::StocktakeForm>(data, sheets); }},
+            {"transfer", K::dkTransfer, engine,
+             [&] { return std::make_unique<inventory::StockTransferForm>(data, engine); }},
             {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<Tfrm_spjcgh_new>(data, engine); }},
         };
     }

@@ -1,14 +1,16 @@
-#include "inventory/windows/other_input_frm.h"
+#include "inventory/windows/OtherStockInForm.h"
 
 #include "inventory/logic/LineFill.h"
+#include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherLineServices.h"
-#include "inventory/windows/other_input_loca_frm.h"
 
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
+
+namespace inventory {
 
 namespace {
 EntryTexts otherInTexts()
@@ -37,7 +39,7 @@ EntryTexts otherInTexts()
 }
 } // namespace
 
-Tfrm_other_input::Tfrm_other_input(Tdata &data, DocumentActions &actions, QWidget *parent)
+OtherStockInForm::OtherStockInForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : OtherDocumentForm(data, documentKind(TDocumentKind::dkOtherIn), actions,
                         otherLineServices(data, [](const LineProduct &p) { return p.purchasePrice; }), otherInTexts(),
                         QStringLiteral("摘要"), {QStringLiteral("其它")}, parent)
@@ -56,27 +58,29 @@ Tfrm_other_input::Tfrm_other_input(Tdata &data, DocumentActions &actions, QWidge
     buildMenu();
 }
 
-void Tfrm_other_input::showHeadExtras(const DocumentHead &head)
+void OtherStockInForm::showHeadExtras(const DocumentHead &head)
 {
     OtherDocumentForm::showHeadExtras(head);
     m_noteBox->setText(head.note);
 }
 
-void Tfrm_other_input::readHeadExtras(DocumentHead &head) const
+void OtherStockInForm::readHeadExtras(DocumentHead &head) const
 {
     OtherDocumentForm::readHeadExtras(head);
     head.note = m_noteBox->text().trimmed();
     head.remark.clear(); // a receipt's 备注 is never shown, and saved empty
 }
 
-void Tfrm_other_input::clearHeadExtras()
+void OtherStockInForm::clearHeadExtras()
 {
     m_noteBox->clear();
 }
 
-void Tfrm_other_input::openLookup()
+void OtherStockInForm::openLookup()
 {
-    Tfrm_other_input_loca lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    OtherStockInLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
+
+} // namespace inventory

@@ -1,4 +1,4 @@
-#include "inventory/windows/kctz_frm.h"
+#include "inventory/windows/StockAdjustmentForm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/Tdata.h"
@@ -30,6 +30,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 QToolButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
 {
@@ -41,7 +43,8 @@ QToolButton *toolButton(const char *name, const QString &text, const QString &ti
 }
 } // namespace
 
-Tfrm_kctz_chick_chose::Tfrm_kctz_chick_chose(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+StockAdjustmentLocationDialog::StockAdjustmentLocationDialog(Tdata &data, QWidget *parent)
+    : QDialog(parent), m_data(data)
 {
     setWindowTitle(QStringLiteral("库存调整"));
     auto *layout = new QVBoxLayout(this);
@@ -63,21 +66,21 @@ Tfrm_kctz_chick_chose::Tfrm_kctz_chick_chose(Tdata &data, QWidget *parent) : QDi
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_kctz_chick_chose::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &StockAdjustmentLocationDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_kctz_chick_chose::BitBtn1Click()
+void StockAdjustmentLocationDialog::okClicked()
 {
     const QString location = m_locationBox->currentText().trimmed();
     if (!location.isEmpty()) {
-        Tfrm_kctz_chick list(m_data, location, this);
+        StockAdjustmentForm list(m_data, location, this);
         list.exec();
     }
     accept();
 }
 
-Tfrm_kctz_chick::Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *parent)
+StockAdjustmentForm::StockAdjustmentForm(Tdata &data, const QString &location, QWidget *parent)
     : QDialog(parent), m_data(data), m_location(location)
 {
     setWindowTitle(QStringLiteral("库存调整管理"));
@@ -104,7 +107,7 @@ Tfrm_kctz_chick::Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *
         b->setObjectName(QString::fromLatin1(r.name));
         radioRow->addWidget(b);
         m_radios << b;
-        connect(b, &QRadioButton::clicked, this, &Tfrm_kctz_chick::refresh);
+        connect(b, &QRadioButton::clicked, this, &StockAdjustmentForm::refresh);
     }
     m_radios.at(2)->setChecked(true);
     m_productFilter = new QWidget(group);
@@ -157,20 +160,20 @@ Tfrm_kctz_chick::Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *
     layout->addWidget(m_grid, 1);
 
     connect(close, &QToolButton::clicked, this, &QDialog::close);
-    connect(refreshButton, &QToolButton::clicked, this, &Tfrm_kctz_chick::refresh);
-    connect(change, &QToolButton::clicked, this, &Tfrm_kctz_chick::TBO18CClick);
-    connect(print, &QToolButton::clicked, this, &Tfrm_kctz_chick::SpeedButton1Click);
-    connect(exportButton, &QToolButton::clicked, this, &Tfrm_kctz_chick::SpeedButton5Click);
-    connect(m_grid, &DataGrid::rowDoubleClicked, this, &Tfrm_kctz_chick::TBO18CClick);
-    connect(m_nameBox, &QLineEdit::textChanged, this, &Tfrm_kctz_chick::refresh);
-    connect(m_fuzzyBox, &QCheckBox::toggled, this, &Tfrm_kctz_chick::refresh);
+    connect(refreshButton, &QToolButton::clicked, this, &StockAdjustmentForm::refresh);
+    connect(change, &QToolButton::clicked, this, &StockAdjustmentForm::adjustCurrentRow);
+    connect(print, &QToolButton::clicked, this, &StockAdjustmentForm::printClicked);
+    connect(exportButton, &QToolButton::clicked, this, &StockAdjustmentForm::exportClicked);
+    connect(m_grid, &DataGrid::rowDoubleClicked, this, &StockAdjustmentForm::adjustCurrentRow);
+    connect(m_nameBox, &QLineEdit::textChanged, this, &StockAdjustmentForm::refresh);
+    connect(m_fuzzyBox, &QCheckBox::toggled, this, &StockAdjustmentForm::refresh);
     connect(find, &QPushButton::clicked, this, [this] {
         m_finder->show();
         findProducts();
         m_finderBox->setFocus();
     });
-    connect(m_finderBox, &QLineEdit::textChanged, this, &Tfrm_kctz_chick::findProducts);
-    connect(m_finderGrid, &DataGrid::rowDoubleClicked, this, &Tfrm_kctz_chick::takeFoundProduct);
+    connect(m_finderBox, &QLineEdit::textChanged, this, &StockAdjustmentForm::findProducts);
+    connect(m_finderGrid, &DataGrid::rowDoubleClicked, this, &StockAdjustmentForm::takeFoundProduct);
     // Enter in the box goes to the list, Enter in the list takes its row; the panel hides once left
     m_finderBox->installEventFilter(this);
     m_finderGrid->view()->installEventFilter(this);
@@ -180,20 +183,20 @@ Tfrm_kctz_chick::Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *
     runWithWaitBox(this, [this] { refresh(); });
 }
 
-inventory::AdjustmentListFilter Tfrm_kctz_chick::currentFilter() const
+AdjustmentListFilter StockAdjustmentForm::currentFilter() const
 {
-    using K = inventory::AdjustmentListFilter::Kind;
+    using K = AdjustmentListFilter::Kind;
     const K kinds[] = {K::Zero, K::Negative, K::Positive, K::All, K::Product};
     for (int i = 0; i < m_radios.size(); ++i)
         if (m_radios.at(i)->isChecked()) return {kinds[i], m_nameBox->text(), m_fuzzyBox->isChecked()};
     return {};
 }
 
-void Tfrm_kctz_chick::refresh()
+void StockAdjustmentForm::refresh()
 {
-    const inventory::AdjustmentListFilter filter = currentFilter();
-    m_productFilter->setVisible(filter.kind == inventory::AdjustmentListFilter::Kind::Product);
-    const Result<SqlStatement> statement = inventory::adjustmentListStatement(m_data, m_location, filter);
+    const AdjustmentListFilter filter = currentFilter();
+    m_productFilter->setVisible(filter.kind == AdjustmentListFilter::Kind::Product);
+    const Result<SqlStatement> statement = adjustmentListStatement(m_data, m_location, filter);
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_model->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
@@ -204,12 +207,12 @@ void Tfrm_kctz_chick::refresh()
         m_grid->view()->setColumnHidden(m_grid->columnOf(QString::fromUtf8(hidden)), true);
 }
 
-void Tfrm_kctz_chick::findProducts()
+void StockAdjustmentForm::findProducts()
 {
-    const SqlStatement s = inventory::adjustmentFinderStatement(m_finderBox->text());
+    const SqlStatement s = adjustmentFinderStatement(m_finderBox->text());
     if (!m_finderModel->load(m_data, s.sql, s.values)) {
         // a failed search lists every active product
-        const SqlStatement all = inventory::adjustmentFinderStatement(QString());
+        const SqlStatement all = adjustmentFinderStatement(QString());
         if (Result<void> loaded = m_finderModel->load(m_data, all.sql, all.values); !loaded) showError(loaded.error());
         return;
     }
@@ -218,7 +221,7 @@ void Tfrm_kctz_chick::findProducts()
     if (Result<void> loaded = m_finderModel->load(m_data, wider.sql, wider.values); !loaded) showError(loaded.error());
 }
 
-void Tfrm_kctz_chick::takeFoundProduct(int row)
+void StockAdjustmentForm::takeFoundProduct(int row)
 {
     if (row < 0) return;
     m_nameBox->setText(m_finderGrid->value(row, QStringLiteral("品名")).toString());
@@ -226,7 +229,7 @@ void Tfrm_kctz_chick::takeFoundProduct(int row)
     m_nameBox->setFocus();
 }
 
-bool Tfrm_kctz_chick::eventFilter(QObject *watched, QEvent *event)
+bool StockAdjustmentForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -246,7 +249,7 @@ bool Tfrm_kctz_chick::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void Tfrm_kctz_chick::TBO18CClick()
+void StockAdjustmentForm::adjustCurrentRow()
 {
     const int row = m_grid->currentRow();
     const QString code = row < 0 ? QString() : m_grid->value(row, QStringLiteral("编码")).toString().trimmed();
@@ -256,21 +259,22 @@ void Tfrm_kctz_chick::TBO18CClick()
     }
     if (!checkRight(m_data, QStringLiteral("库存调整"))) return;
     const QString name = m_grid->value(row, QStringLiteral("品名")).toString();
-    if (Result<void> logged = inventory::LogAdjustmentOpened(m_data, signedInOperator(), name); !logged)
+    if (Result<void> logged = LogAdjustmentOpened(m_data, signedInOperator(), name); !logged)
         return showError(logged.error());
-    Tfrm_kctz_new dialog(m_data, m_location, code, name, m_grid->value(row, QStringLiteral("当前库存")).toDouble(),
-                         m_grid->value(row, QStringLiteral("单位")).toString(), this);
+    StockAdjustmentDialog dialog(m_data, m_location, code, name,
+                                 m_grid->value(row, QStringLiteral("当前库存")).toDouble(),
+                                 m_grid->value(row, QStringLiteral("单位")).toString(), this);
     dialog.exec();
     refresh();
 }
 
-void Tfrm_kctz_chick::SpeedButton5Click()
+void StockAdjustmentForm::exportClicked()
 {
     if (!gridHasRowsToExport(m_grid)) return;
     ExportGridToExcel(m_data, QStringLiteral("库存查询"), m_grid);
 }
 
-void Tfrm_kctz_chick::SpeedButton1Click()
+void StockAdjustmentForm::printClicked()
 {
     refresh();
     if (m_grid->rowCount() == 0) {
@@ -287,8 +291,8 @@ void Tfrm_kctz_chick::SpeedButton1Click()
     ShowReportFile(report, QStringLiteral("qmfrf/kccx_report.frf"), this);
 }
 
-Tfrm_kctz_new::Tfrm_kctz_new(Tdata &data, const QString &location, const QString &code, const QString &name,
-                             double quantity, const QString &unit, QWidget *parent)
+StockAdjustmentDialog::StockAdjustmentDialog(Tdata &data, const QString &location, const QString &code,
+                                             const QString &name, double quantity, const QString &unit, QWidget *parent)
     : QDialog(parent), m_data(data), m_location(location), m_code(code)
 {
     setWindowTitle(QStringLiteral("库存调整"));
@@ -335,22 +339,23 @@ Tfrm_kctz_new::Tfrm_kctz_new(Tdata &data, const QString &location, const QString
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_kctz_new::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &StockAdjustmentDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_quantityBox->setFocus();
 }
 
-void Tfrm_kctz_new::BitBtn1Click()
+void StockAdjustmentDialog::okClicked()
 {
     if (m_quantityBox->text().trimmed().isEmpty()) {
         if (!prompts().question(QStringLiteral("库存调整"), QStringLiteral("库存调整为零(0)吗？"))) return;
         m_quantityBox->setText(QStringLiteral("0"));
     }
-    const Result<double> quantity = inventory::ParseAdjustedQuantity(m_quantityBox->text());
+    const Result<double> quantity = ParseAdjustedQuantity(m_quantityBox->text());
     if (!quantity) return showError(quantity.error());
-    const Result<void> done =
-        inventory::ApplyStockAdjustment(m_data, signedInOperator(), m_location, m_code, *quantity);
+    const Result<void> done = ApplyStockAdjustment(m_data, signedInOperator(), m_location, m_code, *quantity);
     if (!done) return showError(done.error());
     prompts().information(QStringLiteral("修改库存"), QStringLiteral("库存调整成功！"));
     accept();
 }
+
+} // namespace inventory

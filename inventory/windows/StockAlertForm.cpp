@@ -1,4 +1,4 @@
-#include "inventory/windows/AlertWindows.h"
+#include "inventory/windows/StockAlertForm.h"
 
 #include "inventory/logic/StockAlerts.h"
 
@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace inventory {
+
 namespace {
 QToolButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
 {
@@ -43,7 +45,7 @@ QList<QStandardItem *> itemRow(const QStringList &texts)
 }
 } // namespace
 
-Tfrm_kcbj::Tfrm_kcbj(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+StockAlertForm::StockAlertForm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setWindowTitle(QStringLiteral("库存报警管理"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -88,15 +90,15 @@ Tfrm_kcbj::Tfrm_kcbj(Tdata &data, QWidget *parent) : QDialog(parent), m_data(dat
     m_grid->view()->setColumnHidden(6, true);
     layout->addWidget(m_grid, 1);
     connect(close, &QToolButton::clicked, this, &QDialog::close);
-    connect(refresh, &QToolButton::clicked, this, &Tfrm_kcbj::TBO16CClick);
-    connect(print, &QToolButton::clicked, this, &Tfrm_kcbj::SpeedButton1Click);
-    connect(exportButton, &QToolButton::clicked, this, &Tfrm_kcbj::SpeedButton5Click);
+    connect(refresh, &QToolButton::clicked, this, &StockAlertForm::refreshClicked);
+    connect(print, &QToolButton::clicked, this, &StockAlertForm::printClicked);
+    connect(exportButton, &QToolButton::clicked, this, &StockAlertForm::exportClicked);
     connect(m_locationBox, &QComboBox::currentIndexChanged, this, [this] {
-        if (m_shown) TBO16CClick();
+        if (m_shown) refreshClicked();
     });
 }
 
-void Tfrm_kcbj::showEvent(QShowEvent *event)
+void StockAlertForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     if (m_shown) return;
@@ -104,23 +106,22 @@ void Tfrm_kcbj::showEvent(QShowEvent *event)
     runWithWaitBox(this, [this] { rebuild(); });
 }
 
-void Tfrm_kcbj::TBO16CClick()
+void StockAlertForm::refreshClicked()
 {
     rebuild();
 }
 
-bool Tfrm_kcbj::rebuild()
+bool StockAlertForm::rebuild()
 {
     const QString location = m_locationBox->currentIndex() <= 0 ? QString() : m_locationBox->currentText();
-    const Result<QList<inventory::StockAlertRow>> rows =
-        inventory::RebuildStockAlert(m_data, location, signedInOperator());
+    const Result<QList<StockAlertRow>> rows = RebuildStockAlert(m_data, location, signedInOperator());
     if (!rows) {
         showError(rows.error());
         return false;
     }
     m_rows = *rows;
     m_model->setRowCount(0);
-    for (const inventory::StockAlertRow &r : *rows) {
+    for (const StockAlertRow &r : *rows) {
         QList<QStandardItem *> row =
             itemRow({r.code, r.unit, r.name, r.stock, r.upperLimit, r.lowerLimit, r.excess, r.shortfall});
         // a row with any 超过库存上限 text (never empty: "0个" when none) is painted yellow on red
@@ -135,7 +136,7 @@ bool Tfrm_kcbj::rebuild()
     return true;
 }
 
-void Tfrm_kcbj::SpeedButton1Click()
+void StockAlertForm::printClicked()
 {
     if (!rebuild()) return;
     if (m_model->rowCount() == 0) {
@@ -146,19 +147,19 @@ void Tfrm_kcbj::SpeedButton1Click()
     if (!header) return showError(header.error());
     Report report;
     report.setTitle(QStringLiteral("库存报警信息报表"));
-    report.addDataSet(inventory::stockAlertDataSet(m_rows)); // the rows of the rebuild just shown
+    report.addDataSet(stockAlertDataSet(m_rows)); // the rows of the rebuild just shown
     report.addDataSet(*header);
     report.setMasterDataSet(QStringLiteral("main_q"));
     ShowReportFile(report, QStringLiteral("qmfrf/kcbj1_report.frf"), this);
 }
 
-void Tfrm_kcbj::SpeedButton5Click()
+void StockAlertForm::exportClicked()
 {
     if (!gridHasRowsToExport(m_grid)) return;
     ExportGridToExcel(m_data, QStringLiteral("库存报警"), m_grid);
 }
 
-Tfrm_bsqshow::Tfrm_bsqshow(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+ExpiryAlertForm::ExpiryAlertForm(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setWindowTitle(QStringLiteral("生产日期过期警示"));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -181,18 +182,20 @@ Tfrm_bsqshow::Tfrm_bsqshow(Tdata &data, QWidget *parent) : QDialog(parent), m_da
     m_grid->setModel(m_model);
     layout->addWidget(m_grid, 1);
     connect(close, &QToolButton::clicked, this, &QDialog::close);
-    connect(refresh, &QToolButton::clicked, this, &Tfrm_bsqshow::TBO16CClick);
+    connect(refresh, &QToolButton::clicked, this, &ExpiryAlertForm::refreshClicked);
     connect(exportButton, &QToolButton::clicked, this, [this] {
         if (gridHasRowsToExport(m_grid)) ExportGridToExcel(m_data, QStringLiteral("过期产品"), m_grid);
     });
-    TBO16CClick();
+    refreshClicked();
 }
 
-void Tfrm_bsqshow::TBO16CClick()
+void ExpiryAlertForm::refreshClicked()
 {
-    const Result<QList<inventory::ExpiredProduct>> rows = inventory::ExpiredProducts(m_data, today());
+    const Result<QList<ExpiredProduct>> rows = ExpiredProducts(m_data, today());
     if (!rows) return showError(rows.error());
     m_model->setRowCount(0);
-    for (const inventory::ExpiredProduct &p : *rows)
+    for (const ExpiredProduct &p : *rows)
         m_model->appendRow(itemRow({p.code, p.barcode, p.name, p.supplier, p.productionDate, p.shelfLife}));
 }
+
+} // namespace inventory

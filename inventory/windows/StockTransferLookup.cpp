@@ -1,4 +1,4 @@
-#include "inventory/windows/kcdb_loc_frm.h"
+#include "inventory/windows/StockTransferLookup.h"
 
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/windows/StockEntryHelpers.h"
@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace inventory {
 
 namespace {
 LookupTexts transferLookupTexts()
@@ -37,8 +39,8 @@ LookupTexts transferLookupTexts()
 }
 } // namespace
 
-Tfrm_kcdb_loc::Tfrm_kcdb_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                             QWidget *parent)
+StockTransferLookup::StockTransferLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                         QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkTransfer), actions, transferLookupTexts(), mode, entry,
                           parent)
 {
@@ -49,12 +51,13 @@ Tfrm_kcdb_loc::Tfrm_kcdb_loc(Tdata &data, DocumentActions &actions, Mode mode, T
         if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) b->hide();
 }
 
-void Tfrm_kcdb_loc::printDetail(const QString &number)
+void StockTransferLookup::printDetail(const QString &number)
 {
-    Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, number);
+    Result<ReportDataSet> rows = transferPrintDataSet(m_data, number);
     if (!rows) return showError(rows.error());
-    Result<Report> report =
-        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
+    Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::transferTemplate(), this);
+    ShowReportFile(report.value(), transferTemplate(), this);
 }
+
+} // namespace inventory

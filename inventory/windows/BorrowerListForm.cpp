@@ -1,4 +1,4 @@
-#include "inventory/windows/jhrzlgl_frm.h"
+#include "inventory/windows/BorrowerListForm.h"
 
 #include "inventory/logic/Borrowers.h"
 
@@ -10,6 +10,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+
+namespace inventory {
 
 namespace {
 ListEditorSpec borrowerSpec()
@@ -33,21 +35,22 @@ ListEditorSpec borrowerSpec()
 }
 } // namespace
 
-Tfrm_jhrzlgl::Tfrm_jhrzlgl(Tdata &data, QWidget *parent) : ListEditor(data, borrowerSpec(), new SqlListModel, parent)
+BorrowerListForm::BorrowerListForm(Tdata &data, QWidget *parent)
+    : ListEditor(data, borrowerSpec(), new SqlListModel, parent)
 {
     resize(760, 460);
     cancelEntry();
     refreshList();
 }
 
-void Tfrm_jhrzlgl::refreshList()
+void BorrowerListForm::refreshList()
 {
     const QString sql = QStringLiteral("select 编码,联系人 as 借货人,电话,住址 from 借货人表 order by %1,编码")
                             .arg(gbkOrderTerm(QStringLiteral("联系人")));
     if (Result<void> loaded = m_list->load(m_data, sql); !loaded) showError(loaded.error());
 }
 
-void Tfrm_jhrzlgl::newEntry()
+void BorrowerListForm::newEntry()
 {
     setBoxesState(true);
     button(ListAction::Save)->setEnabled(true);
@@ -57,7 +60,7 @@ void Tfrm_jhrzlgl::newEntry()
     firstBox()->setFocus();
 }
 
-void Tfrm_jhrzlgl::cancelEntry()
+void BorrowerListForm::cancelEntry()
 {
     setBoxesState(false);
     button(ListAction::Save)->setEnabled(false);
@@ -66,12 +69,11 @@ void Tfrm_jhrzlgl::cancelEntry()
         box(column)->setStyleSheet(QStringLiteral("background: #DDDDDD"));
 }
 
-void Tfrm_jhrzlgl::saveEntry()
+void BorrowerListForm::saveEntry()
 {
-    const Result<bool> saved =
-        inventory::SaveBorrower(m_data, signedInOperator(),
-                                {boxText(QStringLiteral("编码")), boxText(QStringLiteral("借货人")),
-                                 boxText(QStringLiteral("电话")), boxText(QStringLiteral("住址"))});
+    const Result<bool> saved = SaveBorrower(m_data, signedInOperator(),
+                                            {boxText(QStringLiteral("编码")), boxText(QStringLiteral("借货人")),
+                                             boxText(QStringLiteral("电话")), boxText(QStringLiteral("住址"))});
     if (!saved) {
         if (saved.error().kind == ErrorKind::Invalid)
             return prompts().information(promptTitle(), saved.error().message);
@@ -82,18 +84,20 @@ void Tfrm_jhrzlgl::saveEntry()
     newEntry();
 }
 
-void Tfrm_jhrzlgl::deleteEntry()
+void BorrowerListForm::deleteEntry()
 {
     if (grid()->rowCount() == 0 || currentRow() < 0) {
         prompts().information(promptTitle(), QStringLiteral("对不起当前无记录可删除!"));
         return;
     }
     if (!prompts().question(QStringLiteral("删除提示"), QStringLiteral("是否删除当前借货人？"))) return;
-    if (!inventory::DeleteBorrower(m_data, signedInOperator(), currentValue(QStringLiteral("编码")),
-                                   currentValue(QStringLiteral("借货人")))) {
+    if (!DeleteBorrower(m_data, signedInOperator(), currentValue(QStringLiteral("编码")),
+                        currentValue(QStringLiteral("借货人")))) {
         prompts().information(promptTitle(), QStringLiteral("操作失败!"));
         return;
     }
     prompts().information(promptTitle(), QStringLiteral("删除成功!"));
     refreshList();
 }
+
+} // namespace inventory

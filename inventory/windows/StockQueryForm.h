@@ -13,14 +13,16 @@ class QTreeWidgetItem;
 class SqlListModel;
 class Tdata;
 
+namespace inventory {
+
 // The stock list (库存查询) of every location or of one: a text filter on a chosen field, the sign filters,
 // the category tree (exact category), title sort over the whole list, sums of 数量 and 金额 at the foot,
 // export. Every action replaces the list's statement; filters never combine.
 class StockQueryForm : public QDialog {
     Q_OBJECT
   public:
-    void runQuery(const inventory::StockQuery &query);
-    void LbSpeedButton1Click(); // 查询: the text filter
+    void runQuery(const StockQuery &query);
+    void filterByText(); // 查询: the text filter
     void exportList();
     DataGrid *grid() const { return m_grid; }
 
@@ -42,31 +44,36 @@ class StockQueryForm : public QDialog {
 };
 
 // Every location (kc_tab_main).
-class Tkcloc_frm : public StockQueryForm {
+// Form: Tkcloc_frm
+class TotalStockQueryForm : public StockQueryForm {
     Q_OBJECT
   public:
-    explicit Tkcloc_frm(Tdata &data, QWidget *parent = nullptr) : StockQueryForm(data, {}, parent) {}
+    explicit TotalStockQueryForm(Tdata &data, QWidget *parent = nullptr) : StockQueryForm(data, {}, parent) {}
 };
 
 // One location: its own stock table.
-class Tkcloc_sub_frm : public StockQueryForm {
+// Form: Tkcloc_sub_frm
+class LocationStockQueryForm : public StockQueryForm {
     Q_OBJECT
   public:
-    Tkcloc_sub_frm(Tdata &data, const QString &location, QWidget *parent = nullptr)
+    LocationStockQueryForm(Tdata &data, const QString &location, QWidget *parent = nullptr)
         : StockQueryForm(data, location, parent)
     {}
 };
 
 // The chooser: all locations (查询汇总库存) or one location (查询仓库明细, chosen by default).
-class Tfrm_kcloc_chose : public QDialog {
+// Form: Tfrm_kcloc_chose
+class StockQueryScopeDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_kcloc_chose(Tdata &data, QWidget *parent = nullptr);
+    explicit StockQueryScopeDialog(Tdata &data, QWidget *parent = nullptr);
     // 确定: opens the chosen list modally, then closes.
-    void BitBtn1Click();
+    void okClicked();
 
   private:
     Tdata &m_data;
     QRadioButton *m_all;      // rb1
     QComboBox *m_locationBox; // ComboBox1
 };
+
+} // namespace inventory

@@ -1,10 +1,10 @@
-#include "inventory/windows/kcdb_frm.h"
+#include "inventory/windows/StockTransferForm.h"
 
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/logic/TransferPosting.h"
 #include "inventory/windows/StockEntryHelpers.h"
 #include "inventory/windows/StockLineServices.h"
-#include "inventory/windows/kcdb_loc_frm.h"
+#include "inventory/windows/StockTransferLookup.h"
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/settings/ComboLists.h"
@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+namespace inventory {
 
 using G = DocumentLineGrid;
 
@@ -60,7 +62,7 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
+StockTransferForm::StockTransferForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : TDocumentEntryForm(data, documentKind(TDocumentKind::dkTransfer), actions, stockLineServices(data),
                          transferTexts(), parent)
 {
@@ -111,16 +113,16 @@ Tfrm_kcdb::Tfrm_kcdb(Tdata &data, DocumentActions &actions, QWidget *parent)
     setToolbarHints(*this, kHints);
     addTipStrip(QStringLiteral("Panel3"));
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcdb::designReport);
+        ->addAction(QStringLiteral("设计打印报表"), this, &StockTransferForm::designReport);
 
-    connect(grid, &QTableWidget::cellChanged, this, &Tfrm_kcdb::locationChanged);
+    connect(grid, &QTableWidget::cellChanged, this, &StockTransferForm::locationChanged);
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previous) {
         if (lineGrid()->editing() && column == G::Free9 && previous != G::Free9) CheckStockAvailable(row);
     });
     m_saveWaitText = QStringLiteral("正在调拨库存，请稍后......");
 }
 
-void Tfrm_kcdb::locationChanged(int row, int column)
+void StockTransferForm::locationChanged(int row, int column)
 {
     if (!lineGrid()->editing() || (column != G::Location && column != G::Free9)) return;
     const QString out = lineGrid()->cell(row, G::Location).trimmed();
@@ -132,7 +134,7 @@ void Tfrm_kcdb::locationChanged(int row, int column)
     lineGrid()->setCell(row, column, QString());
 }
 
-void Tfrm_kcdb::lineLocationEntered(LineLocationList *list, int row)
+void StockTransferForm::lineLocationEntered(LineLocationList *list, int row)
 {
     const int other = list == m_lineLocations ? G::Free9 : G::Location;
     const QString cell = lineGrid()->cell(row, list->column()).trimmed();
@@ -146,7 +148,7 @@ void Tfrm_kcdb::lineLocationEntered(LineLocationList *list, int row)
     }
 }
 
-bool Tfrm_kcdb::acceptLineLocation(LineLocationList *list, int row, const QString &text)
+bool StockTransferForm::acceptLineLocation(LineLocationList *list, int row, const QString &text)
 {
     const bool out = list == m_lineLocations;
     QToolButton *abandon = button(QStringLiteral("SBO2BC"));
@@ -163,7 +165,7 @@ bool Tfrm_kcdb::acceptLineLocation(LineLocationList *list, int row, const QStrin
     return false;
 }
 
-bool Tfrm_kcdb::CheckStockAvailable(int row)
+bool StockTransferForm::CheckStockAvailable(int row)
 {
     const std::optional<QList<DocumentLine>> lines = gridLines();
     if (!lines) return false;
@@ -182,45 +184,45 @@ bool Tfrm_kcdb::CheckStockAvailable(int row)
     return false;
 }
 
-void Tfrm_kcdb::readLineExtras(int row, DocumentLine &line) const
+void StockTransferForm::readLineExtras(int row, DocumentLine &line) const
 {
     line.outLocation = lineGrid()->cell(row, G::Location).trimmed();
     line.location = lineGrid()->cell(row, G::Free9).trimmed();
     line.remark = QStringLiteral("0");
 }
 
-void Tfrm_kcdb::showLineExtras(int row, const DocumentLine &line)
+void StockTransferForm::showLineExtras(int row, const DocumentLine &line)
 {
     const QSignalBlocker quiet(lineGrid());
     lineGrid()->setCell(row, G::Location, line.outLocation);
     lineGrid()->setCell(row, G::Free9, line.location);
 }
 
-void Tfrm_kcdb::openLookup()
+void StockTransferForm::openLookup()
 {
-    Tfrm_kcdb_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    StockTransferLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_kcdb::printDocument()
+void StockTransferForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, number);
+    Result<ReportDataSet> rows = transferPrintDataSet(m_data, number);
     if (!rows) return showError(rows.error());
-    Result<Report> report =
-        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
+    Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::transferTemplate(), this);
+    ShowReportFile(report.value(), transferTemplate(), this);
 }
 
-void Tfrm_kcdb::designReport()
+void StockTransferForm::designReport()
 {
-    Result<ReportDataSet> rows = inventory::transferPrintDataSet(m_data, currentNumber());
+    Result<ReportDataSet> rows = transferPrintDataSet(m_data, currentNumber());
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);
     if (!header) return showError(header.error());
-    openReportDesigner(this, inventory::transferTemplate(), {*rows, *header},
-                       inventory::stockReportFunctions(m_data, QString(), QString()));
+    openReportDesigner(this, transferTemplate(), {*rows, *header}, stockReportFunctions(m_data, QString(), QString()));
 }
+
+} // namespace inventory

@@ -1,11 +1,11 @@
-#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/StocktakeForm.h"
 
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/logic/StocktakeActions.h"
 #include "inventory/windows/StockEntryHelpers.h"
 #include "inventory/windows/StockLineServices.h"
-#include "inventory/windows/kcpd_modi_loc_frm.h"
-#include "inventory/windows/pdj_frm.h"
+#include "inventory/windows/StocktakeCollectorImportForm.h"
+#include "inventory/windows/StocktakeLookup.h"
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+namespace inventory {
 
 using G = DocumentLineGrid;
 
@@ -68,7 +70,7 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+StocktakeForm::StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : TDocumentEntryForm(data, documentKind(TDocumentKind::dkStocktake), actions, stockLineServices(data),
                          stocktakeTexts(), parent)
 {
@@ -117,16 +119,16 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     collector->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto *bar = static_cast<QBoxLayout *>(rowDelete->parentWidget()->layout());
     bar->insertWidget(bar->indexOf(button(QStringLiteral("TBO7B"))), collector);
-    connect(collector, &QToolButton::clicked, this, &Tfrm_kcpd_modi::SButton1Click);
+    connect(collector, &QToolButton::clicked, this, &StocktakeForm::collectorImportClicked);
     button(QStringLiteral("ToolButton2"))->hide();
     button(QStringLiteral("TBO88C"))->setText(QStringLiteral("反审"));
     setToolbarHints(*this, kHints);
     m_barcodeBox->installEventFilter(this);
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
-        ->addAction(QStringLiteral("设计打印报表"), this, &Tfrm_kcpd_modi::designReport);
+        ->addAction(QStringLiteral("设计打印报表"), this, &StocktakeForm::designReport);
 
-    connect(m_locationBox, &QComboBox::activated, this, &Tfrm_kcpd_modi::locationChosen);
+    connect(m_locationBox, &QComboBox::activated, this, &StocktakeForm::locationChosen);
     // a reversal ends the window's work on that sheet
     m_closesAfterReversal = true;
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
@@ -137,7 +139,7 @@ Tfrm_kcpd_modi::Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *p
     m_dateBox->setToolTip(QStringLiteral("盘点日期"));
 }
 
-void Tfrm_kcpd_modi::locationChosen()
+void StocktakeForm::locationChosen()
 {
     if (!isEditing()) return;
     if (m_locationBox->findText(m_locationBox->currentText()) < 0) {
@@ -152,18 +154,18 @@ void Tfrm_kcpd_modi::locationChosen()
     lineGrid()->setCurrentCell(0, G::Code);
 }
 
-void Tfrm_kcpd_modi::setRowButtonsEnabled(bool enabled)
+void StocktakeForm::setRowButtonsEnabled(bool enabled)
 {
     for (const char *name : {"BitBtn2", "BitBtn4", "BitBtn5"})
         findChild<QPushButton *>(QString::fromLatin1(name))->setEnabled(enabled);
 }
 
-bool Tfrm_kcpd_modi::locationChosenForSheet() const
+bool StocktakeForm::locationChosenForSheet() const
 {
     return isEditing() && !m_locationBox->isEnabledTo(this) && !m_locationBox->currentText().trimmed().isEmpty();
 }
 
-bool Tfrm_kcpd_modi::eventFilter(QObject *watched, QEvent *event)
+bool StocktakeForm::eventFilter(QObject *watched, QEvent *event)
 {
     // no scan before the sheet's location is chosen (Tab still leaves the box)
     if (watched == m_barcodeBox && event->type() == QEvent::KeyPress && isEditing() && !locationChosenForSheet()) {
@@ -177,34 +179,34 @@ bool Tfrm_kcpd_modi::eventFilter(QObject *watched, QEvent *event)
     return TDocumentEntryForm::eventFilter(watched, event);
 }
 
-void Tfrm_kcpd_modi::showBook(int row)
+void StocktakeForm::showBook(int row)
 {
     const QString code = lineGrid()->cell(row, G::Code).trimmed();
     if (code.isEmpty() || m_locationBox->currentText().trimmed().isEmpty()) return;
-    const Result<inventory::BookStock> book = inventory::stocktakeBook(m_data, m_locationBox->currentText(), code);
+    const Result<BookStock> book = stocktakeBook(m_data, m_locationBox->currentText(), code);
     if (!book) return; // a product that is not (yet) one: the cells stay
     const QSignalBlocker quiet(lineGrid());
     lineGrid()->setCell(row, G::Free9, book->quantityText);
     lineGrid()->setCell(row, G::Free10, formatMoney(book->amount));
 }
 
-void Tfrm_kcpd_modi::showHeadExtras(const DocumentHead &head)
+void StocktakeForm::showHeadExtras(const DocumentHead &head)
 {
     m_noteBox->setText(head.note);
     m_locationBox->setCurrentText(head.location);
 }
 
-void Tfrm_kcpd_modi::readHeadExtras(DocumentHead &head) const
+void StocktakeForm::readHeadExtras(DocumentHead &head) const
 {
     head.note = m_noteBox->text().trimmed();
 }
 
-void Tfrm_kcpd_modi::clearHeadExtras()
+void StocktakeForm::clearHeadExtras()
 {
     m_noteBox->clear();
 }
 
-void Tfrm_kcpd_modi::showLineExtras(int row, const DocumentLine &line)
+void StocktakeForm::showLineExtras(int row, const DocumentLine &line)
 {
     lineGrid()->setCell(row, G::Free9, line.bookQuantity);
     lineGrid()->setCell(row, G::Free10, formatMoney(line.bookAmount));
@@ -212,36 +214,34 @@ void Tfrm_kcpd_modi::showLineExtras(int row, const DocumentLine &line)
     lineGrid()->setCell(row, kGainLossColumn, line.gainLoss);
 }
 
-void Tfrm_kcpd_modi::openLookup()
+void StocktakeForm::openLookup()
 {
-    Tfrm_kcpd_modi_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    StocktakeLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_kcpd_modi::printDocument()
+void StocktakeForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, number);
+    Result<ReportDataSet> rows = stocktakePrintDataSet(m_data, number);
     if (!rows) return showError(rows.error());
-    Result<Report> report =
-        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
+    Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::stocktakeTemplate(), this);
+    ShowReportFile(report.value(), stocktakeTemplate(), this);
 }
 
-void Tfrm_kcpd_modi::designReport()
+void StocktakeForm::designReport()
 {
-    Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, currentNumber());
+    Result<ReportDataSet> rows = stocktakePrintDataSet(m_data, currentNumber());
     if (!rows) return showError(rows.error());
     Result<ReportDataSet> header = companyHeaderDataSet(m_data);
     if (!header) return showError(header.error());
-    openReportDesigner(this, inventory::stocktakeTemplate(), {*rows, *header},
-                       inventory::stockReportFunctions(m_data, QString(), QString()));
+    openReportDesigner(this, stocktakeTemplate(), {*rows, *header}, stockReportFunctions(m_data, QString(), QString()));
 }
 
-void Tfrm_kcpd_modi::SButton1Click()
+void StocktakeForm::collectorImportClicked()
 {
     if (!isEditing()) return NewDocument();
     if (!locationChosenForSheet()) {
@@ -249,11 +249,11 @@ void Tfrm_kcpd_modi::SButton1Click()
         m_locationBox->setFocus();
         return;
     }
-    TCollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
-                                       [this] { return new Tfrm_pdj(m_data, *this, this); });
+    CollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
+                                      [this] { return new StocktakeCollectorImportForm(m_data, *this, this); });
 }
 
-void Tfrm_kcpd_modi::afterNewStarted()
+void StocktakeForm::afterNewStarted()
 {
     // no line before the location is chosen
     lineGrid()->setEditing(false);
@@ -265,14 +265,14 @@ void Tfrm_kcpd_modi::afterNewStarted()
     m_locationBox->setFocus();
 }
 
-void Tfrm_kcpd_modi::afterEditStarted()
+void StocktakeForm::afterEditStarted()
 {
     m_locationBox->setEnabled(false);
     setRowButtonsEnabled(true);
     lineGrid()->setEnabled(true);
 }
 
-void Tfrm_kcpd_modi::takeCollectedLines(const QList<DocumentLine> &lines)
+void StocktakeForm::takeCollectedLines(const QList<DocumentLine> &lines)
 {
     showLines(lines);
     for (int r = 0; r < lineGrid()->lineCount(); ++r) {
@@ -282,3 +282,5 @@ void Tfrm_kcpd_modi::takeCollectedLines(const QList<DocumentLine> &lines)
     recomputeTotals();
     lineGrid()->appendLine();
 }
+
+} // namespace inventory

@@ -1,12 +1,14 @@
-#include "inventory/windows/other_out_sell_frm.h"
+#include "inventory/windows/OtherStockOutForm.h"
 
 #include "inventory/logic/LineFill.h"
+#include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherLineServices.h"
-#include "inventory/windows/khth_loc_frm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QToolButton>
+
+namespace inventory {
 
 namespace {
 EntryTexts otherOutTexts()
@@ -30,12 +32,12 @@ EntryTexts otherOutTexts()
 }
 } // namespace
 
-Tfrm_other_out_sell::Tfrm_other_out_sell(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : Tfrm_other_out_sell(data, actions, std::make_shared<bool>(true), parent)
+OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : OtherStockOutForm(data, actions, std::make_shared<bool>(true), parent)
 {}
 
-Tfrm_other_out_sell::Tfrm_other_out_sell(Tdata &data, DocumentActions &actions, std::shared_ptr<bool> useSalePrice,
-                                         QWidget *parent)
+OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, std::shared_ptr<bool> useSalePrice,
+                                     QWidget *parent)
     : OtherDocumentForm(
           data, documentKind(TDocumentKind::dkOtherOut), actions,
           otherLineServices(
@@ -67,15 +69,17 @@ Tfrm_other_out_sell::Tfrm_other_out_sell(Tdata &data, DocumentActions &actions, 
     buildMenu();
 }
 
-void Tfrm_other_out_sell::showHeadExtras(const DocumentHead &head)
+void OtherStockOutForm::showHeadExtras(const DocumentHead &head)
 {
     OtherDocumentForm::showHeadExtras(head);
     m_remarkBox->setCurrentText(head.remark);
 }
 
-void Tfrm_other_out_sell::openLookup()
+void OtherStockOutForm::openLookup()
 {
-    Tfrm_khth_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    OtherStockOutLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
+
+} // namespace inventory

@@ -1,12 +1,14 @@
-#include "inventory/windows/pdj_frm.h"
+#include "inventory/windows/StocktakeCollectorImportForm.h"
 
-#include "inventory/windows/kcpd_modi_frm.h"
+#include "inventory/windows/StocktakeForm.h"
+
+namespace inventory {
 
 namespace {
-CollectorFormSetup stocktakeSetup(Tfrm_kcpd_modi &sheet)
+CollectorFormSetup stocktakeSetup(StocktakeForm &sheet)
 {
     CollectorFormSetup s;
-    s.table = inventory::stocktakeCollectorTable();
+    s.table = stocktakeCollectorTable();
     s.modeCaption = QStringLiteral("导入数据时，处理已在盘点单中商品的数量方式：");
     s.chooseName = QStringLiteral("RzButton1");
     s.readName = QStringLiteral("RzButton2");
@@ -22,8 +24,10 @@ CollectorFormSetup stocktakeSetup(Tfrm_kcpd_modi &sheet)
 }
 } // namespace
 
-Tfrm_pdj::Tfrm_pdj(Tdata &data, Tfrm_kcpd_modi &sheet, QWidget *parent)
-    : TCollectorImportForm(data, sheet, stocktakeSetup(sheet), parent)
+StocktakeCollectorImportForm::StocktakeCollectorImportForm(Tdata &data, StocktakeForm &sheet, QWidget *parent)
+    : CollectorImportForm(data, sheet, stocktakeSetup(sheet), parent)
 {
     setObjectName(QStringLiteral("frm_pdj"));
 }
+
+} // namespace inventory

@@ -2,13 +2,18 @@
 
 #include "foundation/windows/documents/TDocumentLookupForm.h"
 
+namespace inventory {
+
 // 调拨单据查询: the transfers of a date range, their lines, the print and the hand-over to the transfer window.
-class Tfrm_kcdb_loc : public TDocumentLookupForm {
+// Form: Tfrm_kcdb_loc
+class StockTransferLookup : public TDocumentLookupForm {
     Q_OBJECT
   public:
-    Tfrm_kcdb_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                  QWidget *parent = nullptr);
+    StockTransferLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                        QWidget *parent = nullptr);
 
   protected:
     void printDetail(const QString &number) override;
 };
+
+} // namespace inventory

@@ -2,14 +2,15 @@
 
 #include "foundation/windows/lists/ListEditor.h"
 
+namespace inventory {
+
 // 借货人资料管理: the borrowers of lent goods, kept by code; the list editor with 开始, 完成, 删除, 保存 and 关闭
 // under the boxes beside the list.
-class Tfrm_jhrzlgl : public ListEditor {
+// Form: Tfrm_jhrzlgl
+class BorrowerListForm : public ListEditor {
     Q_OBJECT
   public:
-    explicit Tfrm_jhrzlgl(Tdata &data, QWidget *parent = nullptr);
-    void BitBtn1Click() { newEntry(); }
-    void BitBtn4Click() { saveEntry(); }
+    explicit BorrowerListForm(Tdata &data, QWidget *parent = nullptr);
 
   protected:
     void newEntry() override;    // 开始
@@ -18,3 +19,5 @@ class Tfrm_jhrzlgl : public ListEditor {
     void deleteEntry() override; // 删除
     void refreshList() override;
 };
+
+} // namespace inventory

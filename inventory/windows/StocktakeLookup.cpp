@@ -1,4 +1,4 @@
-#include "inventory/windows/kcpd_modi_loc_frm.h"
+#include "inventory/windows/StocktakeLookup.h"
 
 #include "inventory/logic/StockDocumentPrint.h"
 #include "inventory/windows/StockEntryHelpers.h"
@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace inventory {
 
 namespace {
 LookupTexts stocktakeLookupTexts()
@@ -28,8 +30,8 @@ LookupTexts stocktakeLookupTexts()
 }
 } // namespace
 
-Tfrm_kcpd_modi_loc::Tfrm_kcpd_modi_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                                       QWidget *parent)
+StocktakeLookup::StocktakeLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                 QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkStocktake), actions, stocktakeLookupTexts(), mode, entry,
                           parent)
 {
@@ -39,12 +41,13 @@ Tfrm_kcpd_modi_loc::Tfrm_kcpd_modi_loc(Tdata &data, DocumentActions &actions, Mo
         if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) b->hide();
 }
 
-void Tfrm_kcpd_modi_loc::printDetail(const QString &number)
+void StocktakeLookup::printDetail(const QString &number)
 {
-    Result<ReportDataSet> rows = inventory::stocktakePrintDataSet(m_data, number);
+    Result<ReportDataSet> rows = stocktakePrintDataSet(m_data, number);
     if (!rows) return showError(rows.error());
-    Result<Report> report =
-        inventory::stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
+    Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::stocktakeTemplate(), this);
+    ShowReportFile(report.value(), stocktakeTemplate(), this);
 }
+
+} // namespace inventory

@@ -14,12 +14,15 @@ class QWidget;
 class SqlListModel;
 class Tdata;
 
+namespace inventory {
+
 // 库存调整: choose the location whose stock is adjusted.
-class Tfrm_kctz_chick_chose : public QDialog {
+// Form: Tfrm_kctz_chick_chose
+class StockAdjustmentLocationDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_kctz_chick_chose(Tdata &data, QWidget *parent = nullptr);
-    void BitBtn1Click();
+    explicit StockAdjustmentLocationDialog(Tdata &data, QWidget *parent = nullptr);
+    void okClicked();
 
   private:
     Tdata &m_data;
@@ -28,21 +31,22 @@ class Tfrm_kctz_chick_chose : public QDialog {
 
 // 库存调整管理: the location's stock under the sign or product filters, the product finder, sort, export, the
 // hidden print; a double click or 修改库存 opens the adjustment of the current row.
-class Tfrm_kctz_chick : public QDialog {
+// Form: Tfrm_kctz_chick
+class StockAdjustmentForm : public QDialog {
     Q_OBJECT
   public:
-    Tfrm_kctz_chick(Tdata &data, const QString &location, QWidget *parent = nullptr);
-    void refresh();     // TBO16C
-    void TBO18CClick(); // 修改库存
-    void SpeedButton5Click();
-    void SpeedButton1Click();
+    StockAdjustmentForm(Tdata &data, const QString &location, QWidget *parent = nullptr);
+    void refresh();          // TBO16C
+    void adjustCurrentRow(); // 修改库存
+    void exportClicked();
+    void printClicked();
     DataGrid *grid() const { return m_grid; }
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    inventory::AdjustmentListFilter currentFilter() const;
+    AdjustmentListFilter currentFilter() const;
     // The finder's list follows Edit12; nothing found: the general product search of the text.
     void findProducts();
     // The finder's row `row`: its 品名 into Edit1 (which reruns the list), the panel hidden.
@@ -63,15 +67,18 @@ class Tfrm_kctz_chick : public QDialog {
 };
 
 // The adjustment of one product in one location: the new quantity replaces the stock at 进价.
-class Tfrm_kctz_new : public QDialog {
+// Form: Tfrm_kctz_new
+class StockAdjustmentDialog : public QDialog {
     Q_OBJECT
   public:
-    Tfrm_kctz_new(Tdata &data, const QString &location, const QString &code, const QString &name, double quantity,
-                  const QString &unit, QWidget *parent = nullptr);
-    void BitBtn1Click(); // 确定
+    StockAdjustmentDialog(Tdata &data, const QString &location, const QString &code, const QString &name,
+                          double quantity, const QString &unit, QWidget *parent = nullptr);
+    void okClicked(); // 确定
 
   private:
     Tdata &m_data;
     QString m_location, m_code;
     QLineEdit *m_quantityBox; // Edit4
 };
+
+} // namespace inventory

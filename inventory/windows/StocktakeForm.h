@@ -4,17 +4,20 @@
 
 class QLineEdit;
 
+namespace inventory {
+
 // 库存盘点管理: the stocktaking sheet of one location. The location is chosen first and then locked; each line
 // shows the location's book quantity and value; saving works out each product's gain or loss; approval makes
 // the counts the location's stock and a reversal (handed over by the lookup) undoes it and closes the window.
-class Tfrm_kcpd_modi : public TDocumentEntryForm {
+// Form: Tfrm_kcpd_modi
+class StocktakeForm : public TDocumentEntryForm {
     Q_OBJECT
   public:
     // `actions`: the stocktake's actions (the opener keeps them alive as long as the window).
-    Tfrm_kcpd_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // 盘点机导入 (SButton1).
-    void SButton1Click();
+    void collectorImportClicked();
     // The collector's lines (in the grid's order, the merged ones changed).
     void takeCollectedLines(const QList<DocumentLine> &lines);
     void designReport();
@@ -44,3 +47,5 @@ class Tfrm_kcpd_modi : public TDocumentEntryForm {
 
     QLineEdit *m_noteBox; // Edit14 附加说明
 };
+
+} // namespace inventory

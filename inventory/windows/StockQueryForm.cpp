@@ -1,4 +1,4 @@
-#include "inventory/windows/kcloc_frm.h"
+#include "inventory/windows/StockQueryForm.h"
 
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace inventory {
 
 namespace {
 QToolButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
@@ -49,7 +51,7 @@ StockQueryForm::StockQueryForm(Tdata &data, const QString &location, QWidget *pa
     QToolButton *query = toolButton("LbSpeedButton1", QStringLiteral("查询"), fuzzy, this);
     m_fieldBox = new QComboBox(this);
     m_fieldBox->setObjectName(QStringLiteral("ComboBox1"));
-    m_fieldBox->addItems(inventory::stockQueryFields(location));
+    m_fieldBox->addItems(stockQueryFields(location));
     m_fieldBox->setCurrentIndex(one ? 0 : 1);
     m_textBox = new QLineEdit(this);
     m_textBox->setObjectName(QStringLiteral("Edit1"));
@@ -64,7 +66,7 @@ StockQueryForm::StockQueryForm(Tdata &data, const QString &location, QWidget *pa
     bar->addWidget(query);
     auto *signs = new QGroupBox(QStringLiteral("商品过滤区"), this);
     auto *signRow = new QHBoxLayout(signs);
-    using F = inventory::StockQuery::Filter;
+    using F = StockQuery::Filter;
     const struct {
         const char *name;
         const char *text;
@@ -100,17 +102,17 @@ StockQueryForm::StockQueryForm(Tdata &data, const QString &location, QWidget *pa
     m_tree->CreateTree(QStringLiteral("商品类别"), QStringLiteral("0"));
 
     connect(close, &QToolButton::clicked, this, &QDialog::close);
-    connect(refresh, &QToolButton::clicked, this, &StockQueryForm::LbSpeedButton1Click);
-    connect(query, &QToolButton::clicked, this, &StockQueryForm::LbSpeedButton1Click);
-    connect(m_textBox, &QLineEdit::returnPressed, this, &StockQueryForm::LbSpeedButton1Click);
+    connect(refresh, &QToolButton::clicked, this, &StockQueryForm::filterByText);
+    connect(query, &QToolButton::clicked, this, &StockQueryForm::filterByText);
+    connect(m_textBox, &QLineEdit::returnPressed, this, &StockQueryForm::filterByText);
     connect(exportButton, &QToolButton::clicked, this, &StockQueryForm::exportList);
     connect(m_tree, &QTreeWidget::itemPressed, this, &StockQueryForm::categoryPressed);
-    LbSpeedButton1Click();
+    filterByText();
 }
 
-void StockQueryForm::runQuery(const inventory::StockQuery &query)
+void StockQueryForm::runQuery(const StockQuery &query)
 {
-    const Result<SqlStatement> statement = inventory::stockQueryStatement(m_data, query);
+    const Result<SqlStatement> statement = stockQueryStatement(m_data, query);
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_model->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
@@ -133,15 +135,15 @@ void StockQueryForm::titleColumns()
     if (cost >= 0) m_model->setHeaderData(cost, Qt::Horizontal, QStringLiteral("加权成本均价"));
 }
 
-void StockQueryForm::LbSpeedButton1Click()
+void StockQueryForm::filterByText()
 {
-    runQuery({m_location, inventory::StockQuery::Filter::Text, m_fieldBox->currentText(), m_textBox->text()});
+    runQuery({m_location, StockQuery::Filter::Text, m_fieldBox->currentText(), m_textBox->text()});
 }
 
 void StockQueryForm::categoryPressed(QTreeWidgetItem *item)
 {
     if (!item) return;
-    using F = inventory::StockQuery::Filter;
+    using F = StockQuery::Filter;
     if (m_tree->isRoot(item)) return runQuery({m_location, F::EveryCategory, {}, {}});
     runQuery({m_location, F::Category, {}, CategoryTreeWidget::codeOf(item)});
 }
@@ -152,7 +154,7 @@ void StockQueryForm::exportList()
     ExportGridToExcel(m_data, QStringLiteral("库存查询"), m_grid);
 }
 
-Tfrm_kcloc_chose::Tfrm_kcloc_chose(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
+StockQueryScopeDialog::StockQueryScopeDialog(Tdata &data, QWidget *parent) : QDialog(parent), m_data(data)
 {
     setWindowTitle(QStringLiteral("库存查询"));
     auto *layout = new QVBoxLayout(this);
@@ -186,20 +188,22 @@ Tfrm_kcloc_chose::Tfrm_kcloc_chose(Tdata &data, QWidget *parent) : QDialog(paren
         label->setVisible(!all);
         m_locationBox->setVisible(!all);
     });
-    connect(ok, &QPushButton::clicked, this, &Tfrm_kcloc_chose::BitBtn1Click);
+    connect(ok, &QPushButton::clicked, this, &StockQueryScopeDialog::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_kcloc_chose::BitBtn1Click()
+void StockQueryScopeDialog::okClicked()
 {
     if (m_all->isChecked()) {
-        Tkcloc_frm list(m_data, this);
+        TotalStockQueryForm list(m_data, this);
         list.setWindowState(list.windowState() | Qt::WindowMaximized);
         list.exec();
     } else if (!m_locationBox->currentText().trimmed().isEmpty()) {
-        Tkcloc_sub_frm list(m_data, m_locationBox->currentText().trimmed(), this);
+        LocationStockQueryForm list(m_data, m_locationBox->currentText().trimmed(), this);
         list.setWindowState(list.windowState() | Qt::WindowMaximized);
         list.exec();
     }
     accept();
 }
+
+} // namespace inventory

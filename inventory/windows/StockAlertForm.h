@@ -9,16 +9,19 @@ class QComboBox;
 class QStandardItemModel;
 class Tdata;
 
+namespace inventory {
+
 // 库存报警管理: the products whose whole stock (all locations or the chosen one) lies below their lower
 // limit, rebuilt on showing, on 刷新, on a change of location and before printing (which prints the rows of that
 // rebuild); every row is painted yellow with red text. Sort, print, export.
-class Tfrm_kcbj : public QDialog {
+// Form: Tfrm_kcbj
+class StockAlertForm : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_kcbj(Tdata &data, QWidget *parent = nullptr);
-    void TBO16CClick();       // 刷新
-    void SpeedButton1Click(); // 打印
-    void SpeedButton5Click(); // 导出
+    explicit StockAlertForm(Tdata &data, QWidget *parent = nullptr);
+    void refreshClicked(); // 刷新
+    void printClicked();   // 打印
+    void exportClicked();  // 导出
     DataGrid *grid() const { return m_grid; }
 
   protected:
@@ -30,16 +33,17 @@ class Tfrm_kcbj : public QDialog {
     QComboBox *m_locationBox;
     DataGrid *m_grid;
     QStandardItemModel *m_model;
-    QList<inventory::StockAlertRow> m_rows; // the last rebuild's rows, as shown
+    QList<StockAlertRow> m_rows; // the last rebuild's rows, as shown
     bool m_shown = false;
 };
 
 // 生产日期过期警示: the products past their shelf life on the clock's today; 刷新, sort, export.
-class Tfrm_bsqshow : public QDialog {
+// Form: Tfrm_bsqshow
+class ExpiryAlertForm : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_bsqshow(Tdata &data, QWidget *parent = nullptr);
-    void TBO16CClick();
+    explicit ExpiryAlertForm(Tdata &data, QWidget *parent = nullptr);
+    void refreshClicked();
     DataGrid *grid() const { return m_grid; }
 
   private:
@@ -47,3 +51,5 @@ class Tfrm_bsqshow : public QDialog {
     DataGrid *m_grid;
     QStandardItemModel *m_model;
 };
+
+} // namespace inventory

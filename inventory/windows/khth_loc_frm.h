@@ -1,3 +1,0 @@
-#pragma once
-
-#include "inventory/windows/OtherDocumentLookup.h"
