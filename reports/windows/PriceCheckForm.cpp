@@ -4,7 +4,7 @@
 #include "reports/windows/PeriodReportParts.h"
 #include "reports/windows/ReportView.h"
 
-#include "sales/windows/sell_frm.h"
+#include "sales/windows/SaleForm.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 
@@ -128,7 +128,7 @@ void PriceCheckForm::openDocument(int row)
     Result<std::optional<bool>> approved = saleApproved(m_data, number);
     if (!approved || !approved->has_value()) return; // nothing to open
     inventory::DocumentEngine engine(m_data);
-    Tfrm_sell sale(m_data, engine, qApp->activeWindow() ? qApp->activeWindow() : this);
+    sales::SaleForm sale(m_data, engine, qApp->activeWindow() ? qApp->activeWindow() : this);
     sale.openBill(number, **approved ? TDocumentEntryForm::OpenMode::Reverse : TDocumentEntryForm::OpenMode::Approve);
     sale.exec();
 }

@@ -1,12 +1,12 @@
 #include "sales/windows/SalesWindows.h"
 
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/spjcgh_new_frm.h"
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdjgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_loc_frm.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
+#include "sales/windows/CustomerReturnForm.h"
+#include "sales/windows/CustomerReturnLookup.h"
+#include "sales/windows/LendingForm.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -20,14 +20,14 @@ void registerSalesWindows()
     // the main window has checked the entry's right (出货单开票)
     registerWindow(QStringLiteral("Tfrm_sell"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_sell window(data, engine, parent);
+        sales::SaleForm window(data, engine, parent);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_locate_sell"), [](QWidget *parent, Tdata &data, const QString &) {
         // browse and print only: there is no sales window to hand a document over to
         inventory::DocumentEngine engine(data);
-        Tfrm_locate_sell lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        sales::SaleLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.BitBtn1Click();
         lookup.exec();
@@ -38,7 +38,7 @@ void registerSalesWindows()
                                      // the modeless window outlives this opener: its actions live as long as it
                                      auto *engine = new inventory::DocumentEngine(data);
                                      auto *orders = new inventory::OrderDocumentActions(data, *engine);
-                                     auto *window = new Tfrm_xsdjgl_modi(data, *orders, parent);
+                                     auto *window = new sales::CustomerOrderMenuForm(data, *orders, parent);
                                      QObject::connect(window, &QObject::destroyed, [engine, orders] {
                                          delete orders;
                                          delete engine;
@@ -49,26 +49,26 @@ void registerSalesWindows()
     registerWindow(QStringLiteral("Tfrm_spjcgh_new"), [](QWidget *parent, Tdata &data, const QString &) {
         // modal, unlike the order window it derives from; the main window has checked 借还货管理
         inventory::DocumentEngine engine(data);
-        Tfrm_spjcgh_new window(data, engine, parent);
+        sales::LendingForm window(data, engine, parent);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_xsdd"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
         inventory::OrderDocumentActions orders(data, engine);
-        Tfrm_xsdd window(data, orders, parent);
+        sales::CustomerOrderForm window(data, orders, parent);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_xsthgl_modi"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
-        Tfrm_xsthgl_modi window(data, engine, parent);
+        sales::CustomerReturnForm window(data, engine, parent);
         window.setWindowState(window.windowState() | Qt::WindowMaximized);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_xsthgl_modi_loc"), [](QWidget *parent, Tdata &data, const QString &) {
         // browse and print only: there is no return window to hand a document over to
         inventory::DocumentEngine engine(data);
-        Tfrm_xsthgl_modi_loc lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
+        sales::CustomerReturnLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.BitBtn1Click();
         lookup.exec();

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the sales windows the main window opens by class name (Tfrm_sell, Tfrm_locate_sell).
+// Registers the sales windows under the names the main window opens them by (Tfrm_sell, Tfrm_locate_sell).
 void registerSalesWindows();

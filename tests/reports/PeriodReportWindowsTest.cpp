@@ -16,7 +16,7 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "printing/logic/ReportRenderer.h"
-#include "sales/windows/sell_frm.h"
+#include "sales/windows/SaleForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -178,7 +178,7 @@ TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrA
     for (const auto &c : cases) {
         SCOPED_TRACE(c.number);
         bool opened = false;
-        whenOpen<Tfrm_sell>([&](Tfrm_sell &sale) {
+        whenOpen<sales::SaleForm>([&](sales::SaleForm &sale) {
             opened = true;
             EXPECT_EQ(sale.OpenBillNo, QString::fromLatin1(c.number));
             EXPECT_EQ(sale.findChild<QAbstractButton *>(QStringLiteral("TBO17C"))->isVisibleTo(&sale), c.approveShown);

@@ -1,7 +1,7 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/xsdjgl_modi_frm.h"
-#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
+#include "sales/windows/CustomerOrderMenuLookup.h"
 
 #include "foundation/windows/main/SingleModelessWindow.h"
 
@@ -18,13 +18,13 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
     int made = 0;
     const auto make = [&]() -> QWidget * {
         ++made;
-        return new Tfrm_xsdjgl_modi(db.data(), orders);
+        return new sales::CustomerOrderMenuForm(db.data(), orders);
     };
     QPointer<QWidget> first = showSingleModelessWindow("Tfrm_xsdjgl_modi", flag, make);
     EXPECT_EQ(showSingleModelessWindow("Tfrm_xsdjgl_modi", flag, make), first.data());
     EXPECT_EQ(made, 1);
     EXPECT_EQ(flag, "1");
-    auto &window = *static_cast<Tfrm_xsdjgl_modi *>(first.data());
+    auto &window = *static_cast<sales::CustomerOrderMenuForm *>(first.data());
     EXPECT_FALSE(window.isModal());
 
     clickButton(window, "TBO5B");
@@ -41,7 +41,7 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
     EXPECT_EQ(head("客户订单主", number, "摘要"), "急送");
     EXPECT_EQ(head("客户订单主", number, "时间"), "09:30:00");
     EXPECT_EQ(db.count("客户售价"), 0);
-    grab(window, "xsdjgl_modi.png");
+    grab(window, "CustomerOrderMenuForm.png");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -51,10 +51,10 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
 
     // the lookup hands the approved order back for reversal; the reversal closes the window
     {
-        Tfrm_xsdjgl_sublocate_modi lookup(db.data(), orders, &window);
+        sales::CustomerOrderMenuLookup lookup(db.data(), orders, &window);
         lookup.BitBtn1Click();
         ASSERT_EQ(lookup.currentNumber(), number);
-        grab(lookup, "xsdjgl_sublocate_modi.png");
+        grab(lookup, "CustomerOrderMenuLookup.png");
         clickButton(lookup, "BitBtn4");
     }
     auto *reverse = window.findChild<QToolButton *>("TBO88C");
@@ -74,7 +74,7 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
 
 TEST_F(CustomerOrderMenuWindow, NewClearsTheHiddenBoxesClosingAsksAndAStaleSaveIsRefused)
 {
-    Tfrm_xsdjgl_modi window(db.data(), orders);
+    sales::CustomerOrderMenuForm window(db.data(), orders);
     window.show();
     clickButton(window, "TBO5B");
     fillDocument(window, 2);

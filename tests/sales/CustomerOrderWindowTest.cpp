@@ -1,8 +1,8 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdd_frm_loc.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderLookup.h"
+#include "sales/windows/SaleForm.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 
@@ -16,7 +16,7 @@ using CustomerOrderWindow = CustomerWindowFixture;
 TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedIntoASale)
 {
     db.exec("insert into 业务员(业务员姓名) values('王五')");
-    Tfrm_xsdd window(db.data(), orders);
+    sales::CustomerOrderForm window(db.data(), orders);
     EXPECT_TRUE(window.findChild<QCheckBox *>("CheckBox4")->isChecked());
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), "GX20260520093000");
@@ -32,7 +32,7 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     EXPECT_EQ(head("客户订单主", number, "时间"), "09:30:07");
     EXPECT_EQ(head("客户订单主", number, "完成标志"), "未完成");
     EXPECT_EQ(db.count("客户售价"), 0);
-    grab(window, "xsdd.png");
+    grab(window, "CustomerOrderForm.png");
 
     prompts.questions.clear();
     clickButton(window, "TBO17C");
@@ -40,12 +40,12 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     EXPECT_EQ(head("客户订单主", number, "审核标志"), "1");
 
     // the sale's N14: the order lookup lists it; 导入>> makes a new unsaved sale of it
-    Tfrm_sell sale(db.data(), engine);
+    sales::SaleForm sale(db.data(), engine);
     const int heads = db.count("销售主");
     whenOpen([](QDialog &lookup) {
         auto *list = lookup.findChild<DataGrid *>("DBGrid1");
         ASSERT_EQ(list->rowCount(), 1);
-        grab(lookup, "xsdd_loc_import.png");
+        grab(lookup, "CustomerOrderLookup_import.png");
         lookup.findChild<QAbstractButton *>("RzButton1")->click();
     });
     sale.importOrder();
@@ -75,14 +75,14 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
 
 TEST_F(CustomerOrderWindow, AFailedImportIsReportedAndTheNewSaleStaysUnsaved)
 {
-    Tfrm_xsdd window(db.data(), orders);
+    sales::CustomerOrderForm window(db.data(), orders);
     clickButton(window, "TBO5B");
     fillDocument(window, 2);
     clickButton(window, "SBO1BC");
     const QString number = window.currentNumber();
     clickButton(window, "TBO17C");
 
-    Tfrm_sell sale(db.data(), engine);
+    sales::SaleForm sale(db.data(), engine);
     whenOpen([this, number](QDialog &lookup) {
         // the order is deleted by another program after the list was read
         db.exec("delete from 客户订单主 where 单号=?", {number});
@@ -97,13 +97,13 @@ TEST_F(CustomerOrderWindow, AFailedImportIsReportedAndTheNewSaleStaysUnsaved)
 
 TEST_F(CustomerOrderWindow, NewAfterALoadedOrderClearsTheHiddenBoxes)
 {
-    Tfrm_xsdd window(db.data(), orders);
+    sales::CustomerOrderForm window(db.data(), orders);
     clickButton(window, "TBO5B");
     fillDocument(window, 2);
     clickButton(window, "SBO1BC");
     const QString shown = window.currentNumber();
     db.exec("update 客户订单主 set 发票号='X1',发票号码='FP1',备注='旧' where 单号=?", {shown});
-    Txsdd_loc_frm lookup(db.data(), orders, Txsdd_loc_frm::Mode::Full, &window);
+    sales::CustomerOrderLookup lookup(db.data(), orders, sales::CustomerOrderLookup::Mode::Full, &window);
     lookup.BitBtn1Click();
     clickButton(lookup, "BitBtn4");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit5")->text(), "FP1");

@@ -1,9 +1,9 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_loc_frm.h"
+#include "sales/windows/CustomerReturnForm.h"
+#include "sales/windows/CustomerReturnLookup.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/MainWindowFlags.h"
@@ -14,7 +14,7 @@ using CustomerReturnWindow = CustomerWindowFixture;
 
 TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLookup)
 {
-    Tfrm_xsthgl_modi window(db.data(), engine);
+    sales::CustomerReturnForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), "XT20260520093000");
     fillDocument(window, 3);
@@ -30,7 +30,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     db.exec("update 销售退货子 set 金额=99 where 单号=?", {number});
     clickButton(window, "TBO4B");
     EXPECT_EQ(window.lineGrid()->cell(0, G::Amount), "10.50");
-    grab(window, "xsthgl_modi.png");
+    grab(window, "CustomerReturnForm.png");
 
     prompts.questions.clear();
     clickButton(window, "TBO17C");
@@ -39,10 +39,10 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='S1'").toDouble(), 23);
     EXPECT_DOUBLE_EQ(db.value("select 应收款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), -10.5);
 
-    Tfrm_xsthgl_modi_loc lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    sales::CustomerReturnLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.BitBtn1Click();
     ASSERT_EQ(lookup.currentNumber(), number);
-    grab(lookup, "xsthgl_modi_loc.png");
+    grab(lookup, "CustomerReturnLookup.png");
     clickButton(lookup, "BitBtn4");
     // while a receipt names the return the reversal is refused before anything is asked
     db.exec("insert into 销售收款表(客户名称,收款单编码,收款金额,处理单号) values('东方超市','SK1',5,?)", {number});
@@ -61,7 +61,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     EXPECT_EQ(db.count("销售应收款表"), 0);
 
     // from the main window the lookup only browses
-    Tfrm_xsthgl_modi_loc browse(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    sales::CustomerReturnLookup browse(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     browse.BitBtn1Click();
     EXPECT_FALSE(browse.findChild<QAbstractButton *>("BitBtn4")->isVisibleTo(&browse));
     EXPECT_FALSE(browse.findChild<QAbstractButton *>("BitBtn5")->isVisibleTo(&browse));
@@ -69,7 +69,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
 
 TEST_F(CustomerReturnWindow, AWholeReturnAbandonedIsDeletedOnYesAndKeptOnNo)
 {
-    Tfrm_sell sale(db.data(), engine);
+    sales::SaleForm sale(db.data(), engine);
     clickButton(sale, "TBO5B");
     fillDocument(sale, 5);
     clickButton(sale, "SBO1BC");
@@ -79,7 +79,7 @@ TEST_F(CustomerReturnWindow, AWholeReturnAbandonedIsDeletedOnYesAndKeptOnNo)
     const QString sold = sale.currentNumber();
     db.exec("update 销售主 set 发票号='GX7' where 单号=?", {sold});
 
-    Tfrm_xsthgl_modi window(db.data(), engine);
+    sales::CustomerReturnForm window(db.data(), engine);
     for (const bool remove : {true, false}) {
         SCOPED_TRACE(remove ? "Yes deletes" : "No keeps");
         clock.advance(1);
@@ -106,7 +106,7 @@ TEST_F(CustomerReturnWindow, ClosingSetsItsOpenFlagBackToZero)
 {
     QHash<QString, QString> &flags = mainWindowFlags().FormOpenFlags;
     flags.insert("Tfrm_xsthgl_modi", "1");
-    Tfrm_xsthgl_modi window(db.data(), engine);
+    sales::CustomerReturnForm window(db.data(), engine);
     window.show();
     clickButton(window, "TBO5B");
     // while editing, No to the close question keeps the window and its flag

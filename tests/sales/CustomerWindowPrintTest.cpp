@@ -1,8 +1,8 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdjgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
+#include "sales/windows/CustomerReturnForm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "printing/windows/ReportPreview.h"
@@ -29,9 +29,12 @@ TEST_F(CustomerWindowPrint, EachWindowPrintsAndDesignsItsTemplate)
         const char *templateName;
     };
     const Case cases[] = {
-        {"Tfrm_xsdd", [this] { return new Tfrm_xsdd(db.data(), orders); }, "khspddgl_report_modi_new_1"},
-        {"Tfrm_xsdjgl_modi", [this] { return new Tfrm_xsdjgl_modi(db.data(), orders); }, "khspddgl_report_modi_new_1"},
-        {"Tfrm_xsthgl_modi", [this] { return new Tfrm_xsthgl_modi(db.data(), engine); }, "khthgl_report_modi_new_1"},
+        {"CustomerOrderForm", [this] { return new sales::CustomerOrderForm(db.data(), orders); },
+         "khspddgl_report_modi_new_1"},
+        {"CustomerOrderMenuForm", [this] { return new sales::CustomerOrderMenuForm(db.data(), orders); },
+         "khspddgl_report_modi_new_1"},
+        {"CustomerReturnForm", [this] { return new sales::CustomerReturnForm(db.data(), engine); },
+         "khthgl_report_modi_new_1"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,11 +8,11 @@
 #include "purchasing/windows/PurchaseOrderMenuForm.h"
 #include "purchasing/windows/PurchaseReceiptForm.h"
 #include "purchasing/windows/PurchaseReturnForm.h"
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/spjcgh_new_frm.h"
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdjgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/LendingForm.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
+#include "sales/windows/CustomerReturnForm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -74,13 +74,13 @@ class EntryWindowsFixture : public ::testing::Test {
              [&] { return std::make_unique<purchasing::PurchaseOrderForm>(data, orders); }},
             {"menu purchase order", K::dkPurchaseOrderMenu, orders,
              [&] { return std::make_unique<purchasing::PurchaseOrderMenuForm>(data, orders); }},
-            {"sale", K::dkSale, engine, [&] { return std::make_unique<Tfrm_sell>(data, engine); }},
+            {"sale", K::dkSale, engine, [&] { return std::make_unique<sales::SaleForm>(data, engine); }},
             {"customer return", K::dkSalesReturn, engine,
-             [&] { return std::make_unique<Tfrm_xsthgl_modi>(data, engine); }, "良品入库"},
-            {"customer order", K::dkCustomerOrder, orders, [&] { return std::make_unique<Tfrm_xsdd>(data, orders); },
-             "良品入库"},
+             [&] { return std::make_unique<sales::CustomerReturnForm>(data, engine); }, "良品入库"},
+            {"customer order", K::dkCustomerOrder, orders,
+             [&] { return std::make_unique<sales::CustomerOrderForm>(data, orders); }, "良品入库"},
             {"menu customer order", K::dkCustomerOrderMenu, orders,
-             [&] { return std::make_unique<Tfrm_xsdjgl_modi>(data, orders); }, "一般"},
+             [&] { return std::make_unique<sales::CustomerOrderMenuForm>(data, orders); }, "一般"},
             {"other issue", K::dkOtherOut, engine,
              [&] { return std::make_unique<inventory::OtherStockOutForm>(data, engine); }},
             {"other receipt", K::dkOtherIn, engine,
@@ -89,7 +89,7 @@ class EntryWindowsFixture : public ::testing::Test {
              [&] { return std::make_unique<inventory::StocktakeForm>(data, sheets); }},
             {"transfer", K::dkTransfer, engine,
              [&] { return std::make_unique<inventory::StockTransferForm>(data, engine); }},
-            {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<Tfrm_spjcgh_new>(data, engine); }},
+            {"lending", K::dkLendReturn, engine, [&] { return std::make_unique<sales::LendingForm>(data, engine); }},
         };
     }
 

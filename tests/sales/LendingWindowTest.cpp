@@ -1,8 +1,8 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
+#include "sales/windows/LendingForm.h"
+#include "sales/windows/LendingLookup.h"
 #include "sales/windows/SalesWindows.h"
-#include "sales/windows/spjcgh_new_frm.h"
-#include "sales/windows/spjcgh_new_locate_frm.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/MainWindowFlags.h"
@@ -25,7 +25,7 @@ class LendingWindow : public CustomerWindowFixture {
                 "('K09','钱三','139','城西')");
     }
     // A new loan of S1 to the borrower found by `name`, saved; its number.
-    QString lend(Tfrm_spjcgh_new &window, const QString &name, double quantity)
+    QString lend(sales::LendingForm &window, const QString &name, double quantity)
     {
         clickButton(window, "TBO5B");
         auto *box = window.findChild<QLineEdit *>("Edit3");
@@ -43,7 +43,7 @@ class LendingWindow : public CustomerWindowFixture {
 
 TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
 {
-    Tfrm_spjcgh_new window(db.data(), engine);
+    sales::LendingForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.findChild<QPushButton *>("BitBtn1"), nullptr); // no customer picker beside the borrower
     auto *name = window.findChild<QLineEdit *>("Edit3");
@@ -76,7 +76,7 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
     kindBox->setCurrentText("归还");
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "spjcgh_new.png");
+    grab(window, "LendingForm.png");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.questions.contains("单据审核后将不能修改数据,您确实要审核单据吗？？"));
@@ -110,14 +110,14 @@ TEST_F(LendingWindow, TheMenuOpensItModalWithoutTouchingTheOrderWindowsFlag)
 
 TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangingIt)
 {
-    Tfrm_spjcgh_new window(db.data(), engine);
+    sales::LendingForm window(db.data(), engine);
     const QString zhao = lend(window, "J01", 1);
     clock.advance(1);
     const QString qian = lend(window, "K09", 2);
     db.exec("update 归还主 set 日期='2026-05-10' where 单号=?", {zhao}); // dated before 钱三's
     db.exec("update 归还主 set 备注='一周内', 摘要='已经损坏'");
 
-    Tfrm_spjcgh_new_locate lookup(db.data(), engine, &window);
+    sales::LendingLookup lookup(db.data(), engine, &window);
     // nothing listed yet: the toggle says there is nothing to hand over
     lookup.findChild<QLineEdit *>("Edit1")->setText("无此单号");
     lookup.BitBtn1Click();

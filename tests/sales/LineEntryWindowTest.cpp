@@ -281,7 +281,7 @@ TEST_F(LineEntryWindowTest, EnterPressesNoButtonAndDollarActsAsEnter)
         }
     }
 
-    Tfrm_spjcgh_new lending(db.data(), engine);
+    sales::LendingForm lending(db.data(), engine);
     startDocument(lending, K::dkLendReturn);
     auto *name = lending.findChild<QLineEdit *>(QStringLiteral("Edit3"));
     name->setText(QStringLiteral("赵"));

@@ -1,8 +1,8 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdd_frm_loc.h"
-#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderLookup.h"
+#include "sales/windows/CustomerOrderMenuLookup.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 
@@ -15,7 +15,7 @@ using OrderLookupColumns = CustomerWindowFixture;
 // Each order lookup keeps its own columns out of sight in both lists, and shows the rest.
 TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
 {
-    Tfrm_xsdd window(db.data(), orders);
+    sales::CustomerOrderForm window(db.data(), orders);
     clickButton(window, "TBO5B");
     fillDocument(window, 2);
     clickButton(window, "SBO1BC");
@@ -27,14 +27,17 @@ TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
         QStringList hiddenHeads, shownHeads, hiddenLines, shownLines;
     };
     const QList<Case> cases{
-        {"Txsdd_loc_frm",
-         [&] { return std::make_unique<Txsdd_loc_frm>(db.data(), orders, Txsdd_loc_frm::Mode::Full, &window); },
+        {"CustomerOrderLookup",
+         [&] {
+             return std::make_unique<sales::CustomerOrderLookup>(db.data(), orders,
+                                                                 sales::CustomerOrderLookup::Mode::Full, &window);
+         },
          {"发票号", "货位", "数量合计", "附加说明", "摘要", "交货日期", "完成标志"}, // 预发生款 is titled 去零头
          {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "备注", "发票号码"},
          {"售价"},
          {"数量", "件数量", "件售价", "进率", "存放仓库", "备注", "成本价"}},
-        {"Tfrm_xsdjgl_sublocate_modi",
-         [&] { return std::make_unique<Tfrm_xsdjgl_sublocate_modi>(db.data(), orders, &window); },
+        {"CustomerOrderMenuLookup",
+         [&] { return std::make_unique<sales::CustomerOrderMenuLookup>(db.data(), orders, &window); },
          {"发票号", "货位", "数量合计", "备注", "预发生款", "附加说明"},
          {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "订单性质", "去零头", "发票号码"},
          {"大单位", "成本价"}, // 售价 and 数量 are hidden too, their titles name 件售价 and 件数量 here

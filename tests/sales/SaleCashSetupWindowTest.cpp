@@ -3,7 +3,7 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
 #include "finance/windows/SaleCashDialog.h"
-#include "sales/windows/sell_frm.h"
+#include "sales/windows/SaleForm.h"
 
 #include "tests/till/TillFixture.h"
 
@@ -35,7 +35,7 @@ class SaleCashSetupWindow : public CustomerWindowFixture {
         CustomerWindowFixture::TearDown();
     }
     // 新增, the customer and 4 × S1 (4.00 each) typed in.
-    static void typeSale(Tfrm_sell &window)
+    static void typeSale(sales::SaleForm &window)
     {
         window.show();
         clickButton(window, "TBO5B");
@@ -47,7 +47,7 @@ class SaleCashSetupWindow : public CustomerWindowFixture {
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         typeIntoFocus("4\n");
     }
-    static void clickCashBox(Tfrm_sell &window)
+    static void clickCashBox(sales::SaleForm &window)
     {
         auto *box = window.findChild<QCheckBox *>("CheckBox5");
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
@@ -62,7 +62,7 @@ class SaleCashSetupWindow : public CustomerWindowFixture {
 TEST_F(SaleCashSetupWindow, FromANewSetToAPaidCashSaleByClicks)
 {
     ASSERT_EQ(db.count("默认资料表"), 0);
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     typeSale(window);
     auto *cash = window.findChild<QCheckBox *>("CheckBox5");
 
@@ -107,7 +107,7 @@ TEST_F(SaleCashSetupWindow, TheApprovalRightIsAskedBeforeAnyMoneyIsTyped)
 {
     db.exec("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('销售管理','一号仓库','现金')");
     db.exec("update 权限密码 set 审核单据='0' where 工号='001'");
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     typeSale(window);
     auto *cash = window.findChild<QCheckBox *>("CheckBox5");
     clickCashBox(window);

@@ -1,7 +1,7 @@
 #include "finance/logic/CashSaleBooking.h"
 #include "finance/windows/SaleCashDialog.h"
 #include "inventory/logic/documents/DocumentEngine.h"
-#include "sales/windows/sell_frm.h"
+#include "sales/windows/SaleForm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -65,7 +65,7 @@ class SaleCashWindowTest : public ::testing::Test {
     }
 
     // Sells 4 × S1 (14.00) with 本单现金收款 ticked and lets `pay` act on the cash dialog.
-    QString cashSale(Tfrm_sell &window, std::function<void(finance::SaleCashDialog &)> pay)
+    QString cashSale(sales::SaleForm &window, std::function<void(finance::SaleCashDialog &)> pay)
     {
         clickButton(window, "TBO5B");
         const QString number = window.currentNumber();
@@ -179,7 +179,7 @@ TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
 // Through the sales window: the paid sale is posted once, then the drawer opens; 取 消 leaves the sale unposted.
 TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     const QString paid = cashSale(window, [](finance::SaleCashDialog &d) {
         EXPECT_EQ(d.findChild<QLabel *>("Edit1")->text(), "14");
         d.findChild<QLineEdit *>("Edit2")->setText("20");

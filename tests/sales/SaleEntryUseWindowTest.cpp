@@ -2,12 +2,12 @@
 // into 客户名称, the 备注 box, the 性质 and money boxes, a lost race for an approval, and the lookup's columns.
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/spjcgh_new_frm.h"
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdjgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
+#include "sales/windows/CustomerReturnForm.h"
+#include "sales/windows/LendingForm.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/Pictures.h"
@@ -49,7 +49,7 @@ class SaleEntryUse : public CustomerWindowFixture {
         if (grid->cell(0, G::Location).trimmed().isEmpty()) grid->setCell(0, G::Location, "一号仓库");
     }
     // A sale typed in after 新增 and saved, by mouse and keys.
-    static bool newSavedSale(Tfrm_sell &window)
+    static bool newSavedSale(sales::SaleForm &window)
     {
         return newAndSave(window, [](TDocumentEntryForm &w) { typeDocument(w); });
     }
@@ -62,22 +62,22 @@ TEST_F(SaleEntryUse, EveryButtonOfEachSalesEntryWindowWorksByMouse)
     c.fill = [](TDocumentEntryForm &w) { typeDocument(w); };
     {
         SCOPED_TRACE("销售出货");
-        Tfrm_sell sale(db.data(), engine);
+        sales::SaleForm sale(db.data(), engine);
         checkEveryToolbarClick(sale, db, prompts, c);
     }
     {
         SCOPED_TRACE("销售订单");
-        Tfrm_xsdd order(db.data(), orders);
+        sales::CustomerOrderForm order(db.data(), orders);
         checkEveryToolbarClick(order, db, prompts, c);
     }
     {
         SCOPED_TRACE("销售退货");
-        Tfrm_xsthgl_modi ret(db.data(), engine);
+        sales::CustomerReturnForm ret(db.data(), engine);
         checkEveryToolbarClick(ret, db, prompts, c);
     }
     {
         SCOPED_TRACE("借出归还");
-        Tfrm_spjcgh_new loan(db.data(), engine);
+        sales::LendingForm loan(db.data(), engine);
         EntryClickCase l;
         l.fill = [](TDocumentEntryForm &w) {
             w.findChild<QComboBox *>("ComboBox2")->setCurrentText("归还");
@@ -99,13 +99,13 @@ TEST_F(SaleEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
 {
     EntryClickCase c;
     c.fill = [](TDocumentEntryForm &w) { typeDocument(w); };
-    Tfrm_xsdjgl_modi order(db.data(), orders);
+    sales::CustomerOrderMenuForm order(db.data(), orders);
     checkEveryToolbarClick(order, db, prompts, c);
 }
 
 TEST_F(SaleEntryUse, TypingACustomerListsThemAndEnterTakesOneThenTheLinesHaveTheFocus)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     QTableWidget *list = takeSecondListedParty(window, "SZ", 2, "sell_frm_customer_list");
     EXPECT_EQ(list->horizontalHeaderItem(3)->text(), "电话");
     EXPECT_EQ(list->item(0, 2)->text(), "王师傅");
@@ -138,7 +138,7 @@ TEST_F(SaleEntryUse, TypingACustomerListsThemAndEnterTakesOneThenTheLinesHaveThe
 
 TEST_F(SaleEntryUse, ThePickerOpensOnTheTypedTextAndThePickMovesToTheLines)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     window.show();
     userClick(window.findChild<QToolButton *>("TBO5B"));
     typeIntoFocus("SZ");
@@ -157,7 +157,7 @@ TEST_F(SaleEntryUse, TheSaleKeepsItsRemarkItsCustomersKindAndShowsMoneyWithDecim
 {
     db.exec("insert into 销售应收款表(应收款编码,客户名称,应收款,欠款,付清状态) "
             "values('YS1','东方超市',2610,2610,'未付清')");
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     const bool saved = newAndSave(window, [](TDocumentEntryForm &w) {
         typeDocument(w, "K01", "3");
         EXPECT_EQ(text(w, "Edit14"), "2610.00");
@@ -180,7 +180,7 @@ TEST_F(SaleEntryUse, TheSaleKeepsItsRemarkItsCustomersKindAndShowsMoneyWithDecim
 
 TEST_F(SaleEntryUse, AnApprovalLostToAnotherProgramShowsTheStoredState)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     ASSERT_TRUE(newSavedSale(window)) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     ASSERT_FALSE(number.isEmpty());
@@ -196,10 +196,10 @@ TEST_F(SaleEntryUse, AnApprovalLostToAnotherProgramShowsTheStoredState)
 
 TEST_F(SaleEntryUse, TheLookupShowsThePartsColumnsTitlesAndPrices)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     ASSERT_TRUE(newSavedSale(window)) << prompts.last().toStdString();
 
-    Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
+    sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     showAllFound(lookup);
     const QStringList heads = shownColumnTitles(lookup, "DBGrid1");
     EXPECT_FALSE(heads.contains("数量合计"));
@@ -212,7 +212,7 @@ TEST_F(SaleEntryUse, TheLookupShowsThePartsColumnsTitlesAndPrices)
     EXPECT_FALSE(lines.contains("售价"));
     auto *lineGrid = lookup.findChild<DataGrid *>("DBGrid2");
     EXPECT_EQ(lineGrid->displayText(lineGrid->rowAtPosition(0), lineGrid->columnOf("件售价")), "3.50");
-    keepPicture(&lookup, "locate_sell_frm");
+    keepPicture(&lookup, "SaleLookup");
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "sales/logic/SalePrint.h"
+#include "sales/windows/SalePrintStyleDialog.h"
 #include "sales/windows/SalePrinting.h"
-#include "sales/windows/report_check_frm.h"
 #include "tests/sales/SaleFixture.h"
 #include "tests/support/Pictures.h"
 
@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRadioButton>
+#include <QTest>
 
 namespace {
 
@@ -159,14 +160,14 @@ TEST_F(SalePrint, ChooserWritesTheStyleAndTheSettingNamesOnlyFilesInTheTemplateF
     const QString before = openAccountSet().AccountSetFolder;
     openAccountSet().AccountSetFolder = db.folder();
     {
-        Treport_check_frm chooser;
+        sales::SalePrintStyleDialog chooser;
         EXPECT_TRUE(chooser.findChild<QRadioButton *>("rb1")->isChecked());
         chooser.findChild<QRadioButton *>("rb3")->setChecked(true);
-        chooser.RzBitBtn4Click();
+        QTest::mouseClick(chooser.findChild<QAbstractButton *>("RzBitBtn4"), Qt::LeftButton); // 确定
     }
     EXPECT_EQ(TAccountSettings::forOpenSet().read(TAccountSettings::PrintTemplate, ""), "printreport3_new_03.frf");
     {
-        Treport_check_frm chooser;
+        sales::SalePrintStyleDialog chooser;
         EXPECT_TRUE(chooser.findChild<QRadioButton *>("rb3")->isChecked());
         chooser.findChild<QRadioButton *>("rb7")->setChecked(true);
         chooser.findChild<QAbstractButton *>("RzBitBtn5")->click(); // 退出 writes nothing

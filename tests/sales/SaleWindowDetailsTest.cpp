@@ -2,8 +2,8 @@
 // labels and 功能, and the collector import beside the disabled window, by mouse and keys.
 #include "tests/sales/CustomerWindowFixture.h"
 
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/sell_pdj_frm.h"
+#include "sales/windows/SaleCollectorImportForm.h"
+#include "sales/windows/SaleForm.h"
 
 #include "tests/support/ScriptedFileDialogs.h"
 
@@ -21,14 +21,14 @@ namespace {
 class SaleWindowDetails : public CustomerWindowFixture {
   protected:
     // A click on a cell of the line grid, where the user clicks it.
-    static void clickCell(Tfrm_sell &window, int row, int column)
+    static void clickCell(sales::SaleForm &window, int row, int column)
     {
         QTableWidget *grid = window.lineGrid();
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
     // 新增, then the customer typed into 客户名称 and taken with Enter.
-    static void newSaleFor(Tfrm_sell &window, const QString &customer)
+    static void newSaleFor(sales::SaleForm &window, const QString &customer)
     {
         window.show();
         clickButton(window, "TBO5B");
@@ -36,7 +36,7 @@ class SaleWindowDetails : public CustomerWindowFixture {
         typeIntoFocus(customer + "\n");
     }
     // The 功能 menu opened by a click and its item `name` clicked.
-    static void chooseFunction(Tfrm_sell &window, const char *name)
+    static void chooseFunction(sales::SaleForm &window, const char *name)
     {
         QAction *item = window.findChild<QAction *>(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
@@ -56,13 +56,13 @@ class SaleWindowDetails : public CustomerWindowFixture {
 // 业务员, 性质 and 合计欠款金额 take no input while a document is only shown: they follow the other head boxes.
 TEST_F(SaleWindowDetails, SalesmanKindAndDebtBoxesAreDisabledWhileBrowsing)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     newSaleFor(window, "K01");
     typeIntoFocus("S1\n");
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QStringList boxes{"ComboBox1", "Edit13", "Edit14"};
-    Tfrm_sell opened(db.data(), engine);
+    sales::SaleForm opened(db.data(), engine);
     opened.show();
     clickButton(opened, "TBO1B"); // paging onto the saved sale
     ASSERT_FALSE(opened.currentNumber().isEmpty());
@@ -81,7 +81,7 @@ TEST_F(SaleWindowDetails, SalesmanKindAndDebtBoxesAreDisabledWhileBrowsing)
 TEST_F(SaleWindowDetails, AKindOutsideThePriceTableKeepsTheLinesPrice)
 {
     db.exec("insert into 客户(编码,公司名,性质) values('K09','北街小卖部','其它')");
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     newSaleFor(window, "K09");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit13")->text(), "其它");
     typeIntoFocus("S1\n");
@@ -101,7 +101,7 @@ TEST_F(SaleWindowDetails, AKindOutsideThePriceTableKeepsTheLinesPrice)
 // 功能 is ToolButton4; ▲ and "|编辑报表格式" both open the print-format menu.
 TEST_F(SaleWindowDetails, FunctionButtonAndBothDesignLabelsOpenTheirMenus)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     window.show();
     EXPECT_EQ(window.findChild<QToolButton *>("ToolButton2"), nullptr);
     auto *more = window.findChild<QToolButton *>("ToolButton4");
@@ -131,10 +131,10 @@ TEST_F(SaleWindowDetails, TheCollectorOpensModelessOverTheDisabledSale)
     ScriptedFileDialogs files;
     files.answers << file.fileName();
 
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     newSaleFor(window, "K01");
     chooseFunction(window, "N8");
-    QPointer<Tfrm_sell_pdj> collector = window.findChild<Tfrm_sell_pdj *>();
+    QPointer<sales::SaleCollectorImportForm> collector = window.findChild<sales::SaleCollectorImportForm *>();
     ASSERT_FALSE(collector.isNull());
     EXPECT_TRUE(collector->isVisible());
     EXPECT_FALSE(collector->isModal());
@@ -152,7 +152,7 @@ TEST_F(SaleWindowDetails, TheCollectorOpensModelessOverTheDisabledSale)
 
     // 取 消 gives the sale back as well
     chooseFunction(window, "N8");
-    collector = window.findChild<Tfrm_sell_pdj *>();
+    collector = window.findChild<sales::SaleCollectorImportForm *>();
     ASSERT_FALSE(collector.isNull());
     EXPECT_FALSE(window.isEnabled());
     clickButton(*collector, "RzButton4");

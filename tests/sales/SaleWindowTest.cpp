@@ -1,7 +1,7 @@
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/sell_pdj_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/CustomerReturnForm.h"
+#include "sales/windows/SaleCollectorImportForm.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -90,7 +90,7 @@ QString text(QWidget &w, const char *name)
 TEST_F(SaleWindowTest, TheLocationListFillsTheLocationCellOfTheCurrentRow)
 {
     db.addLocation("二号仓库");
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     auto *list = window.findChild<QComboBox *>("Panel10");
     ASSERT_NE(list, nullptr);
     G *grid = window.lineGrid();
@@ -118,7 +118,7 @@ TEST_F(SaleWindowTest, TheLocationListFillsTheLocationCellOfTheCurrentRow)
 
 TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     const QString number = window.currentNumber();
     EXPECT_EQ(number, "X20260520093000");
@@ -165,19 +165,19 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
     // SALE_PRINT_PICTURES names a folder that receives a picture of the window, to look at
     if (qEnvironmentVariableIsSet("SALE_PRINT_PICTURES")) {
         window.resize(1280, 720);
-        window.grab().save(qEnvironmentVariable("SALE_PRINT_PICTURES") + "/sell_frm.png");
+        window.grab().save(qEnvironmentVariable("SALE_PRINT_PICTURES") + "/SaleForm.png");
     }
 }
 
 TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     const Result<QString> saved = savedSale(3);
     ASSERT_TRUE(saved.ok());
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
     db.exec("insert into 销售主(单号,客户名称,审核标志,日期) values('POS1','商场POS直接客户',0,'2026-05-20')");
 
-    Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.BitBtn1Click();
     ASSERT_EQ(lookup.findChild<DataGrid *>("DBGrid1")->rowCount(), 1); // the till's sale is not listed
     auto *toggle = lookup.findChild<QAbstractButton *>("BitBtn4");
@@ -202,7 +202,7 @@ TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
 namespace {
 TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     auto *customer = window.findChild<QLineEdit *>("Edit3");
     customer->setText("K01");
@@ -229,7 +229,7 @@ TEST_F(SaleWindowTest, ChangeReReadsTheShownSaleAndRefusesOneApprovedMeanwhile)
 // Entering a row's location column tests its stock while 允许零库存销售 is unticked: a short row is zeroed.
 TEST_F(SaleWindowTest, EnteringTheLocationColumnTestsTheRowsStock)
 {
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     window.show();
     clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
@@ -257,8 +257,8 @@ TEST_F(SaleWindowTest, TheLookupsChangeRefusesASaleApprovedMeanwhileAtOnce)
 {
     const Result<QString> saved = savedSale(1);
     ASSERT_TRUE(saved.ok());
-    Tfrm_sell window(db.data(), engine);
-    Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
+    sales::SaleForm window(db.data(), engine);
+    sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.show();
     lookup.BitBtn1Click(); // lists it unapproved
     // another program approves it while the list shows it
@@ -278,7 +278,7 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
     file.write(gbk::encode("6900000000011,3\r\n1234567890123,5\r\n6900000000011,三\r\n"));
     file.close();
 
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     QAction *n8 = window.findChild<QAction *>("N8");
     ASSERT_NE(n8, nullptr);
     n8->trigger(); // starts a sale, then asks for the customer
@@ -289,7 +289,7 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
     customer->setText("东方");
     QMetaObject::invokeMethod(customer, "returnPressed");
     n8->trigger(); // the collector opens beside the sale
-    auto *collector = window.findChild<Tfrm_sell_pdj *>();
+    auto *collector = window.findChild<sales::SaleCollectorImportForm *>();
     ASSERT_NE(collector, nullptr);
     EXPECT_EQ(collector->windowTitle(), "盘点机数据导入");
     collector->setFile(file.fileName());
@@ -382,11 +382,11 @@ TEST_F(SaleLinePricingWindowTest, CollectorLinesAreSoldAtTheCustomersPriceNotAtC
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(gbk::encode("6900000000011,3\r\n"));
     file.close();
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     chooseCustomer(window);
     window.findChild<QAction *>("N8")->trigger();
-    auto *collector = window.findChild<Tfrm_sell_pdj *>();
+    auto *collector = window.findChild<sales::SaleCollectorImportForm *>();
     ASSERT_NE(collector, nullptr);
     collector->setFile(file.fileName());
     clickButton(*collector, "RzButton2");
@@ -409,8 +409,8 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
     {
         SCOPED_TRACE("the lookup's 修改");
         const QString number = savedSale(false);
-        Tfrm_sell window(db.data(), engine);
-        Tfrm_locate_sell lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
+        sales::SaleForm window(db.data(), engine);
+        sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
         lookup.BitBtn1Click();
         clickButton(lookup, "BitBtn5"); // hands the sale over in browsing
         clickButton(window, "TBO18C");
@@ -423,7 +423,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
     {
         SCOPED_TRACE("复制销售单");
         savedSale(true);
-        Tfrm_sell window(db.data(), engine);
+        sales::SaleForm window(db.data(), engine);
         whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton3"); });
         window.findChild<QAction *>("N13")->trigger();
         ASSERT_TRUE(window.isEditing());
@@ -433,7 +433,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
     }
     {
         SCOPED_TRACE("整单退货");
-        Tfrm_xsthgl_modi window(db.data(), engine);
+        sales::CustomerReturnForm window(db.data(), engine);
         whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton1"); });
         window.findChild<QAction *>("N7")->trigger();
         ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
@@ -447,7 +447,7 @@ TEST_F(SaleLinePricingWindowTest, NewLinesTakeTheDefaultDiscountSetting)
 {
     TAccountSettings settings(db.folder());
     ASSERT_TRUE(settings.write(TAccountSettings::SaleDefaultDiscount, "0.9").ok()); // 9折
-    Tfrm_sell window(db.data(), engine);
+    sales::SaleForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     chooseCustomer(window);
     const int row = scanS2(window);

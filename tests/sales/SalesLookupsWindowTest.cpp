@@ -1,13 +1,13 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
 #include "purchasing/windows/PurchaseReturnForm.h"
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/sell_frm.h"
-#include "sales/windows/xsdd_frm.h"
-#include "sales/windows/xsdd_frm_loc.h"
-#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
-#include "sales/windows/xsthgl_modi_frm.h"
-#include "sales/windows/xsthgl_modi_loc_frm.h"
+#include "sales/windows/SaleLookup.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/CustomerOrderForm.h"
+#include "sales/windows/CustomerOrderLookup.h"
+#include "sales/windows/CustomerOrderMenuLookup.h"
+#include "sales/windows/CustomerReturnForm.h"
+#include "sales/windows/CustomerReturnLookup.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 
@@ -89,11 +89,11 @@ TEST_F(SalesLookupsWindow, ChangeInTheLookupShowsTheDocumentInBrowsing)
     };
     const QList<Case> cases{
         {"Tfrm_locate_sell", TDocumentKind::dkSale, engine,
-         [&] { return std::make_unique<Tfrm_sell>(db.data(), engine); }},
+         [&] { return std::make_unique<sales::SaleForm>(db.data(), engine); }},
         {"Tfrm_xsthgl_modi_loc", TDocumentKind::dkSalesReturn, engine,
-         [&] { return std::make_unique<Tfrm_xsthgl_modi>(db.data(), engine); }},
+         [&] { return std::make_unique<sales::CustomerReturnForm>(db.data(), engine); }},
         {"Txsdd_loc_frm", TDocumentKind::dkCustomerOrder, orders,
-         [&] { return std::make_unique<Tfrm_xsdd>(db.data(), orders); }},
+         [&] { return std::make_unique<sales::CustomerOrderForm>(db.data(), orders); }},
         {"PurchaseReturnLookup", TDocumentKind::dkPurchaseReturn, engine,
          [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
     };
@@ -136,35 +136,39 @@ TEST_F(SalesLookupsWindow, EachSalesLookupShowsItsColumnsAndSortsByCustomerFirst
         QStringList heads, lines;
     };
     const QList<Case> cases{
-        {"Tfrm_locate_sell",
+        {"SaleLookup",
          TDocumentKind::dkSale,
          engine,
          [&] {
-             return std::make_unique<Tfrm_locate_sell>(db.data(), engine, TDocumentLookupForm::Mode::Full, nullptr);
+             return std::make_unique<sales::SaleLookup>(db.data(), engine, TDocumentLookupForm::Mode::Full, nullptr);
          },
          {"单号", "订单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员",
           "帐户", "去零头", "发票号码", "销售类型"},
          {"序号", "单号", "品名", "编码", "单位", "金额", "大单位", "件数量", "件售价", "折扣", "出货仓库", "备注"}},
-        {"Txsdd_loc_frm",
+        {"CustomerOrderLookup",
          TDocumentKind::dkCustomerOrder,
          orders,
-         [&] { return std::make_unique<Txsdd_loc_frm>(db.data(), orders, TDocumentLookupForm::Mode::Full, nullptr); },
-         {"单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户",
-          "去零头", "发票号码"},
-         orderLines},
-        {"Tfrm_xsthgl_modi_loc",
-         TDocumentKind::dkSalesReturn,
-         engine,
          [&] {
-             return std::make_unique<Tfrm_xsthgl_modi_loc>(db.data(), engine, TDocumentLookupForm::Mode::Full, nullptr);
+             return std::make_unique<sales::CustomerOrderLookup>(db.data(), orders, TDocumentLookupForm::Mode::Full,
+                                                                 nullptr);
          },
          {"单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户",
           "去零头", "发票号码"},
          orderLines},
-        {"Tfrm_xsdjgl_sublocate_modi",
+        {"CustomerReturnLookup",
+         TDocumentKind::dkSalesReturn,
+         engine,
+         [&] {
+             return std::make_unique<sales::CustomerReturnLookup>(db.data(), engine, TDocumentLookupForm::Mode::Full,
+                                                                  nullptr);
+         },
+         {"单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户",
+          "去零头", "发票号码"},
+         orderLines},
+        {"CustomerOrderMenuLookup",
          TDocumentKind::dkCustomerOrderMenu,
          orders,
-         [&] { return std::make_unique<Tfrm_xsdjgl_sublocate_modi>(db.data(), orders, nullptr); },
+         [&] { return std::make_unique<sales::CustomerOrderMenuLookup>(db.data(), orders, nullptr); },
          {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户", "去零头",
           "发票号码", "订单性质"},
          {"序号", "单号", "品名", "编码", "单位", "金额", "数量", "售价", "折扣率", "出货仓库", "备注"}},

@@ -1,4 +1,4 @@
-#include "sales/windows/history_khsj_frm.h"
+#include "sales/windows/CustomerPriceHistoryForm.h"
 
 #include "sales/logic/PriceHistory.h"
 
@@ -10,7 +10,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-Tfrm_history_khsj::Tfrm_history_khsj(Tdata &data, SqlListModel *rows, QWidget *parent)
+namespace sales {
+
+CustomerPriceHistoryForm::CustomerPriceHistoryForm(Tdata &data, SqlListModel *rows, QWidget *parent)
     : QDialog(parent), m_data(data), m_grid(new DataGrid(this))
 {
     setObjectName(QStringLiteral("frm_history_khsj"));
@@ -34,7 +36,8 @@ Tfrm_history_khsj::Tfrm_history_khsj(Tdata &data, SqlListModel *rows, QWidget *p
     resize(640, 420);
 }
 
-void Tfrm_history_khsj::showFor(Tdata &data, const QString &customerName, const QString &productCode, QWidget *parent)
+void CustomerPriceHistoryForm::showFor(Tdata &data, const QString &customerName, const QString &productCode,
+                                       QWidget *parent)
 {
     auto *rows = new SqlListModel;
     rows->setReadsAll(true);
@@ -49,6 +52,8 @@ void Tfrm_history_khsj::showFor(Tdata &data, const QString &customerName, const 
         prompts().information(promptTitle(), QStringLiteral("当前商品没有历史售价"));
         return;
     }
-    Tfrm_history_khsj window(data, rows, parent);
+    CustomerPriceHistoryForm window(data, rows, parent);
     window.exec();
 }
+
+} // namespace sales

@@ -1,14 +1,14 @@
-#include "sales/windows/sell_frm.h"
+#include "sales/windows/SaleForm.h"
 
 #include "sales/logic/SaleCashPayment.h"
 #include "sales/logic/SaleCustomers.h"
 #include "sales/logic/SaleStockCheck.h"
+#include "sales/windows/CustomerOrderLookup.h"
+#include "sales/windows/CustomerPriceHistoryForm.h"
+#include "sales/windows/SaleCollectorImportForm.h"
+#include "sales/windows/SaleLookup.h"
+#include "sales/windows/SalePrintStyleDialog.h"
 #include "sales/windows/SalePrinting.h"
-#include "sales/windows/history_khsj_frm.h"
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/report_check_frm.h"
-#include "sales/windows/sell_pdj_frm.h"
-#include "sales/windows/xsdd_frm_loc.h"
 
 #include "sales/logic/OrderIntoSale.h"
 
@@ -32,6 +32,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+namespace sales {
 
 namespace {
 using G = DocumentLineGrid;
@@ -89,13 +91,13 @@ QCheckBox *checkBox(const char *name, const QString &text, bool ticked, QWidget 
 }
 } // namespace
 
-Tfrm_sell::Tfrm_sell(Tdata &data, DocumentActions &engine, QWidget *parent)
-    : Tfrm_sell(data, std::make_unique<sales::SaleDocumentActions>(data, engine), std::make_shared<SaleLineContext>(),
-                parent)
+SaleForm::SaleForm(Tdata &data, DocumentActions &engine, QWidget *parent)
+    : SaleForm(data, std::make_unique<sales::SaleDocumentActions>(data, engine), std::make_shared<SaleLineContext>(),
+               parent)
 {}
 
-Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions,
-                     std::shared_ptr<SaleLineContext> context, QWidget *parent)
+SaleForm::SaleForm(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions,
+                   std::shared_ptr<SaleLineContext> context, QWidget *parent)
     : TDocumentEntryForm(data, documentKind(TDocumentKind::dkSale), *actions, saleLineServices(data, context),
                          sellTexts(), parent),
       m_saleActions(std::move(actions)), m_context(std::move(context))
@@ -117,7 +119,7 @@ Tfrm_sell::Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> ac
     buildDesignMenu();
 }
 
-void Tfrm_sell::buildDesignMenu()
+void SaleForm::buildDesignMenu()
 {
     QMenu *menu = addDesignButton(QStringLiteral("▲"), QStringLiteral("设计报表"));
     QAction *designSale = menu->addAction(QStringLiteral("设计销售报表"));
@@ -125,7 +127,7 @@ void Tfrm_sell::buildDesignMenu()
     designSale->setEnabled(false);
     menu->addAction(QStringLiteral("选择报表格式"), this,
                     [this] {
-                        Treport_check_frm chooser(this);
+                        SalePrintStyleDialog chooser(this);
                         chooser.exec();
                     })
         ->setObjectName(QStringLiteral("N18"));
@@ -147,7 +149,7 @@ void Tfrm_sell::buildDesignMenu()
     bar->insertWidget(bar->indexOf(design) + 1, edit);
 }
 
-void Tfrm_sell::buildBoxes()
+void SaleForm::buildBoxes()
 {
     QWidget *panel = m_partyName->parentWidget();
     m_kindBox = new QLineEdit(panel);
@@ -173,7 +175,7 @@ void Tfrm_sell::buildBoxes()
     m_payButton = new QToolButton(panel);
     m_payButton->setObjectName(QStringLiteral("LbSpeedButton1"));
     m_payButton->setText(QStringLiteral("我要收款"));
-    connect(m_payButton, &QToolButton::clicked, this, &Tfrm_sell::takePayment);
+    connect(m_payButton, &QToolButton::clicked, this, &SaleForm::takePayment);
     placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
     placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
     placeHeadBox(QStringLiteral("性质"), m_kindBox, 3, 0);
@@ -191,7 +193,7 @@ void Tfrm_sell::buildBoxes()
     m_cashSale = checkBox("CheckBox5", QStringLiteral("本单现金收款"), false, checks);
     // finance provides the cash dialog; without it the box stays off
     m_cashSale->setEnabled(bool(cashSaleDialog()));
-    connect(m_cashSale, &QCheckBox::toggled, this, &Tfrm_sell::cashSaleToggled);
+    connect(m_cashSale, &QCheckBox::toggled, this, &SaleForm::cashSaleToggled);
     for (QCheckBox *b : {m_useHistory, m_allowZeroStock, m_payAfterApproval, m_showDates, m_cashSale})
         row->addWidget(b);
     row->addStretch();
@@ -204,7 +206,7 @@ void Tfrm_sell::buildBoxes()
     m_payButton->setEnabled(hasRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk")));
 }
 
-void Tfrm_sell::fillLists()
+void SaleForm::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
         showError(filled.error());
@@ -218,7 +220,7 @@ void Tfrm_sell::fillLists()
     m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
 }
 
-void Tfrm_sell::buildMenu()
+void SaleForm::buildMenu()
 {
     QMenu *menu = functionMenu();
     menu->setObjectName(QStringLiteral("PopupMenu1"));
@@ -228,12 +230,12 @@ void Tfrm_sell::buildMenu()
     QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
     clearRow->setObjectName(QStringLiteral("N11"));
     menu->addSeparator();
-    QAction *order = menu->addAction(QStringLiteral("导入销售订单"), this, &Tfrm_sell::importOrder);
+    QAction *order = menu->addAction(QStringLiteral("导入销售订单"), this, &SaleForm::importOrder);
     order->setObjectName(QStringLiteral("N14"));
-    QAction *copy = menu->addAction(QStringLiteral("复制销售单"), this, &Tfrm_sell::openCopyLookup);
+    QAction *copy = menu->addAction(QStringLiteral("复制销售单"), this, &SaleForm::openCopyLookup);
     copy->setObjectName(QStringLiteral("N13"));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("查看本客户当前商品历史售价"), this, &Tfrm_sell::showPriceHistory)
+    menu->addAction(QStringLiteral("查看本客户当前商品历史售价"), this, &SaleForm::showPriceHistory)
         ->setObjectName(QStringLiteral("N4"));
     menu->addSeparator();
     menu->addAction(QStringLiteral("设置打印报表公司抬头及电话"), this,
@@ -243,10 +245,10 @@ void Tfrm_sell::buildMenu()
                     })
         ->setObjectName(QStringLiteral("N16"));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("导出当前数据"), this, &Tfrm_sell::exportDocument)
+    menu->addAction(QStringLiteral("导出当前数据"), this, &SaleForm::exportDocument)
         ->setObjectName(QStringLiteral("N6"));
     menu->addSeparator();
-    menu->addAction(QStringLiteral("从(盘点机/PAD)导入销售数据"), this, &Tfrm_sell::importCollector)
+    menu->addAction(QStringLiteral("从(盘点机/PAD)导入销售数据"), this, &SaleForm::importCollector)
         ->setObjectName(QStringLiteral("N8"));
     connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, copy, order] {
         addRow->setVisible(isEditing());
@@ -256,7 +258,7 @@ void Tfrm_sell::buildMenu()
     });
 }
 
-void Tfrm_sell::importCollector()
+void SaleForm::importCollector()
 {
     if (!isEditing()) NewDocument();
     if (m_partyName->text().trimmed().isEmpty() && m_partyCode->text().trimmed().isEmpty()) {
@@ -266,15 +268,15 @@ void Tfrm_sell::importCollector()
     }
     // beside the sale, which stays disabled until the collector closes
     inventory::CollectorImportForm::openModeless(*this, QStringLiteral("frm_sell_pdj"),
-                                                 [this] { return new Tfrm_sell_pdj(m_data, *this, this); });
+                                                 [this] { return new sales::SaleCollectorImportForm(m_data, *this, this); });
 }
 
-void Tfrm_sell::importOrder()
+void SaleForm::importOrder()
 {
     if (isEditing()) return;
     // the approved orders not yet completed, through the order lookup's import
     inventory::OrderDocumentActions orderActions(m_data, m_actions);
-    Txsdd_loc_frm orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    CustomerOrderLookup orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
     orders.RzButton2Click();
     if (orders.exec() != QDialog::Accepted) return;
     const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(m_data, orders.chosenOrder());
@@ -287,13 +289,13 @@ void Tfrm_sell::importOrder()
     takeCustomer(m_partyCode->text());
 }
 
-void Tfrm_sell::takeCollectedLines(const QList<DocumentLine> &lines)
+void SaleForm::takeCollectedLines(const QList<DocumentLine> &lines)
 {
     showLines(lines);
     recomputeTotals();
 }
 
-void Tfrm_sell::takeCustomer(const QString &code)
+void SaleForm::takeCustomer(const QString &code)
 {
     if (code.trimmed().isEmpty()) {
         m_kindBox->clear();
@@ -309,14 +311,14 @@ void Tfrm_sell::takeCustomer(const QString &code)
     refreshDebt(customer->name);
 }
 
-void Tfrm_sell::refreshDebt(const QString &customerName)
+void SaleForm::refreshDebt(const QString &customerName)
 {
     const Result<Money> debt = sales::customerDebt(m_data, customerName.isNull() ? m_partyName->text() : customerName);
     if (!debt) return showError(debt.error());
     m_debtBox->setText(formatMoney(debt->toDouble(), m_priceMask));
 }
 
-void Tfrm_sell::showHeadExtras(const DocumentHead &head)
+void SaleForm::showHeadExtras(const DocumentHead &head)
 {
     m_summaryBox->setCurrentText(head.summary);
     m_salesmanBox->setCurrentText(head.salesman);
@@ -328,12 +330,12 @@ void Tfrm_sell::showHeadExtras(const DocumentHead &head)
     refreshDebt();
 }
 
-void Tfrm_sell::readHeadExtras(DocumentHead &head) const
+void SaleForm::readHeadExtras(DocumentHead &head) const
 {
     head.summary = m_summaryBox->currentText().trimmed();
 }
 
-void Tfrm_sell::clearHeadExtras()
+void SaleForm::clearHeadExtras()
 {
     m_kindBox->clear();
     m_salesmanBox->setCurrentIndex(-1);
@@ -341,7 +343,7 @@ void Tfrm_sell::clearHeadExtras()
     m_context->pricing = {QString(), QString(), m_useHistory->isChecked()};
 }
 
-int Tfrm_sell::lineOfRow(int row) const
+int SaleForm::lineOfRow(int row) const
 {
     // the record holds only the grid's rows with a product code, in grid order
     int line = -1;
@@ -356,7 +358,7 @@ int Tfrm_sell::lineOfRow(int row) const
     return line;
 }
 
-void Tfrm_sell::zeroLineQuantity(int line)
+void SaleForm::zeroLineQuantity(int line)
 {
     for (int r = 0; r < lineGrid()->lineCount(); ++r)
         if (lineOfRow(r) == line) {
@@ -366,7 +368,7 @@ void Tfrm_sell::zeroLineQuantity(int line)
         }
 }
 
-void Tfrm_sell::lineLocationEntered(LineLocationList *list, int row)
+void SaleForm::lineLocationEntered(LineLocationList *list, int row)
 {
     const int line = lineOfRow(row);
     if (list == m_lineLocations && !m_allowZeroStock->isChecked() && line >= 0) {
@@ -384,7 +386,7 @@ void Tfrm_sell::lineLocationEntered(LineLocationList *list, int row)
     TDocumentEntryForm::lineLocationEntered(list, row);
 }
 
-void Tfrm_sell::cashSaleToggled(bool on)
+void SaleForm::cashSaleToggled(bool on)
 {
     if (!on) return;
     // a cash sale is approved at once: without that right the box stays off
@@ -407,7 +409,7 @@ void Tfrm_sell::cashSaleToggled(bool on)
     m_receiveAccount = defaults->saleAccount;
 }
 
-void Tfrm_sell::afterSaved(const QString &number)
+void SaleForm::afterSaved(const QString &number)
 {
     const std::optional<Money> total = Money::parse(m_totalBox->text());
     const std::optional<Money> rounding =
@@ -431,17 +433,17 @@ void Tfrm_sell::afterSaved(const QString &number)
     SetToolbarState(ToolbarState::Settled);
 }
 
-void Tfrm_sell::afterEditStarted()
+void SaleForm::afterEditStarted()
 {
     takeCustomer(m_partyCode->text());
 }
 
-void Tfrm_sell::afterApproved(const ApprovalOutcome &)
+void SaleForm::afterApproved(const ApprovalOutcome &)
 {
     if (m_payAfterApproval->isChecked()) takePayment();
 }
 
-void Tfrm_sell::takePayment()
+void SaleForm::takePayment()
 {
     refreshDebt();
     const Result<Money> debt = sales::customerDebt(m_data, m_partyName->text());
@@ -456,22 +458,22 @@ void Tfrm_sell::takePayment()
     refreshDebt();
 }
 
-void Tfrm_sell::openLookup()
+void SaleForm::openLookup()
 {
-    Tfrm_locate_sell lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    SaleLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_sell::openCopyLookup()
+void SaleForm::openCopyLookup()
 {
     if (isEditing()) return;
-    Tfrm_locate_sell lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    SaleLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
     lookup.RzButton2Click();
     lookup.exec();
 }
 
-void Tfrm_sell::printDocument()
+void SaleForm::printDocument()
 {
     if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("对不起你客户资料没有正确输入，不能打印!"));
@@ -480,14 +482,16 @@ void Tfrm_sell::printDocument()
     printSale(m_data, currentNumber(), m_partyName->text().trimmed(), this);
 }
 
-void Tfrm_sell::exportDocument()
+void SaleForm::exportDocument()
 {
     exportSale(m_data, currentNumber());
 }
 
-void Tfrm_sell::showPriceHistory()
+void SaleForm::showPriceHistory()
 {
     const int row = lineGrid()->currentLine();
     const QString code = row >= 0 ? lineGrid()->cell(row, G::Code).trimmed() : QString();
-    Tfrm_history_khsj::showFor(m_data, m_partyName->text().trimmed(), code, this);
+    CustomerPriceHistoryForm::showFor(m_data, m_partyName->text().trimmed(), code, this);
 }
+
+} // namespace sales

@@ -1,4 +1,4 @@
-#include "sales/windows/spjcgh_new_locate_frm.h"
+#include "sales/windows/LendingLookup.h"
 
 #include "inventory/logic/Lending.h"
 #include "inventory/logic/StockDocumentPrint.h"
@@ -6,9 +6,10 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "printing/windows/ShowReportFile.h"
 
-Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
-                                               QWidget *parent)
-    : Tfrm_xsdjgl_sublocate_modi(
+namespace sales {
+
+LendingLookup::LendingLookup(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry, QWidget *parent)
+    : CustomerOrderMenuLookup(
           data, documentKind(TDocumentKind::dkLendReturn), actions,
           [] {
               LookupTexts t = orderLookupTexts();
@@ -37,7 +38,7 @@ Tfrm_spjcgh_new_locate::Tfrm_spjcgh_new_locate(Tdata &data, DocumentActions &act
     setObjectName(QStringLiteral("frm_spjcgh_new_locate"));
 }
 
-void Tfrm_spjcgh_new_locate::printDetail(const QString &number)
+void LendingLookup::printDetail(const QString &number)
 {
     Result<Report> report =
         inventory::lendingReport(m_data, number, currentValue(QStringLiteral("客户名称")).toString(),
@@ -45,3 +46,5 @@ void Tfrm_spjcgh_new_locate::printDetail(const QString &number)
     if (!report) return showError(report.error());
     ShowReportFile(report.value(), inventory::lendingTemplate(), this);
 }
+
+} // namespace sales

@@ -1,11 +1,13 @@
-#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+#include "sales/windows/CustomerOrderMenuLookup.h"
 
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/windows/CustomerDocumentPrinting.h"
 
 #include <QPushButton>
 
-LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
+namespace sales {
+
+LookupTexts CustomerOrderMenuLookup::orderLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("客户订单查询");
@@ -29,17 +31,16 @@ LookupTexts Tfrm_xsdjgl_sublocate_modi::orderLookupTexts()
     return t;
 }
 
-Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
-                                                       QWidget *parent)
-    : Tfrm_xsdjgl_sublocate_modi(data, documentKind(TDocumentKind::dkCustomerOrderMenu), actions, orderLookupTexts(),
-                                 entry, parent)
+CustomerOrderMenuLookup::CustomerOrderMenuLookup(Tdata &data, DocumentActions &actions, TDocumentEntryForm *entry,
+                                                 QWidget *parent)
+    : CustomerOrderMenuLookup(data, documentKind(TDocumentKind::dkCustomerOrderMenu), actions, orderLookupTexts(),
+                              entry, parent)
 {
     setObjectName(QStringLiteral("frm_xsdjgl_sublocate_modi"));
 }
 
-Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, const DocumentKindInfo &kind,
-                                                       DocumentActions &actions, LookupTexts texts,
-                                                       TDocumentEntryForm *entry, QWidget *parent)
+CustomerOrderMenuLookup::CustomerOrderMenuLookup(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
+                                                 LookupTexts texts, TDocumentEntryForm *entry, QWidget *parent)
     : TDocumentLookupForm(data, kind, actions, std::move(texts), Mode::Full, entry, parent)
 {
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
@@ -51,8 +52,10 @@ Tfrm_xsdjgl_sublocate_modi::Tfrm_xsdjgl_sublocate_modi(Tdata &data, const Docume
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();
 }
 
-void Tfrm_xsdjgl_sublocate_modi::printDetail(const QString &number)
+void CustomerOrderMenuLookup::printDetail(const QString &number)
 {
     printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
                           QStringLiteral("客户订单信息报表"), sales::customerOrderTemplate(), this);
 }
+
+} // namespace sales

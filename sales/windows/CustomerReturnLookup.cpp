@@ -1,4 +1,4 @@
-#include "sales/windows/xsthgl_modi_loc_frm.h"
+#include "sales/windows/CustomerReturnLookup.h"
 
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/windows/CustomerDocumentPrinting.h"
@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace sales {
 
 namespace {
 LookupTexts returnLookupTexts()
@@ -32,7 +34,7 @@ LookupTexts returnLookupTexts()
 }
 } // namespace
 
-Tfrm_xsthgl_modi_loc::Tfrm_xsthgl_modi_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+CustomerReturnLookup::CustomerReturnLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
                                            QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkSalesReturn), actions, returnLookupTexts(), mode, entry,
                           parent)
@@ -43,21 +45,23 @@ Tfrm_xsthgl_modi_loc::Tfrm_xsthgl_modi_loc(Tdata &data, DocumentActions &actions
     findChild<QPushButton *>(QStringLiteral("BitBtn7"))->setToolTip(QStringLiteral("查找客户"));
 }
 
-void Tfrm_xsthgl_modi_loc::printDetail(const QString &number)
+void CustomerReturnLookup::printDetail(const QString &number)
 {
     printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
                           QStringLiteral("客户退货信息报表"), sales::customerReturnTemplate(), this);
 }
 
-void Tfrm_xsthgl_modi_loc::printStatement(const LookupFilter &filter)
+void CustomerReturnLookup::printStatement(const LookupFilter &filter)
 {
     printCustomerStatement(m_data, m_kind, filter, QStringLiteral("客户退货信息报表"),
                            sales::customerReturnStatementTemplate(), this);
 }
 
-void Tfrm_xsthgl_modi_loc::pickParty()
+void CustomerReturnLookup::pickParty()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this);
     if (chosen) m_partyName->setText(chosen->name.trimmed());
 }
+
+} // namespace sales

@@ -1,6 +1,6 @@
-#include "sales/windows/spjcgh_new_frm.h"
+#include "sales/windows/LendingForm.h"
 
-#include "sales/windows/spjcgh_new_locate_frm.h"
+#include "sales/windows/LendingLookup.h"
 
 #include "inventory/logic/Lending.h"
 #include "inventory/logic/StockDocumentPrint.h"
@@ -21,24 +21,26 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : Tfrm_xsdjgl_modi(data, actions,
-                       Shape{documentKind(TDocumentKind::dkLendReturn), stockLineServices(data, true),
-                             [] {
-                                 EntryTexts t = orderTexts();
-                                 t.caption = QStringLiteral("商品借出归还管理");
-                                 t.lookupCaption = QStringLiteral("查询");
-                                 t.closeQuestion = QStringLiteral("您现正在录入商品借出归还单,要退出吗？");
-                                 t.partyPrompt.clear();
-                                 t.partyNameCaption = QStringLiteral("借货人名");
-                                 t.partyCodeCaption = QStringLiteral("借货人编号");
-                                 t.orderCaption = QStringLiteral("发票号");
-                                 t.lineTitles[DocumentLineGrid::Amount - 1] = QStringLiteral("实借金额");
-                                 return t;
-                             }(),
-                             QStringLiteral("商品借出归还信息报表"), inventory::lendingTemplate(),
-                             QStringLiteral("借货人查询")},
-                       parent)
+namespace sales {
+
+LendingForm::LendingForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : CustomerOrderMenuForm(data, actions,
+                            Shape{documentKind(TDocumentKind::dkLendReturn), stockLineServices(data, true),
+                                  [] {
+                                      EntryTexts t = orderTexts();
+                                      t.caption = QStringLiteral("商品借出归还管理");
+                                      t.lookupCaption = QStringLiteral("查询");
+                                      t.closeQuestion = QStringLiteral("您现正在录入商品借出归还单,要退出吗？");
+                                      t.partyPrompt.clear();
+                                      t.partyNameCaption = QStringLiteral("借货人名");
+                                      t.partyCodeCaption = QStringLiteral("借货人编号");
+                                      t.orderCaption = QStringLiteral("发票号");
+                                      t.lineTitles[DocumentLineGrid::Amount - 1] = QStringLiteral("实借金额");
+                                      return t;
+                                  }(),
+                                  QStringLiteral("商品借出归还信息报表"), inventory::lendingTemplate(),
+                                  QStringLiteral("借货人查询")},
+                            parent)
 {
     setObjectName(QStringLiteral("frm_spjcgh_new"));
     m_orderBox->setReadOnly(false); // 发票号 is typed here
@@ -48,7 +50,7 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
     m_services.searchParties = nullptr;
     m_services.pickParty = nullptr;
     delete findChild<QPushButton *>(QStringLiteral("BitBtn1")); // the customer picker's "..." has nothing to pick
-    connect(m_partyName, &QLineEdit::returnPressed, this, &Tfrm_spjcgh_new::chooseBorrower);
+    connect(m_partyName, &QLineEdit::returnPressed, this, &LendingForm::chooseBorrower);
     connect(m_partyCode, &QLineEdit::returnPressed, this, [this] {
         Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(m_data, m_partyCode->text());
         if (!found) return showError(found.error());
@@ -58,19 +60,19 @@ Tfrm_spjcgh_new::Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget 
     dollarActsAsEnter(m_partyCode);
 }
 
-void Tfrm_spjcgh_new::afterNewStarted()
+void LendingForm::afterNewStarted()
 {
-    Tfrm_xsdjgl_modi::afterNewStarted();
+    CustomerOrderMenuForm::afterNewStarted();
     m_partyCode->setEnabled(true);
 }
 
-void Tfrm_spjcgh_new::afterEditStarted()
+void LendingForm::afterEditStarted()
 {
-    Tfrm_xsdjgl_modi::afterEditStarted();
+    CustomerOrderMenuForm::afterEditStarted();
     m_partyCode->setEnabled(true);
 }
 
-void Tfrm_spjcgh_new::buildLendingHead()
+void LendingForm::buildLendingHead()
 {
     QWidget *panel = m_partyCode->parentWidget();
     m_partyName->setToolTip(QStringLiteral("按回车键选择借货人"));
@@ -99,10 +101,10 @@ void Tfrm_spjcgh_new::buildLendingHead()
     m_owedHint->setChecked(true);
     placeHeadBox(QString(), add, 3, 0);
     placeHeadBox(QString(), m_owedHint, 3, 1);
-    connect(add, &QPushButton::clicked, this, &Tfrm_spjcgh_new::addBorrower);
+    connect(add, &QPushButton::clicked, this, &LendingForm::addBorrower);
 }
 
-void Tfrm_spjcgh_new::chooseBorrower()
+void LendingForm::chooseBorrower()
 {
     Result<QList<inventory::Borrower>> found = inventory::findBorrowers(m_data, m_partyName->text());
     if (!found) return showError(found.error());
@@ -125,7 +127,7 @@ void Tfrm_spjcgh_new::chooseBorrower()
     takeBorrower(chosen.code, chosen.name, true);
 }
 
-void Tfrm_spjcgh_new::takeBorrower(const QString &code, const QString &name, bool remind)
+void LendingForm::takeBorrower(const QString &code, const QString &name, bool remind)
 {
     if (code.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("没有此借货人资料!"));
@@ -139,7 +141,7 @@ void Tfrm_spjcgh_new::takeBorrower(const QString &code, const QString &name, boo
     if (remind && m_owedHint->isChecked()) remindOwedGoods(code);
 }
 
-void Tfrm_spjcgh_new::remindOwedGoods(const QString &code)
+void LendingForm::remindOwedGoods(const QString &code)
 {
     Result<QStringList> owed = inventory::openLoanNumbers(m_data, code);
     if (!owed) return; // the reminder passes its errors over
@@ -156,53 +158,53 @@ void Tfrm_spjcgh_new::remindOwedGoods(const QString &code)
     LoadDocument(1);
 }
 
-Result<QStringList> Tfrm_spjcgh_new::pagingNumbers()
+Result<QStringList> LendingForm::pagingNumbers()
 {
     if (m_owedBorrower.isEmpty()) return m_actions.unapprovedNumbers(m_kind);
     return inventory::openLoanNumbers(m_data, m_owedBorrower);
 }
 
-void Tfrm_spjcgh_new::addBorrower()
+void LendingForm::addBorrower()
 {
     if (!checkRight(m_data, QStringLiteral("增加借货人信息"))) return;
     if (!openRegisteredWindow(QStringLiteral("Tfrm_jhrzlgl"), this, m_data))
         prompts().information(promptTitle(), QStringLiteral("借货人资料管理窗口不可用"));
 }
 
-void Tfrm_spjcgh_new::showHeadExtras(const DocumentHead &head)
+void LendingForm::showHeadExtras(const DocumentHead &head)
 {
-    Tfrm_xsdjgl_modi::showHeadExtras(head);
+    CustomerOrderMenuForm::showHeadExtras(head);
     // any kind but "借出" shows as "归还"
     m_accountBox->setCurrentText(head.account.trimmed() == QStringLiteral("借出") ? QStringLiteral("借出")
                                                                                   : QStringLiteral("归还"));
     m_noteBox->setCurrentText(head.summary);
 }
 
-void Tfrm_spjcgh_new::readHeadExtras(DocumentHead &head) const
+void LendingForm::readHeadExtras(DocumentHead &head) const
 {
-    Tfrm_xsdjgl_modi::readHeadExtras(head);
+    CustomerOrderMenuForm::readHeadExtras(head);
     head.summary = m_noteBox->currentText().trimmed();
     head.account = m_accountBox->currentIndex() < 0 ? QString() : m_accountBox->currentText();
 }
 
-void Tfrm_spjcgh_new::clearHeadExtras()
+void LendingForm::clearHeadExtras()
 {
     // 管理性质, 备注 and the promised 归还日期 carry over to the next document
     const QString period = m_remarkBox->currentText();
-    Tfrm_xsdjgl_modi::clearHeadExtras();
+    CustomerOrderMenuForm::clearHeadExtras();
     m_remarkBox->setCurrentText(period);
 }
 
-void Tfrm_spjcgh_new::openLookup()
+void LendingForm::openLookup()
 {
     m_owedBorrower.clear(); // a hand-over from the lookup replaces the borrower's list
     refreshNumbers();
-    Tfrm_spjcgh_new_locate lookup(m_data, m_actions, this, this);
+    LendingLookup lookup(m_data, m_actions, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_spjcgh_new::printDocument()
+void LendingForm::printDocument()
 {
     if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("对不起你借货人资料没有正确输入，不能打印!"));
@@ -213,3 +215,5 @@ void Tfrm_spjcgh_new::printDocument()
     if (!report) return showError(report.error());
     ShowReportFile(report.value(), inventory::lendingTemplate(), this);
 }
+
+} // namespace sales

@@ -1,4 +1,4 @@
-#include "sales/windows/xsdd_frm_loc.h"
+#include "sales/windows/CustomerOrderLookup.h"
 
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/windows/CustomerDocumentPrinting.h"
@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace sales {
 
 namespace {
 LookupTexts orderLookupTexts()
@@ -31,8 +33,8 @@ LookupTexts orderLookupTexts()
 }
 } // namespace
 
-Txsdd_loc_frm::Txsdd_loc_frm(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                             QWidget *parent)
+CustomerOrderLookup::CustomerOrderLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+                                         QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkCustomerOrder), actions, orderLookupTexts(), mode, entry,
                           parent)
 {
@@ -50,15 +52,17 @@ Txsdd_loc_frm::Txsdd_loc_frm(Tdata &data, DocumentActions &actions, Mode mode, T
     });
 }
 
-void Txsdd_loc_frm::printDetail(const QString &number)
+void CustomerOrderLookup::printDetail(const QString &number)
 {
     printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
                           QStringLiteral("客户订单信息报表"), sales::customerOrderTemplate(), this);
 }
 
-void Txsdd_loc_frm::pickParty()
+void CustomerOrderLookup::pickParty()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this);
     if (chosen) m_partyName->setText(chosen->name.trimmed());
 }
+
+} // namespace sales

@@ -1,19 +1,22 @@
 #pragma once
 
-#include "sales/windows/xsdjgl_modi_frm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
 
 class QCheckBox;
 class QComboBox;
+
+namespace sales {
 
 // 商品借出归还管理: goods lent to a borrower (借货人表) and their return, one document per loan: saved as
 // "借出" while the goods are out, switched to "归还", saved and approved to close it. Nothing moves stock or
 // money. The menu order window's shape, modal, with these differences: 发票号 shown, 管理性质, 归还日期 (kept for
 // the next document) and 备注 in the head, the borrower in place of the customer with the offer to page through
 // a borrower's outstanding loans, every line at the product's 售价, its own lookup and print, no design entry.
-class Tfrm_spjcgh_new : public Tfrm_xsdjgl_modi {
+// Form: Tfrm_spjcgh_new
+class LendingForm : public CustomerOrderMenuForm {
     Q_OBJECT
   public:
-    Tfrm_spjcgh_new(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    LendingForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     // Enter in 借货人名 (Edit3): none, one or a list of borrowers.
     void chooseBorrower();
@@ -43,3 +46,5 @@ class Tfrm_spjcgh_new : public Tfrm_xsdjgl_modi {
     QCheckBox *m_owedHint;  // CheckBox1 欠货提示
     QString m_owedBorrower; // the borrower whose open loans the paging walks, "" for all unapproved
 };
+
+} // namespace sales

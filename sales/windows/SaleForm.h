@@ -11,12 +11,15 @@ class QComboBox;
 class QLineEdit;
 class QToolButton;
 
+namespace sales {
+
 // The sales delivery window (商品销售出库): the shared entry window with the customer's price kind, debt and
 // account, the salesman, the sale's check boxes, 我要收款, its print, export, price history and lookups.
-class Tfrm_sell : public TDocumentEntryForm {
+// Form: Tfrm_sell
+class SaleForm : public TDocumentEntryForm {
     Q_OBJECT
   public:
-    Tfrm_sell(Tdata &data, DocumentActions &engine, QWidget *parent = nullptr);
+    SaleForm(Tdata &data, DocumentActions &engine, QWidget *parent = nullptr);
 
     // 我要收款: the receipt entry for the shown customer (refused without debt or right; inert until the
     // receipt window is registered).
@@ -47,8 +50,8 @@ class Tfrm_sell : public TDocumentEntryForm {
     void lineLocationEntered(LineLocationList *list, int row) override;
 
   private:
-    Tfrm_sell(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions,
-              std::shared_ptr<SaleLineContext> context, QWidget *parent);
+    SaleForm(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> actions, std::shared_ptr<SaleLineContext> context,
+             QWidget *parent);
     void buildBoxes();
     void buildMenu();
     void buildDesignMenu();
@@ -74,3 +77,5 @@ class Tfrm_sell : public TDocumentEntryForm {
     QCheckBox *m_cashSale = nullptr;         // CheckBox5 本单现金收款
     QString m_receiveAccount;                // 收款去向 of the 默认资料表 row 销售管理
 };
+
+} // namespace sales

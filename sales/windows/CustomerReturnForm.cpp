@@ -1,9 +1,9 @@
-#include "sales/windows/xsthgl_modi_frm.h"
+#include "sales/windows/CustomerReturnForm.h"
 
 #include "sales/logic/CustomerDocumentPrint.h"
 #include "sales/windows/CustomerDocumentPrinting.h"
-#include "sales/windows/locate_sell_frm.h"
-#include "sales/windows/xsthgl_modi_loc_frm.h"
+#include "sales/windows/CustomerReturnLookup.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+namespace sales {
 
 namespace {
 EntryTexts returnTexts()
@@ -63,7 +65,7 @@ const char *const kHints[][2] = {
 const QString kGoodStock = QStringLiteral("良品入库");
 } // namespace
 
-Tfrm_xsthgl_modi::Tfrm_xsthgl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
+CustomerReturnForm::CustomerReturnForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : CustomerDocumentForm(data, documentKind(TDocumentKind::dkSalesReturn), actions, {}, returnTexts(),
                            std::make_shared<SaleLineContext>(), QStringLiteral("客户退货信息报表"),
                            sales::customerReturnTemplate(), parent)
@@ -107,7 +109,7 @@ Tfrm_xsthgl_modi::Tfrm_xsthgl_modi(Tdata &data, DocumentActions &actions, QWidge
             [] { mainWindowFlags().FormOpenFlags.insert(QStringLiteral("Tfrm_xsthgl_modi"), QStringLiteral("0")); });
 }
 
-void Tfrm_xsthgl_modi::buildMenu()
+void CustomerReturnForm::buildMenu()
 {
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘按回车(Enter)键也可以直接增行)"), this,
@@ -115,9 +117,9 @@ void Tfrm_xsthgl_modi::buildMenu()
     addRow->setObjectName(QStringLiteral("N3"));
     QAction *clearRow = menu->addAction(QStringLiteral("删除当前行"), this, &TDocumentEntryForm::ClearLine);
     clearRow->setObjectName(QStringLiteral("N2"));
-    menu->addAction(QStringLiteral("导出表格数据"), this, &Tfrm_xsthgl_modi::exportDocument)
+    menu->addAction(QStringLiteral("导出表格数据"), this, &CustomerReturnForm::exportDocument)
         ->setObjectName(QStringLiteral("N4"));
-    QAction *whole = menu->addAction(QStringLiteral("整单退货"), this, &Tfrm_xsthgl_modi::wholeReturn);
+    QAction *whole = menu->addAction(QStringLiteral("整单退货"), this, &CustomerReturnForm::wholeReturn);
     whole->setObjectName(QStringLiteral("N7"));
     connect(menu, &QMenu::aboutToShow, this, [this, addRow, clearRow, whole] {
         addRow->setVisible(isEditing());
@@ -126,34 +128,36 @@ void Tfrm_xsthgl_modi::buildMenu()
     });
 }
 
-bool Tfrm_xsthgl_modi::usesPriceHistory() const
+bool CustomerReturnForm::usesPriceHistory() const
 {
     return m_useHistory == nullptr || m_useHistory->isChecked();
 }
 
-void Tfrm_xsthgl_modi::readHeadExtras(DocumentHead &head) const
+void CustomerReturnForm::readHeadExtras(DocumentHead &head) const
 {
     CustomerDocumentForm::readHeadExtras(head);
     if (head.summary != kGoodStock && head.summary != QStringLiteral("废品处理")) head.summary = kGoodStock;
     head.time = nowTimeText();
 }
 
-void Tfrm_xsthgl_modi::wholeReturn()
+void CustomerReturnForm::wholeReturn()
 {
     if (isEditing()) return;
-    Tfrm_locate_sell sales(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
-    sales.RzButton2Click();
-    sales.exec();
+    SaleLookup saleLookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
+    saleLookup.RzButton2Click();
+    saleLookup.exec();
 }
 
-void Tfrm_xsthgl_modi::openLookup()
+void CustomerReturnForm::openLookup()
 {
-    Tfrm_xsthgl_modi_loc lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    CustomerReturnLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
 
-void Tfrm_xsthgl_modi::exportDocument()
+void CustomerReturnForm::exportDocument()
 {
     exportCustomerReturn(m_data, currentNumber());
 }
+
+} // namespace sales

@@ -1,9 +1,11 @@
-#include "sales/windows/sell_pdj_frm.h"
+#include "sales/windows/SaleCollectorImportForm.h"
 
-#include "sales/windows/sell_frm.h"
+#include "sales/windows/SaleForm.h"
+
+namespace sales {
 
 namespace {
-inventory::CollectorFormSetup saleSetup(Tfrm_sell &sale)
+inventory::CollectorFormSetup saleSetup(sales::SaleForm &sale)
 {
     inventory::CollectorFormSetup s;
     s.table = inventory::saleCollectorTable();
@@ -20,9 +22,11 @@ inventory::CollectorFormSetup saleSetup(Tfrm_sell &sale)
 }
 } // namespace
 
-Tfrm_sell_pdj::Tfrm_sell_pdj(Tdata &data, Tfrm_sell &sale, QWidget *parent)
+SaleCollectorImportForm::SaleCollectorImportForm(Tdata &data, SaleForm &sale, QWidget *parent)
     : inventory::CollectorImportForm(data, sale, saleSetup(sale), parent)
 {
     setObjectName(QStringLiteral("frm_sell_pdj"));
     setWindowFlags((windowFlags() | Qt::WindowMinimizeButtonHint) & ~Qt::WindowMaximizeButtonHint);
 }
+
+} // namespace sales

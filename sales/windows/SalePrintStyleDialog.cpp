@@ -1,4 +1,4 @@
-#include "sales/windows/report_check_frm.h"
+#include "sales/windows/SalePrintStyleDialog.h"
 
 #include "sales/logic/SalePrint.h"
 
@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace sales {
+
 namespace {
 QString picturePath(int style)
 {
@@ -23,7 +25,7 @@ QString picturePath(int style)
 }
 } // namespace
 
-Treport_check_frm::Treport_check_frm(QWidget *parent)
+SalePrintStyleDialog::SalePrintStyleDialog(QWidget *parent)
     : QDialog(parent), m_list(new QWidget(this)), m_preview(new QWidget(this)), m_picture(new QLabel)
 {
     setObjectName(QStringLiteral("report_check_frm"));
@@ -59,13 +61,13 @@ Treport_check_frm::Treport_check_frm(QWidget *parent)
     leave->setObjectName(QStringLiteral("RzBitBtn5"));
     grid->addWidget(ok, 4, 1);
     grid->addWidget(leave, 4, 2);
-    connect(ok, &QPushButton::clicked, this, &Treport_check_frm::RzBitBtn4Click);
+    connect(ok, &QPushButton::clicked, this, &SalePrintStyleDialog::saveChoiceClicked);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
 
     auto *previewLayout = new QVBoxLayout(m_preview);
     auto *closePreview = new QPushButton(QStringLiteral("关闭预览"), m_preview);
     closePreview->setObjectName(QStringLiteral("RzBitBtn1"));
-    connect(closePreview, &QPushButton::clicked, this, &Treport_check_frm::RzBitBtn1Click);
+    connect(closePreview, &QPushButton::clicked, this, &SalePrintStyleDialog::closePreviewClicked);
     auto *scroll = new QScrollArea(m_preview);
     m_picture->setObjectName(QStringLiteral("Image7"));
     scroll->setWidget(m_picture);
@@ -77,7 +79,7 @@ Treport_check_frm::Treport_check_frm(QWidget *parent)
     layout->addWidget(m_preview);
 }
 
-void Treport_check_frm::RzBitBtn4Click()
+void SalePrintStyleDialog::saveChoiceClicked()
 {
     for (int i = 0; i < m_styles.size(); ++i) {
         if (!m_styles.at(i)->isChecked()) continue;
@@ -89,7 +91,7 @@ void Treport_check_frm::RzBitBtn4Click()
     accept();
 }
 
-void Treport_check_frm::showStylePreview(int style)
+void SalePrintStyleDialog::showStylePreview(int style)
 {
     const QPixmap picture(picturePath(style));
     if (picture.isNull()) {
@@ -102,24 +104,26 @@ void Treport_check_frm::showStylePreview(int style)
     m_preview->show();
 }
 
-void Treport_check_frm::RzBitBtn1Click()
+void SalePrintStyleDialog::closePreviewClicked()
 {
     m_preview->hide();
     m_list->show();
 }
 
-bool Treport_check_frm::previewShown() const
+bool SalePrintStyleDialog::previewShown() const
 {
     return !m_preview->isHidden();
 }
 
-void Treport_check_frm::reject()
+void SalePrintStyleDialog::reject()
 {
     if (!previewShown()) QDialog::reject();
 }
 
-void Treport_check_frm::closeEvent(QCloseEvent *event)
+void SalePrintStyleDialog::closeEvent(QCloseEvent *event)
 {
     if (previewShown()) return event->ignore();
     QDialog::closeEvent(event);
 }
+
+} // namespace sales

@@ -1,7 +1,7 @@
-#include "sales/windows/xsdjgl_modi_frm.h"
+#include "sales/windows/CustomerOrderMenuForm.h"
 
 #include "sales/logic/CustomerDocumentPrint.h"
-#include "sales/windows/xsdjgl_sublocate_modi_frm.h"
+#include "sales/windows/CustomerOrderMenuLookup.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+namespace sales {
+
 namespace {
 const char *const kHints[][2] = {
     {"TBO6B", "退出管理"},       {"TBO5B", "新增单据"},       {"TBO18C", "修改单据"},        {"SBO1BC", "保存单据"},
@@ -28,7 +30,7 @@ const char *const kHints[][2] = {
 };
 } // namespace
 
-EntryTexts Tfrm_xsdjgl_modi::orderTexts()
+EntryTexts CustomerOrderMenuForm::orderTexts()
 {
     EntryTexts t;
     t.productMultiPick = false;
@@ -51,15 +53,15 @@ EntryTexts Tfrm_xsdjgl_modi::orderTexts()
     return t;
 }
 
-Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : Tfrm_xsdjgl_modi(data, actions,
-                       Shape{documentKind(TDocumentKind::dkCustomerOrderMenu),
-                             {},
-                             orderTexts(),
-                             QStringLiteral("客户订单信息报表"),
-                             sales::customerOrderTemplate(),
-                             QStringLiteral("客户订单查询")},
-                       parent)
+CustomerOrderMenuForm::CustomerOrderMenuForm(Tdata &data, DocumentActions &actions, QWidget *parent)
+    : CustomerOrderMenuForm(data, actions,
+                            Shape{documentKind(TDocumentKind::dkCustomerOrderMenu),
+                                  {},
+                                  orderTexts(),
+                                  QStringLiteral("客户订单信息报表"),
+                                  sales::customerOrderTemplate(),
+                                  QStringLiteral("客户订单查询")},
+                            parent)
 {
     setObjectName(QStringLiteral("frm_xsdjgl_modi"));
     setWindowFlag(Qt::WindowMinimizeButtonHint);
@@ -69,13 +71,13 @@ Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, QWidge
     addDesignEntry(QStringLiteral("▲|编辑报表格式"));
 }
 
-void Tfrm_xsdjgl_modi::toolbarStateChanged(ToolbarState state)
+void CustomerOrderMenuForm::toolbarStateChanged(ToolbarState state)
 {
     // the date picker is no line or list box: it follows the editing state
     if (m_delivery) m_delivery->setEnabled(state == ToolbarState::Editing);
 }
 
-Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent)
+CustomerOrderMenuForm::CustomerOrderMenuForm(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent)
     : CustomerDocumentForm(data, shape.kind, actions, std::move(shape.services), std::move(shape.texts),
                            std::make_shared<SaleLineContext>(), std::move(shape.printTitle),
                            std::move(shape.templatePath), parent)
@@ -113,7 +115,7 @@ Tfrm_xsdjgl_modi::Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape 
     m_closesAfterReversal = true;
 }
 
-void Tfrm_xsdjgl_modi::buildOrderHead()
+void CustomerOrderMenuForm::buildOrderHead()
 {
     QWidget *panel = m_partyName->parentWidget();
     hideHeadBox(m_orderBox, QStringLiteral("订单号"));
@@ -136,7 +138,7 @@ void Tfrm_xsdjgl_modi::buildOrderHead()
     placeHeadBox(QStringLiteral("性质"), m_kindBox, 3, 2);
 }
 
-void Tfrm_xsdjgl_modi::fillLists()
+void CustomerOrderMenuForm::fillLists()
 {
     if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
         showError(filled.error());
@@ -147,13 +149,13 @@ void Tfrm_xsdjgl_modi::fillLists()
     m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 }
 
-void Tfrm_xsdjgl_modi::takeParty(const QString &code)
+void CustomerOrderMenuForm::takeParty(const QString &code)
 {
     CustomerDocumentForm::takeParty(code);
     m_kindBox->setText(m_context->pricing.priceKind);
 }
 
-void Tfrm_xsdjgl_modi::showHeadExtras(const DocumentHead &head)
+void CustomerOrderMenuForm::showHeadExtras(const DocumentHead &head)
 {
     CustomerDocumentForm::showHeadExtras(head);
     m_kindBox->clear();
@@ -165,7 +167,7 @@ void Tfrm_xsdjgl_modi::showHeadExtras(const DocumentHead &head)
     m_delivery->setDate(delivery.isValid() ? delivery : today());
 }
 
-void Tfrm_xsdjgl_modi::readHeadExtras(DocumentHead &head) const
+void CustomerOrderMenuForm::readHeadExtras(DocumentHead &head) const
 {
     CustomerDocumentForm::readHeadExtras(head);
     if (!m_summaryBox) return;
@@ -173,7 +175,7 @@ void Tfrm_xsdjgl_modi::readHeadExtras(DocumentHead &head) const
     head.deliveryDate = m_delivery->date().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-void Tfrm_xsdjgl_modi::clearHeadExtras()
+void CustomerOrderMenuForm::clearHeadExtras()
 {
     CustomerDocumentForm::clearHeadExtras();
     m_locationBox->setCurrentIndex(m_locationBox->count() > 0 ? 0 : -1);
@@ -181,9 +183,11 @@ void Tfrm_xsdjgl_modi::clearHeadExtras()
     if (m_delivery) m_delivery->setEnabled(true);
 }
 
-void Tfrm_xsdjgl_modi::openLookup()
+void CustomerOrderMenuForm::openLookup()
 {
-    Tfrm_xsdjgl_sublocate_modi lookup(m_data, m_actions, this, this);
+    CustomerOrderMenuLookup lookup(m_data, m_actions, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
+
+} // namespace sales

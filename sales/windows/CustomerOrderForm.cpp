@@ -1,7 +1,7 @@
-#include "sales/windows/xsdd_frm.h"
+#include "sales/windows/CustomerOrderForm.h"
 
 #include "sales/logic/CustomerDocumentPrint.h"
-#include "sales/windows/xsdd_frm_loc.h"
+#include "sales/windows/CustomerOrderLookup.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/settings/AccountSettings.h"
@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+
+namespace sales {
 
 namespace {
 EntryTexts orderTexts()
@@ -57,7 +59,7 @@ const char *const kHints[][2] = {
 const QString kGoodStock = QStringLiteral("良品入库");
 } // namespace
 
-Tfrm_xsdd::Tfrm_xsdd(Tdata &data, DocumentActions &actions, QWidget *parent)
+CustomerOrderForm::CustomerOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : CustomerDocumentForm(data, documentKind(TDocumentKind::dkCustomerOrder), actions, {}, orderTexts(),
                            std::make_shared<SaleLineContext>(), QStringLiteral("客户订单信息报表"),
                            sales::customerOrderTemplate(), parent)
@@ -98,12 +100,12 @@ Tfrm_xsdd::Tfrm_xsdd(Tdata &data, DocumentActions &actions, QWidget *parent)
     });
 }
 
-bool Tfrm_xsdd::usesPriceHistory() const
+bool CustomerOrderForm::usesPriceHistory() const
 {
     return m_useHistory == nullptr || m_useHistory->isChecked();
 }
 
-void Tfrm_xsdd::readHeadExtras(DocumentHead &head) const
+void CustomerOrderForm::readHeadExtras(DocumentHead &head) const
 {
     CustomerDocumentForm::readHeadExtras(head);
     // a new order is "良品入库"; a change keeps what the order carries (an order of the menu window its 订单性质)
@@ -111,9 +113,11 @@ void Tfrm_xsdd::readHeadExtras(DocumentHead &head) const
     head.time = nowTimeText();
 }
 
-void Tfrm_xsdd::openLookup()
+void CustomerOrderForm::openLookup()
 {
-    Txsdd_loc_frm lookup(m_data, m_actions, Txsdd_loc_frm::Mode::Full, this, this);
+    CustomerOrderLookup lookup(m_data, m_actions, CustomerOrderLookup::Mode::Full, this, this);
     lookup.BitBtn1Click();
     lookup.exec();
 }
+
+} // namespace sales

@@ -5,13 +5,16 @@
 class QCheckBox;
 class QComboBox;
 
+namespace sales {
+
 // The customer order window (销售订单管理): the order kind "GX", lines priced like a sale (the customer's last
 // price while "使用客户历史售价" is ticked) but no stock test and no customer prices written; approval without a
 // question, a completed order is not reversed. Its lookup hands orders back for change, approval or reversal.
-class Tfrm_xsdd : public CustomerDocumentForm {
+// Form: Tfrm_xsdd
+class CustomerOrderForm : public CustomerDocumentForm {
     Q_OBJECT
   public:
-    Tfrm_xsdd(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    CustomerOrderForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
   protected:
     bool usesPriceHistory() const override;
@@ -21,3 +24,5 @@ class Tfrm_xsdd : public CustomerDocumentForm {
   private:
     QCheckBox *m_useHistory; // CheckBox4 使用客户历史售价
 };
+
+} // namespace sales

@@ -6,6 +6,8 @@ class QComboBox;
 class QDateEdit;
 class QLineEdit;
 
+namespace sales {
+
 // The menu's customer order window (客户订单管理): modeless and single (CustomerOrderFormOpen), on the order
 // kind "DD" with 订单性质, 交货日期 and the order's 结算标志; lines only in the login's location, priced by the
 // sale's price rule; no stock test, no money. A change saved over an order approved, finished or deleted
@@ -14,11 +16,12 @@ class QLineEdit;
 // A window of the same shape on another kind (the lending window) derives from it through the protected
 // constructor, which builds only what the two share; the order's own head (订单性质, 交货时间, 结账方式,
 // 业务员, 性质), its lists and its design entry belong to the public constructor.
-class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
+// Form: Tfrm_xsdjgl_modi
+class CustomerOrderMenuForm : public CustomerDocumentForm {
     Q_OBJECT
   public:
     // `actions`: order actions (the opener keeps them alive as long as the window).
-    Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
+    CustomerOrderMenuForm(Tdata &data, DocumentActions &actions, QWidget *parent = nullptr);
 
     QDateEdit *deliveryDateBox() const { return m_delivery; }
     QComboBox *summaryBox() const { return m_summaryBox; }
@@ -33,7 +36,7 @@ class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
         QString templatePath;
         QString lookupHint; // TBO7B
     };
-    Tfrm_xsdjgl_modi(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent);
+    CustomerOrderMenuForm(Tdata &data, DocumentActions &actions, Shape shape, QWidget *parent);
     // The order window's words, for a window of the same shape to change what differs.
     static EntryTexts orderTexts();
 
@@ -52,3 +55,5 @@ class Tfrm_xsdjgl_modi : public CustomerDocumentForm {
     void buildOrderHead();
     void fillLists();
 };
+
+} // namespace sales

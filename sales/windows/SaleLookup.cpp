@@ -1,10 +1,12 @@
-#include "sales/windows/locate_sell_frm.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "sales/windows/SalePrinting.h"
 
 #include "masterdata/windows/Pickers.h"
 
 #include <QLineEdit>
+
+namespace sales {
 
 namespace {
 LookupTexts sellLookupTexts()
@@ -30,27 +32,28 @@ LookupTexts sellLookupTexts()
 }
 } // namespace
 
-Tfrm_locate_sell::Tfrm_locate_sell(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
-                                   QWidget *parent)
+SaleLookup::SaleLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry, QWidget *parent)
     : TDocumentLookupForm(data, documentKind(TDocumentKind::dkSale), actions, sellLookupTexts(), mode, entry, parent)
 {
     setObjectName(QStringLiteral("frm_locate_sell"));
     handOverWithoutChange();
 }
 
-void Tfrm_locate_sell::printDetail(const QString &number)
+void SaleLookup::printDetail(const QString &number)
 {
     printSaleDetail(m_data, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(), this);
 }
 
-void Tfrm_locate_sell::printStatement(const LookupFilter &filter)
+void SaleLookup::printStatement(const LookupFilter &filter)
 {
     printSaleStatement(m_data, filter, this);
 }
 
-void Tfrm_locate_sell::pickParty()
+void SaleLookup::pickParty()
 {
     const std::optional<masterdata::PartyChoice> chosen =
         masterdata::pickCustomer(m_data, masterdata::PartyWants::Name, this);
     if (chosen) m_partyName->setText(chosen->name.trimmed());
 }
+
+} // namespace sales

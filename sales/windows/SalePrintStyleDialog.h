@@ -7,16 +7,19 @@ class QRadioButton;
 class QScrollArea;
 class QWidget;
 
+namespace sales {
+
 // 报表样式选择: six print styles with their pictures and a custom file; 确定 writes the chosen file to
 // "打印报表" of the set's bdchange.ini. While a picture is enlarged the window does not close.
-class Treport_check_frm : public QDialog {
+// Form: Treport_check_frm
+class SalePrintStyleDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit Treport_check_frm(QWidget *parent = nullptr);
+    explicit SalePrintStyleDialog(QWidget *parent = nullptr);
 
-    void RzBitBtn4Click();            // 确定
+    void saveChoiceClicked();         // 确定
     void showStylePreview(int style); // 0 to 5: image/01.jpg … 06.jpg enlarged
-    void RzBitBtn1Click();            // 关闭预览
+    void closePreviewClicked();       // 关闭预览
     bool previewShown() const;
 
   protected:
@@ -29,3 +32,5 @@ class Treport_check_frm : public QDialog {
     QWidget *m_preview;
     QLabel *m_picture; // Image7
 };
+
+} // namespace sales

@@ -2,12 +2,15 @@
 
 #include "foundation/windows/documents/TDocumentLookupForm.h"
 
+namespace sales {
+
 // The customer return lookup (退货单据查询): the shared lookup over 销售退货主, walk-in customers included,
 // handing a return to the return window for change, approval or reversal; detail print and statement.
-class Tfrm_xsthgl_modi_loc : public TDocumentLookupForm {
+// Form: Tfrm_xsthgl_modi_loc
+class CustomerReturnLookup : public TDocumentLookupForm {
     Q_OBJECT
   public:
-    Tfrm_xsthgl_modi_loc(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
+    CustomerReturnLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,
                          QWidget *parent = nullptr);
 
   protected:
@@ -15,3 +18,5 @@ class Tfrm_xsthgl_modi_loc : public TDocumentLookupForm {
     void printStatement(const LookupFilter &filter) override;
     void pickParty() override;
 };
+
+} // namespace sales
