@@ -9,8 +9,8 @@
 #include "tests/till/TillSaleFixture.h"
 #include "till/logic/ReceiptPrinting.h"
 #include "till/windows/TillCheckout.h"
+#include "till/windows/TillPaymentDialog.h"
 #include "till/windows/sell_pos_frm.h"
-#include "till/windows/xjshouk_frm.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -118,7 +118,7 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool paid = false;
-    whenOpen<Tfrm_xjshouk>([&](Tfrm_xjshouk &d) {
+    whenOpen<till::TillPaymentDialog>([&](till::TillPaymentDialog &d) {
         EXPECT_EQ(child<QLineEdit>(&d, "Edit5")->text(), QStringLiteral("王芳"));
         child<QCheckBox>(&d, "CheckBox1")->setChecked(true);
         clickButton(d, "LbSpeedButton3");

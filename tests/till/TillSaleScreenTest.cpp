@@ -7,7 +7,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
-#include "till/windows/get_dang_frm.h"
+#include "till/windows/HeldBillPicker.h"
 #include "till/windows/sell_pos_frm.h"
 
 #include <QAbstractButton>
@@ -101,7 +101,7 @@ struct SaleScreenFixture : DeviceMapFixture {
     void takeFirstHeldBill()
     {
         key(Qt::Key_F9, [] {
-            whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+            whenOpen<till::HeldBillPicker>([](till::HeldBillPicker &d) {
                 d.activateWindow();
                 QCoreApplication::processEvents();
                 typeIntoFocus(QStringLiteral("\n"));
@@ -159,7 +159,7 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     f.clock.advance(5);
 
     f.key(Qt::Key_F9, [] { // take
-        whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+        whenOpen<till::HeldBillPicker>([](till::HeldBillPicker &d) {
             QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");
             EXPECT_EQ(grid->rowCount(), 1);
             QTest::keyClick(grid, Qt::Key_Return);
@@ -518,7 +518,7 @@ TEST(TillSaleScreenWindow, TheHeldBillListHasTheFocusAndADeleteAsksFirst)
     ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 2);
     f.prompts.answers = {false, true};
     f.key(Qt::Key_F9, [&] {
-        whenOpen<Tfrm_get_dang>([&](Tfrm_get_dang &d) {
+        whenOpen<till::HeldBillPicker>([&](till::HeldBillPicker &d) {
             d.activateWindow();
             QCoreApplication::processEvents();
             QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");

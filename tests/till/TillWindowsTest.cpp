@@ -11,7 +11,7 @@
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "till/windows/TillProgram.h"
-#include "till/windows/pos_frm.h"
+#include "till/windows/TillSettingsDialog.h"
 #include "till/windows/sell_pos_frm.h"
 
 #include <QAbstractButton>
@@ -105,7 +105,7 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool asked = false;
-    whenOpen<Tfrm_printer_set>([&asked](Tfrm_printer_set &d) {
+    whenOpen<till::TillSettingsDialog>([&asked](till::TillSettingsDialog &d) {
         asked = true;
         d.reject();
     });
@@ -115,7 +115,7 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("posset.ini")));
 
     // "确定" without a port asks for one and stays; with LPT2 it stores what it shows and the till ends
-    whenOpen<Tfrm_printer_set>([&f](Tfrm_printer_set &d) {
+    whenOpen<till::TillSettingsDialog>([&f](till::TillSettingsDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("打印设置"));
         EXPECT_TRUE(child<QAbstractButton>(&d, "RzCheckBox2")->isChecked()); // a missing display switch shows on
         EXPECT_TRUE(child<QComboBox>(&d, "lpt")->isVisibleTo(&d));
@@ -305,7 +305,7 @@ TEST(PrinterSettingsWindow, NamesAnUnreadablePositionAndShowsThePortListOfTheCho
     QTemporaryDir set;
     writeGbkFile(set.filePath(QStringLiteral("posset.ini")),
                  QStringLiteral("[currensys]\r\n识别码1=x\r\n电子总金额2=12\r\n打印机类型=0\r\n打印机端口=COM2\r\n"));
-    Tfrm_printer_set window(set.path());
+    till::TillSettingsDialog window(set.path());
     EXPECT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("识别码1")));
     window.show();

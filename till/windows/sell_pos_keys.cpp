@@ -3,9 +3,9 @@
 #include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
-#include "till/windows/change_option_frm.h"
-#include "till/windows/get_dang_frm.h"
-#include "till/windows/pos_frm.h"
+#include "till/windows/HeldBillPicker.h"
+#include "till/windows/ShiftHandoverDialog.h"
+#include "till/windows/TillSettingsDialog.h"
 #include "till/windows/sell_pos_frm.h"
 
 #include <QGridLayout>
@@ -93,7 +93,7 @@ void Tfrm_sell_pos::VoidClick()
 void Tfrm_sell_pos::TakeClick()
 {
     ClearClick();
-    Tfrm_get_dang held(m_data, OperatorContext{CashierNo, CashierName}, this);
+    till::HeldBillPicker held(m_data, OperatorContext{CashierNo, CashierName}, this);
     held.exec();
     if (!held.chosenNumber().isEmpty()) {
         HeldBillNo = held.chosenNumber();
@@ -132,7 +132,7 @@ void Tfrm_sell_pos::ClearClick()
 
 void Tfrm_sell_pos::HandoverClick()
 {
-    Tchange_option_frm handover(m_data, OperatorContext{CashierNo, CashierName}, this);
+    till::ShiftHandoverDialog handover(m_data, OperatorContext{CashierNo, CashierName}, this);
     handover.exec();
     m_entry->setFocus();
     if (handover.handedOver()) close();
@@ -140,7 +140,7 @@ void Tfrm_sell_pos::HandoverClick()
 
 void Tfrm_sell_pos::SettingsClick()
 {
-    Tfrm_printer_set settings(m_folder, this);
+    till::TillSettingsDialog settings(m_folder, this);
     if (settings.exec() != QDialog::Accepted) return m_entry->setFocus();
     // The new settings take effect at the next start: the sale in progress is held and the till ends.
     Result<void> held = holdSale();
