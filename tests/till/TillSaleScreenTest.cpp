@@ -8,7 +8,7 @@
 #include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
 #include "till/windows/HeldBillPicker.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,7 +42,7 @@ struct SaleScreenFixture : DeviceMapFixture {
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
     ScriptedPrompts prompts;
     TestDatabase db;
-    std::unique_ptr<Tfrm_sell_pos> screen;
+    std::unique_ptr<till::TillWindow> screen;
     QList<TillSettleRequest> settled;
     TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
 
@@ -66,7 +66,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
         db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
         writeGbkFile(db.folder() + QStringLiteral("posset.ini"), possetText);
-        screen = std::make_unique<Tfrm_sell_pos>(db.data(), db.folder());
+        screen = std::make_unique<till::TillWindow>(db.data(), db.folder());
         screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
             settled << r;
             return outcome;

@@ -5,7 +5,7 @@
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
 #include "till/windows/TillPaymentDialog.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -51,7 +51,7 @@ struct SettleFixture : DeviceMapFixture, TillSaleFixture {
 TEST(TillSettleWindow, F8PaysTheScannedMemberSaleByCardAndStartsANewSale)
 {
     SettleFixture f;
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     screen.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(screen.login());

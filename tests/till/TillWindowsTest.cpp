@@ -12,7 +12,7 @@
 #include "tests/till/TillFixture.h"
 #include "till/windows/TillProgram.h"
 #include "till/windows/TillSettingsDialog.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -69,7 +69,7 @@ struct TillScreenFixture : DeviceMapFixture {
         writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n") + lines);
     }
     // Shows the screen and answers its login.
-    TFrmUserLogin *open(Tfrm_sell_pos &screen)
+    TFrmUserLogin *open(till::TillWindow &screen)
     {
         screen.show();
         QCoreApplication::processEvents();
@@ -83,9 +83,9 @@ struct TillScreenFixture : DeviceMapFixture {
 TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
 {
     TillScreenFixture f;
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("前台收银"));
-    QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
+    QSignalSpy ended(&screen, &till::TillWindow::tillEnded);
     TFrmUserLogin *login = f.open(screen);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("用户登陆"));
     EXPECT_EQ(child<QComboBox>(login, "ComboBox1")->count(), 2);
@@ -142,8 +142,8 @@ TEST(TillScreen, TheShiftRuleKeepsTheLoginOpenAndCancelEndsTheTill)
     TillScreenFixture f;
     f.db.exec(QStringLiteral("insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) "
                              "values('2026-12-09 14:00:00','李收银','张经理')"));
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
-    QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
+    till::TillWindow screen(f.db.data(), f.db.folder());
+    QSignalSpy ended(&screen, &till::TillWindow::tillEnded);
     TFrmUserLogin *login = f.open(screen);
     logIn(login, QStringLiteral("002"), QStringLiteral("1"));
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上一个用户：张经理 还没有 [交班]")));
@@ -170,8 +170,8 @@ TEST(TillScreen, ARefusedAdmissionShowsWhyClosesTheDataAndEndsTheTill)
         SCOPED_TRACE(c.name);
         TillScreenFixture f;
         if (!c.posRow) f.db.exec(QStringLiteral("delete from 默认资料表"));
-        Tfrm_sell_pos screen(f.db.data(), f.db.folder());
-        QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
+        till::TillWindow screen(f.db.data(), f.db.folder());
+        QSignalSpy ended(&screen, &till::TillWindow::tillEnded);
         logIn(f.open(screen), c.number, c.password);
         EXPECT_EQ(f.prompts.shown, QStringList{c.message});
         EXPECT_EQ(ended.count(), 1);
@@ -189,7 +189,7 @@ TEST(TillScreen, OpensTheDisplayOnPortOneElseTwoAndSendsOnlyWhileTheSwitchIsOn)
         f.map(QStringLiteral("COM2"), pty.slavePath());
         f.settings(QStringLiteral("顾客显示屏开启=%1\r\n").arg(QString::fromLatin1(switchValue)));
         {
-            Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+            till::TillWindow screen(f.db.data(), f.db.folder());
             EXPECT_TRUE(customerDisplayOpen()); // whatever the switch says
             logIn(f.open(screen), QStringLiteral("002"), QStringLiteral("1"));
             EXPECT_EQ(screen.DisplaySwitch, QString::fromLatin1(switchValue));
@@ -212,7 +212,7 @@ TEST(TillScreen, TheDrawerButtonOpensTheDrawerAndPassesOverAFailure)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     f.map(QStringLiteral("LPT1"), fifo);
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     logIn(f.open(screen), QStringLiteral("002"), QStringLiteral("1"));
     child<QAbstractButton>(&screen, "drawerButton")->click(); // no posset.ini: LPT1
     char bytes[16];

@@ -6,8 +6,10 @@
 
 class AccountSetRegistry;
 class Tdata;
-class Tfrm_sell_pos;
 class Tztao_frm;
+namespace till {
+class TillWindow;
+}
 
 // The till from start to end: the account-set chooser with the till's editor options, then, once a set's
 // database is open, the till screen. A set that cannot be opened leaves the chooser up and opens no screen.
@@ -19,7 +21,7 @@ class TillProgram : public QObject {
 
     void start();
     Tztao_frm &chooser() const { return *m_chooser; }
-    Tfrm_sell_pos *screen() const { return m_screen.get(); }
+    till::TillWindow *screen() const { return m_screen.get(); }
     bool fullScreen = true; // tests show the screen at its normal size
 
   signals:
@@ -31,5 +33,5 @@ class TillProgram : public QObject {
 
     Tdata &m_data;
     std::unique_ptr<Tztao_frm> m_chooser;
-    std::unique_ptr<Tfrm_sell_pos> m_screen;
+    std::unique_ptr<till::TillWindow> m_screen;
 };
