@@ -8,7 +8,7 @@
 #include "foundation/windows/operators/OperatorSession.h"
 #include "till/logic/TillProducts.h"
 #include "till/logic/TillSaleEditor.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -104,7 +104,7 @@ void BM_ScanThroughWindow(benchmark::State &state)
 {
     BenchSet &set = tillSet();
     QTemporaryDir folder;
-    Tfrm_sell_pos screen(*set.data, folder.path() + QLatin1Char('/'));
+    till::TillWindow screen(*set.data, folder.path() + QLatin1Char('/'));
     screen.show();
     QApplication::processEvents();
     foundation::LoginDialog *login = screen.login();

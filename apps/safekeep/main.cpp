@@ -1,4 +1,4 @@
-#include "backup/windows/safekepmain.h"
+#include "backup/windows/MainWindow.h"
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/dialogs/FileDialogs.h"
@@ -15,7 +15,7 @@ int main(int argc, char **argv)
     keepWindowsOnScreen(); // no window opens larger than the screen or past its edge
     setProgramTitle(QStringLiteral("Qorvel进销存数据备份"));
     AccountSetRegistry registry(ProgramFolder());
-    TForm1 window(registry);
+    backup::MainWindow window(registry);
     window.show();
     return app.exec();
 }

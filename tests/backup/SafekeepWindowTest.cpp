@@ -1,7 +1,7 @@
 #include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
-#include "backup/windows/safekeep_frm.h"
-#include "backup/windows/safekepmain.h"
+#include "backup/windows/BackupRestoreDialog.h"
+#include "backup/windows/MainWindow.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
@@ -79,12 +79,12 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
     const QString chosen = f.folder + QStringLiteral("周末备份");
     f.dialogs.answers = {chosen};
     AccountSetRegistry registry(f.folder);
-    TForm1 form(registry, f.ender);
+    backup::MainWindow form(registry, f.ender);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Qorvel进销存数据备份"));
     ASSERT_EQ(form.sets().size(), 2);
 
     bool stayedOpenWithoutPath = false;
-    whenOpen<Tfrm_safekeep>([&](Tfrm_safekeep &w) {
+    whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("数据库备份"));
         EXPECT_EQ(child<QLabel>(&w, "Label_notice")->text(),
                   QStringLiteral("注意：在备份数据库之前请关闭所有的程序窗口"));
@@ -121,7 +121,7 @@ TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
     const QString saved = f.folder + QStringLiteral("演示.db");
     ASSERT_TRUE(backup::backupSet(f.folder + QStringLiteral("ZT001/"), saved, noBackOffices).ok());
     AccountSetRegistry registry(f.folder);
-    TForm1 form(registry, f.ender);
+    backup::MainWindow form(registry, f.ender);
     child<QTableWidget>(&form, "DBGridEh1")->selectRow(1);
 
     // No: nothing opens
@@ -132,7 +132,7 @@ TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
     EXPECT_EQ(f.prompts.warningQuestions, f.prompts.questions);
 
     f.dialogs.answers = {saved};
-    whenOpen<Tfrm_safekeep>([&](Tfrm_safekeep &w) {
+    whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("数据库还原"));
         EXPECT_EQ(w.BackupSetFolder, f.folder + QStringLiteral("ZT002/"));
         EXPECT_EQ(child<QLabel>(&w, "Label_path")->text(), QStringLiteral("数据还原路径"));
@@ -150,7 +150,7 @@ TEST(SafekeepWindow, AMissingRegistryIsReported)
     QTemporaryDir empty;
     ScriptedPrompts prompts;
     AccountSetRegistry registry(empty.path() + QLatin1Char('/'));
-    TForm1 form(registry, noBackOffices);
+    backup::MainWindow form(registry, noBackOffices);
     EXPECT_EQ(prompts.last(), QStringLiteral("打开套账数据库失败，请检查!"));
     EXPECT_TRUE(form.sets().isEmpty());
 }
@@ -170,7 +170,7 @@ TEST(SafekeepWindow, ABackupWithoutChecksumIsRestoredOnlyAfterTheUserSaysYes)
         f.prompts.questionsDefaultNo.clear();
         f.prompts.answers = {yes};
         f.dialogs.answers = {saved};
-        Tfrm_safekeep w(Tfrm_safekeep::Mode::Restore, set, f.ender);
+        backup::BackupRestoreDialog w(backup::BackupRestoreDialog::Mode::Restore, set, f.ender);
         w.show();
         clickButton(w, "RzBitBtn2");
         clickButton(w, "bakresort");
@@ -192,11 +192,11 @@ TEST(SafekeepWindow, AServerSetsBackupIsOfferedAndNamedAsADump)
                                                                QStringLiteral("shop"), QStringLiteral("office")))
             .ok());
     f.dialogs.answers = {folder + QStringLiteral("周末备份"), folder + QStringLiteral("周末备份.dump")};
-    Tfrm_safekeep backupWindow(Tfrm_safekeep::Mode::Backup, folder, f.ender);
+    backup::BackupRestoreDialog backupWindow(backup::BackupRestoreDialog::Mode::Backup, folder, f.ender);
     backupWindow.show();
     clickButton(backupWindow, "RzBitBtn2");
     EXPECT_EQ(child<QLineEdit>(&backupWindow, "Edit_path")->text(), folder + QStringLiteral("周末备份.dump"));
-    Tfrm_safekeep restoreWindow(Tfrm_safekeep::Mode::Restore, folder, f.ender);
+    backup::BackupRestoreDialog restoreWindow(backup::BackupRestoreDialog::Mode::Restore, folder, f.ender);
     restoreWindow.show();
     clickButton(restoreWindow, "RzBitBtn2");
     EXPECT_EQ(f.dialogs.filters, (QStringList{QStringLiteral("服务器账套备份 (*.dump)"),

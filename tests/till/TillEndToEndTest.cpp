@@ -9,8 +9,8 @@
 #include "tests/till/TillSaleFixture.h"
 #include "till/logic/ReceiptPrinting.h"
 #include "till/windows/TillCheckout.h"
-#include "till/windows/sell_pos_frm.h"
-#include "till/windows/xjshouk_frm.h"
+#include "till/windows/TillPaymentDialog.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -89,7 +89,7 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
                        "顾客显示屏开启=1\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n"
                        "电子秤条码1=3\r\n电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n"));
 
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     LinePrinter printer;
     screen.setSettleHook([&printer](QWidget *parent, Tdata &data, const TillSettleRequest &r) {
         const TillCheckoutRequest request{r.saleNumber,
@@ -118,7 +118,7 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool paid = false;
-    whenOpen<Tfrm_xjshouk>([&](Tfrm_xjshouk &d) {
+    whenOpen<till::TillPaymentDialog>([&](till::TillPaymentDialog &d) {
         EXPECT_EQ(child<QLineEdit>(&d, "Edit5")->text(), QStringLiteral("王芳"));
         child<QCheckBox>(&d, "CheckBox1")->setChecked(true);
         clickButton(d, "LbSpeedButton3");

@@ -8,7 +8,7 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 #include "tests/till/TillFixture.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -36,7 +36,7 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
     ASSERT_TRUE(till.open(db.source()).ok());
     int settled = 0;
     {
-        Tfrm_sell_pos screen(till, db.folder());
+        till::TillWindow screen(till, db.folder());
         screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &) {
             ++settled;
             return TillSettleOutcome::Cancelled;

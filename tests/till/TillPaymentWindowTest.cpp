@@ -6,7 +6,7 @@
 #include "tests/till/TillSaleFixture.h"
 #include "till/logic/ReceiptPrinting.h"
 #include "till/windows/TillCheckout.h"
-#include "till/windows/xjshouk_frm.h"
+#include "till/windows/TillPaymentDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -68,22 +68,23 @@ struct CheckoutFixture : DeviceMapFixture, TillSaleFixture {
         return {kSale, QStringLiteral("33"), QStringLiteral("现金"), card, db.folder(), QStringLiteral("0"), cashier};
     }
     // Runs the checkout, acting on the dialog once it is shown.
-    TillCheckoutOutcome checkout(std::function<void(Tfrm_xjshouk *)> act, const QString &card = QStringLiteral("8801"))
+    TillCheckoutOutcome checkout(std::function<void(till::TillPaymentDialog *)> act,
+                                 const QString &card = QStringLiteral("8801"))
     {
-        whenOpen<Tfrm_xjshouk>([act](Tfrm_xjshouk &d) { act(&d); });
+        whenOpen<till::TillPaymentDialog>([act](till::TillPaymentDialog &d) { act(&d); });
         return runTillCheckout(nullptr, db.data(), request(card), printer);
     }
 };
 
-void type(Tfrm_xjshouk *d, const QString &received)
+void type(till::TillPaymentDialog *d, const QString &received)
 {
     child<QLineEdit>(d, "Edit2")->setText(received);
 }
-void confirm(Tfrm_xjshouk *d)
+void confirm(till::TillPaymentDialog *d)
 {
     clickButton(*d, "LbSpeedButton3");
 }
-void closeIfOpen(Tfrm_xjshouk *d)
+void closeIfOpen(till::TillPaymentDialog *d)
 {
     if (d->isVisible()) d->reject();
 }
@@ -93,7 +94,7 @@ void closeIfOpen(Tfrm_xjshouk *d)
 TEST(TillPaymentWindow, CashPaymentWritesTheTailThenPrintsAndOpensTheDrawerAfterTheCommit)
 {
     CheckoutFixture f;
-    TillCheckoutOutcome outcome = f.checkout([](Tfrm_xjshouk *d) {
+    TillCheckoutOutcome outcome = f.checkout([](till::TillPaymentDialog *d) {
         EXPECT_EQ(child<QLabel>(d, "Edit1")->text(), QStringLiteral("33"));
         EXPECT_EQ(child<QLineEdit>(d, "Edit5")->text(), QStringLiteral("王芳")); // the member's card is looked up
         EXPECT_FALSE(child<QLineEdit>(d, "Edit3")->isEnabled());
@@ -150,7 +151,7 @@ TEST(TillPaymentWindow, RefusalsKeepTheDialogOpenAndPostNothing)
         SCOPED_TRACE(c.name);
         CheckoutFixture f;
         f.db.exec(QStringLiteral("update 会员 set 购物目的=20"));
-        Tfrm_xjshouk dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
+        till::TillPaymentDialog dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
         dialog.setSale(kSale, QStringLiteral("33"), c.account);
         dialog.show();
         if (c.byCard) {
@@ -172,7 +173,7 @@ TEST(TillPaymentWindow, RefusalsKeepTheDialogOpenAndPostNothing)
 TEST(TillPaymentWindow, EnterOnAnEmptyReceivedBoxSaysTheAmountIsBelowTheDue)
 {
     CheckoutFixture f;
-    TillCheckoutOutcome outcome = f.checkout([&](Tfrm_xjshouk *d) {
+    TillCheckoutOutcome outcome = f.checkout([&](till::TillPaymentDialog *d) {
         d->activateWindow();
         QCoreApplication::processEvents();
         QLineEdit *received = child<QLineEdit>(d, "Edit2");
@@ -191,7 +192,7 @@ TEST(TillPaymentWindow, EnterOnAnEmptyReceivedBoxSaysTheAmountIsBelowTheDue)
 TEST(TillPaymentWindow, CardByEnterIsChargedTheAmountDue)
 {
     CheckoutFixture f;
-    TillCheckoutOutcome outcome = f.checkout([](Tfrm_xjshouk *d) {
+    TillCheckoutOutcome outcome = f.checkout([](till::TillPaymentDialog *d) {
         child<QCheckBox>(d, "CheckBox1")->setChecked(true);
         EXPECT_TRUE(child<QLineEdit>(d, "Edit3")->isEnabled());
         EXPECT_EQ(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("8801")); // the member sale's card
@@ -214,7 +215,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
 {
     CheckoutFixture f;
     const QString before = f.snapshot();
-    TillCheckoutOutcome cancelled = f.checkout([](Tfrm_xjshouk *d) {
+    TillCheckoutOutcome cancelled = f.checkout([](till::TillPaymentDialog *d) {
         type(d, QStringLiteral("50"));
         clickButton(*d, "LbSpeedButton1");
     });
@@ -222,7 +223,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
     EXPECT_EQ(f.snapshot(), before);
 
     f.printer.available = false;
-    TillCheckoutOutcome paid = f.checkout([](Tfrm_xjshouk *d) {
+    TillCheckoutOutcome paid = f.checkout([](till::TillPaymentDialog *d) {
         type(d, QStringLiteral("50"));
         confirm(d);
         closeIfOpen(d);
@@ -235,7 +236,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
 
     // paying the paid sale again (a second press, another till) is refused and posts nothing
     const QString after = f.snapshot();
-    TillCheckoutOutcome again = f.checkout([](Tfrm_xjshouk *d) {
+    TillCheckoutOutcome again = f.checkout([](till::TillPaymentDialog *d) {
         type(d, QStringLiteral("50"));
         confirm(d);
         closeIfOpen(d);
@@ -248,14 +249,14 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
 TEST(TillPaymentWindow, LooksRightOnScreen)
 {
     CheckoutFixture f;
-    Tfrm_xjshouk dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
+    till::TillPaymentDialog dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
     dialog.setSale(kSale, QStringLiteral("87.5"), QStringLiteral("现金"));
     dialog.setCardNumber(QStringLiteral("8801"));
     dialog.show();
     // nothing typed yet: no change, not the amount due below zero
     EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("0"));
     type(&dialog, QStringLiteral("100"));
-    const QString png = QDir::temp().filePath(QStringLiteral("xjshouk_frm.png"));
+    const QString png = QDir::temp().filePath(QStringLiteral("TillPaymentDialog.png"));
     EXPECT_TRUE(dialog.grab().save(png));
     EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("12.5"));
 }
@@ -269,7 +270,7 @@ TEST(TillPaymentWindow, DrivesTheCustomerDisplayOnlyWhileTheSwitchIsOn)
         f.map(QStringLiteral("COM1"), pty.slavePath());
         ASSERT_TRUE(com_init(1, 2400));
         {
-            Tfrm_xjshouk dialog(f.db.data(), f.db.folder(), QString::fromLatin1(switchValue));
+            till::TillPaymentDialog dialog(f.db.data(), f.db.folder(), QString::fromLatin1(switchValue));
             dialog.setSale(kSale, QStringLiteral("33"), QStringLiteral("现金"));
             dialog.show();                      // amount due, lamp 2
             type(&dialog, QStringLiteral("5")); // received, lamp 3

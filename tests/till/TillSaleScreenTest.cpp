@@ -7,8 +7,8 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
-#include "till/windows/get_dang_frm.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/HeldBillPicker.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -42,7 +42,7 @@ struct SaleScreenFixture : DeviceMapFixture {
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
     ScriptedPrompts prompts;
     TestDatabase db;
-    std::unique_ptr<Tfrm_sell_pos> screen;
+    std::unique_ptr<till::TillWindow> screen;
     QList<TillSettleRequest> settled;
     TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
 
@@ -66,7 +66,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
         db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
         writeGbkFile(db.folder() + QStringLiteral("posset.ini"), possetText);
-        screen = std::make_unique<Tfrm_sell_pos>(db.data(), db.folder());
+        screen = std::make_unique<till::TillWindow>(db.data(), db.folder());
         screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
             settled << r;
             return outcome;
@@ -101,7 +101,7 @@ struct SaleScreenFixture : DeviceMapFixture {
     void takeFirstHeldBill()
     {
         key(Qt::Key_F9, [] {
-            whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+            whenOpen<till::HeldBillPicker>([](till::HeldBillPicker &d) {
                 d.activateWindow();
                 QCoreApplication::processEvents();
                 typeIntoFocus(QStringLiteral("\n"));
@@ -159,7 +159,7 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     f.clock.advance(5);
 
     f.key(Qt::Key_F9, [] { // take
-        whenOpen<Tfrm_get_dang>([](Tfrm_get_dang &d) {
+        whenOpen<till::HeldBillPicker>([](till::HeldBillPicker &d) {
             QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");
             EXPECT_EQ(grid->rowCount(), 1);
             QTest::keyClick(grid, Qt::Key_Return);
@@ -518,7 +518,7 @@ TEST(TillSaleScreenWindow, TheHeldBillListHasTheFocusAndADeleteAsksFirst)
     ASSERT_EQ(f.db.count(QStringLiteral("销售主")), 2);
     f.prompts.answers = {false, true};
     f.key(Qt::Key_F9, [&] {
-        whenOpen<Tfrm_get_dang>([&](Tfrm_get_dang &d) {
+        whenOpen<till::HeldBillPicker>([&](till::HeldBillPicker &d) {
             d.activateWindow();
             QCoreApplication::processEvents();
             QTableWidget *grid = child<QTableWidget>(&d, "DBGridEh1");

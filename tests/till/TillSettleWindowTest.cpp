@@ -4,8 +4,8 @@
 #include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
-#include "till/windows/sell_pos_frm.h"
-#include "till/windows/xjshouk_frm.h"
+#include "till/windows/TillPaymentDialog.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -51,7 +51,7 @@ struct SettleFixture : DeviceMapFixture, TillSaleFixture {
 TEST(TillSettleWindow, F8PaysTheScannedMemberSaleByCardAndStartsANewSale)
 {
     SettleFixture f;
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     screen.show();
     QCoreApplication::processEvents();
     ASSERT_TRUE(screen.login());
@@ -70,7 +70,7 @@ TEST(TillSettleWindow, F8PaysTheScannedMemberSaleByCardAndStartsANewSale)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool shown = false;
-    whenOpen<Tfrm_xjshouk>([&](Tfrm_xjshouk &d) {
+    whenOpen<till::TillPaymentDialog>([&](till::TillPaymentDialog &d) {
         shown = true;
         EXPECT_EQ(child<QLabel>(&d, "Edit1")->text(), QStringLiteral("9"));
         EXPECT_EQ(child<QLineEdit>(&d, "Edit3")->text(), QStringLiteral("8801"));

@@ -11,8 +11,8 @@
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "till/windows/TillProgram.h"
-#include "till/windows/pos_frm.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillSettingsDialog.h"
+#include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -69,7 +69,7 @@ struct TillScreenFixture : DeviceMapFixture {
         writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n") + lines);
     }
     // Shows the screen and answers its login.
-    foundation::LoginDialog *open(Tfrm_sell_pos &screen)
+    foundation::LoginDialog *open(till::TillWindow &screen)
     {
         screen.show();
         QCoreApplication::processEvents();
@@ -83,9 +83,9 @@ struct TillScreenFixture : DeviceMapFixture {
 TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
 {
     TillScreenFixture f;
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     EXPECT_EQ(screen.windowTitle(), QStringLiteral("前台收银"));
-    QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
+    QSignalSpy ended(&screen, &till::TillWindow::tillEnded);
     foundation::LoginDialog *login = f.open(screen);
     EXPECT_EQ(login->windowTitle(), QStringLiteral("用户登陆"));
     EXPECT_EQ(child<QComboBox>(login, "ComboBox1")->count(), 2);
@@ -105,7 +105,7 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     screen.activateWindow();
     QCoreApplication::processEvents();
     bool asked = false;
-    whenOpen<Tfrm_printer_set>([&asked](Tfrm_printer_set &d) {
+    whenOpen<till::TillSettingsDialog>([&asked](till::TillSettingsDialog &d) {
         asked = true;
         d.reject();
     });
@@ -115,7 +115,7 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("posset.ini")));
 
     // "确定" without a port asks for one and stays; with LPT2 it stores what it shows and the till ends
-    whenOpen<Tfrm_printer_set>([&f](Tfrm_printer_set &d) {
+    whenOpen<till::TillSettingsDialog>([&f](till::TillSettingsDialog &d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("打印设置"));
         EXPECT_TRUE(child<QAbstractButton>(&d, "RzCheckBox2")->isChecked()); // a missing display switch shows on
         EXPECT_TRUE(child<QComboBox>(&d, "lpt")->isVisibleTo(&d));
@@ -142,8 +142,8 @@ TEST(TillScreen, TheShiftRuleKeepsTheLoginOpenAndCancelEndsTheTill)
     TillScreenFixture f;
     f.db.exec(QStringLiteral("insert into jiaoban_tab(jb_datetime,jab_option,jeb_option) "
                              "values('2026-12-09 14:00:00','李收银','张经理')"));
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
-    QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
+    till::TillWindow screen(f.db.data(), f.db.folder());
+    QSignalSpy ended(&screen, &till::TillWindow::tillEnded);
     foundation::LoginDialog *login = f.open(screen);
     logIn(login, QStringLiteral("002"), QStringLiteral("1"));
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上一个用户：张经理 还没有 [交班]")));
@@ -170,8 +170,8 @@ TEST(TillScreen, ARefusedAdmissionShowsWhyClosesTheDataAndEndsTheTill)
         SCOPED_TRACE(c.name);
         TillScreenFixture f;
         if (!c.posRow) f.db.exec(QStringLiteral("delete from 默认资料表"));
-        Tfrm_sell_pos screen(f.db.data(), f.db.folder());
-        QSignalSpy ended(&screen, &Tfrm_sell_pos::tillEnded);
+        till::TillWindow screen(f.db.data(), f.db.folder());
+        QSignalSpy ended(&screen, &till::TillWindow::tillEnded);
         logIn(f.open(screen), c.number, c.password);
         EXPECT_EQ(f.prompts.shown, QStringList{c.message});
         EXPECT_EQ(ended.count(), 1);
@@ -189,7 +189,7 @@ TEST(TillScreen, OpensTheDisplayOnPortOneElseTwoAndSendsOnlyWhileTheSwitchIsOn)
         f.map(QStringLiteral("COM2"), pty.slavePath());
         f.settings(QStringLiteral("顾客显示屏开启=%1\r\n").arg(QString::fromLatin1(switchValue)));
         {
-            Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+            till::TillWindow screen(f.db.data(), f.db.folder());
             EXPECT_TRUE(customerDisplayOpen()); // whatever the switch says
             logIn(f.open(screen), QStringLiteral("002"), QStringLiteral("1"));
             EXPECT_EQ(screen.DisplaySwitch, QString::fromLatin1(switchValue));
@@ -212,7 +212,7 @@ TEST(TillScreen, TheDrawerButtonOpensTheDrawerAndPassesOverAFailure)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
     f.map(QStringLiteral("LPT1"), fifo);
-    Tfrm_sell_pos screen(f.db.data(), f.db.folder());
+    till::TillWindow screen(f.db.data(), f.db.folder());
     logIn(f.open(screen), QStringLiteral("002"), QStringLiteral("1"));
     child<QAbstractButton>(&screen, "drawerButton")->click(); // no posset.ini: LPT1
     char bytes[16];
@@ -306,7 +306,7 @@ TEST(PrinterSettingsWindow, NamesAnUnreadablePositionAndShowsThePortListOfTheCho
     QTemporaryDir set;
     writeGbkFile(set.filePath(QStringLiteral("posset.ini")),
                  QStringLiteral("[currensys]\r\n识别码1=x\r\n电子总金额2=12\r\n打印机类型=0\r\n打印机端口=COM2\r\n"));
-    Tfrm_printer_set window(set.path());
+    till::TillSettingsDialog window(set.path());
     EXPECT_EQ(prompts.shown.size(), 1);
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("识别码1")));
     window.show();

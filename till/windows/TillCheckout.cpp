@@ -4,7 +4,7 @@
 #include "foundation/logic/devices/TillSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/ReceiptPrinting.h"
-#include "till/windows/xjshouk_frm.h"
+#include "till/windows/TillPaymentDialog.h"
 
 #include <QDir>
 
@@ -12,7 +12,7 @@ TillCheckoutOutcome runTillCheckout(QWidget *parent, Tdata &data, const TillChec
                                     till::ReceiptPrinter &printer)
 {
     const QString title = QStringLiteral("收银");
-    Tfrm_xjshouk dialog(data, request.folder, request.displaySwitch, parent);
+    till::TillPaymentDialog dialog(data, request.folder, request.displaySwitch, parent);
     dialog.setSale(request.saleNumber, request.due, request.account);
     if (!request.memberCard.trimmed().isEmpty()) dialog.setCardNumber(request.memberCard);
     if (dialog.exec() != QDialog::Accepted) return {};

@@ -27,8 +27,8 @@ struct TillCheckoutOutcome {
     till::TillPaid done;
 };
 
-// Settles the payment of a saved till sale: shows Tfrm_xjshouk, pays the sale in one transaction with what it
-// collected, then prints the receipt files and opens the drawer as posset.ini says. A refused or failed
+// Settles the payment of a saved till sale: shows the payment dialog, pays the sale in one transaction with what
+// it collected, then prints the receipt files and opens the drawer as posset.ini says. A refused or failed
 // payment is shown and posts nothing; a print failure is shown and the sale stays paid; the drawer opens quietly.
 // When the outcome is not paid the caller reopens the sale by its number.
 TillCheckoutOutcome runTillCheckout(QWidget *parent, Tdata &data, const TillCheckoutRequest &request,

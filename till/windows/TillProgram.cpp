@@ -3,7 +3,7 @@
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/accountsets/AccountSetPicker.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QApplication>
 
@@ -29,8 +29,8 @@ void TillProgram::openScreen()
 {
     // From here on the till screen decides when the program ends, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);
-    m_screen = std::make_unique<Tfrm_sell_pos>(m_data, openAccountSet().AccountSetFolder);
-    connect(m_screen.get(), &Tfrm_sell_pos::tillEnded, this, &TillProgram::finished, Qt::QueuedConnection);
+    m_screen = std::make_unique<till::TillWindow>(m_data, openAccountSet().AccountSetFolder);
+    connect(m_screen.get(), &till::TillWindow::tillEnded, this, &TillProgram::finished, Qt::QueuedConnection);
     if (fullScreen)
         m_screen->showFullScreen();
     else

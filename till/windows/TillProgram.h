@@ -6,9 +6,11 @@
 
 class AccountSetRegistry;
 class Tdata;
-class Tfrm_sell_pos;
 namespace foundation {
 class AccountSetPicker;
+}
+namespace till {
+class TillWindow;
 }
 
 // The till from start to end: the account-set chooser with the till's editor options, then, once a set's
@@ -21,7 +23,7 @@ class TillProgram : public QObject {
 
     void start();
     foundation::AccountSetPicker &chooser() const { return *m_chooser; }
-    Tfrm_sell_pos *screen() const { return m_screen.get(); }
+    till::TillWindow *screen() const { return m_screen.get(); }
     bool fullScreen = true; // tests show the screen at its normal size
 
   signals:
@@ -33,5 +35,5 @@ class TillProgram : public QObject {
 
     Tdata &m_data;
     std::unique_ptr<foundation::AccountSetPicker> m_chooser;
-    std::unique_ptr<Tfrm_sell_pos> m_screen;
+    std::unique_ptr<till::TillWindow> m_screen;
 };

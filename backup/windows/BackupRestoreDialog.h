@@ -10,19 +10,23 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace backup {
+
 // The backup window (caption "数据库备份") or restore window ("数据库还原") of one account set.
-class Tfrm_safekeep : public QDialog {
+// Form: Tfrm_safekeep
+class BackupRestoreDialog : public QDialog {
     Q_OBJECT
   public:
     enum class Mode { Backup, Restore };
-    Tfrm_safekeep(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices, QWidget *parent = nullptr);
+    BackupRestoreDialog(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices,
+                        QWidget *parent = nullptr);
 
     const QString BackupSetFolder; // the set's folder while the window is open
 
   private:
-    void RzBitBtn2Click();  // 浏览...
-    void BackDataClick();   // 备份
-    void bakresort1Click(); // 还原
+    void browseClicked();  // 浏览...
+    void backupClicked();  // 备份
+    void restoreClicked(); // 还原
     void showClock();
     void showFailure(const AppError &error);
 
@@ -32,3 +36,5 @@ class Tfrm_safekeep : public QDialog {
     QLineEdit *m_path;
     QTimer *m_clockTimer;
 };
+
+} // namespace backup

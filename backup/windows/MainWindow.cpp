@@ -1,4 +1,4 @@
-#include "backup/windows/safekepmain.h"
+#include "backup/windows/MainWindow.h"
 
 #include "foundation/windows/dialogs/Prompts.h"
 
@@ -9,7 +9,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-TForm1::TForm1(AccountSetRegistry &registry, backup::BackOfficeEnder endBackOffices, QWidget *parent)
+namespace backup {
+
+MainWindow::MainWindow(AccountSetRegistry &registry, backup::BackOfficeEnder endBackOffices, QWidget *parent)
     : QWidget(parent), m_registry(registry), m_endBackOffices(std::move(endBackOffices)), m_grid(new QTableWidget(0, 2))
 {
     setObjectName(QStringLiteral("Form1"));
@@ -30,10 +32,10 @@ TForm1::TForm1(AccountSetRegistry &registry, backup::BackOfficeEnder endBackOffi
     const struct {
         const char *name;
         QString caption;
-        void (TForm1::*slot)();
+        void (MainWindow::*slot)();
     } entries[] = {
-        {"RzBitBtn4", QStringLiteral("备份"), &TForm1::RzBitBtn4Click},
-        {"RzBitBtn3", QStringLiteral("还原"), &TForm1::RzBitBtn3Click},
+        {"RzBitBtn4", QStringLiteral("备份"), &MainWindow::backupClicked},
+        {"RzBitBtn3", QStringLiteral("还原"), &MainWindow::restoreClicked},
     };
     for (const auto &e : entries) {
         auto *b = new QPushButton(e.caption);
@@ -50,10 +52,10 @@ TForm1::TForm1(AccountSetRegistry &registry, backup::BackOfficeEnder endBackOffi
     layout->addWidget(group);
     layout->addLayout(buttons);
     resize(440, 320);
-    FormCreate();
+    listSets();
 }
 
-void TForm1::FormCreate()
+void MainWindow::listSets()
 {
     if (Result<void> opened = m_registry.open(); !opened)
         return prompts().warning(promptTitle(), opened.error().message);
@@ -68,26 +70,28 @@ void TForm1::FormCreate()
     if (!m_sets.isEmpty()) m_grid->selectRow(0);
 }
 
-void TForm1::RzBitBtn4Click()
+void MainWindow::backupClicked()
 {
-    openCopyWindow(Tfrm_safekeep::Mode::Backup);
+    openCopyWindow(BackupRestoreDialog::Mode::Backup);
 }
 
-void TForm1::RzBitBtn3Click()
+void MainWindow::restoreClicked()
 {
-    openCopyWindow(Tfrm_safekeep::Mode::Restore);
+    openCopyWindow(BackupRestoreDialog::Mode::Restore);
 }
 
-void TForm1::openCopyWindow(Tfrm_safekeep::Mode mode)
+void MainWindow::openCopyWindow(BackupRestoreDialog::Mode mode)
 {
     const int row = m_grid->currentRow();
     if (row < 0 || row >= m_sets.size()) return;
     const TAccountSet &set = m_sets[row];
-    const bool backup = mode == Tfrm_safekeep::Mode::Backup;
+    const bool backup = mode == BackupRestoreDialog::Mode::Backup;
     const QString question = (backup ? QStringLiteral("现在备份套账:[ ") : QStringLiteral("现在还原套账:[ ")) +
                              set.ztname + QStringLiteral(" ] 数据吗？");
     // a restore replaces the set's data: No is the default answer there
     if (!prompts().warningQuestion(warningTitle(), question, !backup)) return;
-    Tfrm_safekeep window(mode, m_registry.folderOf(set), m_endBackOffices, this);
+    BackupRestoreDialog window(mode, m_registry.folderOf(set), m_endBackOffices, this);
     window.exec();
 }
+
+} // namespace backup

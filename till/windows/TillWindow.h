@@ -21,15 +21,18 @@ class QToolButton;
 class Tdata;
 class TillProductPanel;
 
+namespace till {
+
 // The till screen (caption "前台收银"), the one working window of the till. Creating it opens the customer
 // display; its first show logs a cashier in under the shift rule and admits him or her; closing it resets the
 // display and ends the till (tillEnded). It shows the sale that a TillSaleEditor holds: bar-code box Txminput,
 // quantity Edit7, member boxes CheckBox4/Edit1/Edit3, salesman ComboBox1, line grid grid1, total txtedit.
-class Tfrm_sell_pos : public QWidget {
+// Form: Tfrm_sell_pos
+class TillWindow : public QWidget {
     Q_OBJECT
   public:
-    Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *parent = nullptr);
-    ~Tfrm_sell_pos() override;
+    TillWindow(Tdata &data, QString accountSetFolder, QWidget *parent = nullptr);
+    ~TillWindow() override;
 
     // The admitted cashier; the till passes these wherever the back office passes UserOrd and UserName.
     QString CashierNo;
@@ -58,7 +61,7 @@ class Tfrm_sell_pos : public QWidget {
     void LoadDocument(int mode);
     void RefreshDocumentList();
     // Reopens the loaded sale for editing.
-    void TBO18CClick();
+    void reopenSale();
     // Sends to the customer display while DisplaySwitch is "1".
     void showOnDisplay(const QString &value, const QString &indicator);
     // One entry of the bar-code box, as Enter there runs it.
@@ -76,25 +79,25 @@ class Tfrm_sell_pos : public QWidget {
     void buildLayout();
     QWidget *buildHeader();
     QWidget *buildButtons();
-    void FormShow();
+    void startLogin();
     void cashierLoggedIn(const OperatorIdentity &who);
     void endTill();
     void tick();
 
     // actions of the keys and buttons
-    void ClearClick();               // 清 屏[F2]
-    void VoidClick();                // 废 单[F3]
-    void ProductsClick();            // 商 品[F4]
-    void SettingsClick();            // 设 置[F5]
-    void HandoverClick();            // 交班[F6]
-    void SettleClick(bool byButton); // 收 银[F8]
-    void TakeClick();                // 取 单[F9]
-    void HoldClick();                // 挂 单[F10]
-    void PreviousClick();            // 上 单[F11]
-    void NextClick();                // 下 单[F12]
-    void DrawerClick();              // 开钱箱[-]
-    void ToggleReturn();             // 切换退货状态[/-]
-    void afterAction();              // empty and focus the bar-code box
+    void clearSale();               // 清 屏[F2]
+    void voidSale();                // 废 单[F3]
+    void showProductList();         // 商 品[F4]
+    void openSettings();            // 设 置[F5]
+    void handOverShift();           // 交班[F6]
+    void settleSale(bool byButton); // 收 银[F8]
+    void takeHeldBill();            // 取 单[F9]
+    void holdBill();                // 挂 单[F10]
+    void showPreviousSale();        // 上 单[F11]
+    void showNextSale();            // 下 单[F12]
+    void openDrawer();              // 开钱箱[-]
+    void toggleReturnMode();        // 切换退货状态[/-]
+    void afterAction();             // empty and focus the bar-code box
 
     // sale steps
     bool defaultsSet();
@@ -166,3 +169,5 @@ class Tfrm_sell_pos : public QWidget {
     QToolButton *m_find; // beside the selected row while column 1 is selected
     QTimer *m_clock;
 };
+
+} // namespace till

@@ -11,13 +11,16 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
+namespace till {
+
 // The till's settings window (caption "打印设置"): receipt titles and footers, printer width and port, the three
 // switches and the scale bar-code layout of posset.ini in the account set's folder. "确定" stores what it shows
 // and accepts; the caller then holds the sale and ends the till.
-class Tfrm_printer_set : public QDialog {
+// Form: Tfrm_printer_set
+class TillSettingsDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit Tfrm_printer_set(const QString &folder, QWidget *parent = nullptr);
+    explicit TillSettingsDialog(const QString &folder, QWidget *parent = nullptr);
 
     till::PrinterSetValues values() const;
 
@@ -26,7 +29,7 @@ class Tfrm_printer_set : public QDialog {
     QWidget *scalePage();
     void showValues(const till::PrinterSetValues &v);
     void showPortList();
-    void Button1Click(); // 确定
+    void saveClicked(); // 确定
 
     QString m_folder;
     QStringList m_keep; // unreadable positions not changed since loading
@@ -36,3 +39,5 @@ class Tfrm_printer_set : public QDialog {
     QLineEdit *m_company, *m_title1, *m_title2, *m_footer1, *m_identifier;
     QHash<QString, QSpinBox *> m_positions;
 };
+
+} // namespace till

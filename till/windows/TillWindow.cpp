@@ -1,4 +1,4 @@
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/accountsets/AccountSetState.h"
@@ -26,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace till {
 
 namespace {
 constexpr int kDisplayBaud = 2400;
@@ -67,7 +69,7 @@ void addTemplateControls(QWidget *parent)
 }
 } // namespace
 
-Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *parent)
+TillWindow::TillWindow(Tdata &data, QString accountSetFolder, QWidget *parent)
     : QWidget(parent), m_data(data), m_folder(std::move(accountSetFolder))
 {
     setObjectName(QStringLiteral("frm_sell_pos"));
@@ -79,7 +81,7 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
     resize(1024, 700);
 
     m_clock = new QTimer(this);
-    connect(m_clock, &QTimer::timeout, this, &Tfrm_sell_pos::tick);
+    connect(m_clock, &QTimer::timeout, this, &TillWindow::tick);
     m_clock->start(1000);
     tick();
 
@@ -91,9 +93,9 @@ Tfrm_sell_pos::Tfrm_sell_pos(Tdata &data, QString accountSetFolder, QWidget *par
     if (!com_init(1, kDisplayBaud)) com_init(2, kDisplayBaud);
 }
 
-Tfrm_sell_pos::~Tfrm_sell_pos() = default;
+TillWindow::~TillWindow() = default;
 
-void Tfrm_sell_pos::buildLayout()
+void TillWindow::buildLayout()
 {
     // the hidden toolbar whose buttons carry the screen's state
     auto *toolbar = new QWidget(this);
@@ -165,7 +167,7 @@ void Tfrm_sell_pos::buildLayout()
         gridEnter();
     });
     connect(m_panel, &TillProductPanel::importRequested, this, [this] { importPicks(m_panel->pickList()); });
-    connect(m_panel, &TillProductPanel::viewRequested, this, &Tfrm_sell_pos::ProductsClick);
+    connect(m_panel, &TillProductPanel::viewRequested, this, &TillWindow::showProductList);
 
     auto *middle = new QHBoxLayout;
     middle->addWidget(m_grid, 3);
@@ -191,7 +193,7 @@ void Tfrm_sell_pos::buildLayout()
     layout->addWidget(help);
 }
 
-QWidget *Tfrm_sell_pos::buildHeader()
+QWidget *TillWindow::buildHeader()
 {
     auto *box = new QWidget;
     auto *form = new QGridLayout(box);
@@ -240,25 +242,25 @@ QWidget *Tfrm_sell_pos::buildHeader()
     m_entry->installEventFilter(this);
     m_quantity->installEventFilter(this);
     m_card->installEventFilter(this);
-    connect(m_member, &QCheckBox::toggled, this, &Tfrm_sell_pos::memberToggled);
+    connect(m_member, &QCheckBox::toggled, this, &TillWindow::memberToggled);
     connect(m_card, &QLineEdit::textChanged, this, [this] {
         m_memberName->clear();
         m_priceClass->clear();
         m_discount->clear();
     });
-    connect(m_quantity, &QLineEdit::editingFinished, this, &Tfrm_sell_pos::quantityLeft);
+    connect(m_quantity, &QLineEdit::editingFinished, this, &TillWindow::quantityLeft);
     return box;
 }
 
-void Tfrm_sell_pos::showEvent(QShowEvent *event)
+void TillWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_firstShow) return;
     m_firstShow = false;
-    QTimer::singleShot(0, this, &Tfrm_sell_pos::FormShow);
+    QTimer::singleShot(0, this, &TillWindow::startLogin);
 }
 
-void Tfrm_sell_pos::FormShow()
+void TillWindow::startLogin()
 {
     if (m_scaleProblem) showError(*std::exchange(m_scaleProblem, std::nullopt));
     if (Result<void> walkIn = till::ensureWalkInCustomer(m_data); !walkIn) showError(walkIn.error());
@@ -267,12 +269,12 @@ void Tfrm_sell_pos::FormShow()
         m_salesman->addItems(*names);
     }
     m_login = new foundation::LoginDialog(m_data, {0, till::tillShiftRule()}, this);
-    connect(m_login, &foundation::LoginDialog::loggedIn, this, &Tfrm_sell_pos::cashierLoggedIn);
-    connect(m_login, &foundation::LoginDialog::cancelled, this, &Tfrm_sell_pos::endTill);
+    connect(m_login, &foundation::LoginDialog::loggedIn, this, &till::TillWindow::cashierLoggedIn);
+    connect(m_login, &foundation::LoginDialog::cancelled, this, &till::TillWindow::endTill);
     m_login->begin();
 }
 
-void Tfrm_sell_pos::cashierLoggedIn(const OperatorIdentity &who)
+void TillWindow::cashierLoggedIn(const OperatorIdentity &who)
 {
     CashierNo = who.number;
     CashierName = who.name;
@@ -298,22 +300,22 @@ void Tfrm_sell_pos::cashierLoggedIn(const OperatorIdentity &who)
     DisplaySwitch = TTillSettings(m_folder).DisplaySwitch();
 }
 
-void Tfrm_sell_pos::showOnDisplay(const QString &value, const QString &indicator)
+void TillWindow::showOnDisplay(const QString &value, const QString &indicator)
 {
     if (DisplaySwitch == QLatin1String("1")) ShowOnCustomerDisplay(value, indicator);
 }
 
-void Tfrm_sell_pos::tick()
+void TillWindow::tick()
 {
     m_time->setText(QStringLiteral("操作时间：") + todayText() + QLatin1Char(' ') + nowTimeText());
 }
 
-void Tfrm_sell_pos::endTill()
+void TillWindow::endTill()
 {
     close();
 }
 
-void Tfrm_sell_pos::closeEvent(QCloseEvent *event)
+void TillWindow::closeEvent(QCloseEvent *event)
 {
     event->accept();
     if (m_ended) return;
@@ -322,3 +324,5 @@ void Tfrm_sell_pos::closeEvent(QCloseEvent *event)
     com_rest();
     emit tillEnded();
 }
+
+} // namespace till

@@ -10,14 +10,17 @@ class QLineEdit;
 class QPushButton;
 class Tdata;
 
+namespace till {
+
 // The till's payment dialog (caption "收银对话框"): shows the amount due and the change, takes the amount
 // received or a member card, writes the receipt tail output1.txt and checks what was typed. It posts nothing:
 // once accepted, payment() holds what it collected for the caller to pay the sale with.
-class Tfrm_xjshouk : public CashDialogBase {
+// Form: Tfrm_xjshouk
+class TillPaymentDialog : public CashDialogBase {
     Q_OBJECT
   public:
     // `folder` holds posset.ini and the receipt files; `displaySwitch` "1" drives the customer display.
-    Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent = nullptr);
+    TillPaymentDialog(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent = nullptr);
 
     // The sale to pay (CheckoutSlipNo), its amount due and the receiving account (TillReceiveAccount).
     void setSale(const QString &saleNumber, const QString &due, const QString &account);
@@ -29,9 +32,9 @@ class Tfrm_xjshouk : public CashDialogBase {
     void showOnDisplay(const QString &value, const QString &indicator) override;
 
   private:
-    void Edit2Enter();
-    void CheckBox1Click(bool ticked);
-    void Edit3Change();
+    void receivedEntered();
+    void payByCardToggled(bool ticked);
+    void cardNumberChanged();
     void confirm(); // "确 认"
 
     const Tdata &m_data;
@@ -45,3 +48,5 @@ class Tfrm_xjshouk : public CashDialogBase {
     QLineEdit *m_balance;
     QLineEdit *m_phone;
 };
+
+} // namespace till

@@ -1,4 +1,4 @@
-#include "till/windows/change_option_frm.h"
+#include "till/windows/ShiftHandoverDialog.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace till {
+
 namespace {
 QLabel *named(const char *name)
 {
@@ -33,7 +35,7 @@ QLineEdit *amountBox(const char *name)
 }
 } // namespace
 
-Tchange_option_frm::Tchange_option_frm(Tdata &data, OperatorContext who, QWidget *parent)
+ShiftHandoverDialog::ShiftHandoverDialog(Tdata &data, OperatorContext who, QWidget *parent)
     : QDialog(parent), m_data(data), m_cashier(std::move(who))
 {
     setObjectName(QStringLiteral("change_option_frm"));
@@ -89,22 +91,22 @@ Tchange_option_frm::Tchange_option_frm(Tdata &data, OperatorContext who, QWidget
     layout->addWidget(title);
     layout->addWidget(pages);
     layout->addLayout(buttons);
-    connect(save, &QPushButton::clicked, this, &Tchange_option_frm::RzBitBtn1Click);
+    connect(save, &QPushButton::clicked, this, &ShiftHandoverDialog::handOverClicked);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_handed, &QLineEdit::textEdited, this, &Tchange_option_frm::handedChanged);
+    connect(m_handed, &QLineEdit::textEdited, this, &ShiftHandoverDialog::handedEdited);
     for (QLineEdit *box : {m_handed, m_left})
         connect(box, &QLineEdit::editingFinished, box, [box] {
             if (box->text().isEmpty()) box->setText(QStringLiteral("0"));
         });
 }
 
-void Tchange_option_frm::showEvent(QShowEvent *event)
+void ShiftHandoverDialog::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    loadShift();
 }
 
-void Tchange_option_frm::FormShow()
+void ShiftHandoverDialog::loadShift()
 {
     m_moment->setText(todayText() + QLatin1Char(' ') + nowTimeText());
     m_receiver->clear();
@@ -126,13 +128,13 @@ void Tchange_option_frm::FormShow()
     m_handed->setFocus();
 }
 
-void Tchange_option_frm::handedChanged()
+void ShiftHandoverDialog::handedEdited()
 {
     const auto handed = Money::parse(m_handed->text());
     m_difference->setText(handed ? till::handoverDifference(*handed, m_shift).toString() : QStringLiteral("0"));
 }
 
-void Tchange_option_frm::RzBitBtn1Click()
+void ShiftHandoverDialog::handOverClicked()
 {
     if (m_receiver->currentText().trimmed().isEmpty()) return;
     const till::HandoverInput input{m_moment->text(), m_cashier.name, m_receiver->currentText(),
@@ -143,3 +145,5 @@ void Tchange_option_frm::RzBitBtn1Click()
     m_done = true;
     accept();
 }
+
+} // namespace till

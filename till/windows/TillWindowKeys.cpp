@@ -3,16 +3,18 @@
 #include "foundation/logic/devices/CashDrawer.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
-#include "till/windows/change_option_frm.h"
-#include "till/windows/get_dang_frm.h"
-#include "till/windows/pos_frm.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/HeldBillPicker.h"
+#include "till/windows/ShiftHandoverDialog.h"
+#include "till/windows/TillSettingsDialog.h"
+#include "till/windows/TillWindow.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+namespace till {
 
 namespace {
 QPushButton *tillButton(const QString &caption, const QString &name)
@@ -25,26 +27,26 @@ QPushButton *tillButton(const QString &caption, const QString &name)
 }
 } // namespace
 
-QWidget *Tfrm_sell_pos::buildButtons()
+QWidget *TillWindow::buildButtons()
 {
     struct Button {
         const char *caption, *name;
-        void (Tfrm_sell_pos::*action)();
+        void (TillWindow::*action)();
         Qt::Key key;
     };
     const Button buttons[] = {
-        {"清 屏[F2]", "clearButton", &Tfrm_sell_pos::ClearClick, Qt::Key_F2},
-        {"废 单[F3]", "voidButton", &Tfrm_sell_pos::VoidClick, Qt::Key_F3},
-        {"商 品[F4]", "productsButton", &Tfrm_sell_pos::ProductsClick, Qt::Key_F4},
-        {"设 置[F5]", "settingsButton", &Tfrm_sell_pos::SettingsClick, Qt::Key_F5},
-        {"交班[F6]", "handoverButton", &Tfrm_sell_pos::HandoverClick, Qt::Key_F6},
+        {"清 屏[F2]", "clearButton", &TillWindow::clearSale, Qt::Key_F2},
+        {"废 单[F3]", "voidButton", &TillWindow::voidSale, Qt::Key_F3},
+        {"商 品[F4]", "productsButton", &TillWindow::showProductList, Qt::Key_F4},
+        {"设 置[F5]", "settingsButton", &TillWindow::openSettings, Qt::Key_F5},
+        {"交班[F6]", "handoverButton", &TillWindow::handOverShift, Qt::Key_F6},
         {"收 银[F8]", "settleButton", nullptr, Qt::Key_F8},
-        {"取 单[F9]", "takeButton", &Tfrm_sell_pos::TakeClick, Qt::Key_F9},
-        {"挂 单[F10]", "holdButton", &Tfrm_sell_pos::HoldClick, Qt::Key_F10},
-        {"上 单[F11]", "previousButton", &Tfrm_sell_pos::PreviousClick, Qt::Key_F11},
-        {"下 单[F12]", "nextButton", &Tfrm_sell_pos::NextClick, Qt::Key_F12},
-        {"开钱箱[-]", "drawerButton", &Tfrm_sell_pos::DrawerClick, Qt::Key_unknown},
-        {"切换退货状态[/-]", "returnButton", &Tfrm_sell_pos::ToggleReturn, Qt::Key_unknown},
+        {"取 单[F9]", "takeButton", &TillWindow::takeHeldBill, Qt::Key_F9},
+        {"挂 单[F10]", "holdButton", &TillWindow::holdBill, Qt::Key_F10},
+        {"上 单[F11]", "previousButton", &TillWindow::showPreviousSale, Qt::Key_F11},
+        {"下 单[F12]", "nextButton", &TillWindow::showNextSale, Qt::Key_F12},
+        {"开钱箱[-]", "drawerButton", &TillWindow::openDrawer, Qt::Key_unknown},
+        {"切换退货状态[/-]", "returnButton", &TillWindow::toggleReturnMode, Qt::Key_unknown},
         {"退出收银", "exitButton", nullptr, Qt::Key_unknown},
     };
     auto *row = new QWidget;
@@ -63,10 +65,10 @@ QWidget *Tfrm_sell_pos::buildButtons()
         };
         if (QString::fromLatin1(b.name) == QLatin1String("settleButton")) {
             connect(button, &QPushButton::clicked, this, [this] {
-                if (LoginPassed == 1) SettleClick(true);
+                if (LoginPassed == 1) settleSale(true);
             });
             connect(new QShortcut(QKeySequence(b.key), this), &QShortcut::activated, this, [this] {
-                if (LoginPassed == 1) SettleClick(false);
+                if (LoginPassed == 1) settleSale(false);
             });
             continue;
         }
@@ -77,7 +79,7 @@ QWidget *Tfrm_sell_pos::buildButtons()
     return row;
 }
 
-void Tfrm_sell_pos::VoidClick()
+void TillWindow::voidSale()
 {
     if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
     // only a sale this till saved (and reopened) is deleted: a new one's number may be another till's sale
@@ -90,57 +92,57 @@ void Tfrm_sell_pos::VoidClick()
     afterAction();
 }
 
-void Tfrm_sell_pos::TakeClick()
+void TillWindow::takeHeldBill()
 {
-    ClearClick();
-    Tfrm_get_dang held(m_data, OperatorContext{CashierNo, CashierName}, this);
+    clearSale();
+    HeldBillPicker held(m_data, OperatorContext{CashierNo, CashierName}, this);
     held.exec();
     if (!held.chosenNumber().isEmpty()) {
         HeldBillNo = held.chosenNumber();
         LoadDocument(6);
         RefreshDocumentList();
-        if (m_toolbar.TBO18C) TBO18CClick();
+        if (m_toolbar.TBO18C) reopenSale();
     }
     afterAction();
 }
 
-void Tfrm_sell_pos::PreviousClick()
+void TillWindow::showPreviousSale()
 {
     LoadDocument(2);
     if (m_unapproved.isEmpty())
         NewDocument();
     else if (m_toolbar.TBO18C)
-        TBO18CClick();
+        reopenSale();
     afterAction();
 }
 
-void Tfrm_sell_pos::NextClick()
+void TillWindow::showNextSale()
 {
     LoadDocument(3);
     if (m_unapproved.isEmpty())
         NewDocument();
     else if (m_toolbar.TBO18C)
-        TBO18CClick();
+        reopenSale();
     afterAction();
 }
 
-void Tfrm_sell_pos::ClearClick()
+void TillWindow::clearSale()
 {
     NewDocument();
     afterAction();
 }
 
-void Tfrm_sell_pos::HandoverClick()
+void TillWindow::handOverShift()
 {
-    Tchange_option_frm handover(m_data, OperatorContext{CashierNo, CashierName}, this);
+    ShiftHandoverDialog handover(m_data, OperatorContext{CashierNo, CashierName}, this);
     handover.exec();
     m_entry->setFocus();
     if (handover.handedOver()) close();
 }
 
-void Tfrm_sell_pos::SettingsClick()
+void TillWindow::openSettings()
 {
-    Tfrm_printer_set settings(m_folder, this);
+    TillSettingsDialog settings(m_folder, this);
     if (settings.exec() != QDialog::Accepted) return m_entry->setFocus();
     // The new settings take effect at the next start: the sale in progress is held and the till ends.
     Result<void> held = holdSale();
@@ -148,21 +150,23 @@ void Tfrm_sell_pos::SettingsClick()
     close();
 }
 
-void Tfrm_sell_pos::DrawerClick()
+void TillWindow::openDrawer()
 {
     // The till opens the drawer quietly: a missing or busy port never stops a sale.
     (void)OpenCashDrawer(m_folder);
 }
 
-void Tfrm_sell_pos::ToggleReturn()
+void TillWindow::toggleReturnMode()
 {
     m_returnMode = !m_returnMode;
     m_returnLabel->setVisible(m_returnMode);
     afterAction();
 }
 
-void Tfrm_sell_pos::afterAction()
+void TillWindow::afterAction()
 {
     m_entry->clear();
     m_entry->setFocus();
 }
+
+} // namespace till

@@ -1,4 +1,4 @@
-#include "till/windows/pos_frm.h"
+#include "till/windows/TillSettingsDialog.h"
 
 #include "foundation/logic/devices/TillSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace till {
+
 namespace {
 
 template <typename T> T *named(T *widget, const QString &name)
@@ -36,7 +38,7 @@ QComboBox *portList(const QString &name, const QStringList &ports)
 
 } // namespace
 
-Tfrm_printer_set::Tfrm_printer_set(const QString &folder, QWidget *parent) : QDialog(parent), m_folder(folder)
+TillSettingsDialog::TillSettingsDialog(const QString &folder, QWidget *parent) : QDialog(parent), m_folder(folder)
 {
     setObjectName(QStringLiteral("frm_printer_set"));
     setWindowTitle(QStringLiteral("打印设置"));
@@ -56,7 +58,7 @@ Tfrm_printer_set::Tfrm_printer_set(const QString &folder, QWidget *parent) : QDi
     auto *cancel = named(new QPushButton(QStringLiteral("取 消")), QStringLiteral("Button2"));
     ok->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_printer_set::Button1Click);
+    connect(ok, &QPushButton::clicked, this, &TillSettingsDialog::saveClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -76,7 +78,7 @@ Tfrm_printer_set::Tfrm_printer_set(const QString &folder, QWidget *parent) : QDi
     if (!loaded.unreadablePositions.isEmpty()) prompts().warning(promptTitle(), loaded.unreadableMessage());
 }
 
-QWidget *Tfrm_printer_set::printPage()
+QWidget *TillSettingsDialog::printPage()
 {
     auto *page = new QWidget;
     m_width58 = named(new QRadioButton(QStringLiteral("小票打印机打印宽度为58MM")), QStringLiteral("RzRadioButton1"));
@@ -93,7 +95,7 @@ QWidget *Tfrm_printer_set::printPage()
     kinds->addButton(m_serial);
     m_lpt = portList(QStringLiteral("lpt"), till::lptPorts());
     m_com = portList(QStringLiteral("com"), till::comPorts());
-    connect(m_serial, &QRadioButton::toggled, this, &Tfrm_printer_set::showPortList);
+    connect(m_serial, &QRadioButton::toggled, this, &TillSettingsDialog::showPortList);
     auto *portLayout = new QHBoxLayout(portBox);
     portLayout->addWidget(m_parallel);
     portLayout->addWidget(m_serial);
@@ -121,7 +123,7 @@ QWidget *Tfrm_printer_set::printPage()
     return page;
 }
 
-QWidget *Tfrm_printer_set::scalePage()
+QWidget *TillSettingsDialog::scalePage()
 {
     auto *page = new QWidget;
     m_scale = named(new QCheckBox(QStringLiteral("启用电子秤")), QStringLiteral("CheckBox1"));
@@ -171,7 +173,7 @@ QWidget *Tfrm_printer_set::scalePage()
     return page;
 }
 
-void Tfrm_printer_set::showValues(const till::PrinterSetValues &v)
+void TillSettingsDialog::showValues(const till::PrinterSetValues &v)
 {
     m_print->setChecked(v.printReceipt);
     m_drawer->setChecked(v.openDrawer);
@@ -193,13 +195,13 @@ void Tfrm_printer_set::showValues(const till::PrinterSetValues &v)
     showPortList();
 }
 
-void Tfrm_printer_set::showPortList()
+void TillSettingsDialog::showPortList()
 {
     m_com->setVisible(m_serial->isChecked());
     m_lpt->setVisible(!m_serial->isChecked());
 }
 
-till::PrinterSetValues Tfrm_printer_set::values() const
+till::PrinterSetValues TillSettingsDialog::values() const
 {
     till::PrinterSetValues v;
     v.printReceipt = m_print->isChecked();
@@ -223,7 +225,7 @@ till::PrinterSetValues Tfrm_printer_set::values() const
     return v;
 }
 
-void Tfrm_printer_set::Button1Click()
+void TillSettingsDialog::saveClicked()
 {
     const till::PrinterSetValues v = values();
     Result<void> saved = till::savePrinterSet(m_folder, v, m_keep);
@@ -235,3 +237,5 @@ void Tfrm_printer_set::Button1Click()
     prompts().information(promptTitle(), QStringLiteral("变更设置后，请重启前台系统，方可生效!"));
     accept();
 }
+
+} // namespace till

@@ -7,13 +7,15 @@
 #include "till/logic/TillGrid.h"
 #include "till/logic/TillProducts.h"
 #include "till/windows/TillProductPanel.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
+
+namespace till {
 
 namespace {
 bool isEnter(const QKeyEvent *key)
@@ -22,12 +24,12 @@ bool isEnter(const QKeyEvent *key)
 }
 } // namespace
 
-bool Tfrm_sell_pos::gridKey(QKeyEvent *key)
+bool TillWindow::gridKey(QKeyEvent *key)
 {
     const int row = m_sale.row();
     if (key->modifiers() & Qt::ControlModifier) {
         if (key->key() == Qt::Key_A) NewDocument();
-        if (key->key() == Qt::Key_S) SettleClick(false);
+        if (key->key() == Qt::Key_S) settleSale(false);
         return true;
     }
     switch (key->key()) {
@@ -74,7 +76,7 @@ bool Tfrm_sell_pos::gridKey(QKeyEvent *key)
     return true;
 }
 
-void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
+void TillWindow::typeInCell(QKeyEvent *key)
 {
     using till::GridKey;
     const GridKey kind = key->key() == Qt::Key_Backspace ? GridKey::Backspace
@@ -115,7 +117,7 @@ void Tfrm_sell_pos::typeInCell(QKeyEvent *key)
     }
 }
 
-void Tfrm_sell_pos::gridEnter()
+void TillWindow::gridEnter()
 {
     const int row = m_sale.row();
     if (m_column == 1 && !m_sale.lines().at(row).code.trimmed().isEmpty()) return confirmCode();
@@ -130,14 +132,14 @@ void Tfrm_sell_pos::gridEnter()
     moveTo(row, m_column + 1);
 }
 
-std::optional<till::TillProduct> Tfrm_sell_pos::productForCode(const QString &code)
+std::optional<till::TillProduct> TillWindow::productForCode(const QString &code)
 {
     Result<QList<till::TillProduct>> found = till::FindProductByCode(m_data, code);
     if (!found || found->size() != 1) return std::nullopt;
     return found->first();
 }
 
-void Tfrm_sell_pos::confirmCode()
+void TillWindow::confirmCode()
 {
     const int row = m_sale.row();
     const QString code = m_sale.lines().at(row).code.trimmed();
@@ -153,7 +155,7 @@ void Tfrm_sell_pos::confirmCode()
     m_unitHint->move(m_grid->visualItemRect(m_grid->item(row, 7)).topLeft() + QPoint(0, 30));
 }
 
-void Tfrm_sell_pos::settleTypedCode()
+void TillWindow::settleTypedCode()
 {
     if (!m_codeTyped) return;
     m_codeTyped = false;
@@ -165,19 +167,19 @@ void Tfrm_sell_pos::settleTypedCode()
     RecalcTotals();
 }
 
-void Tfrm_sell_pos::fillSelectedLine(const till::TillProduct &product)
+void TillWindow::fillSelectedLine(const till::TillProduct &product)
 {
     m_sale.fillLine(product, memberDiscount());
     showOnDisplay(m_sale.lines().at(m_sale.row()).price, QStringLiteral("1"));
 }
 
-void Tfrm_sell_pos::openPanel(const QString &search)
+void TillWindow::openPanel(const QString &search)
 {
     if (memberMissing()) return;
     m_panel->open(search, TillLocation);
 }
 
-void Tfrm_sell_pos::moveTo(int row, int column)
+void TillWindow::moveTo(int row, int column)
 {
     if (row < 0 || row >= m_sale.lines().size()) return;
     if (row != m_sale.row() || column != 1) settleTypedCode();
@@ -190,7 +192,7 @@ void Tfrm_sell_pos::moveTo(int row, int column)
     placeFindButton();
 }
 
-void Tfrm_sell_pos::placeFindButton()
+void TillWindow::placeFindButton()
 {
     QTableWidgetItem *item = m_grid->item(m_sale.row(), 1);
     const bool show = m_column == 1 && item && m_toolbar.editing();
@@ -200,7 +202,7 @@ void Tfrm_sell_pos::placeFindButton()
     m_find->setGeometry(cell.right() - cell.height() + 1, cell.top(), cell.height(), cell.height());
 }
 
-void Tfrm_sell_pos::enterColumn(int column)
+void TillWindow::enterColumn(int column)
 {
     const int row = m_sale.row();
     till::TillLine &line = m_sale.lines()[row];
@@ -215,7 +217,7 @@ void Tfrm_sell_pos::enterColumn(int column)
     showLine(row);
 }
 
-void Tfrm_sell_pos::settleLineUnit(int row)
+void TillWindow::settleLineUnit(int row)
 {
     till::TillLine &line = m_sale.lines()[row];
     const bool byDigit = m_unitByDigit;
@@ -237,7 +239,7 @@ void Tfrm_sell_pos::settleLineUnit(int row)
     m_rememberedUnit = line.unit.trimmed();
 }
 
-void Tfrm_sell_pos::importPicks(const QStringList &entries)
+void TillWindow::importPicks(const QStringList &entries)
 {
     if (memberMissing()) return;
     // the first product goes on the line whose code was typed, every other on a line of its own
@@ -262,7 +264,7 @@ void Tfrm_sell_pos::importPicks(const QStringList &entries)
     m_panel->hide();
 }
 
-void Tfrm_sell_pos::ProductsClick()
+void TillWindow::showProductList()
 {
     Tfrm_spzl list(m_data, this);
     list.setTillMode(HasRight(m_data, CashierNo, QStringLiteral("可查看商品进价")).valueOr(false));
@@ -277,3 +279,5 @@ void Tfrm_sell_pos::ProductsClick()
     }
     afterAction();
 }
+
+} // namespace till

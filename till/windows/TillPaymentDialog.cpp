@@ -1,4 +1,4 @@
-#include "till/windows/xjshouk_frm.h"
+#include "till/windows/TillPaymentDialog.h"
 
 #include "foundation/logic/devices/CustomerDisplay.h"
 #include "foundation/logic/devices/ReceiptTail.h"
@@ -14,6 +14,8 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace till {
 
 namespace {
 const QString kTitle = QStringLiteral("收银");
@@ -33,7 +35,7 @@ QLineEdit *readOnlyBox(const QString &name)
 }
 } // namespace
 
-Tfrm_xjshouk::Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent)
+TillPaymentDialog::TillPaymentDialog(const Tdata &data, QString folder, QString displaySwitch, QWidget *parent)
     : CashDialogBase(parent), m_data(data), m_folder(std::move(folder)), m_displaySwitch(std::move(displaySwitch))
 {
     QGridLayout *figures = figuresLayout();
@@ -77,31 +79,31 @@ Tfrm_xjshouk::Tfrm_xjshouk(const Tdata &data, QString folder, QString displaySwi
     layout->addWidget(m_account);
     resize(460, 330);
 
-    connect(m_received, &QLineEdit::returnPressed, this, &Tfrm_xjshouk::Edit2Enter);
-    connect(m_byCard, &QCheckBox::toggled, this, &Tfrm_xjshouk::CheckBox1Click);
-    connect(m_card, &QLineEdit::textChanged, this, &Tfrm_xjshouk::Edit3Change);
-    connect(ok, &QPushButton::clicked, this, &Tfrm_xjshouk::confirm);
+    connect(m_received, &QLineEdit::returnPressed, this, &TillPaymentDialog::receivedEntered);
+    connect(m_byCard, &QCheckBox::toggled, this, &TillPaymentDialog::payByCardToggled);
+    connect(m_card, &QLineEdit::textChanged, this, &TillPaymentDialog::cardNumberChanged);
+    connect(ok, &QPushButton::clicked, this, &TillPaymentDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void Tfrm_xjshouk::setSale(const QString &saleNumber, const QString &due, const QString &account)
+void TillPaymentDialog::setSale(const QString &saleNumber, const QString &due, const QString &account)
 {
     m_saleNumber = saleNumber.trimmed();
     setDue(due);
     setAccount(account);
 }
 
-void Tfrm_xjshouk::setCardNumber(const QString &cardNumber)
+void TillPaymentDialog::setCardNumber(const QString &cardNumber)
 {
     m_card->setText(cardNumber.trimmed());
 }
 
-void Tfrm_xjshouk::showOnDisplay(const QString &value, const QString &indicator)
+void TillPaymentDialog::showOnDisplay(const QString &value, const QString &indicator)
 {
     if (m_displaySwitch == QLatin1String("1")) ShowOnCustomerDisplay(value, indicator);
 }
 
-void Tfrm_xjshouk::Edit2Enter()
+void TillPaymentDialog::receivedEntered()
 {
     const std::optional<Money> received = Money::parse(m_received->text());
     const std::optional<Money> due = Money::parse(m_due->text());
@@ -112,7 +114,7 @@ void Tfrm_xjshouk::Edit2Enter()
     confirm();
 }
 
-void Tfrm_xjshouk::CheckBox1Click(bool ticked)
+void TillPaymentDialog::payByCardToggled(bool ticked)
 {
     m_card->setEnabled(ticked);
     if (ticked) return m_card->setFocus();
@@ -122,7 +124,7 @@ void Tfrm_xjshouk::CheckBox1Click(bool ticked)
     m_balance->setText(QStringLiteral("0"));
 }
 
-void Tfrm_xjshouk::Edit3Change()
+void TillPaymentDialog::cardNumberChanged()
 {
     Result<till::PaymentCard> card = till::LookUpPaymentCard(m_data, m_card->text());
     const till::PaymentCard shown = card ? *card : till::PaymentCard{};
@@ -131,7 +133,7 @@ void Tfrm_xjshouk::Edit3Change()
     m_phone->setText(shown.phone);
 }
 
-void Tfrm_xjshouk::confirm()
+void TillPaymentDialog::confirm()
 {
     if (m_byCard->isChecked()) {
         const std::optional<Money> due = Money::parse(m_due->text());
@@ -151,3 +153,5 @@ void Tfrm_xjshouk::confirm()
                  m_card->text().trimmed()};
     accept();
 }
+
+} // namespace till

@@ -4,7 +4,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillEntry.h"
 #include "till/logic/TillMember.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -12,28 +12,30 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
-void Tfrm_sell_pos::runEntry(const QString &entry)
+namespace till {
+
+void TillWindow::runEntry(const QString &entry)
 {
     using till::EntryCommand;
     const till::Entry e = till::classifyEntry(entry);
     switch (e.command) {
     case EntryCommand::Settle:
-        SettleClick(false);
+        settleSale(false);
         break;
     case EntryCommand::NewSale:
-        ClearClick();
+        clearSale();
         break;
     case EntryCommand::OpenDrawer:
-        DrawerClick();
+        openDrawer();
         break;
     case EntryCommand::ProductList:
-        ProductsClick();
+        showProductList();
         break;
     case EntryCommand::MemberOn:
         m_member->setChecked(true);
         break;
     case EntryCommand::ToggleReturn:
-        ToggleReturn();
+        toggleReturnMode();
         break;
     case EntryCommand::MemberOff:
         m_member->setChecked(false);
@@ -60,7 +62,7 @@ void Tfrm_sell_pos::runEntry(const QString &entry)
         m_entry->clear();
 }
 
-void Tfrm_sell_pos::scanBarcode(const QString &code)
+void TillWindow::scanBarcode(const QString &code)
 {
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
@@ -90,7 +92,7 @@ void Tfrm_sell_pos::scanBarcode(const QString &code)
     afterAction();
 }
 
-bool Tfrm_sell_pos::memberMissing()
+bool TillWindow::memberMissing()
 {
     // a member sale without its member would give every line the empty discount: free
     if (!m_member->isChecked() || !m_memberName->text().trimmed().isEmpty()) return false;
@@ -99,13 +101,13 @@ bool Tfrm_sell_pos::memberMissing()
     return true;
 }
 
-std::optional<QString> Tfrm_sell_pos::memberDiscount() const
+std::optional<QString> TillWindow::memberDiscount() const
 {
     if (!m_member->isChecked()) return std::nullopt;
     return m_discount->text().trimmed();
 }
 
-void Tfrm_sell_pos::SetMemberBoxes()
+void TillWindow::SetMemberBoxes()
 {
     const bool on = m_member->isChecked() && m_member->isEnabled();
     for (QLineEdit *box : {m_card, m_memberName, m_priceClass, m_discount}) {
@@ -116,7 +118,7 @@ void Tfrm_sell_pos::SetMemberBoxes()
     }
 }
 
-void Tfrm_sell_pos::memberToggled()
+void TillWindow::memberToggled()
 {
     for (QLineEdit *box : {m_card, m_memberName, m_priceClass, m_discount})
         box->clear();
@@ -127,7 +129,7 @@ void Tfrm_sell_pos::memberToggled()
         m_entry->setFocus();
 }
 
-void Tfrm_sell_pos::LookUpMember()
+void TillWindow::LookUpMember()
 {
     Result<std::optional<till::TillMember>> found = till::LookUpMember(m_data, m_card->text());
     if (!found) return showError(found.error());
@@ -146,7 +148,7 @@ void Tfrm_sell_pos::LookUpMember()
     m_entry->setFocus();
 }
 
-void Tfrm_sell_pos::quantityLeft()
+void TillWindow::quantityLeft()
 {
     const QString text = m_quantity->text().trimmed();
     bool ok = false;
@@ -163,7 +165,7 @@ void Tfrm_sell_pos::quantityLeft()
     }
 }
 
-bool Tfrm_sell_pos::eventFilter(QObject *watched, QEvent *event)
+bool TillWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
@@ -191,3 +193,5 @@ bool Tfrm_sell_pos::eventFilter(QObject *watched, QEvent *event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace till

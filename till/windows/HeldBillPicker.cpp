@@ -1,4 +1,4 @@
-#include "till/windows/get_dang_frm.h"
+#include "till/windows/HeldBillPicker.h"
 
 #include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
@@ -10,7 +10,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-Tfrm_get_dang::Tfrm_get_dang(Tdata &data, OperatorContext cashier, QWidget *parent)
+namespace till {
+
+HeldBillPicker::HeldBillPicker(Tdata &data, OperatorContext cashier, QWidget *parent)
     : QDialog(parent), m_data(data), m_cashier(std::move(cashier))
 {
     setObjectName(QStringLiteral("frm_get_dang"));
@@ -42,19 +44,19 @@ Tfrm_get_dang::Tfrm_get_dang(Tdata &data, OperatorContext cashier, QWidget *pare
     layout->addWidget(m_grid);
     resize(560, 360);
     connect(quit, &QToolButton::clicked, this, &QDialog::reject);
-    connect(remove, &QToolButton::clicked, this, &Tfrm_get_dang::TBO19CClick);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &Tfrm_get_dang::choose);
+    connect(remove, &QToolButton::clicked, this, &HeldBillPicker::deleteClicked);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &HeldBillPicker::choose);
     setTabOrder(m_grid, quit);
     setTabOrder(quit, remove);
 }
 
-void Tfrm_get_dang::showEvent(QShowEvent *event)
+void HeldBillPicker::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    FormShow();
+    loadBills();
 }
 
-void Tfrm_get_dang::FormShow()
+void HeldBillPicker::loadBills()
 {
     Result<QList<till::HeldBill>> bills = till::heldBills(m_data, m_cashier.name);
     if (!bills) return showError(bills.error());
@@ -69,7 +71,7 @@ void Tfrm_get_dang::FormShow()
     m_grid->setFocus(); // the list takes Enter from the start
 }
 
-void Tfrm_get_dang::choose()
+void HeldBillPicker::choose()
 {
     const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), 0);
     if (!item || item->text().trimmed().isEmpty()) return;
@@ -77,17 +79,17 @@ void Tfrm_get_dang::choose()
     accept();
 }
 
-void Tfrm_get_dang::TBO19CClick()
+void HeldBillPicker::deleteClicked()
 {
     const QTableWidgetItem *item = m_grid->item(m_grid->currentRow(), 0);
     if (!item) return;
     // a held bill is a sale not yet paid: it goes only when the cashier says so
     if (!prompts().questionDefaultNo(QStringLiteral("提示"), QStringLiteral("确实要删除当前单据吗？"))) return;
     if (Result<void> done = till::voidTillSale(m_data, m_cashier, item->text()); !done) showError(done.error());
-    FormShow();
+    loadBills();
 }
 
-bool Tfrm_get_dang::eventFilter(QObject *watched, QEvent *event)
+bool HeldBillPicker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_grid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -98,3 +100,5 @@ bool Tfrm_get_dang::eventFilter(QObject *watched, QEvent *event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+} // namespace till

@@ -6,7 +6,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "till/logic/TillSaleStore.h"
 #include "till/windows/TillProductPanel.h"
-#include "till/windows/sell_pos_frm.h"
+#include "till/windows/TillWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,12 +15,14 @@
 #include <QTableWidget>
 #include <QToolButton>
 
-QString Tfrm_sell_pos::saleNumber() const
+namespace till {
+
+QString TillWindow::saleNumber() const
 {
     return m_number->text().trimmed();
 }
 
-void Tfrm_sell_pos::applyToolbar(QChar letter, int mode, bool state)
+void TillWindow::applyToolbar(QChar letter, int mode, bool state)
 {
     till::SetToolbarState(m_toolbar, letter, mode, state);
     for (const char *name : {"TBO5B", "TBO18C", "SBO1BC"}) {
@@ -31,14 +33,14 @@ void Tfrm_sell_pos::applyToolbar(QChar letter, int mode, bool state)
     }
 }
 
-void Tfrm_sell_pos::SetInputsEnabled(bool enabled)
+void TillWindow::SetInputsEnabled(bool enabled)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{m_entry, m_quantity, m_salesman, m_member})
         w->setEnabled(enabled);
     if (enabled) SetMemberBoxes();
 }
 
-void Tfrm_sell_pos::NewDocument()
+void TillWindow::NewDocument()
 {
     showOnDisplay(QStringLiteral("0.0"), QStringLiteral("1"));
     m_panel->hide();
@@ -64,14 +66,14 @@ void Tfrm_sell_pos::NewDocument()
     m_entry->setFocus();
 }
 
-void Tfrm_sell_pos::RecalcTotals()
+void TillWindow::RecalcTotals()
 {
     m_sale.recalc(m_toolbar.editing());
     m_lineChanged = false;
     showSale();
 }
 
-void Tfrm_sell_pos::showSale()
+void TillWindow::showSale()
 {
     const auto &lines = m_sale.lines();
     m_grid->setRowCount(int(lines.size()));
@@ -82,13 +84,13 @@ void Tfrm_sell_pos::showSale()
     placeFindButton();
 }
 
-void Tfrm_sell_pos::showRunningTotal()
+void TillWindow::showRunningTotal()
 {
     QList<till::TillLine> lines = m_sale.lines();
     m_total->setText(formatMoney(till::RecalcTotals(lines, m_toolbar.editing()).toDouble()));
 }
 
-void Tfrm_sell_pos::showLine(int row)
+void TillWindow::showLine(int row)
 {
     const till::TillLine &line = m_sale.lines().at(row);
     for (int c = 0; c <= 8; ++c) {
@@ -100,14 +102,14 @@ void Tfrm_sell_pos::showLine(int row)
     }
 }
 
-void Tfrm_sell_pos::RefreshDocumentList()
+void TillWindow::RefreshDocumentList()
 {
     Result<QStringList> list = till::unapprovedTillSales(m_data);
     m_unapproved = list ? *list : QStringList();
     m_listRow = m_unapproved.isEmpty() ? -1 : 0;
 }
 
-void Tfrm_sell_pos::LoadDocument(int mode)
+void TillWindow::LoadDocument(int mode)
 {
     if (mode == 6) { // the list narrowed to the held bill
         m_unapproved = till::loadTillSale(m_data, HeldBillNo) ? QStringList{HeldBillNo} : QStringList();
@@ -135,7 +137,7 @@ void Tfrm_sell_pos::LoadDocument(int mode)
     loadNumber(m_unapproved.at(m_listRow));
 }
 
-void Tfrm_sell_pos::loadNumber(const QString &number)
+void TillWindow::loadNumber(const QString &number)
 {
     Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, number);
     if (!loaded) {
@@ -156,7 +158,7 @@ void Tfrm_sell_pos::loadNumber(const QString &number)
     RecalcTotals();
 }
 
-void Tfrm_sell_pos::TBO18CClick()
+void TillWindow::reopenSale()
 {
     m_panel->hide();
     m_unitHint->hide();
@@ -175,14 +177,14 @@ void Tfrm_sell_pos::TBO18CClick()
     showSale();
 }
 
-bool Tfrm_sell_pos::defaultsSet()
+bool TillWindow::defaultsSet()
 {
     if (!TillLocation.trimmed().isEmpty() && !TillReceiveAccount.trimmed().isEmpty()) return true;
     prompts().warning(promptTitle(), QStringLiteral("请先设置好POS销售默认参数!"));
     return false;
 }
 
-bool Tfrm_sell_pos::memberCheckPasses()
+bool TillWindow::memberCheckPasses()
 {
     if (!m_member->isChecked() || !m_memberName->text().trimmed().isEmpty() ||
         !m_priceClass->text().trimmed().isEmpty())
@@ -192,7 +194,7 @@ bool Tfrm_sell_pos::memberCheckPasses()
     return false;
 }
 
-Tfrm_sell_pos::Saved Tfrm_sell_pos::saveSale(QString *number)
+TillWindow::Saved TillWindow::saveSale(QString *number)
 {
     settleTypedCode(); // a code typed in the grid is left for the toolbar
     RecalcTotals();
@@ -230,7 +232,7 @@ Tfrm_sell_pos::Saved Tfrm_sell_pos::saveSale(QString *number)
     return saved->kept ? Saved::Yes : Saved::No;
 }
 
-Result<void> Tfrm_sell_pos::holdSale()
+Result<void> TillWindow::holdSale()
 {
     if (LoginPassed != 1 || !m_toolbar.editing()) return {};
     QString number;
@@ -239,7 +241,7 @@ Result<void> Tfrm_sell_pos::holdSale()
     return {};
 }
 
-void Tfrm_sell_pos::HoldClick()
+void TillWindow::holdBill()
 {
     if (!defaultsSet()) return;
     QString number;
@@ -248,7 +250,7 @@ void Tfrm_sell_pos::HoldClick()
     afterAction();
 }
 
-void Tfrm_sell_pos::SettleClick(bool byButton)
+void TillWindow::settleSale(bool byButton)
 {
     if (byButton && !defaultsSet()) return;
     QString number;
@@ -269,12 +271,14 @@ void Tfrm_sell_pos::SettleClick(bool byButton)
             // the saved sale comes back by its own number, whatever another till saved meanwhile
             RefreshDocumentList();
             m_number->setText(number);
-            TBO18CClick();
+            reopenSale();
             return afterAction();
         }
         RefreshDocumentList();
     }
     NewDocument();
-    if (byButton && m_returnMode) ToggleReturn();
+    if (byButton && m_returnMode) toggleReturnMode();
     afterAction();
 }
+
+} // namespace till

@@ -1,4 +1,4 @@
-#include "backup/windows/safekeep_frm.h"
+#include "backup/windows/BackupRestoreDialog.h"
 
 #include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace backup {
 
 namespace {
 
@@ -37,7 +39,8 @@ QLabel *label(const QString &text, const char *name)
 
 } // namespace
 
-Tfrm_safekeep::Tfrm_safekeep(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices, QWidget *parent)
+BackupRestoreDialog::BackupRestoreDialog(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices,
+                                         QWidget *parent)
     : QDialog(parent), BackupSetFolder(std::move(setFolder)), m_mode(mode), m_endBackOffices(std::move(endBackOffices)),
       m_clock(label(QString(), "Label_time")), m_path(new QLineEdit), m_clockTimer(new QTimer(this))
 {
@@ -72,16 +75,16 @@ Tfrm_safekeep::Tfrm_safekeep(Mode mode, QString setFolder, backup::BackOfficeEnd
     layout->addSpacing(8);
     layout->addLayout(buttons);
 
-    connect(browse, &QPushButton::clicked, this, &Tfrm_safekeep::RzBitBtn2Click);
+    connect(browse, &QPushButton::clicked, this, &BackupRestoreDialog::browseClicked);
     connect(action, &QPushButton::clicked, this,
-            backup ? &Tfrm_safekeep::BackDataClick : &Tfrm_safekeep::bakresort1Click);
+            backup ? &BackupRestoreDialog::backupClicked : &BackupRestoreDialog::restoreClicked);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_clockTimer, &QTimer::timeout, this, &Tfrm_safekeep::showClock);
+    connect(m_clockTimer, &QTimer::timeout, this, &BackupRestoreDialog::showClock);
     m_clockTimer->start(500);
     showClock();
 }
 
-void Tfrm_safekeep::showClock()
+void BackupRestoreDialog::showClock()
 {
     const QDateTime now = clock_seam::now();
     // the programs' own date format, never the machine's locale (which may spell the month in English)
@@ -89,7 +92,7 @@ void Tfrm_safekeep::showClock()
                      QLatin1Char(' ') + now.time().toString(QStringLiteral("hh:mm:ss")));
 }
 
-void Tfrm_safekeep::RzBitBtn2Click()
+void BackupRestoreDialog::browseClicked()
 {
     const QString suffix = backup::backupSuffix(BackupSetFolder);
     const bool server = suffix != QLatin1String(".db");
@@ -103,14 +106,14 @@ void Tfrm_safekeep::RzBitBtn2Click()
     if (!chosen.isEmpty()) m_path->setText(chosen);
 }
 
-void Tfrm_safekeep::showFailure(const AppError &error)
+void BackupRestoreDialog::showFailure(const AppError &error)
 {
     QString text = error.message;
     if (!error.detail.isEmpty()) text += QStringLiteral("\n\n") + error.detail;
     prompts().error(promptTitle(), text);
 }
 
-void Tfrm_safekeep::BackDataClick()
+void BackupRestoreDialog::backupClicked()
 {
     if (Result<void> found = backup::checkBackupSource(BackupSetFolder); !found) {
         prompts().warning(promptTitle(), found.error().message);
@@ -122,7 +125,7 @@ void Tfrm_safekeep::BackDataClick()
     accept();
 }
 
-void Tfrm_safekeep::bakresort1Click()
+void BackupRestoreDialog::restoreClicked()
 {
     if (Result<void> found = backup::checkRestoreFiles(BackupSetFolder, m_path->text()); !found) {
         prompts().warning(promptTitle(), found.error().message);
@@ -144,3 +147,5 @@ void Tfrm_safekeep::bakresort1Click()
     prompts().information(promptTitle(), QStringLiteral("数据还原成功!"));
     accept();
 }
+
+} // namespace backup

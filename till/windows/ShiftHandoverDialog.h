@@ -12,22 +12,25 @@ class QPlainTextEdit;
 class QTableWidget;
 class Tdata;
 
+namespace till {
+
 // The shift handover "交班管理": page "交接班" (jbTime, jbCashier, takingsLabel 收款金额, floatLabel 备用金额,
 // differenceLabel 交接班差额, handedEdit 交班金额, receiverBox 接 班 人, floatEdit 接班备用金, memoEdit 备注) and page
 // "收款明细" (salesGrid); buttons "交接班" (RzBitBtn1) and "关  闭" (closeButton). A saved handover ends the till.
-class Tchange_option_frm : public QDialog {
+// Form: Tchange_option_frm
+class ShiftHandoverDialog : public QDialog {
     Q_OBJECT
   public:
-    Tchange_option_frm(Tdata &data, OperatorContext cashier, QWidget *parent = nullptr);
+    ShiftHandoverDialog(Tdata &data, OperatorContext cashier, QWidget *parent = nullptr);
     bool handedOver() const { return m_done; }
 
   protected:
     void showEvent(QShowEvent *event) override;
 
   private:
-    void FormShow();
-    void handedChanged();
-    void RzBitBtn1Click();
+    void loadShift();
+    void handedEdited();
+    void handOverClicked();
 
     Tdata &m_data;
     OperatorContext m_cashier;
@@ -39,3 +42,5 @@ class Tchange_option_frm : public QDialog {
     QPlainTextEdit *m_memo;
     QTableWidget *m_sales;
 };
+
+} // namespace till
