@@ -8,7 +8,7 @@
 #include "masterdata/logic/ProductRecord.h"
 #include "masterdata/logic/ProductStore.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
-#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/ProductListForm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/database/Tdata.h"
@@ -280,7 +280,7 @@ void BM_OpenProductList(benchmark::State &state, bool picker)
 {
     BenchSet &set = accountSet(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        Tfrm_spzl list(*set.data);
+        masterdata::ProductListForm list(*set.data);
         if (picker) list.setPicking(QStringLiteral("仓库01"));
         list.show();
         QApplication::processEvents();
@@ -403,7 +403,7 @@ void BM_SortProductListByTitle_BareSql(benchmark::State &state)
 void BM_ProductListReload(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
-    Tfrm_spzl list(*set.data);
+    masterdata::ProductListForm list(*set.data);
     list.show();
     QApplication::processEvents();
     auto *tree = list.findChild<CategoryTreeWidget *>(QStringLiteral("TreeView1"));
@@ -430,7 +430,7 @@ void BM_ProductListReload(benchmark::State &state)
 void BM_ProductListReload_BareSql(benchmark::State &state)
 {
     BenchSet &set = accountSet(1);
-    Tfrm_spzl list(*set.data);
+    masterdata::ProductListForm list(*set.data);
     auto *tree = list.findChild<CategoryTreeWidget *>(QStringLiteral("TreeView1"));
     tree->expandEverything();
     const QString category =

@@ -3,7 +3,7 @@
 #include "inventory/logic/LineFill.h"
 #include "masterdata/windows/Pickers.h"
 
-#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/ProductListForm.h"
 
 DocumentLineServices productLineServices(Tdata &data, std::function<Result<GridProduct>(const LineProduct &)> toGrid)
 {
@@ -45,6 +45,6 @@ DocumentLineServices stockLineServices(Tdata &data, bool salePrice)
 
 void showProductList(QWidget *parent, Tdata &data)
 {
-    Tfrm_spzl list(data, parent);
+    masterdata::ProductListForm list(data, parent);
     list.exec();
 }

@@ -163,8 +163,8 @@ QWidget *ExcelImportWizard::buildSheetPage()
     m_sheets->setObjectName(QStringLiteral("ComboBox1"));
     top->addWidget(m_sheets, 1);
     connect(addButton(top, "Button8", QStringLiteral("打开Excel 文件...")), &QPushButton::clicked, this,
-            &ExcelImportWizard::Button8Click);
-    connect(m_sheets, &QComboBox::currentIndexChanged, this, &ExcelImportWizard::ComboBox1Change);
+            &ExcelImportWizard::openWorkbookClicked);
+    connect(m_sheets, &QComboBox::currentIndexChanged, this, &ExcelImportWizard::sheetChosen);
     layout->addLayout(top);
     addLabel(layout, "Label6", QStringLiteral("当前打开的Excel 文件工作表数据"));
     m_sheetGrid->setObjectName(QStringLiteral("DBGrid1"));
@@ -172,7 +172,7 @@ QWidget *ExcelImportWizard::buildSheetPage()
     QPushButton *back = nullptr, *next = nullptr;
     layout->addLayout(pageButtons({"Button9", "<<上一步"}, {"Button10", "下一步>>"}, {"Button11", "取消"}, back, next));
     connect(back, &QPushButton::clicked, this, [this] { showPage(0); });
-    connect(next, &QPushButton::clicked, this, &ExcelImportWizard::Button10Click);
+    connect(next, &QPushButton::clicked, this, &ExcelImportWizard::previewClicked);
     return page;
 }
 
@@ -187,7 +187,7 @@ QWidget *ExcelImportWizard::buildPreviewPage()
     QPushButton *back = nullptr;
     layout->addLayout(
         pageButtons({"Button14", "<<上一步"}, {"Button13", "确定导入"}, {"Button12", "取消"}, back, m_importButton));
-    connect(m_importButton, &QPushButton::clicked, this, &ExcelImportWizard::Button13Click);
+    connect(m_importButton, &QPushButton::clicked, this, &ExcelImportWizard::importClicked);
     connect(back, &QPushButton::clicked, this, [this] { showPage(1); });
     return page;
 }
@@ -211,7 +211,7 @@ void ExcelImportWizard::openSample()
         prompts().warning(promptTitle(), QStringLiteral("没有找到可以打开Excel文件的程序,请手工打开:\n") + file);
 }
 
-void ExcelImportWizard::Button8Click()
+void ExcelImportWizard::openWorkbookClicked()
 {
     const QString chosen =
         fileDialogs().getOpenFileName(this, QStringLiteral("请选择相应的Excel文件"), QFileInfo(ImportFileName).path(),
@@ -251,7 +251,7 @@ void ExcelImportWizard::clearWorkbook()
     m_previewModel->clear();
 }
 
-void ExcelImportWizard::ComboBox1Change()
+void ExcelImportWizard::sheetChosen()
 {
     if (m_sheets->currentIndex() < 0) return;
     if (!loadSheet(m_sheets->currentText(), true)) prompts().warning(promptTitle(), QStringLiteral("打开文件出错!"));
@@ -276,7 +276,7 @@ bool ExcelImportWizard::loadSheet(const QString &name, bool distinct)
     return true;
 }
 
-void ExcelImportWizard::Button10Click()
+void ExcelImportWizard::previewClicked()
 {
     if (!m_sheet) return prompts().information(promptTitle(), QStringLiteral("当前无数据可导入!"));
     Result<ImportRows> rows = importRowsOf(m_kind, *m_sheet);
@@ -295,7 +295,7 @@ ImportSummary ExcelImportWizard::importRows(const ImportRows &rows, const Import
     return importPartyRows(m_data, signedInOperator(), m_kind, rows, progress);
 }
 
-void ExcelImportWizard::Button13Click()
+void ExcelImportWizard::importClicked()
 {
     if (!m_rows) return prompts().information(promptTitle(), QStringLiteral("当前无数据可导入!"));
     m_importButton->setEnabled(false);

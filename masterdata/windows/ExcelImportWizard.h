@@ -62,10 +62,10 @@ class ExcelImportWizard : public QDialog {
     void clearWorkbook();
     void showPage(int page);
     void openSample();
-    void Button8Click();    // 打开Excel 文件...
-    void ComboBox1Change(); // a sheet chosen
-    void Button10Click();   // 下一步>> of page 2
-    void Button13Click();   // 确定导入
+    void openWorkbookClicked(); // 打开Excel 文件...
+    void sheetChosen();
+    void previewClicked(); // 下一步>> of page 2
+    void importClicked();  // 确定导入
     bool loadSheet(const QString &name, bool distinct);
 
     const ImportKindInfo &m_kind;

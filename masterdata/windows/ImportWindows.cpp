@@ -2,10 +2,10 @@
 #include "foundation/windows/operators/OperatorSession.h"
 
 #include "masterdata/logic/ProductStore.h"
-#include "masterdata/windows/gyspum.h"
-#include "masterdata/windows/khpump.h"
-#include "masterdata/windows/spzlpump.h"
-#include "masterdata/windows/ywypup.h"
+#include "masterdata/windows/CustomerImportForm.h"
+#include "masterdata/windows/ProductImportForm.h"
+#include "masterdata/windows/SalesmanImportForm.h"
+#include "masterdata/windows/SupplierImportForm.h"
 
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/main/WindowRegistry.h"
@@ -24,14 +24,14 @@ template <typename Wizard> void registerWizard(const QString &windowClass)
 
 void registerMasterdataImportWindows()
 {
-    registerWizard<Tfrm_khpump>(QStringLiteral("Tfrm_khpump"));
-    registerWizard<Tfrm_gyspum>(QStringLiteral("Tfrm_gyspum"));
-    registerWizard<Tfrm_ywypup>(QStringLiteral("Tfrm_ywypup"));
+    registerWizard<masterdata::CustomerImportForm>(QStringLiteral("Tfrm_khpump"));
+    registerWizard<masterdata::SupplierImportForm>(QStringLiteral("Tfrm_gyspum"));
+    registerWizard<masterdata::SalesmanImportForm>(QStringLiteral("Tfrm_ywypup"));
     registerWindow(QStringLiteral("Tfrm_spzlpump"), [](QWidget *parent, Tdata &data, const QString &) {
         // Importing writes products, so it needs the product right.
         if (Result<void> allowed = requireRight(data, signedInOperator(), productRight()); !allowed)
             return showError(allowed.error());
-        Tfrm_spzlpump wizard(data, parent);
+        masterdata::ProductImportForm wizard(data, parent);
         wizard.exec();
     });
 }

@@ -1,17 +1,17 @@
 #include "masterdata/windows/MemberWindows.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
-#include "masterdata/windows/hyxx_frm.h"
-#include "masterdata/windows/jf_set_frm.h"
+#include "masterdata/windows/MemberForm.h"
+#include "masterdata/windows/PointsGiftListForm.h"
 
 void registerMasterdataMemberWindows()
 {
     registerWindow(QStringLiteral("Tfrm_hyxx"), [](QWidget *parent, Tdata &data, const QString &) {
-        masterdata::Tfrm_hyxx window(data, parent);
+        masterdata::MemberForm window(data, parent);
         window.exec();
     });
     registerWindow(QStringLiteral("Tfrm_jf_set"), [](QWidget *parent, Tdata &data, const QString &) {
-        masterdata::Tfrm_jf_set window(data, parent);
+        masterdata::PointsGiftListForm window(data, parent);
         window.exec();
     });
 }

@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the member window (Tfrm_hyxx) and the gift list (Tfrm_jf_set) with the main window's registry.
+// Registers the member window (MemberForm) and the gift list (PointsGiftListForm) with the main window's registry.
 void registerMasterdataMemberWindows();

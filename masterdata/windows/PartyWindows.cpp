@@ -1,9 +1,9 @@
 #include "masterdata/windows/PartyWindows.h"
 
-#include "masterdata/windows/hwxx_info_frm.h"
-#include "masterdata/windows/khzl_frm.h"
-#include "masterdata/windows/prvice_frm.h"
-#include "masterdata/windows/ywy_info_frm.h"
+#include "masterdata/windows/LocationForm.h"
+#include "masterdata/windows/CustomerForm.h"
+#include "masterdata/windows/SupplierForm.h"
+#include "masterdata/windows/SalesmanForm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 
@@ -20,8 +20,8 @@ template <typename Window> void registerModal(const QString &windowClass, bool m
 
 void registerMasterdataPartyWindows()
 {
-    registerModal<Tfrm_khzl>(QStringLiteral("Tfrm_khzl"), true);
-    registerModal<Tfrm_prvice>(QStringLiteral("Tfrm_prvice"), true);
-    registerModal<Tfrm_hwxx_info>(QStringLiteral("Tfrm_hwxx_info"), true);
-    registerModal<Tfrm_ywy_info>(QStringLiteral("Tfrm_ywy_info"), true);
+    registerModal<masterdata::CustomerForm>(QStringLiteral("Tfrm_khzl"), true);
+    registerModal<masterdata::SupplierForm>(QStringLiteral("Tfrm_prvice"), true);
+    registerModal<masterdata::LocationForm>(QStringLiteral("Tfrm_hwxx_info"), true);
+    registerModal<masterdata::SalesmanForm>(QStringLiteral("Tfrm_ywy_info"), true);
 }

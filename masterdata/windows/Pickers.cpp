@@ -1,10 +1,10 @@
 #include "masterdata/windows/Pickers.h"
 
+#include "masterdata/windows/CategoryPicker.h"
+#include "masterdata/windows/CustomerPicker.h"
 #include "masterdata/windows/NamePickerForm.h"
-#include "masterdata/windows/check_khzl_frm.h"
-#include "masterdata/windows/gyshz_check_frm.h"
-#include "masterdata/windows/spzl_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
+#include "masterdata/windows/ProductListForm.h"
+#include "masterdata/windows/SupplierPicker.h"
 
 #include <QLineEdit>
 
@@ -32,17 +32,17 @@ std::optional<PartyChoice> runPartyPicker(Tdata &data, PartyWants wants, QWidget
 
 std::optional<PartyChoice> pickCustomer(Tdata &data, PartyWants wants, QWidget *parent, const QString &search)
 {
-    return runPartyPicker<Tfrm_check_khzl>(data, wants, parent, search);
+    return runPartyPicker<CustomerPicker>(data, wants, parent, search);
 }
 
 std::optional<PartyChoice> pickSupplier(Tdata &data, PartyWants wants, QWidget *parent, const QString &search)
 {
-    return runPartyPicker<Tfrm_gyshz_check>(data, wants, parent, search);
+    return runPartyPicker<SupplierPicker>(data, wants, parent, search);
 }
 
 QList<ProductChoice> pickProducts(Tdata &data, const QString &location, QWidget *parent)
 {
-    Tfrm_spzl picker(data, parent);
+    ProductListForm picker(data, parent);
     picker.setPicking(location);
     picker.setWindowState(picker.windowState() | Qt::WindowMaximized);
     picker.exec();
@@ -51,7 +51,7 @@ QList<ProductChoice> pickProducts(Tdata &data, const QString &location, QWidget 
 
 std::optional<CategoryChoice> pickCategory(Tdata &data, QWidget *parent)
 {
-    return runPicker<Tfrm_tree_check>(data, parent);
+    return runPicker<CategoryPicker>(data, parent);
 }
 
 std::optional<NameChoice> pickLocation(Tdata &data, QWidget *parent)

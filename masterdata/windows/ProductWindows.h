@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the product list (Tfrm_spzl) and the category editor (Tfrm_splebei_new) with the main window's
+// Registers the product list (ProductListForm) and the category editor (CategoryEditorForm) with the main window's
 // window registry.
 void registerMasterdataProductWindows();

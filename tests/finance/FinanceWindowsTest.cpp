@@ -15,7 +15,7 @@
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
-#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/SupplierPicker.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/main/WindowRegistry.h"
@@ -241,7 +241,7 @@ TEST_F(FinanceWindowsTest, SupplierPickedIntoTheCustomerBoxIsStoredAsPayer)
 {
     db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('XY','新源食品')"));
     finance::OtherIncomeEntryForm entry(db.data(), QString());
-    whenOpen<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
+    whenOpen<masterdata::SupplierPicker>([](masterdata::SupplierPicker &picker) {
         picker.grid()->selectRow(0);
         picker.choose();
     });

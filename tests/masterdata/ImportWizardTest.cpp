@@ -1,6 +1,6 @@
+#include "masterdata/windows/CustomerImportForm.h"
 #include "masterdata/windows/ImportWindows.h"
-#include "masterdata/windows/gyspum.h"
-#include "masterdata/windows/khpump.h"
+#include "masterdata/windows/SupplierImportForm.h"
 
 #include "ImportWorkbookFixture.h"
 #include "MasterdataFixture.h"
@@ -63,7 +63,7 @@ TEST_F(ImportWizard, CustomersFromAChosenWorkbook)
     const QString narrow =
         workbooks.write(QStringLiteral("narrow.xls"), {QStringLiteral("公司名")}, {{QStringLiteral("甲")}});
 
-    Tfrm_khpump wizard(db.data());
+    CustomerImportForm wizard(db.data());
     wizard.show();
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("客户数据导入"));
     EXPECT_EQ(child<QLabel>(wizard, "Label1")->text(), QStringLiteral("<客户资料>表的全部列"));
@@ -109,7 +109,7 @@ TEST_F(ImportWizard, CancelStopsBetweenRowsAndTheWizardStaysOpenMeanwhile)
         rows << QVariantList{QStringLiteral("S%1").arg(i)};
     files.answers << workbooks.write(QStringLiteral("供应商.xls"), importKind(ImportKind::Suppliers).displayNames(),
                                      rows);
-    Tfrm_gyspum wizard(db.data());
+    SupplierImportForm wizard(db.data());
     wizard.show();
     QList<int> finished;
     QObject::connect(&wizard, &QDialog::finished, [&finished](int result) { finished << result; });
@@ -145,7 +145,7 @@ TEST_F(ImportWizard, OpensTheSampleWorkbookOrSaysWhyNot)
         return desktopHasProgram;
     });
     {
-        Tfrm_khpump wizard(db.data());
+        CustomerImportForm wizard(db.data());
         auto *link = child<QLabel>(wizard, "Label3");
         emit link->linkActivated(QStringLiteral("model"));
         ASSERT_EQ(opened.size(), 1);
@@ -204,7 +204,7 @@ TEST_F(ImportWizard, AFailedOpenLeavesNothingOfThePreviousWorkbookToImport)
     const contained_workbook::ReaderCommand reader = contained_workbook::readerCommand();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Tfrm_khpump wizard(db.data());
+        CustomerImportForm wizard(db.data());
         wizard.show();
         child<QAbstractButton>(wizard, "Button6")->click();
         files.answers << good;
@@ -241,7 +241,7 @@ TEST_F(ImportWizard, BackNextAndCancelStayInTheirPlacesOnEveryPage)
     QVariantList row(kind.columns.size());
     row[0] = QStringLiteral("华联超市");
     files.answers << workbooks.writeXlsx(QStringLiteral("客户.xlsx"), kind.displayNames(), {row});
-    Tfrm_khpump wizard(db.data());
+    CustomerImportForm wizard(db.data());
     wizard.show();
     const char *buttons[3][3] = {
         {"Button5", "Button6", "Button7"}, {"Button9", "Button10", "Button11"}, {"Button14", "Button13", "Button12"}};

@@ -4,13 +4,13 @@
 #include "masterdata/logic/MemberListModel.h"
 #include "masterdata/logic/PointsGiftListModel.h"
 #include "masterdata/logic/PointsHistoryModel.h"
-#include "masterdata/windows/frm_hycz.h"
-#include "masterdata/windows/hyxx_frm.h"
-#include "masterdata/windows/jf_add_frm.h"
-#include "masterdata/windows/jf_mx_loc_frm.h"
-#include "masterdata/windows/jf_pay_frm.h"
-#include "masterdata/windows/jf_set_frm.h"
-#include "masterdata/windows/jf_tz_frm.h"
+#include "masterdata/windows/MemberForm.h"
+#include "masterdata/windows/MemberTopUpDialog.h"
+#include "masterdata/windows/PointsAdjustmentDialog.h"
+#include "masterdata/windows/PointsGiftDialog.h"
+#include "masterdata/windows/PointsGiftListForm.h"
+#include "masterdata/windows/PointsHistoryLookup.h"
+#include "masterdata/windows/PointsRedemptionDialog.h"
 #include "tests/masterdata/MemberTestData.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -58,7 +58,7 @@ void type(QWidget &w, const char *name, const QString &text)
     child<QLineEdit>(w, name)->setText(text);
 }
 
-int rowOfCard(Tfrm_hyxx &window, const QString &card)
+int rowOfCard(MemberForm &window, const QString &card)
 {
     for (int r = 0; r < window.memberList()->rowCount(); ++r)
         if (window.memberList()->valueAt(r, QStringLiteral("卡号")).toString() == card) return r;
@@ -70,7 +70,7 @@ int rowOfCard(Tfrm_hyxx &window, const QString &card)
 TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
 {
     MemberShop f;
-    Tfrm_hyxx window(f.db.data());
+    MemberForm window(f.db.data());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("会员信息管理"));
     ASSERT_EQ(window.memberList()->rowCount(), 1);
     MemberListModel *list = window.memberList();
@@ -124,7 +124,7 @@ TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
     // 会员卡充值 opens the top-up dialog for the current row
     auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     grid->selectRow(rowOfCard(window, QStringLiteral("88000001")));
-    whenOpen<Thycz_frm>([](Thycz_frm &d) {
+    whenOpen<MemberTopUpDialog>([](MemberTopUpDialog &d) {
         EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("RzEdit4"))->text(), QStringLiteral("50.00"));
         d.findChild<QLineEdit *>(QStringLiteral("RzEdit5"))->setText(QStringLiteral("100"));
         d.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn1"))->click();
@@ -165,7 +165,7 @@ TEST(MemberWindow, EnterWalksTheBoxesAndOpensNoButton)
 {
     MemberShop f;
     f.db.exec(QStringLiteral("update 权限密码 set 会员折扣设置='0'")); // 会员打折设置 would say so if clicked
-    Tfrm_hyxx window(f.db.data());
+    MemberForm window(f.db.data());
     window.show();
     clickButton(window, "SpeedButton7");
     auto *first = child<QLineEdit>(window, "Edit1");
@@ -195,7 +195,7 @@ TEST(MemberWindow, DeletingACardWithValueOrPointsAsksAgainNamingThem)
         MemberShop f;
         addMember(f.db, QStringLiteral("QM"), QStringLiteral("钱敏"), QStringLiteral("88000002"), c.points,
                   c.storedValue);
-        Tfrm_hyxx window(f.db.data());
+        MemberForm window(f.db.data());
         window.findChild<DataGrid *>(QStringLiteral("DBGrid1"))
             ->selectRow(rowOfCard(window, QStringLiteral("88000002")));
         f.prompts.answers = c.answers;
@@ -212,7 +212,7 @@ TEST(MemberWindow, DeletingACardWithValueOrPointsAsksAgainNamingThem)
 TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)
 {
     MemberShop f;
-    Thycz_frm dialog(f.db.data());
+    MemberTopUpDialog dialog(f.db.data());
     dialog.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
     EXPECT_EQ(child<QLineEdit>(dialog, "RzEdit3")->text(), QStringLiteral("170.00"));
     type(dialog, "RzEdit5", QStringLiteral("100.5"));
@@ -226,7 +226,7 @@ TEST(TopUpDialog, AddsTheTypedAmountAfterTheQuestion)
 TEST(RedemptionDialog, ShowsAffordableItemsAndRedeems)
 {
     MemberShop f;
-    Tfrm_jf_pay dialog(f.db.data());
+    PointsRedemptionDialog dialog(f.db.data());
     dialog.setMember(QStringLiteral("周小梅"), 170);
     dialog.RedeemCardNo = QStringLiteral("88000001");
     auto *gifts = child<QComboBox>(dialog, "cb1");
@@ -250,7 +250,7 @@ TEST(RedemptionDialog, ShowsAffordableItemsAndRedeems)
 TEST(AdjustmentDialog, TypedNumberBecomesTheBalance)
 {
     MemberShop f;
-    Tfrm_jf_tz dialog(f.db.data());
+    PointsAdjustmentDialog dialog(f.db.data());
     dialog.setMember(QStringLiteral("周小梅"), 170);
     dialog.AdjustCardNo = QStringLiteral("88000001");
     type(dialog, "Edit1", QStringLiteral("80"));
@@ -266,7 +266,7 @@ TEST(PointsHistoryWindow, ListsAndSearchesTheHistory)
     f.db.exec(QStringLiteral(
         "insert into 积分兑换明细(spname,jf_cou,rh_date,rh_hyname,rh_hycard) values "
         "('环保购物袋',50,'2025-01-02','周小梅','88000001'),('积分调整',80,'2025-01-03','吴大伟','88000002')"));
-    Tfrm_jf_mx_loc window(f.db.data());
+    PointsHistoryLookup window(f.db.data());
     EXPECT_EQ(window.history()->rowCount(), 2);
     EXPECT_EQ(window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))->footerText(QStringLiteral("兑换的商品")),
               QStringLiteral("2"));
@@ -281,11 +281,11 @@ TEST(PointsHistoryWindow, ListsAndSearchesTheHistory)
 TEST(GiftListWindow, ChangesAndDeletesGifts)
 {
     MemberShop f;
-    Tfrm_jf_set window(f.db.data());
+    PointsGiftListForm window(f.db.data());
     ASSERT_EQ(window.gifts()->rowCount(), 2);
     auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
     grid->selectRow(1);
-    whenOpen<Tfrm_jf_add>([](Tfrm_jf_add &editor) {
+    whenOpen<PointsGiftDialog>([](PointsGiftDialog &editor) {
         EXPECT_EQ(editor.GiftEditMode, QStringLiteral("0"));
         EXPECT_EQ(editor.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("雨伞"));
         editor.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("250"));
@@ -304,7 +304,7 @@ TEST(GiftListWindow, ChangesAndDeletesGifts)
 TEST(GiftEditor, AddsAGiftAndRefusesASecondOfTheSameName)
 {
     MemberShop f;
-    Tfrm_jf_add editor(f.db.data());
+    PointsGiftDialog editor(f.db.data());
     editor.GiftEditMode = QStringLiteral("1");
     type(editor, "Edit1", QStringLiteral("环保购物袋"));
     type(editor, "Edit2", QStringLiteral("20"));
@@ -323,7 +323,7 @@ TEST(GiftEditor, AChangeOfAGiftAnotherUserDeletedSaysSo)
 {
     MemberShop f;
     const QString umbrella = f.db.value(QStringLiteral("select autoid from 积分兑换表 where spname='雨伞'")).toString();
-    Tfrm_jf_add editor(f.db.data());
+    PointsGiftDialog editor(f.db.data());
     editor.GiftEditMode = QStringLiteral("0");
     editor.GiftEditAutoId = umbrella;
     editor.setGift(QStringLiteral("雨伞"), QStringLiteral("300"), {});
@@ -339,9 +339,9 @@ TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
     MemberShop f;
     registerMasterdataMemberWindows();
     QStringList shown;
-    whenOpen<Tfrm_hyxx>([&shown](Tfrm_hyxx &w) { shown << w.windowTitle(); });
+    whenOpen<MemberForm>([&shown](MemberForm &w) { shown << w.windowTitle(); });
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_hyxx"), nullptr, f.db.data()));
-    whenOpen<Tfrm_jf_set>([&shown](Tfrm_jf_set &w) { shown << w.windowTitle(); });
+    whenOpen<PointsGiftListForm>([&shown](PointsGiftListForm &w) { shown << w.windowTitle(); });
     EXPECT_TRUE(openRegisteredWindow(QStringLiteral("Tfrm_jf_set"), nullptr, f.db.data()));
     EXPECT_EQ(shown, (QStringList{QStringLiteral("会员信息管理"), QStringLiteral("积分设置")}));
 }
@@ -349,11 +349,11 @@ TEST(MemberWindowRegistry, MainWindowCanOpenMembersAndGifts)
 TEST(MemberDialogs, SizeToTheirContentAndShowReadOnlyBoxesAsSuch)
 {
     MemberShop f;
-    Thycz_frm topUp(f.db.data());
+    MemberTopUpDialog topUp(f.db.data());
     topUp.setMember(QStringLiteral("周小梅"), QStringLiteral("88000001"), 170, 50);
-    Tfrm_jf_pay redemption(f.db.data());
+    PointsRedemptionDialog redemption(f.db.data());
     redemption.setMember(QStringLiteral("周小梅"), 170);
-    Tfrm_jf_tz adjustment(f.db.data());
+    PointsAdjustmentDialog adjustment(f.db.data());
     adjustment.setMember(QStringLiteral("周小梅"), 170);
     for (QDialog *dialog : std::initializer_list<QDialog *>{&topUp, &redemption, &adjustment}) {
         SCOPED_TRACE(dialog->windowTitle().toStdString());

@@ -1,5 +1,5 @@
-#include "masterdata/windows/check_khzl_frm.h"
-#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/CustomerPicker.h"
+#include "masterdata/windows/SupplierPicker.h"
 
 using namespace masterdata;
 
@@ -57,7 +57,7 @@ TEST(CustomerPicker, WritesCodeAndNameAndFiresTheCodeBoxHandler)
 {
     Parties p;
     Caller sales("Edit3", "Edit4");
-    Tfrm_check_khzl picker(p.db.data(), PartyWants::CodeAndName);
+    CustomerPicker picker(p.db.data(), PartyWants::CodeAndName);
     picker.grid()->selectRow(rowOf(picker.grid(), QStringLiteral("CX")));
     picker.findChild<QAbstractButton *>(QStringLiteral("btnChoose"))->click();
     EXPECT_EQ(picker.result(), QDialog::Accepted);
@@ -91,7 +91,7 @@ TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen)
         SCOPED_TRACE(c.name);
         Parties p;
         Caller caller("Edit3", "Edit4");
-        Tfrm_check_khzl picker(p.db.data(), c.wants);
+        CustomerPicker picker(p.db.data(), c.wants);
         if (c.rowCode)
             picker.grid()->selectRow(rowOf(picker.grid(), QString::fromUtf8(c.rowCode)));
         else
@@ -110,7 +110,7 @@ TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen)
 TEST(CustomerPicker, SearchBoxesAndPriceKindOptions)
 {
     Parties p;
-    Tfrm_check_khzl picker(p.db.data(), PartyWants::Name);
+    CustomerPicker picker(p.db.data(), PartyWants::Name);
     EXPECT_EQ(picker.grid()->rowCount(), 3);
     picker.findChild<QRadioButton *>(QStringLiteral("RadioButton2"))->click(); // 批价
     EXPECT_EQ(picker.grid()->rowCount(), 1);
@@ -124,7 +124,7 @@ TEST(SupplierPicker, FiresTheNameBoxHandlerAndSearches)
 {
     Parties p;
     Caller import("Edit3", "Edit4");
-    Tfrm_gyshz_check picker(p.db.data(), PartyWants::CodeAndName);
+    SupplierPicker picker(p.db.data(), PartyWants::CodeAndName);
     picker.findChild<QLineEdit *>(QStringLiteral("Edit4"))->setText(QStringLiteral("刘"));
     ASSERT_EQ(picker.grid()->rowCount(), 1);
     picker.grid()->selectRow(0);

@@ -1,9 +1,9 @@
 #include "masterdata/windows/PartyWindows.h"
-#include "masterdata/windows/delete_cous_frm.h"
-#include "masterdata/windows/hwxx_info_frm.h"
-#include "masterdata/windows/khzl_frm.h"
-#include "masterdata/windows/prvice_frm.h"
-#include "masterdata/windows/ywy_info_frm.h"
+#include "masterdata/windows/CustomerDeleteSortDialog.h"
+#include "masterdata/windows/LocationForm.h"
+#include "masterdata/windows/CustomerForm.h"
+#include "masterdata/windows/SupplierForm.h"
+#include "masterdata/windows/SalesmanForm.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/lists/DataGrid.h"
@@ -32,6 +32,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+using namespace masterdata;
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST(CustomerWindow, NewCustomerThenUpdateAfterTheQuestion)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('OLD','老客户')"));
-    Tfrm_khzl window(s.db.data());
+    CustomerForm window(s.db.data());
     EXPECT_EQ(listOf(window)->rowCount(), 1);
     EXPECT_FALSE(box(window, 1)->isEnabled());
 
@@ -107,7 +109,7 @@ TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')"));
-    Tfrm_prvice window(s.db.data());
+    SupplierForm window(s.db.data());
     listOf(window)->selectRow(0);
     clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("XY"));
@@ -139,9 +141,9 @@ TEST(PartyWindows, SupplierAndSalesmanSavesKeepTheBoxes)
         const char *insert;
         bool keptAfterInsert;
     } cases[] = {
-        {"supplier", [](Tdata &d) -> QDialog * { return new Tfrm_prvice(d); },
+        {"supplier", [](Tdata &d) -> QDialog * { return new SupplierForm(d); },
          "insert into 供应商(编码,公司名,联系人) values('XY','新源食品','陈')", false},
-        {"salesman", [](Tdata &d) -> QDialog * { return new Tfrm_ywy_info(d); },
+        {"salesman", [](Tdata &d) -> QDialog * { return new SalesmanForm(d); },
          "insert into 业务员(客服代号,业务员姓名) values('XY','王晓明')", true},
     };
     for (const auto &c : cases) {
@@ -170,7 +172,7 @@ TEST(LocationWindow, CreatesAndDeletesALocationWithItsTable)
 {
     Session s;
     s.db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"));
-    Tfrm_hwxx_info window(s.db.data());
+    LocationForm window(s.db.data());
     clickButton(window, "btnNew");
     box(window, 1)->setText(QStringLiteral("03"));
     box(window, 2)->setText(QStringLiteral("三号仓库"));
@@ -201,7 +203,7 @@ TEST(LocationWindow, TheBoxesStayEmptyUntilARowIsClicked)
     Session s;
     s.db.addLocation(QStringLiteral("一号仓库"));
     s.db.exec(QStringLiteral("update 货位 set 货位编码='01',管理人员='张三'"));
-    Tfrm_hwxx_info window(s.db.data());
+    LocationForm window(s.db.data());
     window.show();
     QApplication::setActiveWindow(&window);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -219,7 +221,7 @@ TEST(SalesmanWindow, SearchNewAndDelete)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 业务员(客服代号,业务员姓名) values('WXM','王晓明'),('ZL','赵丽')"));
-    Tfrm_ywy_info window(s.db.data());
+    SalesmanForm window(s.db.data());
     box(window, 2)->setText(QStringLiteral("赵")); // disabled boxes do not filter
     EXPECT_EQ(listOf(window)->rowCount(), 2);
     clickButton(window, "btnSearch");
@@ -245,7 +247,7 @@ TEST(PartyWindows, TheCustomerListShowsItsContent)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账方式,结账日) values('K1','城东店','月结','每月25日')"));
-    Tfrm_khzl customers(s.db.data());
+    CustomerForm customers(s.db.data());
     customers.resize(1280, 760);
     customers.show();
     DataGrid *list = listOf(customers);
@@ -255,7 +257,7 @@ TEST(PartyWindows, TheCustomerListShowsItsContent)
     EXPECT_GE(list->view()->columnWidth(day), metrics.horizontalAdvance(QStringLiteral("每月25日")));
     EXPECT_GE(list->view()->columnWidth(day),
               list->view()->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("结账日")));
-    keepPicture(&customers, QStringLiteral("khzl_frm"));
+    keepPicture(&customers, QStringLiteral("CustomerForm"));
 }
 
 TEST(PartyWindowRegistry, RegistersTheMainWindowEntries)
@@ -270,8 +272,8 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账日) values('A','甲店','05'),('B','乙店','20')"));
     s.db.exec(QStringLiteral("insert into 客户售价(商品编码,客户编码,最近售价) values('P1','A',2)"));
-    Tfrm_khzl window(s.db.data());
-    whenOpen<TFrm_delete_cous>([](TFrm_delete_cous &d) {
+    CustomerForm window(s.db.data());
+    whenOpen<CustomerDeleteSortDialog>([](CustomerDeleteSortDialog &d) {
         d.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("结账日"));
         d.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->setCurrentText(QStringLiteral("降序"));
         clickButton(d, "BitBtn3");
@@ -281,7 +283,7 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
     EXPECT_EQ(listOf(window)->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B"));
 
     listOf(window)->selectRow(1); // 甲店
-    whenOpen<TFrm_delete_cous>([](TFrm_delete_cous &d) {
+    whenOpen<CustomerDeleteSortDialog>([](CustomerDeleteSortDialog &d) {
         EXPECT_EQ(d.findChild<QLineEdit *>(QStringLiteral("Edit1"))->text(), QStringLiteral("甲店"));
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->setChecked(true);
         d.findChild<QCheckBox *>(QStringLiteral("CheckBox2"))->setChecked(true);
@@ -309,7 +311,7 @@ TEST(CustomerWindow, DeleteAndSortDialogs)
 TEST(CustomerWindow, PriceTypeListIsHinted)
 {
     Session s;
-    Tfrm_khzl window(s.db.data());
+    CustomerForm window(s.db.data());
     auto *kinds = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
     ASSERT_NE(kinds, nullptr);
     EXPECT_EQ(kinds->toolTip(), QStringLiteral("销售开单时,默认对应的商品价格"));
@@ -318,7 +320,7 @@ TEST(CustomerWindow, PriceTypeListIsHinted)
 TEST(CustomerWindow, TheQuestionMarkStandsBesideThePriceTypeListAndExplainsIt)
 {
     Session s;
-    Tfrm_khzl window(s.db.data());
+    CustomerForm window(s.db.data());
     window.resize(1280, 760);
     window.show();
     auto *kinds = window.findChild<QComboBox *>(QStringLiteral("ComboBox1"));
@@ -338,7 +340,7 @@ TEST(CustomerWindow, DeleteDialogShowsTheWholeNameInAReadOnlyBox)
 {
     TestDatabase db;
     const QString name = QStringLiteral("杭州市西湖区文三路惠邻百货连锁有限公司第十二分店");
-    TFrm_delete_cous dialog(db.data(), TFrm_delete_cous::Panel::Delete, QStringLiteral("HL12"), name);
+    CustomerDeleteSortDialog dialog(db.data(), CustomerDeleteSortDialog::Panel::Delete, QStringLiteral("HL12"), name);
     dialog.show();
     auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit1"));
     ASSERT_NE(box, nullptr);
@@ -355,7 +357,7 @@ TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名) values('A','甲店'),('B','乙店')"));
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
-    Tfrm_khzl customers(s.db.data());
+    CustomerForm customers(s.db.data());
     clickButton(customers, "btnPrint");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     s.db.exec(QStringLiteral("update 权限密码 set 客户资料打印='1'"));
@@ -368,7 +370,7 @@ TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
     EXPECT_EQ(s.prompts.shown.size(), shown);
     EXPECT_EQ(s.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印客户资料'")), 1);
 
-    Tfrm_prvice suppliers(s.db.data());
+    SupplierForm suppliers(s.db.data());
     clickButton(suppliers, "btnPrint");
     EXPECT_NE(suppliers.findChild<ReportPreview *>(), nullptr) << s.prompts.last().toStdString();
     setProgramFolder(savedFolder);
@@ -381,7 +383,7 @@ TEST(PartyExport, TheSupplierListExportsAfterTheRight)
     QTemporaryDir dir;
     s.db.exec(QStringLiteral("update 权限密码 set 导出数据到excel='1'"));
     s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('S','新源食品')"));
-    Tfrm_prvice suppliers(s.db.data());
+    SupplierForm suppliers(s.db.data());
     files.answers = {dir.filePath(QStringLiteral("供应商"))};
     clickButton(suppliers, "btnExport");
     ASSERT_FALSE(files.proposed.isEmpty());

@@ -1,6 +1,6 @@
-#include "masterdata/windows/gyshz_check_frm.h"
-#include "masterdata/windows/product_frm.h"
-#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/ProductEditorForm.h"
+#include "masterdata/windows/ProductListForm.h"
+#include "masterdata/windows/SupplierPicker.h"
 
 #include "MasterdataFixture.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -16,6 +16,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+
+using namespace masterdata;
 
 namespace {
 
@@ -42,7 +44,7 @@ class ProductEditor : public MasterdataFixture {
     // Opens the product for a change, saves it with Yes, and returns the stored column.
     QVariant saveUntouched(const QString &column)
     {
-        TFrm_product editor(db.data());
+        ProductEditorForm editor(db.data());
         EXPECT_TRUE(editor.openChange(QStringLiteral("B3S1")));
         editor.show();
         clickButton(editor, "SpeedButton5");
@@ -61,7 +63,7 @@ TEST_F(ProductEditor, PurchasePriceBoxFollowsTheRightInBothModes)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.operatorNumber) + (c.newProduct ? " new" : " change"));
         loginAs(QString::fromLatin1(c.operatorNumber));
-        TFrm_product editor(db.data());
+        ProductEditorForm editor(db.data());
         // the mode is set before the editor is shown, as the product list does
         if (c.newProduct)
             editor.openNew();
@@ -72,7 +74,7 @@ TEST_F(ProductEditor, PurchasePriceBoxFollowsTheRightInBothModes)
     }
 
     loginAs(QStringLiteral("001"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     editor.openNew();
     editor.show();
     auto *category = child<QComboBox>(editor, "ComboBox1");
@@ -105,12 +107,12 @@ TEST_F(ProductEditor, SavingUntouchedKeepsTheStoredSupplier)
 TEST_F(ProductEditor, ChosenSupplierReplacesCodeAndName)
 {
     db.exec(QStringLiteral("update 商品 set 供应商='',公司名='老王商行' where 编码='B3S1'"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     EXPECT_TRUE(child<QLineEdit>(editor, "Edit10")->isReadOnly());
     bool picked = false;
-    whenOpen<Tfrm_gyshz_check>([&picked](Tfrm_gyshz_check &picker) {
+    whenOpen<SupplierPicker>([&picked](SupplierPicker &picker) {
         picker.grid()->selectRow(1); // 乙商行
         picker.choose();
         picked = true;
@@ -125,9 +127,9 @@ TEST_F(ProductEditor, ChosenSupplierReplacesCodeAndName)
 
 TEST_F(ProductEditor, ListSearchTakesItsSupplierFromThePicker)
 {
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
-    whenOpen<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
+    whenOpen<SupplierPicker>([](SupplierPicker &picker) {
         picker.grid()->selectRow(0);
         picker.choose();
     });
@@ -150,7 +152,7 @@ TEST_F(ProductEditor, EmptyProductionDateShowsEmptyAndIsKeptAsStored)
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " / " + (c.typed ? c.typed : "untouched"));
         db.exec(QStringLiteral("update 商品 set 生产日期=? where 编码='B3S1'"), {QString::fromLatin1(c.stored)});
-        TFrm_product editor(db.data());
+        ProductEditorForm editor(db.data());
         ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
         editor.show();
         auto *date = child<QLineEdit>(editor, "Edit12");
@@ -164,7 +166,7 @@ TEST_F(ProductEditor, EmptyProductionDateShowsEmptyAndIsKeptAsStored)
 
 TEST_F(ProductEditor, PricePageHelpAndPointsHint)
 {
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     auto *pages = child<QTabWidget>(editor, "PageControl1");
@@ -203,7 +205,7 @@ TEST_F(ProductEditor, LetterUnitsReopenAsMadeAndATouchedPanelKeepsThem)
     db.exec(QStringLiteral("insert into 单位(单位名) values('kg')"));
     db.exec(QStringLiteral("update 商品 set 柜组='1箱*24kg',换算数='箱kg',单位='kg*24',大包装='箱',小包装=24 "
                            "where 编码='B3S1'"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     ASSERT_TRUE(child<QWidget>(editor, "Panel3")->isVisible());
@@ -224,12 +226,12 @@ TEST_F(ProductEditor, StockFromAnySourceKeepsTheUnitPanelClosed)
 {
     // 48 瓶 put in by a stock adjustment: no document line names the product, its stock does
     db.exec(QStringLiteral("update 库存 set 数量=48 where 编码='B3S1'"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     EXPECT_FALSE(child<QWidget>(editor, "Panel3")->isVisible());
     db.exec(QStringLiteral("update 库存 set 数量=0 where 编码='B3S1'"));
-    TFrm_product free(db.data());
+    ProductEditorForm free(db.data());
     ASSERT_TRUE(free.openChange(QStringLiteral("B3S1")));
     free.show();
     EXPECT_TRUE(child<QWidget>(free, "Panel3")->isVisible());
@@ -239,7 +241,7 @@ TEST_F(ProductEditor, CountRowsNameTheirUnitsAndNoLargeUnitResetsTheRest)
 {
     db.exec(QStringLiteral("update 商品 set 柜组='1件*12袋*24包',换算数='件袋包',单位='包*24',大包装='件',小包装=288 "
                            "where 编码='B3S1'"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     QStringList captions;
@@ -262,7 +264,7 @@ TEST_F(ProductEditor, CountRowsNameTheirUnitsAndNoLargeUnitResetsTheRest)
 
 TEST_F(ProductEditor, HintsOfThePricesAndTheCopyBox)
 {
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     for (const char *box : {"Edit5", "Edit6", "Edit7"})
         EXPECT_EQ(child<QLineEdit>(editor, box)->toolTip(), QStringLiteral("填上面最小单位的价格")) << box;
     EXPECT_EQ(child<QWidget>(editor, "CheckBox1")->toolTip(),
@@ -273,7 +275,7 @@ TEST_F(ProductEditor, TheBarcodeWarningGivesTheFocusBackToTheBarcode)
 {
     db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
     db.exec(QStringLiteral("update 商品 set 备注='6901' where 编码='B3S2'"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     QApplication::setActiveWindow(&editor);
@@ -289,7 +291,7 @@ TEST_F(ProductEditor, TheBarcodeWarningGivesTheFocusBackToTheBarcode)
 TEST_F(ProductEditor, NoLocationIsSaidBeforeTheQuestion)
 {
     db.exec(QStringLiteral("delete from 货位"));
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     clickButton(editor, "SpeedButton5");
@@ -299,7 +301,7 @@ TEST_F(ProductEditor, NoLocationIsSaidBeforeTheQuestion)
 
 TEST_F(ProductEditor, TypedPricesAreBoundedAsImportedOnes)
 {
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
     editor.show();
     auto *retail = child<QLineEdit>(editor, "Edit7");

@@ -1,9 +1,9 @@
+#include "masterdata/windows/CategoryEditorForm.h"
+#include "masterdata/windows/CategoryPicker.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 #include "masterdata/windows/Pickers.h"
-#include "masterdata/windows/product_frm.h"
-#include "masterdata/windows/splebei_new_frm.h"
-#include "masterdata/windows/spzl_frm.h"
-#include "masterdata/windows/tree_check_frm.h"
+#include "masterdata/windows/ProductEditorForm.h"
+#include "masterdata/windows/ProductListForm.h"
 
 #include "MasterdataFixture.h"
 #include "tests/support/Pictures.h"
@@ -30,6 +30,8 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+
+using namespace masterdata;
 
 namespace {
 
@@ -65,7 +67,7 @@ class ProductWindows : public MasterdataFixture {
         db.addLocation(QStringLiteral("一号仓库"));
     }
     // Products filed by the category their code begins with; the list shown with its whole tree loaded.
-    CategoryTreeWidget *showFiled(Tfrm_spzl &list)
+    CategoryTreeWidget *showFiled(ProductListForm &list)
     {
         db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2)"));
         list.show();
@@ -78,7 +80,7 @@ class ProductWindows : public MasterdataFixture {
 
 TEST_F(ProductWindows, EditorCreatesThenChangesAProduct)
 {
-    TFrm_product editor(db.data());
+    ProductEditorForm editor(db.data());
     editor.openNew();
     editor.show();
     auto *category = child<QComboBox>(editor, "ComboBox1");
@@ -110,9 +112,9 @@ TEST_F(ProductWindows, EditorCreatesThenChangesAProduct)
     child<QAbstractButton>(editor, "SpeedButton5")->click();
     child<QAbstractButton>(editor, "SpeedButton5")->click();
     EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("品名='雪碧'")), 2);
-    EXPECT_EQ(TFrm_product::NewProductCode, QStringLiteral("B3S3"));
+    EXPECT_EQ(ProductEditorForm::NewProductCode, QStringLiteral("B3S3"));
 
-    TFrm_product change(db.data());
+    ProductEditorForm change(db.data());
     ASSERT_TRUE(change.openChange(QStringLiteral("B3S1")));
     change.show();
     EXPECT_EQ(child<QLineEdit>(change, "PriceEdit1")->text(), QStringLiteral("3.2"));
@@ -133,7 +135,7 @@ TEST_F(ProductWindows, ListFiltersByCategorySearchesAndDeletes)
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
     db.exec(QStringLiteral("update 商品 set 类别=substr(编码,1,2), 条码=编码"));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
     EXPECT_EQ(list.grid()->rowCount(), 2);
     auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
@@ -182,7 +184,7 @@ TEST_F(ProductWindows, RecordCountFollowsTheRowsListedAfterEveryReload)
     for (int i = 1; i <= 40; ++i)
         db.addProduct(QStringLiteral("B1S%1").arg(i), QStringLiteral("商品%1").arg(i));
     db.exec(QStringLiteral("update 商品 set 类别='B1'"));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
     const auto count = [&] { return child<QLabel>(list, "Label10")->text(); };
     EXPECT_EQ(count(), QStringLiteral("40"));              // at opening
@@ -203,7 +205,7 @@ TEST_F(ProductWindows, RecordCountAtOpeningCountsTheRowsNotYetListed)
 {
     for (int i = 1; i <= 300; ++i)
         db.addProduct(QStringLiteral("B1S%1").arg(i), QStringLiteral("商品%1").arg(i));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
     EXPECT_LT(list.grid()->view()->model()->rowCount(), 300); // the first block only
     EXPECT_EQ(child<QLabel>(list, "Label10")->text(), QStringLiteral("300"));
@@ -212,7 +214,7 @@ TEST_F(ProductWindows, RecordCountAtOpeningCountsTheRowsNotYetListed)
 TEST_F(ProductWindows, NewProductWindowReloadsTheListOnlyWhenAProductWasAdded)
 {
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
     auto *rows = qobject_cast<SqlListModel *>(list.grid()->sourceModel());
     ASSERT_NE(rows, nullptr);
@@ -244,7 +246,7 @@ TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
     };
     {
         // Plain click, two Ctrl+clicks, a Ctrl+click that unselects one of them, then 关闭.
-        Tfrm_spzl picker(db.data());
+        ProductListForm picker(db.data());
         picker.setPicking(QStringLiteral("一号仓库"));
         picker.show();
         clickRow(picker.grid(), 0);
@@ -259,7 +261,7 @@ TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
     }
     {
         // Unselecting the second of two rows keeps the first, still selected.
-        Tfrm_spzl picker(db.data());
+        ProductListForm picker(db.data());
         picker.setPicking(QStringLiteral("一号仓库"));
         picker.show();
         clickRow(picker.grid(), 0);
@@ -270,7 +272,7 @@ TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
     }
     {
         // A plain click on another row starts again.
-        Tfrm_spzl picker(db.data());
+        ProductListForm picker(db.data());
         picker.setPicking(QStringLiteral("一号仓库"));
         picker.show();
         clickRow(picker.grid(), 0);
@@ -280,7 +282,7 @@ TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
         EXPECT_EQ(codes(picker.choices()), QStringList{QStringLiteral("B3S2")});
     }
 
-    Tfrm_spzl again(db.data());
+    ProductListForm again(db.data());
     again.setPicking(QStringLiteral("一号仓库"));
     again.show();
     child<QAbstractButton>(again, "SpeedButton1")->click();
@@ -289,7 +291,7 @@ TEST_F(ProductWindows, PickerHandsBackTheRowsSelectedAtTheChoice)
 
 TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes)
 {
-    Tfrm_splebei_new editor(db.data());
+    CategoryEditorForm editor(db.data());
     editor.show();
     auto *tree = child<CategoryTreeWidget>(editor, "TreeView1");
     clickItem(tree, tree->findCode(QStringLiteral("B1")));
@@ -319,7 +321,7 @@ TEST_F(ProductWindows, CategoryEditorAddsRenamesAndDeletes)
 
 TEST_F(ProductWindows, CategoryPickerRefusesTheRoot)
 {
-    Tfrm_tree_check picker(db.data());
+    CategoryPicker picker(db.data());
     picker.show();
     auto *tree = child<CategoryTreeWidget>(picker, "TreeView1");
     clickItem(tree, tree->topLevelItem(0));
@@ -342,7 +344,7 @@ TEST_F(ProductWindows, CategoryTreesShowNodeImagesAndTakeAnyButtonWhereThePartSa
     db.exec(QStringLiteral("update 类别 set 未级标志='否' where 编码='B3'"));
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B1S2"), QStringLiteral("饼干"));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     CategoryTreeWidget *tree = showFiled(list);
     const auto imageOf = [tree](QTreeWidgetItem *item) { return item->icon(0).pixmap(16).toImage(); };
     const QImage root = imageOf(tree->topLevelItem(0));
@@ -360,7 +362,7 @@ TEST_F(ProductWindows, CategoryTreesShowNodeImagesAndTakeAnyButtonWhereThePartSa
     ASSERT_EQ(list.grid()->rowCount(), 1);
     EXPECT_EQ(list.grid()->value(0, QStringLiteral("编码")).toString(), QStringLiteral("B3S1"));
 
-    Tfrm_tree_check picker(db.data());
+    CategoryPicker picker(db.data());
     picker.show();
     auto *pickerTree = child<CategoryTreeWidget>(picker, "TreeView1");
     pickerTree->expandEverything();
@@ -375,7 +377,7 @@ TEST_F(ProductWindows, PickerEntersOnlyTheClickedRowsAndOpensMaximised)
     for (int i = 1; i <= 4; ++i)
         db.addProduct(QStringLiteral("B3S%1").arg(i), QStringLiteral("商品%1").arg(i));
     bool maximised = false;
-    whenOpen<Tfrm_spzl>([&maximised](Tfrm_spzl &picker) {
+    whenOpen<ProductListForm>([&maximised](ProductListForm &picker) {
         maximised = picker.windowState().testFlag(Qt::WindowMaximized);
         // a click, then a Shift+click: the range marks row 2 without a click, so only the two clicked rows count
         clickRow(picker.grid(), 0);
@@ -396,7 +398,7 @@ TEST_F(ProductWindows, BatchDeleteRunsTheSearchAgain)
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
     db.addProduct(QStringLiteral("B1S3"), QStringLiteral("饼干"));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     CategoryTreeWidget *tree = showFiled(list);
     clickItem(tree, tree->findCode(QStringLiteral("B3")));
     ASSERT_EQ(list.grid()->rowCount(), 2);
@@ -422,7 +424,7 @@ TEST_F(ProductWindows, ListShowsThePartsColumnsInOrderWithTheirFormats)
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.exec(
         QStringLiteral("update 商品 set 售价=1234.5,进价=2,上限=12,下限=3.25,小包装=24,价格一=0.5 where 编码='B3S1'"));
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
     DataGrid *grid = list.grid();
     QStringList titles;
@@ -455,7 +457,7 @@ TEST_F(ProductWindows, PrintUsesTheProductTemplatesWithAndWithoutThePurchasePric
                            "公司名='新源食品' where 编码='B3S1'"));
     for (const bool withPurchase : {true, false}) {
         SCOPED_TRACE(withPurchase ? "proceduct.frf" : "proceduct1.frf");
-        Tfrm_spzl list(db.data());
+        ProductListForm list(db.data());
         list.show();
         auto *tree = child<CategoryTreeWidget>(list, "TreeView1");
         clickItem(tree, tree->topLevelItem(0));
@@ -479,7 +481,7 @@ TEST_F(ProductWindows, DeletingAProductThatHoldsStockIsRefusedInWords)
 {
     db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
     db.exec(QStringLiteral("update 库存 set 数量=5 where 编码='B3S1'")); // an approved receipt of 5
-    Tfrm_spzl list(db.data());
+    ProductListForm list(db.data());
     list.show();
     clickRow(list.grid(), 0);
     clickButton(list, "SpeedButton4");

@@ -8,7 +8,7 @@
 #include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/OrderDocumentActions.h"
-#include "masterdata/windows/gyshz_check_frm.h"
+#include "masterdata/windows/SupplierPicker.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -170,7 +170,7 @@ TEST_F(OpenOrderImportWindow, RefusalsThePickerAndTheDetailPrint)
     EXPECT_TRUE(alone.isVisible());
 
     EXPECT_EQ(alone.findChild<QAbstractButton *>(QStringLiteral("BitBtn7"))->toolTip(), QStringLiteral("查找客户"));
-    whenOpen<Tfrm_gyshz_check>([](Tfrm_gyshz_check &picker) {
+    whenOpen<masterdata::SupplierPicker>([](masterdata::SupplierPicker &picker) {
         QTableView *view = picker.grid()->view();
         int row = 0;
         while (row < view->model()->rowCount() && view->model()->index(row, 0).data().toString() != "G02")

@@ -149,7 +149,7 @@ TEST_F(SaleEntryUse, ThePickerOpensOnTheTypedTextAndThePickMovesToTheLines)
                                               auto *grid = picker->findChild<DataGrid *>("DBGrid1");
                                               EXPECT_EQ(grid->rowCount(), 2);
                                           });
-    EXPECT_EQ(opened, "Tfrm_check_khzl");
+    EXPECT_EQ(opened, "masterdata::CustomerPicker");
     EXPECT_EQ(searched, "SZ") << "the typed text was lost";
 }
 

@@ -1,6 +1,6 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
-#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/ProductListForm.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -22,7 +22,7 @@ QTreeWidgetItem *findNode(QTreeWidget *tree, const QString &text)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-int shownColumn(Tfrm_spzl &list, const QString &title)
+int shownColumn(masterdata::ProductListForm &list, const QString &title)
 {
     QAbstractItemModel *model = list.grid()->view()->model();
     for (int c = 0; c < model->columnCount(); ++c)
@@ -43,7 +43,7 @@ TEST(TillProductBrowserWindow, ReadOnlyWithThePurchasePriceByRightAndCategoriesB
 
     for (const bool right : {false, true}) {
         SCOPED_TRACE(right ? "with the right" : "without the right");
-        Tfrm_spzl list(db.data());
+        masterdata::ProductListForm list(db.data());
         list.setTillMode(right);
         list.show();
         EXPECT_FALSE(list.findChild<QAbstractButton *>(QStringLiteral("SpeedButton2"))->isVisible());
@@ -82,7 +82,7 @@ TEST(TillProductBrowserWindow, ADoubleClickAndTheSupplierButtonOpenNothingAndWri
     const QVariant price = db.value(QStringLiteral("select 售价 from 商品 where 编码='P1'"));
     for (const bool picking : {false, true}) {
         SCOPED_TRACE(picking ? "opened by 查看商品" : "opened by >>");
-        Tfrm_spzl list(db.data());
+        masterdata::ProductListForm list(db.data());
         list.setTillMode(true);
         if (picking) list.setPicking(QStringLiteral("门店"));
         list.show();

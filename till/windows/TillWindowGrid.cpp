@@ -3,7 +3,7 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "masterdata/logic/ProductPick.h"
-#include "masterdata/windows/spzl_frm.h"
+#include "masterdata/windows/ProductListForm.h"
 #include "till/logic/TillGrid.h"
 #include "till/logic/TillProducts.h"
 #include "till/windows/TillProductPanel.h"
@@ -266,7 +266,7 @@ void TillWindow::importPicks(const QStringList &entries)
 
 void TillWindow::showProductList()
 {
-    Tfrm_spzl list(m_data, this);
+    masterdata::ProductListForm list(m_data, this);
     list.setTillMode(HasRight(m_data, CashierNo, QStringLiteral("可查看商品进价")).valueOr(false));
     const bool fromPanel = m_panel->isVisible();
     if (fromPanel) list.setPicking(TillLocation);
