@@ -7,8 +7,9 @@ whose rows name a window class), each window header's comment above its class, a
 
     python3 scripts/window_index.py           writes WINDOWS.md
     python3 scripts/window_index.py --check   fails when WINDOWS.md is not what the sources give, when a window
-                                              header has no comment above its class, or a registration's window
-                                              is not found
+                                              header has no comment above its class, a registration's window
+                                              is not found, or a window's class or file carries an older name
+                                              (kept only in the header comment's "Form:" line)
 """
 import os
 import re
@@ -308,6 +309,11 @@ def build():
             rows.append([f"`{name}`" if name else "", forms, f"`{cls}`", cell(caption or default_caption),
                          cell(first_sentence(info["comment"])), f"`{info['file']}`", "; ".join(notes)])
     unresolved = [name for name, cls, _ in regs if cls not in windows]
+    # A window's class and file are named in English after what it is; its older name is only its "Form:" line.
+    for cls in windows:
+        stem = os.path.splitext(os.path.basename(classes.info[cls]["file"]))[0]
+        if "_" in bare(cls) or not stem[:1].isupper():
+            missing.append(f"{classes.info[cls]['file']}: {cls} carries an older name; name it after what it is")
     lines = [
         "# Windows",
         "",
@@ -328,8 +334,10 @@ def build():
 
 def main():
     text, missing, unresolved = build()
-    problems = [f"window header without a comment above its class: {m}" for m in missing]
+    problems = [m if " carries " in m else f"window header without a comment above its class: {m}" for m in missing]
     problems += [f"registration whose window was not found: {u}" for u in unresolved]
+    if "file not named after its class" in text:
+        problems.append("a window's file is not named after its class: see the notes of WINDOWS.md")
     path = os.path.join(ROOT, OUTPUT)
     if "--check" in sys.argv[1:]:
         current = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
