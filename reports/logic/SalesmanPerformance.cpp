@@ -58,20 +58,4 @@ Result<QStringList> performanceStreets(const Tdata &data)
         QStringLiteral("select 所处街区 from 客户 where 所处街区<>'' group by 所处街区 order by 所处街区 collate GBK"));
 }
 
-Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode)
-{
-    // read at every opening of the product list and every expanding of a node: kept prepared on the connection
-    QList<CategoryNode> nodes;
-    Result<void> read =
-        data.rows(QStringLiteral("select 编码,类名,未级标志,exists(select 1 from 类别 c where c.父项编码=类别.编码) "
-                                 "from 类别 where 父项编码=? order by 编码"),
-                  {parentCode}, [&nodes](const RowView &row) {
-                      nodes << CategoryNode{row.text(0), row.text(1),
-                                            row.text(2) == QStringLiteral("否") && row.value(3).toInt() > 0};
-                      return true;
-                  });
-    if (!read) return read.error();
-    return nodes;
-}
-
 } // namespace reports

@@ -36,20 +36,4 @@ Result<QStringList> performanceSalesmen(const Tdata &data);
 Result<QStringList> performanceDistricts(const Tdata &data);
 Result<QStringList> performanceStreets(const Tdata &data);
 
-// One node of the category tree.
-struct CategoryNode {
-    QString code;
-    QString name;
-    bool expandable = false;
-    QString text() const { return name + QLatin1Char('(') + code + QLatin1Char(')'); }
-};
-// The root's code.
-inline QString rootCategoryCode()
-{
-    return QStringLiteral("0");
-}
-// The categories under a parent, by code; a category is expandable when it is not marked as last level and
-// has children.
-Result<QList<CategoryNode>> categoryChildren(const Tdata &data, const QString &parentCode);
-
 } // namespace reports

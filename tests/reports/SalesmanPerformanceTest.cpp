@@ -119,13 +119,6 @@ TEST(SalesmanPerformance, CategoryClickIgnoresDistrictAndCoversOneCategory)
               QStringList{}); // subcategories not included
     EXPECT_EQ(s.rows(performanceCategoryStatement(f, std::nullopt)).size(), 3);
 
-    Result<QList<CategoryNode>> top = categoryChildren(s.db.data(), rootCategoryCode());
-    ASSERT_TRUE(top.ok());
-    ASSERT_EQ(top->size(), 2);
-    EXPECT_EQ(top->at(0).text(), QStringLiteral("食品(B1)"));
-    EXPECT_TRUE(top->at(0).expandable);
-    EXPECT_FALSE(top->at(1).expandable); // not last level, but no children
-    EXPECT_EQ(categoryChildren(s.db.data(), QStringLiteral("B1"))->size(), 2);
 }
 
 TEST(SalesmanPerformance, FilterChoices)

@@ -30,23 +30,13 @@ namespace foundation {
 namespace {
 const QString kProgramTitle = QStringLiteral("进销存软件");
 const int kTillHandOverMilliseconds = 7000;
-MainWindow *theMainWindow = nullptr;
 } // namespace
 
-MainWindow *MainWindow::instance()
-{
-    return theMainWindow;
-}
-
-MainWindow::~MainWindow()
-{
-    if (theMainWindow == this) theMainWindow = nullptr;
-}
+MainWindow::~MainWindow() = default;
 
 MainWindow::MainWindow(Tdata &data, QWidget *parent) : QMainWindow(parent), m_data(data)
 {
     setObjectName(QStringLiteral("frm_main"));
-    theMainWindow = this;
     setWindowTitle(QStringLiteral("Qorvel进销存管理系统"));
     m_navigation = new MainNavigation;
     setCentralWidget(m_navigation);

@@ -17,8 +17,6 @@ class MainWindow : public QMainWindow {
   public:
     explicit MainWindow(Tdata &data, QWidget *parent = nullptr);
     ~MainWindow() override;
-    // The one main window while it exists, or nullptr.
-    static MainWindow *instance();
 
     // The fifth status panel: the open set's code and name.
     void setAccountSetStatus(const QString &text);
@@ -26,8 +24,6 @@ class MainWindow : public QMainWindow {
     void runEntry(const QString &control);
 
     bool FirstShow = true;
-
-    MainNavigation *navigation() const { return m_navigation; }
 
   signals:
     // 暂时离开: the controller shows the login in relogin mode.
