@@ -29,7 +29,7 @@ template <typename Lookup> void registerBrowseLookup(const QString &name)
         inventory::DocumentEngine engine(data);
         Lookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         lookup.exec();
     });
 }

@@ -78,7 +78,7 @@ void OtherStockOutForm::showHeadExtras(const DocumentHead &head)
 void OtherStockOutForm::openLookup()
 {
     OtherStockOutLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

@@ -31,7 +31,7 @@ void registerStockDocumentWindows()
         inventory::DocumentEngine engine(data);
         inventory::StocktakeActions sheets(data, engine);
         inventory::StocktakeLookup lookup(data, sheets, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         showMaximized(lookup);
     });
     registerWindow(QStringLiteral("Tfrm_kcdb"), [](QWidget *parent, Tdata &data, const QString &) {
@@ -42,7 +42,7 @@ void registerStockDocumentWindows()
     registerWindow(QStringLiteral("Tfrm_kcdb_loc"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
         inventory::StockTransferLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         showMaximized(lookup);
     });
 }

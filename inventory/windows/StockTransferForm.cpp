@@ -201,7 +201,7 @@ void StockTransferForm::showLineExtras(int row, const DocumentLine &line)
 void StockTransferForm::openLookup()
 {
     StockTransferLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

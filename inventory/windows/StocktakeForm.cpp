@@ -217,7 +217,7 @@ void StocktakeForm::showLineExtras(int row, const DocumentLine &line)
 void StocktakeForm::openLookup()
 {
     StocktakeLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

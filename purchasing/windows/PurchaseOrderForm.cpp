@@ -124,7 +124,7 @@ void PurchaseOrderForm::clearHeadExtras()
 void PurchaseOrderForm::openLookup()
 {
     PurchaseOrderLookup lookup(m_data, m_actions, PurchaseOrderLookup::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

@@ -15,7 +15,7 @@ class PurchaseOrderLookup : public TDocumentLookupForm {
                         QWidget *parent = nullptr, TDocumentKind kind = TDocumentKind::dkPurchaseOrder);
 
     // The import query (RzButton4): approved orders not yet finished.
-    void importQueryClicked() { RzButton2Click(); }
+    void importQueryClicked() { queryApprovedClicked(); }
     // The order chosen by 导入>> (the window then closes accepted).
     QString chosenOrder() const { return m_chosen; }
 

@@ -130,7 +130,7 @@ void PurchaseOrderMenuForm::readHeadExtras(DocumentHead &head) const
 void PurchaseOrderMenuForm::openLookup()
 {
     PurchaseOrderMenuLookup lookup(m_data, m_actions, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

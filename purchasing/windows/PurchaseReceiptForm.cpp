@@ -99,7 +99,7 @@ void PurchaseReceiptForm::buildMenu()
 void PurchaseReceiptForm::openLookup()
 {
     PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 
@@ -107,7 +107,7 @@ void PurchaseReceiptForm::openCopyLookup()
 {
     if (isEditing()) return;
     PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
-    lookup.RzButton2Click();
+    lookup.queryApprovedClicked();
     lookup.exec();
 }
 

@@ -98,7 +98,7 @@ void PurchaseReturnForm::buildMenu()
 void PurchaseReturnForm::openLookup()
 {
     PurchaseReturnLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 
@@ -106,7 +106,7 @@ void PurchaseReturnForm::openCopyLookup()
 {
     if (isEditing()) return;
     PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
-    lookup.RzButton2Click();
+    lookup.queryApprovedClicked();
     lookup.exec();
 }
 

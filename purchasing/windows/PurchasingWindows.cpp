@@ -23,7 +23,7 @@ void registerPurchasingWindows()
         inventory::DocumentEngine engine(data);
         purchasing::PurchaseReceiptLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         lookup.exec();
     });
     registerReturnAndOrderWindows();

@@ -26,7 +26,7 @@ void registerReturnAndOrderWindows()
         inventory::DocumentEngine engine(data);
         purchasing::PurchaseReturnLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         lookup.exec();
     });
     registerWindow(QStringLiteral("Tcgdd_frm"), [](QWidget *parent, Tdata &data, const QString &) {

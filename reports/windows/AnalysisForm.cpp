@@ -78,7 +78,7 @@ TAnalysisForm::TAnalysisForm(Tdata &data, const AnalysisKindInfo &kind, QWidget 
 
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     connect(refresh, &QToolButton::clicked, this,
-            m_kind.bracketTestOnRun ? &TAnalysisForm::TBO16CClick : &TAnalysisForm::LbSpeedButton1Click);
+            m_kind.bracketTestOnRun ? &TAnalysisForm::refreshClicked : &TAnalysisForm::runFilters);
     connect(exportButton, &QToolButton::clicked, this, [this] { m_view->exportRows(m_kind.title); });
     connect(m_tree, &ReportCategoryTree::nodePressed, this, &TAnalysisForm::categoryPressed);
     connect(grid->view(), &QTableView::clicked, m_finder, &QWidget::hide);
@@ -168,12 +168,12 @@ QWidget *TAnalysisForm::buildFilters()
         m_weighted->setObjectName(QStringLiteral("cb1"));
         m_weighted->setChecked(true);
         grid->addWidget(m_weighted, 0, 8, 1, 2);
-        connect(m_weighted, &QRadioButton::clicked, this, &TAnalysisForm::TBO16CClick);
+        connect(m_weighted, &QRadioButton::clicked, this, &TAnalysisForm::refreshClicked);
         if (m_kind.cost == CostChoice::Both) {
             m_last = new QRadioButton(QStringLiteral("采用最后一次进价"), panel);
             m_last->setObjectName(QStringLiteral("cb2"));
             grid->addWidget(m_last, 0, 10);
-            connect(m_last, &QRadioButton::clicked, this, &TAnalysisForm::TBO16CClick);
+            connect(m_last, &QRadioButton::clicked, this, &TAnalysisForm::refreshClicked);
         }
     }
     auto *run = new QPushButton(QStringLiteral("查询"), panel);
@@ -181,7 +181,7 @@ QWidget *TAnalysisForm::buildFilters()
     grid->addWidget(run, 1, 10);
     grid->setColumnStretch(11, 1);
     connect(run, &QPushButton::clicked, this,
-            m_kind.bracketTestOnRun ? &TAnalysisForm::TBO16CClick : &TAnalysisForm::LbSpeedButton1Click);
+            m_kind.bracketTestOnRun ? &TAnalysisForm::refreshClicked : &TAnalysisForm::runFilters);
     return panel;
 }
 
@@ -209,7 +209,7 @@ AnalysisRequest TAnalysisForm::request() const
     return r;
 }
 
-void TAnalysisForm::TBO16CClick()
+void TAnalysisForm::refreshClicked()
 {
     if (hasBracket(m_product->text())) {
         prompts().warning(
@@ -220,7 +220,7 @@ void TAnalysisForm::TBO16CClick()
     RunFilterQuery();
 }
 
-void TAnalysisForm::LbSpeedButton1Click()
+void TAnalysisForm::runFilters()
 {
     RunFilterQuery();
 }

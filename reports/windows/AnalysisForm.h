@@ -28,9 +28,9 @@ class TAnalysisForm : public QDialog {
 
     const AnalysisKindInfo &kind() const { return m_kind; }
     // 刷新, 查询 and the cost radios: the bracket test, then the filter run.
-    void TBO16CClick();
+    void refreshClicked();
     // 查询 and 刷新 of the supplier summary: the filter run without the test.
-    void LbSpeedButton1Click();
+    void runFilters();
     void RunFilterQuery();
     // A press on a node of the tree: sets CategoryCondition and runs the category run.
     void categoryPressed(const TTreeData &node, bool root);

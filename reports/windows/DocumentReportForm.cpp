@@ -97,7 +97,7 @@ TDocumentReportForm::TDocumentReportForm(Tdata &data, const DocumentReportKind &
         connect(item, &QAction::triggered, this, [this, t] { m_views[t]->exportRows(m_kind.tabs[t].exportFile); });
     }
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(refresh, &QToolButton::clicked, this, &TDocumentReportForm::LbSpeedButton1Click);
+    connect(refresh, &QToolButton::clicked, this, &TDocumentReportForm::runActiveView);
     connect(m_export, &QToolButton::clicked, this,
             [this] { m_exportMenu->popup(m_export->mapToGlobal(exportMenuOffset())); });
     connect(m_tree, &ReportCategoryTree::nodePressed, this, &TDocumentReportForm::runCategory);
@@ -170,7 +170,7 @@ QWidget *TDocumentReportForm::buildConditions()
     run->setObjectName(QStringLiteral("LbSpeedButton1"));
     grid->addWidget(run, 1, 7);
     grid->setColumnStretch(column + 1, 1);
-    connect(run, &QPushButton::clicked, this, &TDocumentReportForm::LbSpeedButton1Click);
+    connect(run, &QPushButton::clicked, this, &TDocumentReportForm::runActiveView);
     connect(find, &QPushButton::clicked, this, [this] {
         const QPoint at = m_product->mapTo(this, QPoint(0, m_product->height()));
         m_finder->move(at);
@@ -197,7 +197,7 @@ void TDocumentReportForm::runActive(const std::optional<CategoryPick> &category)
     m_views[tab]->run(documentReportJob(m_kind, m_kind.tabs[tab].view, filter(), category));
 }
 
-void TDocumentReportForm::LbSpeedButton1Click()
+void TDocumentReportForm::runActiveView()
 {
     runActive(std::nullopt);
 }

@@ -31,7 +31,7 @@ class TDocumentReportForm : public QDialog {
 
     const DocumentReportKind &kind() const { return m_kind; }
     // Runs the active view with the boxes ("查询", "刷新").
-    void LbSpeedButton1Click();
+    void runActiveView();
     // Runs the active view for a category of the tree (the ranking does not react).
     void runCategory(const TTreeData &node, bool root);
     ReportView *view(int tab) const { return m_views.value(tab); }

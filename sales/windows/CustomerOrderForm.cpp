@@ -116,7 +116,7 @@ void CustomerOrderForm::readHeadExtras(DocumentHead &head) const
 void CustomerOrderForm::openLookup()
 {
     CustomerOrderLookup lookup(m_data, m_actions, CustomerOrderLookup::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

@@ -186,7 +186,7 @@ void CustomerOrderMenuForm::clearHeadExtras()
 void CustomerOrderMenuForm::openLookup()
 {
     CustomerOrderMenuLookup lookup(m_data, m_actions, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

@@ -144,14 +144,14 @@ void CustomerReturnForm::wholeReturn()
 {
     if (isEditing()) return;
     SaleLookup saleLookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
-    saleLookup.RzButton2Click();
+    saleLookup.queryApprovedClicked();
     saleLookup.exec();
 }
 
 void CustomerReturnForm::openLookup()
 {
     CustomerReturnLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

@@ -200,7 +200,7 @@ void LendingForm::openLookup()
     m_owedBorrower.clear(); // a hand-over from the lookup replaces the borrower's list
     refreshNumbers();
     LendingLookup lookup(m_data, m_actions, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 

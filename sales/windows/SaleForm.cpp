@@ -277,7 +277,7 @@ void SaleForm::importOrder()
     // the approved orders not yet completed, through the order lookup's import
     inventory::OrderDocumentActions orderActions(m_data, m_actions);
     CustomerOrderLookup orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
-    orders.RzButton2Click();
+    orders.queryApprovedClicked();
     if (orders.exec() != QDialog::Accepted) return;
     const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(m_data, orders.chosenOrder());
     if (!draft) {
@@ -461,7 +461,7 @@ void SaleForm::takePayment()
 void SaleForm::openLookup()
 {
     SaleLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     lookup.exec();
 }
 
@@ -469,7 +469,7 @@ void SaleForm::openCopyLookup()
 {
     if (isEditing()) return;
     SaleLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
-    lookup.RzButton2Click();
+    lookup.queryApprovedClicked();
     lookup.exec();
 }
 

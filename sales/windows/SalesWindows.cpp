@@ -29,7 +29,7 @@ void registerSalesWindows()
         inventory::DocumentEngine engine(data);
         sales::SaleLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         lookup.exec();
     });
     registerWindow(QStringLiteral("Tfrm_xsdjgl_modi"), [](QWidget *parent, Tdata &data, const QString &) {
@@ -70,7 +70,7 @@ void registerSalesWindows()
         inventory::DocumentEngine engine(data);
         sales::CustomerReturnLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         lookup.exec();
     });
 }

@@ -171,7 +171,7 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
     inventory::StocktakeForm window(db.data(), sheets);
     inventory::StocktakeLookup lookup(db.data(), sheets, TDocumentLookupForm::Mode::Full, &window);
     lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     grab(lookup, "StocktakeLookup.png");
     auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     ASSERT_EQ(heads->rowCount(), 2);

@@ -206,7 +206,7 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
     purchasing::PurchaseReceiptForm window(db.data(), engine);
     purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     ASSERT_EQ(heads->rowCount(), 2);
     auto *toggle = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
@@ -239,7 +239,7 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
     // 修改 on the unapproved one opens it for changing
     purchasing::PurchaseReceiptLookup again(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     again.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(open);
-    again.BitBtn1Click();
+    again.queryClicked();
     clickButton(again, "BitBtn5");
     EXPECT_EQ(window.currentNumber(), open);
     EXPECT_TRUE(window.isEditing());
@@ -252,7 +252,7 @@ TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
     clock.advance(60);
     purchasing::PurchaseReceiptForm window(db.data(), engine);
     purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Copy, &window);
-    lookup.RzButton2Click();
+    lookup.queryApprovedClicked();
     ASSERT_EQ(lookup.currentNumber(), source);
     clickButton(lookup, "RzButton1");
     const QString copy = window.currentNumber();

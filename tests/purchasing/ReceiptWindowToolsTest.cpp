@@ -270,7 +270,7 @@ TEST_F(ReceiptWindowTools, PrintsAndTheDesignMenuUseTheShippedTemplate)
 
     purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
     lookup.findChild<QDateEdit *>(QStringLiteral("dt1"))->setDate(QDate(2026, 3, 1));
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isHidden());
     EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn5"))->isHidden());
     lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->click();

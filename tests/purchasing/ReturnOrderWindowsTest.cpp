@@ -131,7 +131,7 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
 
     purchasing::PurchaseReturnForm window(db.data(), engine);
     purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::WholeReturn, &window);
-    lookup.RzButton2Click();
+    lookup.queryApprovedClicked();
     ASSERT_EQ(lookup.currentNumber(), receipt);
     clickButton(lookup, "RzButton3");
     ASSERT_TRUE(window.isEditing());
@@ -145,7 +145,7 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
 
     // the return lookup lists it approved and hands it back for reversal
     purchasing::PurchaseReturnLookup returns(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
-    returns.BitBtn1Click();
+    returns.queryClicked();
     ASSERT_EQ(returns.currentNumber(), window.currentNumber());
     EXPECT_EQ(returns.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
     grab(returns, "PurchaseReturnLookup.png");
@@ -227,7 +227,7 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     // the menu lookup shows the order in the window without starting a change
     {
         purchasing::PurchaseOrderMenuLookup lookup(db.data(), orders, &window);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         ASSERT_EQ(lookup.currentNumber(), number);
         grab(lookup, "PurchaseOrderMenuLookup.png");
         EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isHidden()); // no statement

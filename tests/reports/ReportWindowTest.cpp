@@ -11,6 +11,7 @@
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,7 +92,7 @@ TEST(DocumentReportWindow, FiltersChangesTabsRunsCategoriesAndRefusesEmptyExport
     form.runCategory(ReportCategoryTree::treeData(tree->findCode(QStringLiteral("B"))), false);
     ASSERT_EQ(products->rowCount(), 1);
     EXPECT_EQ(products->value(0, QStringLiteral("编码")).toString(), QStringLiteral("P2"));
-    form.LbSpeedButton1Click();
+    clickButton(form, "LbSpeedButton1");
     EXPECT_EQ(products->rowCount(), 2) << "查询 after a category shows every category again";
 
     pages->setCurrentIndex(3);

@@ -52,7 +52,7 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
     // the lookup hands the approved order back for reversal; the reversal closes the window
     {
         sales::CustomerOrderMenuLookup lookup(db.data(), orders, &window);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         ASSERT_EQ(lookup.currentNumber(), number);
         grab(lookup, "CustomerOrderMenuLookup.png");
         clickButton(lookup, "BitBtn4");

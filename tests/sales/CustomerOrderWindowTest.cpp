@@ -104,7 +104,7 @@ TEST_F(CustomerOrderWindow, NewAfterALoadedOrderClearsTheHiddenBoxes)
     const QString shown = window.currentNumber();
     db.exec("update 客户订单主 set 发票号='X1',发票号码='FP1',备注='旧' where 单号=?", {shown});
     sales::CustomerOrderLookup lookup(db.data(), orders, sales::CustomerOrderLookup::Mode::Full, &window);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     clickButton(lookup, "BitBtn4");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit5")->text(), "FP1");
     clock.advance(3);

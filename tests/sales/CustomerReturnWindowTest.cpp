@@ -40,7 +40,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     EXPECT_DOUBLE_EQ(db.value("select 应收款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), -10.5);
 
     sales::CustomerReturnLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     ASSERT_EQ(lookup.currentNumber(), number);
     grab(lookup, "CustomerReturnLookup.png");
     clickButton(lookup, "BitBtn4");
@@ -62,7 +62,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
 
     // from the main window the lookup only browses
     sales::CustomerReturnLookup browse(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
-    browse.BitBtn1Click();
+    browse.queryClicked();
     EXPECT_FALSE(browse.findChild<QAbstractButton *>("BitBtn4")->isVisibleTo(&browse));
     EXPECT_FALSE(browse.findChild<QAbstractButton *>("BitBtn5")->isVisibleTo(&browse));
 }

@@ -120,7 +120,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     sales::LendingLookup lookup(db.data(), engine, &window);
     // nothing listed yet: the toggle says there is nothing to hand over
     lookup.findChild<QLineEdit *>("Edit1")->setText("无此单号");
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     clickButton(lookup, "BitBtn4");
     EXPECT_EQ(prompts.last(), "当前无单据可修改或审核");
     lookup.findChild<QLineEdit *>("Edit1")->clear();
@@ -135,7 +135,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
         SCOPED_TRACE(c.sortItem);
         sort->setCurrentIndex(sort->findText(QString::fromUtf8(c.sortItem)));
         ASSERT_GE(sort->currentIndex(), 0);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         ASSERT_EQ(heads->rowCount(), 2);
         QStringList shown;
         for (int row = 0; row < heads->rowCount(); ++row) {

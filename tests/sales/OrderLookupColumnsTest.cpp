@@ -47,8 +47,8 @@ TEST_F(OrderLookupColumns, EachLookupHidesItsOwnColumns)
         SCOPED_TRACE(c.name);
         std::unique_ptr<TDocumentLookupForm> lookup = c.make();
         // twice: a second run reloads the lists and must keep the columns hidden
-        lookup->BitBtn1Click();
-        lookup->BitBtn1Click();
+        lookup->queryClicked();
+        lookup->queryClicked();
         ASSERT_FALSE(lookup->currentNumber().isEmpty());
         for (auto [grid, hidden, shown] :
              {std::tuple{"DBGrid1", c.hiddenHeads, c.shownHeads}, std::tuple{"DBGrid2", c.hiddenLines, c.shownLines}}) {

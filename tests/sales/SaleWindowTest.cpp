@@ -178,7 +178,7 @@ TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)
     db.exec("insert into 销售主(单号,客户名称,审核标志,日期) values('POS1','商场POS直接客户',0,'2026-05-20')");
 
     sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
-    lookup.BitBtn1Click();
+    lookup.queryClicked();
     ASSERT_EQ(lookup.findChild<DataGrid *>("DBGrid1")->rowCount(), 1); // the till's sale is not listed
     auto *toggle = lookup.findChild<QAbstractButton *>("BitBtn4");
     EXPECT_EQ(toggle->text(), "反审核");
@@ -260,7 +260,7 @@ TEST_F(SaleWindowTest, TheLookupsChangeRefusesASaleApprovedMeanwhileAtOnce)
     sales::SaleForm window(db.data(), engine);
     sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.show();
-    lookup.BitBtn1Click(); // lists it unapproved
+    lookup.queryClicked(); // lists it unapproved
     // another program approves it while the list shows it
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), *saved, signedInOperator()).ok());
     QTest::mouseClick(lookup.findChild<QAbstractButton *>("BitBtn5"), Qt::LeftButton);
@@ -411,7 +411,7 @@ TEST_F(SaleLinePricingWindowTest, EveryWayIntoEditingPricesNewLinesForTheCustome
         const QString number = savedSale(false);
         sales::SaleForm window(db.data(), engine);
         sales::SaleLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window, &window);
-        lookup.BitBtn1Click();
+        lookup.queryClicked();
         clickButton(lookup, "BitBtn5"); // hands the sale over in browsing
         clickButton(window, "TBO18C");
         ASSERT_TRUE(window.isEditing());

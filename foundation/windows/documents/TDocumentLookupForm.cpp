@@ -160,8 +160,8 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     wholeReturn->setVisible(mode == Mode::WholeReturn);
     if (newOnly) m_sortBox->setMinimumWidth(221);
 
-    connect(query, &QPushButton::clicked, this, &TDocumentLookupForm::BitBtn1Click);
-    connect(approvedQuery, &QPushButton::clicked, this, &TDocumentLookupForm::RzButton2Click);
+    connect(query, &QPushButton::clicked, this, &TDocumentLookupForm::queryClicked);
+    connect(approvedQuery, &QPushButton::clicked, this, &TDocumentLookupForm::queryApprovedClicked);
     connect(m_editButton, &QPushButton::clicked, this, &TDocumentLookupForm::editCurrent);
     connect(m_approveButton, &QPushButton::clicked, this, &TDocumentLookupForm::approveCurrent);
     connect(copy, &QPushButton::clicked, this, &TDocumentLookupForm::copyCurrent);
@@ -197,12 +197,12 @@ LookupFilter TDocumentLookupForm::filter(bool approvedOnly) const
     return f;
 }
 
-void TDocumentLookupForm::BitBtn1Click()
+void TDocumentLookupForm::queryClicked()
 {
     runQuery(false);
 }
 
-void TDocumentLookupForm::RzButton2Click()
+void TDocumentLookupForm::queryApprovedClicked()
 {
     runQuery(true);
 }

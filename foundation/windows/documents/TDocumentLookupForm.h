@@ -49,8 +49,8 @@ class TDocumentLookupForm : public QDialog {
                         Mode mode, TDocumentEntryForm *entry, QWidget *parent = nullptr);
 
     // 执行查询 (BitBtn1): every document of the filters; RzButton2: approved ones only.
-    void BitBtn1Click();
-    void RzButton2Click();
+    void queryClicked();
+    void queryApprovedClicked();
     // The number of the current header row, "" when none.
     QString currentNumber() const;
     bool currentApproved() const;
