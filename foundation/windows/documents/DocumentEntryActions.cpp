@@ -33,7 +33,7 @@ QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &out
 void TDocumentEntryForm::NewDocument()
 {
     ScanQuantity = QStringLiteral("1");
-    ScanMergeMode = QStringLiteral("0");
+    ScanMergeMode = ScanMerge::AddOne;
     m_copied = false;
     m_saveMode = SaveMode::New;
     m_openMode = OpenMode::Normal;
@@ -74,7 +74,7 @@ void TDocumentEntryForm::EditDocument()
     }
     m_saveMode = SaveMode::Change;
     ScanQuantity = QStringLiteral("1");
-    ScanMergeMode = QStringLiteral("0");
+    ScanMergeMode = ScanMerge::AddOne;
     SetToolbarState(ToolbarState::Editing);
     setInputsEnabled(true);
     setEditing(true);

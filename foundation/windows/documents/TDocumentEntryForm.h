@@ -60,10 +60,10 @@ class TDocumentEntryForm : public QDialog {
     QString OpenBillNo;
     bool openBill(const QString &number, OpenMode mode);
     // The bar-code box's settings: the quantity a scan places, and what a scan does to a line of the same
-    // product in its base unit: "0" adds 1, "1" sets ScanQuantity, "2" leaves it, "3" adds ScanQuantity.
-    // 新增 and 修改 set them back to "1" and "0".
+    // product in its base unit. 新增 and 修改 set them back to "1" and AddOne.
+    enum class ScanMerge { AddOne, SetScanQuantity, KeepQuantity, AddScanQuantity };
     QString ScanQuantity = QStringLiteral("1");
-    QString ScanMergeMode = QStringLiteral("0");
+    ScanMerge ScanMergeMode = ScanMerge::AddOne;
     // The lookup's copy: the copy is opened for changing and offered for deletion when abandoned.
     void markCopied() { m_copied = true; }
 
