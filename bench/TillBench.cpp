@@ -110,7 +110,7 @@ void BM_ScanThroughWindow(benchmark::State &state)
     foundation::LoginDialog *login = screen.login();
     login->findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setEditText(QStringLiteral("001"));
     login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
-    if (screen.LoginPassed != 1) return state.SkipWithError("login failed");
+    if (!screen.LoginPassed) return state.SkipWithError("login failed");
     QLineEdit *box = screen.findChild<QLineEdit *>(QStringLiteral("Txminput"));
     const QString scanned = scannedBarcode();
     for (auto _ : state) {

@@ -21,32 +21,17 @@
 
 namespace inventory {
 
-namespace {
-void hideWithCaption(QWidget *box)
-{
-    box->hide();
-    QWidget *panel = box->parentWidget();
-    auto *grid = static_cast<QGridLayout *>(panel->layout());
-    const int at = grid->indexOf(box);
-    if (at < 0) return;
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(at, &row, &column, &rows, &columns);
-    if (QLayoutItem *caption = grid->itemAtPosition(row, column - 1); caption && caption->widget())
-        caption->widget()->hide();
-}
-} // namespace
-
 OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
                                      DocumentLineServices services, EntryTexts texts, const QString &summaryCaption,
                                      const QStringList &summaryItems, QWidget *parent)
     : TDocumentEntryForm(data, kind, actions, std::move(services), std::move(texts), parent)
 {
     // these documents name no party, order or invoice: the columns stay empty
-    hideWithCaption(m_orderBox);
-    hideWithCaption(m_partyCode);
-    hideWithCaption(m_invoiceBox);
-    hideWithCaption(m_partyName->parentWidget());
-    QWidget *panel = m_partyName->parentWidget()->parentWidget();
+    hideHeadBox(HeadBox::Order);
+    hideHeadBox(HeadBox::PartyCode);
+    hideHeadBox(HeadBox::Invoice);
+    hideHeadBox(HeadBox::Party);
+    QWidget *panel = headPanel();
     m_summaryBox = new QComboBox(panel);
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->setEditable(true);
@@ -60,14 +45,14 @@ OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, 
     QMenu *design = addDesignButton(QStringLiteral("▲"), QStringLiteral("设计报表"));
     design->addAction(QStringLiteral("设计打印报表"), this, &OtherDocumentForm::designReport)
         ->setObjectName(QStringLiteral("N1"));
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    setPriceMask(TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00")));
 }
 
 void OtherDocumentForm::fillLocations()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, lineLocations()); !filled)
         showError(filled.error());
-    useLineLocations(m_lineLocations);
+    useLineLocations(lineLocations());
 }
 
 void OtherDocumentForm::buildMenu()
@@ -99,18 +84,18 @@ void OtherDocumentForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Result<Report> report = otherDocumentReport(m_data, m_kind, number);
+    Result<Report> report = otherDocumentReport(data(), kind(), number);
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), otherDocumentTemplate(m_kind), this);
+    ShowReportFile(report.value(), otherDocumentTemplate(kind()), this);
 }
 
 void OtherDocumentForm::designReport()
 {
-    Result<Report> report = otherDocumentReport(m_data, m_kind, currentNumber());
+    Result<Report> report = otherDocumentReport(data(), kind(), currentNumber());
     if (!report) return showError(report.error());
     ReportFunctions functions;
     functions.functions = report->functions();
-    openReportDesigner(this, otherDocumentTemplate(m_kind), report->dataSets(), functions);
+    openReportDesigner(this, otherDocumentTemplate(kind()), report->dataSets(), functions);
 }
 
 } // namespace inventory

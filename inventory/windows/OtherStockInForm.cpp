@@ -78,7 +78,7 @@ void OtherStockInForm::clearHeadExtras()
 
 void OtherStockInForm::openLookup()
 {
-    OtherStockInLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    OtherStockInLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }

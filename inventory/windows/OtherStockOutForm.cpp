@@ -52,10 +52,10 @@ OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, std:
     m_salePriceBox->setToolTip(QStringLiteral("打钩使用售价,否则使用批价"));
     m_salePriceBox->setChecked(true);
     connect(m_salePriceBox, &QCheckBox::toggled, this, [this](bool on) { *m_useSalePrice = on; });
-    m_remarkBox->addItems({QStringLiteral("退回厂家"), QStringLiteral("废品处理")});
-    m_remarkBox->setCurrentIndex(-1);
-    m_remarkBox->show();
-    placeHeadBox(QStringLiteral("备 注"), m_remarkBox, 1, 1);
+    remarkBox()->addItems({QStringLiteral("退回厂家"), QStringLiteral("废品处理")});
+    remarkBox()->setCurrentIndex(-1);
+    remarkBox()->show();
+    placeHeadBox(QStringLiteral("备 注"), remarkBox(), 1, 1);
     placeHeadBox(QString(), m_salePriceBox, 2, 1);
     auto *noWarning = new QCheckBox(QStringLiteral("仓库不存在,系统不警告"), this);
     noWarning->setObjectName(QStringLiteral("CheckBox3"));
@@ -72,12 +72,12 @@ OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, std:
 void OtherStockOutForm::showHeadExtras(const DocumentHead &head)
 {
     OtherDocumentForm::showHeadExtras(head);
-    m_remarkBox->setCurrentText(head.remark);
+    remarkBox()->setCurrentText(head.remark);
 }
 
 void OtherStockOutForm::openLookup()
 {
-    OtherStockOutLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    OtherStockOutLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }

@@ -67,32 +67,32 @@ StockTransferForm::StockTransferForm(Tdata &data, DocumentActions &actions, QWid
                          transferTexts(), parent)
 {
     setObjectName(QStringLiteral("frm_kcdb"));
-    hideStockHeadBox(m_orderBox, QStringLiteral("订 单 号"));
-    hideStockHeadBox(m_partyName->parentWidget(), QStringLiteral("客户名称"));
-    hideStockHeadBox(m_partyCode, QStringLiteral("客户编号"));
-    hideStockHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
-    auto *panel = m_partyCode->parentWidget();
+    hideHeadBox(HeadBox::Order);
+    hideHeadBox(HeadBox::Party);
+    hideHeadBox(HeadBox::PartyCode);
+    hideHeadBox(HeadBox::Invoice);
+    auto *panel = headPanel();
     auto *banner = new QLabel(QStringLiteral("库存调拨"), panel);
     banner->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1a4f8b;"));
     placeHeadBox(QString(), banner, 1, 0);
-    m_remarkBox->show();
-    m_remarkBox->addItems({QStringLiteral("作为废品处理"), QStringLiteral("补货"), QStringLiteral("其它")});
-    m_remarkBox->setCurrentIndex(-1);
-    placeHeadBox(QStringLiteral("备 注："), m_remarkBox, 1, 1);
+    remarkBox()->show();
+    remarkBox()->addItems({QStringLiteral("作为废品处理"), QStringLiteral("补货"), QStringLiteral("其它")});
+    remarkBox()->setCurrentIndex(-1);
+    placeHeadBox(QStringLiteral("备 注："), remarkBox(), 1, 1);
     for (QLabel *label : panel->findChildren<QLabel *>())
         if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("调拨总额"));
 
     // the locations in the shop's GBK order, as every list of names
-    Result<QStringList> locations = addComboItems(m_data, AddedList::Locations);
+    Result<QStringList> locations = addComboItems(data, AddedList::Locations);
     if (!locations) showError(locations.error());
     // Panel10 over the out-location on the first location, Panel11 over the in-location on the second
-    m_lineLocations->addItems(locations.valueOr({}));
-    useLineLocations(m_lineLocations);
+    lineLocations()->addItems(locations.valueOr({}));
+    useLineLocations(lineLocations());
     m_inLocations = addLineLocationList(QStringLiteral("Panel11"), G::Free9);
     m_inLocations->addItems(locations.valueOr({}));
     m_inLocations->setCurrentIndex(m_inLocations->count() > 1 ? 1 : -1);
     m_inLocations->setEnterGoesOn(false);
-    for (LineLocationList *list : {m_lineLocations, m_inLocations}) {
+    for (LineLocationList *list : {lineLocations(), m_inLocations}) {
         list->setRowOffset(17);
         list->setWritesOnLeaving(true);
     }
@@ -106,9 +106,7 @@ StockTransferForm::StockTransferForm(Tdata &data, DocumentActions &actions, QWid
     grid->setColumnWidth(G::Name, 300);
     QHeaderView *header = grid->horizontalHeader();
     header->moveSection(header->visualIndex(G::Free9), header->visualIndex(G::Location) + 1);
-    m_barcodeBox->hide();
-    for (QLabel *label : findChildren<QLabel *>())
-        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
+    hideBarcodeBox();
     button(QStringLiteral("ToolButton2"))->hide();
     setToolbarHints(*this, kHints);
     addTipStrip(QStringLiteral("Panel3"));
@@ -119,7 +117,7 @@ StockTransferForm::StockTransferForm(Tdata &data, DocumentActions &actions, QWid
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previous) {
         if (lineGrid()->editing() && column == G::Free9 && previous != G::Free9) CheckStockAvailable(row);
     });
-    m_saveWaitText = QStringLiteral("正在调拨库存，请稍后......");
+    setBehaviour({.saveWaitText = QStringLiteral("正在调拨库存，请稍后......")});
 }
 
 void StockTransferForm::locationChanged(int row, int column)
@@ -136,7 +134,7 @@ void StockTransferForm::locationChanged(int row, int column)
 
 void StockTransferForm::lineLocationEntered(LineLocationList *list, int row)
 {
-    const int other = list == m_lineLocations ? G::Free9 : G::Location;
+    const int other = list == lineLocations() ? G::Free9 : G::Location;
     const QString cell = lineGrid()->cell(row, list->column()).trimmed();
     const QString text = list->currentText().trimmed();
     // an empty cell takes the list's choice unless that is the other side's location; a filled one is shown
@@ -150,7 +148,7 @@ void StockTransferForm::lineLocationEntered(LineLocationList *list, int row)
 
 bool StockTransferForm::acceptLineLocation(LineLocationList *list, int row, const QString &text)
 {
-    const bool out = list == m_lineLocations;
+    const bool out = list == lineLocations();
     QToolButton *abandon = button(QStringLiteral("SBO2BC"));
     if (text != lineGrid()->cell(row, out ? G::Free9 : G::Location).trimmed()) {
         abandon->setEnabled(true);
@@ -173,7 +171,7 @@ bool StockTransferForm::CheckStockAvailable(int row)
     for (int i = 0; i < lines->size(); ++i)
         if (lines->at(i).sequence == row + 1) index = i;
     if (index < 0) return true;
-    const Result<QString> shortage = transferStockShortage(m_data, *lines, index);
+    const Result<QString> shortage = transferStockShortage(data(), *lines, index);
     if (shortage && shortage->isEmpty()) return true;
     if (!shortage)
         showError(shortage.error());
@@ -200,7 +198,7 @@ void StockTransferForm::showLineExtras(int row, const DocumentLine &line)
 
 void StockTransferForm::openLookup()
 {
-    StockTransferLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    StockTransferLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
@@ -209,20 +207,20 @@ void StockTransferForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Result<ReportDataSet> rows = transferPrintDataSet(m_data, number);
+    Result<ReportDataSet> rows = transferPrintDataSet(data(), number);
     if (!rows) return showError(rows.error());
-    Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
+    Result<Report> report = stockDocumentReport(data(), *rows, QStringLiteral("库存调拨信息报表"), QString());
     if (!report) return showError(report.error());
     ShowReportFile(report.value(), transferTemplate(), this);
 }
 
 void StockTransferForm::designReport()
 {
-    Result<ReportDataSet> rows = transferPrintDataSet(m_data, currentNumber());
+    Result<ReportDataSet> rows = transferPrintDataSet(data(), currentNumber());
     if (!rows) return showError(rows.error());
-    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    Result<ReportDataSet> header = companyHeaderDataSet(data());
     if (!header) return showError(header.error());
-    openReportDesigner(this, transferTemplate(), {*rows, *header}, stockReportFunctions(m_data, QString(), QString()));
+    openReportDesigner(this, transferTemplate(), {*rows, *header}, stockReportFunctions(data(), QString(), QString()));
 }
 
 } // namespace inventory

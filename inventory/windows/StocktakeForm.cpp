@@ -47,6 +47,7 @@ EntryTexts stocktakeTexts()
     t.dateIsFreeText = true;
     t.productMultiPick = false; // the search panel fills the current line with one product
     t.unknownBarcodeSaid = false;
+    t.dateTip = QStringLiteral("盘点日期"); // the date and time of a sheet are its 盘点日期 and 盘点时间
     return t;
 }
 
@@ -75,28 +76,32 @@ StocktakeForm::StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *par
                          stocktakeTexts(), parent)
 {
     setObjectName(QStringLiteral("frm_kcpd_modi"));
-    m_keepsEmptyDocument = true; // a sheet whose every line was dropped is saved with one empty line
-    hideStockHeadBox(m_orderBox, QStringLiteral("订 单 号"));
-    hideStockHeadBox(m_partyName->parentWidget(), QStringLiteral("客户名称"));
-    hideStockHeadBox(m_partyCode, QStringLiteral("客户编号"));
-    hideStockHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
-    auto *panel = m_partyCode->parentWidget();
+    // a sheet whose every line was dropped is saved with one empty line; a reversal ends the window's work on
+    // that sheet
+    setBehaviour({.closesAfterReversal = true,
+                  .keepsEmptyDocument = true,
+                  .saveWaitText = QStringLiteral("正在计算盘点库存的赢亏......")});
+    hideHeadBox(HeadBox::Order);
+    hideHeadBox(HeadBox::Party);
+    hideHeadBox(HeadBox::PartyCode);
+    hideHeadBox(HeadBox::Invoice);
+    auto *panel = headPanel();
     auto *banner = new QLabel(QStringLiteral("库存盘点"), panel);
     banner->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1a4f8b;"));
     placeHeadBox(QString(), banner, 1, 0);
-    m_locationBox->show();
-    m_locationBox->setMinimumWidth(160);
-    placeHeadBox(QStringLiteral("盘点仓库"), m_locationBox, 1, 1);
-    m_remarkBox->show();
-    placeHeadBox(QStringLiteral("备 注"), m_remarkBox, 2, 1);
+    locationBox()->show();
+    locationBox()->setMinimumWidth(160);
+    placeHeadBox(QStringLiteral("盘点仓库"), locationBox(), 1, 1);
+    remarkBox()->show();
+    placeHeadBox(QStringLiteral("备 注"), remarkBox(), 2, 1);
     m_noteBox = new QLineEdit(panel);
     m_noteBox->setObjectName(QStringLiteral("Edit14"));
     m_noteBox->setMaxLength(13);
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
     // the locations in the shop's GBK order, as every list of names
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data, AddedList::Locations, locationBox()); !filled)
         showError(filled.error());
-    m_locationBox->setCurrentIndex(-1);
+    locationBox()->setCurrentIndex(-1);
     for (QLabel *label : panel->findChildren<QLabel *>())
         if (label->text() == QStringLiteral("总额")) label->setText(QStringLiteral("盘点总额"));
     addTipStrip(QStringLiteral("Panel3"));
@@ -123,30 +128,25 @@ StocktakeForm::StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *par
     button(QStringLiteral("ToolButton2"))->hide();
     button(QStringLiteral("TBO88C"))->setText(QStringLiteral("反审"));
     setToolbarHints(*this, kHints);
-    m_barcodeBox->installEventFilter(this);
+    barcodeBox()->installEventFilter(this);
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &StocktakeForm::designReport);
 
-    connect(m_locationBox, &QComboBox::activated, this, &StocktakeForm::locationChosen);
-    // a reversal ends the window's work on that sheet
-    m_closesAfterReversal = true;
+    connect(locationBox(), &QComboBox::activated, this, &StocktakeForm::locationChosen);
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == G::Code && lineGrid()->editing()) showBook(row);
     });
-    m_saveWaitText = QStringLiteral("正在计算盘点库存的赢亏......");
-    // the date and time of a sheet are its 盘点日期 and 盘点时间
-    m_dateBox->setToolTip(QStringLiteral("盘点日期"));
 }
 
 void StocktakeForm::locationChosen()
 {
     if (!isEditing()) return;
-    if (m_locationBox->findText(m_locationBox->currentText()) < 0) {
+    if (locationBox()->findText(locationBox()->currentText()) < 0) {
         prompts().information(promptTitle(), QStringLiteral("此货位不存在!"));
         return;
     }
-    m_locationBox->setEnabled(false);
+    locationBox()->setEnabled(false);
     setRowButtonsEnabled(true);
     lineGrid()->setEnabled(true);
     lineGrid()->setEditing(true);
@@ -162,17 +162,17 @@ void StocktakeForm::setRowButtonsEnabled(bool enabled)
 
 bool StocktakeForm::locationChosenForSheet() const
 {
-    return isEditing() && !m_locationBox->isEnabledTo(this) && !m_locationBox->currentText().trimmed().isEmpty();
+    return isEditing() && !locationBox()->isEnabledTo(this) && !locationBox()->currentText().trimmed().isEmpty();
 }
 
 bool StocktakeForm::eventFilter(QObject *watched, QEvent *event)
 {
     // no scan before the sheet's location is chosen (Tab still leaves the box)
-    if (watched == m_barcodeBox && event->type() == QEvent::KeyPress && isEditing() && !locationChosenForSheet()) {
+    if (watched == barcodeBox() && event->type() == QEvent::KeyPress && isEditing() && !locationChosenForSheet()) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key != Qt::Key_Tab && key != Qt::Key_Backtab) {
             prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
-            m_locationBox->setFocus();
+            locationBox()->setFocus();
             return true;
         }
     }
@@ -182,8 +182,8 @@ bool StocktakeForm::eventFilter(QObject *watched, QEvent *event)
 void StocktakeForm::showBook(int row)
 {
     const QString code = lineGrid()->cell(row, G::Code).trimmed();
-    if (code.isEmpty() || m_locationBox->currentText().trimmed().isEmpty()) return;
-    const Result<BookStock> book = stocktakeBook(m_data, m_locationBox->currentText(), code);
+    if (code.isEmpty() || locationBox()->currentText().trimmed().isEmpty()) return;
+    const Result<BookStock> book = stocktakeBook(data(), locationBox()->currentText(), code);
     if (!book) return; // a product that is not (yet) one: the cells stay
     const QSignalBlocker quiet(lineGrid());
     lineGrid()->setCell(row, G::Free9, book->quantityText);
@@ -193,7 +193,7 @@ void StocktakeForm::showBook(int row)
 void StocktakeForm::showHeadExtras(const DocumentHead &head)
 {
     m_noteBox->setText(head.note);
-    m_locationBox->setCurrentText(head.location);
+    locationBox()->setCurrentText(head.location);
 }
 
 void StocktakeForm::readHeadExtras(DocumentHead &head) const
@@ -216,7 +216,7 @@ void StocktakeForm::showLineExtras(int row, const DocumentLine &line)
 
 void StocktakeForm::openLookup()
 {
-    StocktakeLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    StocktakeLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
@@ -225,20 +225,20 @@ void StocktakeForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    Result<ReportDataSet> rows = stocktakePrintDataSet(m_data, number);
+    Result<ReportDataSet> rows = stocktakePrintDataSet(data(), number);
     if (!rows) return showError(rows.error());
-    Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
+    Result<Report> report = stockDocumentReport(data(), *rows, QStringLiteral("库存盘点信息报表"), QString());
     if (!report) return showError(report.error());
     ShowReportFile(report.value(), stocktakeTemplate(), this);
 }
 
 void StocktakeForm::designReport()
 {
-    Result<ReportDataSet> rows = stocktakePrintDataSet(m_data, currentNumber());
+    Result<ReportDataSet> rows = stocktakePrintDataSet(data(), currentNumber());
     if (!rows) return showError(rows.error());
-    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    Result<ReportDataSet> header = companyHeaderDataSet(data());
     if (!header) return showError(header.error());
-    openReportDesigner(this, stocktakeTemplate(), {*rows, *header}, stockReportFunctions(m_data, QString(), QString()));
+    openReportDesigner(this, stocktakeTemplate(), {*rows, *header}, stockReportFunctions(data(), QString(), QString()));
 }
 
 void StocktakeForm::collectorImportClicked()
@@ -246,11 +246,11 @@ void StocktakeForm::collectorImportClicked()
     if (!isEditing()) return NewDocument();
     if (!locationChosenForSheet()) {
         prompts().information(promptTitle(), QStringLiteral("请先选择仓库!"));
-        m_locationBox->setFocus();
+        locationBox()->setFocus();
         return;
     }
     CollectorImportForm::openModeless(*this, QStringLiteral("frm_pdj"),
-                                      [this] { return new StocktakeCollectorImportForm(m_data, *this, this); });
+                                      [this] { return new StocktakeCollectorImportForm(data(), *this, this); });
 }
 
 void StocktakeForm::afterNewStarted()
@@ -259,15 +259,15 @@ void StocktakeForm::afterNewStarted()
     lineGrid()->setEditing(false);
     lineGrid()->setEnabled(false);
     setRowButtonsEnabled(false);
-    m_locationBox->setEnabled(true);
-    m_locationBox->setCurrentIndex(-1);
+    locationBox()->setEnabled(true);
+    locationBox()->setCurrentIndex(-1);
     prompts().information(promptTitle(), QStringLiteral("请先选择您要盘点的仓库!"));
-    m_locationBox->setFocus();
+    locationBox()->setFocus();
 }
 
 void StocktakeForm::afterEditStarted()
 {
-    m_locationBox->setEnabled(false);
+    locationBox()->setEnabled(false);
     setRowButtonsEnabled(true);
     lineGrid()->setEnabled(true);
 }

@@ -16,11 +16,11 @@ PurchaseDocumentForm::PurchaseDocumentForm(Tdata &data, const DocumentKindInfo &
                                            const QStringList &summaryItems, QWidget *parent)
     : TDocumentEntryForm(data, kind, actions, purchaseLineServices(data), std::move(texts), parent)
 {
-    m_summaryBox = new QComboBox(m_partyName->parentWidget());
+    m_summaryBox = new QComboBox(headPanel());
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->setEditable(true);
     m_summaryBox->addItems(summaryItems);
-    m_noteBox = new QLineEdit(m_partyName->parentWidget());
+    m_noteBox = new QLineEdit(headPanel());
     m_noteBox->setObjectName(QStringLiteral("Edit14"));
     placeHeadBox(summaryCaption, m_summaryBox, 2, 1);
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 2, 2);
@@ -47,13 +47,13 @@ void PurchaseDocumentForm::clearHeadExtras()
 
 void PurchaseDocumentForm::fillLists()
 {
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+    setPriceMask(TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00")));
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, lineLocations()); !filled)
         showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+    if (Result<void> filled = FillComboByKind(data(), MoneyList::AccountSubjects, accountBox()); !filled)
         showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
+    accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
+    useLineLocations(lineLocations());
 }
 
 } // namespace purchasing

@@ -1,6 +1,5 @@
 #include "purchasing/windows/PurchaseOrderForm.h"
 
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/OpenOrderImportForm.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
@@ -63,22 +62,22 @@ PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWid
                            QStringLiteral("摘   要"), {QStringLiteral("急单"), QStringLiteral("普通")}, parent)
 {
     setObjectName(QStringLiteral("cgdd_frm"));
-    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
-    hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
+    hideHeadBox(HeadBox::Order);
+    hideHeadBox(HeadBox::Invoice);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
     lineGrid()->setEndColumn(DocumentLineGrid::Free9);
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
     // 导入订单>: hidden and disabled as designed; it opens the open-order import, which writes only into a
     // receipt window that is open
-    auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
+    auto *importButton = new QPushButton(QStringLiteral("导入订单>"), headPanel());
     importButton->setObjectName(QStringLiteral("SBO3BC"));
     importButton->hide();
     importButton->setEnabled(false);
     connect(importButton, &QPushButton::clicked, this, [this] {
-        OpenOrderImportForm import(m_data, OpenOrderImportForm::openReceiptWindow(), this);
+        OpenOrderImportForm import(this->data(), OpenOrderImportForm::openReceiptWindow(), this);
         import.exec();
     });
-    auto *help = new QPushButton(QStringLiteral("?"), m_partyName->parentWidget());
+    auto *help = new QPushButton(QStringLiteral("?"), headPanel());
     help->setObjectName(QStringLiteral("BitBtn3"));
     help->setToolTip(QStringLiteral("功能操作键说明"));
     help->setFixedWidth(28);
@@ -123,14 +122,14 @@ void PurchaseOrderForm::clearHeadExtras()
 
 void PurchaseOrderForm::openLookup()
 {
-    PurchaseOrderLookup lookup(m_data, m_actions, PurchaseOrderLookup::Mode::Full, this, this);
+    PurchaseOrderLookup lookup(data(), documentActions(), PurchaseOrderLookup::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
 
 void PurchaseOrderForm::printDocument()
 {
-    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("商品进货信息报表"),
+    printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("商品进货信息报表"),
                           purchasing::orderTemplate(), this);
 }
 

@@ -1,6 +1,5 @@
 #include "purchasing/windows/PurchaseOrderMenuForm.h"
 
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/PurchaseOrderMenuLookup.h"
@@ -59,18 +58,16 @@ PurchaseOrderMenuForm::PurchaseOrderMenuForm(Tdata &data, DocumentActions &actio
                            {QStringLiteral("急单"), QStringLiteral("普通"), QStringLiteral("一般")}, parent)
 {
     setObjectName(QStringLiteral("frm_cggl_modi"));
-    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    hideHeadBox(HeadBox::Order);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    auto *panel = m_partyName->parentWidget();
+    auto *panel = headPanel();
     m_delivery = new QDateEdit(today(), panel);
     m_delivery->setObjectName(QStringLiteral("dt1"));
     m_delivery->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_delivery->setCalendarPopup(true);
     placeHeadBox(QStringLiteral("交货日期"), m_delivery, 3, 0);
     m_delivery->setEnabled(false);
-    m_partyName->setToolTip(QStringLiteral("输入供商速记码 或 输入供商名称或 [回车键] 选择客户"));
-    // the supplier list opens on Enter only, never while typing
-    disconnect(m_partyName, &QLineEdit::textEdited, this, nullptr);
+    partyNameBox()->setToolTip(QStringLiteral("输入供商速记码 或 输入供商名称或 [回车键] 选择客户"));
     auto *title = new QLabel(QStringLiteral("采购订单开票"), panel);
     title->setObjectName(QStringLiteral("Label1"));
     auto *notes =
@@ -85,26 +82,23 @@ PurchaseOrderMenuForm::PurchaseOrderMenuForm(Tdata &data, DocumentActions &actio
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Name});
     lineGrid()->setEndColumn(0);
-    m_barcodeBox->hide();
-    // no 增行/删行: Enter on the last row adds one, a cleared code drops one
-    m_lineButtons = false;
-    for (QLabel *label : findChildren<QLabel *>())
-        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
+    hideBarcodeBox();
+    // no 增行/删行: Enter on the last row adds one, a cleared code drops one; the supplier list opens on Enter
+    // only, never while typing; a reversal here ends the window's work on that order
+    setBehaviour({.lineButtons = false, .closesAfterReversal = true, .partyListWhileTyping = false});
     for (const auto &hint : kHints)
         if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
     // the location box holds only the login's location
-    m_lineLocations->clear();
-    m_lineLocations->addItem(loginState().LoginLocation);
-    m_lineLocations->setCurrentIndex(0);
+    lineLocations()->clear();
+    lineLocations()->addItem(loginState().LoginLocation);
+    lineLocations()->setCurrentIndex(0);
     lineGrid()->setProperty("locations", QStringList{loginState().LoginLocation});
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+    if (Result<void> filled = FillComboByKind(data, MoneyList::AccountSubjects, accountBox()); !filled)
         showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
+    accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &PurchaseOrderMenuForm::designReport);
-    // a reversal here ends the window's work on that order
-    m_closesAfterReversal = true;
 }
 
 void PurchaseOrderMenuForm::toolbarStateChanged(ToolbarState state)
@@ -129,21 +123,20 @@ void PurchaseOrderMenuForm::readHeadExtras(DocumentHead &head) const
 
 void PurchaseOrderMenuForm::openLookup()
 {
-    PurchaseOrderMenuLookup lookup(m_data, m_actions, this, this);
+    PurchaseOrderMenuLookup lookup(data(), documentActions(), this, this);
     lookup.queryClicked();
     lookup.exec();
 }
 
 void PurchaseOrderMenuForm::printDocument()
 {
-    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购订单信息报表"),
+    printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("采购订单信息报表"),
                           purchasing::orderTemplate(), this);
 }
 
 void PurchaseOrderMenuForm::designReport()
 {
-    designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::orderTemplate(),
-                           this);
+    designPurchaseDocument(data(), kind(), currentNumber(), partyName().trimmed(), purchasing::orderTemplate(), this);
 }
 
 } // namespace purchasing

@@ -71,7 +71,7 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     fillLists();
     buildMenu();
     // 导入订单>: kept hidden as designed, the same handler as the menu's 导入采购订单
-    auto *importButton = new QPushButton(QStringLiteral("导入订单>"), m_partyName->parentWidget());
+    auto *importButton = new QPushButton(QStringLiteral("导入订单>"), headPanel());
     importButton->setObjectName(QStringLiteral("SBO3BC"));
     importButton->setAutoDefault(false);
     importButton->hide();
@@ -98,7 +98,7 @@ void PurchaseReceiptForm::buildMenu()
 
 void PurchaseReceiptForm::openLookup()
 {
-    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    PurchaseReceiptLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
@@ -106,7 +106,7 @@ void PurchaseReceiptForm::openLookup()
 void PurchaseReceiptForm::openCopyLookup()
 {
     if (isEditing()) return;
-    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    PurchaseReceiptLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Copy, this, this);
     lookup.queryApprovedClicked();
     lookup.exec();
 }
@@ -115,37 +115,37 @@ void PurchaseReceiptForm::printDocument()
 {
     const QString number = currentNumber();
     if (number.isEmpty()) return;
-    PurchaseReceiptLookup::printReceipt(m_data, number, m_partyName->text().trimmed(), m_dateBox->text(), this);
+    PurchaseReceiptLookup::printReceipt(data(), number, partyName().trimmed(), dateText(), this);
 }
 
 void PurchaseReceiptForm::designReport()
 {
     const QString number = currentNumber();
-    Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(m_data, number);
-    Result<ReportDataSet> header = companyHeaderDataSet(m_data);
+    Result<ReportDataSet> rows = purchasing::receiptPrintDataSet(data(), number);
+    Result<ReportDataSet> header = companyHeaderDataSet(data());
     if (!rows) return showError(rows.error());
     if (!header) return showError(header.error());
     openReportDesigner(this, purchasing::receiptTemplate(), {*rows, *header},
-                       purchasing::receiptReportFunctions(m_data, m_partyName->text().trimmed(), m_dateBox->text()));
+                       purchasing::receiptReportFunctions(data(), partyName().trimmed(), dateText()));
 }
 
 void PurchaseReceiptForm::exportDocument()
 {
-    exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货明细"));
+    exportPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("进货明细"));
 }
 
 void PurchaseReceiptForm::importOrder()
 {
     if (isEditing()) {
-        prompts().information(promptTitle(), m_texts.importBusy);
+        prompts().information(promptTitle(), texts().importBusy);
         return;
     }
     // the approved orders not yet finished, through the purchase-order lookup's import
-    inventory::OrderDocumentActions orderActions(m_data, m_actions);
-    PurchaseOrderLookup orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    inventory::OrderDocumentActions orderActions(data(), documentActions());
+    PurchaseOrderLookup orders(data(), orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
     orders.importQueryClicked();
     if (orders.exec() != QDialog::Accepted) return;
-    const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(m_data, orders.chosenOrder());
+    const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(data(), orders.chosenOrder());
     if (!draft) return showError(draft.error());
     startFrom(*draft);
 }
@@ -154,10 +154,10 @@ bool PurchaseReceiptForm::ImportOrderLines(const QString &orderNumber)
 {
     // an unsaved receipt is never dropped by an import
     if (isEditing()) {
-        prompts().information(promptTitle(), m_texts.importBusy);
+        prompts().information(promptTitle(), texts().importBusy);
         return false;
     }
-    const Result<DocumentRecord> draft = purchasing::receiptFromOrder(m_data, orderNumber);
+    const Result<DocumentRecord> draft = purchasing::receiptFromOrder(data(), orderNumber);
     if (!draft) {
         showError(draft.error());
         return false;
@@ -171,13 +171,13 @@ bool PurchaseReceiptForm::ImportOrderLines(const QString &orderNumber)
 void PurchaseReceiptForm::importCollector()
 {
     if (!isEditing()) NewDocument();
-    if (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty()) {
-        prompts().information(promptTitle(), m_texts.partyPrompt);
-        m_partyName->setFocus();
+    if (partyName().trimmed().isEmpty() || partyCode().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), texts().partyPrompt);
+        partyNameBox()->setFocus();
         return;
     }
-    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("input_pdj_frm"),
-                                       [this] { return new ReceiptCollectorImportForm(m_data, *this, this); });
+    inventory::CollectorImportForm::openModeless(
+        *this, QStringLiteral("input_pdj_frm"), [this] { return new ReceiptCollectorImportForm(data(), *this, this); });
 }
 
 void PurchaseReceiptForm::takeCollectedLines(const QList<DocumentLine> &lines)

@@ -1,6 +1,5 @@
 #include "purchasing/windows/PurchaseReturnForm.h"
 
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "purchasing/logic/PurchaseDocumentPrint.h"
 #include "purchasing/windows/PurchaseDocumentPrinting.h"
 #include "purchasing/windows/PurchaseReceiptLookup.h"
@@ -66,7 +65,7 @@ PurchaseReturnForm::PurchaseReturnForm(Tdata &data, DocumentActions &actions, QW
                            parent)
 {
     setObjectName(QStringLiteral("frm_return_modi"));
-    hideHeadBox(m_orderBox, QStringLiteral("订 单 号"));
+    hideHeadBox(HeadBox::Order);
     // a return's lines keep no remark and no production date
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
@@ -97,7 +96,7 @@ void PurchaseReturnForm::buildMenu()
 
 void PurchaseReturnForm::openLookup()
 {
-    PurchaseReturnLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    PurchaseReturnLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
@@ -105,26 +104,25 @@ void PurchaseReturnForm::openLookup()
 void PurchaseReturnForm::openCopyLookup()
 {
     if (isEditing()) return;
-    PurchaseReceiptLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
+    PurchaseReceiptLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::WholeReturn, this, this);
     lookup.queryApprovedClicked();
     lookup.exec();
 }
 
 void PurchaseReturnForm::printDocument()
 {
-    printPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("采购退货信息报表"),
+    printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("采购退货信息报表"),
                           purchasing::returnTemplate(), this);
 }
 
 void PurchaseReturnForm::designReport()
 {
-    designPurchaseDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), purchasing::returnTemplate(),
-                           this);
+    designPurchaseDocument(data(), kind(), currentNumber(), partyName().trimmed(), purchasing::returnTemplate(), this);
 }
 
 void PurchaseReturnForm::exportDocument()
 {
-    exportPurchaseDocument(m_data, m_kind, currentNumber(), QStringLiteral("进货退货明细"));
+    exportPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("进货退货明细"));
 }
 
 } // namespace purchasing

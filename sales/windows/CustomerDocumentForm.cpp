@@ -18,10 +18,10 @@ CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &
                          std::move(texts), parent),
       m_context(std::move(context)), m_printTitle(std::move(printTitle)), m_templatePath(std::move(templatePath))
 {
-    m_salesmanBox = new QComboBox(m_partyName->parentWidget());
+    m_salesmanBox = new QComboBox(headPanel());
     m_salesmanBox->setObjectName(QStringLiteral("ComboBox1"));
-    m_partyName->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
-    connect(m_partyCode, &QLineEdit::textChanged, this, [this](const QString &code) {
+    partyNameBox()->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
+    connect(partyCodeBox(), &QLineEdit::textChanged, this, [this](const QString &code) {
         if (isEditing()) takeParty(code);
     });
 }
@@ -29,14 +29,14 @@ CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &
 void CustomerDocumentForm::takeParty(const QString &code)
 {
     const Result<std::optional<sales::SaleCustomer>> customer =
-        priceLinesFor(m_data, *m_context, code, usesPriceHistory());
+        priceLinesFor(data(), *m_context, code, usesPriceHistory());
     if (!customer) return showError(customer.error());
-    if (*customer) showComboText(m_accountBox, (*customer)->account);
+    if (*customer) showComboText(accountBox(), (*customer)->account);
 }
 
 void CustomerDocumentForm::afterEditStarted()
 {
-    takeParty(m_partyCode->text());
+    takeParty(partyCode());
 }
 
 void CustomerDocumentForm::showHeadExtras(const DocumentHead &head)
@@ -56,7 +56,7 @@ void CustomerDocumentForm::readHeadExtras(DocumentHead &head) const
 void CustomerDocumentForm::clearHeadExtras()
 {
     // the boxes nobody sees start empty: no stale 备注 reaches the new document
-    m_remarkBox->setCurrentText(QString());
+    remarkBox()->setCurrentText(QString());
     m_salesmanBox->setCurrentIndex(-1);
     m_shownHead = DocumentHead();
     m_context->pricing = {QString(), QString(), usesPriceHistory()};
@@ -64,17 +64,16 @@ void CustomerDocumentForm::clearHeadExtras()
 
 void CustomerDocumentForm::printDocument()
 {
-    if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
+    if (partyCode().trimmed().isEmpty() || partyName().trimmed().isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("对不起你客户资料没有正确输入，不能打印!"));
         return;
     }
-    printCustomerDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), m_printTitle, m_templatePath,
-                          this);
+    printCustomerDocument(data(), kind(), currentNumber(), partyName().trimmed(), m_printTitle, m_templatePath, this);
 }
 
 void CustomerDocumentForm::designReport()
 {
-    designCustomerDocument(m_data, m_kind, currentNumber(), m_partyName->text().trimmed(), m_templatePath, this);
+    designCustomerDocument(data(), kind(), currentNumber(), partyName().trimmed(), m_templatePath, this);
 }
 
 void CustomerDocumentForm::addDesignEntry(const QString &caption)
@@ -86,15 +85,15 @@ void CustomerDocumentForm::addDesignEntry(const QString &caption)
 
 void CustomerDocumentForm::fillHeadLists(MoneyList accounts)
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, lineLocations()); !filled)
         showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, locationBox()); !filled)
         showError(filled.error());
-    m_locationBox->setCurrentIndex(-1);
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
+    locationBox()->setCurrentIndex(-1);
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, accounts, m_accountBox); !filled) showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
-    useLineLocations(m_lineLocations);
-    m_priceMask = TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    if (Result<void> filled = FillComboByKind(data(), accounts, accountBox()); !filled) showError(filled.error());
+    accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
+    useLineLocations(lineLocations());
+    setPriceMask(TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00")));
 }

@@ -7,7 +7,6 @@
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "foundation/windows/lists/ComboFillers.h"
 
 #include <QCheckBox>
@@ -65,9 +64,9 @@ CustomerOrderForm::CustomerOrderForm(Tdata &data, DocumentActions &actions, QWid
                            sales::customerOrderTemplate(), parent)
 {
     setObjectName(QStringLiteral("frm_xsdd"));
-    hideHeadBox(m_orderBox, QStringLiteral("订单号"));
-    hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
-    QWidget *panel = m_partyName->parentWidget();
+    hideHeadBox(HeadBox::Order);
+    hideHeadBox(HeadBox::Invoice);
+    QWidget *panel = headPanel();
     m_useHistory = new QCheckBox(QStringLiteral("使用客户历史售价"), panel);
     m_useHistory->setObjectName(QStringLiteral("CheckBox4"));
     m_useHistory->setToolTip(QStringLiteral("你上次卖给客户的价格"));
@@ -115,7 +114,7 @@ void CustomerOrderForm::readHeadExtras(DocumentHead &head) const
 
 void CustomerOrderForm::openLookup()
 {
-    CustomerOrderLookup lookup(m_data, m_actions, CustomerOrderLookup::Mode::Full, this, this);
+    CustomerOrderLookup lookup(data(), documentActions(), CustomerOrderLookup::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }

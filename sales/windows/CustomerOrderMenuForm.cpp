@@ -6,7 +6,6 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
@@ -65,7 +64,9 @@ CustomerOrderMenuForm::CustomerOrderMenuForm(Tdata &data, DocumentActions &actio
 {
     setObjectName(QStringLiteral("frm_xsdjgl_modi"));
     setWindowFlag(Qt::WindowMinimizeButtonHint);
-    m_invoiceCarriesOver = true;
+    EntryBehaviour carried = behaviour();
+    carried.invoiceCarriesOver = true;
+    setBehaviour(carried);
     buildOrderHead();
     fillLists();
     addDesignEntry(QStringLiteral("▲|编辑报表格式"));
@@ -82,8 +83,9 @@ CustomerOrderMenuForm::CustomerOrderMenuForm(Tdata &data, DocumentActions &actio
                            std::make_shared<SaleLineContext>(), std::move(shape.printTitle),
                            std::move(shape.templatePath), parent)
 {
-    m_lineButtons = false;
-    m_kindBox = new QLineEdit(m_partyName->parentWidget());
+    // a reversal here ends the window's work on that document
+    setBehaviour({.lineButtons = false, .closesAfterReversal = true});
+    m_kindBox = new QLineEdit(headPanel());
     m_kindBox->setObjectName(QStringLiteral("Edit13"));
     m_kindBox->setReadOnly(true);
     m_kindBox->hide();
@@ -96,13 +98,11 @@ CustomerOrderMenuForm::CustomerOrderMenuForm(Tdata &data, DocumentActions &actio
         box->hide();
     }
     // the login's location is the only one of the lines
-    m_lineLocations->clear();
-    m_lineLocations->addItem(loginState().LoginLocation);
-    m_lineLocations->setCurrentIndex(0);
+    lineLocations()->clear();
+    lineLocations()->addItem(loginState().LoginLocation);
+    lineLocations()->setCurrentIndex(0);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
-    m_barcodeBox->hide();
-    for (QLabel *label : findChildren<QLabel *>())
-        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
+    hideBarcodeBox();
     for (const char *name : {"BitBtn4", "BitBtn5"})
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();
     for (const char *name : {"SBO1BC9", "SBO1BC10", "ToolButton1", "ToolButton2"})
@@ -110,15 +110,12 @@ CustomerOrderMenuForm::CustomerOrderMenuForm(Tdata &data, DocumentActions &actio
     for (const auto &hint : kHints)
         if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
     button(QStringLiteral("TBO7B"))->setToolTip(shape.lookupHint);
-
-    // a reversal here ends the window's work on that document
-    m_closesAfterReversal = true;
 }
 
 void CustomerOrderMenuForm::buildOrderHead()
 {
-    QWidget *panel = m_partyName->parentWidget();
-    hideHeadBox(m_orderBox, QStringLiteral("订单号"));
+    QWidget *panel = headPanel();
+    hideHeadBox(HeadBox::Order);
     m_summaryBox = new QComboBox(panel);
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->addItems({QStringLiteral("一般"), QStringLiteral("急送"), QStringLiteral("有人订货")});
@@ -128,10 +125,10 @@ void CustomerOrderMenuForm::buildOrderHead()
     m_delivery->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_delivery->setCalendarPopup(true);
     m_delivery->setEnabled(false);
-    m_accountBox->show();
+    accountBox()->show();
     m_salesmanBox->show();
     m_kindBox->show();
-    placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
+    placeHeadBox(QStringLiteral("结账方式"), accountBox(), 2, 1);
     placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
     placeHeadBox(QStringLiteral("订单性质"), m_summaryBox, 3, 0);
     placeHeadBox(QStringLiteral("交货时间"), m_delivery, 3, 1);
@@ -140,13 +137,13 @@ void CustomerOrderMenuForm::buildOrderHead()
 
 void CustomerOrderMenuForm::fillLists()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_locationBox); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, locationBox()); !filled)
         showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::AccountSubjects, m_accountBox); !filled)
+    if (Result<void> filled = FillComboByKind(data(), MoneyList::AccountSubjects, accountBox()); !filled)
         showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
+    accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
 }
 
 void CustomerOrderMenuForm::takeParty(const QString &code)
@@ -178,14 +175,14 @@ void CustomerOrderMenuForm::readHeadExtras(DocumentHead &head) const
 void CustomerOrderMenuForm::clearHeadExtras()
 {
     CustomerDocumentForm::clearHeadExtras();
-    m_locationBox->setCurrentIndex(m_locationBox->count() > 0 ? 0 : -1);
+    locationBox()->setCurrentIndex(locationBox()->count() > 0 ? 0 : -1);
     m_kindBox->clear();
     if (m_delivery) m_delivery->setEnabled(true);
 }
 
 void CustomerOrderMenuForm::openLookup()
 {
-    CustomerOrderMenuLookup lookup(m_data, m_actions, this, this);
+    CustomerOrderMenuLookup lookup(data(), documentActions(), this, this);
     lookup.queryClicked();
     lookup.exec();
 }

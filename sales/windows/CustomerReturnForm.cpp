@@ -9,7 +9,6 @@
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/main/MainWindowFlags.h"
 
@@ -71,20 +70,19 @@ CustomerReturnForm::CustomerReturnForm(Tdata &data, DocumentActions &actions, QW
                            sales::customerReturnTemplate(), parent)
 {
     setObjectName(QStringLiteral("frm_xsthgl_modi"));
-    m_invoiceCarriesOver = true;
-    m_recomputeShownAmounts = true;
-    hideHeadBox(m_orderBox, QStringLiteral("订单号"));
-    QWidget *panel = m_partyName->parentWidget();
+    setBehaviour({.invoiceCarriesOver = true, .recomputeShownAmounts = true});
+    hideHeadBox(HeadBox::Order);
+    QWidget *panel = headPanel();
     m_useHistory = new QCheckBox(QStringLiteral("使用客户历史售价"), panel);
     m_useHistory->setObjectName(QStringLiteral("CheckBox4"));
     m_useHistory->setToolTip(QStringLiteral("你上次卖给客户的价格"));
     m_useHistory->setChecked(true);
     connect(m_useHistory, &QCheckBox::toggled, this, [this](bool on) { m_context->pricing.useHistory = on; });
-    m_accountBox->show();
-    m_remarkBox->show();
-    placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
+    accountBox()->show();
+    remarkBox()->show();
+    placeHeadBox(QStringLiteral("结账方式"), accountBox(), 2, 1);
     placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
-    placeHeadBox(QStringLiteral("备注"), m_remarkBox, 3, 0);
+    placeHeadBox(QStringLiteral("备注"), remarkBox(), 3, 0);
     placeHeadBox(QString(), m_useHistory, 3, 1);
     auto *kind = new QComboBox(panel); // 入库类型: hidden, the one item 良品入库
     kind->setObjectName(QStringLiteral("ComboBox4"));
@@ -143,21 +141,21 @@ void CustomerReturnForm::readHeadExtras(DocumentHead &head) const
 void CustomerReturnForm::wholeReturn()
 {
     if (isEditing()) return;
-    SaleLookup saleLookup(m_data, m_actions, TDocumentLookupForm::Mode::WholeReturn, this, this);
+    SaleLookup saleLookup(data(), documentActions(), TDocumentLookupForm::Mode::WholeReturn, this, this);
     saleLookup.queryApprovedClicked();
     saleLookup.exec();
 }
 
 void CustomerReturnForm::openLookup()
 {
-    CustomerReturnLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    CustomerReturnLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
 
 void CustomerReturnForm::exportDocument()
 {
-    exportCustomerReturn(m_data, currentNumber());
+    exportCustomerReturn(data(), currentNumber());
 }
 
 } // namespace sales

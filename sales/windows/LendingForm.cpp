@@ -8,7 +8,6 @@
 
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
-#include "foundation/windows/documents/HiddenHeadBoxes.h"
 #include "foundation/windows/main/WindowRegistry.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "printing/windows/ShowReportFile.h"
@@ -23,9 +22,20 @@
 
 namespace sales {
 
+namespace {
+// The party here is a borrower: no customer list under the box, no customer picker.
+DocumentLineServices borrowerLineServices(Tdata &data)
+{
+    DocumentLineServices services = stockLineServices(data, true);
+    services.searchParties = nullptr;
+    services.pickParty = nullptr;
+    return services;
+}
+} // namespace
+
 LendingForm::LendingForm(Tdata &data, DocumentActions &actions, QWidget *parent)
     : CustomerOrderMenuForm(data, actions,
-                            Shape{documentKind(TDocumentKind::dkLendReturn), stockLineServices(data, true),
+                            Shape{documentKind(TDocumentKind::dkLendReturn), borrowerLineServices(data),
                                   [] {
                                       EntryTexts t = orderTexts();
                                       t.caption = QStringLiteral("商品借出归还管理");
@@ -43,49 +53,46 @@ LendingForm::LendingForm(Tdata &data, DocumentActions &actions, QWidget *parent)
                             parent)
 {
     setObjectName(QStringLiteral("frm_spjcgh_new"));
-    m_orderBox->setReadOnly(false); // 发票号 is typed here
-    hideHeadBox(m_invoiceBox, QStringLiteral("发票号码"));
+    setOrderBoxTyped(); // 发票号 is typed here
+    hideHeadBox(HeadBox::Invoice);
     buildLendingHead();
-    // the party here is a borrower: no customer list under the box, no customer picker
-    m_services.searchParties = nullptr;
-    m_services.pickParty = nullptr;
     delete findChild<QPushButton *>(QStringLiteral("BitBtn1")); // the customer picker's "..." has nothing to pick
-    connect(m_partyName, &QLineEdit::returnPressed, this, &LendingForm::chooseBorrower);
-    connect(m_partyCode, &QLineEdit::returnPressed, this, [this] {
-        Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(m_data, m_partyCode->text());
+    connect(partyNameBox(), &QLineEdit::returnPressed, this, &LendingForm::chooseBorrower);
+    connect(partyCodeBox(), &QLineEdit::returnPressed, this, [this] {
+        Result<std::optional<inventory::Borrower>> found = inventory::borrowerByCode(this->data(), partyCode());
         if (!found) return showError(found.error());
         if (!*found) return takeBorrower(QString(), QString(), false);
         takeBorrower((*found)->code, (*found)->name, false);
     });
-    dollarActsAsEnter(m_partyCode);
+    dollarActsAsEnter(partyCodeBox());
 }
 
 void LendingForm::afterNewStarted()
 {
     CustomerOrderMenuForm::afterNewStarted();
-    m_partyCode->setEnabled(true);
+    partyCodeBox()->setEnabled(true);
 }
 
 void LendingForm::afterEditStarted()
 {
     CustomerOrderMenuForm::afterEditStarted();
-    m_partyCode->setEnabled(true);
+    partyCodeBox()->setEnabled(true);
 }
 
 void LendingForm::buildLendingHead()
 {
-    QWidget *panel = m_partyCode->parentWidget();
-    m_partyName->setToolTip(QStringLiteral("按回车键选择借货人"));
-    m_accountBox->show();
-    m_accountBox->addItems({QStringLiteral("借出"), QStringLiteral("归还")});
-    m_accountBox->setCurrentIndex(-1);
-    placeHeadBox(QStringLiteral("管理性质"), m_accountBox, 2, 0);
-    m_remarkBox->show();
+    QWidget *panel = headPanel();
+    partyNameBox()->setToolTip(QStringLiteral("按回车键选择借货人"));
+    accountBox()->show();
+    accountBox()->addItems({QStringLiteral("借出"), QStringLiteral("归还")});
+    accountBox()->setCurrentIndex(-1);
+    placeHeadBox(QStringLiteral("管理性质"), accountBox(), 2, 0);
+    remarkBox()->show();
     for (const char *period :
          {"一天内", "二天内", "三天内", "四天内", "五天内", "六天内", "七天内", "八天内", "九天内", "十天内"})
-        m_remarkBox->addItem(QString::fromUtf8(period));
-    m_remarkBox->setCurrentIndex(-1);
-    placeHeadBox(QStringLiteral("归还日期"), m_remarkBox, 2, 1);
+        remarkBox()->addItem(QString::fromUtf8(period));
+    remarkBox()->setCurrentIndex(-1);
+    placeHeadBox(QStringLiteral("归还日期"), remarkBox(), 2, 1);
     m_noteBox = new QComboBox(panel);
     m_noteBox->setObjectName(QStringLiteral("ComboBox6"));
     m_noteBox->setEditable(true);
@@ -106,7 +113,7 @@ void LendingForm::buildLendingHead()
 
 void LendingForm::chooseBorrower()
 {
-    Result<QList<inventory::Borrower>> found = inventory::findBorrowers(m_data, m_partyName->text());
+    Result<QList<inventory::Borrower>> found = inventory::findBorrowers(data(), partyName());
     if (!found) return showError(found.error());
     if (found->isEmpty()) return takeBorrower(QString(), QString(), false);
     if (found->size() == 1) return takeBorrower(found->first().code, found->first().name, true);
@@ -131,19 +138,19 @@ void LendingForm::takeBorrower(const QString &code, const QString &name, bool re
 {
     if (code.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("没有此借货人资料!"));
-        m_partyName->clear();
-        m_partyCode->clear();
-        m_partyName->setFocus();
+        partyNameBox()->clear();
+        partyCodeBox()->clear();
+        partyNameBox()->setFocus();
         return;
     }
-    m_partyName->setText(name);
-    m_partyCode->setText(code);
+    partyNameBox()->setText(name);
+    partyCodeBox()->setText(code);
     if (remind && m_owedHint->isChecked()) remindOwedGoods(code);
 }
 
 void LendingForm::remindOwedGoods(const QString &code)
 {
-    Result<QStringList> owed = inventory::openLoanNumbers(m_data, code);
+    Result<QStringList> owed = inventory::openLoanNumbers(data(), code);
     if (!owed) return; // the reminder passes its errors over
     if (owed->isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("此人没有欠货!"));
@@ -160,14 +167,14 @@ void LendingForm::remindOwedGoods(const QString &code)
 
 Result<QStringList> LendingForm::pagingNumbers()
 {
-    if (m_owedBorrower.isEmpty()) return m_actions.unapprovedNumbers(m_kind);
-    return inventory::openLoanNumbers(m_data, m_owedBorrower);
+    if (m_owedBorrower.isEmpty()) return documentActions().unapprovedNumbers(kind());
+    return inventory::openLoanNumbers(data(), m_owedBorrower);
 }
 
 void LendingForm::addBorrower()
 {
-    if (!checkRight(m_data, QStringLiteral("增加借货人信息"))) return;
-    if (!openRegisteredWindow(QStringLiteral("Tfrm_jhrzlgl"), this, m_data))
+    if (!checkRight(data(), QStringLiteral("增加借货人信息"))) return;
+    if (!openRegisteredWindow(QStringLiteral("Tfrm_jhrzlgl"), this, data()))
         prompts().information(promptTitle(), QStringLiteral("借货人资料管理窗口不可用"));
 }
 
@@ -175,7 +182,7 @@ void LendingForm::showHeadExtras(const DocumentHead &head)
 {
     CustomerOrderMenuForm::showHeadExtras(head);
     // any kind but "借出" shows as "归还"
-    m_accountBox->setCurrentText(head.account.trimmed() == QStringLiteral("借出") ? QStringLiteral("借出")
+    accountBox()->setCurrentText(head.account.trimmed() == QStringLiteral("借出") ? QStringLiteral("借出")
                                                                                   : QStringLiteral("归还"));
     m_noteBox->setCurrentText(head.summary);
 }
@@ -184,34 +191,33 @@ void LendingForm::readHeadExtras(DocumentHead &head) const
 {
     CustomerOrderMenuForm::readHeadExtras(head);
     head.summary = m_noteBox->currentText().trimmed();
-    head.account = m_accountBox->currentIndex() < 0 ? QString() : m_accountBox->currentText();
+    head.account = accountBox()->currentIndex() < 0 ? QString() : accountBox()->currentText();
 }
 
 void LendingForm::clearHeadExtras()
 {
     // 管理性质, 备注 and the promised 归还日期 carry over to the next document
-    const QString period = m_remarkBox->currentText();
+    const QString period = remarkBox()->currentText();
     CustomerOrderMenuForm::clearHeadExtras();
-    m_remarkBox->setCurrentText(period);
+    remarkBox()->setCurrentText(period);
 }
 
 void LendingForm::openLookup()
 {
     m_owedBorrower.clear(); // a hand-over from the lookup replaces the borrower's list
     refreshNumbers();
-    LendingLookup lookup(m_data, m_actions, this, this);
+    LendingLookup lookup(data(), documentActions(), this, this);
     lookup.queryClicked();
     lookup.exec();
 }
 
 void LendingForm::printDocument()
 {
-    if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
+    if (partyCode().trimmed().isEmpty() || partyName().trimmed().isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("对不起你借货人资料没有正确输入，不能打印!"));
         return;
     }
-    Result<Report> report =
-        inventory::lendingReport(m_data, currentNumber(), m_partyName->text(), m_remarkBox->currentText());
+    Result<Report> report = inventory::lendingReport(data(), currentNumber(), partyName(), remarkBox()->currentText());
     if (!report) return showError(report.error());
     ShowReportFile(report.value(), inventory::lendingTemplate(), this);
 }

@@ -110,7 +110,7 @@ SaleForm::SaleForm(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> acti
         return sales::SaleSaveOptions{m_allowZeroStock->isChecked(), m_salesmanBox->currentText().trimmed()};
     };
     m_saleActions->onShortage = [this](int line) { zeroLineQuantity(line); };
-    connect(m_partyCode, &QLineEdit::textChanged, this, [this](const QString &code) {
+    connect(partyCodeBox(), &QLineEdit::textChanged, this, [this](const QString &code) {
         if (isEditing()) takeCustomer(code);
     });
     button(QStringLiteral("TBO19C"))->hide(); // a saved sale is never deleted from this window
@@ -133,8 +133,8 @@ void SaleForm::buildDesignMenu()
         ->setObjectName(QStringLiteral("N18"));
     menu->addAction(QStringLiteral("设计报表标题"), this,
                     [this] {
-                        if (checkRight(m_data, QStringLiteral("更改公司信息")))
-                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
+                        if (checkRight(data(), QStringLiteral("更改公司信息")))
+                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, data());
                     })
         ->setObjectName(QStringLiteral("N3"));
     // the label beside ▲ opens the same menu
@@ -151,7 +151,7 @@ void SaleForm::buildDesignMenu()
 
 void SaleForm::buildBoxes()
 {
-    QWidget *panel = m_partyName->parentWidget();
+    QWidget *panel = headPanel();
     m_kindBox = new QLineEdit(panel);
     m_kindBox->setObjectName(QStringLiteral("Edit13"));
     m_kindBox->setReadOnly(true);
@@ -169,18 +169,18 @@ void SaleForm::buildBoxes()
     m_summaryBox->addItem(QStringLiteral("销售出货"));
     m_summaryBox->setEditable(true); // keeps a loaded 摘要 ("复制销售单") that is not its item
     m_summaryBox->hide();
-    m_accountBox->show();
-    m_remarkBox->show(); // 销售主.备注
-    m_partyName->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
+    accountBox()->show();
+    remarkBox()->show(); // 销售主.备注
+    partyNameBox()->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
     m_payButton = new QToolButton(panel);
     m_payButton->setObjectName(QStringLiteral("LbSpeedButton1"));
     m_payButton->setText(QStringLiteral("我要收款"));
     connect(m_payButton, &QToolButton::clicked, this, &SaleForm::takePayment);
-    placeHeadBox(QStringLiteral("结账方式"), m_accountBox, 2, 1);
+    placeHeadBox(QStringLiteral("结账方式"), accountBox(), 2, 1);
     placeHeadBox(QStringLiteral("业务员"), m_salesmanBox, 2, 2);
     placeHeadBox(QStringLiteral("性质"), m_kindBox, 3, 0);
     placeHeadBox(QStringLiteral("合计欠款金额"), m_debtBox, 3, 1);
-    placeHeadBox(QStringLiteral("备注"), m_remarkBox, 3, 2);
+    placeHeadBox(QStringLiteral("备注"), remarkBox(), 3, 2);
     placeHeadBox(QString(), m_payButton, 3, 3);
 
     auto *checks = new QWidget(panel);
@@ -208,16 +208,16 @@ void SaleForm::buildBoxes()
 
 void SaleForm::fillLists()
 {
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Locations, m_lineLocations); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, lineLocations()); !filled)
         showError(filled.error());
-    if (Result<void> filled = AddComboItemsByKind(m_data, AddedList::Salesmen, m_salesmanBox); !filled)
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
-    if (Result<void> filled = FillComboByKind(m_data, MoneyList::BankAccounts, m_accountBox); !filled)
+    if (Result<void> filled = FillComboByKind(data(), MoneyList::BankAccounts, accountBox()); !filled)
         showError(filled.error());
-    m_accountBox->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
+    accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     const TAccountSettings settings = TAccountSettings::forOpenSet();
-    useLineLocations(m_lineLocations);
-    m_priceMask = settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00"));
+    useLineLocations(lineLocations());
+    setPriceMask(settings.read(TAccountSettings::DecimalMask, QStringLiteral("0.00")));
 }
 
 void SaleForm::buildMenu()
@@ -240,8 +240,8 @@ void SaleForm::buildMenu()
     menu->addSeparator();
     menu->addAction(QStringLiteral("设置打印报表公司抬头及电话"), this,
                     [this] {
-                        if (checkRight(m_data, QStringLiteral("更改公司信息")))
-                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, m_data);
+                        if (checkRight(data(), QStringLiteral("更改公司信息")))
+                            openRegisteredWindow(QStringLiteral("Tfrm_reprot"), this, data());
                     })
         ->setObjectName(QStringLiteral("N16"));
     menu->addSeparator();
@@ -261,32 +261,33 @@ void SaleForm::buildMenu()
 void SaleForm::importCollector()
 {
     if (!isEditing()) NewDocument();
-    if (m_partyName->text().trimmed().isEmpty() && m_partyCode->text().trimmed().isEmpty()) {
-        prompts().information(promptTitle(), m_texts.partyPrompt);
-        m_partyName->setFocus();
+    if (partyName().trimmed().isEmpty() && partyCode().trimmed().isEmpty()) {
+        prompts().information(promptTitle(), texts().partyPrompt);
+        partyNameBox()->setFocus();
         return;
     }
     // beside the sale, which stays disabled until the collector closes
-    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("frm_sell_pdj"),
-                                                 [this] { return new sales::SaleCollectorImportForm(m_data, *this, this); });
+    inventory::CollectorImportForm::openModeless(*this, QStringLiteral("frm_sell_pdj"), [this] {
+        return new sales::SaleCollectorImportForm(data(), *this, this);
+    });
 }
 
 void SaleForm::importOrder()
 {
     if (isEditing()) return;
     // the approved orders not yet completed, through the order lookup's import
-    inventory::OrderDocumentActions orderActions(m_data, m_actions);
-    CustomerOrderLookup orders(m_data, orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
+    inventory::OrderDocumentActions orderActions(data(), documentActions());
+    CustomerOrderLookup orders(data(), orderActions, TDocumentLookupForm::Mode::Copy, nullptr, this);
     orders.queryApprovedClicked();
     if (orders.exec() != QDialog::Accepted) return;
-    const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(m_data, orders.chosenOrder());
+    const Result<DocumentRecord> draft = sales::saleFromApprovedOrder(data(), orders.chosenOrder());
     if (!draft) {
         NewDocument(); // the new sale stays, unsaved and empty
         return showError(draft.error());
     }
     startFrom(*draft);
     // the customer is read again by its code: its price kind, account and debt
-    takeCustomer(m_partyCode->text());
+    takeCustomer(partyCode());
 }
 
 void SaleForm::takeCollectedLines(const QList<DocumentLine> &lines)
@@ -303,19 +304,19 @@ void SaleForm::takeCustomer(const QString &code)
         m_context->pricing = {QString(), QString(), m_useHistory->isChecked()};
         return;
     }
-    const Result<sales::SaleCustomer> customer = sales::customerByCode(m_data, code);
+    const Result<sales::SaleCustomer> customer = sales::customerByCode(data(), code);
     if (!customer) return showError(customer.error());
     m_kindBox->setText(customer->priceKind);
-    showComboText(m_accountBox, customer->account);
+    showComboText(accountBox(), customer->account);
     m_context->pricing = {customer->code, customer->priceKind, m_useHistory->isChecked()};
     refreshDebt(customer->name);
 }
 
 void SaleForm::refreshDebt(const QString &customerName)
 {
-    const Result<Money> debt = sales::customerDebt(m_data, customerName.isNull() ? m_partyName->text() : customerName);
+    const Result<Money> debt = sales::customerDebt(data(), customerName.isNull() ? partyName() : customerName);
     if (!debt) return showError(debt.error());
-    m_debtBox->setText(formatMoney(debt->toDouble(), m_priceMask));
+    m_debtBox->setText(formatMoney(debt->toDouble(), priceMask()));
 }
 
 void SaleForm::showHeadExtras(const DocumentHead &head)
@@ -325,7 +326,7 @@ void SaleForm::showHeadExtras(const DocumentHead &head)
     // a saved or loaded sale shows its customer's 性质, as it showed while the sale was entered
     m_kindBox->clear();
     if (!head.partyCode.trimmed().isEmpty())
-        if (const Result<sales::SaleCustomer> customer = sales::customerByCode(m_data, head.partyCode); customer)
+        if (const Result<sales::SaleCustomer> customer = sales::customerByCode(data(), head.partyCode); customer)
             m_kindBox->setText(customer->priceKind);
     refreshDebt();
 }
@@ -371,10 +372,10 @@ void SaleForm::zeroLineQuantity(int line)
 void SaleForm::lineLocationEntered(LineLocationList *list, int row)
 {
     const int line = lineOfRow(row);
-    if (list == m_lineLocations && !m_allowZeroStock->isChecked() && line >= 0) {
+    if (list == lineLocations() && !m_allowZeroStock->isChecked() && line >= 0) {
         if (const std::optional<QList<DocumentLine>> lines = gridLines()) {
             const Result<std::optional<sales::StockShortage>> shortage =
-                sales::CheckStockAvailable(m_data, *lines, line);
+                sales::CheckStockAvailable(data(), *lines, line);
             if (!shortage) {
                 showError(shortage.error());
             } else if (*shortage) {
@@ -390,11 +391,11 @@ void SaleForm::cashSaleToggled(bool on)
 {
     if (!on) return;
     // a cash sale is approved at once: without that right the box stays off
-    if (!checkRight(m_data, QStringLiteral("审核单据"))) {
+    if (!checkRight(data(), QStringLiteral("审核单据"))) {
         m_cashSale->setChecked(false);
         return;
     }
-    const Result<TModuleDefaults> defaults = readModuleDefaults(m_data);
+    const Result<TModuleDefaults> defaults = readModuleDefaults(data());
     if (!defaults) {
         m_cashSale->setChecked(false);
         return showError(defaults.error());
@@ -403,7 +404,7 @@ void SaleForm::cashSaleToggled(bool on)
     if (defaults->saleAccount.isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("请先设置销售出库的默认基础资料!"));
         m_cashSale->setChecked(false);
-        openRegisteredWindow(QStringLiteral("Tfrm_Default"), this, m_data);
+        openRegisteredWindow(QStringLiteral("Tfrm_Default"), this, data());
         return;
     }
     m_receiveAccount = defaults->saleAccount;
@@ -411,20 +412,19 @@ void SaleForm::cashSaleToggled(bool on)
 
 void SaleForm::afterSaved(const QString &number)
 {
-    const std::optional<Money> total = Money::parse(m_totalBox->text());
-    const std::optional<Money> rounding =
-        Money::parse(m_roundingBox->text().trimmed().isEmpty() ? "0" : m_roundingBox->text());
+    const std::optional<Money> total = Money::parse(totalText());
+    const std::optional<Money> rounding = Money::parse(roundingText().trimmed().isEmpty() ? "0" : roundingText());
     if (number.isEmpty() || !m_cashSale->isChecked() || !cashSaleDialog() || !total || !rounding) return;
     const Money due = *total - *rounding;
     if (!due.isPositive()) return;
     // asked before any money is typed: the payment approves the sale
-    if (!checkRight(m_data, QStringLiteral("审核单据"),
+    if (!checkRight(data(), QStringLiteral("审核单据"),
                     QStringLiteral("对不起,你没有审核单据的权限,本单已保存,不能现金收款,请您联系-系统管理员")))
         return;
     const std::optional<CashSalePayment> paid =
-        cashSaleDialog()(this, m_data, due, m_receiveAccount, [this] { printDocument(); });
+        cashSaleDialog()(this, data(), due, m_receiveAccount, [this] { printDocument(); });
     if (!paid) return;
-    const Result<void> posted = sales::payCashSale(m_data, *m_saleActions, number, *paid, signedInOperator());
+    const Result<void> posted = sales::payCashSale(data(), *m_saleActions, number, *paid, signedInOperator());
     if (!posted) return showError(posted.error());
     // the drawer opens only once the sale is paid; a port that fails is shown, the sale stays paid
     if (paid->openDrawer)
@@ -435,7 +435,7 @@ void SaleForm::afterSaved(const QString &number)
 
 void SaleForm::afterEditStarted()
 {
-    takeCustomer(m_partyCode->text());
+    takeCustomer(partyCode());
 }
 
 void SaleForm::afterApproved(const ApprovalOutcome &)
@@ -446,21 +446,21 @@ void SaleForm::afterApproved(const ApprovalOutcome &)
 void SaleForm::takePayment()
 {
     refreshDebt();
-    const Result<Money> debt = sales::customerDebt(m_data, m_partyName->text());
+    const Result<Money> debt = sales::customerDebt(data(), partyName());
     if (!debt) return showError(debt.error());
     if (debt->cents() == 0) {
         prompts().information(promptTitle(), QStringLiteral("此客户没有欠款!"));
         return;
     }
-    if (!checkRight(m_data, QStringLiteral("销售收款管理"))) return;
+    if (!checkRight(data(), QStringLiteral("销售收款管理"))) return;
     // the receipt entry belongs to finance; until it registers, 我要收款 does nothing
-    openRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk"), this, m_data, m_partyName->text().trimmed());
+    openRegisteredWindow(QStringLiteral("Tfrm_xsskgl_addsk"), this, data(), partyName().trimmed());
     refreshDebt();
 }
 
 void SaleForm::openLookup()
 {
-    SaleLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Full, this, this);
+    SaleLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Full, this, this);
     lookup.queryClicked();
     lookup.exec();
 }
@@ -468,30 +468,30 @@ void SaleForm::openLookup()
 void SaleForm::openCopyLookup()
 {
     if (isEditing()) return;
-    SaleLookup lookup(m_data, m_actions, TDocumentLookupForm::Mode::Copy, this, this);
+    SaleLookup lookup(data(), documentActions(), TDocumentLookupForm::Mode::Copy, this, this);
     lookup.queryApprovedClicked();
     lookup.exec();
 }
 
 void SaleForm::printDocument()
 {
-    if (m_partyCode->text().trimmed().isEmpty() || m_partyName->text().trimmed().isEmpty()) {
+    if (partyCode().trimmed().isEmpty() || partyName().trimmed().isEmpty()) {
         prompts().information(promptTitle(), QStringLiteral("对不起你客户资料没有正确输入，不能打印!"));
         return;
     }
-    printSale(m_data, currentNumber(), m_partyName->text().trimmed(), this);
+    printSale(data(), currentNumber(), partyName().trimmed(), this);
 }
 
 void SaleForm::exportDocument()
 {
-    exportSale(m_data, currentNumber());
+    exportSale(data(), currentNumber());
 }
 
 void SaleForm::showPriceHistory()
 {
     const int row = lineGrid()->currentLine();
     const QString code = row >= 0 ? lineGrid()->cell(row, G::Code).trimmed() : QString();
-    CustomerPriceHistoryForm::showFor(m_data, m_partyName->text().trimmed(), code, this);
+    CustomerPriceHistoryForm::showFor(data(), partyName().trimmed(), code, this);
 }
 
 } // namespace sales

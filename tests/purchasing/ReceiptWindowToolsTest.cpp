@@ -138,20 +138,22 @@ TEST_F(ReceiptWindowTools, ScanSettingsChooseWhatAScanDoesToItsLine)
     };
     window.ScanQuantity = QStringLiteral("5");
     EXPECT_EQ(scanOnce(), QStringLiteral("5")); // a new line takes ScanQuantity
+    using Merge = TDocumentEntryForm::ScanMerge;
     struct Case {
-        const char *mode;
+        Merge mode;
         const char *quantity;
     };
-    for (const Case c : {Case{"0", "6"}, Case{"3", "11"}, Case{"2", "11"}, Case{"9", "11"}, Case{"1", "5"}}) {
-        window.ScanMergeMode = QString::fromLatin1(c.mode);
-        EXPECT_EQ(scanOnce(), QString::fromLatin1(c.quantity)) << c.mode;
+    for (const Case c : {Case{Merge::AddOne, "6"}, Case{Merge::AddScanQuantity, "11"}, Case{Merge::KeepQuantity, "11"},
+                         Case{Merge::SetScanQuantity, "5"}}) {
+        window.ScanMergeMode = c.mode;
+        EXPECT_EQ(scanOnce(), QString::fromLatin1(c.quantity)) << int(c.mode);
     }
     EXPECT_EQ(window.findChild<QLineEdit *>(QStringLiteral("Edit7"))->text(), QStringLiteral("10.00")); // 5 × 2
     EXPECT_EQ(window.lineGrid()->cell(1, G::Code), QString());
     window.findChild<QAbstractButton *>(QStringLiteral("SBO2BC"))->click();
     window.findChild<QAbstractButton *>(QStringLiteral("TBO5B"))->click();
     EXPECT_EQ(window.ScanQuantity, QStringLiteral("1"));
-    EXPECT_EQ(window.ScanMergeMode, QStringLiteral("0"));
+    EXPECT_EQ(window.ScanMergeMode, TDocumentEntryForm::ScanMerge::AddOne);
 }
 
 TEST_F(ReceiptWindowTools, CollectorGridSortsByItsTitlesAndTotalsInItsFooter)

@@ -107,7 +107,7 @@ TEST(TillEndToEndWindow, ScanScaleLabelMemberF8AndCardPaymentWriteEveryRow)
     child<QComboBox>(screen.login(), "ComboBox1")->setEditText(QStringLiteral("002"));
     child<QLineEdit>(screen.login(), "Edit3")->setText(QStringLiteral("1"));
     child<QAbstractButton>(screen.login(), "SpeedButton1")->click();
-    ASSERT_EQ(screen.LoginPassed, 1);
+    ASSERT_TRUE(screen.LoginPassed);
     const QString number = screen.saleNumber();
     EXPECT_EQ(number, QStringLiteral("POS20260314103000"));
 

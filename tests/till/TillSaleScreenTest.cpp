@@ -123,7 +123,7 @@ struct SaleScreenFixture : DeviceMapFixture {
 TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
 {
     SaleScreenFixture f;
-    ASSERT_EQ(f.screen->LoginPassed, 1);
+    ASSERT_TRUE(f.screen->LoginPassed);
     EXPECT_TRUE(f.screen->toolbar().editing());
     EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
     EXPECT_EQ(f.db.count(QStringLiteral("客户"), QStringLiteral("公司名='商场POS直接客户'")), 1);
@@ -166,7 +166,7 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
         });
     });
     EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030"));
-    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::Reopened);
     EXPECT_EQ(f.total(), QStringLiteral("22.10"));
     EXPECT_EQ(f.cell(3, 1), QString()); // a blank line to go on with
 
@@ -202,7 +202,7 @@ TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumbe
     EXPECT_EQ(f.settled[0].amountDue, QStringLiteral("5"));
     EXPECT_EQ(f.settled[0].receiveAccount, QStringLiteral("现金"));
     EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213102030")); // cancelled: back for editing
-    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::Reopened);
     EXPECT_TRUE(f.screen->toolbar().editing());
 
     f.outcome = TillSettleOutcome::Paid;
@@ -215,7 +215,7 @@ TEST(TillSaleScreenWindow, SettlingHandsTheSavedSaleOnAndACancelReopensItByNumbe
     ASSERT_EQ(f.settled.size(), 2);
     EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
     EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改销售单据%'")), 1);
-    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("0"));
+    EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::New);
     EXPECT_EQ(f.total(), QStringLiteral("0.00"));
 }
 
@@ -315,7 +315,7 @@ TEST(TillSaleScreenWindow, ABadScaleKeyIsNamedOnceAndOrdinaryBarCodesKeepWorking
     SaleScreenFixture f(
         QStringLiteral("[currensys]\r\n启用电子秤功能=1\r\n识别码1=abc\r\n识别码2=2\r\n识别码字符=22\r\n"
                        "电子秤条码1=3\r\n电子秤条码2=7\r\n顾客显示屏开启=0\r\n"));
-    ASSERT_EQ(f.screen->LoginPassed, 1);
+    ASSERT_TRUE(f.screen->LoginPassed);
     const QStringList named = f.prompts.shown.filter(QStringLiteral("识别码1"));
     ASSERT_EQ(named.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(named.first().contains(QStringLiteral("abc")));
@@ -538,7 +538,7 @@ TEST(TillSaleScreenWindow, TheHeldBillListHasTheFocusAndADeleteAsksFirst)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
     });
-    EXPECT_EQ(f.screen->DocumentEditMode, QStringLiteral("1"));
+    EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::Reopened);
     EXPECT_EQ(f.cell(0, 1), QStringLiteral("P2"));
     EXPECT_EQ(f.total(), QStringLiteral("4.00"));
 }

@@ -58,7 +58,7 @@ TEST(TillSettleWindow, F8PaysTheScannedMemberSaleByCardAndStartsANewSale)
     child<QComboBox>(screen.login(), "ComboBox1")->setEditText(QStringLiteral("002"));
     child<QLineEdit>(screen.login(), "Edit3")->setText(QStringLiteral("1"));
     child<QAbstractButton>(screen.login(), "SpeedButton1")->click();
-    ASSERT_EQ(screen.LoginPassed, 1);
+    ASSERT_TRUE(screen.LoginPassed);
 
     child<QCheckBox>(&screen, "CheckBox4")->setChecked(true);
     enter(child<QLineEdit>(&screen, "Edit1"), QStringLiteral("8801"));

@@ -91,7 +91,7 @@ TEST(TillScreen, ACashierLogsInIsAdmittedAndTheSettingsEndTheTill)
     EXPECT_EQ(child<QComboBox>(login, "ComboBox1")->count(), 2);
     logIn(login, QStringLiteral("002"), QStringLiteral("1"));
 
-    EXPECT_EQ(screen.LoginPassed, 1);
+    EXPECT_TRUE(screen.LoginPassed);
     EXPECT_EQ(screen.CashierNo, QStringLiteral("002"));
     EXPECT_EQ(screen.CashierName, QStringLiteral("李收银"));
     EXPECT_EQ(screen.TillLocation, QStringLiteral("门店"));
@@ -148,7 +148,7 @@ TEST(TillScreen, TheShiftRuleKeepsTheLoginOpenAndCancelEndsTheTill)
     logIn(login, QStringLiteral("002"), QStringLiteral("1"));
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("上一个用户：张经理 还没有 [交班]")));
     EXPECT_TRUE(login->isVisible());
-    EXPECT_EQ(screen.LoginPassed, 0);
+    EXPECT_FALSE(screen.LoginPassed);
     EXPECT_EQ(ended.count(), 0);
     child<QAbstractButton>(login, "LbSpeedButton2")->click(); // 取 消
     EXPECT_EQ(ended.count(), 1);

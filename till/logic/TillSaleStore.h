@@ -15,7 +15,7 @@ namespace till {
 // The sale on the screen, as SaveDocument writes it.
 struct TillSaleDraft {
     QString number;        // "POS" + 14 digits
-    bool reopened = false; // DocumentEditMode "1": an unapproved sale reopened for editing
+    bool reopened = false; // an unapproved sale reopened for editing (DocumentEditMode Reopened)
     QString date, time;    // of the sale, "yyyy-mm-dd" and "hh:mm:ss"
     QString salesman;
     QString cardNumber;     // the member card box

@@ -279,14 +279,14 @@ void TillWindow::cashierLoggedIn(const OperatorIdentity &who)
     CashierNo = who.number;
     CashierName = who.name;
     m_operator->setText(QStringLiteral("操 作 员：") + CashierName);
-    LoginPassed = 1;
+    LoginPassed = true;
     loginState().UserOrd = CashierNo; // the operation log's operator
     loginState().UserName = CashierName;
     m_login->deleteLater();
 
     Result<till::Admission> admitted = till::admitCashier(m_data, CashierNo);
     if (!admitted || admitted->refusal != till::AdmissionRefusal::None) {
-        LoginPassed = 0;
+        LoginPassed = false;
         if (!admitted)
             showError(admitted.error());
         else

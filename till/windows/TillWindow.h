@@ -37,13 +37,15 @@ class TillWindow : public QWidget {
     // The admitted cashier; the till passes these wherever the back office passes UserOrd and UserName.
     QString CashierNo;
     QString CashierName;
-    int LoginPassed = 0;
+    bool LoginPassed = false; // a cashier logged in and was admitted
     QString DisplaySwitch; // 顾客显示屏开启, read when the cashier is admitted
     QString TillLocation;
     QString TillReceiveAccount;
     TScaleBarcodeLayout ScaleLayout;
     QString HeldBillNo;
-    QString DocumentEditMode = QStringLiteral("0"); // "0" a new sale, "1" a reopened one
+    // Whether the shown sale is new or an unapproved one reopened for editing.
+    enum class EditMode { New, Reopened };
+    EditMode DocumentEditMode = EditMode::New;
 
     foundation::LoginDialog *login() const { return m_login; }
     bool ended() const { return m_ended; }

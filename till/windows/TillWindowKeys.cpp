@@ -57,7 +57,7 @@ QWidget *TillWindow::buildButtons()
         layout->addWidget(button, i / 7, i % 7);
         ++i;
         auto run = [this, b] {
-            if (LoginPassed != 1) return;
+            if (!LoginPassed) return;
             if (b.action)
                 (this->*b.action)();
             else if (QString::fromLatin1(b.name) == QLatin1String("exitButton"))
@@ -65,10 +65,10 @@ QWidget *TillWindow::buildButtons()
         };
         if (QString::fromLatin1(b.name) == QLatin1String("settleButton")) {
             connect(button, &QPushButton::clicked, this, [this] {
-                if (LoginPassed == 1) settleSale(true);
+                if (LoginPassed) settleSale(true);
             });
             connect(new QShortcut(QKeySequence(b.key), this), &QShortcut::activated, this, [this] {
-                if (LoginPassed == 1) settleSale(false);
+                if (LoginPassed) settleSale(false);
             });
             continue;
         }
@@ -83,7 +83,7 @@ void TillWindow::voidSale()
 {
     if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
     // only a sale this till saved (and reopened) is deleted: a new one's number may be another till's sale
-    if (DocumentEditMode == QLatin1String("1"))
+    if (DocumentEditMode == EditMode::Reopened)
         if (Result<void> done = till::voidTillSale(m_data, OperatorContext{CashierNo, CashierName}, saleNumber());
             !done)
             return showError(done.error());

@@ -45,7 +45,7 @@ void TillWindow::NewDocument()
     showOnDisplay(QStringLiteral("0.0"), QStringLiteral("1"));
     m_panel->hide();
     m_unitHint->hide();
-    DocumentEditMode = QStringLiteral("0");
+    DocumentEditMode = EditMode::New;
     m_operatorBox->setText(CashierName);
     m_total->setText(QStringLiteral("0"));
     m_salesman->setCurrentIndex(-1);
@@ -162,7 +162,7 @@ void TillWindow::reopenSale()
 {
     m_panel->hide();
     m_unitHint->hide();
-    DocumentEditMode = QStringLiteral("1");
+    DocumentEditMode = EditMode::Reopened;
     applyToolbar(QLatin1Char('S'), 1, true);
     SetInputsEnabled(true);
     const QString number = saleNumber();
@@ -205,7 +205,7 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
     if (m_sale.total().isZero()) return Saved::No;
     if (!memberCheckPasses()) return Saved::Refused;
     till::TillSaleDraft draft{saleNumber(),
-                              DocumentEditMode == QLatin1String("1"),
+                              DocumentEditMode == EditMode::Reopened,
                               m_date->text(),
                               m_timeBox->text(),
                               m_salesman->currentText(),
@@ -234,7 +234,7 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
 
 Result<void> TillWindow::holdSale()
 {
-    if (LoginPassed != 1 || !m_toolbar.editing()) return {};
+    if (!LoginPassed || !m_toolbar.editing()) return {};
     QString number;
     if (saveSale(&number) == Saved::Refused) return makeError(QStringLiteral("挂单未完成!"), {}, ErrorKind::Refused);
     NewDocument();

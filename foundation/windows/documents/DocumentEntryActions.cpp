@@ -33,13 +33,13 @@ QString approvedMessage(const DocumentKindInfo &kind, const ApprovalOutcome &out
 void TDocumentEntryForm::NewDocument()
 {
     ScanQuantity = QStringLiteral("1");
-    ScanMergeMode = QStringLiteral("0");
+    ScanMergeMode = ScanMerge::AddOne;
     m_copied = false;
     m_saveMode = SaveMode::New;
     m_openMode = OpenMode::Normal;
     for (QLineEdit *b : {m_orderBox, m_partyCode, m_partyName})
         b->clear();
-    if (!m_invoiceCarriesOver) m_invoiceBox->clear();
+    if (!m_behaviour.invoiceCarriesOver) m_invoiceBox->clear();
     m_quantityBox->setText(QStringLiteral("0"));
     m_totalBox->setText(QStringLiteral("0"));
     m_operatorBox->setText(loginState().UserName);
@@ -74,7 +74,7 @@ void TDocumentEntryForm::EditDocument()
     }
     m_saveMode = SaveMode::Change;
     ScanQuantity = QStringLiteral("1");
-    ScanMergeMode = QStringLiteral("0");
+    ScanMergeMode = ScanMerge::AddOne;
     SetToolbarState(ToolbarState::Editing);
     setInputsEnabled(true);
     setEditing(true);
@@ -96,7 +96,7 @@ void TDocumentEntryForm::SaveDocument()
     recomputeTotals();
     const std::optional<DocumentRecord> record = readRecord();
     if (!record) return;
-    if (!m_keepsEmptyDocument && !holdsActiveProduct(record->lines)) {
+    if (!m_behaviour.keepsEmptyDocument && !holdsActiveProduct(record->lines)) {
         // nothing to store: a new document is abandoned, a changed one is deleted with its lines
         if (m_saveMode == SaveMode::Change)
             if (Result<void> gone = m_actions.remove(m_kind, currentNumber(), signedInOperator()); !gone)
@@ -106,9 +106,9 @@ void TDocumentEntryForm::SaveDocument()
     }
     // the wait box comes up from the click itself, so the button has had its release
     std::unique_ptr<foundation::WaitBox> wait;
-    if (!m_saveWaitText.isEmpty()) {
+    if (!m_behaviour.saveWaitText.isEmpty()) {
         wait = std::make_unique<foundation::WaitBox>(this);
-        wait->findChild<QLabel *>(QStringLiteral("Label1"))->setText(m_saveWaitText);
+        wait->findChild<QLabel *>(QStringLiteral("Label1"))->setText(m_behaviour.saveWaitText);
         wait->popUp();
     }
     const Result<QString> saved = m_actions.save(m_kind, *record, m_saveMode, signedInOperator());
@@ -217,7 +217,7 @@ void TDocumentEntryForm::ReverseDocument()
     m_openMode = OpenMode::Normal;
     refreshNumbers();
     afterReversed();
-    if (m_closesAfterReversal) close();
+    if (m_behaviour.closesAfterReversal) close();
 }
 
 void TDocumentEntryForm::showRefusal(const QString &number, const AppError &error)

@@ -151,20 +151,24 @@ void TDocumentEntryForm::onBarcode()
     }
     const std::optional<double> scanned = cellNumber(ScanQuantity);
     const double quantity = scanned && *scanned > 0 ? *scanned : 1;
-    const QString mode = ScanMergeMode.trimmed();
     for (int r = 0; r < m_grid->lineCount(); ++r) {
         if (m_grid->cell(r, G::Code).trimmed() == (*found)->code &&
             m_grid->cell(r, G::Unit).trimmed() == (*found)->baseUnit) {
             const double before = cellNumber(m_grid->cell(r, G::Quantity)).value_or(0);
             double after = before;
-            if (mode == QStringLiteral("0"))
+            switch (ScanMergeMode) {
+            case ScanMerge::AddOne:
                 after = before + 1;
-            else if (mode == QStringLiteral("1"))
+                break;
+            case ScanMerge::SetScanQuantity:
                 after = quantity;
-            else if (mode == QStringLiteral("3"))
+                break;
+            case ScanMerge::AddScanQuantity:
                 after = before + quantity;
-            else
-                return; // "2" and anything else leave the line alone
+                break;
+            case ScanMerge::KeepQuantity:
+                return;
+            }
             m_grid->setCell(r, G::Quantity, generalNumber(after));
             recomputeTotals();
             return;

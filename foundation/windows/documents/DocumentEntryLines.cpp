@@ -74,7 +74,7 @@ void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
     }
     m_lineProducts.clear();
     m_totalBox->setText(formatMoney(total.toDouble(), m_priceMask)); // money in the set's mask
-    if (m_recomputeShownAmounts) recomputeTotals();
+    if (m_behaviour.recomputeShownAmounts) recomputeTotals();
 }
 
 void TDocumentEntryForm::startFrom(const DocumentRecord &record)

@@ -82,7 +82,7 @@ void TDocumentEntryForm::buildPartyList()
 
 void TDocumentEntryForm::listParties(const QString &text)
 {
-    if (!isEditing() || !m_services.searchParties) return;
+    if (!m_behaviour.partyListWhileTyping || !isEditing() || !m_services.searchParties) return;
     if (text.trimmed().isEmpty()) return m_partyPanel->hide();
     const Result<QList<PartyListRow>> rows = m_services.searchParties(text.trimmed());
     if (!rows) return showError(rows.error());

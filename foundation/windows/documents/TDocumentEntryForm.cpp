@@ -201,6 +201,7 @@ void TDocumentEntryForm::buildHead()
     m_totalBox = box("Edit7", panel, true);
     m_stateBox = box("Edit8", panel, true);
     m_dateBox = box("Edit9", panel, true);
+    m_dateBox->setToolTip(m_texts.dateTip);
     m_timeBox = box("Edit10", panel, true);
     m_operatorBox = box("Edit11", panel, true);
     m_locationBox = combo("ComboBox3", panel);
@@ -244,6 +245,62 @@ void TDocumentEntryForm::placeHeadBox(const QString &caption, QWidget *widget, i
     m_head->addWidget(label, row, column * 2);
     m_head->addWidget(widget, row, column * 2 + 1, 1, span * 2 - 1);
     m_head->setColumnStretch(column * 2 + 1, 1);
+}
+
+QWidget *TDocumentEntryForm::headPanel() const
+{
+    return m_head->parentWidget();
+}
+
+QString TDocumentEntryForm::partyName() const
+{
+    return m_partyName->text();
+}
+
+QString TDocumentEntryForm::partyCode() const
+{
+    return m_partyCode->text();
+}
+
+QString TDocumentEntryForm::dateText() const
+{
+    return m_dateBox->text();
+}
+
+QString TDocumentEntryForm::totalText() const
+{
+    return m_totalBox->text();
+}
+
+QString TDocumentEntryForm::roundingText() const
+{
+    return m_roundingBox->text();
+}
+
+void TDocumentEntryForm::hideHeadBox(HeadBox box)
+{
+    QWidget *widget = m_invoiceBox;
+    if (box == HeadBox::Order) widget = m_orderBox;
+    if (box == HeadBox::Party) widget = m_partyName->parentWidget(); // the name with its picker button
+    if (box == HeadBox::PartyCode) widget = m_partyCode;
+    widget->hide();
+    // placeHeadBox put the caption in the column left of the box
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_head->getItemPosition(m_head->indexOf(widget), &row, &column, &rows, &columns);
+    if (QLayoutItem *caption = m_head->itemAtPosition(row, column - 1); caption && caption->widget())
+        caption->widget()->hide();
+}
+
+void TDocumentEntryForm::setOrderBoxTyped()
+{
+    m_orderBox->setReadOnly(false);
+}
+
+void TDocumentEntryForm::hideBarcodeBox()
+{
+    m_barcodeBox->hide();
+    for (QLabel *label : findChildren<QLabel *>())
+        if (label->text() == QStringLiteral("条码扫描处")) label->hide();
 }
 
 void TDocumentEntryForm::SetToolbarState(ToolbarState state)
@@ -294,8 +351,8 @@ void TDocumentEntryForm::setEditing(bool editing)
     if (!editing)
         for (LineLocationList *list : std::as_const(m_lineLists))
             list->hide();
-    button(QStringLiteral("SBO1BC9"))->setVisible(editing && m_lineButtons);
-    button(QStringLiteral("SBO1BC10"))->setVisible(editing && m_lineButtons);
+    button(QStringLiteral("SBO1BC9"))->setVisible(editing && m_behaviour.lineButtons);
+    button(QStringLiteral("SBO1BC10"))->setVisible(editing && m_behaviour.lineButtons);
 }
 
 void TDocumentEntryForm::setApproveShown(bool approveShown)

@@ -42,6 +42,18 @@ struct EntryTexts {
     bool productEditButton = true;  // the panel offers "编辑商品" (the product list as a picker)
     bool unknownBarcodeSaid = true; // a scan of no product says "条码错" (else the box is only emptied)
     bool toolbarGlyphs = false;     // speed buttons: glyphs and hints, no captions
+    QString dateTip;                // the 日期 box's hint ("盘点日期")
+};
+
+// Where a kind's window departs from the shared behaviour; its constructor sets it on the entry window.
+struct EntryBehaviour {
+    bool invoiceCarriesOver = false;    // 新增 keeps the shown 发票号码 (a visible box the user sees)
+    bool lineButtons = true;            // 增行/删行 and the row buttons appear while editing
+    bool recomputeShownAmounts = false; // a shown document's amounts are quantity × price × discount
+    bool closesAfterReversal = false;   // a reversal ends the window's work on that document
+    bool keepsEmptyDocument = false;    // a save with no product line stores the document (else it ends the editing)
+    bool partyListWhileTyping = true;   // the party list opens while the party's name is typed (else on Enter only)
+    QString saveWaitText{};             // a wait box with this text stands while 保存 works (none when empty)
 };
 
 // The entry window every document kind follows: a toolbar enabled by its state, a head, the line
@@ -60,10 +72,10 @@ class TDocumentEntryForm : public QDialog {
     QString OpenBillNo;
     bool openBill(const QString &number, OpenMode mode);
     // The bar-code box's settings: the quantity a scan places, and what a scan does to a line of the same
-    // product in its base unit: "0" adds 1, "1" sets ScanQuantity, "2" leaves it, "3" adds ScanQuantity.
-    // 新增 and 修改 set them back to "1" and "0".
+    // product in its base unit. 新增 and 修改 set them back to "1" and AddOne.
+    enum class ScanMerge { AddOne, SetScanQuantity, KeepQuantity, AddScanQuantity };
     QString ScanQuantity = QStringLiteral("1");
-    QString ScanMergeMode = QStringLiteral("0");
+    ScanMerge ScanMergeMode = ScanMerge::AddOne;
     // The lookup's copy: the copy is opened for changing and offered for deletion when abandoned.
     void markCopied() { m_copied = true; }
 
@@ -152,7 +164,7 @@ class TDocumentEntryForm : public QDialog {
     // Selects the kind's default line location (its row's `locationKey` in bdchange.ini) among the items of the
     // location list (else the first).
     void useLineLocations(QComboBox *locations);
-    // One more floating location list over `column` (the location column has `m_lineLocations`, `Panel10`).
+    // One more floating location list over `column` (the location column has lineLocations(), `Panel10`).
     LineLocationList *addLineLocationList(const QString &name, int column);
     // The list's column was selected on `row` while editing: an empty or "0" cell takes the list's text.
     virtual void lineLocationEntered(LineLocationList *list, int row);
@@ -171,38 +183,40 @@ class TDocumentEntryForm : public QDialog {
     void addPickedLines(const QStringList &codes);
     QString defaultLocation() const;
 
-    Tdata &m_data;
-    const DocumentKindInfo &m_kind;
-    DocumentActions &m_actions;
-    DocumentLineServices m_services;
-    EntryTexts m_texts;
+    Tdata &data() const { return m_data; }
+    DocumentActions &documentActions() const { return m_actions; }
+    const EntryTexts &texts() const { return m_texts; }
+    const EntryBehaviour &behaviour() const { return m_behaviour; }
+    void setBehaviour(const EntryBehaviour &behaviour) { m_behaviour = behaviour; }
+    // The set's 小数点位数, the mask of prices and totals ("0.00" until a kind reads it).
+    const QString &priceMask() const { return m_priceMask; }
+    void setPriceMask(const QString &mask) { m_priceMask = mask; }
 
-    // shared head boxes
-    QLabel *m_numberLabel;                        // Label20
-    QLineEdit *m_orderBox;                        // Edit1
-    QLineEdit *m_partyName;                       // Edit3
-    QLineEdit *m_partyCode;                       // Edit4
-    QLineEdit *m_invoiceBox;                      // Edit5
-    QLineEdit *m_roundingBox;                     // Edit2 (hidden)
-    QLineEdit *m_quantityBox;                     // Edit6 (hidden)
-    QLineEdit *m_totalBox;                        // Edit7
-    QLineEdit *m_stateBox;                        // Edit8
-    QLineEdit *m_dateBox;                         // Edit9
-    QLineEdit *m_timeBox;                         // Edit10
-    QLineEdit *m_operatorBox;                     // Edit11
-    QComboBox *m_locationBox;                     // ComboBox3 (hidden)
-    QComboBox *m_accountBox;                      // ComboBox2
-    QComboBox *m_remarkBox;                       // ComboBox5
-    LineLocationList *m_lineLocations;            // Panel10: the locations offered to the lines
-    QLineEdit *m_barcodeBox;                      // Txminput
-    QString m_priceMask = QStringLiteral("0.00"); // 小数点位数
-    double m_defaultDiscount = 1;                 // a new line's discount: the kind's default-discount setting
-    bool m_invoiceCarriesOver = false;            // 新增 keeps the shown 发票号码 (a visible box the user sees)
-    bool m_lineButtons = true;                    // 增行/删行 and the row buttons appear while editing
-    bool m_recomputeShownAmounts = false;         // a shown document's amounts are quantity × price × discount
-    bool m_closesAfterReversal = false;           // a reversal ends the window's work on that document
-    bool m_keepsEmptyDocument = false; // a save with no product line stores the document (else it ends the editing)
-    QString m_saveWaitText;            // a wait box with this text stands while 保存 works (none when empty)
+    // Panel1, the head: a kind makes its own boxes in it and places them with placeHeadBox.
+    QWidget *headPanel() const;
+    // The shared head boxes a kind wires, fills or places itself. The location, account and remark boxes keep
+    // their head columns hidden until a kind places them.
+    QLineEdit *partyNameBox() const { return m_partyName; }
+    QLineEdit *partyCodeBox() const { return m_partyCode; }
+    QComboBox *locationBox() const { return m_locationBox; }
+    QComboBox *accountBox() const { return m_accountBox; }
+    QComboBox *remarkBox() const { return m_remarkBox; }
+    QString partyName() const;
+    QString partyCode() const;
+    // The texts of 日期, 总额 and 去零头 as shown.
+    QString dateText() const;
+    QString totalText() const;
+    QString roundingText() const;
+    // The shared head boxes a kind leaves out; hideHeadBox hides one with its caption.
+    enum class HeadBox { Order, Party, PartyCode, Invoice };
+    void hideHeadBox(HeadBox box);
+    // The order box (read-only, only shown) takes typed text.
+    void setOrderBoxTyped();
+    // The locations the location column offers (`Panel10`).
+    LineLocationList *lineLocations() const { return m_lineLocations; }
+    QLineEdit *barcodeBox() const { return m_barcodeBox; }
+    // Hides the bar-code box and its caption "条码扫描处".
+    void hideBarcodeBox();
 
   private:
     void buildToolbar();
@@ -247,6 +261,32 @@ class TDocumentEntryForm : public QDialog {
     // Puts a product with `quantity` into the current line, or a new one when the current line holds a product.
     void placeProduct(const GridProduct &product, const QString &quantity);
 
+    Tdata &m_data;
+    const DocumentKindInfo &m_kind;
+    DocumentActions &m_actions;
+    DocumentLineServices m_services;
+    EntryTexts m_texts;
+    EntryBehaviour m_behaviour;
+
+    QLabel *m_numberLabel;             // Label20
+    QLineEdit *m_orderBox;             // Edit1
+    QLineEdit *m_partyName;            // Edit3
+    QLineEdit *m_partyCode;            // Edit4
+    QLineEdit *m_invoiceBox;           // Edit5
+    QLineEdit *m_roundingBox;          // Edit2 (hidden)
+    QLineEdit *m_quantityBox;          // Edit6 (hidden)
+    QLineEdit *m_totalBox;             // Edit7
+    QLineEdit *m_stateBox;             // Edit8
+    QLineEdit *m_dateBox;              // Edit9
+    QLineEdit *m_timeBox;              // Edit10
+    QLineEdit *m_operatorBox;          // Edit11
+    QComboBox *m_locationBox;          // ComboBox3 (hidden)
+    QComboBox *m_accountBox;           // ComboBox2 (hidden)
+    QComboBox *m_remarkBox;            // ComboBox5 (hidden)
+    LineLocationList *m_lineLocations; // Panel10
+    QLineEdit *m_barcodeBox;           // Txminput
+    QString m_priceMask = QStringLiteral("0.00");
+    double m_defaultDiscount = 1; // a new line's discount: the kind's default-discount setting
     QList<LineLocationList *> m_lineLists;
     QHash<QString, QToolButton *> m_buttons;
     QMenu *m_menu;
