@@ -241,7 +241,7 @@ void scan(TDocumentEntryForm &w)
     typeIntoFocus(QStringLiteral("6900000000120\n"));
 }
 
-TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
+TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheStocktakeDoesItsWorkWhenClicked)
 {
     inventory::StocktakeForm window(db.data(), sheets);
     EntryClickCase c;
@@ -271,7 +271,7 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
     checkEveryToolbarClick(window, db, prompts, c);
 }
 
-TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
+TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheTransferDoesItsWorkWhenClicked)
 {
     inventory::StockTransferForm window(db.data(), engine);
     EntryClickCase c;
@@ -279,7 +279,7 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
     checkEveryToolbarClick(window, db, prompts, c);
 }
 
-TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse)
+TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheOtherIssueAndReceiptDoesItsWorkWhenClicked)
 {
     EntryClickCase c;
     c.fill = scan;

@@ -108,7 +108,7 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
 
 // The product finder by keyboard: Enter in its box goes to its list, Enter there takes the product into the
 // name filter; a text the finder's own statement misses is found by the general product search.
-TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
+TEST_F(StockWindow, EnterInTheAdjustmentFinderTakesTheFoundProductIntoTheNameFilter)
 {
     inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     list.show();

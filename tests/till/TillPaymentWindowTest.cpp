@@ -246,7 +246,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
     EXPECT_EQ(f.snapshot(), after);
 }
 
-TEST(TillPaymentWindow, LooksRightOnScreen)
+TEST(TillPaymentWindow, ChangeShowsZeroBeforeTypingThenWhatIsPaidOverTheDue)
 {
     CheckoutFixture f;
     till::TillPaymentDialog dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
