@@ -39,8 +39,8 @@ BankCashFlowForm::BankCashFlowForm(Tdata &data, QWidget *parent)
       m_journalGrid(new DataGrid), m_balanceGrid(new DataGrid), m_pages(new QStackedWidget),
       m_from(dateBox("DateTimePicker1")), m_to(dateBox("DateTimePicker2")), m_account(new QComboBox),
       m_detail(new QRadioButton(QStringLiteral("明细账"))), m_summary(new QRadioButton(QStringLiteral("余额账"))),
-      m_print(toolButton("SpeedButton1", QStringLiteral("打印"))),
-      m_export(toolButton("SpeedButton5", QStringLiteral("导出")))
+      m_print(foundation::toolButton("SpeedButton1", QStringLiteral("打印"), {}, kMoneyToolButton)),
+      m_export(foundation::toolButton("SpeedButton5", QStringLiteral("导出"), {}, kMoneyToolButton))
 {
     setObjectName(QStringLiteral("frm_bank_xjl"));
     setWindowTitle(QStringLiteral("银行现金流查询"));
@@ -62,8 +62,8 @@ BankCashFlowForm::BankCashFlowForm(Tdata &data, QWidget *parent)
     m_pages->addWidget(m_balanceGrid);
 
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *refresh = toolButton("TBO16C", QStringLiteral("刷新"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), {}, kMoneyToolButton);
+    QToolButton *refresh = foundation::toolButton("TBO16C", QStringLiteral("刷新"), {}, kMoneyToolButton);
     for (QToolButton *b : {close, refresh, m_print, m_export})
         bar->addWidget(b);
     m_account->setObjectName(QStringLiteral("ComboBox1"));

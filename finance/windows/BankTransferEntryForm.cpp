@@ -29,8 +29,8 @@ BankTransferEntryForm::BankTransferEntryForm(Tdata &data, const QString &number,
     setObjectName(QStringLiteral("frm_bank_add"));
     setWindowTitle(financeKind(FinanceKind::BankTransfer).entryCaption.toString());
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出管理"));
-    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存单据"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("退出管理"), {}, kMoneyToolButton);
+    QToolButton *save = foundation::toolButton("SBO1BC", QStringLiteral("保存单据"), {}, kMoneyToolButton);
     bar->addWidget(close);
     bar->addWidget(save);
     auto *addHandler = new QPushButton(QStringLiteral("增加经手人>"));

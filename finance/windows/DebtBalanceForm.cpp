@@ -27,11 +27,11 @@ DebtBalanceForm::DebtBalanceForm(Tdata &data, const SettlementSideInfo &side, QW
     m_grid->setObjectName(QStringLiteral("DBGridEh1"));
     m_grid->setModel(m_model);
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *refreshButton = toolButton("SBO2BC", QStringLiteral("刷新"));
-    QToolButton *exportButton = toolButton("ToolButton1", QStringLiteral("导出"));
-    QToolButton *registerButton =
-        toolButton("ToolButton2", m_words.balanceRegisterButton.toString(), m_words.balanceRegisterHint.toString());
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), {}, kMoneyToolButton);
+    QToolButton *refreshButton = foundation::toolButton("SBO2BC", QStringLiteral("刷新"), {}, kMoneyToolButton);
+    QToolButton *exportButton = foundation::toolButton("ToolButton1", QStringLiteral("导出"), {}, kMoneyToolButton);
+    QToolButton *registerButton = foundation::toolButton("ToolButton2", m_words.balanceRegisterButton.toString(),
+                                                         m_words.balanceRegisterHint.toString(), kMoneyToolButton);
     for (QToolButton *b : {close, refreshButton, exportButton, registerButton})
         bar->addWidget(b);
     auto *layout = new QVBoxLayout(this);

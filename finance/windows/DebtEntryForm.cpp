@@ -43,8 +43,8 @@ DebtEntryForm::DebtEntryForm(Tdata &data, const SettlementSideInfo &side, QWidge
     for (QLineEdit *b : {m_amount, m_waived})
         b->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), b));
 
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), {}, kMoneyToolButton);
+    QToolButton *save = foundation::toolButton("SBO1BC", QStringLiteral("保存"), {}, kMoneyToolButton);
     save->setToolTip(m_words.debtSaveHint.toString()); // the receivables' save has none
     auto *pick = new QToolButton;
     pick->setObjectName(QStringLiteral("LbSpeedButton6"));

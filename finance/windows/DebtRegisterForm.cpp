@@ -68,12 +68,12 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
         m_grid->setFooter(a, DataGrid::FooterKind::Sum);
 
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("SpeedButton8", QStringLiteral("关闭"));
-    QToolButton *add = toolButton("SpeedButton7", QStringLiteral("新增"));
-    QToolButton *edit = toolButton("SpeedButton6", QStringLiteral("修改"));
-    QToolButton *remove = toolButton("SpeedButton9", QStringLiteral("删除"));
-    QToolButton *print = toolButton("SpeedButton1", QStringLiteral("打印"));
-    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"));
+    QToolButton *close = foundation::toolButton("SpeedButton8", QStringLiteral("关闭"), {}, kMoneyToolButton);
+    QToolButton *add = foundation::toolButton("SpeedButton7", QStringLiteral("新增"), {}, kMoneyToolButton);
+    QToolButton *edit = foundation::toolButton("SpeedButton6", QStringLiteral("修改"), {}, kMoneyToolButton);
+    QToolButton *remove = foundation::toolButton("SpeedButton9", QStringLiteral("删除"), {}, kMoneyToolButton);
+    QToolButton *print = foundation::toolButton("SpeedButton1", QStringLiteral("打印"), {}, kMoneyToolButton);
+    QToolButton *exportButton = foundation::toolButton("SpeedButton5", QStringLiteral("导出"), {}, kMoneyToolButton);
     for (QToolButton *b : {close, add, edit, remove, print, exportButton}) {
         QAction *placed = bar->addWidget(b);
         if (manager && (b == add || b == edit || b == remove)) placed->setVisible(false);
@@ -81,8 +81,10 @@ DebtRegisterForm::DebtRegisterForm(Tdata &data, const SettlementSideInfo &side, 
 
     auto *filters = new QGroupBox;
     auto *row = new QHBoxLayout(filters);
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), m_words.findPartyHint.toString());
-    QToolButton *refreshButton = toolButton("SpeedButton2", QStringLiteral("刷新"), m_words.debtRefreshHint.toString());
+    QToolButton *pick =
+        foundation::toolButton("BitBtn1", QStringLiteral("..."), m_words.findPartyHint.toString(), kMoneyToolButton);
+    QToolButton *refreshButton = foundation::toolButton("SpeedButton2", QStringLiteral("刷新"),
+                                                        m_words.debtRefreshHint.toString(), kMoneyToolButton);
     const QList<QPair<QString, QWidget *>> parts = {{QStringLiteral("发生日期："), m_from},
                                                     {QStringLiteral("至"), m_to},
                                                     {QStringLiteral("订单号："), m_order},

@@ -23,7 +23,7 @@ DocumentLinesForm::DocumentLinesForm(Tdata &data, const DocumentLinesQuery &quer
     m_heading->setObjectName(QStringLiteral("Panel2"));
     m_heading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_heading->setStyleSheet(QStringLiteral("font-size: 14px; font-weight: bold;"));
-    QToolButton *close = toolButton("SpeedButton8", QStringLiteral("关闭"));
+    QToolButton *close = foundation::toolButton("SpeedButton8", QStringLiteral("关闭"), {}, kMoneyToolButton);
     auto *bar = new QHBoxLayout;
     bar->addWidget(close);
     bar->addWidget(m_heading, 1);

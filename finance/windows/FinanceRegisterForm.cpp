@@ -44,15 +44,17 @@ FinanceRegisterForm::FinanceRegisterForm(Tdata &data, const FinanceKindInfo &kin
     m_grid->setFooter(QStringLiteral("金额"), DataGrid::FooterKind::Sum);
 
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"));
-    QToolButton *add = toolButton("TBO5B", QStringLiteral("新增"));
-    QToolButton *edit = toolButton("TBO18C", QStringLiteral("修改"));
-    QToolButton *remove = toolButton("TBO19C", QStringLiteral("删除"));
-    QToolButton *print = toolButton("SpeedButton1", QStringLiteral("打印"));
-    m_approve = toolButton("TBO17C", QStringLiteral("审核"), kind.approveHint.toString());
-    if (kind.reversible) m_reverse = toolButton("TBO88C", QStringLiteral("反审"), kind.reverseHint.toString());
-    QToolButton *refresh = toolButton("TBO16C", QStringLiteral("刷新"));
-    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), {}, kMoneyToolButton);
+    QToolButton *add = foundation::toolButton("TBO5B", QStringLiteral("新增"), {}, kMoneyToolButton);
+    QToolButton *edit = foundation::toolButton("TBO18C", QStringLiteral("修改"), {}, kMoneyToolButton);
+    QToolButton *remove = foundation::toolButton("TBO19C", QStringLiteral("删除"), {}, kMoneyToolButton);
+    QToolButton *print = foundation::toolButton("SpeedButton1", QStringLiteral("打印"), {}, kMoneyToolButton);
+    m_approve = foundation::toolButton("TBO17C", QStringLiteral("审核"), kind.approveHint.toString(), kMoneyToolButton);
+    if (kind.reversible)
+        m_reverse =
+            foundation::toolButton("TBO88C", QStringLiteral("反审"), kind.reverseHint.toString(), kMoneyToolButton);
+    QToolButton *refresh = foundation::toolButton("TBO16C", QStringLiteral("刷新"), {}, kMoneyToolButton);
+    QToolButton *exportButton = foundation::toolButton("SpeedButton5", QStringLiteral("导出"), {}, kMoneyToolButton);
     for (QToolButton *b : {close, add, edit, remove, print, m_approve, m_reverse, refresh, exportButton}) {
         if (!b) continue;
         QAction *placed = bar->addWidget(b); // a tool bar shows or hides its widgets through their actions

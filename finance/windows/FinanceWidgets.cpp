@@ -18,20 +18,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSqlQueryModel>
-#include <QToolButton>
 
 namespace finance {
-
-QToolButton *toolButton(const char *objectName, const QString &text, const QString &hint)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(objectName));
-    b->setText(text);
-    b->setToolTip(hint.isEmpty() ? text : hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(64);
-    return b;
-}
 
 QDateEdit *dateBox(const char *objectName)
 {

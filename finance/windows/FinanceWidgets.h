@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundation/logic/settings/ComboLists.h"
+#include "foundation/windows/lists/ToolButtons.h"
 
 #include <QString>
 
 class DataGrid;
 class QComboBox;
 class QDateEdit;
-class QToolButton;
 class QSqlQueryModel;
 class QWidget;
 class Tdata;
@@ -15,7 +15,9 @@ class Tdata;
 namespace finance {
 
 // Small pieces the money windows share.
-QToolButton *toolButton(const char *objectName, const QString &text, const QString &hint = {});
+// Their tool buttons: captions only, at least 64 wide, the caption as the tip when none is given.
+inline constexpr foundation::ToolButtonLook kMoneyToolButton{
+    .textOnly = true, .minimumWidth = 64, .captionAsTip = true};
 // A date box named objectName, showing "yyyy-mm-dd", set to today.
 QDateEdit *dateBox(const char *objectName);
 // The refusal box unless the logged-in operator holds the right.

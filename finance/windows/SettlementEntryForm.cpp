@@ -79,9 +79,12 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     // digits and one decimal point: no minus can be typed, a negative amount only comes from the rest owed
     m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
 
-    QToolButton *settle = toolButton("SBO1BC", m_words.settleAction.toString(), m_words.entrySettleHint.toString());
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出"), m_words.entryCloseHint.toString());
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), m_words.entryPickHint.toString());
+    QToolButton *settle = foundation::toolButton("SBO1BC", m_words.settleAction.toString(),
+                                                 m_words.entrySettleHint.toString(), kMoneyToolButton);
+    QToolButton *close =
+        foundation::toolButton("TBO6B", QStringLiteral("退出"), m_words.entryCloseHint.toString(), kMoneyToolButton);
+    QToolButton *pick =
+        foundation::toolButton("BitBtn1", QStringLiteral("..."), m_words.entryPickHint.toString(), kMoneyToolButton);
     auto *bar = new QHBoxLayout;
     bar->addWidget(settle);
     bar->addWidget(close);

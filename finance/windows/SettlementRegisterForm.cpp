@@ -60,12 +60,18 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
     m_grid->setFooter(side.amountColumn.toString(), DataGrid::FooterKind::Sum);
 
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("SpeedButton8", QStringLiteral("关闭"), QStringLiteral("关闭窗体"));
-    QToolButton *add = toolButton("SpeedButton7", QStringLiteral("新增"), m_words.addHint.toString());
-    QToolButton *remove = toolButton("SpeedButton9", QStringLiteral("删除"), QStringLiteral("删除当前记录"));
-    QToolButton *print = toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印当前记录"));
-    QToolButton *approve = toolButton("TBO17C", QStringLiteral("审核"), m_words.approveHint.toString());
-    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"), m_words.exportHint.toString());
+    QToolButton *close =
+        foundation::toolButton("SpeedButton8", QStringLiteral("关闭"), QStringLiteral("关闭窗体"), kMoneyToolButton);
+    QToolButton *add =
+        foundation::toolButton("SpeedButton7", QStringLiteral("新增"), m_words.addHint.toString(), kMoneyToolButton);
+    QToolButton *remove = foundation::toolButton("SpeedButton9", QStringLiteral("删除"), QStringLiteral("删除当前记录"),
+                                                 kMoneyToolButton);
+    QToolButton *print = foundation::toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印当前记录"),
+                                                kMoneyToolButton);
+    QToolButton *approve =
+        foundation::toolButton("TBO17C", QStringLiteral("审核"), m_words.approveHint.toString(), kMoneyToolButton);
+    QToolButton *exportButton =
+        foundation::toolButton("SpeedButton5", QStringLiteral("导出"), m_words.exportHint.toString(), kMoneyToolButton);
     for (QToolButton *b : {close, add, remove, print, approve, exportButton}) {
         QAction *placed = bar->addWidget(b);
         if (manager && (b == add || b == remove || b == approve)) placed->setVisible(false);
@@ -73,9 +79,10 @@ SettlementRegisterForm::SettlementRegisterForm(Tdata &data, const SettlementSide
 
     auto *filters = new QGroupBox;
     auto *grid = new QGridLayout(filters);
-    QToolButton *pick = toolButton("BitBtn1", QStringLiteral("..."), m_words.findPartyHint.toString());
-    QToolButton *refreshButton =
-        toolButton("SpeedButton2", QStringLiteral("刷新"), m_words.registerRefreshHint.toString());
+    QToolButton *pick =
+        foundation::toolButton("BitBtn1", QStringLiteral("..."), m_words.findPartyHint.toString(), kMoneyToolButton);
+    QToolButton *refreshButton = foundation::toolButton("SpeedButton2", QStringLiteral("刷新"),
+                                                        m_words.registerRefreshHint.toString(), kMoneyToolButton);
     const QString colon = m_words.filterColon.toString();
     grid->addWidget(new QLabel(m_words.dateFromLabel.toString()), 0, 0);
     grid->addWidget(m_from, 0, 1);

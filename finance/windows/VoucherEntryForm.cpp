@@ -42,8 +42,8 @@ VoucherEntryForm::VoucherEntryForm(Tdata &data, const FinanceKindInfo &kind, con
     setObjectName(kind.entryClass.toString().mid(1));
     setWindowTitle(kind.entryCaption.toString());
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出管理"));
-    QToolButton *save = toolButton("SBO1BC", QStringLiteral("保存单据"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("退出管理"), {}, kMoneyToolButton);
+    QToolButton *save = foundation::toolButton("SBO1BC", QStringLiteral("保存单据"), {}, kMoneyToolButton);
     bar->addWidget(close);
     bar->addWidget(save);
     QPushButton *addItem = sideButton("Button1", QStringLiteral("增加项目>>"));

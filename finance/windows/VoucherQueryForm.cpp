@@ -29,8 +29,8 @@ VoucherQueryForm::VoucherQueryForm(Tdata &data, const FinanceKindInfo &kind, QWi
       m_pages(new QStackedWidget), m_from(dateBox("DateTimePicker1")), m_to(dateBox("DateTimePicker2")),
       m_item(new QComboBox), m_detail(new QRadioButton(QStringLiteral("明细表"))),
       m_summary(new QRadioButton(QStringLiteral("汇总表"))),
-      m_print(toolButton("SpeedButton1", QStringLiteral("打印预览"))),
-      m_export(toolButton("SpeedButton5", QStringLiteral("导出EXCEL")))
+      m_print(foundation::toolButton("SpeedButton1", QStringLiteral("打印预览"), {}, kMoneyToolButton)),
+      m_export(foundation::toolButton("SpeedButton5", QStringLiteral("导出EXCEL"), {}, kMoneyToolButton))
 {
     setObjectName(kind.queryClass.toString().mid(1));
     setWindowTitle(kind.queryCaption.toString());
@@ -49,8 +49,8 @@ VoucherQueryForm::VoucherQueryForm(Tdata &data, const FinanceKindInfo &kind, QWi
     m_pages->addWidget(m_totalGrid);
 
     auto *bar = new QToolBar;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("退出管理"));
-    QToolButton *refresh = toolButton("TBO16C", QStringLiteral("刷新下面条件记录"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("退出管理"), {}, kMoneyToolButton);
+    QToolButton *refresh = foundation::toolButton("TBO16C", QStringLiteral("刷新下面条件记录"), {}, kMoneyToolButton);
     for (QToolButton *b : {close, refresh, m_print, m_export})
         bar->addWidget(b);
     m_item->setObjectName(QStringLiteral("ComboBox1"));

@@ -9,6 +9,7 @@
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/lists/ToolButtons.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "printing/logic/Report.h"
 #include "printing/logic/ReportDataSet.h"
@@ -31,17 +32,6 @@
 #include <QVBoxLayout>
 
 namespace inventory {
-
-namespace {
-QToolButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    return b;
-}
-} // namespace
 
 StockAdjustmentLocationDialog::StockAdjustmentLocationDialog(Tdata &data, QWidget *parent)
     : QDialog(parent), m_data(data)
@@ -88,12 +78,16 @@ StockAdjustmentForm::StockAdjustmentForm(Tdata &data, const QString &location, Q
     resize(1000, 620);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("退出管理"), this);
-    QToolButton *refreshButton = toolButton("TBO16C", QStringLiteral("刷新"), QStringLiteral("刷新下面条件记录"), this);
-    QToolButton *change = toolButton("TBO18C", QStringLiteral("修改库存"), QStringLiteral("修改库存"), this);
-    QToolButton *print = toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印预览"), this);
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("退出管理"), {}, this);
+    QToolButton *refreshButton =
+        foundation::toolButton("TBO16C", QStringLiteral("刷新"), QStringLiteral("刷新下面条件记录"), {}, this);
+    QToolButton *change =
+        foundation::toolButton("TBO18C", QStringLiteral("修改库存"), QStringLiteral("修改库存"), {}, this);
+    QToolButton *print =
+        foundation::toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印预览"), {}, this);
     print->hide();
-    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"), QStringLiteral("导出EXCEL"), this);
+    QToolButton *exportButton =
+        foundation::toolButton("SpeedButton5", QStringLiteral("导出"), QStringLiteral("导出EXCEL"), {}, this);
     for (QToolButton *b : {close, refreshButton, change, print, exportButton})
         bar->addWidget(b);
     auto *group = new QGroupBox(QStringLiteral("商品过滤区"), this);

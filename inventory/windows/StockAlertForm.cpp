@@ -8,6 +8,7 @@
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/lists/ToolButtons.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "printing/logic/Report.h"
 #include "printing/logic/ReportDataSet.h"
@@ -27,15 +28,6 @@
 namespace inventory {
 
 namespace {
-QToolButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    return b;
-}
-
 QList<QStandardItem *> itemRow(const QStringList &texts)
 {
     QList<QStandardItem *> row;
@@ -52,10 +44,13 @@ StockAlertForm::StockAlertForm(Tdata &data, QWidget *parent) : QDialog(parent), 
     resize(1000, 620);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体"), this);
-    QToolButton *refresh = toolButton("TBO16C", QStringLiteral("刷新"), QStringLiteral("刷新数据"), this);
-    QToolButton *print = toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印当前报表"), this);
-    QToolButton *exportButton = toolButton("SpeedButton5", QStringLiteral("导出"), QStringLiteral("导出EXCEL"), this);
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体"), {}, this);
+    QToolButton *refresh =
+        foundation::toolButton("TBO16C", QStringLiteral("刷新"), QStringLiteral("刷新数据"), {}, this);
+    QToolButton *print =
+        foundation::toolButton("SpeedButton1", QStringLiteral("打印"), QStringLiteral("打印当前报表"), {}, this);
+    QToolButton *exportButton =
+        foundation::toolButton("SpeedButton5", QStringLiteral("导出"), QStringLiteral("导出EXCEL"), {}, this);
     for (QToolButton *b : {close, refresh, print, exportButton})
         bar->addWidget(b);
     bar->addSpacing(20);
@@ -166,9 +161,11 @@ ExpiryAlertForm::ExpiryAlertForm(Tdata &data, QWidget *parent) : QDialog(parent)
     resize(1000, 620);
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体"), this);
-    QToolButton *refresh = toolButton("SBO2BC", QStringLiteral("刷新"), QStringLiteral("刷新数据"), this);
-    QToolButton *exportButton = toolButton("ToolButton1", QStringLiteral("导出"), QStringLiteral("导出EXCEL"), this);
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体"), {}, this);
+    QToolButton *refresh =
+        foundation::toolButton("SBO2BC", QStringLiteral("刷新"), QStringLiteral("刷新数据"), {}, this);
+    QToolButton *exportButton =
+        foundation::toolButton("ToolButton1", QStringLiteral("导出"), QStringLiteral("导出EXCEL"), {}, this);
     for (QToolButton *b : {close, refresh, exportButton})
         bar->addWidget(b);
     bar->addStretch(1);

@@ -5,6 +5,7 @@
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/GridExport.h"
+#include "foundation/windows/lists/ToolButtons.h"
 #include "masterdata/windows/CategoryTreeWidget.h"
 
 #include <QComboBox>
@@ -21,17 +22,6 @@
 
 namespace inventory {
 
-namespace {
-QToolButton *toolButton(const char *name, const QString &text, const QString &tip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(tip);
-    return b;
-}
-} // namespace
-
 StockQueryForm::StockQueryForm(Tdata &data, const QString &location, QWidget *parent)
     : QDialog(parent), m_data(data), m_location(location)
 {
@@ -41,14 +31,16 @@ StockQueryForm::StockQueryForm(Tdata &data, const QString &location, QWidget *pa
     const bool one = !location.isEmpty();
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QHBoxLayout;
-    QToolButton *close = toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体(F10)..."), this);
-    QToolButton *refresh = toolButton("SBO2BC", QStringLiteral("刷新"),
-                                      one ? QStringLiteral("刷新库存资料") : QStringLiteral("刷新当前库存资料"), this);
+    QToolButton *close =
+        foundation::toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体(F10)..."), {}, this);
+    QToolButton *refresh =
+        foundation::toolButton("SBO2BC", QStringLiteral("刷新"),
+                               one ? QStringLiteral("刷新库存资料") : QStringLiteral("刷新当前库存资料"), {}, this);
     QToolButton *exportButton =
-        toolButton("ToolButton1", QStringLiteral("导出"),
-                   one ? QStringLiteral("导出库存资料到Excel") : QStringLiteral("导出库存资料"), this);
+        foundation::toolButton("ToolButton1", QStringLiteral("导出"),
+                               one ? QStringLiteral("导出库存资料到Excel") : QStringLiteral("导出库存资料"), {}, this);
     const QString fuzzy = one ? QStringLiteral("支持模糊查找") : QStringLiteral("支持模糊查询");
-    QToolButton *query = toolButton("LbSpeedButton1", QStringLiteral("查询"), fuzzy, this);
+    QToolButton *query = foundation::toolButton("LbSpeedButton1", QStringLiteral("查询"), fuzzy, {}, this);
     m_fieldBox = new QComboBox(this);
     m_fieldBox->setObjectName(QStringLiteral("ComboBox1"));
     m_fieldBox->addItems(stockQueryFields(location));

@@ -3,6 +3,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/ToolButtons.h"
 #include "masterdata/windows/Pickers.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/ReportCategoryTree.h"
@@ -24,14 +25,7 @@
 namespace reports {
 
 namespace {
-QToolButton *toolButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setMinimumWidth(56);
-    return b;
-}
+constexpr foundation::ToolButtonLook kBarLook{.minimumWidth = 56};
 } // namespace
 
 TAnalysisForm::TAnalysisForm(Tdata &data, const AnalysisKindInfo &kind, QWidget *parent)
@@ -40,9 +34,10 @@ TAnalysisForm::TAnalysisForm(Tdata &data, const AnalysisKindInfo &kind, QWidget 
     setObjectName(kind.windowClass);
     setWindowTitle(kind.title);
     resize(1100, 680);
-    auto *close = toolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), this);
-    auto *refresh = toolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), this);
-    auto *exportButton = toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), this);
+    auto *close = foundation::toolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), {}, kBarLook, this);
+    auto *refresh = foundation::toolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), {}, kBarLook, this);
+    auto *exportButton =
+        foundation::toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), {}, kBarLook, this);
     auto *bar = new QHBoxLayout;
     bar->addWidget(close);
     bar->addWidget(refresh);

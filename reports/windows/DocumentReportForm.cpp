@@ -3,6 +3,7 @@
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/lists/ComboFillers.h"
 #include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/lists/ToolButtons.h"
 #include "masterdata/windows/Pickers.h"
 #include "reports/windows/GoodsFinderPanel.h"
 #include "reports/windows/ReportCategoryTree.h"
@@ -27,15 +28,7 @@ namespace reports {
 namespace {
 const char *const kGridNames[] = {"DBGridEh1", "DBGridEh2", "DBGridEh3", "DBGridEh5"};
 
-QToolButton *toolButton(const QString &name, const QString &text, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(56);
-    return b;
-}
+constexpr foundation::ToolButtonLook kBarLook{.textOnly = true, .minimumWidth = 56};
 } // namespace
 
 TDocumentReportForm::TDocumentReportForm(Tdata &data, const DocumentReportKind &kind, QWidget *parent)
@@ -45,9 +38,9 @@ TDocumentReportForm::TDocumentReportForm(Tdata &data, const DocumentReportKind &
     setWindowTitle(kind.caption);
     resize(1100, 680);
 
-    auto *close = toolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), this);
-    auto *refresh = toolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), this);
-    m_export = toolButton(QStringLiteral("ToolButton1"), QStringLiteral("导出"), this);
+    auto *close = foundation::toolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), {}, kBarLook, this);
+    auto *refresh = foundation::toolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), {}, kBarLook, this);
+    m_export = foundation::toolButton(QStringLiteral("ToolButton1"), QStringLiteral("导出"), {}, kBarLook, this);
     auto *bar = new QHBoxLayout;
     bar->addWidget(close);
     bar->addWidget(refresh);

@@ -29,10 +29,12 @@ MovementSummaryForm::MovementSummaryForm(Tdata &data, QWidget *parent) : QDialog
 {
     setObjectName(QStringLiteral("Tfrm_jxchz"));
     setWindowTitle(QStringLiteral("任意时间段进销存明细"));
-    auto *close = reportToolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), QStringLiteral("关闭"), this);
-    auto *refresh = reportToolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), QStringLiteral("刷新"), this);
-    auto *exportButton =
-        reportToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStringLiteral("导出"), this);
+    auto *close = foundation::toolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), QStringLiteral("关闭"),
+                                         kReportToolButton, this);
+    auto *refresh = foundation::toolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), QStringLiteral("刷新"),
+                                           kReportToolButton, this);
+    auto *exportButton = foundation::toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"),
+                                                QStringLiteral("导出"), kReportToolButton, this);
     auto *tools = new QHBoxLayout;
     for (QToolButton *b : {close, refresh, exportButton})
         tools->addWidget(b);

@@ -27,13 +27,14 @@ OrderReportForm::OrderReportForm(Tdata &data, const OrderReportKind &kind, const
     : QDialog(parent), m_data(data), m_kind(kind)
 {
     setWindowTitle(caption);
-    auto *close = reportToolButton(QStringLiteral("TBO6B"), QStringLiteral("退出"), QStringLiteral("退出管理"), this);
-    auto *refreshButton =
-        reportToolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"), QStringLiteral("刷新下面条件记录"), this);
-    auto *printButton =
-        reportToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("打印"), QStringLiteral("打印预览"), this);
-    auto *exportButton =
-        reportToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStringLiteral("导出EXCEL"), this);
+    auto *close = foundation::toolButton(QStringLiteral("TBO6B"), QStringLiteral("退出"), QStringLiteral("退出管理"),
+                                         kReportToolButton, this);
+    auto *refreshButton = foundation::toolButton(QStringLiteral("TBO16C"), QStringLiteral("刷新"),
+                                                 QStringLiteral("刷新下面条件记录"), kReportToolButton, this);
+    auto *printButton = foundation::toolButton(QStringLiteral("SpeedButton1"), QStringLiteral("打印"),
+                                               QStringLiteral("打印预览"), kReportToolButton, this);
+    auto *exportButton = foundation::toolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"),
+                                                QStringLiteral("导出EXCEL"), kReportToolButton, this);
     auto *tools = new QHBoxLayout;
     for (QToolButton *b : {close, refreshButton, printButton, exportButton})
         tools->addWidget(b);

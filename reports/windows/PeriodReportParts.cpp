@@ -5,20 +5,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QToolButton>
 
 namespace reports {
-
-QToolButton *reportToolButton(const QString &name, const QString &text, const QString &hint, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(hint);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    b->setMinimumWidth(64);
-    return b;
-}
 
 QDateEdit *reportDateBox(const QString &name, int daysBack, QWidget *parent)
 {

@@ -30,11 +30,12 @@ PriceCheckForm::PriceCheckForm(Tdata &data, QWidget *parent) : QDialog(parent), 
     setWindowTitle(QStringLiteral("销售出货价格审核"));
     m_toolbar = new QWidget(this);
     m_toolbar->setObjectName(QStringLiteral("ToolBar1"));
-    auto *refresh =
-        reportToolButton(QStringLiteral("SBO2BC"), QStringLiteral("刷新"), QStringLiteral("刷新数据"), this);
-    auto *exportButton =
-        reportToolButton(QStringLiteral("ToolButton1"), QStringLiteral("导出"), QStringLiteral("导出到EXCEL"), this);
-    auto *close = reportToolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), QStringLiteral("关闭窗体"), this);
+    auto *refresh = foundation::toolButton(QStringLiteral("SBO2BC"), QStringLiteral("刷新"), QStringLiteral("刷新数据"),
+                                           kReportToolButton, this);
+    auto *exportButton = foundation::toolButton(QStringLiteral("ToolButton1"), QStringLiteral("导出"),
+                                                QStringLiteral("导出到EXCEL"), kReportToolButton, this);
+    auto *close = foundation::toolButton(QStringLiteral("TBO6B"), QStringLiteral("关闭"), QStringLiteral("关闭窗体"),
+                                         kReportToolButton, this);
     auto *tools = new QHBoxLayout(m_toolbar);
     tools->setContentsMargins(0, 0, 0, 0);
     for (QToolButton *b : {refresh, exportButton, close})

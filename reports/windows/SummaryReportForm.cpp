@@ -47,10 +47,10 @@ SummaryReportForm::SummaryReportForm(Tdata &data, const SummaryReportKind &kind,
     : QDialog(parent), m_data(data), m_kind(kind), m_sales(sales), m_runner(new ReportRunner(data, this))
 {
     setWindowTitle(sales ? QStringLiteral("商品销售报表") : QStringLiteral("采购进货报表"));
-    auto *run =
-        reportToolButton(QStringLiteral("TBO7B"), QStringLiteral("开始汇总报表"), QStringLiteral("开始汇总报表"), this);
-    auto *close =
-        reportToolButton(QStringLiteral("TBO6B"), QStringLiteral("退出管理"), QStringLiteral("退出管理"), this);
+    auto *run = foundation::toolButton(QStringLiteral("TBO7B"), QStringLiteral("开始汇总报表"),
+                                       QStringLiteral("开始汇总报表"), kReportToolButton, this);
+    auto *close = foundation::toolButton(QStringLiteral("TBO6B"), QStringLiteral("退出管理"),
+                                         QStringLiteral("退出管理"), kReportToolButton, this);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("PopupMenu1"));
     QAction *n1 = m_menu->addAction(QStringLiteral("设计明细表"));

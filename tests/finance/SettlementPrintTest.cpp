@@ -70,11 +70,7 @@ TEST_F(SettlementPrintTest, EveryRegisterTemplatePrintsItsRowsAndPeriod)
                  {QStringLiteral("星光商行"), p.title, QStringLiteral("华联超市"), QStringLiteral("2026-05-01"),
                   QStringLiteral("2026-05-31"), QString::fromUtf8(p.amount)})
                 EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-            if (qEnvironmentVariableIsSet("SETTLEMENT_PICTURES"))
-                QProcess::execute(
-                    QStringLiteral("pdftoppm"),
-                    {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), pdf,
-                     QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath(QFileInfo(p.file).baseName())});
+            keepPicture(renderReportPage(*document, 0, 100), QFileInfo(p.file).baseName());
         }
     }
 }

@@ -3,6 +3,7 @@
 #include "tests/support/DocumentFixture.h"
 
 #include "printing/logic/ReportRenderer.h"
+#include "tests/support/Pictures.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -57,9 +58,6 @@ TEST_F(OtherDocumentPrint, IssuesAndReceiptsPrintOnTheirTemplates)
              {QStringLiteral("东方贸易有限公司"), QString::fromUtf8(c.heading), QString::fromUtf8(c.summary),
               QStringLiteral("255.00"), QStringLiteral("二号库")})
             EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n" << text.toStdString();
-        const QString grabs = qEnvironmentVariable("STORELEDGER_GRABS");
-        if (!grabs.isEmpty())
-            renderReportPage(document.value(), 0, 100)
-                .save(grabs + QLatin1Char('/') + QString::fromLatin1(c.name) + QStringLiteral("_print.png"));
+        keepPicture(renderReportPage(document.value(), 0, 100), QString::fromLatin1(c.name) + QStringLiteral("_print"));
     }
 }

@@ -3,6 +3,7 @@
 #include "inventory/windows/OtherStockOutForm.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -16,7 +17,6 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -48,14 +48,7 @@ class OtherDocumentWindow : public ::testing::Test {
         box->setText(code);
         emit box->returnPressed();
     }
-    static void grab(QWidget &w, const char *file)
-    {
-        const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
-        if (folder.isEmpty()) return;
-        w.resize(1180, 620);
-        w.show();
-        w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
-    }
+    static void grab(QWidget &w, const char *name) { keepPicture(&w, QString::fromLatin1(name), {1180, 620}); }
     double stock(const char *column = "数量")
     {
         return db.value(QStringLiteral("select %1 from 一号库 where 编码='S1'").arg(QString::fromUtf8(column)))
@@ -83,7 +76,7 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count("其它出库主", "单号='QT20260520093000' and 摘要='过期' and 备注='废品处理' and 客户名称=''"), 1);
     EXPECT_EQ(db.count("其它出库子", "单号='QT20260520093000' and 数量=2 and 售价=0 and 件售价=9 and 成本价=4.5"), 1);
-    grab(window, "OtherStockOutForm.png");
+    grab(window, "OtherStockOutForm");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -113,7 +106,7 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(stock(), 1);
-    grab(window, "OtherStockInForm.png");
+    grab(window, "OtherStockInForm");
 
     ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
     prompts.answers = {false};
@@ -168,7 +161,7 @@ TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isVisibleTo(&lookup));
-    grab(lookup, "OtherStockOutLookup.png");
+    grab(lookup, "OtherStockOutLookup");
 }
 
 } // namespace

@@ -51,7 +51,10 @@ TEST(ServerDemoSet, EditorsDemoOnAServerIsTheShippedDemo)
 
     Tdata onServer, inFile;
     ASSERT_TRUE(onServer.open(*empty).ok());
-    ASSERT_TRUE(inFile.open(shipped + QStringLiteral("/ZT001/KVLR.db")).ok());
+    // opening a set may write to it: the shipped file stays as built
+    const QString copy = f.folder + QStringLiteral("shipped.db");
+    ASSERT_TRUE(QFile::copy(shipped + QStringLiteral("/ZT001/KVLR.db"), copy));
+    ASSERT_TRUE(inFile.open(copy).ok());
     EXPECT_TRUE(checkOperatorLogin(onServer, QStringLiteral("947"), QString()).ok());
     // each row as text, numbers to four places (the engines give REAL columns each in its own way)
     const auto read = [](const Tdata &data, const QString &sql) {

@@ -1,5 +1,6 @@
 #include "inventory/logic/StockDocumentPrint.h"
 
+#include "tests/support/Pictures.h"
 #include "tests/support/StockDocumentFixture.h"
 
 #include "printing/logic/ReportRenderer.h"
@@ -98,9 +99,6 @@ TEST_F(StockDocumentPrint, StocktakeAndTransferPrintTheirFieldsAndLongNamesWhole
         const auto code = std::find_if(items.begin(), items.end(), [](const ReportItem &i) { return i.text == kCode; });
         ASSERT_NE(code, items.end());
         EXPECT_DOUBLE_EQ(code->rect.height(), name->rect.height());
-        const QString grabs = qEnvironmentVariable("STORELEDGER_GRABS");
-        if (!grabs.isEmpty())
-            renderReportPage(document.value(), 0, 100)
-                .save(grabs + QLatin1Char('/') + QString::fromLatin1(c.name) + QStringLiteral("_print.png"));
+        keepPicture(renderReportPage(document.value(), 0, 100), QString::fromLatin1(c.name) + QStringLiteral("_print"));
     }
 }

@@ -55,14 +55,7 @@ class StockDocumentWindowTest : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
-    // With STORELEDGER_GRAB set, the window's picture is kept there for a look.
-    static void grab(QWidget &w, const char *file)
-    {
-        const QString folder = qEnvironmentVariable("STORELEDGER_GRAB");
-        if (folder.isEmpty()) return;
-        w.resize(1280, 720);
-        w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file));
-    }
+    static void grab(QWidget &w, const char *name) { keepPicture(&w, QString::fromLatin1(name), {1280, 720}); }
 
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
@@ -93,7 +86,7 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(grid->cell(0, inventory::StocktakeForm::kGainLossColumn), QStringLiteral("-6个"));
-    grab(window, "StocktakeForm.png");
+    grab(window, "StocktakeForm");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -172,7 +165,7 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
     inventory::StocktakeLookup lookup(db.data(), sheets, TDocumentLookupForm::Mode::Full, &window);
     lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
     lookup.queryClicked();
-    grab(lookup, "StocktakeLookup.png");
+    grab(lookup, "StocktakeLookup");
     auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     ASSERT_EQ(heads->rowCount(), 2);
     auto *toggle = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
@@ -217,7 +210,7 @@ TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
     grid->setCell(0, G::Quantity, QStringLiteral("10"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "StockTransferForm.png");
+    grab(window, "StockTransferForm");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 20);
@@ -248,7 +241,7 @@ void scan(TDocumentEntryForm &w)
     typeIntoFocus(QStringLiteral("6900000000120\n"));
 }
 
-TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
+TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheStocktakeDoesItsWorkWhenClicked)
 {
     inventory::StocktakeForm window(db.data(), sheets);
     EntryClickCase c;
@@ -278,7 +271,7 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheStocktakeWorksByMouse)
     checkEveryToolbarClick(window, db, prompts, c);
 }
 
-TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
+TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheTransferDoesItsWorkWhenClicked)
 {
     inventory::StockTransferForm window(db.data(), engine);
     EntryClickCase c;
@@ -286,7 +279,7 @@ TEST_F(StockDocumentWindowTest, EveryButtonOfTheTransferWorksByMouse)
     checkEveryToolbarClick(window, db, prompts, c);
 }
 
-TEST_F(StockDocumentWindowTest, EveryButtonOfTheOtherIssueAndReceiptWorksByMouse)
+TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheOtherIssueAndReceiptDoesItsWorkWhenClicked)
 {
     EntryClickCase c;
     c.fill = scan;

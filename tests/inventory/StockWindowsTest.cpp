@@ -6,6 +6,7 @@
 #include "inventory/logic/StockTables.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -19,7 +20,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -51,14 +51,7 @@ class StockWindow : public ::testing::Test {
         ASSERT_TRUE(RebuildStockTotals(db.data(), {QStringLiteral("A"), QStringLiteral("B")}).ok());
     }
     void TearDown() override { loginState() = LoginState(); }
-    static void grab(QWidget &w, const char *file)
-    {
-        const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
-        if (folder.isEmpty()) return;
-        w.resize(1000, 520);
-        w.show();
-        w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
-    }
+    static void grab(QWidget &w, const char *name) { keepPicture(&w, QString::fromLatin1(name), {1000, 520}); }
     double cell(const char *sql) { return db.value(QString::fromUtf8(sql)).toDouble(); }
 
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
@@ -72,7 +65,7 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
                                             QStringLiteral("苹果"), 5, QStringLiteral("个"));
     auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit4"));
     auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"));
-    grab(dialog, "StockAdjustmentDialog.png");
+    grab(dialog, "StockAdjustmentDialog");
 
     prompts.answers = {false};
     ok->click();
@@ -110,12 +103,12 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
     list.findChild<QRadioButton *>(QStringLiteral("rb2"))->click();
     EXPECT_EQ(list.grid()->rowCount(), 1); // 香蕉 at 0
-    grab(list, "StockAdjustmentForm.png");
+    grab(list, "StockAdjustmentForm");
 }
 
 // The product finder by keyboard: Enter in its box goes to its list, Enter there takes the product into the
 // name filter; a text the finder's own statement misses is found by the general product search.
-TEST_F(StockWindow, TheAdjustmentFinderWorksByKeyboard)
+TEST_F(StockWindow, EnterInTheAdjustmentFinderTakesTheFoundProductIntoTheNameFilter)
 {
     inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     list.show();
@@ -150,11 +143,11 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     clickButton(alert, "TBO16C");
     ASSERT_EQ(alert.grid()->rowCount(), 2); // 苹果 8 against 2 boxes of 10, 香蕉 0 against 2
     EXPECT_EQ(alert.grid()->value(1, QStringLiteral("名称")).toString(), QStringLiteral("香蕉"));
-    grab(alert, "StockAlertForm.png");
+    grab(alert, "StockAlertForm");
 
     inventory::ExpiryAlertForm expiry(db.data());
     EXPECT_EQ(expiry.grid()->rowCount(), 2);
-    grab(expiry, "ExpiryAlertForm.png");
+    grab(expiry, "ExpiryAlertForm");
 
     const auto shownTitles = [](const DataGrid *grid) {
         QStringList titles;
@@ -170,12 +163,12 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     EXPECT_EQ(all.grid()->rowCount(), 2);
     EXPECT_EQ(all.grid()->footerText(QStringLiteral("数量")), QStringLiteral("8.00"));
     EXPECT_EQ(shownTitles(all.grid()), QStringList{QStringLiteral("条型码")} + stockColumns);
-    grab(all, "TotalStockQueryForm.png");
+    grab(all, "TotalStockQueryForm");
     inventory::LocationStockQueryForm west(db.data(), QStringLiteral("西库"));
     west.findChild<QRadioButton *>(QStringLiteral("rb4"))->click();
     EXPECT_EQ(west.grid()->rowCount(), 1);
     EXPECT_EQ(shownTitles(west.grid()), QStringList{QStringLiteral("条形码")} + stockColumns);
-    grab(west, "LocationStockQueryForm.png");
+    grab(west, "LocationStockQueryForm");
 
     inventory::BorrowerListForm borrowers(db.data());
     clickButton(borrowers, "BitBtn1");
@@ -184,7 +177,7 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     clickButton(borrowers, "BitBtn4");
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(borrowers.grid()->rowCount(), 1);
-    grab(borrowers, "BorrowerListForm.png");
+    grab(borrowers, "BorrowerListForm");
 }
 
 // Opening the alert and the adjustment list shows the wait box while their rows are read; the box is not modal,

@@ -4,6 +4,7 @@
 
 #include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
@@ -66,12 +67,7 @@ class TransferListsWindowTest : public ::testing::Test {
     // The top of a widget in the window's coordinates.
     static int topIn(QWidget &w, const QWidget *child) { return child->mapTo(&w, QPoint(0, 0)).y(); }
     static int bottomIn(QWidget &w, const QWidget *child) { return child->mapTo(&w, QPoint(0, child->height())).y(); }
-    // With STORELEDGER_GRAB set, the window's picture is kept there for a look.
-    static void grab(QWidget &w, const char *file)
-    {
-        const QString folder = qEnvironmentVariable("STORELEDGER_GRAB");
-        if (!folder.isEmpty()) w.grab().save(folder + QLatin1Char('/') + QString::fromLatin1(file));
-    }
+    static void grab(QWidget &w, const char *name) { keepPicture(&w, QString::fromLatin1(name)); }
 
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
@@ -117,7 +113,7 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     EXPECT_FALSE(shown(window, "Panel10"));
     EXPECT_TRUE(shown(window, "Panel11"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
-    grab(window, "StockTransferForm_panel11.png");
+    grab(window, "StockTransferForm_panel11");
 
     // the in-location list refuses the out-location: emptied, 放弃 off until a choice is taken
     pick(in, QStringLiteral("二号库"));
@@ -223,7 +219,7 @@ TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenI
     // the transfer takes one product at a time
     EXPECT_EQ(panel->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"))->selectionMode(),
               QAbstractItemView::SingleSelection);
-    grab(window, "StockTransferForm_panel4.png");
+    grab(window, "StockTransferForm_panel4");
     panel->hide();
     grid->setCurrentCell(0, G::Code);
     search->click();

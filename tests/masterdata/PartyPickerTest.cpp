@@ -107,7 +107,7 @@ TEST(CustomerPicker, CallerKindsAndRowsThatCannotBeChosen)
     }
 }
 
-TEST(CustomerPicker, SearchBoxesAndPriceKindOptions)
+TEST(CustomerPicker, APriceKindNarrowsTheListAndTypingSearchesEveryKind)
 {
     Parties p;
     CustomerPicker picker(p.db.data(), PartyWants::Name);

@@ -243,7 +243,7 @@ TEST(SalesmanWindow, SearchNewAndDelete)
     EXPECT_EQ(s.db.count(QStringLiteral("日志")), 2);
 }
 
-TEST(PartyWindows, TheCustomerListShowsItsContent)
+TEST(PartyWindows, TheSettlementDayColumnIsWideEnoughForItsValueAndTitle)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账方式,结账日) values('K1','城东店','月结','每月25日')"));
@@ -267,7 +267,7 @@ TEST(PartyWindowRegistry, RegistersTheMainWindowEntries)
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
 }
 
-TEST(CustomerWindow, DeleteAndSortDialogs)
+TEST(CustomerWindow, SortOrdersTheListAndDeleteRemovesAnUnsoldCustomerWithItsPrices)
 {
     Session s;
     s.db.exec(QStringLiteral("insert into 客户(编码,公司名,结账日) values('A','甲店','05'),('B','乙店','20')"));

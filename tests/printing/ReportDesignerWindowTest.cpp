@@ -141,7 +141,7 @@ TEST_F(ReportDesignerWindow, DroppedFieldWithNewFontIsSavedAndPrints)
     designer->findChild<QAction *>(QStringLiteral("saveTemplate"))->trigger();
     EXPECT_FALSE(designer->isWindowModified());
     QApplication::processEvents();
-    designer->grab().save(QDir::tempPath() + QStringLiteral("/report-designer.png"));
+    keepPicture(designer, QStringLiteral("report-designer"));
 
     Report saved;
     ASSERT_TRUE(saved.loadFromFile(templateFile()).ok());
@@ -153,7 +153,7 @@ TEST_F(ReportDesignerWindow, DroppedFieldWithNewFontIsSavedAndPrints)
     const QStringList texts = printed->texts(0);
     EXPECT_EQ(texts.count(QStringLiteral("0571-8888")), 2); // the fields block's column and the new memo
     EXPECT_TRUE(texts.contains(QStringLiteral("电话")));
-    renderReportPage(*printed, 0, 100).save(QDir::tempPath() + QStringLiteral("/report-designer-print.png"));
+    keepPicture(renderReportPage(*printed, 0, 100), QStringLiteral("report-designer-print"));
     designer->close();
 }
 

@@ -10,6 +10,7 @@
 #include "inventory/windows/StocktakeForm.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 
@@ -24,7 +25,6 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -260,8 +260,7 @@ TEST_F(EntryWindowKinds, TheHelpButtonShowsTheTipStripAndKnownHidesIt)
         EXPECT_EQ(help->toolTip(), QStringLiteral("功能操作键说明"));
         QTest::mouseClick(help, Qt::LeftButton);
         EXPECT_TRUE(strip->isVisible());
-        if (const QString folder = qEnvironmentVariable("STORELEDGER_GRABS"); !folder.isEmpty())
-            window->grab().save(QDir(folder).filePath(QStringLiteral("tips-%1.png").arg(QString::fromUtf8(c.name))));
+        keepPicture(window.get(), QStringLiteral("tips-%1").arg(QString::fromUtf8(c.name)));
         EXPECT_EQ(strip->findChild<QLabel *>()->text(),
                   QStringLiteral("操作提示：键盘输入或选择商品后请按回车键(Enter)确认,包括回车(Enter)换行,增行,走行."));
         QTest::mouseClick(strip->findChild<QAbstractButton *>(QStringLiteral("RzButton3")), Qt::LeftButton);

@@ -86,10 +86,6 @@ TEST_F(PurchaseDocumentPrint, ReturnsAndOrdersPrintTheirLinesUnderTheCompanyHead
         EXPECT_EQ(rows->value(1, rows->columnIndex("仓库")).toString(), "二号库");
         EXPECT_FALSE(text.contains(QStringLiteral("电话: 城东路18号"))) << "the address labelled as a phone";
         keepPicture(renderReportPage(document.value(), 0, 100), QString::fromLatin1(c.name) + QStringLiteral("_print"));
-        const QString grabs = qEnvironmentVariable("STORELEDGER_GRABS");
-        if (!grabs.isEmpty())
-            renderReportPage(document.value(), 0, 100)
-                .save(grabs + QLatin1Char('/') + QString::fromLatin1(c.name) + QStringLiteral("_print.png"));
     }
 }
 

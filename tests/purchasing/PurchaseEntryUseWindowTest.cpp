@@ -72,7 +72,7 @@ class PurchaseEntryUse : public ::testing::Test {
     inventory::OrderDocumentActions orders{db.data(), engine};
 };
 
-TEST_F(PurchaseEntryUse, EveryButtonOfEachPurchasingEntryWindowWorksByMouse)
+TEST_F(PurchaseEntryUse, EveryToolbarButtonOfEachPurchasingEntryWindowDoesItsWorkWhenClicked)
 {
     EntryClickCase c;
     c.fill = typeDocument;
@@ -94,7 +94,7 @@ TEST_F(PurchaseEntryUse, EveryButtonOfEachPurchasingEntryWindowWorksByMouse)
 }
 
 // The menu's order window pages through the same orders as 采购订单: it gets a set of its own.
-TEST_F(PurchaseEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
+TEST_F(PurchaseEntryUse, EveryToolbarButtonOfTheMenuOrderWindowDoesItsWorkWhenClicked)
 {
     EntryClickCase c;
     c.fill = typeDocument;

@@ -8,6 +8,7 @@
 #include "purchasing/windows/PurchaseReturnLookup.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -31,7 +32,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QFrame>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -91,13 +91,9 @@ class ReturnOrderWindows : public ::testing::Test {
     inventory::OrderDocumentActions orders{db.data(), engine};
 };
 
-void grab(QWidget &w, const char *file)
+void grab(QWidget &w, const char *name)
 {
-    const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
-    if (folder.isEmpty()) return;
-    w.resize(1180, 620);
-    w.show();
-    w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
+    keepPicture(&w, QString::fromLatin1(name), {1180, 620});
 }
 
 TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegativePayable)
@@ -109,7 +105,7 @@ TEST_F(ReturnOrderWindows, AReturnIsEnteredSavedAndApprovedOutOfStockWithANegati
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(db.count(QStringLiteral("退货子"), QStringLiteral("单号='CH20260520093000' and 数量=4")), 1);
-    grab(window, "PurchaseReturnForm.png");
+    grab(window, "PurchaseReturnForm");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -148,7 +144,7 @@ TEST_F(ReturnOrderWindows, TheReceiptLookupReturnsAWholeReceiptIntoTheReturnWind
     returns.queryClicked();
     ASSERT_EQ(returns.currentNumber(), window.currentNumber());
     EXPECT_EQ(returns.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
-    grab(returns, "PurchaseReturnLookup.png");
+    grab(returns, "PurchaseReturnLookup");
     clickButton(returns, "BitBtn4");
     prompts.answers = {true};
     clickButton(window, "TBO88C");
@@ -165,7 +161,7 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     window.lineGrid()->setCell(0, G::Free9, QStringLiteral("加急"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "PurchaseOrderForm.png");
+    grab(window, "PurchaseOrderForm");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_EQ(prompts.last(), QStringLiteral("审核成功."));
@@ -176,7 +172,7 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     whenOpen([](QDialog &lookup) {
         auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
         ASSERT_EQ(heads->rowCount(), 1);
-        grab(lookup, "PurchaseOrderLookup-import.png");
+        grab(lookup, "PurchaseOrderLookup-import");
         lookup.findChild<QAbstractButton *>(QStringLiteral("RzButton5"))->click();
     });
     receipt.importOrder();
@@ -222,14 +218,14 @@ TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefu
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("单号=? and 交货日期='2026-06-01'"), {number}), 1);
-    grab(window, "PurchaseOrderMenuForm.png");
+    grab(window, "PurchaseOrderMenuForm");
 
     // the menu lookup shows the order in the window without starting a change
     {
         purchasing::PurchaseOrderMenuLookup lookup(db.data(), orders, &window);
         lookup.queryClicked();
         ASSERT_EQ(lookup.currentNumber(), number);
-        grab(lookup, "PurchaseOrderMenuLookup.png");
+        grab(lookup, "PurchaseOrderMenuLookup");
         EXPECT_TRUE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isHidden()); // no statement
         clickButton(lookup, "BitBtn5");
         EXPECT_FALSE(window.isEditing());

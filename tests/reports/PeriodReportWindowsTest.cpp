@@ -7,6 +7,7 @@
 
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
@@ -21,7 +22,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateEdit>
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -50,13 +50,13 @@ QString pdfText(const QString &file)
     return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
-// REPORT_PICTURES names a folder that receives the windows and first pages, to look at.
-void keepPicture(QWidget &window, const QString &name)
+// The window shown and laid out first (see Pictures.h).
+void keepShownPicture(QWidget &window, const QString &name)
 {
-    if (!qEnvironmentVariableIsSet("REPORT_PICTURES")) return;
+    if (!picturesWanted()) return;
     window.show();
     QApplication::processEvents();
-    window.grab().save(qEnvironmentVariable("REPORT_PICTURES") + QLatin1Char('/') + name + QStringLiteral(".png"));
+    keepPicture(&window, name);
 }
 
 class PeriodReportWindows : public ::testing::Test {
@@ -110,7 +110,7 @@ class PeriodReportWindows : public ::testing::Test {
 TEST_F(PeriodReportWindows, SalesDetailPrintsThroughItsTemplateWithTheReportFunctions)
 {
     SalesSummaryReportForm window(db.data());
-    keepPicture(window, QStringLiteral("SalesSummaryReportForm"));
+    keepShownPicture(window, QStringLiteral("SalesSummaryReportForm"));
     std::optional<Report> report = window.buildReport();
     ASSERT_TRUE(report);
     ASSERT_TRUE(report->loadFromFile(sourceFolder() + QStringLiteral("apps/program/qmfrf/other_sell_report.frf")));
@@ -119,9 +119,7 @@ TEST_F(PeriodReportWindows, SalesDetailPrintsThroughItsTemplateWithTheReportFunc
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("other_sell_report.pdf"));
     ASSERT_TRUE(writeReportPdf(*document, pdf));
-    if (qEnvironmentVariableIsSet("REPORT_PICTURES"))
-        renderReportPage(*document, 0, 100)
-            .save(qEnvironmentVariable("REPORT_PICTURES") + QStringLiteral("/other_sell_report.png"));
+    keepPicture(renderReportPage(*document, 0, 100), QStringLiteral("other_sell_report"));
     const QString text = pdfText(pdf);
     for (const char *expected : {"星光商行", "商品销售报表", "东方超市", "三层货", "2箱1盒", "240元", "500.00",
                                  "2026-04-20", "2026-05-20", "所有销售站点"})
@@ -156,7 +154,7 @@ TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrA
     PriceCheckForm window(db.data());
     setDates(window, QDate(2026, 5, 1), QDate(2026, 5, 31));
     window.runCheck();
-    keepPicture(window, QStringLiteral("PriceCheckForm"));
+    keepShownPicture(window, QStringLiteral("PriceCheckForm"));
     DataGrid *grid = window.view()->grid();
     ASSERT_EQ(grid->rowCount(), 2);
     // the progress counted up to the period's sales lines
@@ -205,7 +203,7 @@ TEST_F(PeriodReportWindows, OrderReportShowsConvertedRowsAndRefusesAnEmptyPrint)
     db.exec(QStringLiteral("update 销售主 set 发票号='D1'"));
     SalesOrderReportForm window(db.data());
     ASSERT_TRUE(window.refresh());
-    keepPicture(window, QStringLiteral("SalesOrderReportForm"));
+    keepShownPicture(window, QStringLiteral("SalesOrderReportForm"));
     DataGrid *grid = window.shownView()->grid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("订单数量合计"))), QStringLiteral("3箱"));
@@ -236,7 +234,7 @@ TEST_F(PeriodReportWindows, MovementSummaryRunsByTheBoxes)
     MovementSummaryForm window(db.data());
     setDates(window, QDate(2026, 5, 1), QDate(2026, 5, 31));
     window.runByBoxes();
-    keepPicture(window, QStringLiteral("MovementSummaryForm"));
+    keepShownPicture(window, QStringLiteral("MovementSummaryForm"));
     DataGrid *grid = window.view()->grid();
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->displayText(0, grid->columnOf(QStringLiteral("销售数量(最小单位)"))), QStringLiteral("250"));
@@ -252,9 +250,9 @@ TEST_F(PeriodReportWindows, MovementSummaryRunsByTheBoxes)
     EXPECT_EQ(shown, (QStringList{QStringLiteral("编码"), QStringLiteral("品名"), QStringLiteral("批价"),
                                   QStringLiteral("售价")}));
     PurchaseOrderReportForm purchase(db.data());
-    keepPicture(purchase, QStringLiteral("PurchaseOrderReportForm"));
+    keepShownPicture(purchase, QStringLiteral("PurchaseOrderReportForm"));
     PurchaseSummaryReportForm designable(db.data());
-    keepPicture(designable, QStringLiteral("PurchaseSummaryReportForm"));
+    keepShownPicture(designable, QStringLiteral("PurchaseSummaryReportForm"));
 }
 
 // 刷新 runs the summary behind the wait box, which says "正在汇总,请稍后...".

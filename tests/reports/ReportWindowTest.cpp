@@ -10,12 +10,12 @@
 
 #include "tests/reports/ReportFixture.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,11 +30,11 @@ using namespace reports;
 
 namespace {
 
+// Shows the window and keeps its picture (see Pictures.h).
 void grab(QWidget &window, const QString &name)
 {
     window.show();
-    QDir().mkpath(QStringLiteral("report-shots"));
-    window.grab().save(QStringLiteral("report-shots/%1.png").arg(name));
+    keepPicture(&window, name);
 }
 
 } // namespace
@@ -271,6 +271,5 @@ TEST(ReportViewWindow, TheWaitBoxShowsABusyBarRowsReadAndCancel)
     EXPECT_EQ(wait.findChild<QLabel *>(QStringLiteral("Label2"))->text(), QStringLiteral("已读取 4096 行"));
     wait.findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
     EXPECT_TRUE(asked);
-    QDir().mkpath(QStringLiteral("report-shots"));
-    wait.grab().save(QStringLiteral("report-shots/WaitBox.png"));
+    keepPicture(&wait, QStringLiteral("WaitBox"));
 }

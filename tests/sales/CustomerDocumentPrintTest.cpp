@@ -6,10 +6,9 @@
 
 #include "printing/logic/Report.h"
 #include "printing/logic/ReportRenderer.h"
+#include "tests/support/Pictures.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 
 namespace {
@@ -27,8 +26,7 @@ QString pdfText(const QString &file)
     return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
 }
 
-// Renders the prepared report to PDF (and, when CUSTOMER_PRINT_PICTURES names a folder, its first page to PNG)
-// and returns the PDF's text.
+// Renders the prepared report to PDF (and keeps a picture of its first page) and returns the PDF's text.
 QString printed(Report &report, const QString &name)
 {
     Result<ReportDocument> document = report.prepare();
@@ -37,8 +35,7 @@ QString printed(Report &report, const QString &name)
     QTemporaryDir out;
     const QString pdf = out.filePath(name + ".pdf");
     EXPECT_TRUE(writeReportPdf(*document, pdf).ok());
-    if (qEnvironmentVariableIsSet("CUSTOMER_PRINT_PICTURES"))
-        renderReportPage(*document, 0, 100).save(qEnvironmentVariable("CUSTOMER_PRINT_PICTURES") + "/" + name + ".png");
+    keepPicture(renderReportPage(*document, 0, 100), name);
     return pdfText(pdf);
 }
 

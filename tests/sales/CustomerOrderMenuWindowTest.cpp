@@ -41,7 +41,7 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
     EXPECT_EQ(head("客户订单主", number, "摘要"), "急送");
     EXPECT_EQ(head("客户订单主", number, "时间"), "09:30:00");
     EXPECT_EQ(db.count("客户售价"), 0);
-    grab(window, "CustomerOrderMenuForm.png");
+    grab(window, "CustomerOrderMenuForm");
 
     prompts.answers = {true};
     clickButton(window, "TBO17C");
@@ -54,7 +54,7 @@ TEST_F(CustomerOrderMenuWindow, TheMenuTwiceGivesOneWindowThatSavesApprovesAndCl
         sales::CustomerOrderMenuLookup lookup(db.data(), orders, &window);
         lookup.queryClicked();
         ASSERT_EQ(lookup.currentNumber(), number);
-        grab(lookup, "CustomerOrderMenuLookup.png");
+        grab(lookup, "CustomerOrderMenuLookup");
         clickButton(lookup, "BitBtn4");
     }
     auto *reverse = window.findChild<QToolButton *>("TBO88C");

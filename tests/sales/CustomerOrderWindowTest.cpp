@@ -32,7 +32,7 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     EXPECT_EQ(head("客户订单主", number, "时间"), "09:30:07");
     EXPECT_EQ(head("客户订单主", number, "完成标志"), "未完成");
     EXPECT_EQ(db.count("客户售价"), 0);
-    grab(window, "CustomerOrderForm.png");
+    grab(window, "CustomerOrderForm");
 
     prompts.questions.clear();
     clickButton(window, "TBO17C");
@@ -45,7 +45,7 @@ TEST_F(CustomerOrderWindow, AnOrderIsSavedApprovedWithoutQuestionAndImportedInto
     whenOpen([](QDialog &lookup) {
         auto *list = lookup.findChild<DataGrid *>("DBGrid1");
         ASSERT_EQ(list->rowCount(), 1);
-        grab(lookup, "CustomerOrderLookup_import.png");
+        grab(lookup, "CustomerOrderLookup_import");
         lookup.findChild<QAbstractButton *>("RzButton1")->click();
     });
     sale.importOrder();

@@ -30,7 +30,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     db.exec("update 销售退货子 set 金额=99 where 单号=?", {number});
     clickButton(window, "TBO4B");
     EXPECT_EQ(window.lineGrid()->cell(0, G::Amount), "10.50");
-    grab(window, "CustomerReturnForm.png");
+    grab(window, "CustomerReturnForm");
 
     prompts.questions.clear();
     clickButton(window, "TBO17C");
@@ -42,7 +42,7 @@ TEST_F(CustomerReturnWindow, AReturnIsSavedApprovedIntoStockAndReversedFromItsLo
     sales::CustomerReturnLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.queryClicked();
     ASSERT_EQ(lookup.currentNumber(), number);
-    grab(lookup, "CustomerReturnLookup.png");
+    grab(lookup, "CustomerReturnLookup");
     clickButton(lookup, "BitBtn4");
     // while a receipt names the return the reversal is refused before anything is asked
     db.exec("insert into 销售收款表(客户名称,收款单编码,收款金额,处理单号) values('东方超市','SK1',5,?)", {number});

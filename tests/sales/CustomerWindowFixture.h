@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -15,7 +16,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -55,15 +55,7 @@ class CustomerWindowFixture : public ::testing::Test {
         emit grid->codeEntered(0, code);
         grid->setCell(0, G::Quantity, QString::number(quantity));
     }
-    // A picture of the window when STORELEDGER_GRABS names a folder.
-    static void grab(QWidget &w, const char *file)
-    {
-        const QString folder = qEnvironmentVariable("STORELEDGER_GRABS");
-        if (folder.isEmpty()) return;
-        w.resize(1180, 620);
-        w.show();
-        w.grab().save(QDir(folder).filePath(QString::fromLatin1(file)));
-    }
+    static void grab(QWidget &w, const char *name) { keepPicture(&w, QString::fromLatin1(name), {1180, 620}); }
     QString head(const char *table, const QString &number, const char *column)
     {
         return db

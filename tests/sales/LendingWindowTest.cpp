@@ -76,7 +76,7 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
     kindBox->setCurrentText("归还");
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    grab(window, "LendingForm.png");
+    grab(window, "LendingForm");
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     EXPECT_TRUE(prompts.questions.contains("单据审核后将不能修改数据,您确实要审核单据吗？？"));

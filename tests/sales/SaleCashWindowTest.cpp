@@ -4,6 +4,7 @@
 #include "sales/windows/SaleForm.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -21,7 +22,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -208,12 +208,12 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     EXPECT_EQ(db.count("销售收款表"), 2);
 }
 
-// A picture of the dialog, to look at, when SETTLEMENT_PICTURES names a folder.
+// A picture of the dialog, to look at, when STORELEDGER_PICTURES names a folder.
 TEST_F(SaleCashWindowTest, DialogPicture)
 {
-    if (!qEnvironmentVariableIsSet("SETTLEMENT_PICTURES")) GTEST_SKIP();
+    if (!picturesWanted()) GTEST_SKIP();
     finance::SaleCashDialog dialog(db.data(), {});
     dialog.setSale(Money::fromCents(3550), "A");
     dialog.findChild<QLineEdit *>("Edit2")->setText("50");
-    dialog.grab().save(QDir(qEnvironmentVariable("SETTLEMENT_PICTURES")).filePath("SaleCashDialog.png"));
+    keepPicture(&dialog, "SaleCashDialog");
 }

@@ -56,7 +56,7 @@ class SaleEntryUse : public CustomerWindowFixture {
     static QString text(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(name)->text(); }
 };
 
-TEST_F(SaleEntryUse, EveryButtonOfEachSalesEntryWindowWorksByMouse)
+TEST_F(SaleEntryUse, EveryToolbarButtonOfEachSalesEntryWindowDoesItsWorkWhenClicked)
 {
     EntryClickCase c;
     c.fill = [](TDocumentEntryForm &w) { typeDocument(w); };
@@ -95,7 +95,7 @@ TEST_F(SaleEntryUse, EveryButtonOfEachSalesEntryWindowWorksByMouse)
 }
 
 // The menu's order window pages through the same orders as 销售订单: it gets a set of its own.
-TEST_F(SaleEntryUse, EveryButtonOfTheMenuOrderWindowWorksByMouse)
+TEST_F(SaleEntryUse, EveryToolbarButtonOfTheMenuOrderWindowDoesItsWorkWhenClicked)
 {
     EntryClickCase c;
     c.fill = [](TDocumentEntryForm &w) { typeDocument(w); };

@@ -10,9 +10,7 @@
 #include "printing/logic/ReportRenderer.h"
 
 #include <QAbstractButton>
-#include <QDir>
 #include <QFileInfo>
-#include <QImage>
 #include <QProcess>
 #include <QRadioButton>
 #include <QTest>
@@ -74,12 +72,6 @@ TEST_F(SalePrint, EveryTemplatePrintsTheSaleWithItsHeaderAndFunctions)
         const QString pdf = out.filePath(QFileInfo(file).baseName() + ".pdf");
         ASSERT_TRUE(writeReportPdf(*document, pdf).ok());
         const QString text = pdfText(pdf);
-        // SALE_PRINT_PICTURES names a folder that receives each style's first page, to look at
-        if (qEnvironmentVariableIsSet("SALE_PRINT_PICTURES")) {
-            const QImage page = renderReportPage(*document, 0, 100);
-            for (const char *suffix : {".png", ".jpg"})
-                page.save(qEnvironmentVariable("SALE_PRINT_PICTURES") + "/" + QFileInfo(file).baseName() + suffix);
-        }
         for (const char *expected : {"星光商行", "东方超市", "毛巾", "铅笔", "28.00", "贰拾捌圆整"})
             EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
     }

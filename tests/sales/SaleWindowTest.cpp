@@ -4,6 +4,7 @@
 #include "sales/windows/SaleLookup.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -162,11 +163,7 @@ TEST_F(SaleWindowTest, NewSaleForACustomerIsPricedSavedAndApproved)
     EXPECT_DOUBLE_EQ(db.value("select 欠款 from 销售应收款表 where 处理单据=?", {number}).toDouble(), 14);
     EXPECT_EQ(text(window, "Edit8"), "已审核");
     EXPECT_EQ(text(window, "Edit14"), "14.00");
-    // SALE_PRINT_PICTURES names a folder that receives a picture of the window, to look at
-    if (qEnvironmentVariableIsSet("SALE_PRINT_PICTURES")) {
-        window.resize(1280, 720);
-        window.grab().save(qEnvironmentVariable("SALE_PRINT_PICTURES") + "/SaleForm.png");
-    }
+    keepPicture(&window, "SaleForm", {1280, 720});
 }
 
 TEST_F(SaleWindowTest, TheLookupHandsAnApprovedSaleOverForReversal)

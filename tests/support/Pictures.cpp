@@ -24,6 +24,14 @@ void keepPicture(QWidget *widget, const QString &name)
     if (picturesWanted()) widget->grab().save(pictureFile(name));
 }
 
+void keepPicture(QWidget *widget, const QString &name, QSize size)
+{
+    if (!picturesWanted()) return;
+    widget->resize(size);
+    widget->show();
+    keepPicture(widget, name);
+}
+
 void keepPicture(const QImage &image, const QString &name)
 {
     if (picturesWanted()) image.save(pictureFile(name));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 class QImage;
@@ -9,4 +10,6 @@ class QWidget;
 // <name>.png; without it nothing is drawn or written.
 bool picturesWanted();
 void keepPicture(QWidget *widget, const QString &name);
+// The widget resized to `size` and shown first: a window as it is looked at.
+void keepPicture(QWidget *widget, const QString &name, QSize size);
 void keepPicture(const QImage &image, const QString &name);

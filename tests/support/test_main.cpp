@@ -2,6 +2,8 @@
 #include "tests/support/UserInput.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cstring>
 
@@ -25,6 +27,9 @@ int main(int argc, char **argv)
     // --engine=postgresql: the logic tests run on the test cluster (see tests/support/TestServer.h).
     for (int i = 1; i < argc; ++i)
         if (std::strncmp(argv[i], "--engine=", 9) == 0) qputenv("STORELEDGER_TEST_ENGINE", argv[i] + 9);
+    // Qt's runtime folder goes with the program, not left in the temporary folder as runtime-<user>
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);
     contained_workbook::ReaderCommand reader = contained_workbook::readerCommand();
     reader.program = QStringLiteral(WORKBOOK_READER_PROGRAM);

@@ -1,4 +1,5 @@
 #include "foundation/logic/devices/CustomerDisplay.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"
@@ -11,7 +12,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -246,7 +246,7 @@ TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)
     EXPECT_EQ(f.snapshot(), after);
 }
 
-TEST(TillPaymentWindow, LooksRightOnScreen)
+TEST(TillPaymentWindow, ChangeShowsZeroBeforeTypingThenWhatIsPaidOverTheDue)
 {
     CheckoutFixture f;
     till::TillPaymentDialog dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
@@ -256,8 +256,7 @@ TEST(TillPaymentWindow, LooksRightOnScreen)
     // nothing typed yet: no change, not the amount due below zero
     EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("0"));
     type(&dialog, QStringLiteral("100"));
-    const QString png = QDir::temp().filePath(QStringLiteral("TillPaymentDialog.png"));
-    EXPECT_TRUE(dialog.grab().save(png));
+    keepPicture(&dialog, QStringLiteral("TillPaymentDialog"));
     EXPECT_EQ(child<QLabel>(&dialog, "Label4")->text(), QStringLiteral("12.5"));
 }
 

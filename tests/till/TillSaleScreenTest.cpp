@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -149,8 +148,7 @@ TEST(TillSaleScreenWindow, ScansAScaleLabelAMemberAndHoldsTakesAndVoidsTheSale)
     EXPECT_EQ(f.cell(2, 6), QStringLiteral("3.60"));
     EXPECT_EQ(f.total(), QStringLiteral("22.10"));
 
-    QDir().mkpath(QStringLiteral("till-screens"));
-    f.screen->grab().save(QStringLiteral("till-screens/sale.png"));
+    keepPicture(f.screen.get(), QStringLiteral("till_sale"));
 
     f.key(Qt::Key_F10); // hold
     EXPECT_EQ(f.db.count(QStringLiteral("销售主"), QStringLiteral("审核标志=0 and 发票号='C001'")), 1);

@@ -6,6 +6,7 @@
 #include "foundation/windows/dialogs/WaitBox.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/ListExport.h"
+#include "foundation/windows/lists/ToolButtons.h"
 #include "foundation/windows/operators/OperatorSession.h"
 
 #include <QComboBox>
@@ -44,14 +45,6 @@ QComboBox *listBox(const char *name, const QStringList &items)
     box->setMinimumContentsLength(8);
     return box;
 }
-
-QToolButton *tool(const char *name, const QString &text, const QString &hint)
-{
-    auto *b = named(new QToolButton, name);
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
 } // namespace
 
 OperationLogForm::OperationLogForm(Tdata &data, QWidget *parent)
@@ -74,10 +67,11 @@ OperationLogForm::OperationLogForm(Tdata &data, QWidget *parent)
     m_grid->setModel(m_model);
 
     auto *bar = new QToolBar;
-    QToolButton *close = tool("TBO6B", QStringLiteral("退出"), QStringLiteral("退出管理"));
-    QToolButton *query = tool("TBO16C", QStringLiteral("刷新"), QStringLiteral("刷新下面条件记录"));
-    QToolButton *exportButton = tool("SpeedButton5", QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
-    m_deleteButton = tool("TBO19C", QStringLiteral("删除"), QStringLiteral("删除日志"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("退出"), QStringLiteral("退出管理"));
+    QToolButton *query = foundation::toolButton("TBO16C", QStringLiteral("刷新"), QStringLiteral("刷新下面条件记录"));
+    QToolButton *exportButton =
+        foundation::toolButton("SpeedButton5", QStringLiteral("导出"), QStringLiteral("导出EXCEL"));
+    m_deleteButton = foundation::toolButton("TBO19C", QStringLiteral("删除"), QStringLiteral("删除日志"));
     m_deleteButton->setEnabled(false);
     for (QToolButton *b : {close, query, exportButton, m_deleteButton})
         bar->addWidget(b);

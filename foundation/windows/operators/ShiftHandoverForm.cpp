@@ -6,6 +6,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/lists/ListExport.h"
+#include "foundation/windows/lists/ToolButtons.h"
 
 #include <QDateEdit>
 #include <QGroupBox>
@@ -18,15 +19,6 @@
 namespace foundation {
 
 namespace {
-QToolButton *tool(const char *name, const QString &text, const QString &hint)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolTip(hint);
-    return b;
-}
-
 QDateEdit *dateBox(const char *name)
 {
     auto *d = new QDateEdit(today());
@@ -49,9 +41,10 @@ ShiftHandoverForm::ShiftHandoverForm(Tdata &data, QWidget *parent)
     m_grid->setModel(m_model);
 
     auto *bar = new QToolBar;
-    QToolButton *close = tool("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体"));
-    QToolButton *refresh = tool("SBO2BC", QStringLiteral("刷新"), QStringLiteral("刷新数据"));
-    QToolButton *exportButton = tool("ToolButton1", QStringLiteral("导出"), QStringLiteral("导出到EXCEL"));
+    QToolButton *close = foundation::toolButton("TBO6B", QStringLiteral("关闭"), QStringLiteral("关闭窗体"));
+    QToolButton *refresh = foundation::toolButton("SBO2BC", QStringLiteral("刷新"), QStringLiteral("刷新数据"));
+    QToolButton *exportButton =
+        foundation::toolButton("ToolButton1", QStringLiteral("导出"), QStringLiteral("导出到EXCEL"));
     for (QToolButton *b : {close, refresh, exportButton})
         bar->addWidget(b);
     auto *range = new QGroupBox(QStringLiteral("交班时间"));

@@ -1,5 +1,6 @@
 #include "printing/windows/designer/BandPanel.h"
 
+#include "foundation/windows/lists/ToolButtons.h"
 #include "printing/logic/designer/ReportDesignBinding.h"
 #include "printing/logic/designer/ReportDesignDocument.h"
 #include "printing/windows/designer/DesignSurface.h"
@@ -18,15 +19,7 @@
 
 namespace {
 
-QToolButton *button(const QString &name, const QString &text, const QString &tip)
-{
-    auto *b = new QToolButton;
-    b->setObjectName(name);
-    b->setText(text);
-    b->setToolTip(tip);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
+constexpr foundation::ToolButtonLook kDesignerToolButton{.textOnly = true};
 
 } // namespace
 
@@ -41,16 +34,19 @@ BandPanel::BandPanel(ReportDesignDocument &document, DesignSurface &surface, con
     m_list->setMinimumHeight(150);
     layout->addWidget(m_list);
     auto *buttons = new QHBoxLayout;
-    m_add = button(QStringLiteral("addBand"), QStringLiteral("添加区域"), QStringLiteral("在报表中加入一个区域"));
+    m_add = foundation::toolButton(QStringLiteral("addBand"), QStringLiteral("添加区域"),
+                                   QStringLiteral("在报表中加入一个区域"), kDesignerToolButton);
     m_add->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(m_add);
     for (int i = 0; i < reportdesign::bandKinds().size(); ++i)
         menu->addAction(reportdesign::bandCaption(reportdesign::bandKinds()[i]), this, [this, i] { addBand(i); });
     m_add->setMenu(menu);
-    m_remove =
-        button(QStringLiteral("removeBand"), QStringLiteral("删除"), QStringLiteral("删除选中的区域和其中的对象"));
-    m_up = button(QStringLiteral("bandUp"), QStringLiteral("上移"), QStringLiteral("分组区域的先后 (外层在前)"));
-    m_down = button(QStringLiteral("bandDown"), QStringLiteral("下移"), QStringLiteral("分组区域的先后 (外层在前)"));
+    m_remove = foundation::toolButton(QStringLiteral("removeBand"), QStringLiteral("删除"),
+                                      QStringLiteral("删除选中的区域和其中的对象"), kDesignerToolButton);
+    m_up = foundation::toolButton(QStringLiteral("bandUp"), QStringLiteral("上移"),
+                                  QStringLiteral("分组区域的先后 (外层在前)"), kDesignerToolButton);
+    m_down = foundation::toolButton(QStringLiteral("bandDown"), QStringLiteral("下移"),
+                                    QStringLiteral("分组区域的先后 (外层在前)"), kDesignerToolButton);
     for (QToolButton *b : {m_add, m_remove, m_up, m_down})
         buttons->addWidget(b);
     buttons->addStretch();
