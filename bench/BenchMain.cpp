@@ -7,6 +7,8 @@
 #include "foundation/logic/workbooks/ContainedWorkbook.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -127,6 +129,9 @@ bool given(int argc, char **argv, const char *flag)
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's runtime folder goes with the program, not left in the temporary folder as runtime-<user>
+    QTemporaryDir runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication app(argc, argv);
     contained_workbook::ReaderCommand reader = contained_workbook::readerCommand();
     reader.program = QStringLiteral(WORKBOOK_READER_PROGRAM);
