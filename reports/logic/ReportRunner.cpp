@@ -1,5 +1,6 @@
 #include "reports/logic/ReportRunner.h"
 
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 

@@ -3,6 +3,7 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/DataSource.h"
 #include "foundation/logic/database/ReadRows.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 

@@ -1,5 +1,6 @@
 #include "inventory/logic/documents/DocumentRows.h"
 
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
