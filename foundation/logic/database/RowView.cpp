@@ -19,8 +19,15 @@ std::optional<QByteArrayView> RowView::serverText(int column) const
     return m_rows->text(m_row, column);
 }
 
-std::optional<double> RowView::serverNumber(int column) const
+std::optional<QByteArrayView> RowView::utf8(int column) const
 {
+    if (m_statement) return m_statement->utf8(column);
+    return serverText(column);
+}
+
+std::optional<double> RowView::number(int column) const
+{
+    if (m_statement) return m_statement->number(column);
     if (!m_rows) return {};
     return m_rows->number(m_row, column);
 }

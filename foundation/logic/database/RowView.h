@@ -21,9 +21,12 @@ class RowView {
     // A text value's UTF-8 as the server sent it, valid while the call runs: for a caller that keeps bytes (none
     // on SQLite, for a null, another type or a query of the driver).
     std::optional<QByteArrayView> serverText(int column) const;
-    // A number value (integer, real, numeric) read straight from the server's text, for a caller that keeps doubles
-    // (none on SQLite, for a null, another type or a query of the driver).
-    std::optional<double> serverNumber(int column) const;
+    // A text value's UTF-8 as the engine holds it (SQLite's or the server's), valid while the call runs: none for a
+    // null, another type or a query of the driver.
+    std::optional<QByteArrayView> utf8(int column) const;
+    // A number value as a double (SQLite's integer or real; the server's integer, real or numeric read straight from
+    // its text), for a caller that keeps doubles: none for a null, another type or a query of the driver.
+    std::optional<double> number(int column) const;
     // value(column).toString() and value(column).toDouble(), read straight from the engine's own values (no
     // QVariant between): for the small reads that make a value of each row.
     QString text(int column) const;

@@ -182,6 +182,25 @@ double SqliteStatement::real(int column) const
     }
 }
 
+std::optional<QByteArrayView> SqliteStatement::utf8(int column) const
+{
+    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return std::nullopt;
+    return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+}
+
+std::optional<double> SqliteStatement::number(int column) const
+{
+    switch (sqlite3_column_type(m_statement, column)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_column_int64(m_statement, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(m_statement, column);
+    default:
+        return std::nullopt;
+    }
+}
+
 AppError SqliteStatement::failure() const
 {
     // worded as a failure through Qt's driver would be
