@@ -34,9 +34,6 @@ class OrderDocumentActions final : public ForwardingDocumentActions {
     Tdata &m_data;
 };
 
-// Whether an order is finished (its completionColumn reads "已完成"); false for kinds without one.
-Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number);
-
 // A new unsaved document of kind `into` from an approved order not yet finished (the order lookup's 导入>>),
 // and what the kind takes from the order's head besides: its party, account, 货位, 摘要, 附加说明, 发票号码,
 // 业务员 and 预发生款 (with its number and state; its other fields are not read).
