@@ -163,25 +163,6 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
-QString SqliteStatement::text(int column) const
-{
-    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return value(column).toString();
-    return utf8::decode(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                        sqlite3_column_bytes(m_statement, column));
-}
-
-double SqliteStatement::real(int column) const
-{
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER:
-        return double(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    default:
-        return value(column).toDouble();
-    }
-}
-
 std::optional<QByteArrayView> SqliteStatement::utf8(int column) const
 {
     if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return std::nullopt;
@@ -199,6 +180,18 @@ std::optional<double> SqliteStatement::number(int column) const
     default:
         return std::nullopt;
     }
+}
+
+QString SqliteStatement::text(int column) const
+{
+    if (const std::optional<QByteArrayView> bytes = utf8(column)) return utf8::decode(bytes->data(), bytes->size());
+    return value(column).toString();
+}
+
+double SqliteStatement::real(int column) const
+{
+    if (const std::optional<double> n = number(column)) return *n;
+    return value(column).toDouble();
 }
 
 AppError SqliteStatement::failure() const
