@@ -163,20 +163,24 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
+// The column's value is found once and its type and contents read from it (each sqlite3_column_* call finds it
+// again); the statement is used by one thread at a time.
 std::optional<QByteArrayView> SqliteStatement::utf8(int column) const
 {
-    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return std::nullopt;
-    return QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
+    sqlite3_value *value = sqlite3_column_value(m_statement, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QByteArrayView(text, sqlite3_value_bytes(value));
 }
 
 std::optional<double> SqliteStatement::number(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
+    sqlite3_value *value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
-        return double(sqlite3_column_int64(m_statement, column));
+        return double(sqlite3_value_int64(value));
     case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
+        return sqlite3_value_double(value);
     default:
         return std::nullopt;
     }
