@@ -1,5 +1,6 @@
 #include "finance/logic/SettlementRows.h"
 
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 

@@ -3,6 +3,7 @@
 #include "inventory/logic/StockTables.h"
 
 #include "foundation/logic/database/InsertRows.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/documents/DocumentActions.h"
+#include "foundation/logic/documents/ForwardingDocumentActions.h"
 
 class Tdata;
 
@@ -9,11 +9,10 @@ namespace inventory {
 // The stocktaking sheet (盘点主/盘点子): one location, counted quantities, the book quantity and value read
 // from the location's table and the gain or loss of each product, worked out at save. Approval, reversal and
 // deletion are the engine's (the kind's StockEffect::Stocktake posting); the rest is the sheet's own shape.
-class StocktakeActions final : public DocumentActions {
+class StocktakeActions final : public ForwardingDocumentActions {
   public:
-    StocktakeActions(Tdata &data, DocumentActions &engine) : m_data(data), m_engine(engine) {}
+    StocktakeActions(Tdata &data, DocumentActions &engine) : ForwardingDocumentActions(engine), m_data(data) {}
 
-    QString newNumber(const DocumentKindInfo &kind) override { return m_engine.newNumber(kind); }
     // Needs the entry right. The head's location must be one of 货位 ("请选择货位", "此货位不存在!"). Lines
     // whose product is missing or retired are dropped; a unit the product lacks refuses the save. Each kept
     // line stores its count as entered, 进价 per its unit, the count's value, the location's book quantity and
@@ -22,27 +21,6 @@ class StocktakeActions final : public DocumentActions {
     Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
                          const OperatorContext &by) override;
     Result<DocumentRecord> load(const DocumentKindInfo &kind, const QString &number) override;
-    Result<void> remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
-    {
-        return m_engine.remove(kind, number, by);
-    }
-    Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
-                                    const OperatorContext &by) override
-    {
-        return m_engine.approve(kind, number, by);
-    }
-    Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) override
-    {
-        return m_engine.approveRefusal(kind, number);
-    }
-    Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
-    {
-        return m_engine.reverse(kind, number, by);
-    }
-    Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override
-    {
-        return m_engine.reverseRefusal(kind, number);
-    }
     // Sheets are not copied.
     Result<QString> copy(const DocumentKindInfo &, const QString &, const DocumentKindInfo &,
                          const OperatorContext &) override;
@@ -54,7 +32,6 @@ class StocktakeActions final : public DocumentActions {
 
   private:
     Tdata &m_data;
-    DocumentActions &m_engine;
 };
 
 // A product's book stock at a location as a sheet shows it: "12个" (0 and the smallest unit when the table

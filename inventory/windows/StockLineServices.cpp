@@ -3,8 +3,6 @@
 #include "inventory/logic/LineFill.h"
 #include "masterdata/windows/Pickers.h"
 
-#include "masterdata/windows/ProductListForm.h"
-
 DocumentLineServices productLineServices(Tdata &data, std::function<Result<GridProduct>(const LineProduct &)> toGrid)
 {
     Tdata *db = &data;
@@ -41,10 +39,4 @@ DocumentLineServices stockLineServices(Tdata &data, bool salePrice)
     return productLineServices(data, [salePrice](const LineProduct &p) -> Result<GridProduct> {
         return GridProduct{p.code, p.name, p.baseUnit, p.units, salePrice ? p.salePrice : p.purchasePrice, QString()};
     });
-}
-
-void showProductList(QWidget *parent, Tdata &data)
-{
-    masterdata::ProductListForm list(data, parent);
-    list.exec();
 }

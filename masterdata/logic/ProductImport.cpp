@@ -7,6 +7,7 @@
 #include "masterdata/logic/ProductStore.h"
 
 #include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/Money.h"

@@ -3,6 +3,7 @@
 #include "reports/logic/ReportFilters.h"
 
 #include "foundation/logic/database/InsertRows.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/stock/CombinedStock.h"
 

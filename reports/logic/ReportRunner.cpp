@@ -1,17 +1,18 @@
 #include "reports/logic/ReportRunner.h"
 
+#include "foundation/logic/database/RowView.h"
+#include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 
 #include <QMutexLocker>
-#include <QSqlDriver>
-#include <QSqlError>
 #include <QThread>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace reports {
@@ -90,9 +91,6 @@ void ReportRunner::cancel()
 
 void ReportRunner::closeReader()
 {
-    sqlite3_finalize(m_kept); // before its connection closes
-    m_kept = nullptr;
-    m_keptSql.clear();
     m_reader.reset();
     m_readerSource.clear();
     m_readerHandle = nullptr;
@@ -104,9 +102,7 @@ Result<void> ReportRunner::openReader()
     closeReader();
     auto reader = std::make_unique<Tdata>();
     if (Result<void> opened = reader->open(m_source); !opened) return opened.error();
-    const QVariant handle = reader->database().driver()->handle();
-    if (!m_source.isServer() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_readerHandle = *static_cast<sqlite3 *const *>(handle.data());
+    m_readerHandle = sqliteHandle(reader->database());
     if (m_source.isServer())
         if (Result<QVariant> pid = reader->scalar(QStringLiteral("select pg_backend_pid()")); pid) m_readerPid = *pid;
     m_reader = std::move(reader);
@@ -173,24 +169,24 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     }
     if (m_checkpoint) m_checkpoint();
     if (m_cancelled) return cancelledError();
-    if (m_readerHandle) {
-        if (Result<void> read = readSqlite(db, m_readerHandle, job.select, rows); !read) return read;
-        if (m_cancelled) return cancelledError();
-        if (tx) return tx->commit();
-        return {};
-    }
-    // on the server read whole in one result past the driver, which would take a result a row
+    // the rows straight into the compact rows, a number as a double and a text as its UTF-8 where the engine holds
+    // them so, anything else as it gives it: on SQLite stepped on a statement the connection keeps prepared, on the
+    // server read whole in one result past the driver (which would take a result a row)
     const int width = int(rows.columns().size());
     std::vector<bool> numbers;
     for (const ReportColumn &column : rows.columns())
         numbers.push_back(column.kind == ReportColumn::Kind::Number);
     Result<void> read = db.each(job.select.sql, job.select.values, [&](const RowView &row) {
+        const int columns = std::min(row.columns(), width);
         for (int c = 0; c < width; ++c) {
-            // a number straight from its digits, a text as its bytes; anything else as the driver would give it
-            const std::optional<double> number = numbers[size_t(c)] ? row.serverNumber(c) : std::nullopt;
+            if (c >= columns) {
+                rows.put(c, QVariant());
+                continue;
+            }
+            const std::optional<double> number = numbers[size_t(c)] ? row.number(c) : std::nullopt;
             if (number)
                 rows.putNumber(c, *number);
-            else if (const std::optional<QByteArrayView> text = row.serverText(c))
+            else if (const std::optional<QByteArrayView> text = row.utf8(c))
                 rows.putText(c, text->data(), int(text->size()));
             else
                 rows.put(c, row.value(c));
@@ -207,110 +203,6 @@ Result<void> ReportRunner::runSteps(Tdata &db, const ReportJob &job, ReportRows 
     if (!read) return read;
     if (m_cancelled) return cancelledError();
     if (tx) return tx->commit();
-    return {};
-}
-
-// SQLite: the rows straight from the statement into the compact rows, each cell as the Qt driver would give it.
-// The statement stays prepared for the next run of the same text.
-Result<void> ReportRunner::readSqlite(Tdata &db, sqlite3 *handle, const SqlStatement &select, ReportRows &rows)
-{
-    const QString sql = db.dialect().translate(select.sql);
-    const auto failed = [&](int code) {
-        return statementError(sql, QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(handle)),
-                                             QSqlError::StatementError, QString::number(code)));
-    };
-    const QByteArray text = sql.toUtf8();
-    if (m_kept && text != m_keptSql) {
-        sqlite3_finalize(m_kept);
-        m_kept = nullptr;
-    }
-    if (!m_kept) {
-        if (int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &m_kept, nullptr);
-            rc != SQLITE_OK) {
-            sqlite3_finalize(m_kept);
-            m_kept = nullptr;
-            return failed(rc);
-        }
-        m_keptSql = text;
-    }
-    Result<void> read = stepSqlite(m_kept, failed, select.values, rows);
-    // whatever the end, the statement lets go of the database and of its values
-    sqlite3_reset(m_kept);
-    sqlite3_clear_bindings(m_kept);
-    return read;
-}
-
-Result<void> ReportRunner::stepSqlite(sqlite3_stmt *stmt, const std::function<AppError(int)> &failed,
-                                      const QVariantList &values, ReportRows &rows)
-{
-    for (int i = 0; i < values.size(); ++i) {
-        const QVariant v = bindable(values.at(i));
-        int rc = SQLITE_OK;
-        if (v.isNull())
-            rc = sqlite3_bind_null(stmt, i + 1);
-        else
-            switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                rc = sqlite3_bind_double(stmt, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray bytes = v.toByteArray();
-                rc = sqlite3_bind_blob(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QString value = v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(Qt::ISODateWithMs)
-                                      : v.typeId() == QMetaType::QTime
-                                          ? v.toTime().toString(QStringLiteral("hh:mm:ss.zzz"))
-                                          : v.toString();
-                const QByteArray bytes = value.toUtf8();
-                rc = sqlite3_bind_text(stmt, i + 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-            }
-            }
-        if (rc != SQLITE_OK) return failed(rc);
-    }
-    const int columns = std::min(sqlite3_column_count(stmt), int(rows.columns().size()));
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        for (int c = 0; c < int(rows.columns().size()); ++c) {
-            switch (c < columns ? sqlite3_column_type(stmt, c) : SQLITE_NULL) {
-            case SQLITE_INTEGER:
-                if (rows.columns()[c].kind == ReportColumn::Kind::Number)
-                    rows.putNumber(c, double(sqlite3_column_int64(stmt, c)));
-                else
-                    rows.put(c, qlonglong(sqlite3_column_int64(stmt, c)));
-                break;
-            case SQLITE_FLOAT:
-                rows.putNumber(c, sqlite3_column_double(stmt, c));
-                break;
-            case SQLITE_TEXT:
-                rows.putText(c, reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                             sqlite3_column_bytes(stmt, c));
-                break;
-            case SQLITE_BLOB:
-                rows.put(c, QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                       sqlite3_column_bytes(stmt, c)));
-                break;
-            default:
-                rows.put(c, QVariant());
-            }
-        }
-        rows.endRow();
-        if (rows.rowCount() % kProgressEvery == 0) {
-            if (m_cancelled) return cancelledError();
-            const qint64 count = rows.rowCount();
-            QMetaObject::invokeMethod(
-                this, [this, count] { emit rowsRead(count); }, Qt::QueuedConnection);
-        }
-    }
-    if (rc != SQLITE_DONE) return failed(rc);
     return {};
 }
 

@@ -17,7 +17,6 @@
 class QThread;
 class Tdata;
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace reports {
 
@@ -73,9 +72,6 @@ class ReportRunner : public QObject {
     Result<void> openReader();
     void closeReader();
     Result<void> runSteps(Tdata &db, const ReportJob &job, ReportRows &rows);
-    Result<void> readSqlite(Tdata &db, sqlite3 *handle, const SqlStatement &select, ReportRows &rows);
-    Result<void> stepSqlite(sqlite3_stmt *stmt, const std::function<AppError(int)> &failed, const QVariantList &values,
-                            ReportRows &rows);
     void deliver(quint64 run);
 
     const Tdata &m_data;
@@ -84,9 +80,7 @@ class ReportRunner : public QObject {
     QObject *m_worker = nullptr;       // lives on m_thread; runs are posted to it
     std::unique_ptr<Tdata> m_reader;   // the kept connection, used on m_thread only
     QString m_readerSource;            // what m_reader was opened on
-    sqlite3 *m_readerHandle = nullptr; // its SQLite handle
-    sqlite3_stmt *m_kept = nullptr;    // the last select prepared on it, reset, for a run of the same text
-    QByteArray m_keptSql;
+    sqlite3 *m_readerHandle = nullptr; // its SQLite handle, for interrupting a run
     QVariant m_readerPid; // its server process
     bool m_running = false;
     quint64 m_run = 0;

@@ -1,6 +1,7 @@
 #include "reports/logic/SalesmanPerformance.h"
 
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 

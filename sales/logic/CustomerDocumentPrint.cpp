@@ -1,28 +1,11 @@
 #include "sales/logic/CustomerDocumentPrint.h"
 
+#include "sales/logic/SalePrint.h"
+
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/products/ProductSearch.h"
 
 namespace sales {
-namespace {
-
-struct StatementWhere {
-    QString sql;
-    QVariantList values;
-};
-
-StatementWhere statementWhere(const LookupFilter &filter)
-{
-    const QString like = QStringLiteral(" like ? escape '\\'");
-    return {QStringLiteral(" where 日期>=? and 日期<=? and 客户编码%1 and 客户名称%1 and 备注%1 and 单号%1").arg(like),
-            {filter.dateFrom.trimmed(), filter.dateTo.trimmed(), containsPattern(filter.partyCode.trimmed()),
-             containsPattern(filter.partyName.trimmed()), containsPattern(filter.remark.trimmed()),
-             containsPattern(filter.number.trimmed())}};
-}
-
-} // namespace
-
 Result<ReportDataSet> customerDocumentPrintRows(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
 {
     const QString sql =
@@ -45,7 +28,7 @@ Result<ReportDataSet> documentStatementDataSet(const Tdata &data, const Document
         filter.sortColumn.trimmed().isEmpty() ? QStringLiteral("单号") : filter.sortColumn.trimmed();
     Result<QString> sort = checkedColumnName(sortName, sortable);
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
-    const StatementWhere where = statementWhere(filter);
+    const SqlStatement where = lookupFilterWhere(filter);
     return ReportDataSet::fromStatement(
         QStringLiteral("ADOQuery1"), data,
         QStringLiteral("select 单号,发票号,客户名称,数量合计,金额合计 from %1%2 order by %3,单号")
@@ -66,7 +49,7 @@ SqlStatement customerReturnExportStatement(const QString &number)
 Result<ReportDataSet> documentStatementTotals(const Tdata &data, const DocumentKindInfo &kind,
                                               const LookupFilter &filter)
 {
-    const StatementWhere where = statementWhere(filter);
+    const SqlStatement where = lookupFilterWhere(filter);
     return ReportDataSet::fromStatement(
         QStringLiteral("ADOQuery2"), data,
         QStringLiteral("select coalesce(sum(金额合计),0) as 金额合计,coalesce(sum(数量合计),0) as 数量合计 from %1%2")

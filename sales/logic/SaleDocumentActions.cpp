@@ -5,9 +5,9 @@ namespace sales {
 Result<QString> SaleDocumentActions::save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
                                           const OperatorContext &by)
 {
-    if (kind.kind != TDocumentKind::dkSale) return m_engine.save(kind, draft, mode, by);
+    if (kind.kind != TDocumentKind::dkSale) return m_inner.save(kind, draft, mode, by);
     const SaleSaveOptions chosen = options ? options() : SaleSaveOptions{};
-    Result<SaleSaveOutcome> done = saveSale(m_data, m_engine, draft, mode, chosen, by);
+    Result<SaleSaveOutcome> done = saveSale(m_data, m_inner, draft, mode, chosen, by);
     if (!done) return done.error();
     if (done->shortage) {
         if (onShortage) onShortage(done->shortage->row);

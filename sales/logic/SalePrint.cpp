@@ -15,12 +15,9 @@ QString firstText(const Tdata &data, const QString &sql, const QString &value)
     return v && v->isValid() ? v->toString().trimmed() : QString();
 }
 
-struct StatementWhere {
-    QString sql;
-    QVariantList values;
-};
+} // namespace
 
-StatementWhere statementWhere(const LookupFilter &filter)
+SqlStatement lookupFilterWhere(const LookupFilter &filter)
 {
     const QString like = QStringLiteral(" like ? escape '\\'");
     return {QStringLiteral(" where 日期>=? and 日期<=? and 客户编码%1 and 客户名称%1 and 备注%1 and 单号%1").arg(like),
@@ -28,8 +25,6 @@ StatementWhere statementWhere(const LookupFilter &filter)
              containsPattern(filter.partyName.trimmed()), containsPattern(filter.remark.trimmed()),
              containsPattern(filter.number.trimmed())}};
 }
-
-} // namespace
 
 QStringList saleTemplateFiles()
 {
@@ -85,7 +80,7 @@ Result<ReportDataSet> saleStatementDataSet(const Tdata &data, const LookupFilter
         filter.sortColumn.trimmed().isEmpty() ? lookupDefaultSortOf(sale) : filter.sortColumn.trimmed();
     Result<QString> sort = checkedColumnName(sortName, lookupSortColumnsOf(sale));
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
-    const StatementWhere where = statementWhere(filter);
+    const SqlStatement where = lookupFilterWhere(filter);
     return ReportDataSet::fromStatement(
         QStringLiteral("ADOQuery1"), data,
         QStringLiteral("select 单号,发票号,客户名称,数量合计,金额合计 from 销售主%1 order by %2,单号")
@@ -95,7 +90,7 @@ Result<ReportDataSet> saleStatementDataSet(const Tdata &data, const LookupFilter
 
 Result<ReportDataSet> saleStatementTotals(const Tdata &data, const LookupFilter &filter)
 {
-    const StatementWhere where = statementWhere(filter);
+    const SqlStatement where = lookupFilterWhere(filter);
     return ReportDataSet::fromStatement(
         QStringLiteral("ADOQuery2"), data,
         QStringLiteral(

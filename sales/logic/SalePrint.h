@@ -34,6 +34,9 @@ inline QString saleStatementTemplate()
 Result<ReportDataSet> salePrintDataSet(const Tdata &data, const QString &number);
 // The sale's lines as 导出当前数据 writes them ("销售明细").
 SqlStatement saleExportStatement(const QString &number);
+// The WHERE of a customer document lookup's filter, shared by the statement prints of the sale and of the customer
+// documents: the period, and 客户编码, 客户名称, 备注 and 单号 containing the filter's texts.
+SqlStatement lookupFilterWhere(const LookupFilter &filter);
 // The lookup's statement: the listed sales (data set "ADOQuery1", the till's included) and their totals
 // ("ADOQuery2").
 Result<ReportDataSet> saleStatementDataSet(const Tdata &data, const LookupFilter &filter);

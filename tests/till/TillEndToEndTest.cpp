@@ -2,6 +2,7 @@
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 #include "tests/till/PseudoTerminal.h"
@@ -38,25 +39,10 @@ class LinePrinter : public till::ReceiptPrinter {
     QStringList lines;
 };
 
-// Every row of a statement: columns joined by "|", rows by "\n", numbers in their shortest form.
+// Every row of a statement: columns joined by "|", rows by "\n".
 QString rows(TestDatabase &db, const QString &sql)
 {
-    Result<QSqlQuery> q = db.data().run(sql);
-    EXPECT_TRUE(q.ok()) << sql.toStdString();
-    if (!q) return {};
-    QSqlQuery query = std::move(q).value();
-    QStringList out;
-    while (query.next()) {
-        QStringList cells;
-        for (int c = 0; c < query.record().count(); ++c) {
-            const QVariant v = query.value(c);
-            const int type = v.metaType().id();
-            const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-            cells << (number ? QString::number(v.toDouble(), 'g', 15) : v.toString());
-        }
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out.join(QLatin1Char('\n'));
+    return rowsText(db, sql, u'|', u'\n');
 }
 
 QByteArray frames(const QList<QPair<QString, char>> &shown)

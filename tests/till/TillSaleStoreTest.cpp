@@ -3,6 +3,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/till/TillFixture.h"
 #include "till/logic/ShiftHandover.h"
@@ -10,8 +11,6 @@
 #include "till/logic/TillReceiptBody.h"
 
 #include <QDir>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,28 +18,6 @@
 using namespace till;
 
 namespace {
-
-// Every row of a statement: columns joined by "/", rows by " ", numbers in their shortest form, as both engines
-// return them.
-QString rowsText(TestDatabase &db, const QString &sql)
-{
-    Result<QSqlQuery> q = db.data().run(sql);
-    EXPECT_TRUE(q.ok());
-    if (!q) return {};
-    QSqlQuery query = std::move(q).value();
-    QStringList rows;
-    while (query.next()) {
-        QStringList cells;
-        for (int c = 0; c < query.record().count(); ++c) {
-            const QVariant v = query.value(c);
-            const int type = v.metaType().id();
-            const bool number = type == QMetaType::Double || type == QMetaType::Int || type == QMetaType::LongLong;
-            cells << (number ? QString::number(v.toDouble(), 'g', 15) : v.toString());
-        }
-        rows << cells.join(QLatin1Char('/'));
-    }
-    return rows.join(QLatin1Char(' '));
-}
 
 const OperatorContext kCashier{QStringLiteral("002"), QStringLiteral("李收银")};
 

@@ -1,5 +1,6 @@
 #include "till/logic/TillProducts.h"
 
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/stock/UnitNames.h"

@@ -5,7 +5,6 @@
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
-#include "foundation/logic/settings/IniFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -286,10 +285,4 @@ QString AccountSetRegistry::folderOf(const TAccountSet &set) const
     QString folder = set.ztadpath;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
-QString AccountSetRegistry::registryPassword() const
-{
-    return IniFile(datasource::iniPath())
-        .readString(QStringLiteral("myztdb"), QStringLiteral("DatabasePassword"), QStringLiteral("KXmp4702"));
 }

@@ -77,7 +77,6 @@ class AccountSetRegistry {
     Result<void> remove(const QString &code);
     // The folder a set opens: ProgramFolder + "ZT001/" for the demo set, else ztadpath.
     QString folderOf(const TAccountSet &set) const;
-    QString registryPassword() const; // kept as a setting; SQLite needs none
 
   private:
     QString m_programFolder;

@@ -145,10 +145,6 @@ QString DatabaseFile()
 {
     return IniFile(iniPath()).readString(kSection, QStringLiteral("DatabaseFile"));
 }
-QString userId()
-{
-    return IniFile(iniPath()).readString(kSection, QStringLiteral("UserID"), QStringLiteral("trovik"));
-}
 QString password()
 {
     return IniFile(iniPath()).readString(kSection, QStringLiteral("Password"), QStringLiteral("trovik"));

@@ -27,6 +27,5 @@ std::optional<DataSource> serverOfFolder(const QString &folder);
 // missing Database or User fails with "数据库出错!", the reason and the file's path.
 Result<std::optional<DataSource>> checkedServerOfFolder(const QString &folder);
 Result<void> writeServerFile(const QString &folder, const DataSource &server);
-QString userId();   // "trovik" unless set
 QString password(); // "trovik" unless set; unused by SQLite
 } // namespace datasource

@@ -1,5 +1,6 @@
 #include "foundation/logic/database/ReadRows.h"
 
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/text/Utf8Text.h"

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/ProductIndexes.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/text/GbkCodec.h"

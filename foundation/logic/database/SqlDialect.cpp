@@ -79,12 +79,6 @@ QString SqlDialect::serverDate() const
                       : QStringLiteral("date('now','localtime')");
 }
 
-QString SqlDialect::serverTime() const
-{
-    return isServer() ? QStringLiteral("to_char(localtimestamp, 'HH24:MI:SS')")
-                      : QStringLiteral("time('now','localtime')");
-}
-
 QString SqlDialect::digitsOnly(const QString &expression) const
 {
     return isServer() ? QStringLiteral("(%1 ~ '^[0-9]+$')").arg(expression)

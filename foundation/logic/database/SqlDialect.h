@@ -33,9 +33,8 @@ class SqlDialect {
     QString insertionOrder() const;
     // One parameter, a value read from insertionOrder() in the same transaction: that one row.
     QString sameRow() const;
-    // Today's date "yyyy-mm-dd" and the time "hh:mm:ss" on the server.
+    // Today's date "yyyy-mm-dd" on the server.
     QString serverDate() const;
-    QString serverTime() const;
     // True (as 1) when a text holds digits only.
     QString digitsOnly(const QString &expression) const;
     // Storage class of a value: 'integer', 'real', 'text' or 'null'.

@@ -8,7 +8,6 @@
 #include "foundation/logic/text/Money.h"
 #include "foundation/logic/text/Utf8Text.h"
 
-#include <QMutex>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -21,7 +20,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -157,6 +155,15 @@ class SqlListModel::Reader {
     static void givePrepared(const Tdata &data, const QString &sql, QSqlQuery query)
     {
         data.givePrepared(sql, std::move(query), false);
+    }
+    // A statement stepped on SQLite, from the connection's pool or prepared now; given back reset, once read.
+    static Result<std::shared_ptr<SqliteStatement>> takeStepped(const Tdata &data, const QString &sql)
+    {
+        return data.takeStepped(sql);
+    }
+    static void giveStepped(const Tdata &data, const QString &sql, std::shared_ptr<SqliteStatement> statement)
+    {
+        data.giveStepped(sql, std::move(statement));
     }
     // A statement run past Qt's driver on the server, its rows read whole (none where Qt's driver runs it).
     static Result<std::optional<ServerRows>> runOnServer(const Tdata &data, const QString &sql,
@@ -309,61 +316,10 @@ class SqlListModel::Reader {
 
 namespace {
 
-// Statements of the lists let go, kept prepared for the next list of the same text on the connection (preparing is
-// most of the work of a short list); finalized before the connection closes.
-class KeptStatements {
-  public:
-    static std::unique_ptr<SqliteStatement> take(const Tdata &data, const QString &sql)
-    {
-        const QMutexLocker lock(&mutex());
-        auto connection = kept().find(&data);
-        if (connection == kept().end()) return nullptr;
-        auto statement = connection->second.free.find(sql);
-        if (statement == connection->second.free.end()) return nullptr;
-        std::unique_ptr<SqliteStatement> taken = std::move(statement->second);
-        connection->second.free.erase(statement);
-        return taken;
-    }
-    // A statement reset (its rows let go).
-    static void give(const Tdata &data, const QString &sql, std::unique_ptr<SqliteStatement> statement)
-    {
-        if (!data.isOpen()) return;
-        const QMutexLocker lock(&mutex());
-        auto connection = kept().find(&data);
-        if (connection == kept().end()) {
-            connection = kept().emplace(&data, Connection()).first;
-            data.whenClosing([&data] {
-                const QMutexLocker closing(&mutex());
-                kept().erase(&data);
-            });
-        }
-        if (connection->second.free.size() >= kKept) connection->second.free.clear();
-        connection->second.free.insert_or_assign(sql, std::move(statement));
-    }
-
-  private:
-    static constexpr size_t kKept = 32; // statement texts kept per connection
-    struct Connection {
-        std::map<QString, std::unique_ptr<SqliteStatement>> free;
-    };
-    // By connection, for the whole process: a connection may close in another thread than the one its lists were
-    // read in, or as the program ends (never destroyed, so a connection closing late still finds it).
-    static std::map<const Tdata *, Connection> &kept()
-    {
-        static auto *connections = new std::map<const Tdata *, Connection>;
-        return *connections;
-    }
-    static QMutex &mutex()
-    {
-        static auto *lock = new QMutex;
-        return *lock;
-    }
-};
-
 // SQLite: the statement stepped on the program's own connection as the view asks for rows, given back once read.
 class SqliteReader final : public SqlListModel::Reader {
   public:
-    SqliteReader(const Tdata &data, sqlite3 *db) : m_data(data), m_db(db)
+    explicit SqliteReader(const Tdata &data) : m_data(data)
     {
         m_closing = data.whenClosing([this] {
             m_statement.reset(); // finalized: the connection is closing
@@ -379,14 +335,9 @@ class SqliteReader final : public SqlListModel::Reader {
     Result<void> start(const QString &statement, const QVariantList &values)
     {
         m_text = statement;
-        m_statement = KeptStatements::take(m_data, statement);
-        if (!m_statement) {
-            m_statement = std::make_unique<SqliteStatement>();
-            if (Result<void> prepared = m_statement->prepare(m_db, statement); !prepared) {
-                m_statement.reset();
-                return prepared;
-            }
-        }
+        Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(m_data, statement);
+        if (!taken) return taken.error();
+        m_statement = std::move(taken).value();
         if (Result<void> bound = m_statement->bind(values); !bound) {
             m_statement.reset();
             return bound;
@@ -445,15 +396,14 @@ class SqliteReader final : public SqlListModel::Reader {
     {
         if (!m_statement) return;
         m_statement->reset();
-        KeptStatements::give(m_data, m_text, std::move(m_statement));
+        giveStepped(m_data, m_text, std::move(m_statement));
         m_statement.reset();
     }
 
   private:
     const Tdata &m_data;
-    sqlite3 *m_db;
     QString m_text;
-    std::unique_ptr<SqliteStatement> m_statement;
+    std::shared_ptr<SqliteStatement> m_statement;
     int m_closing = 0;
 };
 
@@ -663,10 +613,10 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
 {
     std::unique_ptr<Reader> reader;
     QSqlQuery columns;
-    if (sqlite3 *db = sqliteHandle(data.database())) {
+    if (sqliteHandle(data.database())) {
         const QString translated = m_dialect.translate(statement);
-        auto sqlite = std::make_unique<SqliteReader>(data, db);
-        if (Result<void> started = sqlite->start(translated, values); !started) return started;
+        auto sqlite = std::make_unique<SqliteReader>(data);
+        if (Result<void> started = sqlite->start(statement, values); !started) return started;
         reader = std::move(sqlite);
         // the columns statement runs once per statement text on the connection
         columns = data.keptColumns(translated);

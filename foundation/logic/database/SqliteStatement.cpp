@@ -163,23 +163,39 @@ QVariant SqliteStatement::value(int column) const
     }
 }
 
+// The column's value is found once and its type and contents read from it (each sqlite3_column_* call finds it
+// again); the statement is used by one thread at a time.
+std::optional<QByteArrayView> SqliteStatement::utf8(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_statement, column);
+    if (sqlite3_value_type(value) != SQLITE_TEXT) return std::nullopt;
+    const char *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return QByteArrayView(text, sqlite3_value_bytes(value));
+}
+
+std::optional<double> SqliteStatement::number(int column) const
+{
+    sqlite3_value *value = sqlite3_column_value(m_statement, column);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        return double(sqlite3_value_int64(value));
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(value);
+    default:
+        return std::nullopt;
+    }
+}
+
 QString SqliteStatement::text(int column) const
 {
-    if (sqlite3_column_type(m_statement, column) != SQLITE_TEXT) return value(column).toString();
-    return utf8::decode(reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column)),
-                        sqlite3_column_bytes(m_statement, column));
+    if (const std::optional<QByteArrayView> bytes = utf8(column)) return utf8::decode(bytes->data(), bytes->size());
+    return value(column).toString();
 }
 
 double SqliteStatement::real(int column) const
 {
-    switch (sqlite3_column_type(m_statement, column)) {
-    case SQLITE_INTEGER:
-        return double(sqlite3_column_int64(m_statement, column));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(m_statement, column);
-    default:
-        return value(column).toDouble();
-    }
+    if (const std::optional<double> n = number(column)) return *n;
+    return value(column).toDouble();
 }
 
 AppError SqliteStatement::failure() const

@@ -2,12 +2,14 @@
 
 #include "foundation/logic/Result.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -40,6 +42,10 @@ class SqliteStatement {
     // value(column).toString() and value(column).toDouble(), made straight from SQLite's own text and numbers.
     QString text(int column) const;
     double real(int column) const;
+    // A text value's UTF-8 as SQLite holds it, valid until the next step (none for another type or a NULL).
+    std::optional<QByteArrayView> utf8(int column) const;
+    // An integer or real value as a double (none for a text, a blob or a NULL).
+    std::optional<double> number(int column) const;
     // The column's name as the select list gives it, without a table's prefix.
     QString name(int column) const { return m_names.at(column); }
     const QStringList &names() const { return m_names; }

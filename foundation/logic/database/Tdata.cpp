@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QSqlRecord>
 #include <QUrl>
 #include <QUuid>
 
@@ -872,57 +871,6 @@ Result<ReadRows> Tdata::readRows(const QString &sql, const QVariantList &values)
     if (std::optional<ServerRows> whole = std::move(served).value()) return ReadRows(std::move(*whole));
     if (Result<void> driven = walkDriver(sql, values, append, true); !driven) return driven.error();
     return read;
-}
-
-QVariant RowView::value(int column) const
-{
-    if (m_statement) return m_statement->value(column);
-    if (m_rows) return m_rows->value(m_row, column);
-    return m_query->value(column);
-}
-
-std::optional<QByteArrayView> RowView::serverText(int column) const
-{
-    if (!m_rows || m_rows->isNull(m_row, column) || m_rows->kind(column) != ServerRows::Kind::Text) return {};
-    return m_rows->text(m_row, column);
-}
-
-std::optional<double> RowView::serverNumber(int column) const
-{
-    if (!m_rows) return {};
-    return m_rows->number(m_row, column);
-}
-
-QString RowView::text(int column) const
-{
-    if (m_statement) return m_statement->text(column);
-    if (m_rows) return m_rows->string(m_row, column);
-    return m_query->value(column).toString();
-}
-
-double RowView::real(int column) const
-{
-    if (m_statement) return m_statement->real(column);
-    if (m_rows) return m_rows->real(m_row, column);
-    return m_query->value(column).toDouble();
-}
-
-int RowView::columns() const
-{
-    if (m_statement) return m_statement->columns();
-    if (m_rows) return m_rows->columns();
-    return m_query->record().count();
-}
-
-QStringList RowView::names() const
-{
-    if (m_statement) return m_statement->names();
-    if (m_rows) return m_rows->names();
-    QStringList names;
-    const QSqlRecord record = m_query->record();
-    for (int c = 0; c < record.count(); ++c)
-        names << record.fieldName(c);
-    return names;
 }
 
 Result<void> Tdata::each(const QString &sql, const QVariantList &values,

@@ -3,6 +3,7 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/DataSource.h"
 #include "foundation/logic/database/ReadRows.h"
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 
@@ -175,8 +176,10 @@ class Tdata {
     // SQLite's handle of the connection, found once at opening (asking the driver makes a QVariant at every run);
     // null on the server. The connection opens and closes only through this class.
     sqlite3 *m_sqlite = nullptr;
-    // Statements kept prepared on the connection, by their text: a statement run again is not prepared again (on
-    // the server: no PREPARE and DEALLOCATE round trips per run)
+    // The connection's one cache of statements kept prepared, by their text, for every reader and writer of it (the
+    // quick reads and writes, PreparedStatement, StatementCache, the lists, a report's select): a statement run again
+    // is not prepared again (on the server: no PREPARE and DEALLOCATE round trips per run). It goes with the
+    // connection.
     std::unique_ptr<StatementPool> m_pool;
     DataSource m_source;
     SqlDialect m_dialect;

@@ -1,11 +1,11 @@
 #include "inventory/logic/documents/DocumentRows.h"
 
+#include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 #include <array>
 #include <optional>
@@ -240,7 +240,7 @@ Result<std::optional<DocumentHead>> readHead(const Tdata &data, const DocumentKi
 }
 
 namespace {
-// The line columns lineOf reads, in the order of lineColumnNames.
+// The line columns readLine reads, in the order of lineColumnNames.
 enum LineColumn {
     Sequence,
     ProductCode,
@@ -303,13 +303,6 @@ template <typename Row> void readLine(const Row &row, DocumentLine &l)
     l.productionDate = row.text(ProductionDate);
     l.outLocation = row.text(OutLocation);
 }
-template <typename Row> DocumentLine lineOf(const Row &row)
-{
-    DocumentLine l;
-    readLine(row, l);
-    return l;
-}
-
 // A line read as it is stepped, by LineColumn. On the server a text that the row before had in the same column (a
 // line's unit or location, which repeat from line to line) is shared with that row's instead of made again.
 template <typename At> struct LineRow : ViewRow<At> {
@@ -345,31 +338,7 @@ std::array<int, LineColumnCount> linePositions(const DocumentKindInfo &kind, int
     return at;
 }
 
-// Every remaining row of a query, each value read by its position.
-QList<DocumentLine> linesOf(const std::array<int, LineColumnCount> &at, QSqlQuery &rows)
-{
-    QList<DocumentLine> lines;
-    while (rows.next())
-        readLine(variantRow([&rows, &at](int column) {
-                     const int i = at[size_t(column)];
-                     return i < 0 ? QVariant() : rows.value(i);
-                 }),
-                 lines.emplaceBack());
-    return lines;
-}
 } // namespace
-
-DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &r)
-{
-    const LineColumnNames names = lineColumnNames(kind);
-    return lineOf(variantRow([&r, &names](int column) { return valueOf(r, names[size_t(column)]); }));
-}
-
-QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows)
-{
-    const QSqlRecord layout = rows.record();
-    return linesOf(linePositions(kind, layout.count(), [&layout](int i) { return layout.fieldName(i); }), rows);
-}
 
 Result<QList<DocumentLine>> readLines(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,
                                       const QVariantList &values)

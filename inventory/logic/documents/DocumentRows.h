@@ -7,7 +7,6 @@
 #include "foundation/logic/documents/DocumentRecord.h"
 
 #include <QSet>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVariant>
@@ -49,9 +48,6 @@ Result<SqlStatement> insertOf(QStringView table, const QSet<QString> &present, c
                               KeptInsert *kept = nullptr);
 // A row read with "select *": missing columns keep their defaults.
 DocumentHead headFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
-DocumentLine lineFrom(const DocumentKindInfo &kind, const QSqlRecord &row);
-// Every remaining row of a lines query.
-QList<DocumentLine> linesFrom(const DocumentKindInfo &kind, QSqlQuery &rows);
 // The head of the first row (none without a row) and the lines of every row of a "select *" query (Tdata::rows),
 // each value read straight into its type.
 Result<std::optional<DocumentHead>> readHead(const Tdata &data, const DocumentKindInfo &kind, const QString &sql,

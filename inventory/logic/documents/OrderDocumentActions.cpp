@@ -131,14 +131,6 @@ Result<bool> deliveredByApprovedDocument(const Tdata &data, const DocumentKindIn
 
 } // namespace
 
-Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
-{
-    if (!isOrder(kind)) return false;
-    Result<StoredOrder> o = storedOrder(data, kind, number);
-    if (!o) return o.error();
-    return o->finished;
-}
-
 Result<OrderDraft> draftFromApprovedOrder(const Tdata &data, const DocumentKindInfo &order,
                                           const DocumentKindInfo &into, const QString &orderNumber)
 {

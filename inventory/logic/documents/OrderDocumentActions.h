@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/logic/documents/DocumentActions.h"
+#include "foundation/logic/documents/ForwardingDocumentActions.h"
 
 class Tdata;
 
@@ -10,64 +10,29 @@ namespace inventory {
 // actions (the document engine) inside one transaction of its own and adds what orders carry beyond the
 // shared document shape: 完成标志 and 交货日期 on the head, 完成数量/完成金额 on the lines of kinds that mark
 // progress. Every other kind is passed through unchanged.
-class OrderDocumentActions final : public DocumentActions {
+class OrderDocumentActions final : public ForwardingDocumentActions {
   public:
-    OrderDocumentActions(Tdata &data, DocumentActions &inner) : m_data(data), m_inner(inner) {}
+    OrderDocumentActions(Tdata &data, DocumentActions &inner) : ForwardingDocumentActions(inner), m_data(data) {}
 
-    QString newNumber(const DocumentKindInfo &kind) override { return m_inner.newNumber(kind); }
     // A Change of an order that was approved or finished since the window loaded it is refused with words:
     // a stale edit never overwrites it. A draft without a delivery date keeps the stored one.
     Result<QString> save(const DocumentKindInfo &kind, const DocumentRecord &draft, SaveMode mode,
                          const OperatorContext &by) override;
-    // The stored order with its 交货日期 and state, from the engine's one read of the head.
-    Result<DocumentRecord> load(const DocumentKindInfo &kind, const QString &number) override
-    {
-        return m_inner.load(kind, number);
-    }
-    Result<void> remove(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override
-    {
-        return m_inner.remove(kind, number, by);
-    }
     // A kind whose approval reopens the order writes 完成标志 "未完成", unless an approved document of a kind
     // that completes such orders still names it: a delivered order is never offered for delivery again.
     Result<ApprovalOutcome> approve(const DocumentKindInfo &kind, const QString &number,
                                     const OperatorContext &by) override;
-    Result<void> approveRefusal(const DocumentKindInfo &kind, const QString &number) override
-    {
-        return m_inner.approveRefusal(kind, number);
-    }
     // Refused for a finished order when the kind says so; otherwise the inner reversal (完成标志 unchanged).
     Result<void> reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by) override;
     // A finished order of such a kind is refused; otherwise the inner refusal.
     Result<void> reverseRefusal(const DocumentKindInfo &kind, const QString &number) override;
-    Result<QString> copy(const DocumentKindInfo &source, const QString &number, const DocumentKindInfo &target,
-                         const OperatorContext &by) override
-    {
-        return m_inner.copy(source, number, target, by);
-    }
-    Result<QStringList> unapprovedNumbers(const DocumentKindInfo &kind) override
-    {
-        return m_inner.unapprovedNumbers(kind);
-    }
-    QStringList lookupSortColumns(const DocumentKindInfo &kind) const override
-    {
-        return m_inner.lookupSortColumns(kind);
-    }
     // Orders: the list shows 交货日期 and 完成标志; approved-only lists the orders a receipt can still be made
     // from (approved and not finished).
     Result<SqlStatement> lookupStatement(const DocumentKindInfo &kind, const LookupFilter &filter) const override;
-    SqlStatement linesStatement(const DocumentKindInfo &kind, const QString &number) const override
-    {
-        return m_inner.linesStatement(kind, number);
-    }
 
   private:
     Tdata &m_data;
-    DocumentActions &m_inner;
 };
-
-// Whether an order is finished (its completionColumn reads "已完成"); false for kinds without one.
-Result<bool> orderFinished(const Tdata &data, const DocumentKindInfo &kind, const QString &number);
 
 // A new unsaved document of kind `into` from an approved order not yet finished (the order lookup's 导入>>),
 // and what the kind takes from the order's head besides: its party, account, 货位, 摘要, 附加说明, 发票号码,
