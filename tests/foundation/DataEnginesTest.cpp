@@ -194,6 +194,18 @@ TEST(GbkOrder, SameOnBothEngines)
     EXPECT_EQ(*db.data().column(QStringLiteral("select 经手人 from 经手人 order by 经手人 collate GBK")), expected);
 }
 
+TEST(Tdata, ANullNumberIsBoundAsNullOnBothEngines)
+{
+    TestDatabase db;
+    for (const QVariant &value : {QVariant(QMetaType::fromType<int>()), QVariant(QMetaType::fromType<qlonglong>()),
+                                  QVariant(QMetaType::fromType<double>()), QVariant()}) {
+        Result<QVariant> isNull = db.data().scalar(QStringLiteral("select cast(? as integer) is null"), {value});
+        ASSERT_TRUE(isNull.ok()) << isNull.error().detail.toStdString();
+        EXPECT_TRUE(isNull->toBool()) << value.typeName();
+    }
+    EXPECT_FALSE(db.data().scalar(QStringLiteral("select cast(? as integer) is null"), {0})->toBool());
+}
+
 TEST(TwoConnections, OnlyOneOfTwoApprovalsOfOneReceiptHolds)
 {
     TestDatabase db;

@@ -69,7 +69,10 @@ Result<void> SqliteStatement::bind(const QVariantList &values)
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &v = values.at(i);
         int bound = SQLITE_OK;
-        switch (v.typeId()) {
+        switch (v.isNull() && v.typeId() != QMetaType::QString ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::UnknownType: // a null number, date or the like, as the server binds it
+            bound = sqlite3_bind_null(m_statement, i + 1);
+            break;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
