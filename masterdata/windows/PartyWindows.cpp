@@ -1,9 +1,9 @@
 #include "masterdata/windows/PartyWindows.h"
 
-#include "masterdata/windows/LocationForm.h"
 #include "masterdata/windows/CustomerForm.h"
-#include "masterdata/windows/SupplierForm.h"
+#include "masterdata/windows/LocationForm.h"
 #include "masterdata/windows/SalesmanForm.h"
+#include "masterdata/windows/SupplierForm.h"
 
 #include "foundation/windows/main/WindowRegistry.h"
 

@@ -81,7 +81,7 @@ class ReportRunner : public QObject {
     std::unique_ptr<Tdata> m_reader;   // the kept connection, used on m_thread only
     QString m_readerSource;            // what m_reader was opened on
     sqlite3 *m_readerHandle = nullptr; // its SQLite handle, for interrupting a run
-    QVariant m_readerPid; // its server process
+    QVariant m_readerPid;              // its server process
     bool m_running = false;
     quint64 m_run = 0;
     QSemaphore m_done;

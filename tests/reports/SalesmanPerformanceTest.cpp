@@ -118,7 +118,6 @@ TEST(SalesmanPerformance, CategoryClickIgnoresDistrictAndCoversOneCategory)
     EXPECT_EQ(s.rows(performanceCategoryStatement(f, QStringLiteral("B1"))),
               QStringList{}); // subcategories not included
     EXPECT_EQ(s.rows(performanceCategoryStatement(f, std::nullopt)).size(), 3);
-
 }
 
 TEST(SalesmanPerformance, FilterChoices)

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "inventory/windows/StockTransferForm.h"
-#include "inventory/windows/StocktakeForm.h"
 #include "inventory/windows/OtherStockInForm.h"
 #include "inventory/windows/OtherStockOutForm.h"
+#include "inventory/windows/StockTransferForm.h"
+#include "inventory/windows/StocktakeForm.h"
 #include "purchasing/windows/PurchaseOrderForm.h"
 #include "purchasing/windows/PurchaseOrderMenuForm.h"
 #include "purchasing/windows/PurchaseReceiptForm.h"
 #include "purchasing/windows/PurchaseReturnForm.h"
-#include "sales/windows/SaleForm.h"
-#include "sales/windows/LendingForm.h"
 #include "sales/windows/CustomerOrderForm.h"
 #include "sales/windows/CustomerOrderMenuForm.h"
 #include "sales/windows/CustomerReturnForm.h"
+#include "sales/windows/LendingForm.h"
+#include "sales/windows/SaleForm.h"
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"

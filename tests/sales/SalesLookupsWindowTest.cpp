@@ -1,13 +1,13 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
 #include "purchasing/windows/PurchaseReturnForm.h"
-#include "sales/windows/SaleLookup.h"
-#include "sales/windows/SaleForm.h"
 #include "sales/windows/CustomerOrderForm.h"
 #include "sales/windows/CustomerOrderLookup.h"
 #include "sales/windows/CustomerOrderMenuLookup.h"
 #include "sales/windows/CustomerReturnForm.h"
 #include "sales/windows/CustomerReturnLookup.h"
+#include "sales/windows/SaleForm.h"
+#include "sales/windows/SaleLookup.h"
 
 #include "foundation/windows/lists/DataGrid.h"
 

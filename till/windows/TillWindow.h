@@ -38,7 +38,7 @@ class TillWindow : public QWidget {
     QString CashierNo;
     QString CashierName;
     bool LoginPassed = false; // a cashier logged in and was admitted
-    QString DisplaySwitch; // 顾客显示屏开启, read when the cashier is admitted
+    QString DisplaySwitch;    // 顾客显示屏开启, read when the cashier is admitted
     QString TillLocation;
     QString TillReceiveAccount;
     TScaleBarcodeLayout ScaleLayout;

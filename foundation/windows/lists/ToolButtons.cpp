@@ -4,8 +4,8 @@
 
 namespace foundation {
 
-QToolButton *toolButton(const QString &objectName, const QString &text, const QString &tip,
-                        const ToolButtonLook &look, QWidget *parent)
+QToolButton *toolButton(const QString &objectName, const QString &text, const QString &tip, const ToolButtonLook &look,
+                        QWidget *parent)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(objectName);
