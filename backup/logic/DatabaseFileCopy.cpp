@@ -210,16 +210,17 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
     return *temporary;
 }
 
-Result<void> opensAsSet(const DataSource &copy)
+Result<void> opensAsSet(const DataSource &copy, const QString &chosen)
 {
     Tdata probe;
     const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
     if (opened) return {};
+    // the user knows the file chosen, not the copy made of it
+    const QString detail = QString(opened.error().detail).replace(copy.describe(), chosen);
     if (opened.error().message == schema::newerVersionMessage())
-        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
-                         opened.error().detail, ErrorKind::Invalid);
-    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), opened.error().detail,
-                     ErrorKind::Invalid);
+        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"), detail,
+                         ErrorKind::Invalid);
+    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), detail, ErrorKind::Invalid);
 }
 
 Result<QString> reserveTemporaryFile(const QString &folder)
@@ -276,6 +277,19 @@ int removeStaleCopies(const QString &folder)
         if (!QFileInfo::exists(path.left(path.lastIndexOf(QLatin1Char('-'))))) QFile::remove(path);
     }
     return removed;
+}
+
+bool lockedByAProgram(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    // An open-file-description lock conflicts with every record lock, this process's own too; asked, not taken.
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
 }
 
 bool checkpointDatabase(const QString &file)

@@ -21,8 +21,9 @@ Result<QString> reserveTemporaryFile(const QString &folder);
 
 // Whether a restore's copy (a file, or a database on the set's server) opens as a set: the programs' own opening,
 // with its schema version rule and the upgrade of an older set (a file without the lock of its folder, which the
-// restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid).
-Result<void> opensAsSet(const DataSource &copy);
+// restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid) and names
+// `chosen`, the backup the user chose, in place of the copy.
+Result<void> opensAsSet(const DataSource &copy, const QString &chosen);
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.
@@ -34,6 +35,11 @@ void discardCopy(const QString &temporary);
 // their companions, and the ".safekeep-*.tmp" dumps of earlier versions); a copy another program is still writing
 // is kept. Returns how many were removed.
 int removeStaleCopies(const QString &folder);
+
+// Whether a program (this one included) holds a lock on `file`, as SQLite does on a database and its -shm while a
+// connection has it open. Looks through a descriptor of its own, so it is never asked of a file this program keeps
+// open as a database (closing it would drop this program's locks).
+bool lockedByAProgram(const QString &file);
 
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program
 // left behind, so its companion files hold nothing the file still needs. False when it could not.

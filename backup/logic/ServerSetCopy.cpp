@@ -241,8 +241,9 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server)
 }
 
 // The restored database holds the account tables and opens as a set: the same schema version rule and upgrade
-// as the programs' opening.
-Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables)
+// as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
+Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables,
+                           const QString &dumpFile)
 {
     Result<void> tables = onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
         for (const QString &table : requiredTables) {
@@ -260,7 +261,7 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
     if (!tables) return tables;
     DataSource restored = server;
     restored.database = database;
-    return opensAsSet(restored);
+    return opensAsSet(restored, dumpFile);
 }
 
 } // namespace
@@ -361,7 +362,8 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                  QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
                  QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + fresh, dumpFile},
                 server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
-    Result<void> sound = restored ? checkRestored(server, fresh, requiredTables) : Result<void>(restored.error());
+    Result<void> sound =
+        restored ? checkRestored(server, fresh, requiredTables, dumpFile) : Result<void>(restored.error());
     if (!sound) {
         dropFresh();
         return sound;

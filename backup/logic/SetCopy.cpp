@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace backup {
@@ -36,15 +38,35 @@ bool sameFile(const QString &a, const QString &b)
            left.fileName() == right.fileName();
 }
 
-// The set's database, its companions and its lock file: replacing or reading one of them as a backup
-// file would destroy the set.
+// The set's database, its companions, its engine log and its lock and server files: replacing or reading one of
+// them as a backup file would destroy the set.
 bool isSetFile(const QString &setFolder, const QString &path)
 {
     QStringList own = kCompanions;
-    own << kDatabase << QStringLiteral("KVLR.lock") << QStringLiteral("dbserver.ini");
+    own << kDatabase << QStringLiteral("KVLR.LOG") << QStringLiteral("KVLR.lock") << QStringLiteral("dbserver.ini");
     for (const QString &name : own)
         if (sameFile(path, QDir(setFolder).absoluteFilePath(name))) return true;
     return false;
+}
+
+// Why `path` cannot take a backup of the set in `setFolder`, or nothing: a file of this or another registered set,
+// a file a program holds open as a database, or a name whose log files (-wal, -shm, -journal) another database left
+// beside it, which SQLite would replay onto the backup when it is opened.
+std::optional<QString> refusedTarget(const QString &setFolder, const QStringList &setFolders, const QString &path)
+{
+    if (isSetFile(setFolder, path)) return QStringLiteral("不能把账套自己的数据库文件作为备份文件，请另选文件名。");
+    for (const QString &other : setFolders)
+        if (isSetFile(other, path))
+            return QStringLiteral("所选文件是另一个账套的数据库文件，不能作为备份文件，请另选文件名。");
+    for (const QString &companion :
+         {path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path + QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(companion))
+            return QStringLiteral("所选文件旁有另一个数据库的日志文件 %1，不能在这里备份，请另选文件名。")
+                .arg(QFileInfo(companion).fileName());
+    }
+    if (QFileInfo(path).isFile() && lockedByAProgram(path))
+        return QStringLiteral("所选文件正被另一个程序作为数据库打开，不能作为备份文件，请另选文件名。");
+    return std::nullopt;
 }
 
 AppError failure(const QString &message, const AppError &reason)
@@ -97,14 +119,15 @@ Result<void> checkBackupSource(const QString &setFolder)
     return {};
 }
 
-Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices)
+Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices,
+                                const QStringList &setFolders)
 {
     const QString failed = QStringLiteral("数据备份失败!");
     if (Result<void> found = checkBackupSource(setFolder); !found) return found.error();
     const QString path = target.trimmed();
     if (path.isEmpty()) return makeError(QStringLiteral("请选择正确的备份路径!"));
-    if (isSetFile(setFolder, path))
-        return makeError(failed, QStringLiteral("不能把账套自己的数据库文件作为备份文件，请另选文件名。"));
+    if (const std::optional<QString> refused = refusedTarget(setFolder, setFolders, path))
+        return makeError(failed, *refused, ErrorKind::Refused);
 
     SetCopyReport report;
     if (endBackOffices) report.backOffices = endBackOffices();
@@ -186,7 +209,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"),
                                          (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
     }
-    if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy)); !opens) {
+    if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy), path); !opens) {
         discardCopy(*copy);
         return failure(failed, opens.error());
     }

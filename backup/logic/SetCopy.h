@@ -18,9 +18,12 @@ Result<void> checkBackupSource(const QString &setFolder);
 // back offices, copies the database online (a consistent copy even while the till writes), checks the
 // copy and only then renames it over the target, and writes the checksum of its bytes beside it
 // (checksumFileOf). Every failure is "数据备份失败!" with the reason beneath it and leaves an existing target as
-// it was; the set's own database files are never a target.
+// it was. Refused before anything is ended or written (kind Refused): a target that is a file of the set or of a
+// set in `setFolders` (the registered sets: database, companions, KVLR.LOG, lock and server files), a file a program
+// holds open as a database, or a name with a -wal, -shm or -journal beside it.
 // A set whose folder names a server database is dumped by pg_dump (custom format) instead.
-Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices);
+Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices,
+                                const QStringList &setFolders = {});
 
 // The first checks of a restore, in order; the window closes when one fails: "数据库文件不存在！文件恢复失败!"
 // (an empty path included) and "请确保本程序目录下面有数据库文件！文件恢复失败!".

@@ -39,10 +39,11 @@ QLabel *label(const QString &text, const char *name)
 
 } // namespace
 
-BackupRestoreDialog::BackupRestoreDialog(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices,
-                                         QWidget *parent)
-    : QDialog(parent), BackupSetFolder(std::move(setFolder)), m_mode(mode), m_endBackOffices(std::move(endBackOffices)),
-      m_clock(label(QString(), "Label_time")), m_path(new QLineEdit), m_clockTimer(new QTimer(this))
+BackupRestoreDialog::BackupRestoreDialog(Mode mode, QString setFolder, QStringList setFolders,
+                                         backup::BackOfficeEnder endBackOffices, QWidget *parent)
+    : QDialog(parent), BackupSetFolder(std::move(setFolder)), m_mode(mode), m_setFolders(std::move(setFolders)),
+      m_endBackOffices(std::move(endBackOffices)), m_clock(label(QString(), "Label_time")), m_path(new QLineEdit),
+      m_clockTimer(new QTimer(this))
 {
     const bool backup = mode == Mode::Backup;
     setObjectName(QStringLiteral("frm_safekeep"));
@@ -119,7 +120,8 @@ void BackupRestoreDialog::backupClicked()
         prompts().warning(promptTitle(), found.error().message);
         return reject();
     }
-    const Result<backup::SetCopyReport> done = backup::backupSet(BackupSetFolder, m_path->text(), m_endBackOffices);
+    const Result<backup::SetCopyReport> done =
+        backup::backupSet(BackupSetFolder, m_path->text(), m_endBackOffices, m_setFolders);
     if (!done) return showFailure(done.error());
     prompts().information(promptTitle(), QStringLiteral("数据备份成功!"));
     accept();

@@ -4,6 +4,7 @@
 #include "foundation/logic/Result.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +19,8 @@ class BackupRestoreDialog : public QDialog {
     Q_OBJECT
   public:
     enum class Mode { Backup, Restore };
-    BackupRestoreDialog(Mode mode, QString setFolder, backup::BackOfficeEnder endBackOffices,
+    // `setFolders`: the folders of every registered set, whose files a backup never replaces.
+    BackupRestoreDialog(Mode mode, QString setFolder, QStringList setFolders, backup::BackOfficeEnder endBackOffices,
                         QWidget *parent = nullptr);
 
     const QString BackupSetFolder; // the set's folder while the window is open
@@ -31,6 +33,7 @@ class BackupRestoreDialog : public QDialog {
     void showFailure(const AppError &error);
 
     Mode m_mode;
+    QStringList m_setFolders;
     backup::BackOfficeEnder m_endBackOffices;
     QLabel *m_clock;
     QLineEdit *m_path;

@@ -90,7 +90,11 @@ void MainWindow::openCopyWindow(BackupRestoreDialog::Mode mode)
                              set.ztname + QStringLiteral(" ] 数据吗？");
     // a restore replaces the set's data: No is the default answer there
     if (!prompts().warningQuestion(warningTitle(), question, !backup)) return;
-    BackupRestoreDialog window(mode, m_registry.folderOf(set), m_endBackOffices, this);
+    // read again: the back office may have added a set since this window listed them
+    QStringList setFolders;
+    for (const TAccountSet &registered : m_registry.list().valueOr(m_sets))
+        setFolders << m_registry.folderOf(registered);
+    BackupRestoreDialog window(mode, m_registry.folderOf(set), setFolders, m_endBackOffices, this);
     window.exec();
 }
 

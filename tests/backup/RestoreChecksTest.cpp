@@ -77,7 +77,8 @@ TEST(BackupChecksum, ABackupWithoutChecksumIsRestoredOnlyWhenTheUserAgreed)
     EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
 }
 
-TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedIn)
+// A refusal names the backup the user chose, never the temporary copy checked in its place.
+TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedInAndARefusalNamesTheChosenBackup)
 {
     QTemporaryDir sources;
     BackupFile newer;
@@ -104,6 +105,9 @@ TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedIn)
         ASSERT_FALSE(refused.ok());
         EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
         EXPECT_TRUE(refused.error().detail.contains(c.words)) << refused.error().detail.toStdString();
+        EXPECT_TRUE(refused.error().detail.contains(c.source)) << refused.error().detail.toStdString();
+        EXPECT_FALSE(refused.error().detail.contains(QStringLiteral(".KVLR-copy")))
+            << refused.error().detail.toStdString();
         expectUntouched(set, before);
     }
 }

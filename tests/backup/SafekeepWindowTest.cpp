@@ -115,6 +115,38 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
     EXPECT_EQ(*saved.column(QStringLiteral("select 经手人 from 经手人")), QStringList{QStringLiteral("演示的")});
 }
 
+// The set's backup chosen onto the database of another set that a program has open: refused in words, the window
+// stays open, and the other set keeps every row and opens whole after that program ends.
+TEST(SafekeepWindow, AnotherSetsDatabaseIsNeverABackupTarget)
+{
+    SafekeepFixture f;
+    const QString otherSet = f.folder + QStringLiteral("ZT002/");
+    ChildProgram other(f.folder + QStringLiteral("bin"), QStringLiteral("storeledger"),
+                       {QStringLiteral("hold"), otherSet});
+    ASSERT_TRUE(other.waitUntilReady());
+    f.dialogs.answers = {otherSet + QStringLiteral("KVLR.db")};
+    AccountSetRegistry registry(f.folder);
+    backup::MainWindow form(registry, f.ender);
+    bool stayedOpen = false;
+    whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
+        clickButton(w, "RzBitBtn2");
+        clickButton(w, "BackData");
+        stayedOpen = w.isVisible();
+    });
+    clickButton(form, "RzBitBtn4"); // the demo set, the first row
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("数据备份失败!"))) << f.prompts.last().toStdString();
+    EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("另一个账套的数据库文件"))) << f.prompts.last().toStdString();
+    EXPECT_EQ(f.endRequests, 0);
+
+    other.process().kill();
+    other.process().waitForFinished(-1);
+    EXPECT_EQ(integrityCheckOf(otherSet + QStringLiteral("KVLR.db")), QStringLiteral("ok"));
+    Tdata reopened;
+    ASSERT_TRUE(reopened.open(otherSet + QStringLiteral("KVLR.db")).ok());
+    EXPECT_EQ(*reopened.column(QStringLiteral("select 经手人 from 经手人")), QStringList{QStringLiteral("分店的")});
+}
+
 TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)
 {
     SafekeepFixture f;
@@ -170,7 +202,7 @@ TEST(SafekeepWindow, ABackupWithoutChecksumIsRestoredOnlyAfterTheUserSaysYes)
         f.prompts.questionsDefaultNo.clear();
         f.prompts.answers = {yes};
         f.dialogs.answers = {saved};
-        backup::BackupRestoreDialog w(backup::BackupRestoreDialog::Mode::Restore, set, f.ender);
+        backup::BackupRestoreDialog w(backup::BackupRestoreDialog::Mode::Restore, set, {}, f.ender);
         w.show();
         clickButton(w, "RzBitBtn2");
         clickButton(w, "bakresort");
@@ -192,11 +224,11 @@ TEST(SafekeepWindow, AServerSetsBackupIsOfferedAndNamedAsADump)
                                                                QStringLiteral("shop"), QStringLiteral("office")))
             .ok());
     f.dialogs.answers = {folder + QStringLiteral("周末备份"), folder + QStringLiteral("周末备份.dump")};
-    backup::BackupRestoreDialog backupWindow(backup::BackupRestoreDialog::Mode::Backup, folder, f.ender);
+    backup::BackupRestoreDialog backupWindow(backup::BackupRestoreDialog::Mode::Backup, folder, {}, f.ender);
     backupWindow.show();
     clickButton(backupWindow, "RzBitBtn2");
     EXPECT_EQ(child<QLineEdit>(&backupWindow, "Edit_path")->text(), folder + QStringLiteral("周末备份.dump"));
-    backup::BackupRestoreDialog restoreWindow(backup::BackupRestoreDialog::Mode::Restore, folder, f.ender);
+    backup::BackupRestoreDialog restoreWindow(backup::BackupRestoreDialog::Mode::Restore, folder, {}, f.ender);
     restoreWindow.show();
     clickButton(restoreWindow, "RzBitBtn2");
     EXPECT_EQ(f.dialogs.filters, (QStringList{QStringLiteral("服务器账套备份 (*.dump)"),

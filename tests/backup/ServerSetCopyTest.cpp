@@ -278,6 +278,10 @@ TEST(ServerSetCopy, ABackupOfANewerVersionIsNotSwappedIn)
     Result<backup::SetCopyReport> refused = backup::restoreSet(set.folder, file, noBackOffices);
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("较新版本"))) << refused.error().detail.toStdString();
+    // the dump the user chose is named, not the database it was restored into first
+    EXPECT_TRUE(refused.error().detail.contains(file)) << refused.error().detail.toStdString();
+    EXPECT_FALSE(refused.error().detail.contains(QStringLiteral("safekeep_new_")))
+        << refused.error().detail.toStdString();
     EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
     EXPECT_EQ(spareDatabases(set.server), 0);
 }

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using backup::backupSet;
 
@@ -116,6 +117,72 @@ TEST(SetBackup, TheSetsOwnFilesAreNeverATarget)
     }
     EXPECT_EQ(fileBytes(set.database()), before);
     EXPECT_EQ(handlersIn(set.database()), QStringList{QStringLiteral("原有")});
+}
+
+// Another set's database, a database a program is reading and a name beside another database's log are refused
+// before anything is written: each file stays as it was, and the other set still opens whole.
+TEST(SetBackup, NoOtherSetsFileNorADatabaseInUseIsATarget)
+{
+    SetFolder set;
+    SetFolder other;
+    other.addHandler(QStringLiteral("另一个账套的"));
+    QTemporaryDir out;
+    // a database the stock sqlite3 tool is reading, in a folder no set is registered in
+    const QString beingRead = out.path() + QStringLiteral("/读着的.db");
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(beingRead).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(db, "create table 账目(金额 real); insert into 账目 values(1);", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ChildProgram reader(out.path() + QStringLiteral("/bin"), QStringLiteral("sqlite3"),
+                        {QStringLiteral("read"), beingRead});
+    ASSERT_TRUE(reader.waitUntilReady());
+    // a database's log left beside a name
+    const QString besideLog = out.path() + QStringLiteral("/旧的.db");
+    writeFile(besideLog, "an older backup");
+    writeFile(besideLog + QStringLiteral("-wal"), "frames of another database");
+
+    const struct {
+        const char *name;
+        QString target;
+        QString words;
+    } cases[] = {
+        {"another set's database", other.database(), QStringLiteral("另一个账套的数据库文件")},
+        {"another set's log", other.folder + QStringLiteral("KVLR.LOG"), QStringLiteral("另一个账套的数据库文件")},
+        {"another set's -shm", other.database() + QStringLiteral("-shm"), QStringLiteral("另一个账套的数据库文件")},
+        {"a database a program reads", beingRead, QStringLiteral("正被另一个程序作为数据库打开")},
+        {"a name beside a -wal", besideLog, QStringLiteral("旧的.db-wal")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = fileBytes(c.target);
+        const QStringList filesBefore = filesIn(QFileInfo(c.target).absolutePath());
+        int asked = 0;
+        Result<backup::SetCopyReport> done = backupSet(set.folder, c.target,
+                                                       [&] {
+                                                           ++asked;
+                                                           return backup::TerminationReport{};
+                                                       },
+                                                       {set.folder, other.folder});
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QStringLiteral("数据备份失败!"));
+        EXPECT_EQ(done.error().kind, ErrorKind::Refused);
+        EXPECT_TRUE(done.error().detail.contains(c.words)) << done.error().detail.toStdString();
+        EXPECT_EQ(asked, 0); // refused before any program is asked to end
+        EXPECT_EQ(fileBytes(c.target), before);
+        EXPECT_EQ(filesIn(QFileInfo(c.target).absolutePath()), filesBefore);
+    }
+    EXPECT_EQ(handlersIn(other.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("另一个账套的")}));
+    EXPECT_EQ(integrityCheckOf(other.database()), QStringLiteral("ok"));
+    EXPECT_EQ(integrityCheckOf(beingRead), QStringLiteral("ok"));
+    // a file no program holds and no log stands beside is still replaced
+    const QString free = out.path() + QStringLiteral("/空闲.db");
+    writeFile(free, "an older backup");
+    EXPECT_TRUE(backupSet(set.folder, free, noBackOffices, {set.folder, other.folder}).ok());
+    EXPECT_EQ(handlersIn(free), QStringList{QStringLiteral("原有")});
 }
 
 TEST(SetBackup, AnUnwritableTargetFolderKeepsTheOldTarget)

@@ -4,12 +4,16 @@
 //   hold <folder>          opens the set like the back office, with a write transaction open, and ends
 //                          through its event loop on SIGTERM
 //   hold-ignoring <folder> opens the set and ignores SIGTERM
+//   read <file>            reads a database file inside a transaction it keeps open, as the sqlite3 tool does
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/desktop/TerminationSignal.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -40,6 +44,15 @@ int main(int argc, char **argv)
         ready();
         waitForever();
     }
+    if (mode == QLatin1String("read")) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(args.value(1)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 4;
+        ready();
+        waitForever();
+    }
     if (mode == QLatin1String("hold-ignoring"))
         std::signal(SIGTERM, SIG_IGN);
     else
@@ -49,6 +62,15 @@ int main(int argc, char **argv)
     if (Result<void> opened = data.open(args.value(1) + QStringLiteral("/KVLR.db")); !opened) {
         std::fprintf(stderr, "%s\n", qPrintable(opened.error().detail));
         return 2;
+    }
+    if (mode == QLatin1String("read")) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(args.value(1)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+                SQLITE_OK ||
+            sqlite3_exec(db, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return 4;
+        ready();
+        waitForever();
     }
     if (mode == QLatin1String("hold-ignoring")) {
         ready();
