@@ -71,6 +71,9 @@ TEST(AccountSetChooser, AddsChangesDeletesAndOpensASet)
     f.prompts.answers = {false};
     button(chooser, "RzBitBtn3")->click();
     EXPECT_EQ(chooser.sets().size(), 2);
+    // asked with the warning icon, No the default
+    EXPECT_TRUE(f.prompts.warningQuestions.contains(QStringLiteral("警告!!!确认删除此账套？")));
+    EXPECT_TRUE(f.prompts.questionsDefaultNo.contains(QStringLiteral("警告!!!确认删除此账套？")));
     f.prompts.answers = {true};
     button(chooser, "RzBitBtn3")->click();
     EXPECT_EQ(f.prompts.last(), QStringLiteral("删除成功"));

@@ -286,7 +286,7 @@ TEST(ServerSetEditor, SecondComputerJoinsTheSetThroughAdd)
     EXPECT_TRUE(registry.list()->isEmpty());
     EXPECT_FALSE(QFileInfo::exists(till.passwordFile()));
     add(true);
-    EXPECT_EQ(prompts.last().toStdString(), "账套创建成功!");
+    EXPECT_EQ(prompts.last().toStdString(), "账套已加入本机的账套列表!"); // nothing was created
     ASSERT_EQ(registry.list()->size(), 1);
     EXPECT_EQ(rows(), before);
     EXPECT_TRUE(fileBytes(till.passwordFile()).endsWith(password.toUtf8() + '\n'));

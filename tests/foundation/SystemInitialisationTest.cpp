@@ -38,11 +38,11 @@ struct InitFixture {
 struct Outcome {
     int customers, prices, members, salesmen, suppliers, operators, categories, products;
     double stock;
-    int moves, journal;
-    double balance;
+    int moves;
+    double balance; // 期未额, and 期初额 too: a kept balance is carried as the opening amount of an empty journal
 };
 
-const Outcome kAllKept{1, 1, 1, 1, 1, 2, 1, 1, 5, 1, 1, 500};
+const Outcome kAllKept{1, 1, 1, 1, 1, 2, 1, 1, 5, 1, 500};
 
 } // namespace
 
@@ -56,31 +56,31 @@ TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables)
         {"everything kept", [](SystemInitOptions &) {}, kAllKept},
         {"customers go with their prices",
          [](SystemInitOptions &o) { o.keepCustomers = false; },
-         {0, 0, 1, 1, 1, 2, 1, 1, 5, 1, 1, 500}},
+         {0, 0, 1, 1, 1, 2, 1, 1, 5, 1, 500}},
         {"customer prices only",
          [](SystemInitOptions &o) { o.keepCustomerPrices = false; },
-         {1, 0, 1, 1, 1, 2, 1, 1, 5, 1, 1, 500}},
-        {"members", [](SystemInitOptions &o) { o.keepMembers = false; }, {1, 1, 0, 1, 1, 2, 1, 1, 5, 1, 1, 500}},
-        {"salesmen", [](SystemInitOptions &o) { o.keepSalesmen = false; }, {1, 1, 1, 0, 1, 2, 1, 1, 5, 1, 1, 500}},
-        {"suppliers", [](SystemInitOptions &o) { o.keepSuppliers = false; }, {1, 1, 1, 1, 0, 2, 1, 1, 5, 1, 1, 500}},
+         {1, 0, 1, 1, 1, 2, 1, 1, 5, 1, 500}},
+        {"members", [](SystemInitOptions &o) { o.keepMembers = false; }, {1, 1, 0, 1, 1, 2, 1, 1, 5, 1, 500}},
+        {"salesmen", [](SystemInitOptions &o) { o.keepSalesmen = false; }, {1, 1, 1, 0, 1, 2, 1, 1, 5, 1, 500}},
+        {"suppliers", [](SystemInitOptions &o) { o.keepSuppliers = false; }, {1, 1, 1, 1, 0, 2, 1, 1, 5, 1, 500}},
         {"operators: 947 stays alone",
          [](SystemInitOptions &o) { o.keepOperators = false; },
-         {1, 1, 1, 1, 1, 1, 1, 1, 5, 1, 1, 500}},
+         {1, 1, 1, 1, 1, 1, 1, 1, 5, 1, 500}},
         {"categories take products, stock and prices",
          [](SystemInitOptions &o) { o.keepCategories = false; },
-         {1, 0, 1, 1, 1, 2, 0, 0, 0, 0, 1, 500}},
+         {1, 0, 1, 1, 1, 2, 0, 0, 0, 0, 500}},
         {"products take stock and prices",
          [](SystemInitOptions &o) { o.keepProducts = false; },
-         {1, 0, 1, 1, 1, 2, 1, 0, 0, 0, 1, 500}},
-        {"stock to zero", [](SystemInitOptions &o) { o.keepStock = false; }, {1, 1, 1, 1, 1, 2, 1, 1, 0, 0, 1, 500}},
+         {1, 0, 1, 1, 1, 2, 1, 0, 0, 0, 500}},
+        {"stock to zero", [](SystemInitOptions &o) { o.keepStock = false; }, {1, 1, 1, 1, 1, 2, 1, 1, 0, 0, 500}},
         {"bank balances and journal",
          [](SystemInitOptions &o) { o.keepBank = false; },
-         {1, 1, 1, 1, 1, 2, 1, 1, 5, 1, 0, 0}},
+         {1, 1, 1, 1, 1, 2, 1, 1, 5, 1, 0}},
         {"nothing kept",
          [](SystemInitOptions &o) {
              o = SystemInitOptions{false, false, false, false, false, false, false, false, false, false};
          },
-         {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+         {0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,11 +104,10 @@ TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables)
         EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select coalesce(sum(数量),0) from 库存")).toDouble(), e.stock);
         EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select coalesce(sum(数量),0) from 一号仓库")).toDouble(), e.stock);
         EXPECT_EQ(f.n("库存3"), e.moves);
-        EXPECT_EQ(f.n("现金明细表"), e.journal);
         EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 期未额 from 银行帐户表")).toDouble(), e.balance);
-        // always emptied; the log keeps only the initialisation's own row
+        EXPECT_DOUBLE_EQ(f.db.value(QStringLiteral("select 期初额 from 银行帐户表")).toDouble(), e.balance);
+        // always emptied, the cash journal too; the log keeps only the initialisation's own row
         for (const QString &t : SystemInitTableList()) {
-            if (t == QStringLiteral("现金明细表")) continue;
             const int expected = t == QStringLiteral("日志") ? 1 : 0;
             EXPECT_EQ(f.db.count(t), expected) << t.toStdString();
         }
@@ -117,6 +116,31 @@ TEST(SystemInitialisation, EachOptionLeavesExactlyItsTables)
         // never touched
         EXPECT_EQ(f.n("货位") + f.n("借货人表") + f.n("参数"), 3);
     }
+}
+
+// The journal goes with the documents behind it; a kept balance then stands as the account's opening amount, so every
+// account's balance still equals its opening amount plus its journal.
+TEST(SystemInitialisation, KeptBankBalancesStillEqualOpeningAmountPlusJournal)
+{
+    TestDatabase db;
+    FixedClock clock{QDateTime(QDate(2026, 5, 4), QTime(9, 0))};
+    db.addOperator(QStringLiteral("947"), QStringLiteral("系统管理员"), {QStringLiteral("系统初始化")});
+    db.exec(QStringLiteral("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','现金',100,530.5),"
+                           "('02','工商银行',0,-20)"));
+    db.exec(QStringLiteral("insert into 现金明细表(编码,备注,借方发生,贷方发生,余额,审核状态) values"
+                           "('SK1','现金',480.5,0,580.5,1),('FK1','现金',0,50,530.5,1),('FK2','工商银行',0,20,-20,1)"));
+    const QString unexplained =
+        QStringLiteral("select count(*) from 银行帐户表 a where abs(a.期未额 - a.期初额 - (select coalesce(sum("
+                       "借方发生 - 贷方发生), 0) from 现金明细表 j where j.备注 = a.账户名称)) > 0.001");
+    ASSERT_EQ(db.value(unexplained).toInt(), 0);
+
+    ASSERT_TRUE(runSystemInitialisation(db.data(), OperatorContext{QStringLiteral("947"), QStringLiteral("系统管理员")},
+                                        SystemInitOptions{})
+                    .ok());
+    EXPECT_EQ(db.count(QStringLiteral("现金明细表")), 0);
+    EXPECT_EQ(db.value(unexplained).toInt(), 0);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期初额 from 银行帐户表 where 编号='01'")).toDouble(), 530.5);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 期未额 from 银行帐户表 where 编号='02'")).toDouble(), -20);
 }
 
 TEST(SystemInitialisation, FailureMidwayLeavesEverything)

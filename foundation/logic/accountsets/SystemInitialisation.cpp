@@ -67,11 +67,8 @@ Result<void> zeroStock(Tdata &data)
 
 Result<void> emptyAll(Tdata &data, const SystemInitOptions &o)
 {
-    const QString cashJournal = QStringLiteral("现金明细表");
-    for (const QString &t : SystemInitTableList()) {
-        if (o.keepBank && t == cashJournal) continue;
+    for (const QString &t : SystemInitTableList())
         if (Result<void> r = emptyTable(data, t); !r) return r;
-    }
     auto empty = [&](std::initializer_list<const char *> tables) -> Result<void> {
         for (const char *t : tables)
             if (Result<void> r = emptyTable(data, QString::fromUtf8(t)); !r) return r;
@@ -91,10 +88,11 @@ Result<void> emptyAll(Tdata &data, const SystemInitOptions &o)
     }
     if (!o.keepProducts && r) r = removeProducts(data);
     if (!o.keepStock && r) r = zeroStock(data);
-    if (!o.keepBank && r) {
-        r = empty({"现金明细表"});
-        if (r) r = exec(data, QStringLiteral("update 银行帐户表 set 期未额=0,期初额=0"));
-    }
+    // The cash journal is gone with the documents behind it: a kept balance becomes the account's opening amount, so
+    // every balance still equals its opening amount plus its journal.
+    if (r)
+        r = exec(data, o.keepBank ? QStringLiteral("update 银行帐户表 set 期初额=期未额")
+                                  : QStringLiteral("update 银行帐户表 set 期未额=0,期初额=0"));
     return r;
 }
 

@@ -26,5 +26,6 @@ struct SystemInitOptions {
 
 // Refused unless the operator exists and holds "系统初始化". Empties the account set as the options say, and logs
 // "成功操作初始化系统工作!" as the log's only row. One transaction: a failure leaves every table as it was and says
-// why. With bank balances kept, the cash journal 现金明细表 is kept too.
+// why. The cash journal 现金明细表 is always emptied; with bank balances kept each account's balance (期未额) becomes
+// its opening amount (期初额), otherwise both become 0.
 Result<void> runSystemInitialisation(Tdata &data, const OperatorContext &by, const SystemInitOptions &options);

@@ -186,7 +186,9 @@ void AccountSetEditDialog::saveClicked()
     }
     Result<TAccountSet> added = m_registry.add(adding);
     if (added) {
-        prompts().information(promptTitle(), QStringLiteral("账套创建成功!"));
+        // a server set made from another computer is only listed here: nothing was created
+        prompts().information(promptTitle(), adding.joinExisting ? QStringLiteral("账套已加入本机的账套列表!")
+                                                                 : QStringLiteral("账套创建成功!"));
         accept();
         return;
     }

@@ -115,7 +115,7 @@ void AccountSetPicker::deleteClicked()
     const TAccountSet *set = currentSet();
     if (!set) return;
     if (set->isDemo()) return prompts().warning(promptTitle(), QStringLiteral("演示账套不能删除！"));
-    if (!prompts().questionDefaultNo(warningTitle(), QStringLiteral("警告!!!确认删除此账套？"))) return;
+    if (!prompts().warningQuestion(warningTitle(), QStringLiteral("警告!!!确认删除此账套？"), true)) return;
     Result<void> removed = m_registry.remove(set->ztcode);
     reload();
     if (!removed) return showError(removed.error());
