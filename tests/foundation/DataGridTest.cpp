@@ -45,6 +45,18 @@ class GridFixture : public ::testing::Test {
     DataGrid grid;
 };
 
+// A user's drag of the right edge of a column title by `dx` pixels; gives the column's new width.
+int dragColumnEdge(QHeaderView *header, int column, int dx)
+{
+    const int edge = header->sectionViewportPosition(column) + header->sectionSize(column) - 1;
+    const int y = header->height() / 2;
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, QPoint(edge, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + dx / 2, y));
+    QTest::mouseMove(header->viewport(), QPoint(edge + dx, y));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, QPoint(edge + dx, y));
+    return header->sectionSize(column);
+}
+
 } // namespace
 
 TEST_F(GridFixture, TitleClicksSortFetchedRowsAndToggle)
@@ -220,14 +232,45 @@ TEST(DataGridColumns, SizeToContentTheWidestTextTakesTheRestAndDraggedWidthsStay
     EXPECT_GT(header->sectionSize(2), header->sectionSize(1));
 
     // a width the user dragged stays through reloads and in the next grid of the same window
-    header->resizeSection(1, 77);
+    const int dragged = dragColumnEdge(header, 1, -30);
+    ASSERT_EQ(dragged, header->sectionSize(1));
     ASSERT_TRUE(model.reload(db.data()));
-    EXPECT_EQ(header->sectionSize(1), 77);
+    EXPECT_EQ(header->sectionSize(1), dragged);
     auto *again = new DataGrid(&window);
     again->setObjectName(QStringLiteral("grid1"));
     again->setModel(&model);
     again->show();
-    EXPECT_EQ(again->view()->horizontalHeader()->sectionSize(1), 77);
+    EXPECT_EQ(again->view()->horizontalHeader()->sectionSize(1), dragged);
+}
+
+// A column the program hides or sizes is no drag of the user's: the next column of that title, in this grid or the
+// next one of the window, is fitted to its texts.
+TEST(DataGridColumns, OnlyTheUsersOwnDragIsRemembered)
+{
+    TestDatabase db;
+    db.exec(QStringLiteral("create table 条码表(编码 TEXT, 条码 TEXT, 备注 TEXT)"));
+    db.exec(QStringLiteral("insert into 条码表 values ('K1','6901234567892','6901234567892')"));
+    SqlListModel model;
+    QWidget window;
+    window.setObjectName(QStringLiteral("隐藏列窗口"));
+    auto *grid = new DataGrid(&window);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setModel(&model);
+    grid->resize(900, 300);
+    window.show();
+    const int barcodeWidth = QFontMetrics(grid->view()->font()).horizontalAdvance(QStringLiteral("6901234567892"));
+    // the first list hides its 条形码 and sets 编码 narrow; the next one shows 条形码 under that title
+    ASSERT_TRUE(model.load(db.data(), QStringLiteral("select 编码,条码,备注 as 条形码 from 条码表")));
+    grid->view()->setColumnHidden(2, true);
+    grid->view()->horizontalHeader()->resizeSection(0, 41);
+    ASSERT_TRUE(model.load(db.data(), QStringLiteral("select 条码 as 条形码,编码 from 条码表")));
+    EXPECT_GE(grid->view()->horizontalHeader()->sectionSize(0), barcodeWidth);
+    auto *next = new DataGrid(&window);
+    next->setObjectName(QStringLiteral("grid1"));
+    next->setModel(&model);
+    next->show();
+    EXPECT_GE(next->view()->horizontalHeader()->sectionSize(0), barcodeWidth);
+    EXPECT_GT(next->view()->horizontalHeader()->sectionSize(1), 41);
 }
 
 TEST(DataGridColumns, AColumnIsAtLeastAsWideAsItsTotal)

@@ -33,9 +33,13 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
     titles->setSortIndicatorShown(true);
     titles->setSortIndicator(-1, Qt::AscendingOrder);
     connect(titles, &QHeaderView::sectionClicked, this, &DataGrid::toggleSort);
-    connect(titles, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
-        if (!m_fitting && sourceModel()) draggedWidths().insert(widthKey(column), width);
+    // Only the user's own drag (or double-click on a title's edge) is remembered: a column the program hides or
+    // sizes is resized too, and would otherwise narrow the next column of that title.
+    connect(titles, &QHeaderView::sectionResized, this, [this, titles](int column, int, int width) {
+        if (m_userSizing && !m_fitting && sourceModel() && width > 0 && !titles->isSectionHidden(column))
+            draggedWidths().insert(widthKey(column), width);
     });
+    titles->viewport()->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
     m_footer = new GridFooter(m_view, this);
     m_footer->hide();
@@ -156,6 +160,11 @@ bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // the width left over follows the grid's own width
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (watched == m_view->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_userSizing = true;
+        if (event->type() == QEvent::MouseButtonRelease) m_userSizing = false;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -99,6 +99,7 @@ class DataGrid : public QWidget {
     QList<int> m_contentWidths; // by column, before bounds
     QList<bool> m_textColumns;
     bool m_fitting = false;
+    bool m_userSizing = false; // a mouse button is down on the titles
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
