@@ -37,6 +37,11 @@ AppError unchangedBalance(const Tdata &data, const QString &card, const QString 
     return makeError(present->isValid() ? reason : QStringLiteral("没有找到此会员!"));
 }
 
+AppError giftChanged()
+{
+    return makeError(QStringLiteral("兑换商品的消耗积分已经变动,请重新选择兑换商品!"));
+}
+
 } // namespace
 
 QString notEnoughPointsMessage()
@@ -71,6 +76,7 @@ Result<double> redeemPoints(Tdata &data, const OperatorContext &by, const Points
     if (!gift) return gift.error();
     if (gift->points <= 0) return makeError(QStringLiteral("此兑现商品的消耗积分为0,不能兑换!"));
     const double used = roundMoney(*quantity * gift->points);
+    if (std::abs(used - request.shownPoints) >= kPointsTolerance) return giftChanged();
     Result<int> spent = data.write(QStringLiteral("update 会员 set 邮编=round(邮编-?,2) where 卡号=? and 邮编>=?"),
                                    {used, card, used - kPointsTolerance});
     if (!spent) return spent.error();

@@ -21,12 +21,14 @@ struct PointsRedemptionRequest {
     QString memberName;
     QString giftName;
     QString quantityText;
+    double shownPoints = 0; // 使用积分 as the dialog showed it
 };
 
 // Both are refused unless the operator exists and holds "会员折扣设置"; the history row names him.
 // Spends quantity × the gift's points from the member's balance (a relative update that only applies while the
 // balance covers it) and writes the history row, in one transaction. Fails on a bad quantity, an unknown or
-// free gift, an unknown card or too few points; returns the points used.
+// free gift, a gift whose points changed since the dialog showed them (the spend differs from `shownPoints`), an
+// unknown card or too few points; returns the points used.
 Result<double> redeemPoints(Tdata &data, const OperatorContext &by, const PointsRedemptionRequest &request);
 
 struct PointsAdjustmentRequest {

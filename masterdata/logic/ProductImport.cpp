@@ -10,6 +10,7 @@
 #include "foundation/logic/database/RowView.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/Money.h"
 
 #include <QDate>
@@ -99,13 +100,13 @@ Result<bool> ProductImporter::importRow(const ProductImportRow &row)
     if (!category) return category.error();
     const QVariantList values = {row.shorthand,
                                  row.unit,
-                                 row.unit,
-                                 QStringLiteral("1") + row.unit,
+                                 joinUnitNames({row.unit}),
+                                 writeUnitSpec({{QStringLiteral("1"), row.unit}}),
                                  1,
                                  QStringLiteral("否"),
                                  row.supplierCode,
                                  row.name,
-                                 row.unit + QStringLiteral("*1"),
+                                 unitTextOf(row.unit, QStringLiteral("1")),
                                  row.supplierName,
                                  row.barcode,
                                  *category,

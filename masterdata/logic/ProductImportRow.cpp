@@ -35,6 +35,7 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
     const QString unit = cell("单位");
     row.unit = productUnitNames(unit).value(0); // the first unit: 箱, kg
     if (row.unit.isEmpty()) return makeError(QStringLiteral("单位为空"));
+    if (Result<void> storable = checkUnitName(row.unit); !storable) return storable.error();
     row.supplierName = cell("供应商");
     row.supplierCode = MakeShorthandCode(row.supplierName);
     row.barcode = cell("条形码");

@@ -2,8 +2,6 @@
 
 #include "foundation/logic/stock/UnitNames.h"
 
-#include <QRegularExpression>
-
 bool isUnitChosen(const QString &unit)
 {
     const QString t = unit.trimmed();
@@ -13,13 +11,12 @@ bool isUnitChosen(const QString &unit)
 std::optional<QString> BuildUnitSpec(const UnitPanel &panel)
 {
     if (!isUnitChosen(panel.large)) return std::nullopt;
-    QString spec = QStringLiteral("1") + panel.large.trimmed();
+    QList<UnitStep> steps = {{QStringLiteral("1"), panel.large}};
     if (isUnitChosen(panel.second)) {
-        spec += QLatin1Char('*') + panel.c1.trimmed() + panel.second.trimmed();
-        if (isUnitChosen(panel.third) && !panel.c2.trimmed().isEmpty())
-            spec += QLatin1Char('*') + panel.c2.trimmed() + panel.third.trimmed();
+        steps << UnitStep{panel.c1, panel.second};
+        if (isUnitChosen(panel.third) && !panel.c2.trimmed().isEmpty()) steps << UnitStep{panel.c2, panel.third};
     }
-    return spec;
+    return writeUnitSpec(steps);
 }
 
 QString smallestUnitOf(const UnitPanel &panel)
@@ -48,7 +45,7 @@ Result<UnitColumns> chosenColumns(const UnitPanel &panel)
     c.unitNames = c.largeUnit;
     c.spec = *BuildUnitSpec(panel);
     if (!isUnitChosen(panel.second)) {
-        c.unitText = c.largeUnit + QStringLiteral("*1");
+        c.unitText = unitTextOf(c.largeUnit, QStringLiteral("1"));
         c.packSize = 1;
         return c;
     }
@@ -56,14 +53,14 @@ Result<UnitColumns> chosenColumns(const UnitPanel &panel)
     if (!c1) return makeError(QStringLiteral("单位换算数必须是大于0的数字,请重新输入!"));
     c.unitNames += panel.second.trimmed();
     if (!isUnitChosen(panel.third)) {
-        c.unitText = panel.second.trimmed() + QLatin1Char('*') + panel.c1.trimmed();
+        c.unitText = unitTextOf(panel.second, panel.c1);
         c.packSize = *c1;
         return c;
     }
     const std::optional<double> c2 = positiveCount(panel.c2);
     if (!c2) return makeError(QStringLiteral("单位换算数必须是大于0的数字,请重新输入!"));
     c.unitNames += panel.third.trimmed();
-    c.unitText = panel.third.trimmed() + QLatin1Char('*') + panel.c2.trimmed();
+    c.unitText = unitTextOf(panel.third, panel.c2);
     c.packSize = *c1 * *c2;
     return c;
 }
@@ -74,10 +71,12 @@ Result<UnitColumns> unitColumnsOf(const UnitPanel &panel)
 {
     Result<UnitColumns> c = chosenColumns(panel);
     if (!c) return c;
-    // 换算数 must read back as the chosen units: two one-letter units side by side would read as one
     QStringList chosen = {panel.large.trimmed()};
     if (isUnitChosen(panel.second)) chosen << panel.second.trimmed();
     if (isUnitChosen(panel.second) && isUnitChosen(panel.third)) chosen << panel.third.trimmed();
+    for (const QString &unit : chosen) // a name kept in the unit list before names were checked
+        if (Result<void> storable = checkUnitName(unit); !storable) return storable.error();
+    // 换算数 must read back as the chosen units: two one-letter units side by side would read as one
     if (joinUnitNames(chosen) != c->unitNames)
         return makeError(QStringLiteral("单位[%1]连在一起无法区分,请换一个单位!").arg(chosen.join(QLatin1Char(','))));
     return c;
@@ -90,11 +89,10 @@ UnitPanel unitPanelOf(const QString &unitNames, const QString &spec)
     panel.large = names.value(0);
     panel.second = names.value(1);
     panel.third = names.value(2);
-    // The runs of digits of 柜组 after the leading "1" are C1 and C2.
-    QStringList counts;
-    for (const QRegularExpressionMatch &m : QRegularExpression(QStringLiteral("\\*([0-9.]+)")).globalMatch(spec))
-        counts << m.captured(1);
-    panel.c1 = counts.value(0, QStringLiteral("1"));
-    panel.c2 = counts.value(1);
+    // the counts of 柜组's steps after the leading "1" are C1 and C2
+    const QList<UnitStep> steps = readUnitSpec(spec, names);
+    panel.c1 = steps.value(1).count;
+    if (panel.c1.isEmpty()) panel.c1 = QStringLiteral("1");
+    panel.c2 = steps.value(2).count;
     return panel;
 }

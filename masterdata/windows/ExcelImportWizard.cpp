@@ -234,9 +234,8 @@ void ExcelImportWizard::openWorkbookClicked()
         m_sheets->addItems(names);
         m_sheets->setCurrentIndex(-1);
     }
+    // the grid shows the first sheet; the list shows no choice until the user makes one
     if (!loadSheet(names.first(), false)) return prompts().warning(promptTitle(), QStringLiteral("打开excel 表出错"));
-    const QSignalBlocker quiet(m_sheets);
-    m_sheets->setCurrentIndex(0); // the list shows the sheet the grid shows
 }
 
 void ExcelImportWizard::clearWorkbook()

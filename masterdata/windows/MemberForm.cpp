@@ -82,6 +82,8 @@ MemberForm::MemberForm(Tdata &data, QWidget *parent) : ListEditor(data, memberSp
     }
     SetFormEditsState(0);
     showListResult(memberList()->loadAll(m_data));
+    // no row is chosen until the user chooses one: the list taking the focus leaves the boxes empty
+    grid()->view()->setCurrentIndex(QModelIndex());
     setWindowState(Qt::WindowMaximized);
 }
 

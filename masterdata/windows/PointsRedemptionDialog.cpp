@@ -92,8 +92,9 @@ void PointsRedemptionDialog::redeemClicked()
 {
     const QString used = m_used->text().trimmed();
     if (used.isEmpty() || used == QLatin1String("-1") || used == QLatin1String("0")) return;
-    const Result<double> done = redeemPoints(
-        m_data, signedInOperator(), {RedeemCardNo, m_name->text(), m_gifts->currentText(), m_quantity->text()});
+    const Result<double> done =
+        redeemPoints(m_data, signedInOperator(),
+                     {RedeemCardNo, m_name->text(), m_gifts->currentText(), m_quantity->text(), used.toDouble()});
     if (!done) return prompts().warning(promptTitle(), done.error().message);
     prompts().information(promptTitle(), QStringLiteral("兑换成功!"));
     accept();

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace masterdata {
 
 QString ProductEditorForm::NewProductCode;
@@ -136,7 +138,9 @@ ProductEditorForm::ProductEditorForm(Tdata &data, QWidget *parent) : QDialog(par
     connect(units, &QPushButton::clicked, this, &ProductEditorForm::editUnitsClicked);
     connect(start, &QPushButton::clicked, this, &ProductEditorForm::startEntry);
     connect(m_category, &QComboBox::activated, this, &ProductEditorForm::startEntry);
-    connect(m_name, &QLineEdit::textEdited, this, &ProductEditorForm::nameChanged);
+    for (QLineEdit *e : {m_name, m_productionDate})
+        connect(e, &QLineEdit::textEdited, this, &ProductEditorForm::nameChanged);
+    m_c1->installEventFilter(this);
     connect(m_barcode, &QLineEdit::editingFinished, this, &ProductEditorForm::barcodeLeft);
     for (QComboBox *c : {m_large, m_second, m_third})
         connect(c, &QComboBox::currentIndexChanged, this, &ProductEditorForm::unitsEdited);
@@ -199,7 +203,12 @@ void ProductEditorForm::buildPage1(QWidget *page)
         hidden->hide();
     }
     buildUnitPanel(page);
-    grid->addWidget(m_unitPanel, 0, 3, rows.size() + 2, 1);
+    grid->addWidget(m_unitPanel, 0, 3, rows.size() + 1, 1);
+    // the hint line stays under the unit panel when the panel is closed
+    m_unitPrompt = new QLabel;
+    m_unitPrompt->setObjectName(QStringLiteral("labelUnitPrompt"));
+    m_unitPrompt->setWordWrap(true);
+    grid->addWidget(m_unitPrompt, rows.size() + 1, 3);
     grid->setColumnStretch(1, 1);
 }
 
@@ -254,9 +263,6 @@ void ProductEditorForm::buildUnitPanel(QWidget *page)
     form->addRow(m_c1Row);
     form->addRow(m_c2Row);
     form->addRow(QStringLiteral("单位组合*"), m_spec);
-    m_unitPrompt = new QLabel;
-    m_unitPrompt->setWordWrap(true);
-    form->addRow(m_unitPrompt);
     QPushButton *help = button("btnHelp", QStringLiteral("?"));
     help->setToolTip(QStringLiteral("功能操作键说明"));
     connect(help, &QPushButton::clicked, this, &ProductEditorForm::showHelp);
@@ -301,10 +307,20 @@ void ProductEditorForm::fillUnits()
 void ProductEditorForm::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
+        // the box's own Enter ran the bar-code check first; its warning gave the focus back to the box
+        if (!std::exchange(m_barcodeKeepsFocus, false)) focusNextChild();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool ProductEditorForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_c1 && event->type() == QEvent::FocusIn && m_c1->text().trimmed().isEmpty()) {
+        m_c1->setText(QStringLiteral("1"));
+        unitsChanged();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace masterdata

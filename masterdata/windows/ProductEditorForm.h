@@ -21,11 +21,10 @@ namespace masterdata {
 // Edit2 速记码, Edit3 商品名称+规格, Edit4 条形码, Edit5 进价, Edit6 批价, Edit7 售价, Edit8 库存下限, Edit9 上限
 // (hidden), Edit10 供应商 (read-only name) with Edit17 its code (hidden) and btnPickSupplier, Edit11 保质期, Edit12
 // 生产日期, Edit13 积分, btnMorePrices 更多价格, Panel3 unit panel with ComboBox2 大单位, ComboBox3 第二单位, ComboBox4
-// 第三单位, Edit14 C1, Edit15 C2, Edit16 规格 and btnHelp; PageControl1 with TabSheet1 and TabSheet2 (更多价格:
-// read-only editPriceCode and editPriceRetail, boxes PriceEdit1 … PriceEdit20, btnPriceConfirm 确 定 and
-// btnPriceCancel 取 消); CheckBox1 保存后复制新增商品; SpeedButton5 保存, SpeedButton6 关闭, SpeedButton7 货类,
-// SpeedButton8 计量单位; BitBtn10 the hidden start-entry step.
-// Form: TFrm_product
+// 第三单位, Edit14 C1, Edit15 C2, Edit16 规格 and btnHelp, with labelUnitPrompt (the hint line) under it; PageControl1
+// with TabSheet1 and TabSheet2 (更多价格: read-only editPriceCode and editPriceRetail, boxes PriceEdit1 … PriceEdit20,
+// btnPriceConfirm 确 定 and btnPriceCancel 取 消); CheckBox1 保存后复制新增商品; SpeedButton5 保存, SpeedButton6 关闭,
+// SpeedButton7 货类, SpeedButton8 计量单位; BitBtn10 the hidden start-entry step. Form: TFrm_product
 class ProductEditorForm : public QDialog {
     Q_OBJECT
   public:
@@ -43,6 +42,8 @@ class ProductEditorForm : public QDialog {
   protected:
     // Enter moves to the next box.
     void keyPressEvent(QKeyEvent *event) override;
+    // An empty C1 becomes "1" when it is entered.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void buildPage1(QWidget *page);
@@ -74,6 +75,7 @@ class ProductEditorForm : public QDialog {
     Tdata &m_data;
     std::optional<ProductRecord> m_stored;
     bool m_unitsTouched = false;
+    bool m_barcodeKeepsFocus = false; // the bar-code warning came on Enter: the Enter moves the focus nowhere
     bool m_filling = false;
     QTabWidget *m_pages;
     QComboBox *m_category, *m_large, *m_second, *m_third;

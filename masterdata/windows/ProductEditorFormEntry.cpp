@@ -181,7 +181,7 @@ void ProductEditorForm::unitsEdited()
 
 void ProductEditorForm::nameChanged()
 {
-    m_shorthand->setText(MakeShorthandCode(m_name->text()));
+    m_shorthand->setText(MakeShorthandCode(m_name->text().trimmed()));
 }
 
 void ProductEditorForm::barcodeLeft()
@@ -190,9 +190,11 @@ void ProductEditorForm::barcodeLeft()
     if (!used) return showError(used.error()); // a failed check is said, not taken for "not used"
     if (!*used) return;
     if (m_stored && m_barcode->text().trimmed() == m_stored->barcode) return;
+    const bool byEnter = m_barcode->hasFocus(); // Tab has moved the focus on already
     prompts().information(promptTitle(), QStringLiteral("对不起条码有重复，请你重新输入！"));
     m_pages->setCurrentIndex(0);
     m_barcode->setFocus();
+    m_barcodeKeepsFocus = byEnter;
 }
 
 void ProductEditorForm::chooseSupplierClicked()

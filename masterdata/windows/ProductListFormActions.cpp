@@ -105,16 +105,17 @@ void ProductListForm::printClicked()
 {
     if (!allowed(QStringLiteral("打印商品资料"))) return;
     if (Result<void> logged = logProductPrint(m_data, signedInOperator()); !logged) return showError(logged.error());
+    // the rows of a category click, or of a search made after one; a search alone is not enough
     QTreeWidgetItem *node = m_tree->currentItem();
-    if (!node && ProductListCondition.sql.isEmpty())
-        return prompts().information(promptTitle(), QStringLiteral("请先过滤商品资料!"));
-    if (node && m_tree->isRoot(node)) ProductListCondition = {};
+    if (!node) return prompts().information(promptTitle(), QStringLiteral("请先过滤商品资料!"));
+    if (m_tree->isRoot(node)) ProductListCondition = {};
+    SqlListModel rows; // whether there is anything to print, before the template is asked for
+    const SqlStatement listed = productPrintStatement(ProductListCondition, false);
+    if (Result<void> loaded = rows.load(m_data, listed.sql, listed.values); !loaded) return showError(loaded.error());
+    if (rows.rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
     const bool withPurchase = holdsRight(m_data, QStringLiteral("可查看商品进价")) &&
                               prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
     const SqlStatement printed = productPrintStatement(ProductListCondition, withPurchase);
-    SqlListModel rows;
-    if (Result<void> loaded = rows.load(m_data, printed.sql, printed.values); !loaded) return showError(loaded.error());
-    if (rows.rowCount() == 0) return prompts().information(promptTitle(), QStringLiteral("当前没有资料可打印!"));
     showPartyReport(this, m_data, withPurchase ? QStringLiteral("proceduct.frf") : QStringLiteral("proceduct1.frf"),
                     QStringLiteral("商品资料"), printed);
 }

@@ -74,6 +74,9 @@ TEST(BaseLists, RefusesBadInputAndWritesNothing)
     } cases[] = {
         {"empty name", BaseListKind::Handlers, {QStringLiteral("01"), QStringLiteral("  "), {}}},
         {"unit name over two bytes", BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("箱子"), {}}},
+        {"unit name with a digit", BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("5L"), {}}},
+        {"unit name with a star", BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("*"), {}}},
+        {"unit name with a point", BaseListKind::Units, {QStringLiteral("01"), QStringLiteral("L."), {}}},
         {"opening balance not a number",
          BaseListKind::BankAccounts,
          {QStringLiteral("01"), QStringLiteral("现金"), QStringLiteral("12a")}},

@@ -16,6 +16,7 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -120,6 +121,32 @@ TEST(BaseSettingsWindow, PagesKeepTheirOwnEntryModes)
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("1"));
     noStartup->setChecked(false);
     EXPECT_EQ(settings.read(TAccountSettings::StartupPrompt, {}), QStringLiteral("0"));
+}
+
+// A unit the stored unit texts cannot hold is refused in words, added or renamed, and nothing is stored.
+TEST(BaseSettingsWindow, UnitPageRefusesANameWithADigitStarOrPoint)
+{
+    WindowFixture f;
+    f.db.exec(QStringLiteral("insert into 单位(编号,单位名,进制) values('01','箱',1)"));
+    foundation::BaseSettingsForm window(f.db.data(), 0);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    const QString refusal = QStringLiteral("单位名[5L]不能含有数字、\"*\"或\".\",请重新输入!");
+    clickButton(window, "btnAdd0");
+    typeIntoFocus(QStringLiteral("5L"));
+    clickButton(window, "btnSave0");
+    EXPECT_TRUE(f.prompts.last().startsWith(refusal)) << f.prompts.last().toStdString();
+    EXPECT_EQ(f.db.count(QStringLiteral("单位")), 1);
+
+    clickButton(window, "btnCancel0");
+    clickButton(window, "btnChange0");
+    auto *name = child<QLineEdit>(window, QStringLiteral("editName0"));
+    ASSERT_EQ(QApplication::focusWidget(), name);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("5L"));
+    clickButton(window, "btnSave0");
+    EXPECT_TRUE(f.prompts.last().startsWith(refusal)) << f.prompts.last().toStdString();
+    EXPECT_EQ(f.db.value(QStringLiteral("select 单位名 from 单位")).toString(), QStringLiteral("箱"));
 }
 
 TEST(BaseSettingsWindow, PagesStayInTheWindowAndEscapeClosesTheWindow)

@@ -75,6 +75,66 @@ TEST(UnitNames, EveryUnitOfTheUnitListReadsBackWhole)
     EXPECT_DOUBLE_EQ(ConvertToSmallestUnit(2, QStringLiteral("箱"), grams), 48);
 }
 
+// 柜组 read and written through the one reader: the counts stand between the names, read against 换算数.
+TEST(UnitNames, UnitSpecReadsBackTheStepsItWasWrittenFrom)
+{
+    const struct {
+        const char *spec, *units, *steps; // steps as count:unit separated by "|"
+    } cases[] = {
+        {"1件*12袋*24包", "件袋包", "1:件|12:袋|24:包"},
+        {"1箱*24kg", "箱kg", "1:箱|24:kg"},
+        {"1台", "台", "1:台"},
+        {"1箱*2.5袋", "箱袋", "1:箱|2.5:袋"},
+        {"", "", ""},
+        // names holding a digit, stored before names were checked, read against 换算数
+        {"1箱*65L", "箱5L", "1:箱|6:5L"},
+        {"15L", "5L", "1:5L"},
+        // without 换算数 the count is the leading digits
+        {"1箱*65L", "", "1:箱|65:L"},
+        // a count without its unit stays a step without a unit
+        {"1件*10袋*20", "件袋包", "1:件|10:袋|20:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.spec);
+        QList<UnitStep> expected;
+        const QString steps = QString::fromUtf8(c.steps);
+        for (const QString &step : steps.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            expected << UnitStep{step.section(QLatin1Char(':'), 0, 0), step.section(QLatin1Char(':'), 1)};
+        const QList<UnitStep> read =
+            readUnitSpec(QString::fromUtf8(c.spec), productUnitNames(QString::fromUtf8(c.units)));
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(writeUnitSpec(read), QString::fromUtf8(c.spec));
+    }
+    EXPECT_EQ(unitTextOf(QStringLiteral(" 瓶 "), QStringLiteral("24")), QStringLiteral("瓶*24"));
+
+    // the combined stock reads 柜组 the same way: 10 of a one-unit 5L product are 10, not 150
+    EXPECT_EQ(FormatCombinedStock(QStringLiteral("10"), QStringLiteral("15L"), QStringLiteral("5L")),
+              QStringLiteral("10.0000005L"));
+    EXPECT_EQ(FormatCombinedStock(QStringLiteral("1.5"), QStringLiteral("1箱*65L"), QStringLiteral("箱5L")),
+              QStringLiteral("1箱35L"));
+}
+
+TEST(UnitNames, ANameTheStoredFormsCannotHoldIsRefusedInWords)
+{
+    const struct {
+        const char *name;
+        bool storable;
+    } cases[] = {
+        {"箱", true},  {"kg", true}, {"g", true},  {"5L", false}, {"L2", false}, {"２", false},
+        {"L*", false}, {"*", false}, {".", false}, {"L.", false}, {" ", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<void> checked = checkUnitName(QString::fromUtf8(c.name));
+        EXPECT_EQ(checked.ok(), c.storable);
+        if (!checked && !QString::fromUtf8(c.name).trimmed().isEmpty()) {
+            EXPECT_EQ(
+                checked.error().message,
+                QStringLiteral("单位名[%1]不能含有数字、\"*\"或\".\",请重新输入!").arg(QString::fromUtf8(c.name)));
+        }
+    }
+}
+
 // Whole numbers take a quicker path than the general formatting: both write every value alike.
 TEST(CombinedStock, NumberTextWritesFifteenSignificantDigits)
 {

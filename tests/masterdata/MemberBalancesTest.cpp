@@ -27,7 +27,11 @@ struct PointsShop {
     }
     PointsRedemptionRequest redemption(const QString &quantity, const QString &gift = QStringLiteral("环保购物袋"))
     {
-        return {QStringLiteral("88000001"), QStringLiteral("周小梅"), gift, quantity};
+        // 使用积分 as the dialog shows it for the gift as it stands
+        const double shown =
+            quantity.toDouble() *
+            db.value(QStringLiteral("select jf_cou from 积分兑换表 where spname=?"), {gift}).toDouble();
+        return {QStringLiteral("88000001"), QStringLiteral("周小梅"), gift, quantity, shown};
     }
     Result<void> loadHistory(PointsHistoryModel &model) { return model.loadAll(db.data()); }
 };
@@ -104,6 +108,15 @@ TEST(MemberBalances, RefusedChangesWriteNothing)
         {"a gift that costs no points", redeem(QStringLiteral("1"), QStringLiteral("试用装")),
          QStringLiteral("此兑现商品的消耗积分为0,不能兑换!")},
         {"a gift that is gone", redeem(QStringLiteral("1"), QStringLiteral("雨伞")), QStringLiteral("没有此兑现商品!")},
+        {"a gift whose points changed after they were shown",
+         [](PointsShop &f) -> Result<void> {
+             const PointsRedemptionRequest shown = f.redemption(QStringLiteral("3")); // 150
+             f.db.exec(QStringLiteral("update 积分兑换表 set jf_cou=40 where spname='环保购物袋'"));
+             Result<double> r = redeemPoints(f.db.data(), f.login.by, shown);
+             if (!r) return r.error();
+             return {};
+         },
+         QStringLiteral("兑换商品的消耗积分已经变动,请重新选择兑换商品!")},
         {"a top-up of 0", topUp(QStringLiteral("88000001"), QStringLiteral("0")), badAmount},
         {"a negative top-up", topUp(QStringLiteral("88000001"), QStringLiteral("-5")), badAmount},
         {"a top-up in exponent form", topUp(QStringLiteral("88000001"), QStringLiteral("1e3")), badAmount},

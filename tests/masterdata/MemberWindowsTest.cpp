@@ -67,6 +67,22 @@ int rowOfCard(MemberForm &window, const QString &card)
 
 } // namespace
 
+TEST(MemberWindow, OpensWithItsDisabledBoxesEmpty)
+{
+    MemberShop f;
+    MemberForm window(f.db.data());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_EQ(window.memberList()->rowCount(), 1);
+    for (const char *name :
+         {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit8", "Edit9", "Edit10", "Edit11"}) {
+        SCOPED_TRACE(name);
+        auto *box = child<QLineEdit>(window, name);
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->text(), QString());
+    }
+}
+
 TEST(MemberWindow, AddsChangesTopsUpAndSetsDiscounts)
 {
     MemberShop f;
@@ -245,6 +261,23 @@ TEST(RedemptionDialog, ShowsAffordableItemsAndRedeems)
     EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细"),
                          QStringLiteral("jf_cou=150 and rh_hyname='周小梅' and sys_option='张经理'")),
               1);
+}
+
+// Another user changes the gift's points after the dialog showed them: nothing is spent, and the dialog says why.
+TEST(RedemptionDialog, SpendsWhatItShowedOrRefusesAChangedGift)
+{
+    MemberShop f;
+    PointsRedemptionDialog dialog(f.db.data());
+    dialog.setMember(QStringLiteral("周小梅"), 170);
+    dialog.RedeemCardNo = QStringLiteral("88000001");
+    child<QComboBox>(dialog, "cb1")->setCurrentText(QStringLiteral("环保购物袋"));
+    type(dialog, "Edit3", QStringLiteral("3"));
+    EXPECT_EQ(child<QLabel>(dialog, "Label9")->text(), QStringLiteral("150"));
+    f.db.exec(QStringLiteral("update 积分兑换表 set jf_cou=40 where spname='环保购物袋'"));
+    clickButton(dialog, "RzBitBtn4");
+    EXPECT_EQ(f.prompts.last(), QStringLiteral("兑换商品的消耗积分已经变动,请重新选择兑换商品!"));
+    EXPECT_DOUBLE_EQ(pointsOf(f.db, QStringLiteral("88000001")), 170);
+    EXPECT_EQ(f.db.count(QStringLiteral("积分兑换明细")), 0);
 }
 
 TEST(AdjustmentDialog, TypedNumberBecomesTheBalance)

@@ -3,6 +3,7 @@
 #include "masterdata/windows/SupplierPicker.h"
 
 #include "MasterdataFixture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
@@ -237,6 +238,61 @@ TEST_F(ProductEditor, StockFromAnySourceKeepsTheUnitPanelClosed)
     EXPECT_TRUE(child<QWidget>(free, "Panel3")->isVisible());
 }
 
+TEST_F(ProductEditor, TheClosedUnitPanelLeavesItsHintLineShown)
+{
+    db.exec(QStringLiteral("update 库存 set 数量=48 where 编码='B3S1'"));
+    ProductEditorForm editor(db.data());
+    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+    editor.show();
+    EXPECT_FALSE(child<QWidget>(editor, "Panel3")->isVisible());
+    auto *hint = child<QLabel>(editor, "labelUnitPrompt");
+    EXPECT_TRUE(hint->isVisible());
+    EXPECT_EQ(hint->text(), QStringLiteral("提示：如果你要修改的商品已经开始作为销售数据了,请不要随意修改规格."));
+    keepPicture(&editor, QStringLiteral("product-editor-units-closed"));
+}
+
+// A new entry by keys: the shorthand follows the trimmed name, also when the production date is typed, and an
+// emptied C1 reads "1" again as soon as it is entered.
+TEST_F(ProductEditor, EntryStepsByKeysFillC1AndRemakeTheShorthand)
+{
+    ProductEditorForm editor(db.data());
+    editor.openNew();
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    const auto chooseByKey = [&](const char *combo, const QString &text) {
+        auto *box = child<QComboBox>(editor, combo);
+        box->setFocus();
+        typeIntoFocus(text);
+        EXPECT_TRUE(box->currentText().startsWith(text)) << combo;
+    };
+    chooseByKey("ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
+    auto *shorthand = child<QLineEdit>(editor, "Edit2");
+    ASSERT_TRUE(shorthand->isEnabled());
+    userClick(child<QLineEdit>(editor, "Edit3"));
+    typeIntoFocus(QStringLiteral(" 可乐 "));
+    EXPECT_EQ(shorthand->text(), QStringLiteral("KL"));
+    userClick(shorthand);
+    QTest::keyClick(shorthand, Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("AB"));
+    userClick(child<QLineEdit>(editor, "Edit12"));
+    typeIntoFocus(QStringLiteral("2026-01-05"));
+    EXPECT_EQ(shorthand->text(), QStringLiteral("KL"));
+
+    chooseByKey("ComboBox2", QStringLiteral("箱"));
+    chooseByKey("ComboBox3", QStringLiteral("瓶"));
+    auto *c1 = child<QLineEdit>(editor, "Edit14");
+    ASSERT_TRUE(c1->isVisible());
+    userClick(c1);
+    QTest::keyClick(c1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(c1, Qt::Key_Backspace);
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit16")->text(), QStringLiteral("1箱*瓶"));
+    userClick(child<QLineEdit>(editor, "Edit7"));
+    userClick(c1);
+    EXPECT_EQ(c1->text(), QStringLiteral("1"));
+    EXPECT_EQ(child<QLineEdit>(editor, "Edit16")->text(), QStringLiteral("1箱*1瓶"));
+    keepPicture(&editor, QStringLiteral("product-editor-units-open"));
+}
+
 TEST_F(ProductEditor, CountRowsNameTheirUnitsAndNoLargeUnitResetsTheRest)
 {
     db.exec(QStringLiteral("update 商品 set 柜组='1件*12袋*24包',换算数='件袋包',单位='包*24',大包装='件',小包装=288 "
@@ -271,21 +327,29 @@ TEST_F(ProductEditor, HintsOfThePricesAndTheCopyBox)
               QStringLiteral("有多个SKU，钩选后将直接复制新的商品供编辑"));
 }
 
+// However the box is left, the warning gives the focus back to it, and the next digits go to the bar code, not 进价.
 TEST_F(ProductEditor, TheBarcodeWarningGivesTheFocusBackToTheBarcode)
 {
     db.addProduct(QStringLiteral("B3S2"), QStringLiteral("雪碧"));
     db.exec(QStringLiteral("update 商品 set 备注='6901' where 编码='B3S2'"));
-    ProductEditorForm editor(db.data());
-    ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
-    editor.show();
-    QApplication::setActiveWindow(&editor);
-    auto *barcode = child<QLineEdit>(editor, "Edit4");
-    userClick(barcode);
-    barcode->selectAll();
-    typeIntoFocus(QStringLiteral("6901"));
-    QTest::keyClick(barcode, Qt::Key_Tab);
-    EXPECT_EQ(prompts.last(), QStringLiteral("对不起条码有重复，请你重新输入！"));
-    EXPECT_EQ(QApplication::focusWidget(), barcode);
+    for (const auto &[leftBy, key] : {std::pair{"Enter", Qt::Key_Return}, std::pair{"Tab", Qt::Key_Tab}}) {
+        SCOPED_TRACE(leftBy);
+        prompts.shown.clear();
+        ProductEditorForm editor(db.data());
+        ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        auto *barcode = child<QLineEdit>(editor, "Edit4");
+        userClick(barcode);
+        barcode->selectAll();
+        typeIntoFocus(QStringLiteral("6901"));
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(prompts.last(), QStringLiteral("对不起条码有重复，请你重新输入！"));
+        EXPECT_EQ(QApplication::focusWidget(), barcode);
+        typeIntoFocus(QStringLiteral("7"));
+        EXPECT_EQ(barcode->text(), QStringLiteral("69017"));
+        EXPECT_EQ(child<QLineEdit>(editor, "Edit5")->text(), QStringLiteral("2.5"));
+    }
 }
 
 TEST_F(ProductEditor, NoLocationIsSaidBeforeTheQuestion)

@@ -195,6 +195,26 @@ TEST(ProductImportRow, TheUnitKeepsItsFirstUnitAndAnEmptyShelfLifeIs365)
     }
 }
 
+// A unit the stored forms cannot hold (柜组 "15L" would read as 15 of L) is refused in words; the other rows go in.
+TEST_F(ProductImport, AUnitWithADigitStarOrPointIsRefusedInWords)
+{
+    const ImportRows rows = workbooks.rowsOf(
+        ImportKind::Products, {productRow({{"品名", QStringLiteral("矿泉水")}, {"单位", QStringLiteral("5L")}}),
+                               productRow({{"品名", QStringLiteral("纯净水")}, {"单位", QStringLiteral("L*")}}),
+                               productRow({{"品名", QStringLiteral("果汁")}, {"单位", QStringLiteral(".L")}}),
+                               productRow({{"品名", QStringLiteral("酸奶")}, {"单位", QStringLiteral("2瓶")}}),
+                               productRow({{"品名", QStringLiteral("牛奶")}, {"单位", QStringLiteral("L")}})});
+    const ImportSummary summary = importProductRows(db.data(), by, rows);
+    ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
+    EXPECT_EQ(summary.refused, (QStringList{QStringLiteral("第2行: 单位名[5L]不能含有数字、\"*\"或\".\",请重新输入!"),
+                                            QStringLiteral("第3行: 单位名[L*]不能含有数字、\"*\"或\".\",请重新输入!"),
+                                            QStringLiteral("第4行: 单位名[.L]不能含有数字、\"*\"或\".\",请重新输入!"),
+                                            QStringLiteral("第5行: 单位名[2]不能含有数字、\"*\"或\".\",请重新输入!")}));
+    EXPECT_EQ(summary.inserted, 1);
+    EXPECT_EQ(db.value(QStringLiteral("select 柜组||'/'||单位||'/'||换算数 from 商品 where 品名='牛奶'")).toString(),
+              QStringLiteral("1L/L*1/L"));
+}
+
 TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
 {
     const ImportRows rows = workbooks.rowsOf(

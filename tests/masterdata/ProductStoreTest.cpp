@@ -307,6 +307,25 @@ TEST_F(ProductStore, UnitsOfTheUnitListOfAnyLengthAreStoredAndReadBackWhole)
     EXPECT_EQ(refused.error().message, QStringLiteral("单位[k,g]连在一起无法区分,请换一个单位!"));
 }
 
+// A product of 箱 and a "5L" kept in the unit list from before names were checked: it reopens with the count it
+// was made with, and a touched panel refuses that unit in words instead of storing "1箱*65L" again.
+TEST_F(ProductStore, AUnitNameWithADigitReopensWholeAndIsNotStoredAgain)
+{
+    db.addProduct(QStringLiteral("B3S9"), QStringLiteral("矿泉水"), 1, QStringLiteral("1箱*65L"),
+                  QStringLiteral("箱5L"), 6);
+    db.exec(QStringLiteral("update 商品 set 单位='5L*6',大包装='箱',类别='B3',条码='KQS' where 编码='B3S9'"));
+    Result<ProductRecord> stored = loadProduct(db.data(), QStringLiteral("B3S9"));
+    ASSERT_TRUE(stored.ok());
+    ProductForm reopened = formOf(*stored);
+    EXPECT_EQ(reopened.units.large, QStringLiteral("箱"));
+    EXPECT_EQ(reopened.units.second, QStringLiteral("5L"));
+    EXPECT_EQ(reopened.units.c1, QStringLiteral("6"));
+    reopened.unitsTouched = true;
+    Result<ProductRecord> refused = productFromForm(reopened, &*stored);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("单位名[5L]不能含有数字、\"*\"或\".\",请重新输入!"));
+}
+
 TEST_F(ProductStore, StockFromAnySourceFreezesTheUnits)
 {
     const QString code = create(kUnitCases[1].panel);

@@ -31,6 +31,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 using namespace masterdata;
 
 namespace {
@@ -475,6 +477,37 @@ TEST_F(ProductWindows, PrintUsesTheProductTemplatesWithAndWithoutThePurchasePric
         keepPicture(preview, withPurchase ? QStringLiteral("proceduct") : QStringLiteral("proceduct1"));
     }
     setProgramFolder(savedFolder);
+}
+
+// 打印 needs a category chosen in the tree (a search alone is not enough), and says there is nothing to print
+// before it asks about the purchase price.
+TEST_F(ProductWindows, PrintRefusesInWordsBeforeItAsksForTheTemplate)
+{
+    db.addProduct(QStringLiteral("B3S1"), QStringLiteral("可乐"));
+    struct Case {
+        const char *name;
+        std::function<void(ProductListForm &, CategoryTreeWidget *)> filter;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a search with no category chosen",
+         [](ProductListForm &list, CategoryTreeWidget *) { clickButton(list, "BitBtn1"); }, "请先过滤商品资料!"},
+        {"a category without products",
+         [](ProductListForm &, CategoryTreeWidget *tree) { clickItem(tree, tree->findCode(QStringLiteral("B1"))); },
+         "当前没有资料可打印!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.shown.clear();
+        prompts.questions.clear();
+        ProductListForm list(db.data());
+        CategoryTreeWidget *tree = showFiled(list);
+        c.filter(list, tree);
+        clickButton(list, "SpeedButton6");
+        EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message));
+        EXPECT_TRUE(prompts.questions.isEmpty()) << prompts.questions.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(list.findChild<ReportPreview *>(), nullptr);
+    }
 }
 
 TEST_F(ProductWindows, DeletingAProductThatHoldsStockIsRefusedInWords)

@@ -112,7 +112,7 @@ const std::vector<WritingAction> &masterdataActions()
          [](TestDatabase &db, const OperatorContext &by) {
              return outcome(redeemPoints(
                  db.data(), by,
-                 {QStringLiteral("8801"), QStringLiteral("王芳"), QStringLiteral("毛巾"), QStringLiteral("2")}));
+                 {QStringLiteral("8801"), QStringLiteral("王芳"), QStringLiteral("毛巾"), QStringLiteral("2"), 20}));
          }},
         {"adjust points", QStringLiteral("会员折扣设置"), someRecords,
          [](TestDatabase &db, const OperatorContext &by) {

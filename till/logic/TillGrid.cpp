@@ -63,7 +63,7 @@ UnitSettled settleUnit(const QString &cell, const QStringList &choices, const QS
         unit = choices.value(unit.toInt() - 1, unit);
     if (unit == remembered || !hasCode) return {UnitSettled::Kept, unit, {}};
     if (unit.isEmpty() || unit.at(0).isDigit()) return {UnitSettled::RefusedBack, remembered, {}};
-    const auto factor = unitFactor(spec, unit);
+    const auto factor = unitFactor(spec, unit, choices);
     if (!factor) return {UnitSettled::Refused, remembered, {}};
     return {UnitSettled::Changed, unit, chosenByDigit ? formatMoney(roundMoney(basePrice * *factor)) : QString()};
 }

@@ -5,6 +5,8 @@
 #include "foundation/logic/products/ProductSearch.h"
 #include "foundation/logic/stock/UnitNames.h"
 
+#include <algorithm>
+
 namespace till {
 
 namespace {
@@ -86,22 +88,16 @@ Result<QList<TillProduct>> activeProducts(const Tdata &data)
                         {});
 }
 
-std::optional<double> unitFactor(const QString &spec, const QString &unit)
+std::optional<double> unitFactor(const QString &spec, const QString &unit, const QStringList &units)
 {
     const QString u = unit.trimmed();
     if (u.isEmpty()) return std::nullopt;
-    const qsizetype at = spec.indexOf(u);
-    if (at < 0) return std::nullopt;
+    const QList<UnitStep> steps = readUnitSpec(spec, units);
+    const auto at = std::find_if(steps.cbegin(), steps.cend(), [&u](const UnitStep &s) { return s.unit == u; });
+    if (at == steps.cend()) return std::nullopt;
     double factor = 1;
-    QString run;
-    for (const QChar ch : spec.mid(at + u.size())) {
-        if (ch.isDigit() || ch == QLatin1Char('.')) {
-            run += ch;
-            continue;
-        }
-        if (!run.isEmpty()) factor *= run.toDouble();
-        run.clear();
-    }
+    for (auto s = at + 1; s != steps.cend(); ++s)
+        if (!s->unit.isEmpty() && !s->count.isEmpty()) factor *= s->count.toDouble();
     return factor;
 }
 

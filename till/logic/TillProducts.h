@@ -41,10 +41,10 @@ Result<QList<TillProduct>> searchTillProducts(const Tdata &data, const QString &
 // Every active product, for the product panel.
 Result<QList<TillProduct>> activeProducts(const Tdata &data);
 
-// The smallest units in one `unit`: the product of the numbers that follow the unit's first occurrence in
-// 柜组, each counted when a character that is not a digit or point ends it; 1 when none follows; nothing when
-// the unit does not occur in 柜组.
-std::optional<double> unitFactor(const QString &spec, const QString &unit);
+// The smallest units in one `unit`: the product of the counts of the steps of 柜组 after the unit's step (a count
+// without its unit is not counted); 1 when none follows; nothing when 柜组 has no step of that unit. `units` are the
+// units of 换算数, read with 柜组 (readUnitSpec).
+std::optional<double> unitFactor(const QString &spec, const QString &unit, const QStringList &units = {});
 // The units the digits 1, 2, 3 choose: the units of 换算数.
 QStringList unitChoices(const QString &unitNames);
 // The hint "单位转换:按1为 ..." for the units of 换算数; empty when it names none.

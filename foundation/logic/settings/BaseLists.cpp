@@ -4,6 +4,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperatorContext.h"
+#include "foundation/logic/stock/UnitNames.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/logic/text/Money.h"
 
@@ -61,9 +62,9 @@ Result<double> typedAmount(const QString &text)
 Result<void> checkName(BaseListKind kind, const QString &name)
 {
     if (name.isEmpty()) return makeError(QStringLiteral("名称不能为空!"));
-    if (kind == BaseListKind::Units && gbk::byteLength(name) > 2)
-        return makeError(QStringLiteral("单位名最多只能是一个汉字或两个字母!"));
-    return {};
+    if (kind != BaseListKind::Units) return {};
+    if (gbk::byteLength(name) > 2) return makeError(QStringLiteral("单位名最多只能是一个汉字或两个字母!"));
+    return checkUnitName(name); // the stored unit texts put digits, "*" and "." between names
 }
 
 // Every record names an account by its name, so two accounts of one name would share their postings.

@@ -44,8 +44,8 @@ struct BaseListRow {
 Result<QString> nextBaseCode(const Tdata &data, BaseListKind kind);
 // The window opens on its lists without a right (from the 资料 page); its writes refuse an operator that
 // does not exist.
-// Adds a row; refuses an empty name, a unit name over two GBK bytes, a bad amount, a code already used and a
-// bank account's name already used.
+// Adds a row; refuses an empty name, a unit name over two GBK bytes or with a digit, "*" or "." (checkUnitName),
+// a bad amount, a code already used and a bank account's name already used.
 Result<void> addBaseRow(Tdata &data, const OperatorContext &by, BaseListKind kind, const BaseListRow &row);
 // Changes the name of the row with that code (the account subjects' amount too; a bank account's
 // balances never change here); a bank account's name must stay its own, and a renamed account takes its journal

@@ -12,30 +12,6 @@
 
 namespace {
 
-// Groups of digits of 柜组 without its last character; a group counts only when a "/" follows it. A last unit
-// character ends the last group (so a one-letter unit ends it as a double-byte one does); a last digit is lost.
-QStringList ratioGroups(const QString &ratios)
-{
-    const QString text = ratios.trimmed();
-    QString g;
-    const auto separate = [&g] {
-        if (!g.endsWith(QLatin1Char('/'))) g += QLatin1Char('/');
-    };
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            g += c;
-        else
-            separate();
-    }
-    if (!text.isEmpty() && !text.back().isDigit()) separate();
-    const QStringList parts = g.split(QLatin1Char('/'));
-    QStringList groups;
-    for (int i = 0; i < 3; ++i)
-        groups << (i < parts.size() - 1 ? parts[i] : QString());
-    return groups;
-}
-
 std::optional<qint64> wholeNumber(double v)
 {
     const QString text = numberText(v);
@@ -73,12 +49,17 @@ struct UnitScheme {
 UnitScheme schemeOf(const QString &ratios, const QString &units)
 {
     const QStringList u = productUnitNames(units);
-    const QStringList g = ratioGroups(ratios);
+    const QList<UnitStep> steps = readUnitSpec(ratios, u);
+    // a count stands only with the unit it counts ("1件*10袋*20" holds no third count)
+    const auto count = [&steps](int i) {
+        const UnitStep step = steps.value(i);
+        return step.unit.isEmpty() ? std::nullopt : group(step.count);
+    };
     UnitScheme s;
     s.unitCount = u.size();
-    s.g1 = group(g[0]);
-    s.g2 = group(g[1]);
-    s.g3 = group(g[2]);
+    s.g1 = count(0);
+    s.g2 = count(1);
+    s.g3 = count(2);
     for (int i = 0; i < 3; ++i)
         s.unit[i] = u.value(i);
     return s;
