@@ -39,7 +39,7 @@ SaleCashDialog::SaleCashDialog(Tdata &data, std::function<void()> printSale, QWi
     buttons->addStretch();
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(face());
     layout->addLayout(figuresLayout());
     layout->addSpacing(12);
     layout->addLayout(buttons);

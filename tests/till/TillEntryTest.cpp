@@ -70,7 +70,6 @@ TEST(TillEntries, ScaleLayoutsReadKeyAmountAndPrice)
         {"identifier differs", on, "2300012012505", false, "", "", ""},
         {"third and fourth bytes", third, "2200012012505", true, "00012", "012.50", "0"},
         {"a price range", priced, "2200012012500398", true, "00012", "012.50", "03.98"},
-        {"no amount digits", on, "2200012", true, "00012", "0", "0"},
         {"scale codes off", off, "2200012012505", false, "", "", ""},
         {"default layout never matches", TScaleBarcodeLayout{QStringLiteral("1")}, "A123", false, "", "", ""},
     };
@@ -83,6 +82,12 @@ TEST(TillEntries, ScaleLayoutsReadKeyAmountAndPrice)
         EXPECT_EQ((*r)->key, QString::fromUtf8(c.key));
         EXPECT_EQ((*r)->amount, QString::fromUtf8(c.amount));
         EXPECT_EQ((*r)->price, QString::fromUtf8(c.price));
+    }
+    for (const char *cut : {"2200012", "22000120125"}) { // no amount digits, or some of them: never sold for less
+        SCOPED_TRACE(cut);
+        Result<std::optional<ScaleReading>> r = readScaleBarcode(on, QString::fromUtf8(cut));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.error().kind, ErrorKind::Invalid);
     }
     TScaleBarcodeLayout bad = on;
     bad.KeyLast = QStringLiteral("x");

@@ -12,8 +12,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
 
 #include <functional>
@@ -282,5 +284,78 @@ TEST(TillPaymentWindow, DrivesTheCustomerDisplayOnlyWhileTheSwitchIsOn)
         ASSERT_TRUE(com_send("Z", 1)); // the marker comes last: with the switch off it is all that arrives
         EXPECT_EQ(pty.read(int(expected.size())), expected);
         com_rest();
+    }
+}
+
+namespace {
+// Pixels of an image that stand out from its most common grey (its background): what a reader sees as ink.
+int inkPixels(const QImage &image)
+{
+    QMap<int, int> greys;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++greys[qGray(image.pixel(x, y))];
+    int background = 0;
+    for (auto it = greys.cbegin(); it != greys.cend(); ++it)
+        if (it.value() > greys.value(background)) background = it.key();
+    int ink = 0;
+    for (auto it = greys.cbegin(); it != greys.cend(); ++it)
+        if (qAbs(it.key() - background) > 90) ink += it.value();
+    return ink;
+}
+} // namespace
+
+// The dialog's message boxes keep their own look: their words stand out from the box, not white on light grey as
+// the dialog's own texts would make them.
+TEST(TillPaymentWindow, ItsMessageBoxesAreReadable)
+{
+    const struct {
+        const char *name;
+        std::function<void(till::TillPaymentDialog &)> act;
+        QString message;
+    } cases[] = {
+        {"a card short of the amount due",
+         [](till::TillPaymentDialog &d) {
+             QCheckBox *byCard = child<QCheckBox>(&d, "CheckBox1");
+             QTest::mouseClick(byCard, Qt::LeftButton, {}, QPoint(8, byCard->height() / 2)); // on its box
+             ASSERT_TRUE(byCard->isChecked());
+             clickButton(d, "LbSpeedButton3");
+         },
+         QStringLiteral("会员卡账号余额不足!请充值")},
+        {"less received than due",
+         [](till::TillPaymentDialog &d) {
+             userClick(child<QLineEdit>(&d, "Edit2"));
+             typeIntoFocus(QStringLiteral("10\n"));
+         },
+         QStringLiteral("所收款不能小于应收金额!")},
+    };
+    int i = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TillSaleFixture f; // no scripted prompts: the real message boxes come up
+        till::TillPaymentDialog dialog(f.db.data(), f.db.folder(), QStringLiteral("0"));
+        dialog.setSale(kSale, QStringLiteral("80"), QStringLiteral("现金"));
+        dialog.setCardNumber(QStringLiteral("8801")); // balance 50
+        dialog.show();
+        dialog.activateWindow();
+        QCoreApplication::processEvents();
+        QWidget *parent = nullptr;
+        QString text;
+        int ink = 0;
+        const QString opened =
+            closeWhatOpens([&] { c.act(dialog); },
+                           [&](QWidget *box) {
+                               parent = box->parentWidget();
+                               auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+                               ASSERT_NE(label, nullptr);
+                               text = label->text();
+                               const QImage shot = box->grab().toImage();
+                               ink = inkPixels(shot.copy(QRect(label->mapTo(box, QPoint(0, 0)), label->size())));
+                               keepPicture(box, QStringLiteral("till_payment_message_%1").arg(++i));
+                           });
+        EXPECT_EQ(opened, QStringLiteral("QMessageBox"));
+        EXPECT_EQ(parent, &dialog); // the box the dialog's style could reach
+        EXPECT_EQ(text, c.message);
+        EXPECT_GT(ink, 40);
     }
 }

@@ -44,7 +44,10 @@ struct SaleFixture {
         db.exec(QStringLiteral("update 商品 set 单位='个',售价=3 where 编码='P1'"));
         db.exec(QStringLiteral("update 商品 set 单位='个',大包装='件',售价=4 where 编码='P2'"));
         db.exec(QStringLiteral("update 商品 set 淘汰否='是' where 编码='P9'"));
+        db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
+        db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C002','李四','黄金会员')"));
     }
+    // A sale of member C001 张三, whose card was read for it.
     TillSaleDraft draft(QList<TillLine> lines, const QString &number = QStringLiteral("POS20261213102030"))
     {
         return TillSaleDraft{number,
@@ -56,7 +59,8 @@ struct SaleFixture {
                              QStringLiteral("黄金会员"),
                              QStringLiteral("0.90"),
                              QStringLiteral("门店"),
-                             std::move(lines)};
+                             std::move(lines),
+                             QStringLiteral("张三")};
     }
     Result<TillSaleSaved> save(const TillSaleDraft &d) { return SaveDocument(db.data(), kCashier, d, db.folder()); }
     // the log's texts in text order (rows of one second have no order of their own)
@@ -423,5 +427,49 @@ TEST(TillSave, ValuesOutOfBoundsAreRefusedNeverSaved)
         EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
         EXPECT_EQ(f.db.count(QStringLiteral("日志")), 0);
         EXPECT_FALSE(QFile::exists(f.db.folder() + QStringLiteral("output.txt")));
+    }
+}
+
+// A sale names a member only when the card was read for it: the card of the member the till looked up, or a
+// reopened sale's own card; any other card is refused in words and nothing is written.
+TEST(TillSave, ACardNamesTheMemberOnlyWhenItWasReadForTheSale)
+{
+    const struct {
+        const char *name;
+        bool reopened;
+        const char *card, *member;
+        bool saved;
+    } cases[] = {
+        {"the card read for the sale", false, "C001", "张三", true},
+        {"no card", false, "", "", true},
+        {"a card whose member was not read", false, "C001", "", false},
+        {"a card read as another member", false, "C001", "李四", false},
+        {"a card no member carries", false, "C999", "张三", false},
+        {"a reopened sale keeps its own card", true, "C001", "", true},
+        {"a reopened sale with another card not read", true, "C002", "", false},
+        {"a reopened sale with another card read", true, "C002", "李四", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleFixture f;
+        if (c.reopened) {
+            ASSERT_TRUE(f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")})).ok());
+        }
+        const int logs = f.db.count(QStringLiteral("日志"));
+        TillSaleDraft d = f.draft({line("P1", "个", "2", "3.00", "6.00", "可乐")});
+        d.reopened = c.reopened;
+        d.cardNumber = QString::fromUtf8(c.card);
+        d.memberName = QString::fromUtf8(c.member);
+        Result<TillSaleSaved> saved = f.save(d);
+        ASSERT_EQ(saved.ok(), c.saved) << (saved ? std::string() : saved.error().message.toStdString());
+        const QString stored = rowsText(f.db, QStringLiteral("select 发票号,金额合计 from 销售主"));
+        if (c.saved) {
+            EXPECT_EQ(stored, QString::fromUtf8(c.card) + QStringLiteral("/6"));
+            continue;
+        }
+        EXPECT_EQ(saved.error().kind, ErrorKind::Invalid);
+        EXPECT_TRUE(saved.error().message.contains(QString::fromUtf8(c.card)));
+        EXPECT_EQ(stored, c.reopened ? QStringLiteral("C001/3") : QString());
+        EXPECT_EQ(f.db.count(QStringLiteral("日志")), logs);
     }
 }

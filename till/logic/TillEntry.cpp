@@ -85,9 +85,13 @@ Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &
     r.key = bytesAt(bytes, p[2], p[3] - p[2] + 1);
     const QString amount = bytesAt(bytes, p[4], p[5] - p[4] + 1);
     const QString price = (p[6] != 0 || p[7] != 0) ? bytesAt(bytes, p[6], p[7] - p[6] + 1) : QString();
-    // a label whose amount or price is not all digits is refused: it would sell the goods for nothing
+    // a label whose amount or price is not all digits, or that is cut short before the end of its amount, is
+    // refused: it would sell the goods for nothing or for a part of their price
     if (!onlyDigits(amount) || !onlyDigits(price))
         return makeError(QStringLiteral("电子秤条码[%1]的金额或单价不是数字，请重新称重!").arg(entry.trimmed()), {},
+                         ErrorKind::Invalid);
+    if (amount.isEmpty() || amount.size() < p[5] - p[4] + 1)
+        return makeError(QStringLiteral("电子秤条码[%1]缺少金额数字，请重新称重!").arg(entry.trimmed()), {},
                          ErrorKind::Invalid);
     r.amount = scaleDigits(amount);
     r.price = (p[6] != 0 || p[7] != 0) ? scaleDigits(price) : QStringLiteral("0");

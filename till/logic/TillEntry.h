@@ -34,7 +34,7 @@ Entry classifyEntry(const QString &entry);
 // What a scale label carries: the product key and the amount and price texts with their points.
 struct ScaleReading {
     QString key;
-    QString amount; // "012.50", or "0" when the label has no amount digits
+    QString amount; // "012.50"
     QString price;  // the same, or "0" when the layout names no price
 };
 // Checks an active layout's positions once, at the till's start: one that is not a whole number switches the
@@ -42,7 +42,7 @@ struct ScaleReading {
 Result<void> checkScaleLayout(TScaleBarcodeLayout &layout);
 // The scale reading of an entry, or nothing when scale codes are off or the identifier does not match.
 // Positions count GBK bytes from 1; a position that is not a whole number is an error, and so is a label whose
-// amount or price is not all digits.
+// amount or price is not all digits or whose amount digits are missing or cut short.
 Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &layout, const QString &entry);
 // Digits with a point before the last two ("01250" -> "012.50"); no digits give "0".
 QString scaleDigits(const QString &digits);

@@ -102,6 +102,27 @@ Result<bool> deleteUnapproved(Tdata &data, const QString &number)
     return true;
 }
 
+// The card an unapproved sale was saved with; empty when it has none or is no unapproved sale.
+Result<QString> storedCard(const Tdata &data, const QString &number)
+{
+    Result<QVariant> card =
+        data.scalar(QStringLiteral("select 发票号 from 销售主 where 单号=? and 审核标志=0"), {number});
+    if (!card) return card.error();
+    return card->toString().trimmed();
+}
+
+// A sale names a member only when its card was read for it: a walk-in sale never inherits another sale's card.
+Result<void> checkMemberCard(const Tdata &data, const TillSaleDraft &d, const QString &ownCard)
+{
+    const QString card = d.cardNumber.trimmed();
+    if (card.isEmpty() || (d.reopened && card == ownCard)) return {};
+    Result<QVariant> name = data.scalar(QStringLiteral("select 持卡人姓名 from 会员 where 卡号=?"), {card});
+    if (!name) return name.error();
+    const QString read = d.memberName.trimmed();
+    if (name->isValid() && !read.isEmpty() && name->toString().trimmed() == read) return {};
+    return makeError(QStringLiteral("会员卡号[%1]没有读卡确认,请输入卡号后回车!").arg(card), {}, ErrorKind::Invalid);
+}
+
 Result<bool> numberTaken(const Tdata &data, const QString &number)
 {
     Result<QVariant> v = data.scalar(QStringLiteral("select 1 from 销售主 where 单号=?"), {number});
@@ -146,6 +167,13 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed.error();
     TransactionScope tx(data);
     TillSaleSaved saved{draft.number.trimmed(), false, draft.lines};
+    QString ownCard;
+    if (draft.reopened) {
+        Result<QString> card = storedCard(data, saved.number);
+        if (!card) return card.error();
+        ownCard = *card;
+    }
+    if (Result<void> member = checkMemberCard(data, draft, ownCard); !member) return member.error();
     if (draft.reopened) {
         Result<bool> deleted = deleteUnapproved(data, saved.number);
         if (!deleted) return deleted.error();

@@ -23,6 +23,7 @@ struct TillSaleDraft {
     QString memberDiscount; // printed on the receipt; "0" when empty
     QString location;       // TillLocation: 出货仓库 of every line
     QList<TillLine> lines;
+    QString memberName = {}; // the member the card was read as for this sale (持卡人姓名), empty when none was read
 };
 
 struct TillSaleSaved {
@@ -37,7 +38,9 @@ struct TillSaleSaved {
 // `folder`/output.txt, written before the commit. A reopened sale that is no longer unapproved is refused
 // (ErrorKind::Refused) and nothing is written; so is a kept line whose cells are not numbers or whose unit its
 // product does not have (or converts by 0), or a line or total beyond the line bounds, named by its line
-// (ErrorKind::Invalid).
+// (ErrorKind::Invalid). A card number names the sale's member only when it was read for this sale: the card of a
+// member whose 持卡人姓名 is `memberName`, or a reopened sale's own stored card; any other is refused
+// (ErrorKind::Invalid) and nothing is written.
 Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder);
 // Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to

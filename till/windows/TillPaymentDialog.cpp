@@ -70,7 +70,7 @@ TillPaymentDialog::TillPaymentDialog(const Tdata &data, QString folder, QString 
         buttons->addWidget(b);
     }
 
-    auto *layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(face());
     layout->addLayout(figures);
     layout->addSpacing(12);
     layout->addLayout(card);

@@ -88,7 +88,7 @@ TillWindow::TillWindow(Tdata &data, QString accountSetFolder, QWidget *parent)
     ScaleLayout = TTillSettings(m_folder).ScaleBarcodeLayout();
     // a bad scale layout is named once, when the screen is first shown, and scale labels stay off
     if (Result<void> usable = till::checkScaleLayout(ScaleLayout); !usable) m_scaleProblem = usable.error();
-    m_grid->setRowCount(2);
+    showSale(); // before the cashier logs in the grid shows its one numbered line, as a new sale does
     // The display is opened whatever 顾客显示屏开启 says; only sending follows the switch.
     if (!com_init(1, kDisplayBaud)) com_init(2, kDisplayBaud);
 }
@@ -167,7 +167,7 @@ void TillWindow::buildLayout()
         gridEnter();
     });
     connect(m_panel, &TillProductPanel::importRequested, this, [this] { importPicks(m_panel->pickList()); });
-    connect(m_panel, &TillProductPanel::viewRequested, this, &TillWindow::showProductList);
+    connect(m_panel, &TillProductPanel::viewRequested, this, &TillWindow::viewPanelProducts);
 
     auto *middle = new QHBoxLayout;
     middle->addWidget(m_grid, 3);

@@ -89,7 +89,7 @@ class TillWindow : public QWidget {
     // actions of the keys and buttons
     void clearSale();               // 清 屏[F2]
     void voidSale();                // 废 单[F3]
-    void showProductList();         // 商 品[F4]
+    void showProductList();         // 商 品[F4] and ">>": the browser, which only shows
     void openSettings();            // 设 置[F5]
     void handOverShift();           // 交班[F6]
     void settleSale(bool byButton); // 收 银[F8]
@@ -109,7 +109,7 @@ class TillWindow : public QWidget {
     Result<void> holdSale();
     void showSale();
     void showLine(int row);
-    // The total label as the lines now stand, their cells left as typed.
+    // The total label and the line amounts as the lines now stand, their other cells left as typed.
     void showRunningTotal();
     void loadNumber(const QString &number);
     void SetInputsEnabled(bool enabled);
@@ -119,6 +119,7 @@ class TillWindow : public QWidget {
     void scanBarcode(const QString &code);
     void SetMemberBoxes();
     void memberToggled();
+    void clearMember(); // empties the card, name, price-class and discount boxes
     void LookUpMember();
     std::optional<QString> memberDiscount() const;
     bool memberMissing(); // "请输入会员的卡号!" while the member box is ticked and no member was looked up
@@ -138,6 +139,9 @@ class TillWindow : public QWidget {
     void settleLineUnit(int row);
     void typeInCell(QKeyEvent *key);
     void importPicks(const QStringList &entries);
+    void viewPanelProducts(); // the panel's 查看商品: the products picked in the browser go on the sale
+    // The till's product browser, modal; with `picking` the pick-list entries of the rows picked in it.
+    QStringList browseProducts(bool picking);
     void openPanel(const QString &search);
     void placeFindButton();
 

@@ -66,9 +66,9 @@ void TillWindow::scanBarcode(const QString &code)
 {
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
-    settleTypedCode();                 // a code typed in the grid is left for the scan
-    if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
-    if (memberMissing()) return;
+    settleTypedCode();                            // a code typed in the grid is left for the scan
+    if (m_lineChanged) RecalcTotals();            // leaving the grid settles what was typed there
+    if (memberMissing()) return m_entry->clear(); // the scan is refused: the card box has the focus
     Result<std::optional<till::ScaleReading>> scale = till::readScaleBarcode(ScaleLayout, code);
     if (!scale) {
         showError(scale.error());
@@ -118,10 +118,15 @@ void TillWindow::SetMemberBoxes()
     }
 }
 
-void TillWindow::memberToggled()
+void TillWindow::clearMember()
 {
     for (QLineEdit *box : {m_card, m_memberName, m_priceClass, m_discount})
         box->clear();
+}
+
+void TillWindow::memberToggled()
+{
+    clearMember();
     SetMemberBoxes();
     if (m_member->isChecked())
         m_card->setFocus();

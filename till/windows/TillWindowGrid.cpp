@@ -266,18 +266,27 @@ void TillWindow::importPicks(const QStringList &entries)
 
 void TillWindow::showProductList()
 {
+    browseProducts(false);
+    afterAction();
+}
+
+void TillWindow::viewPanelProducts()
+{
+    importPicks(browseProducts(true));
+    afterAction();
+}
+
+QStringList TillWindow::browseProducts(bool picking)
+{
     masterdata::ProductListForm list(m_data, this);
     list.setTillMode(HasRight(m_data, CashierNo, QStringLiteral("可查看商品进价")).valueOr(false));
-    const bool fromPanel = m_panel->isVisible();
-    if (fromPanel) list.setPicking(TillLocation);
+    if (picking) list.setPicking(TillLocation);
     list.exec();
-    if (fromPanel) {
-        QStringList entries;
+    QStringList entries;
+    if (picking)
         for (const ProductChoice &choice : list.choices())
             entries << choice.entry();
-        importPicks(entries);
-    }
-    afterAction();
+    return entries;
 }
 
 } // namespace till

@@ -49,6 +49,7 @@ void TillWindow::NewDocument()
     m_operatorBox->setText(CashierName);
     m_total->setText(QStringLiteral("0"));
     m_salesman->setCurrentIndex(-1);
+    clearMember(); // a new sale starts without a member: each sale's card is read for it
     m_number->setText(MakeDocumentNumber(m_data, TDocumentKind::dkTillSale).trimmed());
     applyToolbar(QLatin1Char('T'), 1, false);
     SetInputsEnabled(true);
@@ -87,7 +88,16 @@ void TillWindow::showSale()
 void TillWindow::showRunningTotal()
 {
     QList<till::TillLine> lines = m_sale.lines();
-    m_total->setText(formatMoney(till::RecalcTotals(lines, m_toolbar.editing()).toDouble()));
+    const Money total = till::RecalcTotals(lines, m_toolbar.editing());
+    // every product line's amount follows as the total does (not a code still being typed); the other cells
+    // stay as typed until the line is settled
+    for (int r = 0; r < lines.size(); ++r) {
+        const till::TillLine &shown = m_sale.lines().at(r);
+        if (shown.isBlank() || (m_codeTyped && r == m_sale.row()) || shown.amount == lines.at(r).amount) continue;
+        m_sale.lines()[r].amount = lines.at(r).amount;
+        showLine(r);
+    }
+    m_total->setText(formatMoney(total.toDouble()));
 }
 
 void TillWindow::showLine(int row)
@@ -213,7 +223,8 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
                               m_priceClass->text(),
                               m_discount->text(),
                               TillLocation,
-                              m_sale.lines()};
+                              m_sale.lines(),
+                              m_memberName->text()};
     Result<till::TillSaleSaved> saved =
         till::SaveDocument(m_data, OperatorContext{CashierNo, CashierName}, draft, m_folder);
     if (!saved) {

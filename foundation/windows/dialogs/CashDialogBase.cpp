@@ -7,18 +7,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 CashDialogBase::CashDialogBase(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frm_xjshouk"));
     setWindowTitle(QStringLiteral("收银对话框"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#frm_xjshouk { background: black; border: 2px solid #808080; }"
-                                 "QLabel, QCheckBox { color: white; font-size: 16px; }"
-                                 "QLabel#Edit1, QLabel#Label4, QLineEdit#Edit2 { font-size: 36px; font-weight: bold; }"
-                                 "QLabel#Edit1, QLabel#Label4 { color: #ffff66; }"
-                                 "QLineEdit#Edit2 { background: black; color: white; border: 1px solid #808080; }"
-                                 "QLineEdit:disabled { background: #c0c0c0; color: #303030; }"));
+    setStyleSheet(QStringLiteral("#frm_xjshouk { background: black; border: 2px solid #808080; }"));
+    // the white texts live on the face, not on the dialog, so the message boxes it opens keep their own look
+    m_face = new QWidget(this);
+    m_face->setObjectName(QStringLiteral("cashFace"));
+    m_face->setStyleSheet(
+        QStringLiteral("QLabel, QCheckBox { color: white; font-size: 16px; }"
+                       "QLabel#Edit1, QLabel#Label4, QLineEdit#Edit2 { font-size: 36px; font-weight: bold; }"
+                       "QLabel#Edit1, QLabel#Label4 { color: #ffff66; }"
+                       "QLineEdit#Edit2 { background: black; color: white; border: 1px solid #808080; }"
+                       "QLineEdit:disabled { background: #c0c0c0; color: #303030; }"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_face);
     m_due = new QLabel(QStringLiteral("0"));
     m_due->setObjectName(QStringLiteral("Edit1"));
     m_received = new QLineEdit(QStringLiteral("0"));
@@ -31,6 +39,11 @@ CashDialogBase::CashDialogBase(QWidget *parent) : QDialog(parent, Qt::Dialog | Q
     m_account->setObjectName(QStringLiteral("ComboBox1"));
     m_account->hide();
     connect(m_received, &QLineEdit::textChanged, this, &CashDialogBase::receivedEdited);
+}
+
+QWidget *CashDialogBase::face() const
+{
+    return m_face;
 }
 
 QString CashDialogBase::dueText() const

@@ -22,6 +22,8 @@ class CashDialogBase : public QDialog {
   protected:
     // Sends a value and a lamp to the customer display, as the dialog's program drives it.
     virtual void showOnDisplay(const QString &value, const QString &indicator) = 0;
+    // The panel that holds the dialog's controls and their white texts: a subclass lays its controls out on it.
+    QWidget *face() const;
     // The rows "应收金额：", "收    款：", "找    零：".
     QGridLayout *figuresLayout();
     void setDue(const QString &due);
@@ -36,4 +38,6 @@ class CashDialogBase : public QDialog {
 
   private:
     void receivedEdited(); // Edit2Change
+
+    QWidget *m_face;
 };

@@ -1,0 +1,199 @@
+#include "foundation/windows/lists/DataGrid.h"
+#include "masterdata/windows/ProductListForm.h"
+#include "tests/till/SaleScreenFixture.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void clickCell(SaleScreenFixture &f, int row, int column)
+{
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, column)).center());
+}
+
+void typeIntoEntry(SaleScreenFixture &f, const QString &text)
+{
+    userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+    typeIntoFocus(text);
+}
+
+// In the till's product browser: a click on the row of `name`, then Esc.
+void clickProductThenEscape(masterdata::ProductListForm &list, const QString &name)
+{
+    QAbstractItemModel *model = list.grid()->view()->model();
+    int nameColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (model->headerData(c, Qt::Horizontal).toString() == QStringLiteral("品名+规格")) nameColumn = c;
+    ASSERT_GE(nameColumn, 0);
+    int row = -1;
+    for (int r = 0; r < model->rowCount(); ++r)
+        if (model->index(r, nameColumn).data().toString() == name) row = r;
+    ASSERT_GE(row, 0) << name.toStdString();
+    clickGridRows(list.grid(), {row});
+    QTest::keyClick(list.grid()->view(), Qt::Key_Escape);
+}
+
+} // namespace
+
+TEST(TillSaleScreenWindow, BeforeTheLoginTheGridShowsItsOneNumberedLine)
+{
+    DeviceMapFixture ports;
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    till::TillWindow screen(db.data(), db.folder());
+    screen.show();
+    QCoreApplication::processEvents();
+    ASSERT_NE(screen.login(), nullptr); // the login is up, no cashier yet
+    EXPECT_FALSE(screen.LoginPassed);
+    QTableWidget *grid = child<QTableWidget>(&screen, "grid1");
+    ASSERT_EQ(grid->rowCount(), 1);
+    ASSERT_NE(grid->item(0, 0), nullptr);
+    EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("1"));
+    screen.close();
+    loginState() = LoginState{};
+}
+
+// F4 and ">>" only browse, also while the product panel is open: a product clicked in the browser never reaches
+// the sale. The panel's own 查看商品 takes the products picked there.
+TEST(TillSaleScreenWindow, TheBrowserOfF4AndChevronsOnlyBrowses)
+{
+    const struct {
+        const char *name;
+        std::function<void(SaleScreenFixture &, const std::function<void()> &)> open; // with the look at the browser
+        bool taken;
+    } ways[] = {
+        {"F4 with the panel open",
+         [](SaleScreenFixture &f, const std::function<void()> &look) { f.key(Qt::Key_F4, look); }, false},
+        {"\">>\" typed after the panel was open",
+         [](SaleScreenFixture &f, const std::function<void()> &look) {
+             look();
+             typeIntoEntry(f, QStringLiteral(">>\n"));
+         },
+         false},
+        {"the panel's 查看商品",
+         [](SaleScreenFixture &f, const std::function<void()> &look) {
+             look();
+             userClick(child<QWidget>(f.screen.get(), "viewButton"));
+         },
+         true},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        SaleScreenFixture f;
+        userClick(child<QToolButton>(f.screen.get(), "findButton")); // "..." beside the blank first line
+        ASSERT_TRUE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+        bool browsed = false;
+        way.open(f, [&] {
+            whenOpen<masterdata::ProductListForm>([&](masterdata::ProductListForm &list) {
+                browsed = true;
+                clickProductThenEscape(list, QStringLiteral("可乐"));
+            });
+        });
+        EXPECT_TRUE(browsed);
+        if (way.taken) {
+            EXPECT_EQ(f.cell(0, 1), QStringLiteral("P1"));
+            EXPECT_EQ(f.total(), QStringLiteral("3.00"));
+        } else {
+            EXPECT_EQ(f.cell(0, 1), QString());
+            EXPECT_EQ(f.total(), QStringLiteral("0.00"));
+        }
+    }
+}
+
+// A discount or a price typed into a line and left with Enter: the line's 实收金额 shows the new amount at once,
+// as the total does.
+TEST(TillSaleScreenWindow, ALinesAmountFollowsATypedDiscountOrPriceAtOnce)
+{
+    const struct {
+        const char *name;
+        int column;
+        const char *typed, *amount;
+    } cases[] = {
+        {"a discount", 4, "0.5\n", "1.50"},
+        {"a price", 5, "2.4\n", "2.40"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SaleScreenFixture f;
+        f.db.exec(QStringLiteral("update 权限密码 set 业务员销售明细='1' where 工号='002'"));
+        typeIntoEntry(f, QStringLiteral("6901\n")); // 可乐 at 3.00
+        clickCell(f, 0, c.column);
+        typeIntoFocus(QString::fromUtf8(c.typed));
+        EXPECT_EQ(f.cell(0, 6), QString::fromUtf8(c.amount));
+        EXPECT_EQ(f.total(), QString::fromUtf8(c.amount));
+    }
+}
+
+// A scale label cut short before the end of its amount digits is refused in words and sells nothing.
+TEST(TillSaleScreenWindow, AScaleLabelWithoutItsAmountDigitsIsRefused)
+{
+    for (const char *label : {"2200012", "22000120125"}) {
+        SCOPED_TRACE(label);
+        SaleScreenFixture f;
+        typeIntoEntry(f, QString::fromUtf8(label) + QLatin1Char('\n'));
+        EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("缺少金额数字"))) << f.prompts.last().toStdString();
+        EXPECT_EQ(f.cell(0, 1), QString());
+        EXPECT_EQ(f.total(), QStringLiteral("0.00"));
+    }
+}
+
+// A new sale starts without a member: neither the card of a sale reopened with the member box off nor the member
+// of a held member sale goes on to the next sale, which is saved without a card unless one is read for it.
+TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
+{
+    const QString held = QStringLiteral("POS20261213090000");
+    {
+        SCOPED_TRACE("a member's held bill reopened with F11, then F2");
+        SaleScreenFixture f;
+        f.db.exec(QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,"
+                                 "摘要) values(?,'C001','SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00',"
+                                 "'李收银','销售')"),
+                  {held});
+        f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
+                                 "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
+                  {held});
+        f.key(Qt::Key_F2); // the list of unapproved sales read again
+        f.key(Qt::Key_F11);
+        ASSERT_EQ(f.screen->saleNumber(), held);
+        EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit1")->text(), QStringLiteral("C001"));
+        f.key(Qt::Key_F2);
+        EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit1")->text(), QString());
+        typeIntoEntry(f, QStringLiteral("6901\n"));
+        f.key(Qt::Key_F8);
+        ASSERT_EQ(f.settled.size(), 1);
+        EXPECT_NE(f.settled[0].saleNumber, held);
+        EXPECT_EQ(
+            f.db.value(QStringLiteral("select 发票号 from 销售主 where 单号=?"), {f.settled[0].saleNumber}).toString(),
+            QString());
+        EXPECT_EQ(f.db.value(QStringLiteral("select 发票号 from 销售主 where 单号=?"), {held}).toString(),
+                  QStringLiteral("C001"));
+    }
+    {
+        SCOPED_TRACE("a member sale held with F10");
+        SaleScreenFixture f;
+        typeIntoEntry(f, QStringLiteral("[[C001\n"));
+        typeIntoEntry(f, QStringLiteral("6901\n"));
+        f.key(Qt::Key_F10);
+        EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit1")->text(), QString());
+        EXPECT_EQ(child<QLineEdit>(f.screen.get(), "Edit3")->text(), QString());
+        f.prompts.shown.clear();
+        typeIntoEntry(f, QStringLiteral("6902\n")); // the member box is still ticked: the card first
+        EXPECT_EQ(f.prompts.last(), QStringLiteral("请输入会员的卡号!"));
+        EXPECT_EQ(f.cell(0, 1), QString());
+        ASSERT_EQ(QApplication::focusWidget(), child<QLineEdit>(f.screen.get(), "Edit1"));
+        typeIntoFocus(QStringLiteral("C001\n")); // read for this sale: it names the member
+        typeIntoFocus(QStringLiteral("6902\n"));
+        f.key(Qt::Key_F8);
+        ASSERT_EQ(f.settled.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(
+            f.db.value(QStringLiteral("select 发票号 from 销售主 where 单号=?"), {f.settled[0].saleNumber}).toString(),
+            QStringLiteral("C001"));
+    }
+}
