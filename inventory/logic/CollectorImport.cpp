@@ -46,8 +46,13 @@ Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path,
 {
     if (Result<void> ok = checkCollectorLayout(layout); !ok) return ok.error();
     const QString unreadable = QStringLiteral("打开文件出错!请检查文件格式");
+    if (path.trimmed().isEmpty()) return makeError(unreadable, QStringLiteral("没有选择文件"), ErrorKind::NotFound);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return makeError(unreadable, file.errorString(), ErrorKind::NotFound);
+    // why, in words: the file system's own text is English
+    if (!file.exists()) return makeError(unreadable, QStringLiteral("文件[%1]不存在").arg(path), ErrorKind::NotFound);
+    if (!file.open(QIODevice::ReadOnly))
+        return makeError(unreadable, QStringLiteral("文件[%1]不能读取(没有读取权限或不是文件)").arg(path),
+                         ErrorKind::NotFound);
     const QByteArray bytes = file.readAll();
     if (!gbk::isCleanGbk(bytes)) return makeError(unreadable, QStringLiteral("文件不是GBK文本"), ErrorKind::Invalid);
     const QStringList lines = gbk::decode(bytes).split(QLatin1Char('\n'));
@@ -122,6 +127,7 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
             data.write(QStringLiteral("update %1 set drsm=? where autoid=?").arg(table.name), {note, row.id});
         if (!noted) return noted.error();
         outcome.refused << row.barcode.trimmed() + QStringLiteral(": ") + note;
+        outcome.rowReport << outcome.refused.constLast();
         return {};
     };
     for (const Row &row : batchRows) {
@@ -152,6 +158,7 @@ Result<CollectorImportOutcome> importCollectorRows(Tdata &data, QList<DocumentLi
         Result<int> gone = data.write(QStringLiteral("delete from %1 where autoid=?").arg(table.name), {row.id});
         if (!gone) return gone.error();
         outcome.imported << row.barcode.trimmed();
+        outcome.rowReport << row.barcode.trimmed() + QStringLiteral(" 导入成功!");
     }
     if (Result<void> c = tx.commit(); !c) return c.error();
     lines = working;

@@ -54,8 +54,9 @@ Result<CollectorReadOutcome> readCollectorFile(Tdata &data, const QString &path,
                                                const CollectorTable &table = {});
 
 struct CollectorImportOutcome {
-    QStringList imported; // bar codes whose line was added or changed
-    QStringList refused;  // "bar code: reason" for rows left in the work table with that note
+    QStringList imported;  // bar codes whose line was added or changed
+    QStringList refused;   // "bar code: reason" for rows left in the work table with that note
+    QStringList rowReport; // each row tried, in autoid order: "<bar code> 导入成功!" or its refusal as above
 };
 // A new line of a product the collector brought, as the entry window makes a typed one (its price rule and
 // default discount).

@@ -177,11 +177,10 @@ void CollectorImportForm::importRows()
         m_entry.setEnabled(true);
     }
     if (m_setup.takeLines) m_setup.takeLines(*lines);
+    m_entry.appendSpareLine(); // the next line is typed or scanned into an empty row
     reloadRows();
-    QString report = QStringLiteral("导入成功 %1 条").arg(done->imported.size());
-    if (!done->refused.isEmpty())
-        report += QStringLiteral("，未导入 %1 条:\n").arg(done->refused.size()) + done->refused.join(QLatin1Char('\n'));
-    prompts().information(promptTitle(), report);
+    // each row in file order: "<bar code> 导入成功!", or the bar code with the note it keeps in the list
+    prompts().information(promptTitle(), done->rowReport.join(QLatin1Char('\n')));
     if (m_setup.closeAfterImport) accept();
 }
 

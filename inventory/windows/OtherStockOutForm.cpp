@@ -4,8 +4,10 @@
 #include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherLineServices.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 
 namespace inventory {
@@ -65,6 +67,12 @@ OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, std:
     button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核单据后库存将减少"));
     button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("反审单据后库存将增加"));
     button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史单据"));
+    // the caption beside ▲, a label with no action of its own
+    auto *design = findChild<QToolButton *>(QStringLiteral("Label33"));
+    auto *designCaption = new QLabel(QStringLiteral("|编辑报表格式"), design->parentWidget());
+    designCaption->setObjectName(QStringLiteral("Label36"));
+    auto *bar = static_cast<QBoxLayout *>(design->parentWidget()->layout());
+    bar->insertWidget(bar->indexOf(design) + 1, designCaption);
     fillLocations();
     buildMenu();
 }

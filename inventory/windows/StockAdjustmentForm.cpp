@@ -212,7 +212,12 @@ void StockAdjustmentForm::findProducts()
     }
     if (m_finderModel->rowCount() > 0) return;
     const SqlStatement wider = productSearchStatement(m_data.dialect(), m_finderBox->text());
-    if (Result<void> loaded = m_finderModel->load(m_data, wider.sql, wider.values); !loaded) showError(loaded.error());
+    if (Result<void> loaded = m_finderModel->load(m_data, wider.sql, wider.values); !loaded)
+        return showError(loaded.error());
+    // the wider search's rows in the finder's own columns (编码, 条码, 品名, 批价, 售价)
+    for (const char *extra : {"进价", "单位"})
+        if (const int c = m_finderGrid->columnOf(QString::fromUtf8(extra)); c >= 0)
+            m_finderGrid->view()->setColumnHidden(c, true);
 }
 
 void StockAdjustmentForm::takeFoundProduct(int row)

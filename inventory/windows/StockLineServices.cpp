@@ -7,8 +7,8 @@ DocumentLineServices productLineServices(Tdata &data, std::function<Result<GridP
 {
     Tdata *db = &data;
     DocumentLineServices s;
-    s.findProduct = [db, toGrid](const QString &text) -> Result<std::optional<GridProduct>> {
-        const Result<LineProduct> found = findLineProduct(*db, text);
+    // none, or a bar code two products share: nullopt
+    const auto shownOne = [toGrid](const Result<LineProduct> &found) -> Result<std::optional<GridProduct>> {
         if (!found) {
             if (found.error().kind == ErrorKind::NotFound || found.error().kind == ErrorKind::Refused)
                 return std::optional<GridProduct>();
@@ -18,6 +18,8 @@ DocumentLineServices productLineServices(Tdata &data, std::function<Result<GridP
         if (!shown) return shown.error();
         return std::optional<GridProduct>(*shown);
     };
+    s.findProduct = [db, shownOne](const QString &text) { return shownOne(findLineProduct(*db, text)); };
+    s.findBarcode = [db, shownOne](const QString &text) { return shownOne(findProductByBarcode(*db, text)); };
     s.pickProducts = [db](QWidget *parent, const QString &location) {
         QStringList codes;
         for (const ProductChoice &c : masterdata::pickProducts(*db, location, parent))

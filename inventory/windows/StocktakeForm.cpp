@@ -114,6 +114,11 @@ StocktakeForm::StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *par
     grid->setPriceEditable(false);
     grid->setReadOnlyColumns({G::Free9, G::Free10, kGainLossColumn});
     grid->setRowEndColumn(G::Quantity);
+    grid->setEndColumn(kGainLossColumn);
+    // a cleared line: count "0", book value "0.00", no gain or loss
+    grid->setClearedText(G::Quantity, QStringLiteral("0"));
+    grid->setClearedText(G::Free10, QStringLiteral("0.00"));
+    grid->setClearedText(kGainLossColumn, QString());
     grid->setColumnWidth(G::Name, 300);
 
     // 盘点机导入: an editing button, next to 删行
@@ -128,7 +133,8 @@ StocktakeForm::StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *par
     button(QStringLiteral("ToolButton2"))->hide();
     button(QStringLiteral("TBO88C"))->setText(QStringLiteral("反审"));
     setToolbarHints(*this, kHints);
-    barcodeBox()->installEventFilter(this);
+    dollarActsAsEnter(barcodeBox());
+    barcodeBox()->installEventFilter(this); // filters run last installed first: the location check comes first
 
     addDesignButton(QStringLiteral("▲|编辑报表格式"), QStringLiteral("设计报表"))
         ->addAction(QStringLiteral("设计打印报表"), this, &StocktakeForm::designReport);

@@ -64,7 +64,9 @@ PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWid
     setObjectName(QStringLiteral("cgdd_frm"));
     hideHeadBox(HeadBox::Order);
     hideHeadBox(HeadBox::Invoice);
-    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
+    // Enter on the last row ends the line in the amount and date columns (elsewhere it moves on)
+    lineGrid()->setRowEndColumns({});
+    lineGrid()->setLastRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
     lineGrid()->setEndColumn(DocumentLineGrid::Free9);
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QString());
     // 导入订单>: hidden and disabled as designed; it opens the open-order import, which writes only into a
@@ -100,6 +102,7 @@ PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWid
         addRow->setVisible(isEditing());
         clearRow->setVisible(isEditing());
     });
+    button(QStringLiteral("ToolButton2"))->hide(); // the menu drops down from the grid only
 }
 
 void PurchaseOrderForm::showHeadExtras(const DocumentHead &head)

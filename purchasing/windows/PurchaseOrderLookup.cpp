@@ -26,6 +26,8 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
     const bool menu = kind == TDocumentKind::dkPurchaseOrderMenu;
     t.hiddenHeadColumns = {QStringLiteral("货位"), QStringLiteral("数量合计"), QStringLiteral("备注"),
                            QStringLiteral("预发生款")};
+    // the delivery date and completion are the menu order window's columns
+    if (!menu) t.hiddenHeadColumns << QStringLiteral("交货日期") << QStringLiteral("完成标志");
     t.headTitles = {{QStringLiteral("发票号"), menu ? QStringLiteral("发票号") : QStringLiteral("订单号")},
                     {QStringLiteral("本次付款"), QStringLiteral("去零头")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};

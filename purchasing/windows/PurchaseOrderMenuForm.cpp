@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -83,6 +84,7 @@ PurchaseOrderMenuForm::PurchaseOrderMenuForm(Tdata &data, DocumentActions &actio
     lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Name});
     lineGrid()->setEndColumn(0);
     hideBarcodeBox();
+    findChild<QPushButton *>(QStringLiteral("BitBtn1"))->setToolTip(QStringLiteral("查找客户"));
     // no 增行/删行: Enter on the last row adds one, a cleared code drops one; the supplier list opens on Enter
     // only, never while typing; a reversal here ends the window's work on that order
     setBehaviour({.lineButtons = false, .closesAfterReversal = true, .partyListWhileTyping = false});

@@ -60,10 +60,14 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     priceChange->setObjectName(QStringLiteral("CheckBox2"));
     priceChange->setChecked(true);
     priceChange->hide();
-    // Enter ends a line in the amount and date columns; End stops at 备注; a cleared row keeps its remark
-    lineGrid()->setRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
+    // Enter on the last row ends the line in the amount and date columns (elsewhere it moves on); End stops at
+    // 备注; a cleared row keeps its remark
+    lineGrid()->setRowEndColumns({});
+    lineGrid()->setLastRowEndColumns({DocumentLineGrid::Amount, DocumentLineGrid::Free10});
     lineGrid()->setEndColumn(DocumentLineGrid::Free9);
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QStringLiteral("1899-12-30"));
+    dollarActsAsEnter(barcodeBox());
+    button(QStringLiteral("TBO19C"))->hide(); // this window deletes no receipt
     addTipStrip(QStringLiteral("Panel3"));
     // ▲: the design menu beside 打印
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
@@ -147,7 +151,14 @@ void PurchaseReceiptForm::importOrder()
     if (orders.exec() != QDialog::Accepted) return;
     const Result<DocumentRecord> draft = purchasing::receiptFromApprovedOrder(data(), orders.chosenOrder());
     if (!draft) return showError(draft.error());
-    startFrom(*draft);
+    startFromOrder(*draft);
+}
+
+void PurchaseReceiptForm::startFromOrder(const DocumentRecord &draft)
+{
+    startFrom(draft);
+    // a short receipt shows its spare row cleared, with 0.00 in its number columns
+    if (lineGrid()->lineCount() < 12) ClearLine();
 }
 
 bool PurchaseReceiptForm::ImportOrderLines(const QString &orderNumber)
@@ -162,9 +173,7 @@ bool PurchaseReceiptForm::ImportOrderLines(const QString &orderNumber)
         showError(draft.error());
         return false;
     }
-    startFrom(*draft);
-    // a short receipt shows its spare row cleared, with 0.00 in its number columns
-    if (lineGrid()->lineCount() < 12) ClearLine();
+    startFromOrder(*draft);
     return true;
 }
 

@@ -33,6 +33,8 @@ class PurchaseReceiptForm : public PurchaseDocumentForm {
 
   private:
     void buildMenu();
+    // An order's draft as the new receipt, its spare row showing 0.00 in the number columns.
+    void startFromOrder(const DocumentRecord &draft);
 };
 
 } // namespace purchasing

@@ -117,6 +117,7 @@ SaleForm::SaleForm(Tdata &data, std::unique_ptr<sales::SaleDocumentActions> acti
     button(QStringLiteral("ToolButton2"))->setObjectName(QStringLiteral("ToolButton4"));
     setToolbarHints(*this, kHints);
     buildDesignMenu();
+    dollarActsAsEnter(barcodeBox());
 }
 
 void SaleForm::buildDesignMenu()

@@ -42,11 +42,11 @@ class OtherDocumentWindow : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
+    // The code typed into the bar-code box and ended by Enter, as a scanner sends it.
     static void scan(TDocumentEntryForm &w, const QString &code)
     {
-        auto *box = w.findChild<QLineEdit *>(QStringLiteral("Txminput"));
-        box->setText(code);
-        emit box->returnPressed();
+        userClick(w.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(code + QLatin1Char('\n'));
     }
     static void grab(QWidget &w, const char *name) { keepPicture(&w, QString::fromLatin1(name), {1180, 620}); }
     double stock(const char *column = "数量")
@@ -92,6 +92,16 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->currentText(), QStringLiteral("废品处理"));
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 7); // 批价
+}
+
+// 新增 gives the focus to the grid's first code cell: a typed code and Enter fill the line.
+TEST_F(OtherDocumentWindow, NewFocusesTheGridSoATypedCodeAddsTheProduct)
+{
+    inventory::OtherStockInForm window(db.data(), engine);
+    clickButton(window, "TBO5B");
+    typeIntoFocus(QStringLiteral("S1\n"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Name), QStringLiteral("可乐"));
 }
 
 TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)

@@ -143,6 +143,54 @@ TEST_F(StockDocumentWindowTest, TheSheetTakesNoLineBeforeItsLocation)
     EXPECT_FALSE(pickAll != nullptr && pickAll->isVisibleTo(&window)); // one product to the current line
 }
 
+// End goes to 盘点赢亏; Delete in the code cell clears a line to a count of 0, a book value of 0.00 and no gain
+// or loss; the reversal asks the sheet's own question, naming no payable.
+TEST_F(StockDocumentWindowTest, EndReachesTheGainOrLossAndAClearedLineDropsIt)
+{
+    inventory::StocktakeForm window(db.data(), sheets);
+    clickButton(window, "TBO5B");
+    QTest::keyClick(window.findChild<QComboBox *>(QStringLiteral("ComboBox3")), Qt::Key_Down); // 一号库
+    G *grid = window.lineGrid();
+    ASSERT_TRUE(grid->hasFocus());
+    typeIntoFocus(QStringLiteral("B12\n"));
+    ASSERT_EQ(grid->cell(0, G::Code), QStringLiteral("B12"));
+    const auto clickCell = [grid](int row, int column) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    };
+    clickCell(0, G::Quantity);
+    typeIntoFocus(QStringLiteral("25\n"));
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+
+    clickButton(window, "TBO18C");
+    ASSERT_FALSE(grid->cell(0, inventory::StocktakeForm::kGainLossColumn).isEmpty());
+    clickCell(0, G::Code);
+    QTest::keyClick(grid, Qt::Key_End);
+    EXPECT_EQ(grid->currentColumn(), inventory::StocktakeForm::kGainLossColumn);
+    QTest::keyClick(grid, Qt::Key_Home);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->cell(0, G::Code), QString());
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("0"));
+    EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->cell(0, G::Amount), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QString());
+    EXPECT_EQ(grid->cell(0, G::Free10), QStringLiteral("0.00"));
+    EXPECT_EQ(grid->cell(0, inventory::StocktakeForm::kGainLossColumn), QString());
+    clickButton(window, "SBO2BC");
+
+    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Approve));
+    prompts.answers = {true};
+    clickButton(window, "TBO17C");
+    ASSERT_TRUE(prompts.saw(QStringLiteral("审核成功!库存已更新!"))) << prompts.last().toStdString();
+    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
+    prompts.answers = {false};
+    clickButton(window, "TBO88C");
+    EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));
+    EXPECT_EQ(db.count("盘点主", "单号=? and 审核标志=1", {number}), 1); // not reversed
+}
+
 TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
 {
     DocumentRecord r;

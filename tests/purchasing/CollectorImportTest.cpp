@@ -43,6 +43,10 @@ TEST_F(CollectorImport, GoodLinesBecomeReceiptLinesAndRefusedRowsStayNamed)
     ASSERT_TRUE(done.ok()) << done.error().message.toStdString();
     EXPECT_EQ(done->imported.size(), 3);
     EXPECT_EQ(done->refused.size(), 2);
+    // every row tried is reported in file order
+    EXPECT_EQ(done->rowReport, QStringList({"6900000000011 导入成功!", "6900000000035 导入成功!",
+                                            "6900000000011 导入成功!", "1234567890123: 没有找到该商品条码,不能导入",
+                                            "6900000000099: 没有找到该商品条码,不能导入"}));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[0].productCode, "S1");
     EXPECT_DOUBLE_EQ(lines[0].enteredQuantity, 14);
@@ -77,9 +81,20 @@ TEST_F(CollectorImport, LayoutAndFileChecks)
     ASSERT_TRUE(crlf.ok());
     EXPECT_EQ(crlf->rowsStored, 0);
 
-    Result<CollectorReadOutcome> missing = readCollectorFile(db.data(), db.folder() + "none.txt", {});
-    ASSERT_FALSE(missing.ok());
-    EXPECT_EQ(missing.error().message, "打开文件出错!请检查文件格式");
+    // a refused file says why in words: no file chosen, no such file, a folder
+    const struct {
+        QString path;
+        QString reason;
+    } refusedFiles[] = {{"", "没有选择文件"},
+                        {db.folder() + "none.txt", "文件[" + db.folder() + "none.txt]不存在"},
+                        {db.folder(), "不能读取"}};
+    for (const auto &c : refusedFiles) {
+        SCOPED_TRACE(c.path.toStdString());
+        Result<CollectorReadOutcome> refused = readCollectorFile(db.data(), c.path, {});
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, "打开文件出错!请检查文件格式");
+        EXPECT_TRUE(refused.error().detail.contains(c.reason)) << refused.error().detail.toStdString();
+    }
 
     QList<DocumentLine> lines;
     Result<CollectorImportOutcome> empty = importCollectorRows(db.data(), lines, ScanMode::SetQuantity, "一号库");

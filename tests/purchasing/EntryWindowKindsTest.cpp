@@ -191,8 +191,6 @@ struct DeleteCase {
 TEST_F(EntryWindowKinds, EveryKindSaysDeletedAndShowsTheLastUnapprovedDocument)
 {
     const DeleteCase cases[] = {
-        {"receipt", false,
-         [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseReceiptForm>(d, a); }},
         {"return", false,
          [](Tdata &d, DocumentActions &a) { return std::make_unique<purchasing::PurchaseReturnForm>(d, a); }},
         {"order", true,
@@ -217,6 +215,9 @@ TEST_F(EntryWindowKinds, EveryKindSaysDeletedAndShowsTheLastUnapprovedDocument)
         ASSERT_EQ(window->currentNumber(), middle);
         prompts.answers = {true};
         clickButton(*window, "TBO19C");
+        EXPECT_EQ(prompts.questionsDefaultNo.last(), QStringLiteral("确定要删除本单据吗？"));
+        EXPECT_EQ(prompts.titles.at(prompts.shown.lastIndexOf(QStringLiteral("确定要删除本单据吗？"))),
+                  QStringLiteral("进销存软件"));
         EXPECT_EQ(prompts.last(), QStringLiteral("删除成功!"));
         EXPECT_EQ(db.count(kind.numberTable.toString(), QStringLiteral("单号=?"), {middle}), 0);
         EXPECT_EQ(window->currentNumber(), last);

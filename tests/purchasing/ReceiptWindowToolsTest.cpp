@@ -62,9 +62,103 @@ class ReceiptWindowTools : public DocumentFixture {
         QTest::keyClick(editor, Qt::Key_Return);
     }
 
+    // A click on a cell of the line grid.
+    void clickCell(int row, int column)
+    {
+        G *grid = window.lineGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid->visualRect(grid->model()->index(row, column)).center());
+    }
+    // A bar code typed into the bar-code box after a click on it, ended by Enter.
+    void scanByKeys(const QString &barcode)
+    {
+        userClick(window.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(barcode + QLatin1Char('\n'));
+    }
+
     ScriptedPrompts prompts;
     purchasing::PurchaseReceiptForm window{db.data(), engine};
 };
+
+// A text that is no code or bar code but that the search finds in exactly one product fills the line; the
+// product panel opens only for a text that finds several.
+TEST_F(ReceiptWindowTools, ATextTheSearchFindsInOneProductFillsTheLine)
+{
+    db.exec(QStringLiteral("update 商品 set 条码='QBXP' where 编码='S3'"));
+    db.exec(QStringLiteral("update 商品 set 条码='MJXP' where 编码='S1'"));
+    G *grid = window.lineGrid();
+    clickCell(0, G::Code);
+    typeIntoFocus(QStringLiteral("QB\n"));
+    EXPECT_EQ(grid->cell(0, G::Code), QStringLiteral("S3"));
+    EXPECT_EQ(grid->cell(0, G::Name), QStringLiteral("铅笔"));
+    EXPECT_EQ(grid->currentColumn(), int(G::Unit));
+    auto *panel = window.findChild<QWidget *>(QStringLiteral("Panel4"));
+    EXPECT_FALSE(panel->isVisible());
+
+    clickCell(0, G::Code);
+    typeIntoFocus(QStringLiteral("XP\n")); // both products
+    EXPECT_TRUE(panel->isVisible());
+}
+
+// Enter in 实进金额 moves on along the line on a row that is not the last; on the last row it adds a row.
+TEST_F(ReceiptWindowTools, EnterInTheAmountAddsARowOnlyOnTheLastRow)
+{
+    scanByKeys(QStringLiteral("6900000000011"));
+    scanByKeys(QStringLiteral("6900000000035"));
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->lineCount(), 3); // two lines and the spare one
+    clickCell(0, G::Amount);
+    typeIntoFocus(QStringLiteral("\n"));
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(grid->currentColumn(), int(G::Name));
+    EXPECT_EQ(grid->lineCount(), 3);
+    clickCell(2, G::Amount);
+    typeIntoFocus(QStringLiteral("\n"));
+    EXPECT_EQ(grid->lineCount(), 4);
+    EXPECT_EQ(grid->currentRow(), 3);
+    EXPECT_EQ(grid->currentColumn(), int(G::Code));
+}
+
+// A scan while the current row holds a product goes into the spare row: no empty row between the lines.
+TEST_F(ReceiptWindowTools, AScanFromAFilledRowLeavesNoBlankRowBetweenLines)
+{
+    scanByKeys(QStringLiteral("6900000000011"));
+    clickCell(0, G::Name);
+    scanByKeys(QStringLiteral("6900000000035"));
+    G *grid = window.lineGrid();
+    EXPECT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(grid->cell(1, G::Code), QStringLiteral("S3"));
+    EXPECT_EQ(grid->lineCount(), 3);
+    EXPECT_EQ(grid->cell(2, G::Code), QString());
+}
+
+// 导入数据 of the collector, clicked: one report line per row in file order, the lines followed by a spare row.
+TEST_F(ReceiptWindowTools, ACollectorImportReportsEachRowAndLeavesASpareRow)
+{
+    QFile file(db.folder() + QStringLiteral("rows.txt"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(gbk::encode(QStringLiteral("6900000000011,4\r\n1234567890123,5\r\n6900000000035,2\r\n")));
+    file.close();
+    QAction *entry = nullptr;
+    for (QAction *a : window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
+        if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) entry = a;
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    auto *collector = window.findChild<inventory::CollectorImportForm *>();
+    ASSERT_NE(collector, nullptr);
+    collector->setFile(file.fileName());
+    clickButton(*collector, "BitBtn2");
+    clickButton(*collector, "BitBtn3");
+    EXPECT_EQ(prompts.last(), QStringLiteral("6900000000011 导入成功!\n"
+                                             "1234567890123: 没有找到该商品条码,不能导入\n"
+                                             "6900000000035 导入成功!"));
+    G *grid = window.lineGrid();
+    EXPECT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
+    EXPECT_EQ(grid->cell(1, G::Code), QStringLiteral("S3"));
+    ASSERT_EQ(grid->lineCount(), 3);
+    EXPECT_EQ(grid->cell(2, G::Code), QString());
+    EXPECT_EQ(grid->currentRow(), 2);
+}
 
 TEST_F(ReceiptWindowTools, TypedCodeFillsTheLineAndUnitDigitsChooseUnitAndPrice)
 {
@@ -300,7 +394,8 @@ class ReceiptWindowPaging : public DocumentFixture {
     ScriptedPrompts prompts;
 };
 
-TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
+// The receipt window pages through the unapproved receipts; it deletes none (no 删除 on its toolbar).
+TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndOffersNoDeletion)
 {
     const QString first = saved({line(QStringLiteral("S1"), QStringLiteral("个"), 1, 2)});
     clock.advance(1);
@@ -315,13 +410,7 @@ TEST_F(ReceiptWindowPaging, PagesThroughUnapprovedReceiptsAndDeletesOne)
         clickButton(window, s.button);
         EXPECT_EQ(window.currentNumber(), s.shown);
     }
-    prompts.answers = {true};
-    clickButton(window, "TBO19C");
-    EXPECT_EQ(prompts.questionsDefaultNo, QStringList{QStringLiteral("确定要删除本单据吗？")});
-    EXPECT_EQ(prompts.titles.at(prompts.shown.indexOf(QStringLiteral("确定要删除本单据吗？"))),
-              QStringLiteral("进销存软件"));
-    EXPECT_EQ(db.count(QStringLiteral("进货主"), QStringLiteral("单号=?"), {second}), 0);
-    EXPECT_EQ(db.count(QStringLiteral("进货子"), QStringLiteral("单号=?"), {second}), 0);
+    EXPECT_FALSE(window.findChild<QToolButton *>(QStringLiteral("TBO19C"))->isVisibleTo(&window));
     clickButton(window, "TBO1B");
     EXPECT_EQ(window.currentNumber(), first);
 }

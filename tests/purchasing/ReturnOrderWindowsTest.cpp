@@ -7,6 +7,7 @@
 #include "purchasing/windows/PurchaseReturnForm.h"
 #include "purchasing/windows/PurchaseReturnLookup.h"
 
+#include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -319,6 +320,59 @@ TEST_F(ReturnOrderWindows, AnOrderImportedIntoAReceiptKeepsItsLocation)
               QStringLiteral("门店仓库"));
 }
 
+// 导入>> of the order lookup: the receipt's lines end in a spare row reading 0.00 in its number columns; the
+// lookup lists the order without the menu order window's delivery date and completion.
+TEST_F(ReturnOrderWindows, AnOrderImportedByItsLookupEndsInASpareRowOfZeros)
+{
+    purchasing::PurchaseOrderForm order(db.data(), orders);
+    clickButton(order, "TBO5B");
+    fillDocument(order, 8);
+    clickButton(order, "SBO1BC");
+    ASSERT_FALSE(order.isEditing()) << prompts.last().toStdString();
+    ASSERT_TRUE(orders.approve(order.kind(), order.currentNumber(), signedInOperator()).ok());
+
+    purchasing::PurchaseReceiptForm receipt(db.data(), engine);
+    whenOpen([](QDialog &lookup) {
+        const QStringList titles = shownColumnTitles(lookup, "DBGrid1");
+        EXPECT_FALSE(titles.contains("交货日期")) << titles.join(' ').toStdString();
+        EXPECT_FALSE(titles.contains("完成标志")) << titles.join(' ').toStdString();
+        clickButton(lookup, "RzButton5");
+    });
+    receipt.importOrder();
+    ASSERT_TRUE(receipt.isEditing());
+    G *grid = receipt.lineGrid();
+    ASSERT_EQ(grid->lineCount(), 2);
+    EXPECT_EQ(grid->cell(0, G::Code), QStringLiteral("S1"));
+    for (int column : {G::Quantity, G::Discount, G::Price, G::Amount})
+        EXPECT_EQ(grid->cell(1, column), QStringLiteral("0.00")) << column;
+    EXPECT_EQ(grid->cell(1, G::Code), QString());
+}
+
+// 修改 in the order lookup with nothing to hand over says so, keeps the lookup open and leaves the order window's
+// 修改 disabled.
+TEST_F(ReturnOrderWindows, AFailedHandOverDisablesTheOrderWindowsChange)
+{
+    purchasing::PurchaseOrderForm window(db.data(), orders);
+    clickButton(window, "TBO5B");
+    fillDocument(window, 3);
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    auto *change = window.findChild<QToolButton *>(QStringLiteral("TBO18C"));
+    ASSERT_TRUE(change->isEnabled());
+    bool stayedOpen = false;
+    whenOpen([this, &stayedOpen](QDialog &lookup) {
+        userClick(lookup.findChild<QLineEdit *>(QStringLiteral("Edit1")));
+        typeIntoFocus(QStringLiteral("NOSUCH"));
+        clickButton(lookup, "BitBtn5");
+        EXPECT_EQ(prompts.last(), QStringLiteral("当前无单据可修改或审核"));
+        stayedOpen = lookup.isVisible();
+    });
+    clickButton(window, "TBO7B");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(window.isEditing());
+    EXPECT_FALSE(change->isEnabled());
+}
+
 } // namespace
 
 // Locking the back office leaves a document window opened before it on the screen, but while the lock stands
@@ -453,7 +507,7 @@ TEST_F(ReturnOrderWindows, TheReturnAndOrderToolbarsCarryTheirHints)
         {&returnWindow, "TBO7B", "查询历史退货单"},
         {&returnWindow, "TBO17C", "审核退货单后，库存将减少数量"},
         {&returnWindow, "TBO88C", "返审退货单后库存将增加数量"},
-        {&returnWindow, "ToolButton2", "更多功能点这下拉菜单"},
+        {&returnWindow, "ToolButton3", "更多功能点这下拉菜单"},
         {&orderWindow, "TBO6B", "关闭窗体"},
         {&orderWindow, "TBO5B", "新增一张采购订单"},
         {&orderWindow, "TBO18C", "修改当前采购订单"},

@@ -298,10 +298,9 @@ TEST_F(SaleWindowTest, CollectorFileBecomesSaleLinesAndRefusedRowsStayWithTheirN
     G *grid = window.lineGrid();
     EXPECT_EQ(grid->cell(0, G::Code), "S1");
     EXPECT_EQ(grid->cell(0, G::Quantity), "3");
+    EXPECT_EQ(grid->lineCount(), 2); // a spare row after the import
     EXPECT_EQ(grid->cell(1, G::Code), "");
-    const QString report = prompts.last();
-    EXPECT_TRUE(report.contains("导入成功 1 条")) << report.toStdString();
-    EXPECT_TRUE(report.contains("1234567890123")) << report.toStdString();
+    EXPECT_EQ(prompts.last(), "6900000000011 导入成功!\n1234567890123: 没有找到该商品条码,不能导入");
     EXPECT_EQ(db.count("sell_pdj_tab"), 2);
     EXPECT_EQ(db.count("sell_pdj_tab", "txm='1234567890123' and drsm='没有找到该商品条码,不能导入'"), 1);
     EXPECT_EQ(db.count("sell_pdj_tab", "txm='6900000000011' and drsm<>''"), 1);

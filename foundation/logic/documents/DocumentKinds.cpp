@@ -295,6 +295,7 @@ constexpr DocumentKindInfo kKinds[] = {
                  .amountTotal = u"盘点金额"},
      .stockAtPurchasePrice = true,
      .approveQuestion = u"单据审核后将更新电脑账面库存,您确实要审核单据吗？",
+     .reverseQuestion = u"真的要反审单据吗？",
      .approvedMessage = u"审核成功!库存已更新!"},
     // Each line leaves 出货仓库 and enters 入库仓库 at the product's 进价; 库存 is not touched.
     {.kind = K::dkTransfer,

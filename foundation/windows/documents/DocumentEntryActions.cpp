@@ -57,7 +57,13 @@ void TDocumentEntryForm::NewDocument()
     m_lineProducts.clear();
     setEditing(true);
     refreshNumbers();
-    m_partyName->setFocus();
+    // the party box where the kind shows one, else the grid's first code cell: never a hidden box
+    if (m_partyName->isVisibleTo(this)) {
+        m_partyName->setFocus();
+    } else {
+        m_grid->setCurrentCell(0, DocumentLineGrid::Code);
+        m_grid->setFocus();
+    }
     afterNewStarted();
 }
 

@@ -1,6 +1,7 @@
 // The entry window's input helpers: typed codes, unit digits, the product and party pickers, the bar-code box.
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 
+#include "foundation/logic/products/ProductSearch.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/documents/DocumentCells.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -95,8 +96,15 @@ void TDocumentEntryForm::onCodeLeft(int row, const QString &text)
 
 void TDocumentEntryForm::takeTypedCode(int row, const QString &text, bool cellLeft)
 {
-    const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
+    Result<std::optional<GridProduct>> found = m_services.findProduct(text);
     if (!found) return showError(found.error());
+    if (!*found) {
+        // no product has the text as its code or bar code: a search that finds exactly one product names it
+        const Result<QList<SearchedProduct>> searched = FindProductsByCode(m_data, text.trimmed());
+        if (!searched) return showError(searched.error());
+        if (searched->size() == 1) found = m_services.findProduct(searched->constFirst().code);
+        if (!found) return showError(found.error());
+    }
     if (*found) return fillLine(row, **found);
     // not exactly one product: nothing of an earlier product stays on the line; the search panel chooses,
     // starting on this row (once the way out of the cell, a Tab or a click, has been taken)
@@ -143,7 +151,8 @@ void TDocumentEntryForm::onBarcode()
     const QString text = m_barcodeBox->text().trimmed();
     m_barcodeBox->clear();
     if (text.isEmpty() || !isEditing()) return;
-    const Result<std::optional<GridProduct>> found = m_services.findProduct(text);
+    // by bar code alone: a product whose code happens to be another's bar code is not taken
+    const Result<std::optional<GridProduct>> found = m_services.findBarcode(text);
     if (!found) return showError(found.error());
     if (!*found) {
         if (m_texts.unknownBarcodeSaid) prompts().information(promptTitle(), QStringLiteral("条码错"));

@@ -73,7 +73,7 @@ void TDocumentEntryForm::showLines(const QList<DocumentLine> &lines)
         total += l.amount;
     }
     m_lineProducts.clear();
-    m_totalBox->setText(formatMoney(total.toDouble(), m_priceMask)); // money in the set's mask
+    showTotal(total);
     if (m_behaviour.recomputeShownAmounts) recomputeTotals();
 }
 
@@ -164,8 +164,15 @@ void TDocumentEntryForm::recomputeTotals()
         m_grid->setCell(r, G::Amount, amount);
         total += Money::parse(amount).value_or(Money());
     }
-    m_totalBox->setText(formatMoney(total.toDouble(), m_priceMask)); // money in the set's mask
+    showTotal(total);
     m_quantityBox->setText(QStringLiteral("0"));
+}
+
+void TDocumentEntryForm::showTotal(const Money &total)
+{
+    // money in the set's mask, or the plain number where the kind shows it so
+    m_totalBox->setText(m_behaviour.plainTotal ? generalNumber(total.toDouble())
+                                               : formatMoney(total.toDouble(), m_priceMask));
 }
 
 QString TDocumentEntryForm::defaultLocation() const
@@ -226,8 +233,13 @@ void TDocumentEntryForm::placeProduct(const GridProduct &product, const QString 
 {
     int row = m_grid->currentLine();
     if (!m_grid->cell(row, G::Code).trimmed().isEmpty()) {
-        m_grid->appendLine();
+        // the spare last row first: no empty row is left between the lines
         row = m_grid->lineCount() - 1;
+        if (!m_grid->cell(row, G::Code).trimmed().isEmpty()) {
+            m_grid->appendLine();
+            row = m_grid->lineCount() - 1;
+        }
+        m_grid->setCurrentCell(row, G::Code);
     }
     m_grid->setCell(row, G::Quantity, quantity);
     fillLine(row, product);

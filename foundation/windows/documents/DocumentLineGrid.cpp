@@ -203,6 +203,8 @@ void DocumentLineGrid::clearLine(int row)
         setCell(row, c, QStringLiteral("0.00"));
     for (int c : {Code, Unit, Location, Name, Free9, Free10})
         if (!m_keptOnClear.contains(c)) setCell(row, c, c == m_dateColumn ? m_clearedDate : QString());
+    for (auto c = m_clearedTexts.cbegin(); c != m_clearedTexts.cend(); ++c)
+        setCell(row, c.key(), c.value());
     emit amountsEdited(row);
 }
 
@@ -243,7 +245,7 @@ void DocumentLineGrid::enterPressed(int row, int column)
 {
     if (!m_editing) return;
     if (column == Code && !cell(row, Code).trimmed().isEmpty()) emit codeEntered(row, cell(row, Code).trimmed());
-    if (m_rowEnds.contains(column)) {
+    if (m_rowEnds.contains(column) || (m_lastRowEnds.contains(column) && row == rowCount() - 1)) {
         if (row == rowCount() - 1)
             appendLine();
         else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QTableWidget>
 
@@ -27,6 +28,8 @@ class DocumentLineGrid : public QTableWidget {
     void setRowEndColumn(int column) { m_rowEnds << column; }
     // The only columns whose Enter goes on to the next row's code (a new row after the last).
     void setRowEndColumns(const QList<int> &columns) { m_rowEnds = columns; }
+    // Columns whose Enter on the last row appends a row; on any other row it moves on as in other columns.
+    void setLastRowEndColumns(const QList<int> &columns) { m_lastRowEnds = columns; }
     // The column End selects (0: End does nothing).
     void setEndColumn(int column) { m_endColumn = column; }
     // What clearing a row leaves: the `kept` columns as they were, the date column holding `dateText`.
@@ -35,6 +38,10 @@ class DocumentLineGrid : public QTableWidget {
         m_keptOnClear = kept;
         m_clearedDate = dateText;
     }
+
+    // What clearing a row leaves in `column` instead ("0.00" in the number columns, else empty); a kind's own
+    // columns beyond the ten are cleared only when named here.
+    void setClearedText(int column, const QString &text) { m_clearedTexts.insert(column, text); }
 
     QString cell(int row, int column) const; // row counted from 0 (the first data row)
     void setCell(int row, int column, const QString &text);
@@ -89,7 +96,9 @@ class DocumentLineGrid : public QTableWidget {
     QList<int> m_readOnly;
     QList<int> m_locationColumns{Location};
     QList<int> m_rowEnds{Price, Amount, Free10};
+    QList<int> m_lastRowEnds;
     int m_endColumn = Free10;
     QList<int> m_keptOnClear;
     QString m_clearedDate;
+    QHash<int, QString> m_clearedTexts;
 };

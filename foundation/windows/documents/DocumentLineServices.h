@@ -40,6 +40,9 @@ struct PartyListRow {
 struct DocumentLineServices {
     // The active product with exactly this code or bar code; nullopt when none or several match.
     std::function<Result<std::optional<GridProduct>>(const QString &text)> findProduct;
+    // The bar-code box's look-up: the active product whose bar code (备注) is exactly `text`, never by its code;
+    // nullopt when none or several hold it.
+    std::function<Result<std::optional<GridProduct>>(const QString &text)> findBarcode;
     // The product picker: the codes chosen for lines of `location`, empty when none.
     std::function<QStringList(QWidget *parent, const QString &location)> pickProducts;
     // The price per unit `unit` of a product whose price per smallest unit is `basePrice`; refused (with the

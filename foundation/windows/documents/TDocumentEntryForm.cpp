@@ -111,7 +111,6 @@ TDocumentEntryForm::TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind
     connect(findChild<QPushButton *>(QStringLiteral("BitBtn5")), &QPushButton::clicked, this,
             &TDocumentEntryForm::AddLine);
     connect(m_barcodeBox, &QLineEdit::returnPressed, this, &TDocumentEntryForm::onBarcode);
-    dollarActsAsEnter(m_barcodeBox);
     connect(m_grid, &DocumentLineGrid::codeEntered, this, &TDocumentEntryForm::onCodeEntered);
     connect(m_grid, &DocumentLineGrid::codeLeft, this, &TDocumentEntryForm::onCodeLeft);
     connect(m_grid, &DocumentLineGrid::unitKeyTyped, this, &TDocumentEntryForm::onUnitTyped);
@@ -316,6 +315,11 @@ void TDocumentEntryForm::SetToolbarState(ToolbarState state)
         r->setEnabled(state == ToolbarState::Editing);
     button(QStringLiteral("ToolButton2"))->setEnabled(true);
     toolbarStateChanged(state);
+}
+
+void TDocumentEntryForm::refuseChange()
+{
+    button(QStringLiteral("TBO18C"))->setEnabled(false);
 }
 
 bool TDocumentEntryForm::isEditing() const

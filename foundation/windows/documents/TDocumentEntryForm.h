@@ -10,6 +10,7 @@
 #include <QStringList>
 
 class DocumentLineGrid;
+class Money;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -53,6 +54,7 @@ struct EntryBehaviour {
     bool closesAfterReversal = false;   // a reversal ends the window's work on that document
     bool keepsEmptyDocument = false;    // a save with no product line stores the document (else it ends the editing)
     bool partyListWhileTyping = true;   // the party list opens while the party's name is typed (else on Enter only)
+    bool plainTotal = false;            // 总额 shows the total as a plain number ("36.5"), not in the price mask
     QString saveWaitText{};             // a wait box with this text stands while 保存 works (none when empty)
 };
 
@@ -88,12 +90,16 @@ class TDocumentEntryForm : public QDialog {
     // default discount (a collector's lines). NotFound when no active product has the code.
     Result<DocumentLine> newLineFor(const QString &code, double quantity, const QString &location) const;
 
+    // 修改 disabled until the toolbar's state changes again (a lookup had nothing to hand over).
+    void refuseChange();
     // Enables each toolbar button by its role in `state`, the radio buttons only while editing; 功能 stays on.
     void SetToolbarState(ToolbarState state);
     ToolbarState toolbarState() const { return m_toolbarState; }
     // The search panel (Panel4): the chosen list row into the current line; the picked products as new lines.
     void TakeSearchedProduct();
     void importPickedProducts();
+    // After lines came in at once (an import): the last line is an empty spare one, current at its code.
+    void appendSpareLine();
     const QStringList &pickList() const { return m_pickList; }
     bool isEditing() const;
     QString currentNumber() const;
@@ -149,7 +155,8 @@ class TDocumentEntryForm : public QDialog {
     void showEvent(QShowEvent *event) override;
     // A press on a toolbar button first takes the cell being typed in, as Enter takes it.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // "$" typed into `box` acts as Enter (a scanner's or the shop's end-of-code key).
+    // "$" typed into `box` acts as Enter (a scanner's or the shop's end-of-code key); the bar-code box takes
+    // Enter only unless a kind's window makes it take "$" too.
     void dollarActsAsEnter(QLineEdit *box);
 
     // Places a shared or own head box under its caption.
@@ -254,11 +261,12 @@ class TDocumentEntryForm : public QDialog {
     void searchProducts(const QString &text);
     void listSearched(const QList<SearchedProduct> &rows);
     void onBarcode();
-    void appendSpareLine();
+    void showTotal(const Money &total);
     // The list's text into the cell it stands over; false when the list is empty or the kind refuses the text.
     bool takeLineLocation(LineLocationList *list, bool backToGrid);
     void placeLineLists(int row, int column);
-    // Puts a product with `quantity` into the current line, or a new one when the current line holds a product.
+    // Puts a product with `quantity` into the current line, or, when that holds a product, into the spare last
+    // line (a new one when that holds a product too).
     void placeProduct(const GridProduct &product, const QString &quantity);
 
     Tdata &m_data;

@@ -269,11 +269,13 @@ void TDocumentLookupForm::handOver(bool forApproval)
     const QString number = currentNumber();
     if (number.isEmpty() || !m_entry) {
         prompts().information(promptTitle(), QStringLiteral("当前无单据可修改或审核"));
+        // nothing was handed over: the entry window offers no change of what it showed before
+        if (m_entry) m_entry->refuseChange();
         return;
     }
     const TDocumentEntryForm::OpenMode mode =
         currentApproved() ? TDocumentEntryForm::OpenMode::Reverse : TDocumentEntryForm::OpenMode::Approve;
-    if (!m_entry->openBill(number, mode)) return;
+    if (!m_entry->openBill(number, mode)) return m_entry->refuseChange();
     if (!forApproval && m_editStartsChange) {
         m_entry->EditDocument();
         if (!m_entry->isEditing()) return; // refused (approved meanwhile): the list stays open
