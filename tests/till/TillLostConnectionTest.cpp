@@ -1,12 +1,14 @@
 // The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
-// on screen.
+// on screen; F4 connects again and lists the products.
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
+#include "tests/support/UserInput.h"
 #include "tests/till/TillFixture.h"
 #include "till/windows/TillWindow.h"
 
@@ -18,29 +20,25 @@
 
 #include <gtest/gtest.h>
 
-TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
-{
-    SERVER_ONLY();
-    DeviceMapFixture devices;
-    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
-    ScriptedPrompts prompts;
-    TestDatabase db;
-    db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
-                   QStringLiteral("1"));
-    db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
-    db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
-    db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
-    db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
-    writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n顾客显示屏开启=0\r\n"));
-    Tdata till;
-    ASSERT_TRUE(till.open(db.source()).ok());
-    int settled = 0;
+namespace {
+
+// A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection.
+struct TillOnServer {
+    TillOnServer()
     {
-        till::TillWindow screen(till, db.folder());
-        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &) {
-            ++settled;
-            return TillSettleOutcome::Cancelled;
-        });
+        db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
+                       QStringLiteral("1"));
+        db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
+        db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
+        db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
+        db.exec(QStringLiteral("update 商品 set 单位='个',售价=3,备注='6901' where 编码='P1'"));
+        writeGbkFile(db.folder() + QStringLiteral("posset.ini"), QStringLiteral("[currensys]\r\n顾客显示屏开启=0\r\n"));
+        EXPECT_TRUE(till.open(db.source()).ok());
+    }
+    ~TillOnServer() { loginState() = LoginState{}; }
+    // The screen shown and the cashier logged in.
+    void logIn(till::TillWindow &screen)
+    {
         screen.show();
         QCoreApplication::processEvents();
         foundation::LoginDialog *login = screen.login();
@@ -49,6 +47,29 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
         login->findChild<QAbstractButton *>(QStringLiteral("SpeedButton1"))->click();
         screen.activateWindow();
         QCoreApplication::processEvents();
+    }
+
+    DeviceMapFixture devices;
+    FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
+    ScriptedPrompts prompts;
+    TestDatabase db;
+    Tdata till;
+};
+
+} // namespace
+
+TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
+{
+    SERVER_ONLY();
+    TillOnServer f;
+    int settled = 0;
+    {
+        till::TillWindow screen(f.till, f.db.folder());
+        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &) {
+            ++settled;
+            return TillSettleOutcome::Cancelled;
+        });
+        f.logIn(screen);
         auto *box = screen.findChild<QLineEdit *>(QStringLiteral("Txminput"));
         for (int i = 0; i < 2; ++i) {
             box->setText(QStringLiteral("6901"));
@@ -56,15 +77,31 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
         }
         EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("6.00"));
 
-        ASSERT_TRUE(testserver::endConnection(till).ok());
+        ASSERT_TRUE(testserver::endConnection(f.till).ok());
         QTest::keyClick(&screen, Qt::Key_F8);
-        EXPECT_EQ(settled, 1) << prompts.shown.join(QLatin1Char('\n')).toStdString();
-        for (const QString &shown : prompts.shown) {
+        EXPECT_EQ(settled, 1) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
+        for (const QString &shown : f.prompts.shown) {
             EXPECT_FALSE(shown.contains(QStringLiteral("数据库正忙"))) << shown.toStdString();
             EXPECT_FALSE(shown.contains(QStringLiteral("连接已断开"))) << shown.toStdString();
         }
     }
-    EXPECT_EQ(db.count(QStringLiteral("销售主")), 1);
-    EXPECT_EQ(db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
-    loginState() = LoginState{};
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+    EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+}
+
+// The first F4 after the server came back lists the products; nothing is said.
+TEST(TillLostConnection, F4AfterTheServerEndedTheConnectionListsTheProducts)
+{
+    SERVER_ONLY();
+    TillOnServer f;
+    till::TillWindow screen(f.till, f.db.folder());
+    f.logIn(screen);
+    ASSERT_TRUE(testserver::endConnection(f.till).ok());
+    int listed = -1;
+    whenOpen([&listed](QDialog &list) {
+        if (auto *grid = list.findChild<DataGrid *>(QStringLiteral("DBGridEh1"))) listed = grid->rowCount();
+    });
+    QTest::keyClick(&screen, Qt::Key_F4);
+    EXPECT_EQ(listed, 1);
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
 }

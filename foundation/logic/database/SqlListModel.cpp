@@ -165,6 +165,8 @@ class SqlListModel::Reader {
     {
         data.giveStepped(sql, std::move(statement));
     }
+    // After a lost server connection, outside a transaction: a new connection, as the data module's other reads get.
+    static bool reconnect(const Tdata &data, const AppError &failure) { return data.reconnect(&failure); }
     // A statement run past Qt's driver on the server, its rows read whole (none where Qt's driver runs it).
     static Result<std::optional<ServerRows>> runOnServer(const Tdata &data, const QString &sql,
                                                          const QVariantList &values)
@@ -451,48 +453,13 @@ class ServerReader final : public SqlListModel::Reader {
     QSqlQuery columns() const { return QSqlQuery(new ColumnsOnly(m_data.database().driver(), m_record)); }
 
     // A later page reads as many rows as were read before it (each page starts over at its offset: doubling keeps
-    // the whole list's reading within twice one read).
+    // the whole list's reading within twice one read). A page whose connection was found lost is read once more on
+    // a new one (a page starts over at its offset, so nothing is read twice).
     Result<int> read(int count) override
     {
-        if (m_done) return 0;
-        if (count >= 0) count = qMax(count, rows());
-        QString sql = m_statement;
-        QVariantList values = m_values;
-        // the limit and offset written into the text: a plan made for them (a first screen read through an index)
-        // can be kept for the statement, where a parameter for them has each run planned anew
-        if (count >= 0) {
-            // one row more than asked: whether the list goes on
-            sql += QStringLiteral(" limit %1").arg(count + 1);
-            if (rows() > 0) sql += QStringLiteral(" offset %1").arg(rows());
-        } else if (rows() > 0) {
-            sql += QStringLiteral(" offset %1").arg(rows());
-        }
-        Result<std::optional<ServerRows>> served = runOnServer(m_data, sql, values);
-        if (!served) return served.error();
-        if (std::optional<ServerRows> &whole = served.value()) return take(std::move(*whole), count);
-        // the server runs a statement without values as it is
-        const bool pooled = !values.isEmpty();
-        Result<QSqlQuery> q = pooled ? execPooled(m_data, sql, values) : m_data.read(sql, values);
-        if (!q) return q.error();
-        QSqlQuery query = std::move(q).value();
-        if (m_columns == 0) describe(query.record());
-        const int cellRow = cellRows();
-        int read = 0;
-        bool more = false;
-        while (query.next()) {
-            if (count >= 0 && read == count) {
-                more = true; // the extra row: more to come
-                break;
-            }
-            for (int c = 0; c < m_columns; ++c)
-                addValue(query.value(c));
-            ++read;
-        }
-        if (pooled) givePrepared(m_data, sql, std::move(query));
-        if (read > 0) m_pages.push_back({m_rows, ServerRows(), false, cellRow});
-        m_rows += read;
-        if (!more) m_done = true;
-        return read;
+        Result<int> page = readPage(count);
+        if (!page && reconnect(m_data, page.error())) page = readPage(count);
+        return page;
     }
 
     bool more() const override { return !m_done; }
@@ -541,6 +508,48 @@ class ServerReader final : public SqlListModel::Reader {
     }
 
   private:
+    Result<int> readPage(int count)
+    {
+        if (m_done) return 0;
+        if (count >= 0) count = qMax(count, rows());
+        QString sql = m_statement;
+        QVariantList values = m_values;
+        // the limit and offset written into the text: a plan made for them (a first screen read through an index)
+        // can be kept for the statement, where a parameter for them has each run planned anew
+        if (count >= 0) {
+            // one row more than asked: whether the list goes on
+            sql += QStringLiteral(" limit %1").arg(count + 1);
+            if (rows() > 0) sql += QStringLiteral(" offset %1").arg(rows());
+        } else if (rows() > 0) {
+            sql += QStringLiteral(" offset %1").arg(rows());
+        }
+        Result<std::optional<ServerRows>> served = runOnServer(m_data, sql, values);
+        if (!served) return served.error();
+        if (std::optional<ServerRows> &whole = served.value()) return take(std::move(*whole), count);
+        // the server runs a statement without values as it is
+        const bool pooled = !values.isEmpty();
+        Result<QSqlQuery> q = pooled ? execPooled(m_data, sql, values) : m_data.read(sql, values);
+        if (!q) return q.error();
+        QSqlQuery query = std::move(q).value();
+        if (m_columns == 0) describe(query.record());
+        const int cellRow = cellRows();
+        int read = 0;
+        bool more = false;
+        while (query.next()) {
+            if (count >= 0 && read == count) {
+                more = true; // the extra row: more to come
+                break;
+            }
+            for (int c = 0; c < m_columns; ++c)
+                addValue(query.value(c));
+            ++read;
+        }
+        if (pooled) givePrepared(m_data, sql, std::move(query));
+        if (read > 0) m_pages.push_back({m_rows, ServerRows(), false, cellRow});
+        m_rows += read;
+        if (!more) m_done = true;
+        return read;
+    }
     // Rows from `first` on (up to the next page's): of a result the server sent (kept), or of the cells from
     // `cellRow` on (read through Qt's driver).
     struct Page {
@@ -643,7 +652,6 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
     setLastError(QSqlError());
     m_reader = std::move(reader);
     m_data = &data;
-    m_database = data.database();
     m_sql = sql;
     m_values = values;
     m_kinds.clear();
@@ -717,7 +725,7 @@ Result<void> SqlListModel::reload(const Tdata &data)
 
 Result<void> SqlListModel::sortBy(const QString &column, Qt::SortOrder order)
 {
-    if (!m_data || !m_database.isOpen()) return makeError(QStringLiteral("列表尚未读取"));
+    if (!m_data) return makeError(QStringLiteral("列表尚未读取"));
     if (!column.isEmpty()) {
         QStringList columns; // the list's own columns are the fixed list a sort column is taken from
         const QSqlRecord fields = record();
@@ -758,7 +766,7 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
         indexes << c;
     }
     // footers asked for before the list has read anything: no rows and nothing to sum, and no statement to run
-    if (!m_database.isOpen()) {
+    if (!m_data) {
         totals.sums.fill(0, indexes.size());
         return totals;
     }
@@ -777,12 +785,10 @@ Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) co
     QString select = QStringLiteral("select count(*)");
     for (const QString &column : columns)
         select += QStringLiteral(", total(%1)").arg(quoteIdentifier(column));
-    QSqlQuery query(m_database);
-    if (!query.prepare(m_dialect.translate(select + QStringLiteral(" from (%1) as listed").arg(statement))))
-        return statementError(statement, query.lastError());
-    for (const QVariant &v : m_values)
-        query.addBindValue(bindable(v));
-    if (Result<void> done = execChecked(query); !done) return done.error();
+    // on the connection the data module holds now (made again after a loss), as its other reads are
+    Result<QSqlQuery> counted = m_data->read(select + QStringLiteral(" from (%1) as listed").arg(statement), m_values);
+    if (!counted) return counted.error();
+    QSqlQuery query = std::move(counted).value();
     if (query.next()) {
         totals.count = query.value(0).toLongLong();
         for (int i = 0; i < columns.size(); ++i)

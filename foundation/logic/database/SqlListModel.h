@@ -79,7 +79,6 @@ class SqlListModel : public QSqlQueryModel {
     QVariant rawValue(int row, int column) const;
     std::unique_ptr<Reader> m_reader;
     const Tdata *m_data = nullptr;
-    QSqlDatabase m_database;
     SqlDialect m_dialect;
     QString m_sql;
     QVariantList m_values;

@@ -223,8 +223,13 @@ AppError statementError(const QString &sql, const QSqlError &error)
         e = makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy);
     } else {
         const QString words = failureWords(error);
-        const ErrorKind kind = words == lostConnectionWords() ? ErrorKind::Disconnected : ErrorKind::Driver;
-        e = makeError(reason.isEmpty() ? words : QStringLiteral("%1: %2").arg(words, reason), reason, kind);
+        if (words == lostConnectionWords()) {
+            // in words alone: the client library's reason is English, and a closed driver's says nothing more
+            e = makeError(words, QStringLiteral("请检查网络和数据库服务器，然后再试一次。"), ErrorKind::Disconnected);
+        } else {
+            e = makeError(reason.isEmpty() ? words : QStringLiteral("%1: %2").arg(words, reason), reason,
+                          ErrorKind::Driver);
+        }
     }
     e.statement = sql;
     return e;

@@ -202,8 +202,8 @@ bool isQuery(const QString &sql);
 // Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
 // a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
 Result<void> execChecked(QSqlQuery &query);
-// What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file, a lost
-// connection …), then ": " and the driver's reason.
+// What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), then ": "
+// and the driver's reason; a lost connection in words alone (kind Disconnected), what to do as its detail.
 AppError statementError(const QString &sql, const QSqlError &error);
 // The page cache (KiB) a SQLite connection to the file gets: a share of the file's size within bounds.
 int cacheKibibytes(const QString &databaseFile);

@@ -1,0 +1,125 @@
+// Lists on a server set after the server ended the program's session (a restart, a network cut): the next read
+// connects again once, as the data module's other reads outside a transaction do; a server that takes no new
+// connection is reported in words.
+#include "foundation/logic/database/SqlListModel.h"
+#include "foundation/logic/database/Tdata.h"
+#include "foundation/windows/lists/DataGrid.h"
+#include "foundation/windows/operators/OperationLogForm.h"
+#include "tests/support/FixedClock.h"
+#include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/UserInput.h"
+
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The server ends the session of `data`; gives the ended backend.
+int cutConnection(const Tdata &data)
+{
+    const int pid = data.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant()).toInt();
+    EXPECT_TRUE(testserver::endConnection(data).ok());
+    return pid;
+}
+
+// Three log rows dated 2026-05-15, two of operator "1".
+struct LogRows {
+    LogRows()
+    {
+        for (const char *id : {"1", "1", "10"})
+            db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质,操作内容) "
+                                   "values('2026-05-15','08:00:00',?,'重要','登录')"),
+                    {QString::fromLatin1(id)});
+        EXPECT_TRUE(office.open(db.source()).ok());
+    }
+    TestDatabase db;
+    Tdata office; // the back office's own connection, the one the server ends
+};
+
+} // namespace
+
+TEST(LostConnectionLists, ARefreshedListConnectsAgainOnce)
+{
+    SERVER_ONLY();
+    LogRows f;
+    ScriptedPrompts prompts;
+    FixedClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+    // 系统日志, the session ended, 刷新: the rows, no message
+    foundation::OperationLogForm window(f.office);
+    auto *grid = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    ASSERT_EQ(grid->rowCount(), 3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int ended = cutConnection(f.office);
+        clickButton(window, "TBO16C");
+        EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.last().toStdString();
+        EXPECT_EQ(grid->rowCount(), 3);
+        EXPECT_NE(f.office.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant()).toInt(), ended);
+    }
+}
+
+// A list with values, read a page at a time: its reload, its next page, its totals over every row and a title's sort
+// each connect again.
+TEST(LostConnectionLists, ReloadNextPageTotalsAndSortConnectAgainOnce)
+{
+    SERVER_ONLY();
+    LogRows f;
+    f.db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质,操作内容) "
+                             "select '2026-05-16','08:00:00','2','重要','查询' from generate_series(1,600)"));
+    SqlListModel list;
+    const QString sql = QStringLiteral("select 工号,操作内容 from 日志 where 性质=? order by 工号");
+    ASSERT_TRUE(list.load(f.office, sql, {QStringLiteral("重要")}).ok());
+    ASSERT_TRUE(list.canFetchMore());
+    int firstPage = 0;
+    const struct {
+        const char *name;
+        std::function<bool()> read;
+    } steps[] = {
+        {"reload", [&] { return list.reload(f.office).ok() && (firstPage = list.rowCount()) > 0; }},
+        {"next page",
+         [&] {
+             list.fetchMore();
+             return list.rowCount() > firstPage;
+         }},
+        {"totals", [&] { return list.totals({}).valueOr({}).count == 603; }},
+        {"sort", [&] { return list.sortBy(QStringLiteral("工号"), Qt::DescendingOrder).ok() && list.rowCount() > 0; }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        cutConnection(f.office);
+        EXPECT_TRUE(step.read());
+    }
+    EXPECT_EQ(list.valueAt(0, QStringLiteral("工号")).toString(), QStringLiteral("2"));
+}
+
+// While the server takes no new connection the list says so in words: no driver's text, no English.
+TEST(LostConnectionLists, ALostConnectionThatCannotBeMadeAgainIsSaidInWords)
+{
+    SERVER_ONLY();
+    LogRows f;
+    SqlListModel list;
+    ASSERT_TRUE(
+        list.load(f.office, QStringLiteral("select 工号 from 日志 where 性质=?"), {QStringLiteral("重要")}).ok());
+    const QString database = f.db.source().database;
+    ASSERT_TRUE(
+        testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" allow_connections false").arg(database))
+            .ok());
+    cutConnection(f.office);
+    for (int refresh = 0; refresh < 2; ++refresh) {
+        SCOPED_TRACE(refresh);
+        Result<void> failed = list.reload(f.office);
+        ASSERT_FALSE(failed.ok());
+        EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+        EXPECT_EQ(failed.error().message, QStringLiteral("与数据库的连接已断开，操作未完成"));
+        const QString shown = failed.error().message + failed.error().detail;
+        EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+        EXPECT_EQ(list.rowCount(), 3); // the rows read before stay
+    }
+    ASSERT_TRUE(
+        testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" allow_connections true").arg(database))
+            .ok());
+    EXPECT_TRUE(list.reload(f.office).ok());
+}
