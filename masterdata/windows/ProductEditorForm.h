@@ -24,7 +24,8 @@ namespace masterdata {
 // 第三单位, Edit14 C1, Edit15 C2, Edit16 规格 and btnHelp, with labelUnitPrompt (the hint line) under it; PageControl1
 // with TabSheet1 and TabSheet2 (更多价格: read-only editPriceCode and editPriceRetail, boxes PriceEdit1 … PriceEdit20,
 // btnPriceConfirm 确 定 and btnPriceCancel 取 消); CheckBox1 保存后复制新增商品; SpeedButton5 保存, SpeedButton6 关闭,
-// SpeedButton7 货类, SpeedButton8 计量单位; BitBtn10 the hidden start-entry step. Form: TFrm_product
+// SpeedButton7 货类, SpeedButton8 计量单位; BitBtn10 the hidden start-entry step.
+// Form: TFrm_product
 class ProductEditorForm : public QDialog {
     Q_OBJECT
   public:
