@@ -76,6 +76,22 @@ class ReceiptWindowTools : public DocumentFixture {
         typeIntoFocus(barcode + QLatin1Char('\n'));
     }
 
+    // A collector file of `text` in the test's folder; its path.
+    QString collectorFile(const QString &name, const QString &text)
+    {
+        QFile file(db.folder() + name);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(gbk::encode(text));
+        return file.fileName();
+    }
+    // The menu entry 从盘点机/PAD导入进货数据.
+    QAction *collectorEntry()
+    {
+        for (QAction *a : window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
+            if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) return a;
+        return nullptr;
+    }
+
     ScriptedPrompts prompts;
     purchasing::PurchaseReceiptForm window{db.data(), engine};
 };
@@ -135,18 +151,14 @@ TEST_F(ReceiptWindowTools, AScanFromAFilledRowLeavesNoBlankRowBetweenLines)
 // 导入数据 of the collector, clicked: one report line per row in file order, the lines followed by a spare row.
 TEST_F(ReceiptWindowTools, ACollectorImportReportsEachRowAndLeavesASpareRow)
 {
-    QFile file(db.folder() + QStringLiteral("rows.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(gbk::encode(QStringLiteral("6900000000011,4\r\n1234567890123,5\r\n6900000000035,2\r\n")));
-    file.close();
-    QAction *entry = nullptr;
-    for (QAction *a : window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
-        if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) entry = a;
+    const QString file = collectorFile(QStringLiteral("rows.txt"),
+                                       QStringLiteral("6900000000011,4\r\n1234567890123,5\r\n6900000000035,2\r\n"));
+    QAction *entry = collectorEntry();
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     auto *collector = window.findChild<inventory::CollectorImportForm *>();
     ASSERT_NE(collector, nullptr);
-    collector->setFile(file.fileName());
+    collector->setFile(file);
     clickButton(*collector, "BitBtn2");
     clickButton(*collector, "BitBtn3");
     EXPECT_EQ(prompts.last(), QStringLiteral("6900000000011 导入成功!\n"
@@ -282,13 +294,8 @@ TEST_F(ReceiptWindowTools, CollectorGridSortsByItsTitlesAndTotalsInItsFooter)
 // closes; 导入数据 puts the rows into the receipt and closes the collector.
 TEST_F(ReceiptWindowTools, TheCollectorOpensModelessOverTheDisabledReceiptAndClosesAfterItsImport)
 {
-    QFile file(db.folder() + QStringLiteral("modeless.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(gbk::encode(QStringLiteral("6900000000011,4\r\n")));
-    file.close();
-    QAction *entry = nullptr;
-    for (QAction *a : window.findChild<QMenu *>(QStringLiteral("PopupMenu1"))->actions())
-        if (a->text() == QStringLiteral("从盘点机/PAD导入进货数据")) entry = a;
+    const QString file = collectorFile(QStringLiteral("modeless.txt"), QStringLiteral("6900000000011,4\r\n"));
+    QAction *entry = collectorEntry();
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     QPointer<inventory::CollectorImportForm> collector = window.findChild<inventory::CollectorImportForm *>();
@@ -300,7 +307,7 @@ TEST_F(ReceiptWindowTools, TheCollectorOpensModelessOverTheDisabledReceiptAndClo
     entry->trigger(); // a second call brings the open one forward
     EXPECT_EQ(window.findChildren<inventory::CollectorImportForm *>().size(), 1);
 
-    collector->setFile(file.fileName());
+    collector->setFile(file);
     QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn2")), Qt::LeftButton);
     QTest::mouseClick(collector->findChild<QAbstractButton *>(QStringLiteral("BitBtn3")), Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

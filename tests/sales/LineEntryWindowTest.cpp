@@ -256,7 +256,8 @@ TEST_F(LineEntryWindowTest, AUnitDigitCompletesOnReleaseAndAPriceTakesNoMinus)
 }
 
 // Enter in the head's boxes and the scan box presses no button: no window of its own opens, none is the default.
-// "$" in the scan box (and in 借货人编号) acts as Enter.
+// "$" acts as Enter in the scan boxes of the receipt, the sale and the stocktake (and in 借货人编号); the other scan
+// boxes take Enter only.
 TEST_F(LineEntryWindowTest, EnterPressesNoButtonAndDollarActsAsEnter)
 {
     db.exec("update 权限密码 set 增加借货人信息='0'");
@@ -277,7 +278,14 @@ TEST_F(LineEntryWindowTest, EnterPressesNoButtonAndDollarActsAsEnter)
         if (hasScanBox(*w)) {
             userClick(w->findChild<QLineEdit *>(QStringLiteral("Txminput")));
             typeIntoFocus(QStringLiteral("690003$"));
-            EXPECT_EQ(w->lineGrid()->cell(0, G::Code), QStringLiteral("S3"));
+            const bool dollarScans =
+                win.kind == K::dkPurchaseReceipt || win.kind == K::dkSale || win.kind == K::dkStocktake;
+            EXPECT_EQ(w->lineGrid()->cell(0, G::Code), dollarScans ? QStringLiteral("S3") : QString());
+            if (!dollarScans) { // "$" is one more character there: taken back, then Enter scans
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+                typeIntoFocus(QStringLiteral("\n"));
+                EXPECT_EQ(w->lineGrid()->cell(0, G::Code), QStringLiteral("S3"));
+            }
         }
     }
 

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
 
@@ -30,15 +32,38 @@ const Glyph kGlyphs[] = {
     {"TBO3B", "go-next", QStyle::SP_ArrowRight},
     {"TBO4B", "go-last", QStyle::SP_MediaSkipForward},
 };
+constexpr int kGlyphSize = 24;
+
+// The glyph with a disabled form that reads as disabled: grey and faint, whatever the theme's own pictures are
+// (some themes' pale glyphs look alike in both states).
+QIcon glyphIcon(const Glyph &g)
+{
+    const QIcon drawn =
+        QIcon::fromTheme(QString::fromLatin1(g.themeIcon), QApplication::style()->standardIcon(g.fallback));
+    QIcon icon;
+    for (const int size : {kGlyphSize, kGlyphSize * 2}) {
+        const QPixmap normal = drawn.pixmap(QSize(size, size));
+        QImage faded = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < faded.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(faded.scanLine(y));
+            for (int x = 0; x < faded.width(); ++x) {
+                const int grey = 96 + qGray(line[x]) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+            }
+        }
+        icon.addPixmap(normal, QIcon::Normal);
+        icon.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    }
+    return icon;
+}
 } // namespace
 
 void showToolbarGlyph(QToolButton &button)
 {
     for (const Glyph &g : kGlyphs) {
         if (button.objectName() != QLatin1String(g.button)) continue;
-        button.setIcon(
-            QIcon::fromTheme(QString::fromLatin1(g.themeIcon), QApplication::style()->standardIcon(g.fallback)));
-        button.setIconSize(QSize(24, 24));
+        button.setIcon(glyphIcon(g));
+        button.setIconSize(QSize(kGlyphSize, kGlyphSize));
         if (button.toolTip().isEmpty()) button.setToolTip(button.text());
         button.setToolButtonStyle(Qt::ToolButtonIconOnly);
         button.setMinimumWidth(0);
