@@ -162,10 +162,12 @@ TEST_F(SettlementWindowsTest, HandEnteredRowIsSavedOpenAndTheQueryViewHidesTheEd
     const SettlementSideInfo &s = side(SettlementSide::Receipt);
     DebtRegisterForm window(db.data(), s);
     whenOpen<DebtEntryForm>([&](DebtEntryForm &entry) {
-        child<QLineEdit>(entry, "Edit4")->setText(QStringLiteral("华联超市"));
-        child<QLineEdit>(entry, "Edit1")->setText(QStringLiteral("100"));
-        child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("10"));
-        entry.recompute(true);
+        child<QLineEdit>(entry, "Edit4")->setText(QStringLiteral("华联超市")); // as the party picker fills it
+        userClick(child<QLineEdit>(entry, "Edit1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("100\n"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("10\n"));
         EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("90"));
         keepPicture(&entry, QStringLiteral("yskgl_add"));
         clickButton(entry, "SBO1BC");
