@@ -1,6 +1,7 @@
 #include "finance/logic/DebtEntry.h"
 
 #include "finance/logic/FinanceActions.h"
+#include "finance/logic/SettlementNetting.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/logic/database/SqlIdentifier.h"
@@ -144,6 +145,8 @@ Result<void> deleteDebtRow(Tdata &data, const SettlementSideInfo &s, const Actin
                                   {document.trimmed(), code.trimmed(), party.trimmed()});
     if (!done) return done.error();
     if (*done < 1) return makeError(s.debtDeleteRefused.toString(), {}, ErrorKind::Refused);
+    // an offset row gives back the credits whose rest it carried, and the row they paid
+    if (Result<void> givenBack = giveBackNetting(data, s, document.trimmed()); !givenBack) return givenBack;
     return tx.commit();
 }
 

@@ -35,7 +35,8 @@ Result<QString> saveDebtEntry(Tdata &data, const SettlementSideInfo &side, const
 // True when a receipt or payment names the document.
 Result<bool> debtHasSettlements(const Tdata &data, const SettlementSideInfo &side, const QString &document);
 // Deletes the register's row (its document, code and party) in one transaction with its log row, only while it
-// is open and no receipt or payment names its document; the operator needs the side's debtRight.
+// is open and no receipt or payment names its document; an offset row gives back the credits netted under it.
+// The operator needs the side's debtRight.
 Result<void> deleteDebtRow(Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                            const QString &document, const QString &code, const QString &party);
 

@@ -1,5 +1,6 @@
 #include "finance/logic/LedgerPosting.h"
 
+#include "finance/logic/SettlementNetting.h"
 #include "finance/logic/SettlementRows.h"
 
 #include "foundation/logic/database/Tdata.h"
@@ -104,4 +105,37 @@ Result<bool> documentHasSettlements(const Tdata &data, const DocumentKindInfo &k
         {documentNumber});
     if (!settled) return settled.error();
     return settled->isValid();
+}
+
+Result<void> refuseReversalWhileSettled(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber)
+{
+    Result<bool> settled = documentHasSettlements(data, kind, documentNumber);
+    if (!settled) return settled.error();
+    if (!*settled) return {};
+    const bool customer = kind.ledger == LedgerEffect::Receivable;
+    const finance::SettlementSideInfo &side =
+        finance::settlementSide(customer ? finance::SettlementSide::Receipt : finance::SettlementSide::Payment);
+    const QString money = customer ? QStringLiteral("收款") : QStringLiteral("付款");
+    // the supplier side's second line starts with a blank, the customer side's does not
+    const QString indent = customer ? QString() : QStringLiteral(" ");
+    const QString head =
+        QStringLiteral("对不起,此单据已经有对应的%1业务发生,不能反审单据,如果你一定要反审,\n").arg(money);
+    const auto refused = [](const QString &text) { return makeError(text, {}, ErrorKind::Refused); };
+
+    Result<bool> named = hasRow(data, side.table.toString(), side.documentColumn.toString(), documentNumber);
+    if (!named) return named.error();
+    Result<QString> key = finance::nettedUnder(data, side, documentNumber);
+    if (!key) return key.error();
+    // a row settled with nothing recorded (an older set's netting) is refused in the same words
+    if (*named || key->isEmpty())
+        return refused(head + QStringLiteral("%1请您先将此单据对应的%2单据删除后再反审!").arg(indent, money));
+    Result<bool> bySettlement = hasRow(data, side.table.toString(), side.numberColumn.toString(), *key);
+    if (!bySettlement) return bySettlement.error();
+    if (*bySettlement)
+        return refused(head + QStringLiteral("%1请您先将此单据对应的%2单据%3删除后再反审!").arg(indent, money, *key));
+    // the credit exceeded the debt: the offset row carries its rest, and deleting that row gives it back
+    const QString offset = customer ? QStringLiteral("应收款单据") : QStringLiteral("应付款单据");
+    return refused(QStringLiteral("对不起,此单据的金额已冲抵到%1%2中,不能反审单据,如果你一定要反审,\n"
+                                  "%3请您先将%1%2删除后再反审!")
+                       .arg(offset, *key, indent));
 }

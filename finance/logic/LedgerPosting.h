@@ -51,3 +51,7 @@ Result<void> removeDocumentLedger(Tdata &data, const DocumentKindInfo &kind, con
 // True when a payment (or receipt) names the document, or its row is settled in part (a return's credit netted
 // into another document's settlement): its reversal is refused then.
 Result<bool> documentHasSettlements(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);
+// The refusal of a reversal while documentHasSettlements holds, naming what to delete first: the receipts or
+// payments of the document; the receipt, payment or offset row that netted its row (by number); nothing when
+// the document is free.
+Result<void> refuseReversalWhileSettled(const Tdata &data, const DocumentKindInfo &kind, const QString &documentNumber);

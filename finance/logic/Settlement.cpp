@@ -2,6 +2,7 @@
 
 #include "finance/logic/FinanceActions.h"
 #include "finance/logic/SettlementApproval.h"
+#include "finance/logic/SettlementNetting.h"
 
 #include "masterdata/logic/MemberCardCharge.h"
 
@@ -62,17 +63,32 @@ Result<void> updateChosenRow(Tdata &data, const SettlementSideInfo &s, const Set
     return {};
 }
 
-Result<void> insertOffsetRow(Tdata &data, const SettlementSideInfo &s, const QString &party, Money credit)
+// Returns the offset row's 处理单据.
+Result<QString> insertOffsetRow(Tdata &data, const SettlementSideInfo &s, const QString &party, Money credit)
 {
-    const QString today = todayText();
-    return runChecked(
+    const QString today = todayText(), document = MakeDocumentNumber(data, s.entryKind);
+    Result<void> done = runChecked(
         data,
         QStringLiteral("insert into %1(处理单据,%2,%3,发生日期,%4,录入日期,%5,去零头,%6,%7,付清状态,备注,订单号) "
                        "values(?,?,?,?,?,?,?,0,0,?,'未付清',?,'')")
             .arg(col(s.debtTable), col(s.partyColumn), col(s.codeColumn), col(s.secondDate), col(s.dueColumn),
                  col(s.settledColumn), col(s.owedColumn)),
-        {MakeDocumentNumber(data, s.entryKind), party, MakeDocumentNumber(data, s.codeKind), today, today, today,
-         credit.toDouble(), credit.toDouble(), offsetRemark()});
+        {document, party, MakeDocumentNumber(data, s.codeKind), today, today, today, credit.toDouble(),
+         credit.toDouble(), offsetRemark()});
+    if (!done) return done.error();
+    return document;
+}
+
+// What the netting settles beyond the amount paid: every negative row its outstanding amount, and the chosen row
+// the part its credit paid (the whole row when the credit exceeds it).
+QList<NettedRow> nettedRows(const QList<DebtRow> &rows, const DebtRow &chosen, const SettlementPlan &plan)
+{
+    QList<NettedRow> netted;
+    for (const DebtRow &r : rows)
+        if (r.owed < Money()) netted << NettedRow{r.document, r.code, r.owed};
+    const Money paidByCredit = plan.currentSettledAdd - plan.receipt.value_or(Money());
+    netted << NettedRow{chosen.document, chosen.code, paidByCredit};
+    return netted;
 }
 
 Result<int> openRowCount(const Tdata &data, const SettlementSideInfo &s, const QString &party)
@@ -147,8 +163,18 @@ Result<SettlementOutcome> applySettlement(Tdata &data, const SettlementSideInfo 
 
     SettlementOutcome outcome;
     outcome.kase = plan->kase;
-    if (plan->offsetRow)
-        if (Result<void> offset = insertOffsetRow(data, s, party, *plan->offsetRow); !offset) return offset.error();
+    // the netting is recorded under what a user can delete to give it back: the receipt, else the offset row
+    QString nettingKey;
+    if (plan->offsetRow) {
+        Result<QString> offset = insertOffsetRow(data, s, party, *plan->offsetRow);
+        if (!offset) return offset.error();
+        nettingKey = *offset;
+    }
+    if (plan->receipt) nettingKey = outcome.receiptNumber = MakeDocumentNumber(data, s.numberKind);
+    if (plan->clearNegatives)
+        if (Result<void> recorded = recordNetting(data, s, nettingKey, nettedRows(*rows, *chosenRow(*rows, in), *plan));
+            !recorded)
+            return recorded.error();
     if (plan->zeroSettlement)
         if (Result<void> zero =
                 runChecked(data,
@@ -159,7 +185,6 @@ Result<SettlementOutcome> applySettlement(Tdata &data, const SettlementSideInfo 
             !zero)
             return zero.error();
     if (plan->receipt) {
-        outcome.receiptNumber = MakeDocumentNumber(data, s.numberKind);
         outcome.approved = plan->zeroSettlement;
         if (Result<void> logged = logAction(data, by, s.logNew, outcome.receiptNumber); !logged) return logged.error();
         if (Result<void> written =

@@ -2,6 +2,7 @@
 
 #include "finance/logic/CashLedger.h"
 #include "finance/logic/FinanceActions.h"
+#include "finance/logic/SettlementNetting.h"
 #include "finance/logic/SettlementRows.h"
 
 #include "foundation/logic/database/PreparedStatement.h"
@@ -177,6 +178,8 @@ Result<void> deleteSettlement(Tdata &data, const SettlementSideInfo &s, const Ac
         if (Result<Money> posted = CashLedger(data).PostCashJournal(postingOf(s, *row, false)); !posted)
             return posted.error();
     if (Result<void> reopened = reopenSettledRows(data, s, *row); !reopened) return reopened;
+    // the credits it netted open again with the part of the document they paid
+    if (Result<void> givenBack = giveBackNetting(data, s, row->number); !givenBack) return givenBack;
     Result<int> removed =
         data.write(QStringLiteral("delete from %1 where %2=? and 审核标志=?").arg(col(s.table), col(s.numberColumn)),
                    {row->number, row->approved ? 1 : 0});

@@ -28,8 +28,9 @@ Result<int> approveAllSettlements(Tdata &data, const SettlementSideInfo &side, c
 // receipt.
 Result<void> checkSettlementDelete(const Tdata &data, const SettlementSideInfo &side, const QString &number);
 // Deletes one receipt or payment in one transaction: its log row; for an approved payment the reversing
-// journal row and balance (an account missing from 银行帐户表 stops it first); the settled open rows reopened;
-// the row. An unapproved row moves no money. The operator needs the side's settleRight.
+// journal row and balance (an account missing from 银行帐户表 stops it first); the settled open rows reopened,
+// the credits it netted with them; the row. An unapproved row moves no money. The operator needs the side's
+// settleRight.
 Result<void> deleteSettlement(Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                               const QString &number);
 

@@ -39,6 +39,7 @@ struct SettlementSideInfo {
     QStringView methodColumn;   // 收款方式 / 付款方式
     QStringView accountColumn;  // 收款去向 / 付款来源
     QStringView documentColumn; // 处理单号 / 处理单据
+    QStringView nettingTable;   // 销售收款冲抵 / 采购付款冲抵: the credits a settlement netted
     TDocumentKind numberKind;   // "SK" / "FK"
     TDocumentKind codeKind;     // "YS" / "YF"
     TDocumentKind entryKind;    // "ysk" / "yfk"

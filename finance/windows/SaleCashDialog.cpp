@@ -22,7 +22,8 @@ QPushButton *button(const char *name, const QString &text)
 {
     auto *b = new QPushButton(text);
     b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
+    // Enter on a focused button presses it, as Space does: Enter in the received box moves to 确定收银, Enter pays
+    b->setAutoDefault(true);
     b->setMinimumSize(110, 40);
     return b;
 }
@@ -34,6 +35,7 @@ SaleCashDialog::SaleCashDialog(Tdata &data, std::function<void()> printSale, QWi
     QPushButton *ok = button("Button2", QStringLiteral("确定收银"));
     QPushButton *cancel = button("Button1", QStringLiteral("取 消"));
     QPushButton *print = button("Button3", QStringLiteral("打印报表"));
+    ok->setDefault(true); // drawn as the dialog's main button; Enter in the received box still only moves to it
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(print);
     buttons->addStretch();

@@ -76,8 +76,11 @@ SettlementEntryForm::SettlementEntryForm(Tdata &data, const SettlementSideInfo &
     fillPickList(m_data, m_method, MoneyList::AccountSubjects, false);
     m_account->setCurrentIndex(m_words.firstListItem);
     m_method->setCurrentIndex(m_words.firstListItem);
-    // digits and one decimal point: no minus can be typed, a negative amount only comes from the rest owed
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this));
+    // digits and one decimal point: no minus can be typed, a negative amount only comes from the rest owed, whose
+    // minus stays while its digits are edited (the settlement then checks the amount against the rest owed)
+    m_unsignedAmount = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*\\.?\\d*")), this);
+    m_signedAmount = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*\\.?\\d*")), this);
+    m_amount->setValidator(m_unsignedAmount);
 
     QToolButton *settle = foundation::toolButton("SBO1BC", m_words.settleAction.toString(),
                                                  m_words.entrySettleHint.toString(), kMoneyToolButton);
@@ -253,6 +256,7 @@ void SettlementEntryForm::openPanel()
         m_rest->setText(formatMoneyText(p.restOwed, mask));
         m_restOwed = p.restOwed;
         m_credit->setText(formatMoneyText(p.credit, mask));
+        m_amount->setValidator(p.amount.startsWith(QLatin1Char('-')) ? m_signedAmount : m_unsignedAmount);
         m_amount->setText(p.amount);
         m_panel->show();
         m_amount->setFocus();

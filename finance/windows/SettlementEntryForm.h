@@ -12,6 +12,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QValidator;
 class QWidget;
 class Tdata;
 
@@ -48,8 +49,9 @@ class SettlementEntryForm : public QDialog {
     QComboBox *m_method, *m_account;
     QWidget *m_panel;
     QLabel *m_due, *m_waived, *m_settled, *m_occurred, *m_rest, *m_credit;
-    QString m_document, m_code; // the row the panel settles
-    QString m_restOwed;         // its rest owed, unrounded by the shown mask
+    QValidator *m_unsignedAmount, *m_signedAmount; // the amount box's keys: the second keeps a rest owed's minus
+    QString m_document, m_code;                    // the row the panel settles
+    QString m_restOwed;                            // its rest owed, unrounded by the shown mask
     QCheckBox *m_byCard = nullptr;
     QLineEdit *m_card = nullptr, *m_holder = nullptr, *m_balance = nullptr, *m_phone = nullptr;
 };

@@ -144,11 +144,11 @@ TEST_F(DebtIdentity, HoldsOnEveryRowAfterEachSettlementStep)
           [](DebtIdentity &t) { t.approveLast(); }},
          "D1",
          "163.2/0/163.2/0"},
-        {"the receipt deleted: the credit stays netted",
+        {"the receipt deleted: the credit it netted is given back",
          {[](DebtIdentity &t) { t.book("D1", 163.20); }, [](DebtIdentity &t) { t.book("R1", -2.40); },
           [](DebtIdentity &t) { t.settle("D1", "100"); }, [](DebtIdentity &t) { t.deleteLast(); }},
          "D1",
-         "163.2/0/2.4/160.8"},
+         "163.2/0/0/163.2"},
         {"paid in full against a return, with rounding",
          {[](DebtIdentity &t) { t.book("D1", 800.90, 0.50); }, [](DebtIdentity &t) { t.book("R1", -10.80); },
           [](DebtIdentity &t) { t.settle("D1", "789.60"); }, [](DebtIdentity &t) { t.approveLast(); }},
@@ -183,6 +183,7 @@ TEST_F(DebtIdentity, HoldsOnEveryRowAfterEachSettlementStep)
                 QStringLiteral("%1: %2").arg(s->debtTable.toString(), QString::fromUtf8(k.name)).toStdString());
             db.exec(QStringLiteral("delete from %1").arg(c(s->debtTable)));
             db.exec(QStringLiteral("delete from %1").arg(c(s->table)));
+            db.exec(QStringLiteral("delete from %1").arg(c(s->nettingTable)));
             int n = 0;
             for (const Step &step : k.steps) {
                 SCOPED_TRACE(++n);
@@ -213,25 +214,84 @@ TEST_F(DebtIdentity, BalanceLineCountsTheNettedCreditAsSettled)
     }
 }
 
-// A return whose credit was netted into a settlement cannot be reversed: its credit stays settled on the sale's
-// row, so the return's row must stay too.
-TEST_F(DebtIdentity, AReturnNettedIntoASettlementCannotBeReversed)
+// A return whose credit was netted into a settlement cannot be reversed while that settlement stands, and the
+// refusal names it; deleting it gives every credit back with the part of the document they paid, so the return and
+// the document are free again (the payment side deletes its approved payment too).
+TEST_F(DebtIdentity, DeletingTheSettlementThatNettedCreditsGivesThemBack)
 {
     for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
         s = &side(which);
         SCOPED_TRACE(s->debtTable.toString().toStdString());
-        db.exec(QStringLiteral("delete from %1").arg(c(s->debtTable)));
-        book("D1", 163.20);
-        book("R1", -2.40);
-        book("R2", -1.00);
-        Result<bool> before = documentHasSettlements(db.data(), kindOf(true), QStringLiteral("R1"));
-        ASSERT_TRUE(before.ok());
-        EXPECT_FALSE(*before);
-        settle("D1", "100");
+        const bool customers = which == SettlementSide::Receipt;
+        book("D1", 138);
+        book("R1", -5);
+        book("R2", -19);
+        settle("D1", "50"); // 24 of credit and 50 paid
+        const QString netting = lastNumber;
+        settle("D1"); // the rest, 64
+        const QString rest = lastNumber;
+        if (s->approvedDeletable) approveLast();
+        EXPECT_EQ(row("D1"), "138/0/138/0");
         for (const char *document : {"R1", "R2"}) {
-            Result<bool> after = documentHasSettlements(db.data(), kindOf(true), QString::fromUtf8(document));
-            ASSERT_TRUE(after.ok());
-            EXPECT_TRUE(*after) << document;
+            SCOPED_TRACE(document);
+            Result<void> refused = refuseReversalWhileSettled(db.data(), kindOf(true), QString::fromUtf8(document));
+            ASSERT_FALSE(refused.ok());
+            EXPECT_EQ(refused.error().message,
+                      customers ? "对不起,此单据已经有对应的收款业务发生,不能反审单据,如果你一定要反审,\n"
+                                  "请您先将此单据对应的收款单据" +
+                                      netting + "删除后再反审!"
+                                : "对不起,此单据已经有对应的付款业务发生,不能反审单据,如果你一定要反审,\n"
+                                  " 请您先将此单据对应的付款单据" +
+                                      netting + "删除后再反审!");
         }
+        lastNumber = netting;
+        deleteLast();
+        expectIdentity();
+        EXPECT_EQ(row("D1"), "138/0/64/74");
+        EXPECT_EQ(row("R1"), "-5/0/0/-5");
+        EXPECT_EQ(row("R2"), "-19/0/0/-19");
+        EXPECT_EQ(db.count(s->debtTable.toString(), QStringLiteral("付清状态='未付清'")), 3);
+        EXPECT_EQ(db.count(s->nettingTable.toString()), 0);
+        for (const char *document : {"R1", "R2"})
+            EXPECT_TRUE(refuseReversalWhileSettled(db.data(), kindOf(true), QString::fromUtf8(document)).ok())
+                << document;
+        lastNumber = rest;
+        deleteLast();
+        EXPECT_EQ(row("D1"), "138/0/0/138");
+        EXPECT_TRUE(refuseReversalWhileSettled(db.data(), kindOf(false), QStringLiteral("D1")).ok());
+    }
+}
+
+// A credit larger than the debt leaves its rest on an offset row: the return and the document it paid are refused
+// in words that name that row, and deleting the row gives both back.
+TEST_F(DebtIdentity, DeletingTheOffsetRowGivesBackTheCreditItCarried)
+{
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        s = &side(which);
+        SCOPED_TRACE(s->debtTable.toString().toStdString());
+        const bool customers = which == SettlementSide::Receipt;
+        book("D1", 100);
+        book("R1", -150);
+        settle("D1");
+        const QString offset = handRow();
+        ASSERT_FALSE(offset.isEmpty());
+        EXPECT_EQ(row(offset), "-50/0/0/-50");
+        for (const auto &[document, isReturn] : {std::pair{"R1", true}, std::pair{"D1", false}}) {
+            SCOPED_TRACE(document);
+            Result<void> refused = refuseReversalWhileSettled(db.data(), kindOf(isReturn), QString::fromUtf8(document));
+            ASSERT_FALSE(refused.ok());
+            const QString named = (customers ? QStringLiteral("应收款单据") : QStringLiteral("应付款单据")) + offset;
+            EXPECT_EQ(refused.error().message, "对不起,此单据的金额已冲抵到" + named +
+                                                   "中,不能反审单据,如果你一定要反审,\n" + (customers ? "" : " ") +
+                                                   "请您先将" + named + "删除后再反审!");
+        }
+        ASSERT_TRUE(deleteDebtRow(db.data(), *s, by, offset, code(offset), QStringLiteral("华联")).ok());
+        expectIdentity();
+        EXPECT_EQ(row("D1"), "100/0/0/100");
+        EXPECT_EQ(row("R1"), "-150/0/0/-150");
+        EXPECT_EQ(db.count(s->debtTable.toString(), QStringLiteral("付清状态='未付清'")), 2);
+        EXPECT_EQ(db.count(s->nettingTable.toString()), 0);
+        for (const auto &[document, isReturn] : {std::pair{"R1", true}, std::pair{"D1", false}})
+            EXPECT_TRUE(refuseReversalWhileSettled(db.data(), kindOf(isReturn), QString::fromUtf8(document)).ok());
     }
 }

@@ -57,6 +57,25 @@ bool toolShown(QWidget &w, const char *name)
     return false;
 }
 
+// A user's double click on a row of a list, through the window system, at the row's place in the viewport.
+void doubleClickRow(DataGrid *grid, int row)
+{
+    QTableView *view = grid->view();
+    QWidget *top = view->window();
+    if (!top->isVisible()) top->show();
+    const QPoint cell = view->visualRect(view->model()->index(row, view->columnAt(1))).center();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(top, cell));
+}
+
+// The pop-up item `name` of the menu that `button` opens, clicked as a user picks it.
+void pickFromMenu(QWidget &window, const char *button, const char *name)
+{
+    clickButton(window, button);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(child<QAction>(window, name)).center());
+}
+
 } // namespace
 
 // A sale's open row: the register's double click opens the receipt entry on the customer's rows; the receipt
@@ -85,15 +104,15 @@ TEST_F(SettlementWindowsTest, ReceivableSettledThroughTheEntryThenApprovedInTheR
         EXPECT_FALSE(entry.isVisible()); // the customer has no open row left
         whenOpen<SettlementRegisterForm>([&](SettlementRegisterForm &settlements) {
             ASSERT_EQ(settlements.grid()->rowCount(), 1);
-            settlements.grid()->selectAll();
+            clickGridRows(settlements.grid(), {0});
             prompts.answers = {true};
-            child<QAction>(settlements, "N1")->trigger();
+            pickFromMenu(settlements, "TBO17C", "N1");
             approved = true;
             settlements.resize(1100, 400);
             keepPicture(&settlements, QStringLiteral("xsskgl"));
         });
     });
-    window.settleRow();
+    doubleClickRow(window.grid(), 0);
     EXPECT_TRUE(entered);
     EXPECT_TRUE(approved);
     EXPECT_EQ(prompts.questions, QStringList{settlementSideWords(SettlementSide::Receipt).approveQuestion.toString()});
@@ -116,8 +135,9 @@ TEST_F(SettlementWindowsTest, PartPaymentOfAPayableApprovedAsTheCurrentRow)
         account->setCurrentIndex(account->findText(QStringLiteral("A")));
         auto *method = child<QComboBox>(entry, "edit10");
         method->setCurrentIndex(method->findText(QStringLiteral("现金")));
-        clickButton(entry, "SBO1BC");
-        child<QLineEdit>(entry, "Edit2")->setText(QStringLiteral("40"));
+        doubleClickRow(entry.grid(), 0);
+        ASSERT_TRUE(child<QLineEdit>(entry, "Edit2")->hasFocus());
+        typeIntoFocus(QStringLiteral("40"));
         keepPicture(&entry, QStringLiteral("fkgl_add"));
         clickButton(entry, "Button1");
         EXPECT_TRUE(entry.isVisible()); // 60 still owed
@@ -129,7 +149,7 @@ TEST_F(SettlementWindowsTest, PartPaymentOfAPayableApprovedAsTheCurrentRow)
             clickButton(payments, "TBO17C"); // approved already
         });
     });
-    window.settleRow();
+    doubleClickRow(window.grid(), 0);
     ASSERT_TRUE(paid);
     EXPECT_TRUE(prompts.saw(QStringLiteral("此单据已经审核")));
     EXPECT_EQ(debtState(s, QStringLiteral("J20260520080000")), QStringLiteral("40/60/未付清"));
@@ -142,10 +162,12 @@ TEST_F(SettlementWindowsTest, HandEnteredRowIsSavedOpenAndTheQueryViewHidesTheEd
     const SettlementSideInfo &s = side(SettlementSide::Receipt);
     DebtRegisterForm window(db.data(), s);
     whenOpen<DebtEntryForm>([&](DebtEntryForm &entry) {
-        child<QLineEdit>(entry, "Edit4")->setText(QStringLiteral("华联超市"));
-        child<QLineEdit>(entry, "Edit1")->setText(QStringLiteral("100"));
-        child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("10"));
-        entry.recompute(true);
+        child<QLineEdit>(entry, "Edit4")->setText(QStringLiteral("华联超市")); // as the party picker fills it
+        userClick(child<QLineEdit>(entry, "Edit1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("100\n"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QStringLiteral("10\n"));
         EXPECT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("90"));
         keepPicture(&entry, QStringLiteral("yskgl_add"));
         clickButton(entry, "SBO1BC");
@@ -215,7 +237,7 @@ TEST_F(SettlementWindowsTest, PendingRowOpensTheReceiptRegisterOnItsDocumentAndD
         for (int r = 0; r < settlements.grid()->rowCount(); ++r)
             listed << settlements.grid()->value(r, QStringLiteral("收款单编码")).toString();
     });
-    window.settleRow();
+    doubleClickRow(window.grid(), 0);
     EXPECT_EQ(document, QStringLiteral("X9"));
     EXPECT_EQ(listed, QStringList{QStringLiteral("SK9")});
 }
@@ -232,7 +254,8 @@ TEST_F(SettlementWindowsTest, TheCardQuestionComesOnlyAfterTheApprovalRight)
     entry.setParty(QStringLiteral("华联超市"));
     entry.LoadDebts();
     ASSERT_EQ(entry.grid()->rowCount(), 1);
-    entry.openPanel();
+    doubleClickRow(entry.grid(), 0);
+    ASSERT_TRUE(child<QWidget>(entry, "Panel1")->isVisible());
     clickButton(entry, "CheckBox1");
     ASSERT_TRUE(child<QAbstractButton>(entry, "CheckBox1")->isChecked());
     child<QLineEdit>(entry, "Edit5")->setText(QStringLiteral("8801"));
@@ -353,11 +376,8 @@ TEST_F(SettlementWindowsTest, TheApprovalRefusalIsTitledOperationHint)
     SettlementRegisterForm window(db.data(), s);
     window.show();
     ASSERT_EQ(window.grid()->rowCount(), 1);
-    window.grid()->selectAll();
-    clickButton(window, "TBO17C");
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(child<QAction>(window, "N1")).center());
+    clickGridRows(window.grid(), {0});
+    pickFromMenu(window, "TBO17C", "N1");
     ASSERT_EQ(prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     EXPECT_EQ(prompts.titles.last(), QStringLiteral("操作提示"));
     EXPECT_EQ(settlements(s, QStringLiteral("审核标志=1")), 0);
@@ -378,10 +398,51 @@ TEST_F(SettlementWindowsTest, ThePendingRowsRegisterOpensMaximised)
         opened = true;
         maximised = settlements.windowState().testFlag(Qt::WindowMaximized);
     });
-    QTableView *view = window.grid()->view();
-    const QPoint cell = view->visualRect(view->model()->index(0, 1)).center();
-    // through the window system, as a user's double click comes
-    QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(&window, cell));
+    doubleClickRow(window.grid(), 0);
     EXPECT_TRUE(opened);
     EXPECT_TRUE(maximised);
+}
+
+// A negative rest owed is put into the amount box with its minus: its digits can be edited (a minus cannot be
+// typed), and what the user made of it is checked against the rest owed; the rest owed itself settles the row.
+TEST_F(SettlementWindowsTest, APrefilledNegativeAmountCanBeEditedAndIsCheckedAsTyped)
+{
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment}) {
+        const SettlementSideInfo &s = side(which);
+        SCOPED_TRACE(s.table.toString().toStdString());
+        addDebt(s, QStringLiteral("华联超市"), QStringLiteral("R1"), QStringLiteral("YS1"), -50);
+        SettlementEntryForm entry(db.data(), s);
+        entry.show();
+        entry.setParty(QStringLiteral("华联超市"));
+        entry.LoadDebts();
+        for (const char *list : {"edit10", "edit1"}) // the payment window chooses none: the first item
+            if (auto *box = child<QComboBox>(entry, list); box->currentIndex() < 0) box->setCurrentIndex(0);
+        doubleClickRow(entry.grid(), 0);
+        auto *amount = child<QLineEdit>(entry, "Edit2");
+        ASSERT_TRUE(amount->hasFocus());
+        EXPECT_EQ(amount->text(), QStringLiteral("-50"));
+        // keys typed at the end of the box, then Enter (to the confirm button) and Enter there
+        const auto typeAtEnd = [&](const QString &keys) {
+            userClick(amount);
+            QTest::keyClick(amount, Qt::Key_End);
+            for (const QChar key : keys)
+                if (key == QLatin1Char('<'))
+                    QTest::keyClick(amount, Qt::Key_Backspace);
+                else
+                    QTest::keyClick(amount, char(key.unicode()));
+        };
+        typeAtEnd(QStringLiteral("0"));
+        EXPECT_EQ(amount->text(), QStringLiteral("-500"));
+        typeIntoFocus(QStringLiteral("\n\n"));
+        EXPECT_EQ(prompts.last(), s.negativeRefused.toString());
+        typeAtEnd(QStringLiteral("<<-"));
+        EXPECT_EQ(amount->text(), QStringLiteral("-5")) << "a minus was typed";
+        typeIntoFocus(QStringLiteral("\n\n"));
+        EXPECT_EQ(prompts.last(), s.amountRefused.toString());
+        EXPECT_EQ(settlements(s), 0);
+        typeAtEnd(QStringLiteral("0"));
+        typeIntoFocus(QStringLiteral("\n\n"));
+        EXPECT_EQ(settlements(s, QStringLiteral("%1=-50").arg(c(s.amountColumn))), 1);
+        EXPECT_EQ(debtState(s, QStringLiteral("R1")), QStringLiteral("-50/0/正待审核"));
+    }
 }

@@ -21,9 +21,11 @@
 #include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +34,18 @@
 namespace {
 
 const QByteArray kEsc("\x1b");
+
+// The cashier's keys in the received box, which has the focus with its "0" selected when the dialog comes up:
+// Backspace empties it, then the amount.
+void typeReceived(const QString &received)
+{
+    // the modal dialog that came up gets the keys, as a window system activates it
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && !modal->isActiveWindow()) {
+        modal->activateWindow();
+        QCoreApplication::processEvents();
+    }
+    typeIntoFocus("\b" + received);
+}
 
 // The sales window's cash sale: account A (100.00) receives the takings, posset.ini of the program folder
 // opens the drawer on LPT1 (a FIFO), the display is COM1 (a pseudo-terminal).
@@ -69,17 +83,19 @@ class SaleCashWindowTest : public ::testing::Test {
     {
         clickButton(window, "TBO5B");
         const QString number = window.currentNumber();
-        auto *customer = window.findChild<QLineEdit *>("Edit3");
-        customer->setText("东方");
-        QMetaObject::invokeMethod(customer, "returnPressed");
+        userClick(window.findChild<QLineEdit *>("Edit3"));
+        typeIntoFocus("东方\n"); // the one customer found
         whenOpen([](QDialog &picker) {
             clickGridRows(picker.findChild<DataGrid *>("DBGridEh1"), {0});
             clickButton(picker, "SpeedButton1");
         });
         clickButton(window, "BitBtn2");
         clickButton(window, "LbSpeedButton3");
-        window.lineGrid()->setCell(0, DocumentLineGrid::Quantity, "4");
-        window.findChild<QCheckBox *>("CheckBox5")->setChecked(true);
+        DocumentLineGrid *grid = window.lineGrid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(0, DocumentLineGrid::Quantity)).center());
+        typeIntoFocus("4\n");
+        if (!window.findChild<QCheckBox *>("CheckBox5")->isChecked()) clickButton(window, "CheckBox5");
         whenOpen<finance::SaleCashDialog>(pay);
         clickButton(window, "SBO1BC");
         return number;
@@ -98,45 +114,67 @@ class SaleCashWindowTest : public ::testing::Test {
 } // namespace
 
 // What 确定收银 hands back, or refuses, by the amounts and the account; output1.txt is written first every time.
+// The cashier pays by keys (Enter in the received box moves to 确定收银, Enter there pays) or clicks 确定收银.
 TEST_F(SaleCashWindowTest, ConfirmationChecksTheAmountsAndTheAccount)
 {
     struct Case {
         const char *name;
         const char *account, *received;
+        bool byKeys;
         const char *message; // nullptr: accepted
         const char *tailLine;
     };
     const Case cases[] = {
-        {"received equal to the amount due", "A", "35.5", nullptr, "收款： 35.5 找零：0"},
-        {"received below", "A", "30", "所收款不能小于应收金额!", "收款： 30 找零：-5.5"},
-        {"received box empty", "A", "", "所收款不能小于应收金额!", "收款：  找零：0"},
-        {"no account", " ", "40", "收款去向不能为空!请先设置->商场POS资料!", "收款： 40 找零：4.5"},
-        {"more than due", "A", "40", nullptr, "收款： 40 找零：4.5"},
+        {"received equal to the amount due", "A", "35.5", true, nullptr, "收款： 35.5 找零：0"},
+        {"received below", "A", "30", false, "所收款不能小于应收金额!", "收款： 30 找零：-5.5"},
+        {"received box empty", "A", "", false, "所收款不能小于应收金额!", "收款：  找零：0"},
+        {"no account", " ", "40", true, "收款去向不能为空!请先设置->商场POS资料!", "收款： 40 找零：4.5"},
+        {"more than due", "A", "40", true, nullptr, "收款： 40 找零：4.5"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         finance::SaleCashDialog dialog(db.data(), {});
         dialog.setSale(Money::fromCents(3550), QString::fromUtf8(c.account));
-        dialog.findChild<QLineEdit *>("Edit2")->setText(QString::fromUtf8(c.received));
+        dialog.show();
         prompts.shown.clear();
-        dialog.confirmClicked();
+        typeReceived(QString::fromUtf8(c.received));
+        if (c.byKeys) {
+            typeIntoFocus("\n");
+            ASSERT_TRUE(dialog.findChild<QWidget *>("Button2")->hasFocus());
+            typeIntoFocus("\n");
+        } else {
+            clickButton(dialog, "Button2");
+        }
         EXPECT_EQ(dialog.payment().has_value(), c.message == nullptr);
+        EXPECT_EQ(dialog.isVisible(), c.message != nullptr);
         if (c.message) {
             EXPECT_EQ(prompts.last(), QString::fromUtf8(c.message));
         }
         const QByteArray tail = fileBytes(ProgramFolder() + "output1.txt");
         EXPECT_TRUE(tail.startsWith(gbk::encode(QString::fromUtf8(c.tailLine) + "\r\n"))) << tail.toStdString();
         if (!c.message) {
+            ASSERT_TRUE(dialog.payment());
             EXPECT_TRUE(dialog.payment()->receiptNumber.startsWith("SK"));
             EXPECT_EQ(dialog.payment()->amount, Money::fromCents(3550)); // the amount due, not the amount received
             EXPECT_TRUE(dialog.payment()->openDrawer);
         }
     }
+    { // Enter below the amount due stays in the box with its warning; nothing is paid
+        finance::SaleCashDialog below(db.data(), {});
+        below.setSale(Money::fromCents(3550), "A");
+        below.show();
+        typeReceived("30\n");
+        EXPECT_EQ(prompts.last(), "所收款不能小于应收金额!");
+        EXPECT_TRUE(below.findChild<QWidget *>("Edit2")->hasFocus());
+        typeIntoFocus("\n");
+        EXPECT_FALSE(below.payment().has_value());
+    }
+
     // the takings: 100 + 35.5 → 135.5 on the account and on the journal row
     finance::SaleCashDialog dialog(db.data(), {});
     dialog.setSale(Money::fromCents(3550), "A");
-    dialog.findChild<QLineEdit *>("Edit2")->setText("50");
-    dialog.confirmClicked();
+    dialog.show();
+    typeReceived("50\n\n");
     ASSERT_TRUE(dialog.payment());
     {
         TransactionScope tx(db.data());
@@ -165,12 +203,11 @@ TEST_F(SaleCashWindowTest, TheDisplayGetsItsFramesInOrder)
     dialog.show(); // the first send opens the display on port 1
     const QByteArray shown = kEsc + "QA35.5\r" + kEsc + "s2";
     EXPECT_EQ(pty.read(int(shown.size())), shown);
-    for (const char *noNumber : {"", "."}) // a received box without a number sends no frame
-        dialog.findChild<QLineEdit *>("Edit2")->setText(noNumber);
-    dialog.findChild<QLineEdit *>("Edit2")->setText("40");
-    const QByteArray typed = kEsc + "QA40\r" + kEsc + "s3";
+    // a received box without a number sends no frame: emptied, a lone ".", emptied again
+    typeIntoFocus("\b.\b40");
+    const QByteArray typed = kEsc + "QA4\r" + kEsc + "s3" + kEsc + "QA40\r" + kEsc + "s3";
     EXPECT_EQ(pty.read(int(typed.size())), typed);
-    dialog.confirmClicked();
+    typeIntoFocus("\n\n");
     const QByteArray change = kEsc + "QA4.5\r" + kEsc + "s4";
     EXPECT_EQ(pty.read(int(change.size())), change);
     EXPECT_FALSE(dialog.isVisible());
@@ -182,8 +219,7 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     sales::SaleForm window(db.data(), engine);
     const QString paid = cashSale(window, [](finance::SaleCashDialog &d) {
         EXPECT_EQ(d.findChild<QLabel *>("Edit1")->text(), "14");
-        d.findChild<QLineEdit *>("Edit2")->setText("20");
-        clickButton(d, "Button2");
+        typeReceived("20\n\n"); // Enter moves to 确定收银, Enter pays
     });
     EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=1", {paid}), 1);
     EXPECT_EQ(db.count("销售收款表", "处理单号=? and 审核标志=1 and 收款金额=14 and 收款方式='现金'", {paid}), 1);
@@ -201,19 +237,47 @@ TEST_F(SaleCashWindowTest, ACashSaleIsPaidPostedAndOpensTheDrawerAfterwards)
     // a drawer port that fails is shown; the sale stays paid
     devices.map("LPT1", devices.path("no-such-port"));
     const QString third = cashSale(window, [](finance::SaleCashDialog &d) {
-        d.findChild<QLineEdit *>("Edit2")->setText("14");
+        typeReceived("14");
         clickButton(d, "Button2");
     });
     EXPECT_EQ(db.count("销售主", "单号=? and 审核标志=1", {third}), 1);
     EXPECT_EQ(db.count("销售收款表"), 2);
 }
 
-// A picture of the dialog, to look at, when STORELEDGER_PICTURES names a folder.
-TEST_F(SaleCashWindowTest, DialogPicture)
+// The dialog shows the amount due, the amount typed and the change in full, under their captions, with its three
+// buttons and without the account box; kept as a picture when STORELEDGER_PICTURES names a folder.
+TEST_F(SaleCashWindowTest, TheDialogShowsTheFiguresInFull)
 {
-    if (!picturesWanted()) GTEST_SKIP();
     finance::SaleCashDialog dialog(db.data(), {});
-    dialog.setSale(Money::fromCents(3550), "A");
-    dialog.findChild<QLineEdit *>("Edit2")->setText("50");
+    dialog.setSale(Money::fromCents(123450), "A");
+    dialog.show();
+    typeReceived("2000");
+    const QList<std::pair<const char *, const char *>> figures = {
+        {"Edit1", "1234.5"}, {"Edit2", "2000"}, {"Label4", "765.5"}};
+    for (const auto &[name, text] : figures) {
+        SCOPED_TRACE(name);
+        auto *shown = dialog.findChild<QWidget *>(name);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_TRUE(shown->isVisible());
+        const QString value = qobject_cast<QLabel *>(shown) ? qobject_cast<QLabel *>(shown)->text()
+                                                            : qobject_cast<QLineEdit *>(shown)->text();
+        EXPECT_EQ(value, text);
+        EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(value)) << "cut off";
+        EXPECT_TRUE(dialog.rect().contains(QRect(shown->mapTo(&dialog, QPoint()), shown->size())));
+    }
+    QStringList captions;
+    for (const QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->isVisible()) captions << label->text();
+    for (const char *caption : {"应收金额：", "收    款：", "找    零："})
+        EXPECT_TRUE(captions.contains(caption)) << caption;
+    const QList<std::pair<const char *, const char *>> buttons = {
+        {"Button2", "确定收银"}, {"Button1", "取 消"}, {"Button3", "打印报表"}};
+    for (const auto &[name, text] : buttons) {
+        auto *b = dialog.findChild<QAbstractButton *>(name);
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_TRUE(b->isVisible()) << name;
+        EXPECT_EQ(b->text(), text);
+    }
+    EXPECT_FALSE(dialog.findChild<QWidget *>("ComboBox1")->isVisible());
     keepPicture(&dialog, "SaleCashDialog");
 }

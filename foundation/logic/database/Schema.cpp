@@ -21,7 +21,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 7;
+constexpr int kSchemaVersion = 8;
 
 struct ColumnInfo {
     QString name;

@@ -69,21 +69,6 @@ Result<void> switchFlag(Tdata &data, const DocumentKindInfo &kind, const QString
     return {};
 }
 
-// A reversal is refused while a receipt or payment names the document.
-Result<void> settlementRefusal(const Tdata &data, const DocumentKindInfo &kind, const QString &number)
-{
-    Result<bool> settled = documentHasSettlements(data, kind, number);
-    if (!settled) return settled.error();
-    if (!*settled) return {};
-    // the supplier side's second line starts with a blank, the customer side's does not
-    const bool customer = kind.ledger == LedgerEffect::Receivable;
-    return makeError(QStringLiteral("对不起,此单据已经有对应的%1业务发生,不能反审单据,如果你一定要反审,\n"
-                                    "%2请您先将此单据对应的%1单据删除后再反审!")
-                         .arg(customer ? QStringLiteral("收款") : QStringLiteral("付款"),
-                              customer ? QString() : QStringLiteral(" ")),
-                     {}, ErrorKind::Refused);
-}
-
 // An approval is refused while the stored head's 帐户 is the kind's refused one (a loan still 借出).
 Result<void> accountRefusal(const DocumentKindInfo &kind, const StoredHead &head)
 {
@@ -132,7 +117,7 @@ Result<void> DocumentEngine::approveRefusal(const DocumentKindInfo &kind, const 
 Result<void> DocumentEngine::reverseRefusal(const DocumentKindInfo &kind, const QString &number)
 {
     if (Result<void> k = rows::checkEngineKind(kind); !k) return k;
-    return settlementRefusal(m_data, kind, number);
+    return refuseReversalWhileSettled(m_data, kind, number); // a settlement names it or netted it
 }
 
 Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString &number, const OperatorContext &by)
@@ -142,7 +127,7 @@ Result<void> DocumentEngine::reverse(const DocumentKindInfo &kind, const QString
     TransactionScope tx(m_data);
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();
-    if (Result<void> r = settlementRefusal(m_data, kind, number); !r) return r;
+    if (Result<void> r = refuseReversalWhileSettled(m_data, kind, number); !r) return r;
     if (Result<void> r = switchFlag(m_data, kind, number, false); !r) return r;
     if (Result<void> r = removeDocumentLedger(m_data, kind, number); !r) return r;
     if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, false); !r) return r;

@@ -1023,6 +1023,26 @@ CREATE INDEX IF NOT EXISTS ix_采购应付款表_供应商 ON 采购应付款表
 CREATE INDEX IF NOT EXISTS ix_采购应付款表_发生日期 ON 采购应付款表 (发生日期);
 CREATE INDEX IF NOT EXISTS ix_采购应付款表_应付款编码 ON 采购应付款表 (应付款编码);
 
+-- Credits netted by a receipt or payment (冲抵单号: its number), or by the offset row that carries a credit left
+-- over (冲抵单号: that row's 处理单据): what each open row it closed was settled by, so that deleting the one that
+-- netted gives it back
+CREATE TABLE IF NOT EXISTS 销售收款冲抵 (
+    冲抵单号 TEXT NOT NULL DEFAULT '',
+    处理单据 TEXT NOT NULL DEFAULT '',
+    应收款编码 TEXT NOT NULL DEFAULT '',
+    金额 REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ix_销售收款冲抵_冲抵单号 ON 销售收款冲抵 (冲抵单号);
+CREATE INDEX IF NOT EXISTS ix_销售收款冲抵_处理单据 ON 销售收款冲抵 (处理单据);
+CREATE TABLE IF NOT EXISTS 采购付款冲抵 (
+    冲抵单号 TEXT NOT NULL DEFAULT '',
+    处理单据 TEXT NOT NULL DEFAULT '',
+    应付款编码 TEXT NOT NULL DEFAULT '',
+    金额 REAL NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS ix_采购付款冲抵_冲抵单号 ON 采购付款冲抵 (冲抵单号);
+CREATE INDEX IF NOT EXISTS ix_采购付款冲抵_处理单据 ON 采购付款冲抵 (处理单据);
+
 -- Customer receipts
 CREATE TABLE IF NOT EXISTS 销售收款表 (
     客户名称 TEXT NOT NULL DEFAULT '',
