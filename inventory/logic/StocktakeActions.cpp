@@ -99,8 +99,7 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
     DocumentHead head = draft.head;
     head.location = head.location.trimmed();
     if (head.location.isEmpty()) return makeError(QStringLiteral("请选择货位"), {}, ErrorKind::Invalid);
-    if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
-        return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
+    if (Result<void> when = rows::checkHeadDateTime(head); !when) return when.error();
     if (Result<void> n = CheckDraftNumber(kind, head.number, mode == SaveMode::New); !n) return n.error();
     TransactionScope tx(m_data);
     Result<QVariant> listed =

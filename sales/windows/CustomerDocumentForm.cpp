@@ -42,7 +42,7 @@ void CustomerDocumentForm::afterEditStarted()
 void CustomerDocumentForm::showHeadExtras(const DocumentHead &head)
 {
     m_shownHead = head;
-    m_salesmanBox->setCurrentText(head.salesman);
+    showComboText(m_salesmanBox, head.salesman); // an empty salesman shows empty, never the last one
 }
 
 void CustomerDocumentForm::readHeadExtras(DocumentHead &head) const

@@ -157,9 +157,8 @@ void CustomerOrderMenuForm::showHeadExtras(const DocumentHead &head)
     CustomerDocumentForm::showHeadExtras(head);
     m_kindBox->clear();
     if (!m_summaryBox) return;
-    // an order of the other window keeps its 摘要
-    if (m_summaryBox->findText(head.summary) < 0 && !head.summary.isEmpty()) m_summaryBox->addItem(head.summary);
-    m_summaryBox->setCurrentText(head.summary);
+    // an order of the other window keeps its 摘要; an empty one shows empty
+    showComboText(m_summaryBox, head.summary);
     const QDate delivery = QDate::fromString(head.deliveryDate.trimmed(), QStringLiteral("yyyy-MM-dd"));
     m_delivery->setDate(delivery.isValid() ? delivery : today());
 }

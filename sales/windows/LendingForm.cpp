@@ -134,6 +134,19 @@ void LendingForm::chooseBorrower()
     takeBorrower(chosen.code, chosen.name, true);
 }
 
+std::optional<GridParty> LendingForm::partyNamed(const QString &name)
+{
+    Result<QList<inventory::Borrower>> found = inventory::findBorrowers(data(), name);
+    if (!found) {
+        showError(found.error());
+        return std::nullopt;
+    }
+    QList<GridParty> parties;
+    for (const inventory::Borrower &b : *found)
+        parties << GridParty{b.code, b.name};
+    return onePartyNamed(parties, name);
+}
+
 void LendingForm::takeBorrower(const QString &code, const QString &name, bool remind)
 {
     if (code.isEmpty()) {

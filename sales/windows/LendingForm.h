@@ -34,6 +34,7 @@ class LendingForm : public CustomerOrderMenuForm {
     void openLookup() override;
     void printDocument() override;
     Result<QStringList> pagingNumbers() override;
+    std::optional<GridParty> partyNamed(const QString &name) override;
     // 借货人编号 takes Enter and "$" while editing (read-only, but not disabled)
     void afterNewStarted() override;
     void afterEditStarted() override;

@@ -192,8 +192,6 @@ void SaleForm::buildBoxes()
     m_payAfterApproval = checkBox("CheckBox6", QStringLiteral("审核单据后收款"), false, checks);
     m_showDates = checkBox("CheckBox7", QStringLiteral("显示生产日期"), false, checks);
     m_cashSale = checkBox("CheckBox5", QStringLiteral("本单现金收款"), false, checks);
-    // finance provides the cash dialog; without it the box stays off
-    m_cashSale->setEnabled(bool(cashSaleDialog()));
     connect(m_cashSale, &QCheckBox::toggled, this, &SaleForm::cashSaleToggled);
     for (QCheckBox *b : {m_useHistory, m_allowZeroStock, m_payAfterApproval, m_showDates, m_cashSale})
         row->addWidget(b);
@@ -320,10 +318,17 @@ void SaleForm::refreshDebt(const QString &customerName)
     m_debtBox->setText(formatMoney(debt->toDouble(), priceMask()));
 }
 
+void SaleForm::inputsEnabledChanged(bool enabled)
+{
+    m_payAfterApproval->setEnabled(true);
+    // finance provides the cash dialog; without it the box stays off
+    m_cashSale->setEnabled(enabled && bool(cashSaleDialog()));
+}
+
 void SaleForm::showHeadExtras(const DocumentHead &head)
 {
     m_summaryBox->setCurrentText(head.summary);
-    m_salesmanBox->setCurrentText(head.salesman);
+    showComboText(m_salesmanBox, head.salesman); // an empty salesman shows empty, never the last one
     // a saved or loaded sale shows its customer's 性质, as it showed while the sale was entered
     m_kindBox->clear();
     if (!head.partyCode.trimmed().isEmpty())

@@ -42,6 +42,8 @@ class SaleForm : public TDocumentEntryForm {
     void printDocument() override;
     void exportDocument() override;
     void afterEditStarted() override;
+    // 审核单据后收款 stays open while browsing; 本单现金收款 only with the cash dialog
+    void inputsEnabledChanged(bool enabled) override;
     // 本单现金收款: the cash dialog, then the paid sale posted at once.
     void afterSaved(const QString &number) override;
     // 审核后收款: the payment of the approved sale.

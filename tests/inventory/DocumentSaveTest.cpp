@@ -372,3 +372,71 @@ TEST_F(DocumentSave, LoadGivesEachLineColumnItsOwnField)
         }
     }
 }
+
+// The engine is the last guard of a head: its party's name is the name of its party's code in that party's
+// table (suppliers, customers, borrowers), its 去零头 lies between 0 and its total, its time is a time. A head
+// stored before these checks is not approved either.
+TEST_F(DocumentSave, AHeadNamingAnotherPartyARoundingOutsideItsTotalOrNoTimeIsRefused)
+{
+    db.exec("insert into 客户(编码,公司名) values('K01','东方超市')");
+    db.exec("insert into 借货人表(编码,联系人) values('J01','周师傅')");
+    db.exec("update 权限密码 set 销售退货开票='1',借还货管理='1' where 工号='001'");
+    struct Case {
+        const char *name;
+        TDocumentKind kind;
+        std::function<void(DocumentRecord &)> change;
+        const char *message; // nullptr: stored
+    };
+    const auto party = [](const char *code, const char *name) {
+        return [=](DocumentRecord &r) {
+            r.head.partyCode = QString::fromUtf8(code);
+            r.head.partyName = QString::fromUtf8(name);
+        };
+    };
+    using K = TDocumentKind;
+    const Case cases[] = {
+        {"a supplier's code under a name typed on", K::dkPurchaseReceipt, party("G01", "红星批发分店"),
+         "请正确输入供应商名称!"},
+        {"a customer's code under another name", K::dkSalesReturn, party("K01", "西城便利"), "请正确输入客户名称!"},
+        {"a borrower's code under another name", K::dkLendReturn, party("J01", "吴"), "请选择借货人!"},
+        {"the borrower's own name", K::dkLendReturn, party("J01", "周师傅"), nullptr},
+        {"the name with blanks around it", K::dkPurchaseReceipt, party("G01", " 红星批发 "), nullptr},
+        {"去零头 below 0", K::dkPurchaseReceipt, [](DocumentRecord &r) { r.head.rounding = Money::fromCents(-5000); },
+         "去零头[-50.00]必须在0到单据合计金额[4.00]之间!"},
+        {"去零头 above the total", K::dkPurchaseReceipt,
+         [](DocumentRecord &r) { r.head.rounding = Money::fromCents(401); },
+         "去零头[4.01]必须在0到单据合计金额[4.00]之间!"},
+        {"去零头 of the whole total", K::dkPurchaseReceipt,
+         [](DocumentRecord &r) { r.head.rounding = Money::fromCents(400); }, nullptr},
+        {"a time that is no time", K::dkPurchaseReceipt, [](DocumentRecord &r) { r.head.time = "25:61:00"; },
+         "单据时间[25:61:00]不是有效的时间!"},
+        {"a time without seconds", K::dkSalesReturn, [](DocumentRecord &r) { r.head.time = "9:30"; },
+         "单据时间[9:30]不是有效的时间!"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        DocumentRecord r = draft({line("S1", "个", 2, 2)});
+        r.head.number = engine.newNumber(kind);
+        if (kind.partyTable == u"客户") party("K01", "东方超市")(r);
+        if (kind.partyTable == u"借货人表") party("J01", "周师傅")(r);
+        c.change(r);
+        const int heads = db.count(kind.numberTable.toString());
+        Result<QString> done = engine.save(kind, r, SaveMode::New, by);
+        if (!c.message) {
+            EXPECT_TRUE(done.ok()) << (done ? QString() : done.error().message).toStdString();
+            continue;
+        }
+        ASSERT_FALSE(done.ok());
+        EXPECT_EQ(done.error().message, QString::fromUtf8(c.message));
+        EXPECT_EQ(db.count(kind.numberTable.toString()), heads);
+    }
+
+    const QString stored = saved({line("S1", "个", 2, 2)});
+    db.exec("update 进货主 set 本次付款=-50 where 单号=?", {stored});
+    Result<ApprovalOutcome> approved = engine.approve(receipt, stored, by);
+    ASSERT_FALSE(approved.ok());
+    EXPECT_EQ(approved.error().message, "去零头[-50.00]必须在0到单据合计金额[4.00]之间!");
+    EXPECT_EQ(flag(stored), 0);
+    EXPECT_EQ(db.count("采购应付款表"), 0);
+}

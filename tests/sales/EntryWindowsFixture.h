@@ -93,6 +93,40 @@ class EntryWindowsFixture : public ::testing::Test {
         };
     }
 
+    // A document of `kindId` as its window saves one: the kind's party (G01, K01 or J01), one line of 2 S1 at 3
+    // (a transfer's from 一号仓库 to 二号仓库), the stocktake's location, dated 2026-05-20 09:30:00.
+    static DocumentRecord documentOf(TDocumentKind kindId, DocumentActions &actions)
+    {
+        const DocumentKindInfo &kind = documentKind(kindId);
+        DocumentRecord r;
+        r.head.number = actions.newNumber(kind);
+        const bool customer = kind.columns.partyCode == QStringLiteral("客户编码");
+        r.head.partyCode = kindId == TDocumentKind::dkLendReturn ? "J01" : customer ? "K01" : "G01";
+        r.head.partyName = kindId == TDocumentKind::dkLendReturn ? "赵大" : customer ? "东方超市" : "红星批发";
+        if (kind.stock == StockEffect::Stocktake) r.head.location = "一号仓库";
+        r.head.date = "2026-05-20";
+        r.head.time = "09:30:00";
+        r.head.operatorName = "张经理";
+        DocumentLine l;
+        l.productCode = "S1";
+        l.name = "可乐";
+        l.enteredUnit = "个";
+        l.enteredQuantity = 2;
+        l.enteredPrice = 3;
+        l.discount = 1;
+        l.location = kind.stock == StockEffect::Transfer ? "二号仓库" : "一号仓库";
+        l.outLocation = "一号仓库";
+        r.lines << l;
+        return r;
+    }
+    // `record` saved as new; its number ("" after a failed test).
+    static QString saved(DocumentActions &actions, TDocumentKind kindId, const DocumentRecord &record)
+    {
+        const Result<QString> number = actions.save(documentKind(kindId), record, SaveMode::New, signedInOperator());
+        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
+        return number.valueOr(QString());
+    }
+
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
     ScriptedPrompts prompts;

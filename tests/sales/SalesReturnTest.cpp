@@ -104,13 +104,13 @@ TEST_F(SalesReturn, AReceiptNamingTheReturnGuardsItsReversal)
     EXPECT_DOUBLE_EQ(stockIn("一号库", "S1"), 105);
 }
 
-TEST_F(SalesReturn, ARoundingAboveTheTotalIsBookedAsNumbers)
+TEST_F(SalesReturn, ARoundingIsBookedAsNumbers)
 {
-    // 去零头 20 off a total of 15: the receivable's amounts are numbers, never text that could read "--5"
-    const QString number = savedReturn({line("S1", "个", 5, 3)}, 20);
+    // 去零头 5 off a total of 15: the receivable's amounts are numbers, never text that could read "--10"
+    const QString number = savedReturn({line("S1", "个", 5, 3)}, 5);
     ASSERT_TRUE(engine.approve(returns, number, by).ok());
     EXPECT_DOUBLE_EQ(receivable(number, "应收款"), -15);
-    EXPECT_DOUBLE_EQ(receivable(number, "去零头"), -20);
-    EXPECT_DOUBLE_EQ(receivable(number, "欠款"), 5);
+    EXPECT_DOUBLE_EQ(receivable(number, "去零头"), -5);
+    EXPECT_DOUBLE_EQ(receivable(number, "欠款"), -10);
     EXPECT_EQ(db.count("销售应收款表", "处理单据=? and 付清状态='未付清'", {number}), 1);
 }

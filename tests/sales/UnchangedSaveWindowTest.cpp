@@ -30,32 +30,13 @@ class UnchangedSaveWindowTest : public EntryWindowsFixture {
     QString stored(K kindId, DocumentActions &actions, const QString &summary)
     {
         const DocumentKindInfo &kind = documentKind(kindId);
-        DocumentRecord r;
-        r.head.number = actions.newNumber(kind);
-        const bool customer = kind.columns.partyCode == QStringLiteral("客户编码");
-        r.head.partyCode = kindId == K::dkLendReturn ? "J01" : customer ? "K01" : "G01";
-        r.head.partyName = kindId == K::dkLendReturn ? "赵大" : customer ? "东方超市" : "红星批发";
+        DocumentRecord r = documentOf(kindId, actions);
         r.head.location = kind.stock == StockEffect::Stocktake ? "一号仓库" : "门店仓库";
         r.head.account = kindId == K::dkLendReturn ? "借出" : "微信收款";
         r.head.invoiceNumber = "FP01";
-        r.head.date = "2026-05-20";
-        r.head.time = "09:30:00";
-        r.head.operatorName = "张经理";
         r.head.summary = summary;
         r.head.deliveryDate = "2026-05-21";
-        DocumentLine l;
-        l.productCode = "S1";
-        l.name = "可乐";
-        l.enteredUnit = "个";
-        l.enteredQuantity = 2;
-        l.enteredPrice = 3;
-        l.discount = 1;
-        l.location = kind.stock == StockEffect::Transfer ? "二号仓库" : "一号仓库";
-        l.outLocation = "一号仓库";
-        r.lines << l;
-        const Result<QString> number = actions.save(kind, r, SaveMode::New, signedInOperator());
-        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
-        return number.valueOr(QString());
+        return saved(actions, kindId, r);
     }
     QStringList headRow(const DocumentKindInfo &kind, const QString &number)
     {

@@ -335,6 +335,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .partyMissing = u"请选择借货人!",
      .partyTable = u"借货人表",
      .columns = kUndatedCustomerLines,
+     .partyNameColumn = u"联系人",
      .linePartyColumn = u"客户编码",
      .approvalRefusedAccount = u"借出",
      .approvalRefusedMessage = u"如果你要审核单据请你先将管理性质设为：归还!",
@@ -403,6 +404,7 @@ QList<NamedColumn> namedColumnsOf(const DocumentKindInfo &kind)
     for (QStringView column : {kind.lineLocationColumn, kind.linePartyColumn, kind.outLocationColumn, c.price,
                                c.enteredPrice, c.previousPrice, c.lineRemark, c.productionDate})
         add(lines, column);
+    if (!kind.partyTable.isEmpty()) add(kind.partyTable.toString(), kind.partyNameColumn);
     return named;
 }
 

@@ -85,6 +85,8 @@ struct DocumentKindInfo {
     bool setsPurchasePrice = false;   // a saved line with a price above 0 sets 商品.进价 (per smallest unit)
     bool setsProductionDate = false;  // a saved line sets 商品.生产日期
     DocumentColumns columns = {};
+    // the party's name in partyTable: a head's party name must be the name of its party code
+    QStringView partyNameColumn = u"公司名";
     bool stockAtPurchasePrice = false;  // stock moves at quantity × the product's current 进价, not the line amount
     QStringView hiddenParty = {};       // a party whose documents the entry window never pages through
     QStringView locationKey = {};       // bdchange.ini key of the default line location

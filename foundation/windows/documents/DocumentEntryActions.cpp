@@ -93,6 +93,7 @@ void TDocumentEntryForm::EditDocument()
 void TDocumentEntryForm::SaveDocument()
 {
     if (m_roundingBox->text().trimmed().isEmpty()) m_roundingBox->setText(QStringLiteral("0"));
+    if (!m_kind.partyMissing.isEmpty()) findTypedParty();
     if (!m_kind.partyMissing.isEmpty() &&
         (m_partyName->text().trimmed().isEmpty() || m_partyCode->text().trimmed().isEmpty())) {
         prompts().information(promptTitle(), m_kind.partyMissing.toString());

@@ -55,6 +55,14 @@ void TDocumentEntryForm::buildPartyList()
     column->addWidget(m_partyList);
     m_partyPanel->hide();
 
+    // a name or code edited by hand no longer goes with the other box: the party is found again (Enter, the
+    // list, the picker or the save) before anything is stored
+    connect(m_partyName, &QLineEdit::textEdited, this, [this] {
+        if (isEditing()) m_partyCode->clear();
+    });
+    connect(m_partyCode, &QLineEdit::textEdited, this, [this] {
+        if (isEditing()) m_partyName->clear();
+    });
     connect(m_partyName, &QLineEdit::textEdited, this, &TDocumentEntryForm::listParties);
     m_partyName->installEventFilter(new PartyKeys(m_partyName, [this](int key) {
         if (key != Qt::Key_Down || !m_partyPanel->isVisible() || m_partyList->rowCount() == 0) return false;
@@ -131,6 +139,43 @@ void TDocumentEntryForm::onPartyEntered()
     showPartyList(*rows);
     m_partyList->setFocus();
     if (m_partyList->rowCount() > 0) m_partyList->selectRow(0);
+}
+
+std::optional<GridParty> TDocumentEntryForm::partyNamed(const QString &name)
+{
+    if (!m_services.searchParties) return std::nullopt;
+    const Result<QList<PartyListRow>> rows = m_services.searchParties(name);
+    if (!rows) {
+        showError(rows.error());
+        return std::nullopt;
+    }
+    QList<GridParty> found;
+    for (const PartyListRow &row : *rows)
+        found << row.party;
+    return onePartyNamed(found, name);
+}
+
+std::optional<GridParty> TDocumentEntryForm::onePartyNamed(const QList<GridParty> &found, const QString &name)
+{
+    // as Enter takes it: the one party found, or among several the one of exactly this name
+    if (found.size() == 1) return found.first();
+    std::optional<GridParty> named;
+    for (const GridParty &party : found) {
+        if (party.name.trimmed() != name) continue;
+        if (named) return std::nullopt;
+        named = party;
+    }
+    return named;
+}
+
+void TDocumentEntryForm::findTypedParty()
+{
+    const QString name = m_partyName->text().trimmed();
+    if (name.isEmpty() || !m_partyCode->text().trimmed().isEmpty()) return;
+    if (const std::optional<GridParty> found = partyNamed(name)) {
+        m_partyCode->setText(found->code);
+        m_partyName->setText(found->name);
+    }
 }
 
 void TDocumentEntryForm::takeListedParty()

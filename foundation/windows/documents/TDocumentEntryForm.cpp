@@ -7,6 +7,7 @@
 #include "foundation/windows/operators/OperatorSession.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
@@ -334,12 +335,17 @@ QString TDocumentEntryForm::currentNumber() const
 
 void TDocumentEntryForm::setInputsEnabled(bool enabled)
 {
-    for (QLineEdit *b : findChild<QGroupBox *>(QStringLiteral("Panel1"))->findChildren<QLineEdit *>())
+    // every box of the head, a kind's own included, takes input only while a document is edited
+    QWidget *head = headPanel();
+    for (QLineEdit *b : head->findChildren<QLineEdit *>())
         b->setEnabled(enabled);
-    for (QComboBox *c : findChild<QGroupBox *>(QStringLiteral("Panel1"))->findChildren<QComboBox *>())
+    for (QComboBox *c : head->findChildren<QComboBox *>())
+        c->setEnabled(enabled);
+    for (QCheckBox *c : head->findChildren<QCheckBox *>())
         c->setEnabled(enabled);
     m_partyCode->setEnabled(false);
     m_barcodeBox->setEnabled(enabled);
+    inputsEnabledChanged(enabled);
 }
 
 void TDocumentEntryForm::setEditing(bool editing)
@@ -391,6 +397,8 @@ void TDocumentEntryForm::noDefaultButtons()
 void TDocumentEntryForm::showEvent(QShowEvent *event)
 {
     noDefaultButtons();
+    // the boxes a kind made after this window's constructor follow the browsing state too
+    if (!isEditing()) setInputsEnabled(false);
     QDialog::showEvent(event);
 }
 

@@ -132,6 +132,10 @@ class TDocumentEntryForm : public QDialog {
     // A kind's own line columns: read into and shown from the line of grid row `row`.
     virtual void readLineExtras(int, DocumentLine &) const {}
     virtual void showLineExtras(int, const DocumentLine &) {}
+    // The one party a name typed by hand names, found as Enter finds it; nullopt when none or several.
+    virtual std::optional<GridParty> partyNamed(const QString &name);
+    // Of the parties a search found for `name`: the only one, or the only one of exactly that name.
+    static std::optional<GridParty> onePartyNamed(const QList<GridParty> &found, const QString &name);
     // The documents the paging buttons walk (the unapproved ones of the kind unless a window narrows them).
     virtual Result<QStringList> pagingNumbers() { return m_actions.unapprovedNumbers(m_kind); }
     // After a stored document was opened for changing, however that began (修改, the lookup's 修改, a copy, a
@@ -149,6 +153,8 @@ class TDocumentEntryForm : public QDialog {
     virtual void afterReversed() {}
     // After SetToolbarState: a kind's own boxes that follow the state.
     virtual void toolbarStateChanged(ToolbarState) {}
+    // After the head's boxes were enabled for editing or disabled for browsing: a kind's box that departs.
+    virtual void inputsEnabledChanged(bool) {}
 
     // Closing, Esc and the close box all end here: while editing the user is asked first.
     void reject() override;
@@ -248,6 +254,8 @@ class TDocumentEntryForm : public QDialog {
     void noDefaultButtons();
     void onUnitTyped(int row, int digit);
     void onPartyEntered();
+    // A typed name whose code was cleared by the typing: its party found again, else the boxes stay as typed.
+    void findTypedParty();
     void pickParty();
     // Panel2: the parties matching the typed text, under the party box.
     void buildPartyList();

@@ -87,6 +87,8 @@ Result<ApprovalOutcome> DocumentEngine::approve(const DocumentKindInfo &kind, co
     Result<StoredHead> head = storedHead(m_data, kind, number);
     if (!head) return head.error();
     if (head->lineCount == 0) return makeError(QStringLiteral("没有记录可审核!"), {}, ErrorKind::Invalid);
+    // a head stored before the save checked it never books more than its total
+    if (Result<void> r = rows::checkRounding(kind, head->rounding, head->total); !r) return r.error();
     if (Result<void> r = accountRefusal(kind, *head); !r) return r.error();
     if (Result<void> r = switchFlag(m_data, kind, number, true); !r) return r.error();
     if (Result<void> r = CompleteLinkedOrder(m_data, kind, head->orderNumber, true); !r) return r.error();

@@ -5,7 +5,9 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 
+#include <QDate>
 #include <QHash>
+#include <QTime>
 
 #include <array>
 #include <optional>
@@ -382,6 +384,25 @@ Result<QString> lookupSortTerm(const DocumentKindInfo &kind, const QString &chos
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
     const bool number = sortName == kind.columns.amountTotal || sortName == QStringLiteral("审核标志");
     return number ? *sort : gbkOrderTerm(*sort);
+}
+
+Result<void> checkHeadDateTime(const DocumentHead &head)
+{
+    if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
+        return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
+    const QString time = head.time.trimmed();
+    if (!time.isEmpty() && !QTime::fromString(time, QStringLiteral("hh:mm:ss")).isValid())
+        return makeError(QStringLiteral("单据时间[%1]不是有效的时间!").arg(head.time), {}, ErrorKind::Invalid);
+    return {};
+}
+
+Result<void> checkRounding(const DocumentKindInfo &kind, const Money &rounding, const Money &total)
+{
+    // 去零头 takes off at most the total, never adds to it
+    if (kind.columns.rounding.isEmpty() || (rounding >= Money() && rounding <= total)) return {};
+    return makeError(
+        QStringLiteral("去零头[%1]必须在0到单据合计金额[%2]之间!").arg(rounding.toFixedText(), total.toFixedText()), {},
+        ErrorKind::Invalid);
 }
 
 Result<void> checkEngineKind(const DocumentKindInfo &kind)

@@ -63,6 +63,10 @@ Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QS
 // The lookup's "order by" term for the chosen sort column ("": the kind's default): one of the kind's lookup
 // sort columns, names in the GBK order and numbers by value; refused (Invalid) for any other column.
 Result<QString> lookupSortTerm(const DocumentKindInfo &kind, const QString &chosen);
+// The head's 日期 is a date "yyyy-mm-dd" and its 时间, when given, a time "hh:mm:ss"; refused in words otherwise.
+Result<void> checkHeadDateTime(const DocumentHead &head);
+// 去零头 lies between 0 and the document's total (kinds without the column take none); refused in words otherwise.
+Result<void> checkRounding(const DocumentKindInfo &kind, const Money &rounding, const Money &total);
 // Whether a kind can be handled by the engine; refused in words otherwise.
 Result<void> checkEngineKind(const DocumentKindInfo &kind);
 

@@ -1,4 +1,5 @@
 #include "foundation/logic/Clock.h"
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/SqlStatement.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
@@ -148,15 +149,21 @@ Result<void> removeStored(Tdata &data, const DocumentKindInfo &kind, const QStri
     return {};
 }
 
-// The document's supplier, customer or borrower is on file.
-Result<void> checkParty(const Tdata &data, const DocumentKindInfo &kind, const QString &code)
+// The document's supplier, customer or borrower is on file under the name the head gives it: a name typed over
+// after the code was taken is refused, never stored with the other party's code.
+Result<void> checkParty(const Tdata &data, const DocumentKindInfo &kind, const DocumentHead &head)
 {
     if (kind.partyTable.isEmpty()) return {};
-    Result<QVariant> found =
-        data.scalar(QStringLiteral("select 1 from %1 where 编码=?").arg(kind.partyTable.toString()), {code});
-    if (!found) return found.error();
-    if (found->isValid()) return {};
-    return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
+    Result<QVariant> name = data.scalar(
+        QStringLiteral("select %1 from %2 where 编码=?")
+            .arg(quoteIdentifier(kind.partyNameColumn.toString()), quoteIdentifier(kind.partyTable.toString())),
+        {head.partyCode});
+    if (!name) return name.error();
+    if (name->isValid() && name->toString().trimmed() == head.partyName) return {};
+    const QString detail = name->isValid()
+                               ? QStringLiteral("[%1]不是编号[%2]的名称").arg(head.partyName, head.partyCode)
+                               : QStringLiteral("编号[%1]不存在").arg(head.partyCode);
+    return makeError(kind.partyMissing.toString(), detail, ErrorKind::Invalid);
 }
 
 } // namespace
@@ -171,13 +178,12 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     head.partyName = head.partyName.trimmed();
     if (!kind.partyMissing.isEmpty() && (head.partyCode.isEmpty() || head.partyName.isEmpty()))
         return makeError(kind.partyMissing.toString(), {}, ErrorKind::Invalid);
-    if (!QDate::fromString(head.date.trimmed(), QStringLiteral("yyyy-MM-dd")).isValid())
-        return makeError(QStringLiteral("单据日期[%1]不是有效的日期!").arg(head.date), {}, ErrorKind::Invalid);
+    if (Result<void> when = rows::checkHeadDateTime(head); !when) return when.error();
 
     if (Result<void> n = CheckDraftNumber(kind, head.number, mode == SaveMode::New); !n) return n.error();
 
     TransactionScope tx(m_data);
-    if (Result<void> p = checkParty(m_data, kind, head.partyCode); !p) return p.error();
+    if (Result<void> p = checkParty(m_data, kind, head); !p) return p.error();
     // the lines run the same few statements: each prepared once, and let go before the commit
     std::optional<StatementCache> statements(std::in_place, m_data);
     Result<StoredProducts> products = storedProducts(m_data, draft.lines);
@@ -193,6 +199,7 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
             checkAmountBound(linesTotal(lines).toDouble(), kDocumentTotalLimit, QStringLiteral("单据合计金额"));
         !bounded)
         return bounded.error();
+    if (Result<void> r = rows::checkRounding(kind, head.rounding, linesTotal(lines)); !r) return r.error();
     if (kind.stock == StockEffect::Transfer)
         if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
