@@ -140,7 +140,7 @@ void checkEveryToolbarClick(TDocumentEntryForm &window, TestDatabase &db, Script
     const QString print = closeWhatOpens([&] { run.click(QStringLiteral("TBO16C")); });
     EXPECT_TRUE(!print.isEmpty() || prompts.shown.size() > said) << "打印 opened nothing";
     EXPECT_FALSE(closeWhatOpens([&] { run.click(QStringLiteral("TBO7B")); }).isEmpty()) << "查询 opened nothing";
-    for (const char *menuButton : {"ToolButton2", "ToolButton4", "Label33", "Label36"}) {
+    for (const char *menuButton : {"ToolButton2", "ToolButton3", "ToolButton4", "Label33", "Label36"}) {
         QToolButton *b = window.findChild<QToolButton *>(QString::fromLatin1(menuButton));
         if (!b || !b->isVisibleTo(&window)) continue;
         EXPECT_EQ(closeWhatOpens([&] { run.click(QString::fromLatin1(menuButton)); }), QStringLiteral("QMenu"))
