@@ -53,6 +53,8 @@ LookupTexts receiptLookupTexts()
     LookupTexts t =
         otherLookupTexts(QStringLiteral("其它入库(报溢)查询"), QStringLiteral("其它入库(报溢)查询"),
                          QStringLiteral("供商编码"), QStringLiteral("供商名称"), QStringLiteral("入库日期"));
+    t.numberCaption = QStringLiteral("单 据 号");
+    t.remarkCaption = QStringLiteral("备 注");
     t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("供应商"),
                            QStringLiteral("公司名"),   QStringLiteral("数量合计"), QStringLiteral("账户"),
                            QStringLiteral("本次付款"), QStringLiteral("摘要"),     QStringLiteral("备注"),

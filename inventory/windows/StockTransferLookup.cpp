@@ -17,6 +17,7 @@ LookupTexts transferLookupTexts()
     LookupTexts t;
     t.caption = QStringLiteral("调拨单据查询");
     t.banner = QStringLiteral("库存调拨查询");
+    t.numberCaption = QStringLiteral("单 据 号");
     t.partyCodeCaption = QStringLiteral("客户编码");
     t.partyNameCaption = QStringLiteral("客户名称");
     t.dateCaption = QStringLiteral("日期范围");

@@ -99,8 +99,8 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
         filters->addWidget(label, row, column * 2);
         filters->addWidget(w, row, column * 2 + 1);
     };
-    place(QStringLiteral("单据号"), m_numberBox, 0, 0);
-    place(QStringLiteral("备注"), m_remarkBox, 0, 1);
+    place(m_texts.numberCaption, m_numberBox, 0, 0);
+    place(m_texts.remarkCaption, m_remarkBox, 0, 1);
     place(m_texts.partyCodeCaption, m_partyCode, 0, 2);
     auto *party = new QWidget(panel);
     auto *partyRow = new QHBoxLayout(party);

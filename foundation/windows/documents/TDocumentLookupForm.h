@@ -17,11 +17,13 @@ class TDocumentEntryForm;
 
 // What differs in words between the lookup windows of the kinds.
 struct LookupTexts {
-    QString caption;                      // "进货单据查询"
-    QString banner;                       // the heading above the filters ("销售单查询"; "" for none)
-    QString partyCodeCaption;             // "供商编码"
-    QString partyNameCaption;             // "供商名称"
-    QString dateCaption;                  // "进货日期"
+    QString caption;                                  // "进货单据查询"
+    QString banner;                                   // the heading above the filters ("销售单查询"; "" for none)
+    QString partyCodeCaption;                         // "供商编码"
+    QString partyNameCaption;                         // "供商名称"
+    QString dateCaption;                              // "进货日期"
+    QString numberCaption = QStringLiteral("单据号"); // the labels of the number and remark filters ("单 据 号")
+    QString remarkCaption = QStringLiteral("备注");
     QString copyButton;                   // objectName of 复制新单: "RzButton1"
     QString copyCaption;                  // "复制新单"
     QString returnButton;                 // objectName of 整单退货: "RzButton3"
