@@ -39,6 +39,14 @@ class SaleWindowDetails : public CustomerWindowFixture {
         window.findChild<QLineEdit *>("Edit3")->setFocus();
         typeIntoFocus(customer + "\n");
     }
+    // A sale to `customer` of one S1, saved; the window shows it afterwards.
+    void saveSaleFor(sales::SaleForm &window, const QString &customer)
+    {
+        newSaleFor(window, customer);
+        typeIntoFocus("S1\n");
+        clickButton(window, "SBO1BC");
+        ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    }
     // The 功能 menu opened by a click and its item `name` clicked.
     static void chooseFunction(sales::SaleForm &window, const char *name)
     {
@@ -61,10 +69,8 @@ class SaleWindowDetails : public CustomerWindowFixture {
 TEST_F(SaleWindowDetails, SalesmanKindAndDebtBoxesAreDisabledWhileBrowsing)
 {
     sales::SaleForm window(db.data(), engine);
-    newSaleFor(window, "K01");
-    typeIntoFocus("S1\n");
-    clickButton(window, "SBO1BC");
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    saveSaleFor(window, "K01");
+    if (HasFatalFailure()) return;
     const QStringList boxes{"ComboBox1", "Edit13", "Edit14"};
     sales::SaleForm opened(db.data(), engine);
     opened.show();
@@ -169,10 +175,8 @@ TEST_F(SaleWindowDetails, TheCollectorOpensModelessOverTheDisabledSale)
 TEST_F(SaleWindowDetails, TheCopyListShowsLinesOnlyOfTheSaleChosen)
 {
     sales::SaleForm window(db.data(), engine);
-    newSaleFor(window, "K01");
-    typeIntoFocus("S1\n");
-    clickButton(window, "SBO1BC");
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    saveSaleFor(window, "K01");
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), window.currentNumber(), signedInOperator()).ok());
     bool looked = false;
     whenOpen([&looked](QDialog &lookup) {
