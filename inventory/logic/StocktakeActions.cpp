@@ -238,7 +238,7 @@ Result<SqlStatement> StocktakeActions::lookupStatement(const DocumentKindInfo &k
 
 SqlStatement StocktakeActions::linesStatement(const DocumentKindInfo &kind, const QString &number) const
 {
-    return {QStringLiteral("select 序号,单号,品名,编码,单位,进价,帐面数量,帐面金额,盘存数量,金额 as 盘存金额,备注 "
+    return {QStringLiteral("select 序号,单号,品名,编码,个数,售价,进价,帐面数量,金额 as 盘存金额,帐面金额,盘存数量,备注 "
                            "from %1 where 单号=? order by 序号")
                 .arg(kind.lineTable),
             {number.trimmed()}};

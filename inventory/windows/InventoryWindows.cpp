@@ -28,7 +28,6 @@ template <typename Lookup> void registerBrowseLookup(const QString &name)
     registerWindow(name, [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
         Lookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.queryClicked();
         lookup.exec();
     });

@@ -12,11 +12,12 @@
 namespace inventory {
 
 namespace {
-LookupTexts otherLookupTexts(const QString &caption, const QString &codeCaption, const QString &nameCaption,
-                             const QString &dateCaption)
+LookupTexts otherLookupTexts(const QString &caption, const QString &banner, const QString &codeCaption,
+                             const QString &nameCaption, const QString &dateCaption)
 {
     LookupTexts t;
     t.caption = caption;
+    t.banner = banner;
     t.partyCodeCaption = codeCaption;
     t.partyNameCaption = nameCaption;
     t.dateCaption = dateCaption;
@@ -29,8 +30,9 @@ LookupTexts otherLookupTexts(const QString &caption, const QString &codeCaption,
 // The columns, titles and hidden ones of the issue's lists.
 LookupTexts issueLookupTexts()
 {
-    LookupTexts t = otherLookupTexts(QStringLiteral("其它出库(报损)单据查询"), QStringLiteral("客户编码"),
-                                     QStringLiteral("客户名称"), QStringLiteral("日期范围"));
+    LookupTexts t =
+        otherLookupTexts(QStringLiteral("其它出库(报损)单据查询"), QStringLiteral("其它出库(报损)查询"),
+                         QStringLiteral("客户编码"), QStringLiteral("客户名称"), QStringLiteral("日期范围"));
     t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("客户编码"),
                            QStringLiteral("客户名称"), QStringLiteral("数量合计"), QStringLiteral("业务员"),
                            QStringLiteral("帐户"),     QStringLiteral("本次收款"), QStringLiteral("预发生款"),
@@ -39,7 +41,8 @@ LookupTexts issueLookupTexts()
                     {QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("摘要"), QStringLiteral("出库类型")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
-    t.hiddenLineColumns = {QStringLiteral("单位"), QStringLiteral("售价")};
+    t.hiddenLineColumns = {QStringLiteral("单位"),   QStringLiteral("售价"),     QStringLiteral("原售价"),
+                           QStringLiteral("成本价"), QStringLiteral("客户编码"), QStringLiteral("颜色")};
     t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
     return t;
 }
@@ -47,8 +50,11 @@ LookupTexts issueLookupTexts()
 // The same for the receipt's lists.
 LookupTexts receiptLookupTexts()
 {
-    LookupTexts t = otherLookupTexts(QStringLiteral("其它入库(报溢)查询"), QStringLiteral("供商编码"),
-                                     QStringLiteral("供商名称"), QStringLiteral("入库日期"));
+    LookupTexts t =
+        otherLookupTexts(QStringLiteral("其它入库(报溢)查询"), QStringLiteral("其它入库(报溢)查询"),
+                         QStringLiteral("供商编码"), QStringLiteral("供商名称"), QStringLiteral("入库日期"));
+    t.numberCaption = QStringLiteral("单 据 号");
+    t.remarkCaption = QStringLiteral("备 注");
     t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("供应商"),
                            QStringLiteral("公司名"),   QStringLiteral("数量合计"), QStringLiteral("账户"),
                            QStringLiteral("本次付款"), QStringLiteral("摘要"),     QStringLiteral("备注"),
@@ -99,6 +105,7 @@ OtherStockInLookup::OtherStockInLookup(Tdata &data, DocumentActions &actions, Mo
         if (label->text() == QStringLiteral("供商编码") || label->text() == QStringLiteral("供商名称")) label->hide();
     findChild<QLineEdit *>(QStringLiteral("Edit3"))->hide();
     findChild<QLineEdit *>(QStringLiteral("Edit4"))->parentWidget()->hide();
+    findChild<QPushButton *>(QStringLiteral("BitBtn6"))->hide(); // closed with the window's frame
 }
 
 } // namespace inventory

@@ -32,7 +32,7 @@ void registerStockDocumentWindows()
         inventory::StocktakeActions sheets(data, engine);
         inventory::StocktakeLookup lookup(data, sheets, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.queryClicked();
-        showMaximized(lookup);
+        lookup.exec();
     });
     registerWindow(QStringLiteral("Tfrm_kcdb"), [](QWidget *parent, Tdata &data, const QString &) {
         inventory::DocumentEngine engine(data);
@@ -43,6 +43,6 @@ void registerStockDocumentWindows()
         inventory::DocumentEngine engine(data);
         inventory::StockTransferLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
         lookup.queryClicked();
-        showMaximized(lookup);
+        lookup.exec();
     });
 }

@@ -16,6 +16,8 @@ LookupTexts transferLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("调拨单据查询");
+    t.banner = QStringLiteral("库存调拨查询");
+    t.numberCaption = QStringLiteral("单 据 号");
     t.partyCodeCaption = QStringLiteral("客户编码");
     t.partyNameCaption = QStringLiteral("客户名称");
     t.dateCaption = QStringLiteral("日期范围");
@@ -31,8 +33,8 @@ LookupTexts transferLookupTexts()
                     {QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("摘要"), QStringLiteral("出库类型")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
-    t.hiddenLineColumns = {QStringLiteral("数量"), QStringLiteral("进率"), QStringLiteral("售价"),
-                           QStringLiteral("原售价"), QStringLiteral("备注")};
+    t.hiddenLineColumns = {QStringLiteral("数量"), QStringLiteral("进率"), QStringLiteral("原售价"),
+                           QStringLiteral("备注"), QStringLiteral("客户编码")};
     t.lineTitles = {{QStringLiteral("数量"), QStringLiteral("小数量")},
                     {QStringLiteral("原售价"), QStringLiteral("调拨单价")}};
     return t;

@@ -16,6 +16,7 @@ LookupTexts stocktakeLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("库存盘点单据查询");
+    t.banner = QStringLiteral("库存变动查询");
     t.partyCodeCaption = QStringLiteral("客户编码");
     t.partyNameCaption = QStringLiteral("附加说明");
     t.dateCaption = QStringLiteral("日期范围");

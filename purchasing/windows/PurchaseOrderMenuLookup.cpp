@@ -7,8 +7,7 @@ PurchaseOrderMenuLookup::PurchaseOrderMenuLookup(Tdata &data, DocumentActions &a
     : PurchaseOrderLookup(data, actions, Mode::Full, entry, parent, TDocumentKind::dkPurchaseOrderMenu)
 {
     setObjectName(QStringLiteral("frm_cggl_locate_modi"));
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    resize(1000, 600);
+    openNormalSize();
     // 修改 shows the order in the menu window, which starts a change with its own 修改单据
     handOverWithoutChange();
 }

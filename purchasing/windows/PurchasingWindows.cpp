@@ -22,7 +22,6 @@ void registerPurchasingWindows()
         // from the main window the lookup only browses and prints: there is no entry window to hand over to
         inventory::DocumentEngine engine(data);
         purchasing::PurchaseReceiptLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.queryClicked();
         lookup.exec();
     });

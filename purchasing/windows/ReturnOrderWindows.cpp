@@ -25,7 +25,6 @@ void registerReturnAndOrderWindows()
         // from the main window the lookup only browses and prints
         inventory::DocumentEngine engine(data);
         purchasing::PurchaseReturnLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.queryClicked();
         lookup.exec();
     });

@@ -83,7 +83,7 @@ void CustomerDocumentForm::addDesignEntry(const QString &caption)
         ->setObjectName(QStringLiteral("N1"));
 }
 
-void CustomerDocumentForm::fillHeadLists(MoneyList accounts)
+void CustomerDocumentForm::fillHeadLists()
 {
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Locations, lineLocations()); !filled)
         showError(filled.error());
@@ -92,7 +92,9 @@ void CustomerDocumentForm::fillHeadLists(MoneyList accounts)
     locationBox()->setCurrentIndex(-1);
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
-    if (Result<void> filled = FillComboByKind(data(), accounts, accountBox()); !filled) showError(filled.error());
+    // 结账方式: the ways of paying (科目名称 of 银行账户) in their stored order, as the sale offers them
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::AccountSubjects, accountBox()); !filled)
+        showError(filled.error());
     accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     useLineLocations(lineLocations());
     setPriceMask(TAccountSettings::forOpenSet().read(TAccountSettings::DecimalMask, QStringLiteral("0.00")));

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "foundation/logic/settings/ComboLists.h"
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 #include "sales/windows/SaleServices.h"
 
@@ -35,8 +34,8 @@ class CustomerDocumentForm : public TDocumentEntryForm {
     // Adds the ▲ design button with its one item N1.
     void addDesignEntry(const QString &caption);
     // Fills the lists of the head and the lines: the locations (none chosen in the head), the salesmen and the
-    // `accounts` list (none chosen); selects the default line location and reads the price format.
-    void fillHeadLists(MoneyList accounts);
+    // ways of paying (none chosen); selects the default line location and reads the price format.
+    void fillHeadLists();
 
     std::shared_ptr<SaleLineContext> m_context;
     QComboBox *m_salesmanBox; // ComboBox1 业务员

@@ -85,7 +85,7 @@ CustomerOrderForm::CustomerOrderForm(Tdata &data, DocumentActions &actions, QWid
         if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
     addDesignEntry(QStringLiteral("▲|编辑报表格式"));
 
-    fillHeadLists(MoneyList::AccountSubjects);
+    fillHeadLists();
 
     QMenu *menu = functionMenu();
     QAction *addRow = menu->addAction(QStringLiteral("新增一行 (键盘直接按[Enter]回车键也可以增行"), this,

@@ -15,6 +15,7 @@ LookupTexts orderLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("销售订单查询");
+    t.banner = QStringLiteral("销售订单查询");
     t.partyCodeCaption = QStringLiteral("客户编码");
     t.partyNameCaption = QStringLiteral("客户名称");
     t.dateCaption = QStringLiteral("日期范围");
@@ -27,7 +28,8 @@ LookupTexts orderLookupTexts()
                            QStringLiteral("交货日期"), QStringLiteral("完成标志")};
     t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
-    t.hiddenLineColumns = {QStringLiteral("售价")};
+    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("原售价"), QStringLiteral("客户编码"),
+                           QStringLiteral("颜色")};
     t.lineTitles = {{QStringLiteral("出货仓库"), QStringLiteral("存放仓库")}};
     return t;
 }
@@ -40,6 +42,7 @@ CustomerOrderLookup::CustomerOrderLookup(Tdata &data, DocumentActions &actions, 
 {
     setObjectName(QStringLiteral("xsdd_loc_frm"));
     handOverWithoutChange();
+    approvedQueryShowsLines(); // the import lists the first order with its lines
     // no statement and no 退出 here
     for (const char *name : {"BitBtn3", "BitBtn6"})
         findChild<QPushButton *>(QString::fromLatin1(name))->hide();

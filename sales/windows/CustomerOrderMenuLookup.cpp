@@ -21,8 +21,9 @@ LookupTexts CustomerOrderMenuLookup::orderLookupTexts()
     t.hiddenHeadColumns = {QStringLiteral("发票号"),   QStringLiteral("货位"),     QStringLiteral("数量合计"),
                            QStringLiteral("备注"),     QStringLiteral("预发生款"), QStringLiteral("附加说明"),
                            QStringLiteral("交货日期"), QStringLiteral("完成标志")};
-    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("大单位"),
-                           QStringLiteral("成本价")};
+    t.hiddenLineColumns = {QStringLiteral("售价"),   QStringLiteral("数量"),   QStringLiteral("大单位"),
+                           QStringLiteral("原售价"), QStringLiteral("成本价"), QStringLiteral("客户编码"),
+                           QStringLiteral("颜色")};
     t.lineTitles = {{QStringLiteral("件数量"), QStringLiteral("数量")},
                     {QStringLiteral("件售价"), QStringLiteral("售价")},
                     {QStringLiteral("进率"), QStringLiteral("折扣率")}};
@@ -43,8 +44,7 @@ CustomerOrderMenuLookup::CustomerOrderMenuLookup(Tdata &data, const DocumentKind
                                                  LookupTexts texts, TDocumentEntryForm *entry, QWidget *parent)
     : TDocumentLookupForm(data, kind, actions, std::move(texts), Mode::Full, entry, parent)
 {
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
-    resize(1000, 600);
+    openNormalSize();
     handOverWithoutChange();
     toggleExplainsEmptyList();
     // no customer picker and no statement here

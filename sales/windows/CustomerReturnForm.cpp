@@ -57,8 +57,12 @@ const char *const kHints[][2] = {
     {"TBO7B", "查询以往客户历史退货单"},
     {"TBO17C", "审核单据后将增加库存"},
     {"TBO88C", "反审单据后将减少库存"},
+    {"TBO1B", "移动到首张单据"},
+    {"TBO2B", "移动到上一张单据"},
+    {"TBO3B", "移动到下一张单据"},
+    {"TBO4B", "移动到尾张单据"},
     {"ToolButton1", "此功能可以从已审核的销售单中复制一张完整的销售单作为新增退货编辑"},
-    {"ToolButton2", "更多功能点这下拉菜单"},
+    {"ToolButton3", "更多功能点这下拉菜单"},
 };
 
 const QString kGoodStock = QStringLiteral("良品入库");
@@ -96,11 +100,12 @@ CustomerReturnForm::CustomerReturnForm(Tdata &data, DocumentActions &actions, QW
         box->hide();
     }
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
+    button(QStringLiteral("ToolButton2"))->setObjectName(QStringLiteral("ToolButton3")); // 功能
     for (const auto &hint : kHints)
-        if (QToolButton *b = button(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
+        if (auto *b = findChild<QToolButton *>(QString::fromLatin1(hint[0]))) b->setToolTip(QString::fromUtf8(hint[1]));
     addDesignEntry(QStringLiteral("▲"));
 
-    fillHeadLists(MoneyList::BankAccounts);
+    fillHeadLists();
     buildMenu();
     // the main window's open flag of this window reads "0" once it has closed
     connect(this, &QDialog::finished, this,

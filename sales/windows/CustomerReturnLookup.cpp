@@ -15,6 +15,7 @@ LookupTexts returnLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("退货单据查询");
+    t.banner = QStringLiteral("销售退货查询");
     t.partyCodeCaption = QStringLiteral("客户编码");
     t.partyNameCaption = QStringLiteral("客户名称");
     t.dateCaption = QStringLiteral("日期范围");
@@ -27,7 +28,8 @@ LookupTexts returnLookupTexts()
                            QStringLiteral("摘要"),   QStringLiteral("预发生款"), QStringLiteral("附加说明")};
     t.headTitles = {{QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
-    t.hiddenLineColumns = {QStringLiteral("售价")};
+    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("原售价"), QStringLiteral("客户编码"),
+                           QStringLiteral("颜色")};
     t.lineTitles = {{QStringLiteral("出货仓库"), QStringLiteral("存放仓库")},
                     {QStringLiteral("入库仓库"), QStringLiteral("存放仓库")}};
     return t;

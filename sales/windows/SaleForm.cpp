@@ -211,7 +211,8 @@ void SaleForm::fillLists()
         showError(filled.error());
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
-    if (Result<void> filled = FillComboByKind(data(), MoneyList::BankAccounts, accountBox()); !filled)
+    // 结账方式 offers the ways of paying (科目名称 of 银行账户), which customers' 结账方式 hold
+    if (Result<void> filled = AddComboItemsByKind(data(), AddedList::AccountSubjects, accountBox()); !filled)
         showError(filled.error());
     accountBox()->setCurrentIndex(-1); // a new document takes none until one is loaded or chosen
     const TAccountSettings settings = TAccountSettings::forOpenSet();

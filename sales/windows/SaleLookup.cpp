@@ -13,6 +13,7 @@ LookupTexts sellLookupTexts()
 {
     LookupTexts t;
     t.caption = QStringLiteral("销售单据查询");
+    t.banner = QStringLiteral("销售单查询");
     t.partyCodeCaption = QStringLiteral("客户编码");
     t.partyNameCaption = QStringLiteral("客户名称");
     t.dateCaption = QStringLiteral("日期范围");
@@ -26,7 +27,8 @@ LookupTexts sellLookupTexts()
                     {QStringLiteral("本次收款"), QStringLiteral("去零头")},
                     {QStringLiteral("摘要"), QStringLiteral("销售类型")},
                     {QStringLiteral("预发生款"), QStringLiteral("去零头")}};
-    t.hiddenLineColumns = {QStringLiteral("售价"), QStringLiteral("数量"), QStringLiteral("成本价")};
+    t.hiddenLineColumns = {QStringLiteral("售价"),   QStringLiteral("数量"),     QStringLiteral("原售价"),
+                           QStringLiteral("成本价"), QStringLiteral("客户编码"), QStringLiteral("颜色")};
     t.lineTitles = {{QStringLiteral("进率"), QStringLiteral("折扣")}};
     return t;
 }

@@ -28,7 +28,6 @@ void registerSalesWindows()
         // browse and print only: there is no sales window to hand a document over to
         inventory::DocumentEngine engine(data);
         sales::SaleLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.queryClicked();
         lookup.exec();
     });
@@ -69,7 +68,6 @@ void registerSalesWindows()
         // browse and print only: there is no return window to hand a document over to
         inventory::DocumentEngine engine(data);
         sales::CustomerReturnLookup lookup(data, engine, TDocumentLookupForm::Mode::Browse, nullptr, parent);
-        lookup.setWindowState(lookup.windowState() | Qt::WindowMaximized);
         lookup.queryClicked();
         lookup.exec();
     });

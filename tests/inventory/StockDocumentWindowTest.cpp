@@ -373,9 +373,12 @@ TEST_F(StockDocumentWindowTest, TheTransferLookupShowsOnlyThePartsColumns)
               (QStringList{QStringLiteral("单号"), QStringLiteral("数量合计"), QStringLiteral("金额合计"),
                            QStringLiteral("审核标志"), QStringLiteral("日期"), QStringLiteral("时间"),
                            QStringLiteral("操作员")}));
-    const QStringList lines = shownColumnTitles(lookup, "DBGrid2");
-    EXPECT_FALSE(lines.contains(QStringLiteral("进率")));
-    EXPECT_FALSE(lines.contains(QStringLiteral("数量")));
+    // 成本价 after the two locations
+    EXPECT_EQ(shownColumnTitles(lookup, "DBGrid2"),
+              (QStringList{QStringLiteral("序号"), QStringLiteral("单号"), QStringLiteral("品名"),
+                           QStringLiteral("编码"), QStringLiteral("单位"), QStringLiteral("金额"),
+                           QStringLiteral("大单位"), QStringLiteral("件数量"), QStringLiteral("件售价"),
+                           QStringLiteral("出货仓库"), QStringLiteral("入库仓库"), QStringLiteral("成本价")}));
     keepPicture(&lookup, QStringLiteral("StockTransferLookup"));
 }
 

@@ -2,12 +2,14 @@
 // labels and 功能, and the collector import beside the disabled window, by mouse and keys.
 #include "tests/sales/CustomerWindowFixture.h"
 
+#include "sales/windows/CustomerReturnForm.h"
 #include "sales/windows/SaleCollectorImportForm.h"
 #include "sales/windows/SaleForm.h"
 
 #include "tests/support/ScriptedFileDialogs.h"
 
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/windows/lists/DataGrid.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -15,6 +17,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +38,14 @@ class SaleWindowDetails : public CustomerWindowFixture {
         clickButton(window, "TBO5B");
         window.findChild<QLineEdit *>("Edit3")->setFocus();
         typeIntoFocus(customer + "\n");
+    }
+    // A sale to `customer` of one S1, saved; the window shows it afterwards.
+    void saveSaleFor(sales::SaleForm &window, const QString &customer)
+    {
+        newSaleFor(window, customer);
+        typeIntoFocus("S1\n");
+        clickButton(window, "SBO1BC");
+        ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     }
     // The 功能 menu opened by a click and its item `name` clicked.
     static void chooseFunction(sales::SaleForm &window, const char *name)
@@ -57,10 +69,8 @@ class SaleWindowDetails : public CustomerWindowFixture {
 TEST_F(SaleWindowDetails, SalesmanKindAndDebtBoxesAreDisabledWhileBrowsing)
 {
     sales::SaleForm window(db.data(), engine);
-    newSaleFor(window, "K01");
-    typeIntoFocus("S1\n");
-    clickButton(window, "SBO1BC");
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    saveSaleFor(window, "K01");
+    if (HasFatalFailure()) return;
     const QStringList boxes{"ComboBox1", "Edit13", "Edit14"};
     sales::SaleForm opened(db.data(), engine);
     opened.show();
@@ -158,4 +168,59 @@ TEST_F(SaleWindowDetails, TheCollectorOpensModelessOverTheDisabledSale)
     clickButton(*collector, "RzButton4");
     EXPECT_TRUE(window.isEnabled());
     clickButton(window, "SBO2BC");
+}
+
+// 复制销售单 lists the approved sales with the first one current, but shows a sale's lines only once the user has
+// chosen it in the list.
+TEST_F(SaleWindowDetails, TheCopyListShowsLinesOnlyOfTheSaleChosen)
+{
+    sales::SaleForm window(db.data(), engine);
+    saveSaleFor(window, "K01");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(engine.approve(documentKind(TDocumentKind::dkSale), window.currentNumber(), signedInOperator()).ok());
+    bool looked = false;
+    whenOpen([&looked](QDialog &lookup) {
+        looked = true;
+        DataGrid *heads = lookup.findChild<DataGrid *>("DBGrid1");
+        DataGrid *lines = lookup.findChild<DataGrid *>("DBGrid2");
+        ASSERT_EQ(heads->rowCount(), 1);
+        EXPECT_EQ(heads->currentRow(), 0);
+        EXPECT_EQ(lines->rowCount(), 0) << "lines before a sale is chosen";
+        clickGridRows(heads, {0});
+        EXPECT_EQ(lines->rowCount(), 1);
+    });
+    chooseFunction(window, "N13");
+    EXPECT_TRUE(looked);
+}
+
+// 结账方式 of the sale and the customer return offers the ways of paying (科目名称 of 银行账户, in their stored
+// order), not the bank accounts; a customer brings its own, and the save stores it as 帐户.
+TEST_F(SaleWindowDetails, TheAccountBoxOffersTheWaysOfPaying)
+{
+    db.exec("insert into 银行账户(科目编码,科目名称) values('01','现金'),('02','银行转账'),('03','微信')");
+    db.exec("insert into 银行帐户表(编号,账户名称,期初额,期未额) values('01','工商银行',0,0)");
+    db.exec("insert into 客户(编码,公司名,性质,结账方式) values('K03','南城便利','售价','微信')");
+    const QList<std::pair<const char *, std::function<std::unique_ptr<TDocumentEntryForm>()>>> windows{
+        {"销售主", [&] { return std::make_unique<sales::SaleForm>(db.data(), engine); }},
+        {"销售退货主", [&] { return std::make_unique<sales::CustomerReturnForm>(db.data(), engine); }},
+    };
+    for (const auto &[table, make] : windows) {
+        SCOPED_TRACE(table);
+        std::unique_ptr<TDocumentEntryForm> window = make();
+        auto *accounts = window->findChild<QComboBox *>("ComboBox2");
+        QStringList offered;
+        for (int i = 0; i < accounts->count(); ++i)
+            offered << accounts->itemText(i);
+        EXPECT_EQ(offered, QStringList({"现金", "银行转账", "微信"}));
+        window->show();
+        clickButton(*window, "TBO5B");
+        window->findChild<QLineEdit *>("Edit3")->setFocus();
+        typeIntoFocus("K03\n");
+        EXPECT_EQ(accounts->currentText(), "微信");
+        typeIntoFocus("S1\n");
+        const QString number = window->currentNumber();
+        clickButton(*window, "SBO1BC");
+        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
+        EXPECT_EQ(head(table, number, "帐户"), "微信");
+    }
 }

@@ -1,5 +1,6 @@
 #include "tests/sales/CustomerWindowFixture.h"
 
+#include "purchasing/windows/PurchaseOrderForm.h"
 #include "purchasing/windows/PurchaseReturnForm.h"
 #include "sales/windows/CustomerOrderForm.h"
 #include "sales/windows/CustomerOrderLookup.h"
@@ -119,6 +120,27 @@ TEST_F(SalesLookupsWindow, ChangeInTheLookupShowsTheDocumentInBrowsing)
     }
 }
 
+// A lookup opened by the 查询 button of its entry window comes up maximised, as from the main window.
+TEST_F(SalesLookupsWindow, ALookupOpenedFromItsWindowIsMaximised)
+{
+    const QList<std::pair<const char *, std::function<std::unique_ptr<TDocumentEntryForm>()>>> windows{
+        {"Tfrm_sell", [&] { return std::make_unique<sales::SaleForm>(db.data(), engine); }},
+        {"Tfrm_xsthgl_modi", [&] { return std::make_unique<sales::CustomerReturnForm>(db.data(), engine); }},
+        {"Tfrm_xsdd", [&] { return std::make_unique<sales::CustomerOrderForm>(db.data(), orders); }},
+        {"Tfrm_retrn_modi", [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
+        {"Tcgdd_frm", [&] { return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders); }},
+    };
+    for (const auto &[name, make] : windows) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<TDocumentEntryForm> window = make();
+        window->show();
+        bool maximised = false;
+        whenOpen([&maximised](QDialog &lookup) { maximised = lookup.isMaximized(); });
+        clickButton(*window, "TBO7B");
+        EXPECT_TRUE(maximised);
+    }
+}
+
 // The four sales lookups list 业务员 and sort by it; with no sort chosen they sort by 客户名称; their lists show
 // the columns and titles of their own kind (the order lookups without 交货日期 and 完成标志).
 TEST_F(SalesLookupsWindow, EachSalesLookupShowsItsColumnsAndSortsByCustomerFirst)
@@ -126,8 +148,10 @@ TEST_F(SalesLookupsWindow, EachSalesLookupShowsItsColumnsAndSortsByCustomerFirst
     db.exec("insert into 客户(编码,公司名,性质) values('K02','阿里商店','售价')");
     const QStringList sorts{"",         "单号", "客户编码", "客户名称", "金额合计",
                             "审核标志", "日期", "时间",     "操作员",   "业务员"};
-    const QStringList orderLines{"序号",   "单号",   "品名",   "编码", "单位",     "数量", "金额",
-                                 "大单位", "件数量", "件售价", "进率", "存放仓库", "备注", "成本价"};
+    const QStringList orderLines{"序号",   "单号",   "品名", "编码",   "单位",     "数量", "金额",
+                                 "大单位", "件数量", "进率", "件售价", "存放仓库", "备注", "成本价"};
+    const QStringList orderHeads{"单号",   "客户编码", "客户名称", "金额合计", "审核标志", "日期",    "时间",
+                                 "操作员", "业务员",   "帐户",     "去零头",   "备注",     "发票号码"};
     struct Case {
         const char *name;
         TDocumentKind kind;
@@ -142,36 +166,28 @@ TEST_F(SalesLookupsWindow, EachSalesLookupShowsItsColumnsAndSortsByCustomerFirst
          [&] {
              return std::make_unique<sales::SaleLookup>(db.data(), engine, TDocumentLookupForm::Mode::Full, nullptr);
          },
-         {"单号", "订单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员",
-          "帐户", "去零头", "发票号码", "销售类型"},
-         {"序号", "单号", "品名", "编码", "单位", "金额", "大单位", "件数量", "件售价", "折扣", "出货仓库", "备注"}},
-        {"CustomerOrderLookup",
-         TDocumentKind::dkCustomerOrder,
-         orders,
+         {"单号", "订单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户",
+          "去零头", "销售类型", "备注", "发票号码"},
+         {"序号", "单号", "品名", "编码", "单位", "金额", "大单位", "件数量", "折扣", "件售价", "出货仓库", "备注"}},
+        {"CustomerOrderLookup", TDocumentKind::dkCustomerOrder, orders,
          [&] {
              return std::make_unique<sales::CustomerOrderLookup>(db.data(), orders, TDocumentLookupForm::Mode::Full,
                                                                  nullptr);
          },
-         {"单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户",
-          "去零头", "发票号码"},
-         orderLines},
-        {"CustomerReturnLookup",
-         TDocumentKind::dkSalesReturn,
-         engine,
+         orderHeads, orderLines},
+        {"CustomerReturnLookup", TDocumentKind::dkSalesReturn, engine,
          [&] {
              return std::make_unique<sales::CustomerReturnLookup>(db.data(), engine, TDocumentLookupForm::Mode::Full,
                                                                   nullptr);
          },
-         {"单号", "备注", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户",
-          "去零头", "发票号码"},
-         orderLines},
+         orderHeads, orderLines},
         {"CustomerOrderMenuLookup",
          TDocumentKind::dkCustomerOrderMenu,
          orders,
          [&] { return std::make_unique<sales::CustomerOrderMenuLookup>(db.data(), orders, nullptr); },
          {"单号", "客户编码", "客户名称", "金额合计", "审核标志", "日期", "时间", "操作员", "业务员", "帐户", "去零头",
-          "发票号码", "订单性质"},
-         {"序号", "单号", "品名", "编码", "单位", "金额", "数量", "售价", "折扣率", "出货仓库", "备注"}},
+          "订单性质", "发票号码"},
+         {"序号", "单号", "编码", "品名", "单位", "数量", "售价", "折扣率", "金额", "出货仓库", "备注"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

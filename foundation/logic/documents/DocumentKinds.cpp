@@ -23,9 +23,10 @@ constexpr DocumentColumns kCustomerLines = customerColumns(u"备注", u"生产�
 constexpr DocumentColumns kUndatedCustomerLines = customerColumns(u"备注", u"");
 // The sale's lines (the back office's and the till's): the grid's remark is 有效期, its date column 备注.
 constexpr DocumentColumns kSaleLines = customerColumns(u"有效期", u"备注");
-// The customer documents' lookups: their sort columns and the line columns they list beyond the shared ones.
+// The customer documents' lookups: their sort columns and the columns of their line list, in order.
 constexpr QStringView kCustomerSorts = u"单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员";
-constexpr QStringView kCustomerLineExtras = u"备注,成本价";
+constexpr QStringView kCustomerLookupLines =
+    u"序号,单号,品名,编码,单位,售价,数量,金额,大单位,件数量,进率,件售价,原售价,出货仓库,备注,成本价,客户编码,颜色";
 // Records without lines name no document columns.
 constexpr DocumentColumns kNoColumns{.partyCode = u"",
                                      .partyName = u"",
@@ -76,7 +77,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .lookupSorts = kCustomerSorts,
      .lookupDefaultSort = u"客户名称",
      .lookupHeadExtras = u"业务员",
-     .lookupLineExtras = kCustomerLineExtras,
+     .lookupLines = kCustomerLookupLines,
      .locationNoun = u"出货仓库"},
     {.kind = K::dkSalesReturn,
      .prefix = u"XT",
@@ -102,7 +103,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .lookupSorts = kCustomerSorts,
      .lookupDefaultSort = u"客户名称",
      .lookupHeadExtras = u"业务员",
-     .lookupLineExtras = kCustomerLineExtras,
+     .lookupLines = kCustomerLookupLines,
      .locationNoun = u"出货仓库"},
     // Both customer-order windows write one set of orders; a window's row decides its numbers and questions.
     {.kind = K::dkCustomerOrderMenu,
@@ -130,7 +131,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .lookupSorts = kCustomerSorts,
      .lookupDefaultSort = u"客户名称",
      .lookupHeadExtras = u"业务员",
-     .lookupLineExtras = kCustomerLineExtras},
+     .lookupLines = u"序号,单号,编码,品名,单位,件数量,件售价,进率,金额,售价,数量,大单位,原售价,出货仓库,备注,成本价,"
+                    u"客户编码,颜色"},
     {.kind = K::dkCustomerOrder,
      .prefix = u"GX",
      .numberTable = u"客户订单主",
@@ -158,7 +160,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .lookupSorts = kCustomerSorts,
      .lookupDefaultSort = u"客户名称",
      .lookupHeadExtras = u"业务员",
-     .lookupLineExtras = kCustomerLineExtras},
+     .lookupLines = kCustomerLookupLines},
     // Both order windows write one set of orders; a window's row decides its numbers and questions.
     {.kind = K::dkPurchaseOrder,
      .prefix = u"GJ",
@@ -252,6 +254,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .reverseQuestion = u"真的要反审单据吗？",
      .storesLinePrice = false,
      .storesEnteredUnit = true,
+     .lookupLines = kCustomerLookupLines,
      .locationNoun = u"出货仓库"},
     {.kind = K::dkOtherIn,
      .prefix = u"OJ",
@@ -322,7 +325,10 @@ constexpr DocumentKindInfo kKinds[] = {
      .storesPreviousPrice = false,
      .approveQuestion = u"单据审核后不能修改,您确实要审核单据吗？",
      .reverseQuestion = u"真的要反审单据吗？",
-     .storesEnteredUnit = true},
+     .storesEnteredUnit = true,
+     .lookupLines =
+         u"序号,单号,品名,编码,单位,数量,金额,大单位,件数量,进率,件售价,原售价,出货仓库,入库仓库,备注,成本价,"
+         u"客户编码"},
     // Goods lent to a borrower (借货人表) and their return: no stock, no money.
     {.kind = K::dkLendReturn,
      .prefix = u"JC",
@@ -342,7 +348,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .approveQuestion = u"单据审核后将不能修改数据,您确实要审核单据吗？？",
      .reverseQuestion = u"真的要反审单据吗？)",
      .approvesSilently = true,
-     .lookupLineExtras = u"备注"},
+     .lookupLines = kCustomerLookupLines},
     {.kind = K::dkTillSale,
      .prefix = u"POS",
      .numberTable = u"销售主",
@@ -399,7 +405,7 @@ QList<NamedColumn> namedColumnsOf(const DocumentKindInfo &kind)
         add(head, column);
     for (QStringView column : QStringView(kind.lookupHeadExtras).split(QLatin1Char(',')))
         add(head, column);
-    for (QStringView column : QStringView(kind.lookupLineExtras).split(QLatin1Char(',')))
+    for (QStringView column : QStringView(kind.lookupLines).split(QLatin1Char(',')))
         add(lines, column);
     for (QStringView column : {kind.lineLocationColumn, kind.linePartyColumn, kind.outLocationColumn, c.price,
                                c.enteredPrice, c.previousPrice, c.lineRemark, c.productionDate})

@@ -121,10 +121,10 @@ struct DocumentKindInfo {
     // and the column a lookup sorts by while none is chosen ("": 日期).
     QStringView lookupSorts = {};
     QStringView lookupDefaultSort = {};
-    // Columns a lookup lists beyond the shared ones, comma-separated: in the head list after 操作员 ("业务员"),
-    // in the line list at the end ("备注,成本价").
+    // Columns a lookup lists beyond the shared ones in its head list, after 操作员 ("业务员"), comma-separated.
     QStringView lookupHeadExtras = {};
-    QStringView lookupLineExtras = {};
+    // Every column of a lookup's line list in its order ("": the supplier documents' list, 件进价 before 进率).
+    QStringView lookupLines = {};
     // What the warning about a line's deleted location calls that location.
     QStringView locationNoun = u"存放仓库";
 

@@ -60,7 +60,14 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
     setWindowTitle(m_texts.caption);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     resize(1100, 680);
+    setWindowState(windowState() | Qt::WindowMaximized); // whoever opens it: the main window or an entry window
     auto *layout = new QVBoxLayout(this);
+    if (!m_texts.banner.isEmpty()) {
+        auto *banner = new QLabel(m_texts.banner, this);
+        banner->setObjectName(QStringLiteral("bannerLabel"));
+        banner->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1a4f8b;"));
+        layout->addWidget(banner);
+    }
     auto *panel = new QGroupBox(this);
     panel->setObjectName(QStringLiteral("Panel1"));
     auto *filters = new QGridLayout(panel);
@@ -92,8 +99,8 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
         filters->addWidget(label, row, column * 2);
         filters->addWidget(w, row, column * 2 + 1);
     };
-    place(QStringLiteral("单据号"), m_numberBox, 0, 0);
-    place(QStringLiteral("备注"), m_remarkBox, 0, 1);
+    place(m_texts.numberCaption, m_numberBox, 0, 0);
+    place(m_texts.remarkCaption, m_remarkBox, 0, 1);
     place(m_texts.partyCodeCaption, m_partyCode, 0, 2);
     auto *party = new QWidget(panel);
     auto *partyRow = new QHBoxLayout(party);
@@ -170,7 +177,10 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
         if (!currentNumber().isEmpty()) printDetail(currentNumber());
     });
     connect(statement, &QPushButton::clicked, this, [this] {
-        if (m_heads->rowCount() > 0) printStatement(filter(false));
+        if (m_heads->rowCount() == 0) return;
+        LookupFilter f = filter(false);
+        f.sortColumn = m_querySort; // the order the list was read in, whatever the box shows since
+        printStatement(f);
     });
     connect(find, &QPushButton::clicked, this, [this] { pickParty(); });
     connect(quit, &QPushButton::clicked, this, &QDialog::close);
@@ -179,7 +189,24 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
         b->setAutoDefault(false);
     (newOnly ? approvedQuery : query)->setDefault(true);
     // the lines and the approve toggle follow the current row, whether a click or a key moved it
-    connect(m_heads, &DataGrid::currentRowChanged, this, &TDocumentLookupForm::showCurrent);
+    connect(m_heads, &DataGrid::currentRowChanged, this, [this] {
+        if (m_quietSelect) return;
+        m_linesHeld = false;
+        showCurrent();
+    });
+    // a click on the row already current shows the lines an approved-only query held back
+    connect(m_heads->view(), &QTableView::clicked, this, [this] {
+        if (!m_linesHeld) return;
+        m_linesHeld = false;
+        showCurrent();
+    });
+}
+
+void TDocumentLookupForm::openNormalSize()
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowState(windowState() & ~Qt::WindowMaximized);
+    resize(1000, 600);
 }
 
 LookupFilter TDocumentLookupForm::filter(bool approvedOnly) const
@@ -213,9 +240,17 @@ void TDocumentLookupForm::runQuery(bool approvedOnly)
     if (!statement) return showError(statement.error());
     if (Result<void> loaded = m_headModel->load(m_data, statement->sql, statement->values); !loaded)
         return showError(loaded.error());
+    m_querySort = filter(approvedOnly).sortColumn;
     shapeColumns(m_heads, m_headModel, m_texts.hiddenHeadColumns, m_texts.headTitles);
+    // the approved-only query (copy, whole return) leaves the lines and the toggle until a row is clicked
+    m_linesHeld = approvedOnly && !m_approvedQueryShowsLines && m_heads->rowCount() > 0;
+    m_quietSelect = true;
     if (m_heads->rowCount() > 0) m_heads->selectRow(0);
-    showCurrent();
+    m_quietSelect = false;
+    if (m_linesHeld)
+        m_lineModel->clear();
+    else
+        showCurrent();
 }
 
 // A reload resets the grid's columns, so each load hides and titles them again, by field: a title may name

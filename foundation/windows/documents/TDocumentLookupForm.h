@@ -17,10 +17,13 @@ class TDocumentEntryForm;
 
 // What differs in words between the lookup windows of the kinds.
 struct LookupTexts {
-    QString caption;                      // "进货单据查询"
-    QString partyCodeCaption;             // "供商编码"
-    QString partyNameCaption;             // "供商名称"
-    QString dateCaption;                  // "进货日期"
+    QString caption;                                  // "进货单据查询"
+    QString banner;                                   // the heading above the filters ("销售单查询"; "" for none)
+    QString partyCodeCaption;                         // "供商编码"
+    QString partyNameCaption;                         // "供商名称"
+    QString dateCaption;                              // "进货日期"
+    QString numberCaption = QStringLiteral("单据号"); // the labels of the number and remark filters ("单 据 号")
+    QString remarkCaption = QStringLiteral("备注");
     QString copyButton;                   // objectName of 复制新单: "RzButton1"
     QString copyCaption;                  // "复制新单"
     QString returnButton;                 // objectName of 整单退货: "RzButton3"
@@ -64,6 +67,10 @@ class TDocumentLookupForm : public QDialog {
     void handOverWithoutChange() { m_editStartsChange = false; }
     // 审核/反审核 on an empty list says there is nothing to hand over, as 修改 does (else it does nothing).
     void toggleExplainsEmptyList() { m_toggleExplainsEmpty = true; }
+    // The approved-only query shows the first document's lines, as 执行查询 does (else they wait for a click).
+    void approvedQueryShowsLines() { m_approvedQueryShowsLines = true; }
+    // A window of its own size, centred, instead of maximised.
+    void openNormalSize();
     // A column of the current header row (invalid when there is none).
     QVariant currentValue(const QString &column) const;
 
@@ -90,6 +97,10 @@ class TDocumentLookupForm : public QDialog {
     Mode m_mode;
     bool m_editStartsChange = true;
     bool m_toggleExplainsEmpty = false;
+    bool m_approvedQueryShowsLines = false;
+    bool m_linesHeld = false;   // the first row is current, its lines not loaded until a row is clicked
+    bool m_quietSelect = false; // the query selects its first row: the row change loads nothing by itself
+    QString m_querySort;        // the sort column of the last query, which the statement print keeps
     QPointer<TDocumentEntryForm> m_entry;
     QLineEdit *m_numberBox;
     QLineEdit *m_remarkBox;

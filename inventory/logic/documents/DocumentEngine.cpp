@@ -64,11 +64,11 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
     const QStringList &present = columnsOf(kind.numberTable);
     QStringList shown;
     for (const QString &c :
-         {QStringLiteral("单号"), QStringLiteral("发票号"), QStringLiteral("备注"), QStringLiteral("货位"), party,
-          partyName, QStringLiteral("数量合计"), QStringLiteral("金额合计"), QStringLiteral("审核标志"),
-          QStringLiteral("日期"), QStringLiteral("时间"), QStringLiteral("操作员"), kind.lookupHeadExtras.toString(),
-          kind.columns.account.toString(), kind.columns.rounding.toString(), QStringLiteral("预发生款"),
-          QStringLiteral("发票号码"), QStringLiteral("附加说明"), QStringLiteral("摘要")})
+         {QStringLiteral("单号"), QStringLiteral("发票号"), QStringLiteral("货位"), party, partyName,
+          QStringLiteral("数量合计"), QStringLiteral("金额合计"), QStringLiteral("审核标志"), QStringLiteral("日期"),
+          QStringLiteral("时间"), QStringLiteral("操作员"), kind.lookupHeadExtras.toString(),
+          kind.columns.account.toString(), kind.columns.rounding.toString(), QStringLiteral("摘要"),
+          QStringLiteral("备注"), QStringLiteral("预发生款"), QStringLiteral("发票号码"), QStringLiteral("附加说明")})
         for (const QString &column : c.split(QLatin1Char(',')))
             if (present.contains(column)) shown << column;
     const QString sql = QStringLiteral("select %2 from %4 where 日期>=? and 日期<=? and %1 like ? and %3 like ? and "
@@ -84,16 +84,13 @@ Result<SqlStatement> DocumentEngine::lookupStatement(const DocumentKindInfo &kin
 
 SqlStatement DocumentEngine::linesStatement(const DocumentKindInfo &kind, const QString &number) const
 {
-    const QString out =
-        kind.outLocationColumn.isEmpty() ? QString() : QLatin1Char(',') + kind.outLocationColumn.toString();
-    const QString extras =
-        kind.lookupLineExtras.isEmpty() ? QString() : QLatin1Char(',') + kind.lookupLineExtras.toString();
-    return {
-        QStringLiteral("select 序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2%5,%3%6 from %4 where 单号=? "
-                       "order by 序号")
-            .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
-                 kind.lineLocationColumn.toString(), kind.lineTable.toString(), out, extras),
-        {number.trimmed()}};
+    const QString columns = !kind.lookupLines.isEmpty()
+                                ? kind.lookupLines.toString()
+                                : QStringLiteral("序号,单号,品名,编码,单位,数量,金额,大单位,件数量,%1,进率,%2,%3")
+                                      .arg(kind.columns.enteredPrice.toString(), kind.columns.price.toString(),
+                                           kind.lineLocationColumn.toString());
+    return {QStringLiteral("select %1 from %2 where 单号=? order by 序号").arg(columns, kind.lineTable.toString()),
+            {number.trimmed()}};
 }
 
 const QStringList &DocumentEngine::columnsOf(QStringView table) const
