@@ -17,6 +17,7 @@ namespace {
 
 struct PurchaseSet : BenchSet {
     QStringList products;
+    QString supplierName; // GYS0001's name: a head names its party as stored
 };
 
 PurchaseSet &purchaseSet()
@@ -29,6 +30,8 @@ PurchaseSet &purchaseSet()
     size.openReceipts = 2000;
     return benchSet<PurchaseSet>(size, [](PurchaseSet &set) {
         set.products = *set.data->column(QStringLiteral("select 编码 from 商品 order by autoid limit 200"));
+        set.supplierName =
+            set.data->scalar(QStringLiteral("select 公司名 from 供应商 where 编码='GYS0001'"))->toString();
     });
 }
 
@@ -37,11 +40,12 @@ const DocumentKindInfo &receiptKind()
     return documentKind(TDocumentKind::dkPurchaseReceipt);
 }
 
-DocumentRecord draftOf(const QStringList &products)
+DocumentRecord draftOf(const PurchaseSet &set)
 {
+    const QStringList &products = set.products;
     DocumentRecord r;
     r.head.partyCode = QStringLiteral("GYS0001");
-    r.head.partyName = QStringLiteral("供应商1");
+    r.head.partyName = set.supplierName;
     r.head.date = QStringLiteral("2026-12-31");
     r.head.time = QStringLiteral("12:00:00");
     for (int i = 0; i < products.size(); ++i) {
@@ -63,7 +67,7 @@ void BM_SaveAndApproveReceipt(benchmark::State &state)
     BenchSet &set = benchCopy(purchaseSet());
     inventory::DocumentEngine engine(*set.data);
     const OperatorContext by{QStringLiteral("001"), QStringLiteral("张经理")};
-    const DocumentRecord draft = draftOf(purchaseSet().products);
+    const DocumentRecord draft = draftOf(purchaseSet());
     ServerCpu cpu(state, *set.data);
     for (auto _ : state) {
         Result<QString> number = engine.save(receiptKind(), draft, SaveMode::New, by);
@@ -80,12 +84,14 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
 {
     BenchSet &set = benchCopy(purchaseSet());
     BareDb &db = *set.bare;
-    const DocumentRecord draft = draftOf(purchaseSet().products);
+    const DocumentRecord draft = draftOf(purchaseSet());
     const QByteArray date = QByteArrayLiteral("2026-12-31"), by = QByteArrayLiteral("001"),
                      byName = QStringLiteral("张经理").toUtf8();
     BareStatement right = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 采购进货开票='1'"));
     BareStatement approveRight = db.prepare(QStringLiteral("select 1 from 权限密码 where 工号=? and 审核单据='1'"));
     BareStatement taken = db.prepare(QStringLiteral("select 1 from 进货主 where 单号=?"));
+    BareStatement supplier = db.prepare(QStringLiteral("select 1 from 供应商 where 编码=? and 公司名=?"));
+    const QByteArray supplierCode = draft.head.partyCode.toUtf8(), supplierName = draft.head.partyName.toUtf8();
     BareStatement products =
         db.prepare(QStringLiteral("select 编码,单位,大包装,小包装,进价,换算数,淘汰否 from 商品 where 编码 in (%1)")
                        .arg(placeholderList(draft.lines.size())));
@@ -99,7 +105,7 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
     BareStatement productUpdate = db.prepare(QStringLiteral("update 商品 set 进价=?,生产日期=? where 编码=?"));
     BareStatement head = db.prepare(QStringLiteral(
         "insert into 进货主(单号,发票号,货位,备注,供应商,公司名,摘要,账户,本次付款,发票号码,附加说明,数量合计,金额合计,"
-        "审核标志,日期,时间,操作员,预发生款) values(?,'','','','GYS0001','供应商1','','',0,'','',0,round(?,2),0,?,"
+        "审核标志,日期,时间,操作员,预发生款) values(?,'','','',?,?,'','',0,'','',0,round(?,2),0,?,"
         "'12:00:00',?,0)"));
     BareStatement log = db.prepare(QStringLiteral("insert into 日志(日期,时间,操作电脑名,操作员,操作内容,性质,工号) "
                                                   "values(?,'12:00:00','本地计算机',?,?,'重要',?)"));
@@ -122,7 +128,8 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
     for (auto _ : state) {
         const QByteArray number = QByteArrayLiteral("JBARE") + QByteArray::number(++next);
         db.begin();
-        if (!right.found(by) || taken.found(number)) qFatal("bare save refused");
+        if (!right.found(by) || taken.found(number) || !supplier.found(supplierCode, supplierName))
+            qFatal("bare save refused");
         // the document's products in one read: pack size and price before the save
         QHash<QByteArray, std::pair<double, double>> packAndPrice;
         products.queryList(codes);
@@ -141,7 +148,7 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
                       l.enteredQuantity * factor, amount, l.enteredUnit, l.enteredQuantity, l.enteredPrice, previous);
             productUpdate.exec(l.enteredPrice / factor, "1899-12-30", code);
         }
-        head.exec(number, total, date, byName);
+        head.exec(number, supplierCode, supplierName, total, date, byName);
         log.exec(date, byName, QByteArrayLiteral("新增进货单据,单号为:") + number, by);
         db.commit();
 
@@ -149,7 +156,7 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
         if (!approveRight.found(by) || !stored.query(number).next() || stored.integer(7) == 0)
             qFatal("bare approval refused");
         const double amountTotal = stored.real(5);
-        const QByteArray supplier = stored.bytes(2);
+        const QByteArray storedSupplier = stored.bytes(2);
         stored.reset();
         if (flag.exec(date, number) != 1) qFatal("bare approval: already approved");
         posting.checkTable();
@@ -159,7 +166,7 @@ void BM_SaveAndApproveReceipt_BareSql(benchmark::State &state)
                          date);
         const QByteArray code = QByteArrayLiteral("YF") + number;
         if (payableTaken.found(number, code)) qFatal("bare approval: payable exists");
-        payable.exec(number, supplier, code, date, date, amountTotal, amountTotal, date);
+        payable.exec(number, storedSupplier, code, date, date, amountTotal, amountTotal, date);
         log.exec(date, byName, QByteArrayLiteral("审核进货单据,单号为:") + number, by);
         db.commit();
     }
