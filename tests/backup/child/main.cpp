@@ -63,15 +63,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(opened.error().detail));
         return 2;
     }
-    if (mode == QLatin1String("read")) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(args.value(1)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-                SQLITE_OK ||
-            sqlite3_exec(db, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return 4;
-        ready();
-        waitForever();
-    }
     if (mode == QLatin1String("hold-ignoring")) {
         ready();
         waitForever();
