@@ -199,7 +199,6 @@ void StocktakeForm::showBook(int row)
 void StocktakeForm::showHeadExtras(const DocumentHead &head)
 {
     m_noteBox->setText(head.note);
-    locationBox()->setCurrentText(head.location);
 }
 
 void StocktakeForm::readHeadExtras(DocumentHead &head) const

@@ -22,7 +22,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -67,15 +66,6 @@ void doubleClickRow(DataGrid *grid, int row)
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(top, cell));
 }
 
-// The pop-up item `name` of the menu that `button` opens, clicked as a user picks it.
-void pickFromMenu(QWidget &window, const char *button, const char *name)
-{
-    clickButton(window, button);
-    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(child<QAction>(window, name)).center());
-}
-
 } // namespace
 
 // A sale's open row: the register's double click opens the receipt entry on the customer's rows; the receipt
@@ -106,7 +96,7 @@ TEST_F(SettlementWindowsTest, ReceivableSettledThroughTheEntryThenApprovedInTheR
             ASSERT_EQ(settlements.grid()->rowCount(), 1);
             clickGridRows(settlements.grid(), {0});
             prompts.answers = {true};
-            pickFromMenu(settlements, "TBO17C", "N1");
+            pickMenuItem(settlements, "TBO17C", child<QAction>(settlements, "N1"));
             approved = true;
             settlements.resize(1100, 400);
             keepPicture(&settlements, QStringLiteral("xsskgl"));
@@ -377,7 +367,7 @@ TEST_F(SettlementWindowsTest, TheApprovalRefusalIsTitledOperationHint)
     window.show();
     ASSERT_EQ(window.grid()->rowCount(), 1);
     clickGridRows(window.grid(), {0});
-    pickFromMenu(window, "TBO17C", "N1");
+    pickMenuItem(window, "TBO17C", child<QAction>(window, "N1"));
     ASSERT_EQ(prompts.last(), QStringLiteral("对不起,你没有操作此功能的权限,请您联系-系统管理员"));
     EXPECT_EQ(prompts.titles.last(), QStringLiteral("操作提示"));
     EXPECT_EQ(settlements(s, QStringLiteral("审核标志=1")), 0);

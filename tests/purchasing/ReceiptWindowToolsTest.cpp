@@ -153,9 +153,7 @@ TEST_F(ReceiptWindowTools, ACollectorImportReportsEachRowAndLeavesASpareRow)
 {
     const QString file = collectorFile(QStringLiteral("rows.txt"),
                                        QStringLiteral("6900000000011,4\r\n1234567890123,5\r\n6900000000035,2\r\n"));
-    QAction *entry = collectorEntry();
-    ASSERT_NE(entry, nullptr);
-    entry->trigger();
+    pickMenuItem(window, "ToolButton2", collectorEntry());
     auto *collector = window.findChild<inventory::CollectorImportForm *>();
     ASSERT_NE(collector, nullptr);
     collector->setFile(file);

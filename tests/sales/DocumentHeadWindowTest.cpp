@@ -184,7 +184,7 @@ TEST_F(DocumentHeadWindowTest, AWholeReturnOfASaleWithoutSalesmanStoresNone)
     clickButton(window, "TBO1B");
     ASSERT_EQ(window.findChild<QComboBox *>("ComboBox1")->currentText(), "李强");
     whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton1"); });
-    window.findChild<QAction *>("N7")->trigger();
+    pickMenuItem(window, "ToolButton3", window.findChild<QAction *>("N7"));
     ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
@@ -106,6 +107,32 @@ void clickButton(QWidget &window, const QString &name)
 void clickButton(QWidget &window, const char *name)
 {
     clickButton(window, QString::fromLatin1(name));
+}
+
+void pickMenuItem(QWidget &window, const char *name, QAction *item)
+{
+    ASSERT_NE(item, nullptr) << "no menu item to pick";
+    enum class Look { Waiting, Picked, Over };
+    auto state = std::make_shared<Look>(Look::Waiting);
+    const auto pick = [state, item] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu) return false;
+        *state = Look::Picked;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+        return true;
+    };
+    // a menu with a loop of its own is picked from inside that loop, after every round of events until it is up
+    auto look = std::make_shared<std::function<void()>>();
+    *look = [state, look, pick] {
+        if (*state == Look::Waiting && !pick()) QTimer::singleShot(0, qApp, *look);
+    };
+    QTimer::singleShot(0, qApp, *look);
+    clickButton(window, name);
+    if (*state == Look::Waiting) pick(); // a menu shown without a loop of its own is up now
+    const bool picked = *state == Look::Picked;
+    *state = Look::Over;
+    *look = nullptr;
+    ASSERT_TRUE(picked) << name << " opened no menu";
 }
 
 void typeIntoFocus(const QString &text)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 class DataGrid;
+class QAction;
 class QWidget;
 
 // A click as a user makes it: a mouse press and a release at the centre of `control`, delivered through the
@@ -19,6 +20,9 @@ void userClick(QWidget *control);
 // click it (disabled or hidden).
 void clickButton(QWidget &window, const QString &name);
 void clickButton(QWidget &window, const char *name);
+// The item `item` of the pop-up menu that the button `name` of `window` opens, clicked as a user picks it (the menu
+// may run a loop of its own, as a tool button's does); fails when no menu came up.
+void pickMenuItem(QWidget &window, const char *name, QAction *item);
 // Rows of a list grid clicked as a user picks them: a click on the first, Ctrl+clicks on the others (rows in the
 // order the grid shows them).
 void clickGridRows(DataGrid *grid, const QList<int> &rows);
