@@ -279,19 +279,6 @@ int removeStaleCopies(const QString &folder)
     return removed;
 }
 
-bool lockedByAProgram(const QString &file)
-{
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    // An open-file-description lock conflicts with every record lock, this process's own too; asked, not taken.
-    struct flock probe = {};
-    probe.l_type = F_WRLCK;
-    probe.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-    ::close(fd);
-    return locked;
-}
-
 bool checkpointDatabase(const QString &file)
 {
     Connection db(file, SQLITE_OPEN_READWRITE);

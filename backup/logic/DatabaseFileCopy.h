@@ -36,11 +36,6 @@ void discardCopy(const QString &temporary);
 // is kept. Returns how many were removed.
 int removeStaleCopies(const QString &folder);
 
-// Whether a program (this one included) holds a lock on `file`, as SQLite does on a database while a connection
-// reads or writes it. It opens and closes a descriptor of its own, which drops this program's locks on the file:
-// never asked of a database this program has open.
-bool lockedByAProgram(const QString &file);
-
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program
 // left behind, so its companion files hold nothing the file still needs. False when it could not.
 bool checkpointDatabase(const QString &file);

@@ -17,6 +17,8 @@
 namespace backup {
 namespace {
 
+const QString kBackOffice = QStringLiteral("storeledger");
+
 struct Target {
     pid_t pid;
     int pidfd; // -1 where the kernel offers none; the wait then looks at /proc
@@ -157,7 +159,12 @@ TerminationReport KillProcessByName(const QString &name, const TerminationOption
 
 TerminationReport endRunningBackOffices()
 {
-    return KillProcessByName(QStringLiteral("storeledger"));
+    return KillProcessByName(kBackOffice);
+}
+
+bool isBackOffice(qint64 pid)
+{
+    return pid > 0 && matches(pid_t(pid), comparable(kBackOffice), QString());
 }
 
 } // namespace backup

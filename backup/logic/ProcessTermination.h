@@ -28,5 +28,7 @@ TerminationReport KillProcessByName(const QString &name, const TerminationOption
 using BackOfficeEnder = std::function<TerminationReport()>;
 // KillProcessByName("storeledger") with the full wait.
 TerminationReport endRunningBackOffices();
+// Whether process `pid` is one that endRunningBackOffices() asks to end.
+bool isBackOffice(qint64 pid);
 
 } // namespace backup

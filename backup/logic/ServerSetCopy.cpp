@@ -203,16 +203,28 @@ struct SetDatabase {
     QString encoding, collate, ctype;
 };
 
-Result<SetDatabase> inspectSetDatabase(const DataSource &server)
+// Which other sessions keep a restore out.
+enum class Sessions {
+    All,
+    // all but those of this computer's back offices, which are asked to end before the swap: the sessions named
+    // "storeledger" that come from the address this one comes from
+    SparingLocalBackOffices,
+};
+
+Result<SetDatabase> inspectSetDatabase(const DataSource &server, Sessions counted)
 {
     SetDatabase set;
     Result<void> done = onDatabase(server, server.database, [&](QSqlDatabase &db) -> Result<void> {
         // A program that has just closed the set leaves the server's list a moment later; autovacuum's
         // workers are no program of ours.
-        const auto count = [&db] {
-            return scalarOn(db, QStringLiteral("select count(*) from pg_stat_activity "
-                                               "where datname = current_database() and pid <> pg_backend_pid() "
-                                               "and backend_type = 'client backend'"));
+        const auto count = [&db, counted] {
+            return scalarOn(db,
+                            QStringLiteral("select count(*) from pg_stat_activity "
+                                           "where datname = current_database() and pid <> pg_backend_pid() "
+                                           "and backend_type = 'client backend' "
+                                           "and not (? and application_name = 'storeledger' "
+                                           "and client_addr is not distinct from inet_client_addr())"),
+                            {counted == Sessions::SparingLocalBackOffices});
         };
         Result<QVariant> others = count();
         for (QDeadlineTimer patience(kSessionsLeaveWithinMs);
@@ -329,7 +341,19 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
     return temp;
 }
 
-Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables)
+Result<void> checkDumpPossible(const DataSource &server)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pg_dump")).isEmpty())
+        return makeError(QStringLiteral("没有找到 pg_dump，请安装 postgresql-client。"), {}, ErrorKind::NotFound);
+    // the tool connects by the same means (libpq's password file, the server's authentication)
+    return onDatabase(server, server.database, [](QSqlDatabase &db) -> Result<void> {
+        if (Result<QVariant> reached = scalarOn(db, QStringLiteral("select 1")); !reached) return reached.error();
+        return {};
+    });
+}
+
+Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
+                                   const std::function<void()> &endPrograms)
 {
     if (Result<void> sound = checkServerDump(dumpFile, requiredTables); !sound) return sound;
     RestoreLock lock;
@@ -337,7 +361,8 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     if (!mine) return mine.error();
     if (!*mine) return makeError(QStringLiteral("这个账套正在另一处还原，请稍后再试。"), {}, ErrorKind::Busy);
     dropSpareDatabases(server); // what a killed restore left
-    Result<SetDatabase> set = inspectSetDatabase(server);
+    // a till or another computer's program keeps the restore out before any program is ended
+    Result<SetDatabase> set = inspectSetDatabase(server, Sessions::SparingLocalBackOffices);
     if (!set) return set.error();
     const QString tag = spareDatabaseTag(server) + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString fresh = QStringLiteral("safekeep_new_") + tag;
@@ -367,6 +392,12 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     if (!sound) {
         dropFresh();
         return sound;
+    }
+    // Every check has passed: only now are the back offices asked to end, and the set's database must then be free.
+    if (endPrograms) endPrograms();
+    if (Result<SetDatabase> free = inspectSetDatabase(server, Sessions::All); !free) {
+        dropFresh();
+        return free.error();
     }
 
     // Both names change in one transaction; the server refuses it while anyone is connected to the set's

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace backup {
 
 // The server form of a backup and a restore, for a set whose folder names a PostgreSQL database. The client
@@ -29,12 +31,16 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
 QString spareDatabaseTag(const DataSource &server);
 // Whether `dumpFile` is a custom-format dump listing every table of `requiredTables`.
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables);
-// Restores `dumpFile` into a new database on the set's server, checks it (it must open as a set) and swaps it in
-// under the set's database name in one transaction, then drops the replaced database. Holds the set's restore lock
-// on the server throughout and first drops what a killed restore left. Refused while any other session is
-// connected to the set's database or another restore of it runs; any failure leaves that database as it was and
-// drops the new one.
-Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile,
-                                   const QStringList &requiredTables);
+// What a dump needs before any program is ended: pg_dump at hand and a connection to the set's database.
+Result<void> checkDumpPossible(const DataSource &server);
+// Restores `dumpFile` into a new database on the set's server, checks it (it must open as a set), calls
+// `endPrograms` and swaps it in under the set's database name in one transaction, then drops the replaced database.
+// Holds the set's restore lock on the server throughout and first drops what a killed restore left. Everything that
+// can refuse is checked before `endPrograms` is called: the connection, another restore of the set, a session on the
+// set's database other than this computer's back offices, the dump and the database restored from it; after it, any
+// other session still connected refuses the swap. Any failure leaves the set's database as it was and drops the new
+// one.
+Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
+                                   const std::function<void()> &endPrograms = {});
 
 } // namespace backup

@@ -2,6 +2,7 @@
 
 #include "backup/logic/BackupChecksum.h"
 #include "backup/logic/DatabaseFileCopy.h"
+#include "backup/logic/FileHolders.h"
 #include "backup/logic/ServerSetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/SetLock.h"
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace backup {
 namespace {
@@ -49,24 +51,71 @@ bool isSetFile(const QString &setFolder, const QString &path)
     return false;
 }
 
-// Why `path` cannot take a backup of the set in `setFolder`, or nothing: a file of this or another registered set,
-// a file a program holds open as a database, or a name whose log files (-wal, -shm, -journal) another database left
-// beside it, which SQLite would replay onto the backup when it is opened.
-std::optional<QString> refusedTarget(const QString &setFolder, const QStringList &setFolders, const QString &path)
+// Whether `folder` (canonical) is `kept` or lies below it.
+bool within(const QString &folder, const QString &kept)
 {
-    if (isSetFile(setFolder, path)) return QStringLiteral("不能把账套自己的数据库文件作为备份文件，请另选文件名。");
-    for (const QString &other : setFolders)
-        if (isSetFile(other, path))
-            return QStringLiteral("所选文件是另一个账套的数据库文件，不能作为备份文件，请另选文件名。");
-    for (const QString &companion :
-         {path + QStringLiteral("-wal"), path + QStringLiteral("-shm"), path + QStringLiteral("-journal")}) {
+    if (kept.isEmpty()) return false;
+    const QString canonical = QDir(kept).canonicalPath();
+    if (canonical.isEmpty()) return false;
+    return folder == canonical ||
+           folder.startsWith(canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/'));
+}
+
+const QStringList kLogSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+QStringList withLogFiles(const QString &database)
+{
+    QStringList files{database};
+    for (const QString &suffix : kLogSuffixes)
+        files << database + suffix;
+    return files;
+}
+
+// Why `path` cannot take a backup of the set in `setFolder`, or nothing. A backup writes a new file or replaces an
+// earlier backup: never a file of the program or of a set (the registry, the seed, a database, a settings file), a
+// database's log, nor a file another program has open, which would go on writing into the replaced file.
+std::optional<QString> refusedTarget(const QString &setFolder, const ProtectedFolders &kept, const QString &path)
+{
+    const QFileInfo target(path);
+    const QString folder = QDir(target.absolutePath()).canonicalPath();
+    if (folder.isEmpty())
+        return QStringLiteral("文件夹 %1 不存在，请另选备份路径。")
+            .arg(QDir::toNativeSeparators(target.absolutePath()));
+    if (isSetFile(setFolder, path) || within(folder, setFolder))
+        return QStringLiteral("不能把备份写在账套自己的文件夹里(那里是账套的数据库文件和设置文件)，请另选文件夹。");
+    for (const QString &other : kept.setFolders)
+        if (within(folder, other))
+            return QStringLiteral("所选文件在另一个账套的文件夹里，不能覆盖另一个账套的数据库文件或设置文件，"
+                                  "请另选文件夹。");
+    if (within(folder, kept.programFolder))
+        return QStringLiteral("所选文件在程序文件夹里，不能覆盖程序自己的文件(账套登记库、新账套的样本数据库等)，"
+                              "请另选文件夹。");
+    for (const QString &suffix : kLogSuffixes)
+        if (target.fileName().endsWith(suffix, Qt::CaseInsensitive))
+            return QStringLiteral("以 %1 结尾的是数据库的日志文件，不能作为备份文件，请另选文件名。").arg(suffix);
+    if ((target.exists() || target.isSymLink()) && !target.isFile())
+        return QStringLiteral("所选的 %1 不是普通文件，不能作为备份文件，请另选文件名。").arg(target.fileName());
+    // a log beside the name: SQLite would replay another database's frames onto the backup when it is opened
+    for (const QString &companion : withLogFiles(path).mid(1))
         if (QFileInfo::exists(companion))
             return QStringLiteral("所选文件旁有另一个数据库的日志文件 %1，不能在这里备份，请另选文件名。")
                 .arg(QFileInfo(companion).fileName());
-    }
-    if (QFileInfo(path).isFile() && lockedByAProgram(path))
-        return QStringLiteral("所选文件正被另一个程序作为数据库打开，不能作为备份文件，请另选文件名。");
+    if (const QList<qint64> holders = processesHolding({path}); !holders.isEmpty())
+        return QStringLiteral("所选文件正被另一个程序打开(%1)，不能作为备份文件，请另选文件名。")
+            .arg(holdersText(holders));
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        return QStringLiteral("无法在文件夹 %1 中写入文件").arg(QDir::toNativeSeparators(folder));
     return std::nullopt;
+}
+
+// The processes that keep a restore from replacing the set's database: every other process with the database or its
+// log files open, or, before the back offices were asked to end, every one that is not a back office.
+std::optional<QString> refusedByHolders(const QString &setFolder, bool sparingBackOffices)
+{
+    QList<qint64> holders = processesHolding(withLogFiles(databaseOf(setFolder)));
+    if (sparingBackOffices) holders.removeIf([](qint64 pid) { return isBackOffice(pid); });
+    if (holders.isEmpty()) return std::nullopt;
+    return QStringLiteral("账套的数据库文件正被其它程序打开(%1)，请先关闭它们再还原。").arg(holdersText(holders));
 }
 
 AppError failure(const QString &message, const AppError &reason)
@@ -120,32 +169,36 @@ Result<void> checkBackupSource(const QString &setFolder)
 }
 
 Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices,
-                                const QStringList &setFolders)
+                                const ProtectedFolders &kept)
 {
     const QString failed = QStringLiteral("数据备份失败!");
     if (Result<void> found = checkBackupSource(setFolder); !found) return found.error();
     const QString path = target.trimmed();
     if (path.isEmpty()) return makeError(QStringLiteral("请选择正确的备份路径!"));
-    if (const std::optional<QString> refused = refusedTarget(setFolder, setFolders, path))
+    if (const std::optional<QString> refused = refusedTarget(setFolder, kept, path))
         return makeError(failed, *refused, ErrorKind::Refused);
 
     SetCopyReport report;
-    if (endBackOffices) report.backOffices = endBackOffices();
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
         setToolLog(toolLogOf(setFolder));
+        // what can refuse is asked before any back office is ended
+        if (Result<void> reachable = checkDumpPossible(*server); !reachable) return failure(failed, reachable.error());
+        if (Result<void> spare = removeSpareDatabases(*server); !spare) return failure(failed, spare.error());
+        if (endBackOffices) report.backOffices = endBackOffices();
         // what a killed backup or restore left
         removeStaleCopies(QFileInfo(path).absolutePath());
-        if (Result<void> spare = removeSpareDatabases(*server); !spare) return failure(failed, spare.error());
         // the server's dump is a consistent snapshot while the till writes
         Result<QString> dump = dumpServerDatabase(*server, QFileInfo(path).absolutePath(), kAccountTables);
         if (!dump) return failure(failed, dump.error());
         if (Result<void> placed = placeWithChecksum(*dump, path); !placed) return failure(failed, placed.error());
         return report;
     }
-    // Shared: the till may go on writing, but no restore can swap the file while it is read.
+    // Shared, and taken before the back offices are ended (they share it): the till may go on writing, but no
+    // restore can swap the file while it is read.
     SetLock lock;
     if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Shared); !locked)
         return failure(failed, locked.error());
+    if (endBackOffices) report.backOffices = endBackOffices();
     removeStaleCopies(QFileInfo(path).absolutePath()); // a killed backup's leftovers
     Result<QString> copy = copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath());
     if (!copy) return failure(failed, copy.error());
@@ -180,11 +233,13 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
                          ErrorKind::Refused);
 
     SetCopyReport report;
-    if (endBackOffices) report.backOffices = endBackOffices();
+    const auto endPrograms = [&] {
+        if (endBackOffices) report.backOffices = endBackOffices();
+    };
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
         setToolLog(toolLogOf(setFolder));
         // the server's session list stands in for the lock file
-        Result<void> restored = restoreServerDatabase(*server, path, kAccountTables);
+        Result<void> restored = restoreServerDatabase(*server, path, kAccountTables, endPrograms);
         if (!restored) {
             AppError reason = restored.error();
             reason.detail = (reason.detail + notEndedText(report.backOffices)).trimmed();
@@ -193,13 +248,10 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         QFile::remove(QDir(setFolder).absoluteFilePath(QStringLiteral("KVLR.LOG")));
         return report;
     }
-    // Exclusive and without waiting: a till or a back office that still has the set open keeps its file.
-    SetLock lock;
-    if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Exclusive); !locked) {
-        AppError reason = locked.error();
-        reason.detail = notEndedText(report.backOffices).trimmed();
-        return failure(failed, reason);
-    }
+    // Everything that can refuse comes before any back office is ended: another program holding the set's
+    // files (the stock sqlite3 tool holds no lock file), then the backup itself.
+    if (const std::optional<QString> held = refusedByHolders(setFolder, true))
+        return makeError(failed, *held, ErrorKind::Busy);
     removeStaleCopies(setFolder); // a killed restore's leftovers
     Result<QString> copy = copyDatabaseInto(path, setFolder, kAccountTables);
     if (!copy) {
@@ -212,6 +264,20 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy), path); !opens) {
         discardCopy(*copy);
         return failure(failed, opens.error());
+    }
+
+    endPrograms();
+    // Exclusive and without waiting: a till or a back office that still has the set open keeps its file.
+    SetLock lock;
+    if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Exclusive); !locked) {
+        discardCopy(*copy);
+        AppError reason = locked.error();
+        reason.detail = notEndedText(report.backOffices).trimmed();
+        return failure(failed, reason);
+    }
+    if (const std::optional<QString> held = refusedByHolders(setFolder, false)) {
+        discardCopy(*copy);
+        return makeError(failed, (*held + notEndedText(report.backOffices)).trimmed(), ErrorKind::Busy);
     }
 
     // The old file's WAL goes back into it first, so removing the companions below loses nothing while

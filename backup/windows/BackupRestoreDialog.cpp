@@ -39,9 +39,9 @@ QLabel *label(const QString &text, const char *name)
 
 } // namespace
 
-BackupRestoreDialog::BackupRestoreDialog(Mode mode, QString setFolder, QStringList setFolders,
+BackupRestoreDialog::BackupRestoreDialog(Mode mode, QString setFolder, backup::ProtectedFolders kept,
                                          backup::BackOfficeEnder endBackOffices, QWidget *parent)
-    : QDialog(parent), BackupSetFolder(std::move(setFolder)), m_mode(mode), m_setFolders(std::move(setFolders)),
+    : QDialog(parent), BackupSetFolder(std::move(setFolder)), m_mode(mode), m_kept(std::move(kept)),
       m_endBackOffices(std::move(endBackOffices)), m_clock(label(QString(), "Label_time")), m_path(new QLineEdit),
       m_clockTimer(new QTimer(this))
 {
@@ -121,7 +121,7 @@ void BackupRestoreDialog::backupClicked()
         return reject();
     }
     const Result<backup::SetCopyReport> done =
-        backup::backupSet(BackupSetFolder, m_path->text(), m_endBackOffices, m_setFolders);
+        backup::backupSet(BackupSetFolder, m_path->text(), m_endBackOffices, m_kept);
     if (!done) return showFailure(done.error());
     prompts().information(promptTitle(), QStringLiteral("数据备份成功!"));
     accept();

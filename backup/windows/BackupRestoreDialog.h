@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/logic/ProcessTermination.h"
+#include "backup/logic/SetCopy.h"
 #include "foundation/logic/Result.h"
 
 #include <QDialog>
@@ -19,9 +20,9 @@ class BackupRestoreDialog : public QDialog {
     Q_OBJECT
   public:
     enum class Mode { Backup, Restore };
-    // `setFolders`: the folders of every registered set, whose files a backup never replaces.
-    BackupRestoreDialog(Mode mode, QString setFolder, QStringList setFolders, backup::BackOfficeEnder endBackOffices,
-                        QWidget *parent = nullptr);
+    // `kept`: the program folder and every registered set's folder, which a backup never writes into.
+    BackupRestoreDialog(Mode mode, QString setFolder, backup::ProtectedFolders kept,
+                        backup::BackOfficeEnder endBackOffices, QWidget *parent = nullptr);
 
     const QString BackupSetFolder; // the set's folder while the window is open
 
@@ -33,7 +34,7 @@ class BackupRestoreDialog : public QDialog {
     void showFailure(const AppError &error);
 
     Mode m_mode;
-    QStringList m_setFolders;
+    backup::ProtectedFolders m_kept;
     backup::BackOfficeEnder m_endBackOffices;
     QLabel *m_clock;
     QLineEdit *m_path;

@@ -91,10 +91,10 @@ void MainWindow::openCopyWindow(BackupRestoreDialog::Mode mode)
     // a restore replaces the set's data: No is the default answer there
     if (!prompts().warningQuestion(warningTitle(), question, !backup)) return;
     // read again: the back office may have added a set since this window listed them
-    QStringList setFolders;
+    backup::ProtectedFolders kept{m_registry.programFolder()};
     for (const TAccountSet &registered : m_registry.list().valueOr(m_sets))
-        setFolders << m_registry.folderOf(registered);
-    BackupRestoreDialog window(mode, m_registry.folderOf(set), setFolders, m_endBackOffices, this);
+        kept.setFolders << m_registry.folderOf(registered);
+    BackupRestoreDialog window(mode, m_registry.folderOf(set), kept, m_endBackOffices, this);
     window.exec();
 }
 

@@ -120,3 +120,11 @@ bool ChildProgram::waitUntilReady()
         if (!m_process.waitForReadyRead(-1)) return false;
     return m_process.readLine().trimmed() == "ready";
 }
+
+QByteArray ChildProgram::run(const QByteArray &sql)
+{
+    m_process.write(sql + "\n");
+    while (!m_process.canReadLine())
+        if (!m_process.waitForReadyRead(-1)) return {};
+    return m_process.readLine().trimmed();
+}

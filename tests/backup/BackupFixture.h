@@ -71,6 +71,8 @@ class ChildProgram {
     ChildProgram(const QString &folder, const QString &name, const QStringList &arguments);
     ~ChildProgram();
     bool waitUntilReady(); // false when it ended before printing "ready"
+    // A statement run by a child in mode "open"; its answer ("ok", "failed"), empty when it ended.
+    QByteArray run(const QByteArray &sql);
     qint64 pid() const { return m_process.processId(); }
     bool running() const { return m_process.state() == QProcess::Running; }
     QProcess &process() { return m_process; }

@@ -12,13 +12,17 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -69,6 +73,23 @@ template <typename T> T *child(QWidget *w, const char *name)
     return w->findChild<T *>(QString::fromLatin1(name));
 }
 
+// Runs statements on a database file as the stock sqlite3 tool does; the first column of the last row, or "failed".
+QString sqliteTool(const QString &file, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    QString last = QStringLiteral("failed");
+    if (sqlite3_open(QFile::encodeName(file).constData(), &db) == SQLITE_OK)
+        sqlite3_exec(
+            db, sql,
+            [](void *into, int, char **values, char **) {
+                *static_cast<QString *>(into) = QString::fromUtf8(values[0] ? values[0] : "");
+                return 0;
+            },
+            &last, nullptr);
+    sqlite3_close(db);
+    return last;
+}
+
 } // namespace
 
 TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
@@ -76,7 +97,8 @@ TEST(SafekeepWindow, BacksUpTheDemoSetFromTheProgramFolder)
     SafekeepFixture f;
     f.pointDemoRowAt(f.folder + QStringLiteral("ZT002/"));
     FixedClock clock(QDateTime(QDate(2024, 3, 8), QTime(9, 7, 3)));
-    const QString chosen = f.folder + QStringLiteral("周末备份");
+    QTemporaryDir out;
+    const QString chosen = out.path() + QStringLiteral("/周末备份");
     f.dialogs.answers = {chosen};
     AccountSetRegistry registry(f.folder);
     backup::MainWindow form(registry, f.ender);
@@ -145,6 +167,104 @@ TEST(SafekeepWindow, AnotherSetsDatabaseIsNeverABackupTarget)
     Tdata reopened;
     ASSERT_TRUE(reopened.open(otherSet + QStringLiteral("KVLR.db")).ok());
     EXPECT_EQ(*reopened.column(QStringLiteral("select 经手人 from 经手人")), QStringList{QStringLiteral("分店的")});
+}
+
+// A backup writes only a new file or replaces an earlier backup. Each target is chosen through 浏览 and 备份 is
+// clicked: a file of the program or of a set, a database's log and a file another program has open are refused in
+// words with the window left open, before any back office is asked to end, and stay as they were.
+TEST(SafekeepWindow, ABackupWritesOnlyANewFileOrReplacesAnEarlierBackup)
+{
+    SafekeepFixture f;
+    const QString otherSet = f.folder + QStringLiteral("ZT002/");
+    writeFile(otherSet + QStringLiteral("posset.ini"), "[posset]\r\n");
+    QTemporaryDir out;
+    const QString place = out.path() + QLatin1Char('/');
+    // a live WAL database whose committed rows are still in its -wal
+    sqlite3 *live = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(place + QStringLiteral("live.db")).constData(), &live), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(live,
+                           "pragma journal_mode=wal; pragma wal_autocheckpoint=0; create table 账目(金额 real); "
+                           "insert into 账目 values(1);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // databases of the rollback journal that the stock tool holds: idle (no lock, no transaction) and reading
+    for (const char *name : {"idle.db", "reading.db"})
+        ASSERT_EQ(sqliteTool(place + QLatin1String(name), "create table 账目(金额 real); insert into 账目 values(1);"
+                                                          "select count(*) from 账目"),
+                  QStringLiteral("1"));
+    ChildProgram idle(place + QStringLiteral("bin1"), QStringLiteral("sqlite3"),
+                      {QStringLiteral("open"), place + QStringLiteral("idle.db")});
+    ChildProgram reading(place + QStringLiteral("bin2"), QStringLiteral("sqlite3"),
+                         {QStringLiteral("read"), place + QStringLiteral("reading.db")});
+    ASSERT_TRUE(idle.waitUntilReady());
+    ASSERT_TRUE(reading.waitUntilReady());
+    // earlier backups: one with its checksum, one older without
+    ASSERT_TRUE(backup::backupSet(otherSet, place + QStringLiteral("earlier.db"), noBackOffices).ok());
+    writeFile(place + QStringLiteral("older.db"), "an older backup");
+
+    const struct {
+        const char *name;
+        QString target;
+        QString words; // none: the target is replaced
+    } cases[] = {
+        {"the set registry", f.folder + QStringLiteral("myztdb.db"), QStringLiteral("程序文件夹")},
+        {"the seed of new sets", f.folder + QStringLiteral("sourcedata/KVLR.db"), QStringLiteral("程序文件夹")},
+        {"the set's own folder", f.folder + QStringLiteral("ZT001/备份.db"), QStringLiteral("账套自己的文件夹")},
+        {"another set's database", otherSet + QStringLiteral("KVLR.db"), QStringLiteral("另一个账套")},
+        {"another set's settings file", otherSet + QStringLiteral("posset.ini"), QStringLiteral("另一个账套")},
+        {"the -wal of a live database", place + QStringLiteral("live.db-wal"), QStringLiteral("日志文件")},
+        {"a database the stock tool holds idle", place + QStringLiteral("idle.db"),
+         QStringLiteral("正被另一个程序打开")},
+        {"a database the stock tool is reading", place + QStringLiteral("reading.db"),
+         QStringLiteral("正被另一个程序打开")},
+        {"an earlier backup with its checksum", place + QStringLiteral("earlier.db"), QString()},
+        {"an older backup without one", place + QStringLiteral("older.db"), QString()},
+    };
+    AccountSetRegistry registry(f.folder);
+    backup::MainWindow form(registry, f.ender);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray before = fileBytes(c.target);
+        const QStringList filesBefore = filesIn(QFileInfo(c.target).absolutePath());
+        const int endsBefore = f.endRequests;
+        f.dialogs.answers = {c.target};
+        bool stayedOpen = false;
+        whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
+            clickButton(w, "RzBitBtn2");
+            clickButton(w, "BackData");
+            stayedOpen = w.isVisible();
+        });
+        clickButton(form, "RzBitBtn4"); // the demo set, the first row
+        if (c.words.isEmpty()) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(f.prompts.last(), QStringLiteral("数据备份成功!"));
+            EXPECT_EQ(f.endRequests, endsBefore + 1);
+            EXPECT_EQ(handlersIn(c.target), QStringList{QStringLiteral("演示的")});
+            EXPECT_EQ(backup::checkChecksum(c.target).valueOr(backup::ChecksumCheck::Missing),
+                      backup::ChecksumCheck::Matches);
+            continue;
+        }
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("数据备份失败!"))) << f.prompts.last().toStdString();
+        EXPECT_TRUE(f.prompts.last().contains(c.words)) << f.prompts.last().toStdString();
+        EXPECT_EQ(f.endRequests, endsBefore); // refused before any back office is asked to end
+        EXPECT_EQ(fileBytes(c.target), before);
+        EXPECT_EQ(filesIn(QFileInfo(c.target).absolutePath()), filesBefore);
+    }
+
+    // every chooser still lists the sets, and new sets still start from the empty seed
+    AccountSetRegistry reread(f.folder);
+    ASSERT_TRUE(reread.open().ok());
+    EXPECT_EQ(reread.list().valueOr({}).size(), 2);
+    EXPECT_EQ(sqliteTool(f.folder + QStringLiteral("sourcedata/KVLR.db"), "select count(*) from 经手人"),
+              QStringLiteral("0"));
+    EXPECT_EQ(handlersIn(otherSet + QStringLiteral("KVLR.db")), QStringList{QStringLiteral("分店的")});
+    // the programs holding their files go on writing into them
+    EXPECT_EQ(idle.run("insert into 账目 values(2);"), QByteArray("ok"));
+    EXPECT_EQ(sqliteTool(place + QStringLiteral("idle.db"), "select count(*) from 账目"), QStringLiteral("2"));
+    EXPECT_EQ(sqlite3_exec(live, "insert into 账目 values(2);", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(live);
+    EXPECT_EQ(sqliteTool(place + QStringLiteral("live.db"), "select count(*) from 账目"), QStringLiteral("2"));
 }
 
 TEST(SafekeepWindow, RestoresAChosenBackupIntoTheCurrentSet)

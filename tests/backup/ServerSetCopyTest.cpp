@@ -1,6 +1,7 @@
 // The backup program on a set whose data is a database on the server: pg_dump out, pg_restore back through a
 // new database swapped in under the set's name.
 #include "backup/logic/ServerSetCopy.h"
+#include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/accountsets/ServerSets.h"
@@ -300,4 +301,86 @@ TEST(ServerSetCopy, ADumpThatCannotBeWrittenIsNamedAsSuch)
     ASSERT_FALSE(saved.ok());
     EXPECT_TRUE(saved.error().detail.contains(QStringLiteral("写入失败"))) << saved.error().detail.toStdString();
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
+}
+
+// What can refuse a server set's backup or restore (another program's session, the connection itself, the backup's
+// own checks) refuses it before any back office is asked to end, so a document being typed there is not lost; the
+// back office's own session then goes with it.
+TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString good = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, good, noBackOffices).ok());
+    set.addHandler(QStringLiteral("还原前"));
+    const QStringList before = {QStringLiteral("备份里的"), QStringLiteral("还原前")};
+    // damaged after its table of contents, with a checksum that matches the damage
+    QByteArray bytes = fileBytes(good);
+    for (qsizetype i = bytes.size() - 200; i < bytes.size(); ++i)
+        bytes[i] = char(bytes[i] ^ 0x5A);
+    const QString damaged = out.path() + QStringLiteral("/损坏.dump");
+    writeFile(damaged, bytes);
+    ASSERT_TRUE(backup::writeChecksumFile(damaged, backup::fileChecksum(damaged).valueOr(QString())).ok());
+    // a password file whose line for the role no longer holds its password
+    QTemporaryDir home;
+    const QString stale = home.path() + QStringLiteral("/.pgpass");
+    writeFile(stale, "*:*:*:" + qgetenv("PGUSER") + ":no-longer-the-password\n");
+    QFile::setPermissions(stale, QFile::ReadOwner | QFile::WriteOwner);
+    const QByteArray suiteFile = qgetenv("PGPASSFILE");
+
+    // the office with a receipt being typed, and the till, on the set
+    Tdata office;
+    ASSERT_TRUE(office.open(set.server).ok());
+    Tdata till;
+    till.setApplicationName(QStringLiteral("tillfront"));
+    ASSERT_TRUE(till.open(set.server).ok());
+    const struct {
+        const char *name;
+        bool restore;
+        QString file;
+        bool stalePassword;
+        QString words;
+    } cases[] = {
+        {"a restore while the till has the set open", true, good, false, QStringLiteral("1个其它连接")},
+        {"a restore of a damaged backup", true, damaged, false, QStringLiteral("所选备份已损坏")},
+        {"a restore with a stale password", true, good, true, QStringLiteral("数据库出错!")},
+        {"a backup with a stale password", false, out.path() + QStringLiteral("/新的.dump"), true,
+         QStringLiteral("数据库出错!")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.stalePassword) qputenv("PGPASSFILE", stale.toUtf8());
+        // the till goes for the cases of the backup's own faults
+        if (c.file == damaged || c.stalePassword) till.close();
+        int asked = 0;
+        const backup::BackOfficeEnder ender = [&] {
+            ++asked;
+            return backup::TerminationReport{};
+        };
+        const QStringList filesBefore = filesIn(out.path());
+        Result<backup::SetCopyReport> refused =
+            c.restore ? backup::restoreSet(set.folder, c.file, ender) : backup::backupSet(set.folder, c.file, ender);
+        qputenv("PGPASSFILE", suiteFile);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message,
+                  c.restore ? QStringLiteral("数据还原失败!") : QStringLiteral("数据备份失败!"));
+        EXPECT_TRUE(refused.error().detail.contains(c.words)) << refused.error().detail.toStdString();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(filesIn(out.path()), filesBefore);
+        EXPECT_EQ(set.handlers(), before);
+        EXPECT_EQ(spareDatabases(set.server), 0);
+    }
+
+    // with only this computer's back office on the set, it is asked to end and the restore goes through
+    int asked = 0;
+    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, good, [&] {
+        ++asked;
+        office.close();
+        return backup::TerminationReport{};
+    });
+    ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
 }

@@ -153,7 +153,7 @@ TEST(SetBackup, NoOtherSetsFileNorADatabaseInUseIsATarget)
         {"another set's database", other.database(), QStringLiteral("另一个账套的数据库文件")},
         {"another set's log", other.folder + QStringLiteral("KVLR.LOG"), QStringLiteral("另一个账套的数据库文件")},
         {"another set's -shm", other.database() + QStringLiteral("-shm"), QStringLiteral("另一个账套的数据库文件")},
-        {"a database a program reads", beingRead, QStringLiteral("正被另一个程序作为数据库打开")},
+        {"a database a program reads", beingRead, QStringLiteral("正被另一个程序打开")},
         {"a name beside a -wal", besideLog, QStringLiteral("旧的.db-wal")},
     };
     for (const auto &c : cases) {
@@ -161,12 +161,13 @@ TEST(SetBackup, NoOtherSetsFileNorADatabaseInUseIsATarget)
         const QByteArray before = fileBytes(c.target);
         const QStringList filesBefore = filesIn(QFileInfo(c.target).absolutePath());
         int asked = 0;
-        Result<backup::SetCopyReport> done = backupSet(set.folder, c.target,
-                                                       [&] {
-                                                           ++asked;
-                                                           return backup::TerminationReport{};
-                                                       },
-                                                       {set.folder, other.folder});
+        Result<backup::SetCopyReport> done = backupSet(
+            set.folder, c.target,
+            [&] {
+                ++asked;
+                return backup::TerminationReport{};
+            },
+            backup::ProtectedFolders{{}, {set.folder, other.folder}});
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error().message, QStringLiteral("数据备份失败!"));
         EXPECT_EQ(done.error().kind, ErrorKind::Refused);
@@ -181,7 +182,8 @@ TEST(SetBackup, NoOtherSetsFileNorADatabaseInUseIsATarget)
     // a file no program holds and no log stands beside is still replaced
     const QString free = out.path() + QStringLiteral("/空闲.db");
     writeFile(free, "an older backup");
-    EXPECT_TRUE(backupSet(set.folder, free, noBackOffices, {set.folder, other.folder}).ok());
+    EXPECT_TRUE(
+        backupSet(set.folder, free, noBackOffices, backup::ProtectedFolders{{}, {set.folder, other.folder}}).ok());
     EXPECT_EQ(handlersIn(free), QStringList{QStringLiteral("原有")});
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +141,58 @@ TEST(SetRestore, ASetOpenInAnotherProgramIsNotTouchedUntilItEnds)
     Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, noBackOffices);
     ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
     EXPECT_EQ(handlersIn(set.database()), kRestored);
+}
+
+// The stock sqlite3 tool takes no lock file: its descriptors and locks on the set's database keep a restore out, in
+// words and before any back office is asked to end, and the tool's next write still reaches the set.
+TEST(SetRestore, IsRefusedWhileAnotherProgramHasTheSetsDatabaseOpen)
+{
+    SQLITE_ONLY();
+    BackupFile saved;
+    const struct {
+        const char *name;
+        const char *program;
+        const char *mode;
+    } cases[] = {
+        {"the stock tool reading the set in WAL mode", "sqlite3", "read"},
+        {"the stock tool idle on the set", "sqlite3", "open"},
+        {"a till", "tillfront", "hold"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFolder set;
+        QTemporaryDir programs;
+        const QString mode = QLatin1String(c.mode);
+        ChildProgram holder(programs.path(), QLatin1String(c.program),
+                            {mode, mode == QLatin1String("hold") ? set.folder : set.database()});
+        ASSERT_TRUE(holder.waitUntilReady());
+        const QStringList filesBefore = filesIn(set.folder);
+        const QByteArray before = fileBytes(set.database());
+        int asked = 0;
+        Result<backup::SetCopyReport> refused = restoreSet(set.folder, saved.file, [&] {
+            ++asked;
+            return backup::TerminationReport{};
+        });
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("正被其它程序打开")))
+            << refused.error().detail.toStdString();
+        EXPECT_TRUE(refused.error().detail.contains(QString::number(holder.pid())))
+            << refused.error().detail.toStdString();
+        EXPECT_EQ(asked, 0);
+        EXPECT_EQ(filesIn(set.folder), filesBefore);
+        EXPECT_EQ(fileBytes(set.database()), before);
+        if (mode == QLatin1String("open")) {
+            EXPECT_EQ(holder.run("insert into 经手人(经手人) values('之后')"), QByteArray("ok"));
+            EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("之后")}));
+        }
+
+        holder.process().kill();
+        ASSERT_TRUE(holder.process().waitForFinished(-1));
+        Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+        EXPECT_EQ(handlersIn(set.database()), kRestored);
+    }
 }
 
 TEST(SetLock, ARestoreKeepsTheSetFromBeingOpened)

@@ -77,6 +77,8 @@ class AccountSetRegistry {
     Result<void> remove(const QString &code);
     // The folder a set opens: ProgramFolder + "ZT001/" for the demo set, else ztadpath.
     QString folderOf(const TAccountSet &set) const;
+    // The folder of the registry, the seed and the programs, as given.
+    const QString &programFolder() const { return m_programFolder; }
 
   private:
     QString m_programFolder;

@@ -4,7 +4,10 @@
 //   hold <folder>          opens the set like the back office, with a write transaction open, and ends
 //                          through its event loop on SIGTERM
 //   hold-ignoring <folder> opens the set and ignores SIGTERM
-//   read <file>            reads a database file inside a transaction it keeps open, as the sqlite3 tool does
+//   read <file>            reads a database file inside a transaction it keeps open (holding its read locks)
+//   open <file>            opens a database file and reads it, then holds it as the stock sqlite3 tool does while
+//                          idle (the file open, no lock, no transaction); each line on its input is then run as
+//                          SQL and answered "ok" or "failed"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/desktop/TerminationSignal.h"
@@ -44,14 +47,23 @@ int main(int argc, char **argv)
         ready();
         waitForever();
     }
-    if (mode == QLatin1String("read")) {
+    if (mode == QLatin1String("read") || mode == QLatin1String("open")) {
+        const bool reading = mode == QLatin1String("read");
         sqlite3 *db = nullptr;
-        if (sqlite3_open_v2(QFile::encodeName(args.value(1)).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        if (sqlite3_open_v2(QFile::encodeName(args.value(1)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
                 SQLITE_OK ||
-            sqlite3_exec(db, "begin; select count(*) from sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db,
+                         reading ? "begin; select count(*) from sqlite_master;" : "select count(*) from sqlite_master",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
             return 4;
         ready();
-        waitForever();
+        if (reading) waitForever();
+        char line[4096];
+        while (std::fgets(line, sizeof line, stdin)) {
+            std::puts(sqlite3_exec(db, line, nullptr, nullptr, nullptr) == SQLITE_OK ? "ok" : "failed");
+            std::fflush(stdout);
+        }
+        return 0;
     }
     if (mode == QLatin1String("hold-ignoring"))
         std::signal(SIGTERM, SIG_IGN);

@@ -1,0 +1,122 @@
+#include "backup/logic/FileHolders.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <vector>
+
+namespace backup {
+namespace {
+
+struct FileId {
+    dev_t device;
+    ino_t inode;
+};
+
+bool isOneOf(const struct stat &info, const std::vector<FileId> &ids)
+{
+    for (const FileId &id : ids)
+        if (info.st_dev == id.device && info.st_ino == id.inode) return true;
+    return false;
+}
+
+// Whether one of the descriptors of process `pid` is one of `ids`.
+bool hasOpen(const QByteArray &pid, const std::vector<FileId> &ids)
+{
+    const QByteArray folder = "/proc/" + pid + "/fd/";
+    DIR *fds = ::opendir(folder.constData());
+    if (!fds) return false; // gone, or another user's
+    bool found = false;
+    while (const dirent *entry = ::readdir(fds)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat info;
+        // stat follows the descriptor's link to the file itself, whatever its name now
+        if (::stat((folder + entry->d_name).constData(), &info) == 0 && isOneOf(info, ids)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+// A descriptor this process already has of the file `id`, or -1: asking through it keeps this process's own record
+// locks, which closing any other descriptor of the file would drop.
+int ownDescriptorOf(const FileId &id)
+{
+    DIR *fds = ::opendir("/proc/self/fd");
+    if (!fds) return -1;
+    const int listing = ::dirfd(fds);
+    int found = -1;
+    while (const dirent *entry = ::readdir(fds)) {
+        bool numeric = false;
+        const int fd = QByteArray(entry->d_name).toInt(&numeric);
+        struct stat info;
+        if (!numeric || fd == listing || ::fstat(fd, &info) != 0) continue;
+        if (info.st_dev == id.device && info.st_ino == id.inode) {
+            found = fd;
+            break;
+        }
+    }
+    ::closedir(fds);
+    return found;
+}
+
+// The process holding a record lock on `file` (`id`): nothing when none, 0 when the lock names no process.
+std::optional<qint64> lockHolder(const QString &file, const FileId &id)
+{
+    const int own = ownDescriptorOf(id);
+    const int fd =
+        own >= 0 ? own : ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    // An open-file-description lock conflicts with every record lock, this process's own too; asked, not taken.
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+    if (own < 0) ::close(fd);
+    if (!locked) return std::nullopt;
+    return probe.l_pid > 0 ? qint64(probe.l_pid) : 0;
+}
+
+} // namespace
+
+QList<qint64> processesHolding(const QStringList &files)
+{
+    const qint64 self = ::getpid();
+    QList<qint64> holders;
+    std::vector<FileId> ids;
+    for (const QString &file : files) {
+        struct stat info;
+        if (::stat(QFile::encodeName(file).constData(), &info) != 0) continue;
+        ids.push_back({info.st_dev, info.st_ino});
+        const std::optional<qint64> holder = lockHolder(file, ids.back());
+        if (holder && *holder != self && !holders.contains(*holder)) holders << *holder;
+    }
+    if (ids.empty()) return holders;
+    DIR *proc = ::opendir("/proc");
+    if (!proc) return holders;
+    while (const dirent *entry = ::readdir(proc)) {
+        bool numeric = false;
+        const qint64 pid = QByteArray(entry->d_name).toLongLong(&numeric);
+        if (!numeric || pid == self || holders.contains(pid)) continue;
+        if (hasOpen(QByteArray(entry->d_name), ids)) holders << pid;
+    }
+    ::closedir(proc);
+    return holders;
+}
+
+QString holdersText(const QList<qint64> &pids)
+{
+    QStringList named;
+    for (const qint64 pid : pids)
+        named << (pid > 0 ? QString::number(pid) : QStringLiteral("不明"));
+    return QStringLiteral("进程号 %1").arg(named.join(QStringLiteral(", ")));
+}
+
+} // namespace backup

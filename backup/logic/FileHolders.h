@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace backup {
+
+// The processes other than this one that have one of `files` open: by a descriptor (seen in /proc/<pid>/fd of the
+// processes this user may look into) or by a lock on it (seen whoever holds it; 0 where the lock names no process).
+// A program that has a database open but holds no lock at the moment (the stock sqlite3 tool while idle) shows only
+// by its descriptor. This process's own locks are asked through its own descriptor, so they stay.
+QList<qint64> processesHolding(const QStringList &files);
+
+// "进程号 12, 34" for the holders named by processesHolding.
+QString holdersText(const QList<qint64> &pids);
+
+} // namespace backup
