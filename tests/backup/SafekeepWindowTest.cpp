@@ -73,6 +73,21 @@ template <typename T> T *child(QWidget *w, const char *name)
     return w->findChild<T *>(QString::fromLatin1(name));
 }
 
+// Chooses `target` through 浏览 in the backup window of the first set (the demo set) and clicks 备份; whether the
+// window stayed open.
+bool backUpFirstSetAs(SafekeepFixture &f, backup::MainWindow &form, const QString &target)
+{
+    f.dialogs.answers = {target};
+    bool stayedOpen = false;
+    whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
+        clickButton(w, "RzBitBtn2");
+        clickButton(w, "BackData");
+        stayedOpen = w.isVisible();
+    });
+    clickButton(form, "RzBitBtn4");
+    return stayedOpen;
+}
+
 // Runs statements on a database file as the stock sqlite3 tool does; the first column of the last row, or "failed".
 QString sqliteTool(const QString &file, const char *sql)
 {
@@ -146,17 +161,9 @@ TEST(SafekeepWindow, AnotherSetsDatabaseIsNeverABackupTarget)
     ChildProgram other(f.folder + QStringLiteral("bin"), QStringLiteral("storeledger"),
                        {QStringLiteral("hold"), otherSet});
     ASSERT_TRUE(other.waitUntilReady());
-    f.dialogs.answers = {otherSet + QStringLiteral("KVLR.db")};
     AccountSetRegistry registry(f.folder);
     backup::MainWindow form(registry, f.ender);
-    bool stayedOpen = false;
-    whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
-        clickButton(w, "RzBitBtn2");
-        clickButton(w, "BackData");
-        stayedOpen = w.isVisible();
-    });
-    clickButton(form, "RzBitBtn4"); // the demo set, the first row
-    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(backUpFirstSetAs(f, form, otherSet + QStringLiteral("KVLR.db"))); // the window stays open
     EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("数据备份失败!"))) << f.prompts.last().toStdString();
     EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("另一个账套的数据库文件"))) << f.prompts.last().toStdString();
     EXPECT_EQ(f.endRequests, 0);
@@ -227,14 +234,7 @@ TEST(SafekeepWindow, ABackupWritesOnlyANewFileOrReplacesAnEarlierBackup)
         const QByteArray before = fileBytes(c.target);
         const QStringList filesBefore = filesIn(QFileInfo(c.target).absolutePath());
         const int endsBefore = f.endRequests;
-        f.dialogs.answers = {c.target};
-        bool stayedOpen = false;
-        whenOpen<backup::BackupRestoreDialog>([&](backup::BackupRestoreDialog &w) {
-            clickButton(w, "RzBitBtn2");
-            clickButton(w, "BackData");
-            stayedOpen = w.isVisible();
-        });
-        clickButton(form, "RzBitBtn4"); // the demo set, the first row
+        const bool stayedOpen = backUpFirstSetAs(f, form, c.target);
         if (c.words.isEmpty()) {
             EXPECT_FALSE(stayedOpen);
             EXPECT_EQ(f.prompts.last(), QStringLiteral("数据备份成功!"));
