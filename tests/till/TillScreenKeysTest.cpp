@@ -1,5 +1,6 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "masterdata/windows/ProductListForm.h"
+#include "tests/support/Pictures.h"
 #include "tests/till/SaleScreenFixture.h"
 
 #include <QAbstractItemModel>
@@ -187,6 +188,7 @@ TEST(TillSaleScreenWindow, TheUnitHintLeavesTheNameItFilledInSight)
     ASSERT_TRUE(hint->isVisible());
     const QRect shown(grid->viewport()->mapFrom(hint->parentWidget(), hint->pos()), hint->size());
     EXPECT_FALSE(shown.intersects(grid->visualItemRect(grid->item(0, 7))));
+    keepPicture(f.screen.get(), QStringLiteral("till_unit_hint"));
 }
 
 // A reopened sale shows the salesman it holds, also one no longer in the till's list, and empty when it holds
