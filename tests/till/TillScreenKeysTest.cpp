@@ -41,6 +41,19 @@ void clickProductThenEscape(masterdata::ProductListForm &list, const QString &na
     QTest::keyClick(list.grid()->view(), Qt::Key_Escape);
 }
 
+// An unapproved till sale of 李收银 holding one 可乐 at 3.00, with its card and salesman.
+void insertHeldSale(SaleScreenFixture &f, const QString &number, const QString &card, const QString &salesman)
+{
+    f.db.exec(
+        QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员,"
+                       "摘要) values(?,?,'SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00','李收银',?,"
+                       "'销售')"),
+        {number, card, salesman});
+    f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
+                             "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
+              {number});
+}
+
 } // namespace
 
 TEST(TillSaleScreenWindow, BeforeTheLoginTheGridShowsItsOneNumberedLine)
@@ -199,16 +212,8 @@ TEST(TillSaleScreenWindow, AReopenedSaleShowsAndKeepsItsOwnSalesman)
         SCOPED_TRACE(own);
         SaleScreenFixture f;
         const QString first = QStringLiteral("POS20261213090000"), second = QStringLiteral("POS20261213091000");
-        for (const auto &[number, salesman] :
-             {std::pair{first, QStringLiteral("王业务")}, std::pair{second, QString::fromUtf8(own)}}) {
-            f.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,"
-                                     "业务员,摘要) values(?,'SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00',"
-                                     "'李收银',?,'销售')"),
-                      {number, salesman});
-            f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
-                                     "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
-                      {number});
-        }
+        insertHeldSale(f, first, QString(), QStringLiteral("王业务"));
+        insertHeldSale(f, second, QString(), QString::fromUtf8(own));
         f.key(Qt::Key_F2); // the list of unapproved sales read again
         f.key(Qt::Key_F11);
         ASSERT_EQ(f.screen->saleNumber(), first);
@@ -230,13 +235,7 @@ TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
     {
         SCOPED_TRACE("a member's held bill reopened with F11, then F2");
         SaleScreenFixture f;
-        f.db.exec(QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,"
-                                 "摘要) values(?,'C001','SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00',"
-                                 "'李收银','销售')"),
-                  {held});
-        f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
-                                 "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
-                  {held});
+        insertHeldSale(f, held, QStringLiteral("C001"), QString());
         f.key(Qt::Key_F2); // the list of unapproved sales read again
         f.key(Qt::Key_F11);
         ASSERT_EQ(f.screen->saleNumber(), held);
