@@ -83,7 +83,8 @@ TEST(TillEntries, ScaleLayoutsReadKeyAmountAndPrice)
         EXPECT_EQ((*r)->amount, QString::fromUtf8(c.amount));
         EXPECT_EQ((*r)->price, QString::fromUtf8(c.price));
     }
-    for (const char *cut : {"2200012", "22000120125"}) { // no amount digits, or some of them: never sold for less
+    // no amount digits, some of them, or only zeros: never sold for less
+    for (const char *cut : {"2200012", "22000120125", "2200012000005"}) {
         SCOPED_TRACE(cut);
         Result<std::optional<ScaleReading>> r = readScaleBarcode(on, QString::fromUtf8(cut));
         ASSERT_FALSE(r.ok());

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -87,6 +88,44 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
     }
     EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
     EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+}
+
+// A payment that fails because the server is gone leaves the sale on the screen as it was: the empty line does
+// not come back as a line of zeros, and a second F8 that fails the same way adds none.
+TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
+{
+    SERVER_ONLY();
+    TillOnServer f;
+    const QString database = f.db.source().database;
+    auto allowConnections = [&database](bool allowed) {
+        return testserver::maintenanceStatement(
+            QStringLiteral("alter database \"%1\" allow_connections %2")
+                .arg(database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
+    };
+    till::TillWindow screen(f.till, f.db.folder());
+    int settled = 0;
+    screen.setSettleHook([&](QWidget *, Tdata &data, const TillSettleRequest &) {
+        ++settled; // the server goes while the payment dialog is open: the payment fails and posts nothing
+        EXPECT_TRUE(allowConnections(false).ok());
+        EXPECT_TRUE(testserver::endConnection(data).ok());
+        return TillSettleOutcome::Cancelled;
+    });
+    f.logIn(screen);
+    userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+    typeIntoFocus(QStringLiteral("6901\n"));
+    auto *grid = screen.findChild<QTableWidget *>(QStringLiteral("grid1"));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        QTest::keyClick(&screen, Qt::Key_F8);
+        ASSERT_TRUE(allowConnections(true).ok());
+        ASSERT_EQ(settled, attempt) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
+        QStringList codes;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            codes << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+        EXPECT_EQ(codes.join(QLatin1Char('|')), QStringLiteral("P1|")) << codes.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("3.00"));
+    }
+    EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 1);
 }
 
 // The first F4 after the server came back lists the products; nothing is said.

@@ -1,5 +1,6 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "masterdata/windows/ProductListForm.h"
+#include "tests/support/Pictures.h"
 #include "tests/till/SaleScreenFixture.h"
 
 #include <QAbstractItemModel>
@@ -38,6 +39,19 @@ void clickProductThenEscape(masterdata::ProductListForm &list, const QString &na
     ASSERT_GE(row, 0) << name.toStdString();
     clickGridRows(list.grid(), {row});
     QTest::keyClick(list.grid()->view(), Qt::Key_Escape);
+}
+
+// An unapproved till sale of 李收银 holding one 可乐 at 3.00, with its card and salesman.
+void insertHeldSale(SaleScreenFixture &f, const QString &number, const QString &card, const QString &salesman)
+{
+    f.db.exec(
+        QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员,"
+                       "摘要) values(?,?,'SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00','李收银',?,"
+                       "'销售')"),
+        {number, card, salesman});
+    f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
+                             "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
+              {number});
 }
 
 } // namespace
@@ -144,6 +158,75 @@ TEST(TillSaleScreenWindow, AScaleLabelWithoutItsAmountDigitsIsRefused)
     }
 }
 
+// A scale label whose amount digits are all zero is refused in words, as one without them is, and sells nothing.
+TEST(TillSaleScreenWindow, AScaleLabelWhoseAmountIsAllZerosIsRefused)
+{
+    SaleScreenFixture f;
+    typeIntoEntry(f, QStringLiteral("2200012000005\n"));
+    EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("金额为零"))) << f.prompts.last().toStdString();
+    EXPECT_EQ(f.cell(0, 1), QString());
+    EXPECT_EQ(f.total(), QStringLiteral("0.00"));
+    f.key(Qt::Key_F8);
+    EXPECT_TRUE(f.settled.isEmpty());
+    EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+}
+
+// A unit chosen with a digit brings its price, and the line's 实收金额 and the big total follow at once, as F8
+// will ask for.
+TEST(TillSaleScreenWindow, ALinesAmountAndTheTotalFollowAUnitChosenByADigitAtOnce)
+{
+    SaleScreenFixture f;
+    typeIntoEntry(f, QStringLiteral("6902\n6902\n6901\n")); // 啤酒 2 个 at 4.00, 可乐 1 个 at 3.00
+    EXPECT_EQ(f.total(), QStringLiteral("11.00"));
+    clickCell(f, 0, 2);
+    typeIntoFocus(QStringLiteral("1")); // 件: 12 个
+    EXPECT_EQ(f.cell(0, 2), QStringLiteral("件"));
+    EXPECT_EQ(f.cell(0, 5), QStringLiteral("48.00"));
+    EXPECT_EQ(f.cell(0, 6), QStringLiteral("96.00"));
+    EXPECT_EQ(f.total(), QStringLiteral("99.00"));
+    f.key(Qt::Key_F8);
+    ASSERT_EQ(f.settled.size(), 1);
+    EXPECT_EQ(f.settled[0].amountDue, QStringLiteral("99"));
+}
+
+// The unit hint shows beside the line it belongs to, never over the 品名规格 the line was just filled with.
+TEST(TillSaleScreenWindow, TheUnitHintLeavesTheNameItFilledInSight)
+{
+    SaleScreenFixture f;
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    clickCell(f, 0, 1);
+    typeIntoFocus(QStringLiteral("P2\n"));
+    ASSERT_EQ(f.cell(0, 7), QStringLiteral("啤酒"));
+    QLabel *hint = child<QLabel>(f.screen.get(), "unitHint");
+    ASSERT_TRUE(hint->isVisible());
+    const QRect shown(grid->viewport()->mapFrom(hint->parentWidget(), hint->pos()), hint->size());
+    EXPECT_FALSE(shown.intersects(grid->visualItemRect(grid->item(0, 7))));
+    keepPicture(f.screen.get(), QStringLiteral("till_unit_hint"));
+}
+
+// A reopened sale shows the salesman it holds, also one no longer in the till's list, and empty when it holds
+// none; held again with F10 it keeps that salesman, never the one of the sale shown before.
+TEST(TillSaleScreenWindow, AReopenedSaleShowsAndKeepsItsOwnSalesman)
+{
+    for (const char *own : {"张离职", ""}) {
+        SCOPED_TRACE(own);
+        SaleScreenFixture f;
+        const QString first = QStringLiteral("POS20261213090000"), second = QStringLiteral("POS20261213091000");
+        insertHeldSale(f, first, QString(), QStringLiteral("王业务"));
+        insertHeldSale(f, second, QString(), QString::fromUtf8(own));
+        f.key(Qt::Key_F2); // the list of unapproved sales read again
+        f.key(Qt::Key_F11);
+        ASSERT_EQ(f.screen->saleNumber(), first);
+        EXPECT_EQ(child<QComboBox>(f.screen.get(), "ComboBox1")->currentText(), QStringLiteral("王业务"));
+        f.key(Qt::Key_F12);
+        ASSERT_EQ(f.screen->saleNumber(), second);
+        EXPECT_EQ(child<QComboBox>(f.screen.get(), "ComboBox1")->currentText(), QString::fromUtf8(own));
+        f.key(Qt::Key_F10);
+        EXPECT_EQ(f.db.value(QStringLiteral("select 业务员 from 销售主 where 单号=?"), {second}).toString(),
+                  QString::fromUtf8(own));
+    }
+}
+
 // A new sale starts without a member: neither the card of a sale reopened with the member box off nor the member
 // of a held member sale goes on to the next sale, which is saved without a card unless one is read for it.
 TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
@@ -152,13 +235,7 @@ TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
     {
         SCOPED_TRACE("a member's held bill reopened with F11, then F2");
         SaleScreenFixture f;
-        f.db.exec(QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,"
-                                 "摘要) values(?,'C001','SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00',"
-                                 "'李收银','销售')"),
-                  {held});
-        f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
-                                 "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
-                  {held});
+        insertHeldSale(f, held, QStringLiteral("C001"), QString());
         f.key(Qt::Key_F2); // the list of unapproved sales read again
         f.key(Qt::Key_F11);
         ASSERT_EQ(f.screen->saleNumber(), held);

@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/text/LineBounds.h"
 #include "till/logic/TillAdmission.h"
 
 #include <QSqlQuery>
@@ -45,9 +46,17 @@ Money handoverDifference(Money handed, const ShiftTakings &shift)
 }
 
 namespace {
-std::optional<Money> amountOf(const QString &text)
+// A typed amount of cash: an empty box counts 0; a number, not below 0 and within the bound the top-up and the
+// payment keep to.
+Result<Money> cashAmount(const QString &text, const QString &what)
 {
-    return text.trimmed().isEmpty() ? std::optional<Money>(Money()) : Money::parse(text);
+    if (text.trimmed().isEmpty()) return Money();
+    const std::optional<Money> amount = Money::parse(text);
+    if (!amount) return makeError(what + QStringLiteral("必须是数字!"), {}, ErrorKind::Invalid);
+    if (*amount < Money()) return makeError(what + QStringLiteral("不能小于0!"), {}, ErrorKind::Invalid);
+    if (Result<void> bounded = checkAmountBound(amount->toDouble(), kPriceLimit, what); !bounded)
+        return bounded.error();
+    return *amount;
 }
 } // namespace
 
@@ -56,8 +65,10 @@ Result<void> saveHandover(Tdata &data, const OperatorContext &by, const Handover
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     if (in.receiver.trimmed() == in.cashierName.trimmed())
         return makeError(QStringLiteral("交接班不能为同一人!"), {}, ErrorKind::Refused);
-    const auto handed = amountOf(in.handedText), left = amountOf(in.floatText);
-    if (!handed || !left) return makeError(QStringLiteral("交班金额和接班备用金必须是数字!"), {}, ErrorKind::Invalid);
+    const Result<Money> handed = cashAmount(in.handedText, QStringLiteral("交班金额"));
+    if (!handed) return handed.error();
+    const Result<Money> left = cashAmount(in.floatText, QStringLiteral("接班备用金"));
+    if (!left) return left.error();
     TransactionScope tx(data);
     Result<int> q = data.write(
         QStringLiteral(

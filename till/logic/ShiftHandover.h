@@ -42,8 +42,9 @@ struct HandoverInput {
 };
 // 交班金额 − 收款金额 − 备用金额.
 Money handoverDifference(Money handed, const ShiftTakings &shift);
-// Checks the input (another person; amounts that are numbers; an empty box counts 0) and inserts one
-// jiaoban_tab row with the difference computed here. Refused unless the cashier may use the till.
+// Checks the input (another person; amounts that are numbers from 0 up to the top-up's bound, an empty box
+// counting 0) and inserts one jiaoban_tab row with the difference computed here. Refused unless the cashier may
+// use the till.
 Result<void> saveHandover(Tdata &data, const OperatorContext &by, const HandoverInput &input,
                           const ShiftTakings &shift);
 

@@ -93,6 +93,9 @@ Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &
     if (amount.isEmpty() || amount.size() < p[5] - p[4] + 1)
         return makeError(QStringLiteral("电子秤条码[%1]缺少金额数字，请重新称重!").arg(entry.trimmed()), {},
                          ErrorKind::Invalid);
+    if (amount.count(QLatin1Char('0')) == amount.size()) // a label that weighs nothing sells nothing
+        return makeError(QStringLiteral("电子秤条码[%1]的金额为零，请重新称重!").arg(entry.trimmed()), {},
+                         ErrorKind::Invalid);
     r.amount = scaleDigits(amount);
     r.price = (p[6] != 0 || p[7] != 0) ? scaleDigits(price) : QStringLiteral("0");
     return std::optional<ScaleReading>(r);

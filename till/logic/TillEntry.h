@@ -42,7 +42,7 @@ struct ScaleReading {
 Result<void> checkScaleLayout(TScaleBarcodeLayout &layout);
 // The scale reading of an entry, or nothing when scale codes are off or the identifier does not match.
 // Positions count GBK bytes from 1; a position that is not a whole number is an error, and so is a label whose
-// amount or price is not all digits or whose amount digits are missing or cut short.
+// amount or price is not all digits or whose amount digits are missing, cut short or all zero.
 Result<std::optional<ScaleReading>> readScaleBarcode(const TScaleBarcodeLayout &layout, const QString &entry);
 // Digits with a point before the last two ("01250" -> "012.50"); no digits give "0".
 QString scaleDigits(const QString &digits);

@@ -27,12 +27,14 @@ struct SaleHead {
     QString memberCard; // 发票号
 };
 
-// Approves the sale only while 审核标志 is 0: the one statement that decides which till pays it.
-Result<void> approveSale(Tdata &data, const QString &number, const QString &date)
+// Approves the sale only while 审核标志 is 0: the one statement that decides which till pays it. The sale
+// takes the date and time of its payment, so a sale started before midnight and paid after it is not dated
+// ahead and falls in the shift that took the money.
+Result<void> approveSale(Tdata &data, const QString &number, const QString &date, const QString &time)
 {
     Result<int> done = data.write(
-        QStringLiteral("update 销售主 set 审核标志=1,日期=? where 单号=? and 审核标志=0 and 单号 like 'POS%'"),
-        {date, number});
+        QStringLiteral("update 销售主 set 审核标志=1,日期=?,时间=? where 单号=? and 审核标志=0 and 单号 like 'POS%'"),
+        {date, time, number});
     if (!done) return done.error();
     if (*done == 1) return {};
     Result<QVariant> exists = data.scalar(QStringLiteral("select 审核标志 from 销售主 where 单号=?"), {number});
@@ -139,11 +141,13 @@ Result<TillPaid> PayTillSale(Tdata &data, const OperatorContext &cashier, const 
     const QString number = payment.saleNumber.trimmed();
     const QString account = payment.account.trimmed();
     if (account.isEmpty()) return makeError(kNoAccount, {}, ErrorKind::Invalid);
-    const QString today = todayText();
+    const QDateTime paidAt = clock_seam::now(); // one reading: date and time of the same moment
+    const QString today = dateText(paidAt.date());
 
     TransactionScope tx(data);
     if (!tx.started()) return tx.commit().error();
-    if (Result<void> approved = approveSale(data, number, today); !approved) return approved.error();
+    if (Result<void> approved = approveSale(data, number, today, timeText(paidAt.time())); !approved)
+        return approved.error();
     Result<SaleHead> head = readSaleHead(data, number);
     if (!head) return head.error();
     if (!head->total.isPositive())

@@ -60,10 +60,10 @@ struct TillPaid {
 Result<double> salePoints(const Tdata &data, const QString &saleNumber);
 
 // Pays a saved till sale in ONE transaction: approves it only while 审核标志 is 0 (a second till or a retry
-// is refused and posts nothing), writes the cash journal and the account's balance, charges the card the
-// amount due and credits its points (refused when the balance does not cover it), posts every saved 销售子 line
-// out of stock, and books the paid receivable and the approved receipt. Any failure leaves nothing behind.
-// Refused unless the cashier may use the till (requireCashier).
+// is refused and posts nothing) and dates it, 日期 and 时间, with the moment of its payment, writes the cash journal
+// and the account's balance, charges the card the amount due and credits its points (refused when the balance does not
+// cover it), posts every saved 销售子 line out of stock, and books the paid receivable and the approved receipt. Any
+// failure leaves nothing behind. Refused unless the cashier may use the till (requireCashier).
 Result<TillPaid> PayTillSale(Tdata &data, const OperatorContext &cashier, const TillPayment &payment);
 
 } // namespace till

@@ -224,6 +224,7 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
             printed.append(saved.lines[i]);
         }
     }
+    saved.stored = printed;
     const TTillSettings settings(folder);
     const ReceiptBodyHeader header{
         settings.SaleFooter2(), settings.SaleTitle1(),

@@ -27,9 +27,10 @@ struct TillSaleDraft {
 };
 
 struct TillSaleSaved {
-    QString number;        // the draft's, or the next free one when another till took it meanwhile
-    bool kept = false;     // false when every line was void: no 销售主 row stays
-    QList<TillLine> lines; // the lines as saved: a void line (retired or unknown product, empty) holds "0" cells
+    QString number;              // the draft's, or the next free one when another till took it meanwhile
+    bool kept = false;           // false when every line was void: no 销售主 row stays
+    QList<TillLine> lines;       // the lines as saved: a void line (retired or unknown product, empty) holds "0" cells
+    QList<TillLine> stored = {}; // the lines stored, in order: no void line
 };
 
 // Both writes are refused unless the cashier may use the till (requireCashier).

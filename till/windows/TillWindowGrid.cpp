@@ -152,7 +152,11 @@ void TillWindow::confirmCode()
     m_unitHint->setText(hint);
     m_unitHint->setVisible(!hint.isEmpty());
     m_unitHint->adjustSize();
-    m_unitHint->move(m_grid->visualItemRect(m_grid->item(row, 7)).topLeft() + QPoint(0, 30));
+    // just below the line, under the name it filled; above the line when the grid ends first
+    const QRect name = m_grid->visualItemRect(m_grid->item(row, 7));
+    QPoint at = name.bottomLeft() + QPoint(0, 1);
+    if (at.y() + m_unitHint->height() > m_grid->viewport()->height()) at.setY(name.top() - m_unitHint->height() - 1);
+    m_unitHint->move(m_grid->viewport()->mapTo(m_grid, at));
 }
 
 void TillWindow::settleTypedCode()
@@ -211,6 +215,8 @@ void TillWindow::enterColumn(int column)
         m_rememberedRow = row;
     } else if (column == 3) {
         settleLineUnit(row);
+        showLine(row);
+        return showRunningTotal(); // a unit chosen by a digit brings its price: the amount and total follow
     } else if (column == 4 && !line.isBulk()) {
         if (const auto amount = till::lineAmount(line)) line.amount = *amount;
     }

@@ -4,6 +4,7 @@
 #include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/windows/dialogs/Prompts.h"
+#include "foundation/windows/lists/ComboFillers.h"
 #include "till/logic/TillSaleStore.h"
 #include "till/windows/TillProductPanel.h"
 #include "till/windows/TillWindow.h"
@@ -156,7 +157,7 @@ void TillWindow::loadNumber(const QString &number)
     }
     m_number->setText(loaded->number);
     m_operatorBox->setText(loaded->operatorName);
-    m_salesman->setCurrentText(loaded->salesman);
+    showComboText(m_salesman, loaded->salesman); // the sale's own salesman, empty included
     if (m_card->text() != loaded->cardNumber) m_card->setText(loaded->cardNumber);
     m_state->setText(loaded->approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
     m_date->setText(loaded->date);
@@ -232,7 +233,7 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
         return Saved::Refused;
     }
     m_number->setText(saved->number);
-    m_sale.setLines(saved->lines);
+    m_sale.setLines(saved->stored); // a void line is not kept, so it is not shown either
     applyToolbar(QLatin1Char('S'), 1, false);
     SetInputsEnabled(false);
     if (m_discount->text().trimmed().isEmpty()) m_discount->setText(QStringLiteral("0"));
