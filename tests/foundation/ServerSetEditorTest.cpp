@@ -71,6 +71,14 @@ struct Computer {
     QList<std::pair<const char *, QByteArray>> saved;
 };
 
+// The start of the password-file line of the server and user, before the password.
+QByteArray passwordLineStart(const DataSource &server)
+{
+    return (server.host + QLatin1Char(':') + QString::number(server.port) + QStringLiteral(":*:") + server.user +
+            QLatin1Char(':'))
+        .toUtf8();
+}
+
 // Fills the editor's server boxes for `server`, typing `password`.
 void fillServer(foundation::AccountSetEditDialog &editor, const QString &name, const DataSource &server,
                 const QString &password)
@@ -187,9 +195,7 @@ TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnected)
         addServerSet(registry, QStringLiteral("门店账套"), *empty, typed);
         return prompts.last();
     };
-    const QByteArray shopLine = (empty->host + QLatin1Char(':') + QString::number(empty->port) + QStringLiteral(":*:") +
-                                 empty->user + QLatin1Char(':'))
-                                    .toUtf8();
+    const QByteArray shopLine = passwordLineStart(*empty);
 
     EXPECT_TRUE(add(QStringLiteral("typo")).startsWith(QStringLiteral("连接数据库服务器失败!")))
         << prompts.last().toStdString();
@@ -342,9 +348,7 @@ TEST(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
     ASSERT_TRUE(registry.open().ok());
     addServerSet(registry, QStringLiteral("门店账套"), *empty, password);
     ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
-    const QByteArray shopLine = (empty->host + QLatin1Char(':') + QString::number(empty->port) + QStringLiteral(":*:") +
-                                 empty->user + QLatin1Char(':'))
-                                    .toUtf8();
+    const QByteArray shopLine = passwordLineStart(*empty);
     const struct {
         const char *name;
         QByteArray passwordFile;

@@ -29,6 +29,15 @@ template <typename T> T *child(QWidget &w, const char *name)
     return found;
 }
 
+// A unit or category chosen by typing into its box, as a user picks one from the keyboard.
+void chooseByKey(QWidget &editor, const char *combo, const QString &text)
+{
+    auto *box = child<QComboBox>(editor, combo);
+    box->setFocus();
+    typeIntoFocus(text);
+    EXPECT_TRUE(box->currentText().startsWith(text)) << combo;
+}
+
 } // namespace
 
 class ProductEditor : public MasterdataFixture {
@@ -259,13 +268,7 @@ TEST_F(ProductEditor, EntryStepsByKeysFillC1AndRemakeTheShorthand)
     editor.openNew();
     editor.show();
     QApplication::setActiveWindow(&editor);
-    const auto chooseByKey = [&](const char *combo, const QString &text) {
-        auto *box = child<QComboBox>(editor, combo);
-        box->setFocus();
-        typeIntoFocus(text);
-        EXPECT_TRUE(box->currentText().startsWith(text)) << combo;
-    };
-    chooseByKey("ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
+    chooseByKey(editor, "ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
     auto *shorthand = child<QLineEdit>(editor, "Edit2");
     ASSERT_TRUE(shorthand->isEnabled());
     userClick(child<QLineEdit>(editor, "Edit3"));
@@ -278,8 +281,8 @@ TEST_F(ProductEditor, EntryStepsByKeysFillC1AndRemakeTheShorthand)
     typeIntoFocus(QStringLiteral("2026-01-05"));
     EXPECT_EQ(shorthand->text(), QStringLiteral("KL"));
 
-    chooseByKey("ComboBox2", QStringLiteral("箱"));
-    chooseByKey("ComboBox3", QStringLiteral("瓶"));
+    chooseByKey(editor, "ComboBox2", QStringLiteral("箱"));
+    chooseByKey(editor, "ComboBox3", QStringLiteral("瓶"));
     auto *c1 = child<QLineEdit>(editor, "Edit14");
     ASSERT_TRUE(c1->isVisible());
     userClick(c1);
@@ -414,17 +417,11 @@ TEST_F(ProductEditor, SameUnitTwiceOrADeletedCategoryIsRefusedInWords)
     editor.openNew();
     editor.show();
     QApplication::setActiveWindow(&editor);
-    const auto chooseByKey = [&](const char *combo, const QString &text) {
-        auto *box = child<QComboBox>(editor, combo);
-        box->setFocus();
-        typeIntoFocus(text);
-        ASSERT_TRUE(box->currentText().startsWith(text)) << combo;
-    };
-    chooseByKey("ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
+    chooseByKey(editor, "ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
     userClick(child<QLineEdit>(editor, "Edit3"));
     typeIntoFocus(QStringLiteral("矿泉水"));
-    chooseByKey("ComboBox2", QStringLiteral("瓶"));
-    chooseByKey("ComboBox3", QStringLiteral("瓶"));
+    chooseByKey(editor, "ComboBox2", QStringLiteral("瓶"));
+    chooseByKey(editor, "ComboBox3", QStringLiteral("瓶"));
     auto *c1 = child<QLineEdit>(editor, "Edit14");
     userClick(c1);
     QTest::keyClick(c1, Qt::Key_A, Qt::ControlModifier);
