@@ -33,8 +33,11 @@ Result<ProductImportRow> productImportRow(const QStringList &cells)
     row.shorthand = MakeShorthandCode(name) + MakeShorthandCode(spec);
     if (row.name.isEmpty()) return row;
     const QString unit = cell("单位");
-    row.unit = productUnitNames(unit).value(0); // the first unit: 箱, kg
+    const QStringList units = productUnitNames(unit);
+    row.unit = units.value(0); // the first unit: 箱, kg
     if (row.unit.isEmpty()) return makeError(QStringLiteral("单位为空"));
+    // read as 换算数 reads (at most three units), "瓶瓶" names one unit twice
+    if (Result<void> distinct = checkDistinctUnits(units.mid(0, 3)); !distinct) return distinct.error();
     if (Result<void> storable = checkUnitName(row.unit); !storable) return storable.error();
     row.supplierName = cell("供应商");
     row.supplierCode = MakeShorthandCode(row.supplierName);

@@ -25,8 +25,9 @@ struct ProductImportRow {
 };
 
 // Builds the row from the cells in the product import's column order. An empty name gives an empty `name`
-// (the caller passes the row over); an empty unit, a unit that holds a digit, "*" or "." (checkUnitName) and a price
-// that is no number are refused with the reason.
+// (the caller passes the row over); an empty unit, a unit that holds a digit, "*" or "." (checkUnitName), a unit
+// cell that names one unit twice among its first three ("瓶瓶") and a price that is no number are refused with the
+// reason.
 Result<ProductImportRow> productImportRow(const QStringList &cells);
 
 // "yyyy-mm-dd" for a date text (also "yyyy-m-d", "yyyy/m/d", each maybe followed by a time of day); empty when

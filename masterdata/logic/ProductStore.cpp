@@ -12,10 +12,13 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -83,19 +86,87 @@ Result<QString> insertProduct(Tdata &data, const OperatorContext &by, const Prod
     return created;
 }
 
-// Whether the stored unit columns equal the record's.
-Result<bool> unitsKept(const Tdata &data, const ProductRecord &product)
+// Columns that change only together: the unit texts describe one unit scheme, the supplier's code its name.
+const QList<QStringList> &columnGroups()
 {
-    Result<QSqlQuery> q =
-        data.read(QStringLiteral("select 单位,换算数,柜组,大包装,小包装 from 商品 where 编码=?"), {product.code});
-    if (!q) return q.error();
-    QSqlQuery row = std::move(q).value();
-    if (!row.next()) return true; // the update finds no row and says so
-    return row.value(0).toString().trimmed() == product.unitText.trimmed() &&
-           row.value(1).toString().trimmed() == product.unitNames.trimmed() &&
-           row.value(2).toString().trimmed() == product.spec.trimmed() &&
-           row.value(3).toString().trimmed() == product.largeUnit.trimmed() &&
-           std::abs(row.value(4).toDouble() - product.packSize) < 1e-9;
+    static const QList<QStringList> groups = {{QStringLiteral("单位"), QStringLiteral("换算数"), QStringLiteral("柜组"),
+                                               QStringLiteral("大包装"), QStringLiteral("小包装")},
+                                              {QStringLiteral("供应商"), QStringLiteral("公司名")}};
+    return groups;
+}
+
+QString columnCaption(const QString &column)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("条码"), QStringLiteral("速记码")},    {QStringLiteral("品名"), QStringLiteral("商品名称")},
+        {QStringLiteral("备注"), QStringLiteral("条形码")},    {QStringLiteral("上限"), QStringLiteral("库存上限")},
+        {QStringLiteral("下限"), QStringLiteral("库存下限")},  {QStringLiteral("供应商"), QStringLiteral("供应商")},
+        {QStringLiteral("公司名"), QStringLiteral("供应商")},  {QStringLiteral("淘汰否"), QStringLiteral("淘汰否")},
+        {QStringLiteral("单位"), QStringLiteral("单位组合")},  {QStringLiteral("换算数"), QStringLiteral("单位组合")},
+        {QStringLiteral("柜组"), QStringLiteral("单位组合")},  {QStringLiteral("大包装"), QStringLiteral("单位组合")},
+        {QStringLiteral("小包装"), QStringLiteral("单位组合")}};
+    const qsizetype level = priceLevelColumns().indexOf(column);
+    if (level >= 0) return priceLevelCaptions().at(level);
+    return captions.value(column, column);
+}
+
+bool sameValue(const QVariant &a, const QVariant &b)
+{
+    if (a.typeId() == QMetaType::Double || b.typeId() == QMetaType::Double)
+        return std::abs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::abs(a.toDouble()));
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+// The columns of `product` that differ from `loaded` (whole groups), with their values. A column stored
+// differently now than when loaded, and not as the user wants it, is refused in words: the user decides again on
+// what another program wrote.
+Result<QList<std::pair<QString, QVariant>>> changedColumns(const ProductRecord &loaded, const ProductRecord &current,
+                                                           const ProductRecord &product)
+{
+    const QStringList columns = textColumns() + numberColumns();
+    const QVariantList was = textValues(loaded) + numberValues(loaded);
+    const QVariantList now = textValues(current) + numberValues(current);
+    const QVariantList wanted = textValues(product) + numberValues(product);
+    QStringList changed;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (sameValue(was[i], wanted[i]) || changed.contains(columns[i])) continue;
+        QStringList group = {columns[i]};
+        for (const QStringList &g : columnGroups())
+            if (g.contains(columns[i])) group = g;
+        changed << group;
+    }
+    changed.removeAll(QStringLiteral("编码")); // the code and the category never change here
+    changed.removeAll(QStringLiteral("类别"));
+    QList<std::pair<QString, QVariant>> writes;
+    for (const QString &column : std::as_const(changed)) {
+        const qsizetype i = columns.indexOf(column);
+        if (!sameValue(was[i], now[i]) && !sameValue(now[i], wanted[i]))
+            return makeError(QStringLiteral("商品[%1]的[%2]在您打开后已被修改,请关闭后重新打开再修改!")
+                                 .arg(current.name.trimmed(), columnCaption(column)),
+                             {}, ErrorKind::Refused);
+        writes.append({column, wanted[i]});
+    }
+    return writes;
+}
+
+// Whether the writes change a unit column from what is stored now.
+bool unitsChange(const QList<std::pair<QString, QVariant>> &writes, const ProductRecord &current)
+{
+    const QStringList columns = textColumns() + numberColumns();
+    const QVariantList now = textValues(current) + numberValues(current);
+    for (const auto &[column, value] : writes)
+        if (columnGroups().first().contains(column) && !sameValue(now[columns.indexOf(column)], value)) return true;
+    return false;
+}
+
+Result<void> requireCategory(const Tdata &data, const QString &code)
+{
+    Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 类别 where 编码=?"), {code.trimmed()});
+    if (!found) return found.error();
+    if (!found->isValid())
+        return makeError(QStringLiteral("品类[%1]已不存在(可能已被删除),请重新选择品类!").arg(code.trimmed()), {},
+                         ErrorKind::Refused);
+    return {};
 }
 
 } // namespace
@@ -105,6 +176,8 @@ Result<QString> createProduct(Tdata &data, const OperatorContext &by, const Prod
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed.error();
     if (product.category.trimmed().isEmpty()) return makeError(QStringLiteral("请输入品类!"));
     TransactionScope tx(data);
+    // under the transaction: a category deleted since the editor listed it takes no product
+    if (Result<void> category = requireCategory(data, product.category); !category) return category.error();
     Result<QString> code = insertProduct(data, by, product);
     if (!code) return code;
     if (Result<void> done = tx.commit(); !done) return done.error();
@@ -118,35 +191,37 @@ Result<QString> copyProduct(Tdata &data, const OperatorContext &by, const QStrin
     return createProduct(data, by, *source);
 }
 
-Result<void> updateProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product)
+Result<void> updateProduct(Tdata &data, const OperatorContext &by, const ProductRecord &loaded,
+                           const ProductRecord &product)
 {
     if (Result<void> allowed = requireRight(data, by, productRight()); !allowed) return allowed;
     TransactionScope tx(data);
-    Result<bool> kept = unitsKept(data, product);
-    if (!kept) return kept.error();
-    if (!*kept) {
+    Result<ProductRecord> current = loadProduct(data, product.code);
+    if (!current) return current.error();
+    Result<QList<std::pair<QString, QVariant>>> writes = changedColumns(loaded, *current, product);
+    if (!writes) return writes.error();
+    if (unitsChange(*writes, *current)) {
         Result<bool> free = productUnitsFree(data, product.code);
         if (!free) return free.error();
         if (!*free) return makeError(QStringLiteral("该商品已有库存或单据,不能修改规格!"));
     }
-    QStringList columns = textColumns() + numberColumns();
-    QVariantList values = textValues(product) + numberValues(product);
-    // The code and the category never change here.
-    for (const QString &fixed : {QStringLiteral("编码"), QStringLiteral("类别")}) {
-        const int i = columns.indexOf(fixed);
-        columns.removeAt(i);
-        values.removeAt(i);
-    }
-    columns << QStringLiteral("品名键"); // the name's sort key with the name
-    values << gbk::sortKey(product.name);
     QStringList assignments;
-    for (const QString &c : columns)
-        assignments << c + QStringLiteral("=?");
-    Result<int> done =
-        data.write(QStringLiteral("update 商品 set %1 where 编码=?").arg(assignments.join(QLatin1Char(','))),
-                   values << product.code);
-    if (!done) return done.error();
-    if (*done != 1) return makeError(QStringLiteral("当前无资料可修改!"));
+    QVariantList values;
+    for (const auto &[column, value] : *writes) {
+        assignments << column + QStringLiteral("=?");
+        values << value;
+        if (column == QStringLiteral("品名")) { // the name's sort key with the name
+            assignments << QStringLiteral("品名键=?");
+            values << gbk::sortKey(value.toString());
+        }
+    }
+    if (!assignments.isEmpty()) {
+        Result<int> done =
+            data.write(QStringLiteral("update 商品 set %1 where 编码=?").arg(assignments.join(QLatin1Char(','))),
+                       values << product.code);
+        if (!done) return done.error();
+        if (*done != 1) return makeError(QStringLiteral("当前无资料可修改!"));
+    }
     Result<QStringList> locations = locationNames(data);
     if (!locations) return locations.error();
     if (locations->isEmpty()) return noLocation();

@@ -14,11 +14,15 @@ struct OperatorContext;
 // logged-in operator; on failure nothing of it stays.
 
 // Creates the product with a new code (category code + "S" + a number never used before, taken inside the
-// transaction), its 库存 row and a zero row in every location's stock table. Returns the code.
+// transaction), its 库存 row and a zero row in every location's stock table. Returns the code. A category that
+// no longer exists is refused in words.
 Result<QString> createProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product);
-// Writes a changed product (its code and category stay) and sets its 库存.货位 to the first location. Its unit
+// Writes a changed product (its code and category stay) and sets its 库存.货位 to the first location. Only the
+// columns in which `product` differs from `loaded` (the row as the editor read it) are written, so what another
+// program wrote since stays; such a column changed meanwhile is refused in words and nothing is written. Its unit
 // columns change only while productUnitsFree.
-Result<void> updateProduct(Tdata &data, const OperatorContext &by, const ProductRecord &product);
+Result<void> updateProduct(Tdata &data, const OperatorContext &by, const ProductRecord &loaded,
+                           const ProductRecord &product);
 // Creates a new product (new code, same category) from the data of an existing one. Returns the new code.
 Result<QString> copyProduct(Tdata &data, const OperatorContext &by, const QString &code);
 

@@ -76,6 +76,7 @@ Result<UnitColumns> unitColumnsOf(const UnitPanel &panel)
     if (isUnitChosen(panel.second) && isUnitChosen(panel.third)) chosen << panel.third.trimmed();
     for (const QString &unit : chosen) // a name kept in the unit list before names were checked
         if (Result<void> storable = checkUnitName(unit); !storable) return storable.error();
+    if (Result<void> distinct = checkDistinctUnits(chosen); !distinct) return distinct.error();
     // 换算数 must read back as the chosen units: two one-letter units side by side would read as one
     if (joinUnitNames(chosen) != c->unitNames)
         return makeError(QStringLiteral("单位[%1]连在一起无法区分,请换一个单位!").arg(chosen.join(QLatin1Char(','))));

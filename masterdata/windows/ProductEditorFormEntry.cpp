@@ -299,7 +299,7 @@ void ProductEditorForm::saveClicked()
         return;
     }
     if (!prompts().question(QStringLiteral("记录修改"), QStringLiteral("确实要修改吗？"))) return;
-    Result<void> saved = updateProduct(m_data, signedInOperator(), *product);
+    Result<void> saved = updateProduct(m_data, signedInOperator(), *m_stored, *product);
     if (!saved) return showError(saved.error());
     accept();
 }

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +235,36 @@ TEST(OperatorsWindow, TheListShowsEveryLevelWhole)
     EXPECT_GE(list->columnWidth(2), needed);
     EXPECT_LE(list->columnViewportPosition(2) + needed, list->viewport()->width()) << "级别 runs past the list";
     keepPicture(&window, QStringLiteral("OperatorRightsForm"));
+}
+
+// The hidden 库存调整 takes no place: the rights of each group fill their rows one after another.
+TEST(OperatorsWindow, AHiddenRightLeavesNoGap)
+{
+    MainWindowFixture f;
+    f.logInAs(QStringLiteral("947"), QStringLiteral("系统管理员"));
+    foundation::OperatorRightsForm window(f.db.data());
+    window.show();
+    auto *hidden = child<QCheckBox>(&window, "库存调整");
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+    auto *stockGroup = qobject_cast<QWidget *>(hidden->parent());
+    ASSERT_NE(stockGroup, nullptr);
+    EXPECT_TRUE(stockGroup->isVisible());
+    for (auto *group : window.findChildren<QGroupBox *>()) {
+        if (!group->isVisible()) continue;
+        SCOPED_TRACE(group->title().toStdString());
+        auto *grid = qobject_cast<QGridLayout *>(group->layout());
+        ASSERT_NE(grid, nullptr);
+        int next = 0;
+        for (QCheckBox *check : group->findChildren<QCheckBox *>(Qt::FindDirectChildrenOnly)) {
+            if (!check->isVisible()) continue;
+            int row = 0, column = 0, rows = 0, columns = 0;
+            grid->getItemPosition(grid->indexOf(check), &row, &column, &rows, &columns);
+            EXPECT_EQ(row * 5 + column, next++) << check->text().toStdString();
+        }
+    }
+    // five to a row: 库存盘点调整, the sixth right of 库存 with the hidden one, closes the first row
+    EXPECT_EQ(child<QCheckBox>(&window, "库存盘点调整")->y(), child<QCheckBox>(&window, "其它入库开票")->y());
 }
 
 TEST(OperatorsWindow, AddsAnOperatorWithRightsWhoCanLogInThenDeletesIt)

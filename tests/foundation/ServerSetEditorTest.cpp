@@ -71,6 +71,14 @@ struct Computer {
     QList<std::pair<const char *, QByteArray>> saved;
 };
 
+// The start of the password-file line of the server and user, before the password.
+QByteArray passwordLineStart(const DataSource &server)
+{
+    return (server.host + QLatin1Char(':') + QString::number(server.port) + QStringLiteral(":*:") + server.user +
+            QLatin1Char(':'))
+        .toUtf8();
+}
+
 // Fills the editor's server boxes for `server`, typing `password`.
 void fillServer(foundation::AccountSetEditDialog &editor, const QString &name, const DataSource &server,
                 const QString &password)
@@ -187,9 +195,7 @@ TEST(ServerSetEditor, PasswordIsKeptOnlyAfterItConnected)
         addServerSet(registry, QStringLiteral("门店账套"), *empty, typed);
         return prompts.last();
     };
-    const QByteArray shopLine = (empty->host + QLatin1Char(':') + QString::number(empty->port) + QStringLiteral(":*:") +
-                                 empty->user + QLatin1Char(':'))
-                                    .toUtf8();
+    const QByteArray shopLine = passwordLineStart(*empty);
 
     EXPECT_TRUE(add(QStringLiteral("typo")).startsWith(QStringLiteral("连接数据库服务器失败!")))
         << prompts.last().toStdString();
@@ -323,5 +329,53 @@ TEST(ServerSetEditor, SecondComputerJoinsTheSetThroughAdd)
         EXPECT_TRUE(openAccountSetData(data, copiedRegistry, set).ok());
     }
     probe.close();
+    testserver::dropDatabase(*empty);
+}
+
+// The password saved for a server set no longer works (or none is saved on this computer): 确定 says so in words and
+// sends the user to 修改, instead of "数据库出错!" with the client library's English.
+TEST(ServerSetOpening, ARefusedSavedPasswordIsSaidInWordsAndPointsToChange)
+{
+    SERVER_ONLY();
+    const QString password = suitePassword();
+    ASSERT_FALSE(password.isEmpty());
+    Result<DataSource> empty = testserver::freshDatabase(false);
+    ASSERT_TRUE(empty.ok());
+    ProgramFolderFixture f;
+    ScriptedPrompts prompts;
+    Computer shop;
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    addServerSet(registry, QStringLiteral("门店账套"), *empty, password);
+    ASSERT_EQ(prompts.last().toStdString(), "账套创建成功!");
+    const QByteArray shopLine = passwordLineStart(*empty);
+    const struct {
+        const char *name;
+        QByteArray passwordFile;
+        const char *message;
+    } cases[] = {
+        {"a wrong password", shopLine + "wrong\n",
+         "数据库服务器拒绝了本机为账套[门店账套]保存的密码,无法打开账套!\n"
+         "请在[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"},
+        {"no password", QByteArray(),
+         "本机没有保存账套[门店账套]的数据库密码,无法打开账套!\n"
+         "请在[选择账套]窗口中选中此账套,点[修改]输入数据库密码。"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(shop.passwordFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.passwordFile);
+        file.close();
+        Tdata data;
+        foundation::AccountSetPicker picker(registry, data);
+        picker.show();
+        userClick(picker.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))); // 确定
+        EXPECT_FALSE(data.isOpen());
+        const QString shown = prompts.last();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.message))) << shown.toStdString();
+        for (const char *english : {"password", "FATAL", "connection", "数据库出错"})
+            EXPECT_FALSE(shown.contains(QString::fromUtf8(english), Qt::CaseInsensitive)) << shown.toStdString();
+    }
     testserver::dropDatabase(*empty);
 }

@@ -14,11 +14,13 @@
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,36 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
     EXPECT_EQ(db.count(QStringLiteral("站点")), 0);
     clickButton(window, "Button4");
     EXPECT_EQ(prompts.last(), QStringLiteral("当前没有站点可以供删除!"));
+    loginState() = LoginState();
+}
+
+// After 修改 and its 保存 the window is back to browsing with the name box open again, as 增加 leaves it.
+TEST(SalesSitesWindow, TheNameBoxIsEditableAgainAfterAChangeIsSaved)
+{
+    TestDatabase db;
+    ScriptedPrompts prompts;
+    const OperatorContext by = db.actor({QStringLiteral("连锁站点增设")});
+    loginState().UserOrd = by.number;
+    loginState().UserName = by.name;
+    db.exec(QStringLiteral("insert into 站点(站点名称,站点性质,管理人员,备注) values('总店','门店','','')"));
+    foundation::SalesSiteForm window(db.data());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    auto *name = child<QLineEdit>(window, "Edit1");
+    clickButton(window, "Button3"); // 修改: the current row comes into the boxes
+    EXPECT_TRUE(name->isReadOnly());
+    userClick(child<QLineEdit>(window, "Edit2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("旗舰店"));
+    clickButton(window, "Button3"); // 保存
+    EXPECT_EQ(prompts.last(), QStringLiteral("修改成功!"));
+    EXPECT_EQ(db.value(QStringLiteral("select 站点性质 from 站点 where 站点名称='总店'")).toString(),
+              QStringLiteral("旗舰店"));
+    EXPECT_FALSE(name->isReadOnly());
+    userClick(name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("分店"));
+    EXPECT_EQ(name->text(), QStringLiteral("分店"));
     loginState() = LoginState();
 }
 

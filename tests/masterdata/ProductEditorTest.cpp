@@ -29,6 +29,15 @@ template <typename T> T *child(QWidget &w, const char *name)
     return found;
 }
 
+// A unit or category chosen by typing into its box, as a user picks one from the keyboard.
+void chooseByKey(QWidget &editor, const char *combo, const QString &text)
+{
+    auto *box = child<QComboBox>(editor, combo);
+    box->setFocus();
+    typeIntoFocus(text);
+    EXPECT_TRUE(box->currentText().startsWith(text)) << combo;
+}
+
 } // namespace
 
 class ProductEditor : public MasterdataFixture {
@@ -259,13 +268,7 @@ TEST_F(ProductEditor, EntryStepsByKeysFillC1AndRemakeTheShorthand)
     editor.openNew();
     editor.show();
     QApplication::setActiveWindow(&editor);
-    const auto chooseByKey = [&](const char *combo, const QString &text) {
-        auto *box = child<QComboBox>(editor, combo);
-        box->setFocus();
-        typeIntoFocus(text);
-        EXPECT_TRUE(box->currentText().startsWith(text)) << combo;
-    };
-    chooseByKey("ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
+    chooseByKey(editor, "ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
     auto *shorthand = child<QLineEdit>(editor, "Edit2");
     ASSERT_TRUE(shorthand->isEnabled());
     userClick(child<QLineEdit>(editor, "Edit3"));
@@ -278,8 +281,8 @@ TEST_F(ProductEditor, EntryStepsByKeysFillC1AndRemakeTheShorthand)
     typeIntoFocus(QStringLiteral("2026-01-05"));
     EXPECT_EQ(shorthand->text(), QStringLiteral("KL"));
 
-    chooseByKey("ComboBox2", QStringLiteral("箱"));
-    chooseByKey("ComboBox3", QStringLiteral("瓶"));
+    chooseByKey(editor, "ComboBox2", QStringLiteral("箱"));
+    chooseByKey(editor, "ComboBox3", QStringLiteral("瓶"));
     auto *c1 = child<QLineEdit>(editor, "Edit14");
     ASSERT_TRUE(c1->isVisible());
     userClick(c1);
@@ -376,4 +379,63 @@ TEST_F(ProductEditor, TypedPricesAreBoundedAsImportedOnes)
     EXPECT_EQ(prompts.last(), QStringLiteral("售价超出允许的范围(绝对值不能超过100000000)!"));
     EXPECT_TRUE(prompts.questions.isEmpty());
     EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 3.5);
+}
+
+// An approved receipt sets 进价 while the product is open: changing only 售价 keeps the receipt's 进价, and a typed
+// 进价 is refused in words instead of overwriting it.
+TEST_F(ProductEditor, SavingKeepsAPurchasePriceSetSinceOpening)
+{
+    for (const auto &[box, typed] : {std::pair{"Edit7", "4.2"}, std::pair{"Edit5", "2.8"}}) {
+        SCOPED_TRACE(box);
+        db.exec(QStringLiteral("update 商品 set 进价=2.5,售价=3.5 where 编码='B3S1'"));
+        ProductEditorForm editor(db.data());
+        ASSERT_TRUE(editor.openChange(QStringLiteral("B3S1")));
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        db.exec(QStringLiteral("update 商品 set 进价=3 where 编码='B3S1'"));
+        auto *price = child<QLineEdit>(editor, box);
+        userClick(price);
+        QTest::keyClick(price, Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(QString::fromLatin1(typed));
+        clickButton(editor, "SpeedButton5");
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 进价 from 商品 where 编码='B3S1'")).toDouble(), 3);
+        if (QByteArray(box) == "Edit7") {
+            EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码='B3S1'")).toDouble(), 4.2);
+            EXPECT_FALSE(editor.isVisible()) << "a saved change closes the editor";
+        } else {
+            EXPECT_EQ(prompts.last(), QStringLiteral("商品[可乐]的[进价]在您打开后已被修改,请关闭后重新打开再修改!"));
+            EXPECT_TRUE(editor.isVisible());
+        }
+    }
+}
+
+// A new product with 瓶 as the large and the second unit is refused in words; so is one whose category was deleted
+// after it was chosen.
+TEST_F(ProductEditor, SameUnitTwiceOrADeletedCategoryIsRefusedInWords)
+{
+    ProductEditorForm editor(db.data());
+    editor.openNew();
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    chooseByKey(editor, "ComboBox1", QStringLiteral("饮")); // 饮料(B3): the entry starts
+    userClick(child<QLineEdit>(editor, "Edit3"));
+    typeIntoFocus(QStringLiteral("矿泉水"));
+    chooseByKey(editor, "ComboBox2", QStringLiteral("瓶"));
+    chooseByKey(editor, "ComboBox3", QStringLiteral("瓶"));
+    auto *c1 = child<QLineEdit>(editor, "Edit14");
+    userClick(c1);
+    QTest::keyClick(c1, Qt::Key_A, Qt::ControlModifier);
+    typeIntoFocus(QStringLiteral("24"));
+    clickButton(editor, "SpeedButton5");
+    EXPECT_EQ(prompts.last(), QStringLiteral("单位[瓶]重复,一个商品的各个单位不能相同,请重新选择!"));
+    EXPECT_TRUE(prompts.questions.isEmpty());
+
+    auto *second = child<QComboBox>(editor, "ComboBox3");
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Home); // "无单位": 瓶 alone
+    ASSERT_EQ(second->currentText(), QStringLiteral("无单位"));
+    db.exec(QStringLiteral("delete from 类别 where 编码='B3'"));
+    clickButton(editor, "SpeedButton5");
+    EXPECT_EQ(prompts.last(), QStringLiteral("品类[B3]已不存在(可能已被删除),请重新选择品类!"));
+    EXPECT_EQ(db.count(QStringLiteral("商品"), QStringLiteral("品名='矿泉水'")), 0);
 }

@@ -215,6 +215,23 @@ TEST_F(ProductImport, AUnitWithADigitStarOrPointIsRefusedInWords)
               QStringLiteral("1L/L*1/L"));
 }
 
+// "瓶瓶" would store 瓶 as the large and the second unit: refused in words; a unit and its name ("箱子") go in.
+TEST_F(ProductImport, AUnitCellNamingOneUnitTwiceIsRefusedInWords)
+{
+    const ImportRows rows = workbooks.rowsOf(
+        ImportKind::Products, {productRow({{"品名", QStringLiteral("矿泉水")}, {"单位", QStringLiteral("瓶瓶")}}),
+                               productRow({{"品名", QStringLiteral("纸巾")}, {"单位", QStringLiteral("箱子箱")}}),
+                               productRow({{"品名", QStringLiteral("牛奶")}, {"单位", QStringLiteral("箱子")}})});
+    const ImportSummary summary = importProductRows(db.data(), by, rows);
+    ASSERT_FALSE(summary.failure.has_value()) << summary.failure->message.toStdString();
+    EXPECT_EQ(summary.refused,
+              (QStringList{QStringLiteral("第2行: 单位[瓶]重复,一个商品的各个单位不能相同,请重新选择!"),
+                           QStringLiteral("第3行: 单位[箱]重复,一个商品的各个单位不能相同,请重新选择!")}));
+    EXPECT_EQ(summary.inserted, 1);
+    EXPECT_EQ(db.value(QStringLiteral("select 柜组||'/'||单位||'/'||换算数 from 商品 where 品名='牛奶'")).toString(),
+              QStringLiteral("1箱/箱*1/箱"));
+}
+
 TEST_F(ProductImport, AFormulaDateArrivesAsItsDate)
 {
     const ImportRows rows = workbooks.rowsOf(

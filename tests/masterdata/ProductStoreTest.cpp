@@ -117,7 +117,7 @@ TEST_F(ProductStore, CreateChangeCopyDeleteWithOneTwoAndThreeUnits)
         change.retailPrice = QStringLiteral("3.5");
         Result<ProductRecord> changed = productFromForm(change, &*stored);
         ASSERT_TRUE(changed.ok());
-        ASSERT_TRUE(updateProduct(db.data(), by, *changed).ok());
+        ASSERT_TRUE(updateProduct(db.data(), by, *stored, *changed).ok());
         Result<ProductRecord> after = loadProduct(db.data(), code);
         EXPECT_EQ(after->name, QStringLiteral("可乐600ml"));
         EXPECT_DOUBLE_EQ(after->retailPrice, 3.5);
@@ -292,7 +292,7 @@ TEST_F(ProductStore, UnitsOfTheUnitListOfAnyLengthAreStoredAndReadBackWhole)
         touched.unitsTouched = true;
         Result<ProductRecord> again = productFromForm(touched, &*stored);
         ASSERT_TRUE(again.ok());
-        ASSERT_TRUE(updateProduct(db.data(), by, *again).ok());
+        ASSERT_TRUE(updateProduct(db.data(), by, *stored, *again).ok());
         Result<ProductRecord> after = loadProduct(db.data(), code);
         EXPECT_EQ(after->unitNames.toStdString(), c.unitNames);
         EXPECT_EQ(after->unitText.toStdString(), c.unitText);
@@ -338,7 +338,7 @@ TEST_F(ProductStore, StockFromAnySourceFreezesTheUnits)
     change.units.second = QStringLiteral("无单位");
     Result<ProductRecord> changed = productFromForm(change, &*stored);
     ASSERT_TRUE(changed.ok());
-    Result<void> saved = updateProduct(db.data(), by, *changed);
+    Result<void> saved = updateProduct(db.data(), by, *stored, *changed);
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error().message, QStringLiteral("该商品已有库存或单据,不能修改规格!"));
     EXPECT_EQ(loadProduct(db.data(), code)->unitNames, QStringLiteral("件袋"));
@@ -346,7 +346,7 @@ TEST_F(ProductStore, StockFromAnySourceFreezesTheUnits)
     ProductForm same = formOf(*stored);
     same.unitsTouched = true;
     same.name = QStringLiteral("可乐1L");
-    ASSERT_TRUE(updateProduct(db.data(), by, *productFromForm(same, &*stored)).ok());
+    ASSERT_TRUE(updateProduct(db.data(), by, *stored, *productFromForm(same, &*stored)).ok());
     EXPECT_EQ(loadProduct(db.data(), code)->name, QStringLiteral("可乐1L"));
 }
 
@@ -423,4 +423,73 @@ TEST_F(ProductStore, TwoProgramsCreatingProductsAndCategoriesAtOnceBothSucceed)
     EXPECT_EQ(db.count(QStringLiteral("商品")), 80);
     EXPECT_EQ(db.value(QStringLiteral("select count(distinct 编码) from 商品")).toInt(), 80);
     EXPECT_EQ(db.count(QStringLiteral("类别"), QStringLiteral("类名 like '新类%'")), 80);
+}
+
+// Another program changes the product while it is open in the editor: the save writes only what its user changed,
+// keeps what the other program wrote, and refuses in words when both changed the same column.
+TEST_F(ProductStore, ASaveKeepsWhatAnotherProgramChangedSinceLoading)
+{
+    const QString code = create(kUnitCases[1].panel); // 进价 2.1, 售价 3
+    Result<ProductRecord> loaded = loadProduct(db.data(), code);
+    ASSERT_TRUE(loaded.ok());
+    db.exec(QStringLiteral("update 商品 set 进价=3 where 编码=?"), {code}); // an approved receipt
+
+    ProductForm retail = formOf(*loaded);
+    retail.retailPrice = QStringLiteral("3.8");
+    ASSERT_TRUE(updateProduct(db.data(), by, *loaded, *productFromForm(retail, &*loaded)).ok());
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 进价 from 商品 where 编码=?"), {code}).toDouble(), 3);
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 售价 from 商品 where 编码=?"), {code}).toDouble(), 3.8);
+
+    // the same column changed by both: refused, nothing of the save written
+    ProductForm both = formOf(*loaded);
+    both.purchasePrice = QStringLiteral("2.8");
+    both.name = QStringLiteral("可乐1L");
+    const int logsBefore = logRows();
+    Result<void> refused = updateProduct(db.data(), by, *loaded, *productFromForm(both, &*loaded));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message,
+              QStringLiteral("商品[可乐500ml]的[进价]在您打开后已被修改,请关闭后重新打开再修改!"));
+    EXPECT_EQ(db.value(QStringLiteral("select 品名 from 商品 where 编码=?"), {code}).toString(),
+              QStringLiteral("可乐500ml"));
+    EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 进价 from 商品 where 编码=?"), {code}).toDouble(), 3);
+    EXPECT_EQ(logRows(), logsBefore);
+
+    // the units go as one: another program's 柜组 refuses a save that changes the units
+    db.exec(QStringLiteral("update 商品 set 柜组='1件*10袋',单位='袋*10',小包装=10 where 编码=?"), {code});
+    ProductForm units = formOf(*loaded);
+    units.units.c1 = QStringLiteral("6");
+    units.unitsTouched = true;
+    Result<void> unitsRefused = updateProduct(db.data(), by, *loaded, *productFromForm(units, &*loaded));
+    ASSERT_FALSE(unitsRefused.ok());
+    EXPECT_EQ(unitsRefused.error().message,
+              QStringLiteral("商品[可乐500ml]的[单位组合]在您打开后已被修改,请关闭后重新打开再修改!"));
+}
+
+TEST_F(ProductStore, ACategoryDeletedSinceItWasChosenTakesNoProduct)
+{
+    Result<ProductRecord> record = productFromForm(formFor(kUnitCases[0].panel), nullptr);
+    ASSERT_TRUE(record.ok());
+    db.exec(QStringLiteral("delete from 类别 where 编码='B3'"));
+    const int logsBefore = logRows();
+    Result<QString> refused = createProduct(db.data(), by, *record);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("品类[B3]已不存在(可能已被删除),请重新选择品类!"));
+    EXPECT_EQ(db.count(QStringLiteral("商品")) + db.count(QStringLiteral("库存")), 0);
+    EXPECT_EQ(logRows(), logsBefore);
+}
+
+// One unit named twice would make 1 瓶 count as 24 瓶: refused before anything is written.
+TEST_F(ProductStore, TheSameUnitTwiceIsRefused)
+{
+    const UnitPanel cases[] = {
+        {QStringLiteral("瓶"), QStringLiteral("瓶"), QStringLiteral("无单位"), QStringLiteral("24"), {}},
+        {QStringLiteral("件"), QStringLiteral("瓶"), QStringLiteral("瓶"), QStringLiteral("12"), QStringLiteral("2")},
+        {QStringLiteral("瓶"), QStringLiteral("件"), QStringLiteral("瓶"), QStringLiteral("12"), QStringLiteral("2")},
+    };
+    for (const UnitPanel &panel : cases) {
+        SCOPED_TRACE((panel.large + panel.second + panel.third).toStdString());
+        Result<ProductRecord> refused = productFromForm(formFor(panel), nullptr);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_EQ(refused.error().message, QStringLiteral("单位[瓶]重复,一个商品的各个单位不能相同,请重新选择!"));
+    }
 }

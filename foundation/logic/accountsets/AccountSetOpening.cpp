@@ -2,6 +2,7 @@
 
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/Tdata.h"
 
@@ -27,6 +28,19 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
     Result<void> pointed = datasource::SetDataSourceFile(folder);
     if (!pointed) return failed(pointed.error());
     Result<void> opened = data.open(datasource::current());
+    if (!opened && onServer) {
+        // a password the server turns away is said in words, with where to mend it, not in the driver's English
+        const DataSource server = datasource::current();
+        if (const auto trouble = serversets::savedPasswordTrouble(server))
+            return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
+                                 ? QStringLiteral("数据库服务器拒绝了本机为账套[%1]保存的密码,无法打开账套!\n"
+                                                  "请在[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
+                                       .arg(set.ztname)
+                                 : QStringLiteral("本机没有保存账套[%1]的数据库密码,无法打开账套!\n"
+                                                  "请在[选择账套]窗口中选中此账套,点[修改]输入数据库密码。")
+                                       .arg(set.ztname),
+                             server.describe() + QLatin1Char('\n') + file, ErrorKind::Refused);
+    }
     if (!opened) return failed(opened.error());
     openAccountSet() = OpenAccountSet{set.ztname, set.ztcode, folder};
     return {};

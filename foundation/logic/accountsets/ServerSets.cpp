@@ -18,6 +18,9 @@
 
 #include <functional>
 
+#include <libpq-fe.h>
+#include <poll.h>
+
 namespace {
 
 // A field of a password-file line: ':' and '\' are escaped with '\'.
@@ -139,6 +142,34 @@ Result<void> createSetDatabase(const DataSource &server, const demoset::Demo &de
     if (!demo.script.isEmpty())
         if (Result<void> built = demoset::build(data, demo); !built) return built;
     return tx.commit();
+}
+
+std::optional<SavedPasswordTrouble> savedPasswordTrouble(const DataSource &server)
+{
+    const QByteArray host = server.host.toUtf8(), port = QByteArray::number(server.port),
+                     database = server.database.toUtf8(), user = server.user.toUtf8();
+    const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
+    const char *values[] = {host.constData(), port.constData(), database.constData(),
+                            user.constData(), "storeledger",    nullptr};
+    PGconn *conn = PQconnectStartParams(keys, values, 0);
+    if (!conn) return std::nullopt;
+    // the server's refusal then carries its code (28P01: the password was wrong), whatever language it speaks
+    PQsetErrorVerbosity(conn, PQERRORS_VERBOSE);
+    PostgresPollingStatusType state = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
+        pollfd socket{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (socket.fd >= 0 && ::poll(&socket, 1, 10000) <= 0) break; // no answer in 10 s: not a password matter
+        state = PQconnectPoll(conn);
+    }
+    std::optional<SavedPasswordTrouble> trouble;
+    if (state == PGRES_POLLING_FAILED) {
+        if (PQconnectionNeedsPassword(conn))
+            trouble = SavedPasswordTrouble::Missing;
+        else if (PQconnectionUsedPassword(conn) && QByteArray(PQerrorMessage(conn)).contains(" 28P01: "))
+            trouble = SavedPasswordTrouble::Wrong;
+    }
+    PQfinish(conn);
+    return trouble;
 }
 
 QString passwordFilePath()

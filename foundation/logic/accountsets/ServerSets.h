@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class Tdata;
 
 namespace serversets {
@@ -25,6 +27,10 @@ Result<void> checkJoinable(const DatabaseContents &contents, const DataSource &s
 // Gives an empty server database every fixed table and operator 947 (empty password, every right), and the
 // demo shop (demoset::build) when a demo is given. A database that holds any table is refused.
 Result<void> createSetDatabase(const DataSource &server, const demoset::Demo &demo = {});
+// Why the server turns away a connection made as a set is opened (the password from libpq's password file): the
+// password saved there is wrong, or none is saved; nullopt when the connection works or fails for another reason.
+enum class SavedPasswordTrouble { Wrong, Missing };
+std::optional<SavedPasswordTrouble> savedPasswordTrouble(const DataSource &server);
 // libpq's password file: PGPASSFILE, else ~/.pgpass.
 QString passwordFilePath();
 // Writes the line of this server and user for every database ("*": the set's own, and those a restore in safekeep

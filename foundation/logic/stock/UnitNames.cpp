@@ -26,6 +26,18 @@ Result<void> checkUnitName(const QString &name)
     return {};
 }
 
+Result<void> checkDistinctUnits(const QStringList &units)
+{
+    QStringList seen;
+    for (const QString &unit : units) {
+        const QString t = unit.trimmed();
+        if (seen.contains(t))
+            return makeError(QStringLiteral("单位[%1]重复,一个商品的各个单位不能相同,请重新选择!").arg(t));
+        seen << t;
+    }
+    return {};
+}
+
 QStringList productUnitNames(const QString &unitNames)
 {
     QStringList units;

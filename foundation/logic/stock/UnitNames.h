@@ -12,6 +12,9 @@
 // Refuses, in words, a unit name the stored forms cannot hold unambiguously: an empty name, or one with a digit,
 // "*" or "." (the characters that stand between names and counts in 单位 and 柜组).
 Result<void> checkUnitName(const QString &name);
+// Refuses, in words, a unit named twice among one product's units (瓶 as the large and as the second unit would
+// make 1 瓶 count as many 瓶).
+Result<void> checkDistinctUnits(const QStringList &units);
 
 // The unit names of 换算数, largest first: a double-byte character is a unit, letters go in
 // pairs ("箱kg" is 箱 and kg) and a letter left over is a unit of its own ("箱g" is 箱 and g).

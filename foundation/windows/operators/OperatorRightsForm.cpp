@@ -113,13 +113,18 @@ QWidget *OperatorRightsForm::makeRightsPanel()
         auto *inner = new QGridLayout(box);
         inner->setVerticalSpacing(2);
         auto *labels = new QHBoxLayout;
+        int shown = 0; // a hidden right takes no cell, so the next one closes up
         for (int i = 0; i < group.count; ++i) {
             const QString column = OperatorRights()[offset + i];
-            auto *check = new QCheckBox(column);
+            auto *check = new QCheckBox(column, box);
             check->setObjectName(column);
             m_rights.insert(column, check);
-            inner->addWidget(check, i / 5, i % 5);
-            if (column == QStringLiteral("库存调整")) check->hide();
+            if (column == QStringLiteral("库存调整")) {
+                check->hide();
+                continue;
+            }
+            inner->addWidget(check, shown / 5, shown % 5);
+            ++shown;
         }
         for (const auto &toggle : kToggleLabels) {
             QCheckBox *target = m_rights.value(QString::fromUtf8(toggle.right));

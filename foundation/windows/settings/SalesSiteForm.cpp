@@ -132,6 +132,7 @@ void SalesSiteForm::changeOrSaveClicked()
     }
     const TSalesSite site{m_name->text(), m_kind->text(), m_location->currentText(), m_remark->toPlainText()};
     const Result<void> done = changeSalesSite(m_data, signedInOperator(), site);
+    m_name->setReadOnly(false); // back to browsing with the name open for the next 修改 or 增加
     m_add->setEnabled(true);
     m_delete->setEnabled(true);
     m_change->setText(QStringLiteral("修改"));
