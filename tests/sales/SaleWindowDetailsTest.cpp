@@ -269,26 +269,11 @@ TEST_F(SaleWindowDetails, ACopyAndAWholeReturnOfAGiftStoreTheTotalTheyShow)
 // sale's 摘要.
 TEST_F(SaleWindowDetails, AnOrderImportedIntoASaleLeavesAZeroSpareRowAndIsStoredAsASale)
 {
-    const DocumentKindInfo &kind = documentKind(TDocumentKind::dkCustomerOrder);
-    DocumentRecord order;
-    order.head.number = orders.newNumber(kind);
-    order.head.partyCode = "K01";
-    order.head.partyName = "东方超市";
-    order.head.date = "2026-05-20";
-    order.head.time = "09:30:00";
-    order.head.operatorName = "张经理";
-    DocumentLine line;
-    line.productCode = "S1";
-    line.name = "可乐";
-    line.enteredUnit = "个";
-    line.enteredQuantity = 2;
-    line.enteredPrice = 3.5;
-    line.discount = 1;
-    line.location = "一号仓库";
-    order.lines << line;
-    const Result<QString> saved = orders.save(kind, order, SaveMode::New, signedInOperator());
-    ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
-    ASSERT_TRUE(orders.approve(kind, *saved, signedInOperator()).ok());
+    // an approved order of 2 S1 at 3.50, not yet delivered
+    db.exec("insert into 客户订单主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,完成标志) "
+            "values('GX20260520090000','K01','东方超市',7,1,'2026-05-20','09:00:00','张经理','未完成')");
+    db.exec("insert into 客户订单子(序号,单号,编码,品名,单位,数量,金额,大单位,件数量,进率,件售价,出货仓库,客户编码) "
+            "values(1,'GX20260520090000','S1','可乐','个',2,7,'个',2,1,3.5,'一号仓库','K01')");
 
     sales::SaleForm window(db.data(), engine);
     window.show();
@@ -306,7 +291,7 @@ TEST_F(SaleWindowDetails, AnOrderImportedIntoASaleLeavesAZeroSpareRowAndIsStored
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(head("销售主", window.currentNumber(), "摘要"), "销售出货");
-    EXPECT_EQ(head("销售主", window.currentNumber(), "发票号"), *saved);
+    EXPECT_EQ(head("销售主", window.currentNumber(), "发票号"), "GX20260520090000");
 }
 
 // 打印 previews the sale; the sales window designs no template, so its preview offers no 设计报表.
