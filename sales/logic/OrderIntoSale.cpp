@@ -1,5 +1,7 @@
 #include "sales/logic/OrderIntoSale.h"
 
+#include "sales/logic/SaleSave.h"
+
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
 namespace sales {
@@ -12,6 +14,7 @@ Result<DocumentRecord> saleFromApprovedOrder(const Tdata &data, const QString &o
     DocumentRecord sale = std::move(made->draft);
     sale.head.salesman = made->order.salesman;
     sale.head.rounding = made->order.advance;
+    sale.head.summary = kSaleSummary;
     return sale;
 }
 

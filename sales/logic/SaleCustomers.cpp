@@ -16,7 +16,8 @@ SaleCustomer customerFrom(const QSqlQuery &q)
     const QString account = q.value(3).toString().trimmed();
     return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
             q.value(2).toString().trimmed(), account.isEmpty() ? QStringLiteral("现金") : account,
-            q.value(4).toString().trimmed(), q.value(5).toString().trimmed()};
+            q.value(4).toString().trimmed(), q.value(5).toString().trimmed(),
+            q.value(6).toString().trimmed(), q.value(7).toDouble()};
 }
 
 AppError noCustomer()

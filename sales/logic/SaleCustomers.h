@@ -13,12 +13,14 @@ namespace sales {
 
 // A 客户 row as the sales window takes it.
 struct SaleCustomer {
-    QString code;      // 编码
-    QString name;      // 公司名
-    QString priceKind; // 性质
-    QString account;   // 结账方式, "现金" when empty
-    QString contact;   // 联系人
-    QString phone;     // 电话一
+    QString code;          // 编码
+    QString name;          // 公司名
+    QString priceKind;     // 性质
+    QString account;       // 结账方式, "现金" when empty
+    QString contact;       // 联系人
+    QString phone;         // 电话一
+    QString phone2;        // 电话二
+    double receivable = 0; // 应收款
 };
 
 // The customers whose 编码 or 公司名 contains the text (the list under 客户名称), GBK order of the name.

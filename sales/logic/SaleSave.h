@@ -13,6 +13,9 @@ struct OperatorContext;
 
 namespace sales {
 
+// The 摘要 (销售类形) of a sale made in the sales window, also of one made from a customer order.
+inline const QString kSaleSummary = QStringLiteral("销售出货");
+
 // What the sales window adds to the shared document record.
 struct SaleSaveOptions {
     bool allowZeroStock = true; // "允许零库存销售": no stock test

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
                                            DocumentLineServices services, EntryTexts texts,
@@ -21,6 +22,7 @@ CustomerDocumentForm::CustomerDocumentForm(Tdata &data, const DocumentKindInfo &
     m_salesmanBox = new QComboBox(headPanel());
     m_salesmanBox->setObjectName(QStringLiteral("ComboBox1"));
     partyNameBox()->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
+    findChild<QPushButton *>(QStringLiteral("BitBtn1"))->setToolTip(QStringLiteral("查找客户"));
     connect(partyCodeBox(), &QLineEdit::textChanged, this, [this](const QString &code) {
         if (isEditing()) takeParty(code);
     });
@@ -92,6 +94,7 @@ void CustomerDocumentForm::fillHeadLists()
     locationBox()->setCurrentIndex(-1);
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
+    m_salesmanBox->setCurrentIndex(-1); // no salesman until a document names one
     // 结账方式: the ways of paying (科目名称 of 银行账户) in their stored order, as the sale offers them
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::AccountSubjects, accountBox()); !filled)
         showError(filled.error());

@@ -40,9 +40,12 @@ EntryTexts orderTexts()
 }
 
 const char *const kHints[][2] = {
+    {"TBO6B", "关闭窗体"},
     {"TBO5B", "新增销售订单"},
     {"TBO18C", "编辑当前销售订单"},
     {"SBO1BC", "保存当前销售订单"},
+    {"SBO2BC", "放弃新增或修改"},
+    {"SBO1BC9", "表格增加一行"},
     {"TBO19C", "删除当前销售订单"},
     {"SBO1BC10", "删除表格当前数据"},
     {"TBO16C", "打印当前销售订单"},

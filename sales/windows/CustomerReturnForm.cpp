@@ -69,9 +69,15 @@ const QString kGoodStock = QStringLiteral("良品入库");
 } // namespace
 
 CustomerReturnForm::CustomerReturnForm(Tdata &data, DocumentActions &actions, QWidget *parent)
-    : CustomerDocumentForm(data, documentKind(TDocumentKind::dkSalesReturn), actions, {}, returnTexts(),
-                           std::make_shared<SaleLineContext>(), QStringLiteral("客户退货信息报表"),
-                           sales::customerReturnTemplate(), parent)
+    : CustomerReturnForm(data, actions, std::make_shared<SaleLineContext>(), parent)
+{}
+
+// the customer list shows every column it reads, each under its own name
+CustomerReturnForm::CustomerReturnForm(Tdata &data, DocumentActions &actions, std::shared_ptr<SaleLineContext> context,
+                                       QWidget *parent)
+    : CustomerDocumentForm(data, documentKind(TDocumentKind::dkSalesReturn), actions,
+                           saleLineServices(data, context, CustomerListColumns::Every), returnTexts(), context,
+                           QStringLiteral("客户退货信息报表"), sales::customerReturnTemplate(), parent)
 {
     setObjectName(QStringLiteral("frm_xsthgl_modi"));
     setBehaviour({.invoiceCarriesOver = true, .recomputeShownAmounts = true});

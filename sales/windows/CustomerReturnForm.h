@@ -27,6 +27,8 @@ class CustomerReturnForm : public CustomerDocumentForm {
     void exportDocument() override;
 
   private:
+    CustomerReturnForm(Tdata &data, DocumentActions &actions, std::shared_ptr<SaleLineContext> context,
+                       QWidget *parent);
     void buildMenu();
 
     QCheckBox *m_useHistory; // CheckBox4 使用客户历史售价

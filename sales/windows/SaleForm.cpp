@@ -2,6 +2,7 @@
 
 #include "sales/logic/SaleCashPayment.h"
 #include "sales/logic/SaleCustomers.h"
+#include "sales/logic/SaleSave.h"
 #include "sales/logic/SaleStockCheck.h"
 #include "sales/windows/CustomerOrderLookup.h"
 #include "sales/windows/CustomerPriceHistoryForm.h"
@@ -31,6 +32,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace sales {
@@ -167,12 +169,13 @@ void SaleForm::buildBoxes()
         box->setEnabled(false);
     m_summaryBox = new QComboBox(panel);
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
-    m_summaryBox->addItem(QStringLiteral("销售出货"));
+    m_summaryBox->addItem(sales::kSaleSummary);
     m_summaryBox->setEditable(true); // keeps a loaded 摘要 ("复制销售单") that is not its item
     m_summaryBox->hide();
     accountBox()->show();
     remarkBox()->show(); // 销售主.备注
     partyNameBox()->setToolTip(QStringLiteral("输入客户速记码 或 直接输入客户名称或按 [回车键] 选择客户"));
+    findChild<QPushButton *>(QStringLiteral("BitBtn1"))->setToolTip(QStringLiteral("查找客户"));
     m_payButton = new QToolButton(panel);
     m_payButton->setObjectName(QStringLiteral("LbSpeedButton1"));
     m_payButton->setText(QStringLiteral("我要收款"));
@@ -211,6 +214,7 @@ void SaleForm::fillLists()
         showError(filled.error());
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::Salesmen, m_salesmanBox); !filled)
         showError(filled.error());
+    m_salesmanBox->setCurrentIndex(-1); // no salesman until a document names one
     // 结账方式 offers the ways of paying (科目名称 of 银行账户), which customers' 结账方式 hold
     if (Result<void> filled = AddComboItemsByKind(data(), AddedList::AccountSubjects, accountBox()); !filled)
         showError(filled.error());
@@ -286,6 +290,10 @@ void SaleForm::importOrder()
         return showError(draft.error());
     }
     startFrom(*draft);
+    // while the lines fit the window (title row included, fewer than 13 rows) the spare row reads as cleared
+    const int spare = lineGrid()->lineCount() - 1;
+    if (lineGrid()->lineCount() + 1 < 13 && lineGrid()->cell(spare, G::Code).trimmed().isEmpty())
+        lineGrid()->clearLine(spare);
     // the customer is read again by its code: its price kind, account and debt
     takeCustomer(partyCode());
 }

@@ -5,6 +5,7 @@
 #include "masterdata/windows/Pickers.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace sales {
 
@@ -39,6 +40,12 @@ SaleLookup::SaleLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocume
 {
     setObjectName(QStringLiteral("frm_locate_sell"));
     handOverWithoutChange();
+    for (auto [name, hint] :
+         {std::pair{"BitBtn2", "打印销售明细"}, std::pair{"BitBtn3", "打印销售对账单"},
+          std::pair{"BitBtn4", "审核单据"}, std::pair{"BitBtn5", "修改单据"}, std::pair{"BitBtn7", "查找客户"},
+          std::pair{"RzButton1", "复制当前选中单据供客户销售整单退货编辑"},
+          std::pair{"RzButton3", "复制当前选中单据供新增销售单编辑"}})
+        findChild<QPushButton *>(QString::fromLatin1(name))->setToolTip(QString::fromUtf8(hint));
 }
 
 void SaleLookup::printDetail(const QString &number)

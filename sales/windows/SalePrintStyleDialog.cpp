@@ -30,6 +30,7 @@ SalePrintStyleDialog::SalePrintStyleDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("report_check_frm"));
     setWindowTitle(QStringLiteral("报表样式选择"));
+    setWindowState(windowState() | Qt::WindowMaximized);
     const QStringList captions = {QStringLiteral("样式一"), QStringLiteral("样式二"), QStringLiteral("样式三"),
                                   QStringLiteral("样式四"), QStringLiteral("样式五"), QStringLiteral("样式六")};
     auto *grid = new QGridLayout(m_list);

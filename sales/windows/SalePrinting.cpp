@@ -6,6 +6,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/GridExport.h"
 #include "printing/logic/Report.h"
+#include "printing/windows/ReportPreview.h"
 #include "printing/windows/ShowReportFile.h"
 
 bool prepareSaleReport(Tdata &data, Report &report, const QString &number, const QString &customerName)
@@ -30,7 +31,9 @@ void printSale(Tdata &data, const QString &number, const QString &customerName, 
     if (!prepareSaleReport(data, report, number, customerName)) return;
     const QString chosen =
         TAccountSettings::forOpenSet().read(TAccountSettings::PrintTemplate, QStringLiteral("printreport3_new_01.frf"));
-    ShowReportFile(report, sales::saleTemplateOfSetting(chosen), parent);
+    // the sales window designs no template: its preview offers no 设计报表 either
+    if (ReportPreview *preview = ShowReportFile(report, sales::saleTemplateOfSetting(chosen), parent))
+        preview->setTemplateFile(QString());
 }
 
 void printSaleDetail(Tdata &data, const QString &number, const QString &customerName, QWidget *parent)

@@ -8,7 +8,8 @@ class Report;
 class Tdata;
 class QWidget;
 
-// The sale's print: rows, company header and report functions in the template "打印报表" names (inside qmfrf/).
+// The sale's print: rows, company header and report functions in the template "打印报表" names (inside qmfrf/);
+// its preview offers no design.
 void printSale(Tdata &data, const QString &number, const QString &customerName, QWidget *parent);
 // The lookup's detail print of one sale (printreport3_new.frf) and its statement (printreport_main.frf).
 void printSaleDetail(Tdata &data, const QString &number, const QString &customerName, QWidget *parent);

@@ -19,6 +19,11 @@ struct SaleLineContext {
 Result<std::optional<sales::SaleCustomer>> priceLinesFor(Tdata &data, SaleLineContext &context, const QString &code,
                                                          bool useHistory);
 
+// The columns of the customer list under 客户名称: the sale's (编码, 公司名, 联系人, 电话一 titled 电话) or every
+// one the search reads, under its own name (电话二 and 应收款 too).
+enum class CustomerListColumns { Sale, Every };
+
 // The sales window's line and customer services: products priced by the sale's price rule for the customer
 // the context holds at the moment.
-DocumentLineServices saleLineServices(Tdata &data, std::shared_ptr<SaleLineContext> context);
+DocumentLineServices saleLineServices(Tdata &data, std::shared_ptr<SaleLineContext> context,
+                                      CustomerListColumns columns = CustomerListColumns::Sale);

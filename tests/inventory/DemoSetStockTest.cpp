@@ -70,6 +70,22 @@ TEST_F(DemoSetStock, MovementsAgreeWithEveryLocationAndTheTotals)
     expectSame(sums(QStringLiteral("select 编码,数量 from 库存")), overLocations);
 }
 
+// Every customer document line holds the amount its quantity, price and discount give, as the program stores a
+// line: a gift is priced 0, so a copy or a whole return of it stores what it shows.
+TEST_F(DemoSetStock, CustomerLinesHoldTheAmountsTheirPricesGive)
+{
+    for (const char *table : {"销售子", "销售退货子", "客户订单子"}) {
+        SCOPED_TRACE(table);
+        Result<QVariant> wrong =
+            data.scalar(QStringLiteral("select count(*) from %1 where abs(round(件数量*件售价*进率,2)-金额)>0.005")
+                            .arg(QString::fromUtf8(table)));
+        ASSERT_TRUE(wrong.ok());
+        EXPECT_EQ(wrong->toInt(), 0);
+    }
+    EXPECT_GT(data.scalar(QStringLiteral("select count(*) from 销售子 where 金额=0 and 件数量>0"))->toInt(), 0)
+        << "the demo keeps its gifts";
+}
+
 // People and shifts are seeded once and make sense: no borrower twice, no handover to oneself.
 TEST_F(DemoSetStock, BorrowersAreSeededOnceAndNoShiftIsHandedToItsOwnCashier)
 {

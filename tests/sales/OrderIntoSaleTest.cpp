@@ -67,6 +67,7 @@ TEST_F(OrderIntoSale, RoundTrip)
     EXPECT_EQ(draft->head.orderNumber, number);
     EXPECT_EQ(draft->head.invoiceNumber, "FP9");
     EXPECT_EQ(draft->head.rounding, Money::fromCents(200));
+    EXPECT_EQ(draft->head.summary, "销售出货"); // a sale, whatever the order's 摘要
     ASSERT_EQ(draft->lines.size(), 2);
     EXPECT_EQ(draft->lines[0].productCode, "S3");
     EXPECT_EQ(draft->lines[0].enteredUnit, "箱");

@@ -145,6 +145,34 @@ TEST_F(SaleSave, ACopyAndAWholeReturnOfASaleAreSummarisedAsCopiesAndKeepTheLines
     EXPECT_EQ(db.value("select 摘要 from 销售退货主 where 单号=?", {*back}).toString(), "复制销售单");
 }
 
+// A gift stored at its price with 金额 0 (as older demo sets hold it) is copied as the window stores a gift, at
+// price 0: the copy and the whole return show the sale's total, and saving them as shown stores that total.
+TEST_F(SaleSave, ACopyAndAWholeReturnOfAGiftStoredAtItsPriceStoreTheSalesTotal)
+{
+    db.exec("update 权限密码 set 销售退货开票='1' where 工号='001'");
+    const QString number = savedSale({line("S1", "个", 10, 3), line("S3", "个", 3, 0.8)});
+    db.exec("update 销售子 set 金额=0 where 单号=? and 编码='S3'", {number});
+    db.exec("update 销售主 set 金额合计=30 where 单号=?", {number});
+    ASSERT_TRUE(engine.approve(sale, number, by).ok());
+    for (const DocumentKindInfo *target : {&sale, &documentKind(TDocumentKind::dkSalesReturn)}) {
+        SCOPED_TRACE(target->numberTable.toString().toStdString());
+        clock.advance(60);
+        const Result<QString> copy = engine.copy(sale, number, *target, by);
+        ASSERT_TRUE(copy.ok()) << copy.error().message.toStdString();
+        const QString lines = target->lineTable.toString();
+        EXPECT_EQ(db.count(lines, "单号=? and 编码='S3' and 件售价=0 and 售价=0 and 金额=0", {*copy}), 1);
+        EXPECT_EQ(db.count(lines, "单号=? and 编码='S1' and 件售价=3 and 金额=30", {*copy}), 1);
+        const Result<DocumentRecord> shown = engine.load(*target, *copy);
+        ASSERT_TRUE(shown.ok()) << shown.error().message.toStdString();
+        EXPECT_EQ(shown->head.amountTotal.toDouble(), 30);
+        ASSERT_TRUE(engine.save(*target, *shown, SaveMode::Change, by).ok());
+        EXPECT_DOUBLE_EQ(
+            db.value(QStringLiteral("select 金额合计 from %1 where 单号=?").arg(target->numberTable), {*copy})
+                .toDouble(),
+            30);
+    }
+}
+
 // A sale's line on a location whose stock table is gone names it as the sale's 出货仓库.
 TEST_F(SaleSave, ALineOnADeletedLocationNamesItsOutgoingLocation)
 {

@@ -8,10 +8,13 @@
 
 #include "tests/support/ScriptedFileDialogs.h"
 
+#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/lists/DataGrid.h"
+#include "printing/windows/ReportPreview.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QPointer>
@@ -223,4 +226,91 @@ TEST_F(SaleWindowDetails, TheAccountBoxOffersTheWaysOfPaying)
         ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
         EXPECT_EQ(head(table, number, "帐户"), "微信");
     }
+}
+
+// A sale whose gift line holds its price beside 金额 0 (as older demo sets hold them): 复制销售单 and 整单退货 show
+// the sale's total, the gift at price 0, and saving them as shown stores that total.
+TEST_F(SaleWindowDetails, ACopyAndAWholeReturnOfAGiftStoreTheTotalTheyShow)
+{
+    db.exec("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,摘要,结算标志) "
+            "values('X20260519100000','K01','东方超市',30,1,'2026-05-19','10:00:00','张经理','销售出货','未付清')");
+    db.exec("insert into "
+            "销售子(序号,单号,编码,品名,单位,售价,数量,金额,大单位,件数量,进率,件售价,出货仓库,成本价,客户编码) "
+            "values(1,'X20260519100000','S1','可乐','个',3,10,30,'个',10,1,3,'一号仓库',2.5,'K01'),"
+            "(2,'X20260519100000','S2','雪碧','个',4,3,0,'个',3,1,4,'一号仓库',3,'K01')");
+    db.exec("update 权限密码 set 销售退货开票='1' where 工号='001'");
+    const auto expectShownAndStored = [this](TDocumentEntryForm &window, const char *table) {
+        ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
+        EXPECT_EQ(window.findChild<QLineEdit *>("Edit7")->text(), "30.00");
+        EXPECT_EQ(window.lineGrid()->cell(1, G::Price), "0.00");
+        EXPECT_EQ(window.lineGrid()->cell(1, G::Amount), "0.00");
+        clickButton(window, "SBO1BC");
+        ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+        EXPECT_EQ(head(table, window.currentNumber(), "金额合计"), "30");
+    };
+
+    sales::SaleForm sale(db.data(), engine);
+    sale.show();
+    whenOpen([](QDialog &lookup) {
+        clickGridRows(lookup.findChild<DataGrid *>("DBGrid1"), {0});
+        clickButton(lookup, "RzButton3");
+    });
+    chooseFunction(sale, "N13");
+    expectShownAndStored(sale, "销售主");
+
+    clock.advance(1);
+    sales::CustomerReturnForm wholeReturn(db.data(), engine);
+    whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton1"); });
+    pickMenuItem(wholeReturn, "ToolButton3", wholeReturn.findChild<QAction *>("N7"));
+    expectShownAndStored(wholeReturn, "销售退货主");
+}
+
+// 导入销售订单: the order's lines come in with a spare row of zeros after them, and the sale is stored with the
+// sale's 摘要.
+TEST_F(SaleWindowDetails, AnOrderImportedIntoASaleLeavesAZeroSpareRowAndIsStoredAsASale)
+{
+    // an approved order of 2 S1 at 3.50, not yet delivered
+    db.exec("insert into 客户订单主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,完成标志) "
+            "values('GX20260520090000','K01','东方超市',7,1,'2026-05-20','09:00:00','张经理','未完成')");
+    db.exec("insert into 客户订单子(序号,单号,编码,品名,单位,数量,金额,大单位,件数量,进率,件售价,出货仓库,客户编码) "
+            "values(1,'GX20260520090000','S1','可乐','个',2,7,'个',2,1,3.5,'一号仓库','K01')");
+
+    sales::SaleForm window(db.data(), engine);
+    window.show();
+    whenOpen([](QDialog &lookup) { clickButton(lookup, "RzButton1"); });
+    chooseFunction(window, "N14");
+    ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->lineCount(), 2);
+    EXPECT_EQ(grid->cell(0, G::Code), "S1");
+    for (int column : {G::Quantity, G::Discount, G::Price, G::Amount})
+        EXPECT_EQ(grid->cell(1, column), "0.00") << column;
+    for (int column : {G::Code, G::Unit, G::Location, G::Name})
+        EXPECT_EQ(grid->cell(1, column), "") << column;
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit7")->text(), "7.00");
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(head("销售主", window.currentNumber(), "摘要"), "销售出货");
+    EXPECT_EQ(head("销售主", window.currentNumber(), "发票号"), "GX20260520090000");
+}
+
+// 打印 previews the sale; the sales window designs no template, so its preview offers no 设计报表.
+TEST_F(SaleWindowDetails, TheSalesPrintPreviewOffersNoDesign)
+{
+    struct Restore {
+        QString folder = ProgramFolder();
+        ~Restore() { setProgramFolder(folder); }
+    } restore;
+    setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
+                                          QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
+                     QLatin1Char('/'));
+    sales::SaleForm window(db.data(), engine);
+    saveSaleFor(window, "K01");
+    if (HasFatalFailure()) return;
+    clickButton(window, "TBO16C");
+    auto *preview = window.findChild<ReportPreview *>();
+    ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+    QAction *design = preview->findChild<QAction *>("designReport");
+    ASSERT_NE(design, nullptr);
+    EXPECT_FALSE(design->isVisible());
 }

@@ -32,10 +32,12 @@ QString sourceColumnFor(const QString &target, const DocumentKindInfo &from, con
     return sourceColumns.contains(target) ? target : QString();
 }
 
-// insert into target(…) select … from source where 单号=?, with `fixed` columns given as bound values.
+// insert into target(…) select … from source where 单号=?, with `fixed` columns given as bound values. A line
+// stored with 金额 0 is a gift: its copy carries the prices 0 a gift is saved with, so the copy's amounts are
+// those its quantities, prices and discounts give, and a whole return credits no more than the sale charged.
 Result<int> copyRows(Tdata &data, QStringView sourceTable, QStringView targetTable, const DocumentKindInfo &from,
                      const DocumentKindInfo &to, const QList<std::pair<QString, QVariant>> &fixed,
-                     const QString &sourceNumber)
+                     const QString &sourceNumber, bool lines = false)
 {
     const QStringList sourceColumns = rows::tableColumns(data, sourceTable);
     QStringList targets, sources;
@@ -51,8 +53,11 @@ Result<int> copyRows(Tdata &data, QStringView sourceTable, QStringView targetTab
             values << f->second;
             continue;
         }
-        const QString source = sourceColumnFor(column, from, to, sourceColumns);
+        QString source = sourceColumnFor(column, from, to, sourceColumns);
         if (source.isEmpty()) continue;
+        if (lines && sourceColumns.contains(QStringLiteral("金额")) &&
+            (column == to.columns.price || column == to.columns.enteredPrice))
+            source = QStringLiteral("case when 金额=0 then 0 else %1 end").arg(source);
         targets << column;
         sources << source;
     }
@@ -89,7 +94,8 @@ Result<QString> DocumentEngine::copy(const DocumentKindInfo &source, const QStri
         return makeError(QStringLiteral("单据[%1]不存在,可能已被删除!").arg(number), {}, ErrorKind::NotFound);
     QList<std::pair<QString, QVariant>> line = {{QStringLiteral("单号"), newNumber}};
     if (source.kind == target.kind && source.copyRedatesLines) line.append({QStringLiteral("生产日期"), todayText()});
-    Result<int> lines = copyRows(m_data, source.lineTable, target.lineTable, source, target, line, number.trimmed());
+    Result<int> lines =
+        copyRows(m_data, source.lineTable, target.lineTable, source, target, line, number.trimmed(), true);
     if (!lines) return lines.error();
     const QString verb = source.kind == target.kind ? QStringLiteral("复制") : QStringLiteral("整单退货,新增");
     if (Result<void> log = writeOperatorLog(
