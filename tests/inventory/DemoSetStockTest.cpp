@@ -72,18 +72,24 @@ TEST_F(DemoSetStock, MovementsAgreeWithEveryLocationAndTheTotals)
 
 // Every customer document line holds the amount its quantity, price and discount give, as the program stores a
 // line: a gift is priced 0, so a copy or a whole return of it stores what it shows.
-TEST_F(DemoSetStock, CustomerLinesHoldTheAmountsTheirPricesGive)
+TEST_F(DemoSetStock, DocumentLinesHoldTheAmountsTheirPricesGive)
 {
-    for (const char *table : {"销售子", "销售退货子", "客户订单子"}) {
-        SCOPED_TRACE(table);
+    const struct {
+        const char *table, *price;
+    } lines[] = {{"销售子", "件售价"},   {"销售退货子", "件售价"}, {"客户订单子", "件售价"},
+                 {"进货子", "件进价"}, {"退货子", "件进价"},     {"采购订单子", "件进价"}};
+    for (const auto &line : lines) {
+        SCOPED_TRACE(line.table);
         Result<QVariant> wrong =
-            data.scalar(QStringLiteral("select count(*) from %1 where abs(round(件数量*件售价*进率,2)-金额)>0.005")
-                            .arg(QString::fromUtf8(table)));
+            data.scalar(QStringLiteral("select count(*) from %1 where abs(round(件数量*%2*进率,2)-金额)>0.005")
+                            .arg(QString::fromUtf8(line.table), QString::fromUtf8(line.price)));
         ASSERT_TRUE(wrong.ok());
         EXPECT_EQ(wrong->toInt(), 0);
     }
     EXPECT_GT(data.scalar(QStringLiteral("select count(*) from 销售子 where 金额=0 and 件数量>0"))->toInt(), 0)
         << "the demo keeps its gifts";
+    EXPECT_GT(data.scalar(QStringLiteral("select count(*) from 进货子 where 金额=0 and 件数量>0"))->toInt(), 0)
+        << "the demo keeps its free goods";
 }
 
 // People and shifts are seeded once and make sense: no borrower twice, no handover to oneself.
