@@ -339,6 +339,8 @@ bool TDocumentLookupForm::approvedMeanwhile() const
 void TDocumentLookupForm::approveCurrent()
 {
     if (m_heads->rowCount() == 0 && !m_toggleExplainsEmpty) return;
+    // as 修改: a number typed since the last query is looked up first, and the fresh list's first document goes
+    if (!m_numberBox->text().trimmed().isEmpty()) runQuery(false);
     handOver(true);
 }
 
