@@ -34,6 +34,7 @@ class StockLookupWindow : public ::testing::Test {
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("王库管");
         db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 4.5);
+        db.exec(QStringLiteral("update 商品 set 单位='个'"));
         db.addLocation(QStringLiteral("一号库"));
         db.exec("update 一号库 set 数量=30,金额=135");
     }

@@ -35,6 +35,7 @@ class PurchaseLookupsWindow : public ::testing::Test {
         loginState().UserName = QStringLiteral("张经理");
         db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS1','丰收粮油')"));
         db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5, QStringLiteral("1个"), QStringLiteral("个"));
+        db.exec(QStringLiteral("update 商品 set 单位='个'"));
         db.addLocation(QStringLiteral("一号仓库"));
     }
     void TearDown() override { loginState() = LoginState(); }
