@@ -66,6 +66,17 @@ void doubleClickRow(DataGrid *grid, int row)
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(top, cell));
 }
 
+// The entry shown on 华联超市's open rows, with a method and an account chosen (the payment window chooses none: the
+// first item of each).
+void listWithFirstMethodAndAccount(SettlementEntryForm &entry)
+{
+    entry.show();
+    entry.setParty(QStringLiteral("华联超市"));
+    entry.LoadDebts();
+    for (const char *list : {"edit10", "edit1"})
+        if (auto *box = child<QComboBox>(entry, list); box->currentIndex() < 0) box->setCurrentIndex(0);
+}
+
 } // namespace
 
 // A sale's open row: the register's double click opens the receipt entry on the customer's rows; the receipt
@@ -402,11 +413,7 @@ TEST_F(SettlementWindowsTest, APrefilledNegativeAmountCanBeEditedAndIsCheckedAsT
         SCOPED_TRACE(s.table.toString().toStdString());
         addDebt(s, QStringLiteral("华联超市"), QStringLiteral("R1"), QStringLiteral("YS1"), -50);
         SettlementEntryForm entry(db.data(), s);
-        entry.show();
-        entry.setParty(QStringLiteral("华联超市"));
-        entry.LoadDebts();
-        for (const char *list : {"edit10", "edit1"}) // the payment window chooses none: the first item
-            if (auto *box = child<QComboBox>(entry, list); box->currentIndex() < 0) box->setCurrentIndex(0);
+        listWithFirstMethodAndAccount(entry);
         doubleClickRow(entry.grid(), 0);
         auto *amount = child<QLineEdit>(entry, "Edit2");
         ASSERT_TRUE(amount->hasFocus());
@@ -462,11 +469,7 @@ TEST_F(SettlementWindowsTest, AStaleRowIsRefusedThenListedAgainAndSettlesWhenCho
             addDebt(s, QStringLiteral("华联超市"), QStringLiteral("D1"), QStringLiteral("YS1"), 100);
             addDebt(s, QStringLiteral("华联超市"), QStringLiteral("D2"), QStringLiteral("YS2"), 50);
             SettlementEntryForm entry(db.data(), s);
-            entry.show();
-            entry.setParty(QStringLiteral("华联超市"));
-            entry.LoadDebts();
-            for (const char *list : {"edit10", "edit1"}) // the payment window chooses none: the first item
-                if (auto *box = child<QComboBox>(entry, list); box->currentIndex() < 0) box->setCurrentIndex(0);
+            listWithFirstMethodAndAccount(entry);
             ASSERT_EQ(entry.grid()->rowCount(), 2);
             db.exec(QStringLiteral("update %1 set %2 where 处理单据='D1'")
                         .arg(c(s.debtTable), QString::fromUtf8(k.elsewhere).arg(c(s.settledColumn), c(s.owedColumn))));

@@ -3,17 +3,14 @@
 #include "purchasing/windows/PurchaseReceiptLookup.h"
 #include "purchasing/windows/PurchaseReturnLookup.h"
 
+#include "tests/support/DocumentFixture.h"
 #include "tests/support/EntryToolbarClicks.h"
-#include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
-#include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 
-#include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/windows/lists/DataGrid.h"
-#include "foundation/windows/operators/OperatorSession.h"
 
 #include <QPushButton>
 
@@ -24,47 +21,25 @@
 
 namespace {
 
-// A supplier, product S1 in 个 and one location; the operator holds the purchasing rights.
-class PurchaseLookupsWindow : public ::testing::Test {
+// The receipt fixture's supplier, S1 and 一号库; the operator may also enter purchase orders.
+class PurchaseLookupsWindow : public DocumentFixture {
   protected:
     void SetUp() override
     {
-        db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
-                       {QStringLiteral("审核单据"), QStringLiteral("采购退货开票"), QStringLiteral("进货订单开票")});
-        loginState().UserOrd = QStringLiteral("001");
-        loginState().UserName = QStringLiteral("张经理");
-        db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS1','丰收粮油')"));
-        db.addProduct(QStringLiteral("S1"), QStringLiteral("可乐"), 2.5, QStringLiteral("1个"), QStringLiteral("个"));
-        db.exec(QStringLiteral("update 商品 set 单位='个'"));
-        db.addLocation(QStringLiteral("一号仓库"));
+        DocumentFixture::SetUp();
+        db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
     }
-    void TearDown() override { loginState() = LoginState(); }
-
     // A saved document of `kind` with one line of two S1 at 2.50.
     QString saved(DocumentActions &actions, TDocumentKind kind)
     {
-        const DocumentKindInfo &k = documentKind(kind);
-        DocumentRecord r;
-        r.head.number = actions.newNumber(k);
-        r.head.partyCode = QStringLiteral("GYS1");
-        r.head.partyName = QStringLiteral("丰收粮油");
-        r.head.date = QStringLiteral("2026-05-20");
-        DocumentLine l;
-        l.productCode = QStringLiteral("S1");
-        l.enteredUnit = QStringLiteral("个");
-        l.enteredQuantity = 2;
-        l.enteredPrice = 2.5;
-        l.location = QStringLiteral("一号仓库");
-        r.lines << l;
-        const Result<QString> number = actions.save(k, r, SaveMode::New, signedInOperator());
+        DocumentRecord r = draft({line(QStringLiteral("S1"), QStringLiteral("个"), 2, 2.5)});
+        r.head.number = actions.newNumber(documentKind(kind));
+        const Result<QString> number = actions.save(documentKind(kind), r, SaveMode::New, by);
         EXPECT_TRUE(number.ok()) << (number ? "" : number.error().message.toStdString());
         return number.valueOr(QString());
     }
 
-    TestDatabase db;
-    FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
     ScriptedPrompts prompts;
-    inventory::DocumentEngine engine{db.data()};
     inventory::OrderDocumentActions orders{db.data(), engine};
 };
 
@@ -119,7 +94,7 @@ TEST_F(PurchaseLookupsWindow, TheCopyOffersNoExitAndTheOrderImportQueriesByItsOw
     }
 
     const QString order = saved(orders, TDocumentKind::dkPurchaseOrder);
-    ASSERT_TRUE(orders.approve(documentKind(TDocumentKind::dkPurchaseOrder), order, signedInOperator()).ok());
+    ASSERT_TRUE(orders.approve(documentKind(TDocumentKind::dkPurchaseOrder), order, by).ok());
     purchasing::PurchaseOrderLookup lookup(db.data(), orders, Mode::Copy, nullptr);
     lookup.show();
     EXPECT_EQ(lookup.findChild<QPushButton *>(QStringLiteral("RzButton2")), nullptr);
