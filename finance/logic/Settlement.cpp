@@ -59,7 +59,7 @@ Result<void> updateChosenRow(Tdata &data, const SettlementSideInfo &s, const Set
     values << in.document.trimmed() << in.code.trimmed();
     Result<int> done = data.write(sql, values);
     if (!done) return done.error();
-    if (*done < 1) return makeError(QStringLiteral("所选欠款已不是未付清状态，请重新选择!"), {}, ErrorKind::Refused);
+    if (*done < 1) return makeError(QStringLiteral("所选欠款已不是未付清状态，请重新选择!"), {}, ErrorKind::NotFound);
     return {};
 }
 

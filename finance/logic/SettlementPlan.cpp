@@ -73,7 +73,7 @@ Result<SettlementPlan> planSettlement(const QList<DebtRow> &rows, const Settleme
     const Money due = restOwedOf(*current, rows);
     // the rest owed shown must still hold: another window may have settled the party's rows meanwhile
     if (Money::parse(in.restOwed) != due)
-        return makeError(QStringLiteral("此单位的欠款已经变动，请重新选择!"), {}, ErrorKind::Refused);
+        return makeError(QStringLiteral("此单位的欠款已经变动，请重新选择!"), {}, ErrorKind::NotFound);
     const bool positive = HasPositiveDebts(rows);
     const Money owed = current->owed;
     SettlementPlan plan;

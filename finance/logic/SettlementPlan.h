@@ -64,7 +64,8 @@ struct SettlementPlan {
 };
 
 // Plans the settlement of the chosen row with the checked amount; refuses when the row is no longer open or the
-// rest owed shown no longer holds (another window changed the party's rows meanwhile).
+// rest owed shown no longer holds (another window changed the party's rows meanwhile), both as NotFound: the
+// rows shown are stale.
 Result<SettlementPlan> planSettlement(const QList<DebtRow> &openRows, const SettlementInput &input, Money amount);
 
 } // namespace finance

@@ -297,7 +297,15 @@ void SettlementEntryForm::allocate()
         if (!prompts().question(QStringLiteral("收款提示"), question)) return;
     }
     const Result<SettlementOutcome> done = applySettlement(m_data, m_side, signedInOperator(), checked);
-    if (!done) return showError(done.error());
+    if (!done) {
+        showError(done.error());
+        // the rows shown are stale (settled or changed elsewhere): list them as they stand, to be chosen again
+        if (done.error().kind == ErrorKind::NotFound) {
+            m_panel->hide();
+            LoadDebts(false);
+        }
+        return;
+    }
     LoadDebts(false);
     m_panel->hide();
     if (done->openRowsLeft == 0) return accept();

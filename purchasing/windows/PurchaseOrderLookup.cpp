@@ -22,6 +22,7 @@ LookupTexts orderLookupTexts(TDocumentKind kind)
     t.copyCaption = QStringLiteral("导入>>");
     t.returnButton = QStringLiteral("RzButton1");
     t.statementPrint = false;
+    t.approvedQueryButton = QStringLiteral("RzButton4"); // the import query: approved orders not yet finished
     // the columns, titles and hidden ones of the lists as the order lookups show them
     const bool menu = kind == TDocumentKind::dkPurchaseOrderMenu;
     t.hiddenHeadColumns = {QStringLiteral("货位"), QStringLiteral("数量合计"), QStringLiteral("备注"),

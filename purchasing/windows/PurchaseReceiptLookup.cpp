@@ -11,6 +11,7 @@
 #include "printing/windows/ShowReportFile.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 LookupTexts receiptLookupTexts()
@@ -42,6 +43,8 @@ PurchaseReceiptLookup::PurchaseReceiptLookup(Tdata &data, DocumentActions &actio
                           entry, parent)
 {
     setObjectName(QStringLiteral("frm_locate_modi_input"));
+    // the copy is left by 复制新单 or the window's frame
+    if (mode == Mode::Copy) findChild<QPushButton *>(QStringLiteral("BitBtn6"))->hide();
 }
 
 void PurchaseReceiptLookup::printReceipt(Tdata &data, const QString &number, const QString &partyName,

@@ -66,6 +66,17 @@ void doubleClickRow(DataGrid *grid, int row)
     QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, view->viewport()->mapTo(top, cell));
 }
 
+// The entry shown on 华联超市's open rows, with a method and an account chosen (the payment window chooses none: the
+// first item of each).
+void listWithFirstMethodAndAccount(SettlementEntryForm &entry)
+{
+    entry.show();
+    entry.setParty(QStringLiteral("华联超市"));
+    entry.LoadDebts();
+    for (const char *list : {"edit10", "edit1"})
+        if (auto *box = child<QComboBox>(entry, list); box->currentIndex() < 0) box->setCurrentIndex(0);
+}
+
 } // namespace
 
 // A sale's open row: the register's double click opens the receipt entry on the customer's rows; the receipt
@@ -402,11 +413,7 @@ TEST_F(SettlementWindowsTest, APrefilledNegativeAmountCanBeEditedAndIsCheckedAsT
         SCOPED_TRACE(s.table.toString().toStdString());
         addDebt(s, QStringLiteral("华联超市"), QStringLiteral("R1"), QStringLiteral("YS1"), -50);
         SettlementEntryForm entry(db.data(), s);
-        entry.show();
-        entry.setParty(QStringLiteral("华联超市"));
-        entry.LoadDebts();
-        for (const char *list : {"edit10", "edit1"}) // the payment window chooses none: the first item
-            if (auto *box = child<QComboBox>(entry, list); box->currentIndex() < 0) box->setCurrentIndex(0);
+        listWithFirstMethodAndAccount(entry);
         doubleClickRow(entry.grid(), 0);
         auto *amount = child<QLineEdit>(entry, "Edit2");
         ASSERT_TRUE(amount->hasFocus());
@@ -435,4 +442,49 @@ TEST_F(SettlementWindowsTest, APrefilledNegativeAmountCanBeEditedAndIsCheckedAsT
         EXPECT_EQ(settlements(s, QStringLiteral("%1=-50").arg(c(s.amountColumn))), 1);
         EXPECT_EQ(debtState(s, QStringLiteral("R1")), QStringLiteral("-50/0/正待审核"));
     }
+}
+
+// A row changed or settled in another window since the entry listed it: the settlement is refused in words, the
+// party's open rows are listed again, and the row chosen again settles as it now stands.
+TEST_F(SettlementWindowsTest, AStaleRowIsRefusedThenListedAgainAndSettlesWhenChosenAgain)
+{
+    const struct {
+        const char *name;
+        const char *elsewhere; // what another window did to D1
+        const char *refusal;
+        int rowsAfter;
+        const char *settled; // the document the second choice of row 0 settles, and its state after
+        const char *state;
+    } cases[] = {
+        {"part paid", "%1=30,%2=70", "此单位的欠款已经变动，请重新选择!", 2, "D1", "100/0/正待审核"},
+        {"paid in full", "%1=100,%2=0,付清状态='正待审核'", "所选欠款已不是未付清状态，请重新选择!", 1, "D2",
+         "50/0/正待审核"},
+    };
+    for (SettlementSide which : {SettlementSide::Receipt, SettlementSide::Payment})
+        for (const auto &k : cases) {
+            const SettlementSideInfo &s = side(which);
+            SCOPED_TRACE(s.table.toString().toStdString() + " " + k.name);
+            db.exec(QStringLiteral("delete from %1").arg(c(s.debtTable)));
+            db.exec(QStringLiteral("delete from %1").arg(c(s.table)));
+            addDebt(s, QStringLiteral("华联超市"), QStringLiteral("D1"), QStringLiteral("YS1"), 100);
+            addDebt(s, QStringLiteral("华联超市"), QStringLiteral("D2"), QStringLiteral("YS2"), 50);
+            SettlementEntryForm entry(db.data(), s);
+            listWithFirstMethodAndAccount(entry);
+            ASSERT_EQ(entry.grid()->rowCount(), 2);
+            db.exec(QStringLiteral("update %1 set %2 where 处理单据='D1'")
+                        .arg(c(s.debtTable), QString::fromUtf8(k.elsewhere).arg(c(s.settledColumn), c(s.owedColumn))));
+
+            doubleClickRow(entry.grid(), 0);
+            ASSERT_EQ(child<QLineEdit>(entry, "Edit2")->text(), QStringLiteral("100"));
+            clickButton(entry, "Button1");
+            EXPECT_EQ(prompts.last(), QString::fromUtf8(k.refusal));
+            EXPECT_EQ(settlements(s), 0);
+            EXPECT_FALSE(child<QWidget>(entry, "Panel1")->isVisible());
+            ASSERT_EQ(entry.grid()->rowCount(), k.rowsAfter);
+
+            doubleClickRow(entry.grid(), 0);
+            clickButton(entry, "Button1");
+            EXPECT_EQ(settlements(s), 1) << prompts.last().toStdString();
+            EXPECT_EQ(debtState(s, QString::fromUtf8(k.settled)), QString::fromUtf8(k.state));
+        }
 }

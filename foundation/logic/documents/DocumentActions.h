@@ -24,7 +24,7 @@ struct LookupFilter {
     QString partyCode;
     QString partyName;
     bool approvedOnly = false;
-    QString sortColumn; // one of lookupSortColumns(); "" sorts by 日期
+    QString sortColumn; // one of lookupSortColumns(); "" sorts by the kind's default (lookupDefaultSortOf)
 };
 
 // What the entry and lookup windows ask of a document kind. The windows hold a DocumentKindInfo and one of

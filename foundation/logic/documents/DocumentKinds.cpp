@@ -25,6 +25,8 @@ constexpr DocumentColumns kUndatedCustomerLines = customerColumns(u"备注", u""
 constexpr DocumentColumns kSaleLines = customerColumns(u"有效期", u"备注");
 // The customer documents' lookups: their sort columns and the columns of their line list, in order.
 constexpr QStringView kCustomerSorts = u"单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员";
+// The other issues' and receipts' lookups sort by these alone (their heads name no party).
+constexpr QStringView kOtherDocumentSorts = u"单号,金额合计,审核标志,日期,时间,操作员";
 constexpr QStringView kCustomerLookupLines =
     u"序号,单号,品名,编码,单位,售价,数量,金额,大单位,件数量,进率,件售价,原售价,出货仓库,备注,成本价,客户编码,颜色";
 // Records without lines name no document columns.
@@ -197,7 +199,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .storesPreviousPrice = false,
      .approveQuestion = u"此订单还没有完成,您确实要强制审核单据吗？",
      .reverseQuestion = u"此订单已经完成业务,您真的要反审单据吗？",
-     .approvesSilently = true},
+     .approvesSilently = true,
+     .lookupLines = u"序号,单号,品名,编码,单位,数量,金额,大单位,件数量,进率,件进价,原进价,进价,入库仓库"},
     {.kind = K::dkPurchaseReceipt,
      .prefix = u"J",
      .numberTable = u"进货主",
@@ -235,7 +238,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .partyTable = u"供应商",
      .columns = {.lineRemark = u"", .productionDate = u""}, // a return's lines keep no remark and no date
      .locationKey = u"采购退货",
-     .approveQuestion = u"审核单据后不能再修改数据,您确实要审核单据吗？"},
+     .approveQuestion = u"审核单据后不能再修改数据,您确实要审核单据吗？",
+     .lookupLines = u"序号,单号,品名,编码,单位,数量,金额,大单位,件数量,进率,件进价,原进价,进价,退货仓库"},
     // Other issues and receipts name no party and book no money.
     {.kind = K::dkOtherOut,
      .prefix = u"QT",
@@ -254,6 +258,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .reverseQuestion = u"真的要反审单据吗？",
      .storesLinePrice = false,
      .storesEnteredUnit = true,
+     .lookupSorts = kOtherDocumentSorts,
+     .lookupDefaultSort = u"客户名称",
      .lookupLines = kCustomerLookupLines,
      .locationNoun = u"出货仓库"},
     {.kind = K::dkOtherIn,
@@ -270,7 +276,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .locationKey = u"其它入库",
      .storesPreviousPrice = false,
      .approveQuestion = u"单据审核后将不能修改数据,您确实要审核单据吗？",
-     .reverseQuestion = u"真的要反审单据吗？"},
+     .reverseQuestion = u"真的要反审单据吗？",
+     .lookupSorts = kOtherDocumentSorts},
     // A sheet counts one location (its head's 货位); approval replaces the counted products' stock there.
     {.kind = K::dkStocktake,
      .prefix = u"PD",
@@ -326,6 +333,8 @@ constexpr DocumentKindInfo kKinds[] = {
      .approveQuestion = u"单据审核后不能修改,您确实要审核单据吗？",
      .reverseQuestion = u"真的要反审单据吗？",
      .storesEnteredUnit = true,
+     .lookupSorts = u"单号,数量合计,金额合计,审核标志,日期,时间,操作员",
+     .lookupDefaultSort = u"客户名称",
      .lookupLines =
          u"序号,单号,品名,编码,单位,数量,金额,大单位,件数量,进率,件售价,原售价,出货仓库,入库仓库,备注,成本价,"
          u"客户编码"},

@@ -117,7 +117,7 @@ TDocumentLookupForm::TDocumentLookupForm(Tdata &data, const DocumentKindInfo &ki
 
     auto *buttons = new QHBoxLayout;
     QPushButton *query = makeButton(QStringLiteral("BitBtn1"), QStringLiteral("执行查询"), panel);
-    QPushButton *approvedQuery = makeButton(QStringLiteral("RzButton2"), QStringLiteral("执行查询"), panel);
+    QPushButton *approvedQuery = makeButton(m_texts.approvedQueryButton, QStringLiteral("执行查询"), panel);
     QPushButton *detail = makeButton(QStringLiteral("BitBtn2"), QStringLiteral("明细打印"), panel);
     QPushButton *statement = makeButton(QStringLiteral("BitBtn3"), QStringLiteral("打印对账单"), panel);
     m_approveButton = makeButton(QStringLiteral("BitBtn4"), QStringLiteral("审核"), panel);
@@ -339,6 +339,8 @@ bool TDocumentLookupForm::approvedMeanwhile() const
 void TDocumentLookupForm::approveCurrent()
 {
     if (m_heads->rowCount() == 0 && !m_toggleExplainsEmpty) return;
+    // as 修改: a number typed since the last query is looked up first, and the fresh list's first document goes
+    if (!m_numberBox->text().trimmed().isEmpty()) runQuery(false);
     handOver(true);
 }
 

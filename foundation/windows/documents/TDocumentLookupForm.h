@@ -35,6 +35,8 @@ struct LookupTexts {
     QStringList hiddenLineColumns;        // the same for the lines list
     QHash<QString, QString> headTitles; // a shown header column's title where it is not its field ("摘要" → "订单性质")
     QHash<QString, QString> lineTitles; // the same for the lines ("进率" → "折扣")
+    // objectName of the approved-only 执行查询 ("RzButton4" where it is an order import's query)
+    QString approvedQueryButton = QStringLiteral("RzButton2");
 };
 
 // The lookup window every document kind follows: headers of a date range under text filters and a sort column

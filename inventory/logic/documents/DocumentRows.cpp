@@ -380,9 +380,11 @@ Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QS
 Result<QString> lookupSortTerm(const DocumentKindInfo &kind, const QString &chosen)
 {
     const QString sortName = chosen.trimmed().isEmpty() ? lookupDefaultSortOf(kind) : chosen.trimmed();
-    Result<QString> sort = checkedColumnName(sortName, lookupSortColumnsOf(kind));
+    // the default need not be offered in the box (an other issue sorts by its empty 客户名称 until one is chosen)
+    Result<QString> sort = checkedColumnName(sortName, lookupSortColumnsOf(kind) << lookupDefaultSortOf(kind));
     if (!sort) return makeError(QStringLiteral("排序列[%1]无效").arg(sortName), {}, ErrorKind::Invalid);
-    const bool number = sortName == kind.columns.amountTotal || sortName == QStringLiteral("审核标志");
+    const bool number = sortName == kind.columns.amountTotal || sortName == kind.columns.quantityTotal ||
+                        sortName == QStringLiteral("审核标志");
     return number ? *sort : gbkOrderTerm(*sort);
 }
 

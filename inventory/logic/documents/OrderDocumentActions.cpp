@@ -248,7 +248,7 @@ Result<SqlStatement> OrderDocumentActions::lookupStatement(const DocumentKindInf
     for (const QString &column : kind.lookupHeadExtras.toString().split(QLatin1Char(','), Qt::SkipEmptyParts))
         extras += quoteIdentifier(column) + QStringLiteral(", ");
     QString sql = QStringLiteral("select 单号, 发票号, 货位, %1, %2, 数量合计, 金额合计, "
-                                 "审核标志, 日期, %3 as 交货日期, 时间, 操作员, %8%4, %5, 摘要, 备注, 预发生款, "
+                                 "审核标志, %3 as 交货日期, 日期, 时间, 操作员, %8%4, %5, 摘要, 备注, 预发生款, "
                                  "发票号码, 附加说明, %6 as 完成标志 from %7 "
                                  "where 日期>=? and 日期<=? and %1 like ? escape '\\' and %2 like ? escape '\\' "
                                  "and 备注 like ? escape '\\' and 单号 like ? escape '\\'")
