@@ -235,6 +235,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .partyTable = u"供应商",
      .columns = {.lineRemark = u"", .productionDate = u""}, // a return's lines keep no remark and no date
      .locationKey = u"采购退货",
+     .storesPreviousPrice = false,
      .approveQuestion = u"审核单据后不能再修改数据,您确实要审核单据吗？"},
     // Other issues and receipts name no party and book no money.
     {.kind = K::dkOtherOut,
