@@ -16,6 +16,8 @@ PurchaseDocumentForm::PurchaseDocumentForm(Tdata &data, const DocumentKindInfo &
                                            const QStringList &summaryItems, QWidget *parent)
     : TDocumentEntryForm(data, kind, actions, purchaseLineServices(data), std::move(texts), parent)
 {
+    setGridHint(QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!"));
+    keepRefusedUnitDigit();
     m_summaryBox = new QComboBox(headPanel());
     m_summaryBox->setObjectName(QStringLiteral("ComboBox4"));
     m_summaryBox->setEditable(true);

@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 EntryTexts receiptTexts()
 {
@@ -80,6 +82,13 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     importButton->setAutoDefault(false);
     importButton->hide();
     connect(importButton, &QPushButton::clicked, this, &PurchaseReceiptForm::importOrder);
+}
+
+Result<QStringList> PurchaseReceiptForm::pagingNumbers()
+{
+    Result<QStringList> numbers = PurchaseDocumentForm::pagingNumbers();
+    if (numbers) std::sort(numbers.value().begin(), numbers.value().end());
+    return numbers;
 }
 
 void PurchaseReceiptForm::buildMenu()

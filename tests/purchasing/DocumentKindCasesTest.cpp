@@ -101,6 +101,32 @@ TEST_F(DocumentKindCases, AReturnsNegativePayableIsStoredAsNumbers)
     EXPECT_EQ(db.count("日志", "操作内容=?", {"审核采购退货单据,单据号为:" + number}), 1);
 }
 
+// 2 箱 at 120 (箱 = 120 个): a receipt's line keeps the product's 进价 from before the save as 原进价 and sets a new
+// one; a return's line carries 原进价 0 and leaves the product's 进价 alone.
+TEST_F(DocumentKindCases, OnlyAReceiptsLinesKeepTheEarlierPurchasePrice)
+{
+    struct Case {
+        const char *name;
+        TDocumentKind kind;
+        const char *lines;
+        double previousPrice;
+        double productPrice;
+    };
+    const Case cases[] = {
+        {"return", TDocumentKind::dkPurchaseReturn, "退货子", 0, 0.5},
+        {"receipt", TDocumentKind::dkPurchaseReceipt, "进货子", 0.5, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString number = savedAs(c.kind, {line("S3", "箱", 2, 120)});
+        EXPECT_EQ(db.count(QString::fromUtf8(c.lines),
+                           "单号=? and 数量=240 and 进价=1 and 件数量=2 and 件进价=120 and 原进价=?",
+                           {number, c.previousPrice}),
+                  1);
+        EXPECT_DOUBLE_EQ(db.value("select 进价 from 商品 where 编码='S3'").toDouble(), c.productPrice);
+    }
+}
+
 TEST_F(DocumentKindCases, AnOrderIsFinishedByItsReceiptAndReopenedByTheReceiptsReversal)
 {
     const DocumentKindInfo &order = documentKind(TDocumentKind::dkPurchaseOrder);

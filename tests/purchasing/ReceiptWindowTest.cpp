@@ -154,7 +154,7 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
     grid->setFocus();
     grid->setCurrentCell(0, G::Quantity);
     grid->editItem(grid->item(0, G::Quantity));
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(editor, QStringLiteral("6901234567890"));
@@ -196,6 +196,30 @@ QString savedReceipt(inventory::DocumentEngine &engine, double quantity, bool ap
         EXPECT_TRUE(engine.approve(kind, *saved, signedInOperator()).ok());
     }
     return *saved;
+}
+
+// A new window pages through the unapproved receipts by 日期 and 时间; once a save, abandon, approval or reversal has
+// listed them again, by 单号: a receipt changed later keeps its place among the others.
+TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedReceiptsGoInNumberOrder)
+{
+    const QString first = savedReceipt(engine, 2, false);
+    clock.advance(60);
+    const QString second = savedReceipt(engine, 3, false);
+    clock.advance(60);
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
+    clickButton(window, "TBO1B");
+    ASSERT_EQ(window.currentNumber(), first);
+    clickButton(window, "TBO18C"); // the change dates the first receipt after the second
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    clickButton(window, "TBO1B");
+    EXPECT_EQ(window.currentNumber(), first);
+    clickButton(window, "TBO4B");
+    EXPECT_EQ(window.currentNumber(), second);
+
+    purchasing::PurchaseReceiptForm opened(db.data(), engine);
+    clickButton(opened, "TBO1B");
+    EXPECT_EQ(opened.currentNumber(), second);
 }
 
 TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)

@@ -43,23 +43,20 @@ class ReceiptWindowTools : public DocumentFixture {
         loginState().UserName = QStringLiteral("张经理");
         window.show(); // typing reaches a shown window's focused cell
         window.activateWindow();
-        window.findChild<QAbstractButton *>(QStringLiteral("TBO5B"))->click();
+        clickButton(window, "TBO5B");
         window.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setText(QStringLiteral("红星"));
         QTest::keyClick(window.findChild<QLineEdit *>(QStringLiteral("Edit3")), Qt::Key_Return);
     }
     void TearDown() override { loginState() = LoginState(); }
 
-    // Types into a cell as the user does: select it, type the keys (the first opens the cell's editor), Enter.
+    // Types into a cell as the user does: select it, then the keys and Enter into whatever has the focus (the first
+    // key opens the cell's editor, which takes the others).
     void type(int row, int column, const QString &keys)
     {
         G *grid = window.lineGrid();
         grid->setFocus();
         grid->setCurrentCell(row, column);
-        QTest::keyClick(grid, keys.at(0).toLatin1());
-        auto *editor = grid->viewport()->findChild<QLineEdit *>(); // the open cell editor
-        ASSERT_NE(editor, nullptr);
-        QTest::keyClicks(editor, keys.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
+        typeIntoFocus(keys + QLatin1Char('\n'));
     }
 
     // A click on a cell of the line grid.

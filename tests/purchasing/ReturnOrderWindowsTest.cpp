@@ -472,7 +472,7 @@ TEST_F(ReturnOrderWindows, AReturnStoresNoProductionDate)
     grid->setCurrentCell(0, G::Code);
     QTest::keyClick(grid, Qt::Key_Delete); // the row cleared, then its code typed again
     QTest::keyClick(grid, 'S');
-    auto *editor = grid->viewport()->findChild<QLineEdit *>();
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, QStringLiteral("1"));
     QTest::keyClick(editor, Qt::Key_Return);

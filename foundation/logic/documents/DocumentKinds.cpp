@@ -238,6 +238,7 @@ constexpr DocumentKindInfo kKinds[] = {
      .partyTable = u"供应商",
      .columns = {.lineRemark = u"", .productionDate = u""}, // a return's lines keep no remark and no date
      .locationKey = u"采购退货",
+     .storesPreviousPrice = false,
      .approveQuestion = u"审核单据后不能再修改数据,您确实要审核单据吗？",
      .lookupLines = u"序号,单号,品名,编码,单位,数量,金额,大单位,件数量,进率,件进价,原进价,进价,退货仓库"},
     // Other issues and receipts name no party and book no money.

@@ -138,7 +138,7 @@ void TDocumentEntryForm::onUnitTyped(int row, int digit)
     const Result<double> price = m_services.unitPrice(code, unit, p.basePrice);
     if (!price) {
         prompts().information(promptTitle(), price.error().message);
-        m_grid->setCell(row, G::Unit, QString::number(digit));
+        m_grid->refuseUnit(row, m_refusedUnitKeepsDigit ? QString::number(digit) : m_grid->unitBefore());
         return;
     }
     m_grid->setCell(row, G::Unit, unit);

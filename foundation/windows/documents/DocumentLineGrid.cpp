@@ -67,6 +67,7 @@ class LineCellDelegate : public QStyledItemDelegate {
             // read before storing: storing refreshes the open editor, which empties it
             const QString typed = line ? line->text() : QString();
             if (typed.isEmpty()) return; // nothing typed: the unit stays
+            m_grid->m_unitBefore = index.data().toString();
             model->setData(index, typed);
             emit m_grid->unitKeyTyped(row, typed.toInt());
             return;
@@ -140,7 +141,6 @@ DocumentLineGrid::DocumentLineGrid(const QStringList &titles, int dateColumn, QW
     : QTableWidget(1, kColumns, parent), m_dateColumn(dateColumn)
 {
     setObjectName(QStringLiteral("grid1"));
-    setToolTip(QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!"));
     QStringList headers{QString()};
     headers << titles;
     setHorizontalHeaderLabels(headers);
@@ -149,10 +149,10 @@ DocumentLineGrid::DocumentLineGrid(const QStringList &titles, int dateColumn, QW
     setItemDelegate(new LineCellDelegate(this));
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
-    const int widths[kColumns] = {32, 120, 44, 60, 100, 60, 80, 90, 220, 110, 100};
+    const int widths[kColumns] = {25, 119, 37, 45, 97, 82, 92, 105, 208, 77, 118};
+    horizontalHeader()->setMinimumSectionSize(20); // the row numbers' column is narrower than the style's least
     for (int c = 0; c < kColumns; ++c)
         setColumnWidth(c, widths[c]);
-    horizontalHeader()->setStretchLastSection(true);
     setStyleSheet(QStringLiteral("QTableWidget { alternate-background-color: #FEEDDE; }"));
     setAlternatingRowColors(true);
     clearLines();
@@ -287,11 +287,17 @@ bool DocumentLineGrid::commitOpenCell()
 void DocumentLineGrid::unitKeyReleased()
 {
     const int row = currentRow();
-    if (!m_editing || row < 0 || currentColumn() != Unit || !commitOpenCell()) return;
-    // a digit the product has no unit for stays in the cell to be typed again
-    const QString unit = cell(row, Unit).trimmed();
-    const bool refused = unit.size() == 1 && unit.at(0).isDigit() && !cell(row, Code).trimmed().isEmpty();
-    if (!refused) enterPressed(row, Unit);
+    if (!m_editing || row < 0 || currentColumn() != Unit) return;
+    m_unitRefused = false;
+    if (!commitOpenCell()) return;
+    // a refused unit keeps the cursor in the unit cell, to be typed again
+    if (!m_unitRefused) enterPressed(row, Unit);
+}
+
+void DocumentLineGrid::refuseUnit(int row, const QString &shown)
+{
+    setCell(row, Unit, shown);
+    m_unitRefused = true;
 }
 
 void DocumentLineGrid::keyReleaseEvent(QKeyEvent *event)

@@ -57,6 +57,10 @@ class DocumentLineGrid : public QTableWidget {
     // Commits the cell being typed in (the line follows it as after Enter) without moving on; false when no cell
     // was being typed in.
     bool commitOpenCell();
+    // What the unit cell held before the digit last typed into it.
+    QString unitBefore() const { return m_unitBefore; }
+    // The digit typed in the unit cell of `row` was refused: the cell shows `shown` and keeps the cursor.
+    void refuseUnit(int row, const QString &shown);
     // Renumbers column 0.
     void renumber();
     // Selects the previous (-1) or next (+1) shown column of the current row, in the order shown; nothing happens
@@ -101,4 +105,6 @@ class DocumentLineGrid : public QTableWidget {
     QList<int> m_keptOnClear;
     QString m_clearedDate;
     QHash<int, QString> m_clearedTexts;
+    QString m_unitBefore;
+    bool m_unitRefused = false;
 };

@@ -184,4 +184,6 @@ void TDocumentEntryForm::importPickedProducts()
     if (!isEditing()) return;
     const QStringList picks = m_pickList;
     addPickedLines(picks);
+    // the keys go on in the line after the imported ones, not to whatever box followed the hidden panel
+    m_grid->setFocus();
 }

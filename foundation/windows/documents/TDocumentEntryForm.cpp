@@ -351,8 +351,7 @@ void TDocumentEntryForm::setInputsEnabled(bool enabled)
 void TDocumentEntryForm::setEditing(bool editing)
 {
     m_grid->setEditing(editing);
-    m_grid->setToolTip(editing ? QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!")
-                               : QString());
+    m_grid->setToolTip(editing ? m_gridHint : QString());
     for (const char *name : {"BitBtn1", "BitBtn2", "BitBtn4", "BitBtn5"})
         if (auto *b = findChild<QPushButton *>(QString::fromLatin1(name))) {
             b->setEnabled(editing);

@@ -230,6 +230,10 @@ class TDocumentEntryForm : public QDialog {
     QLineEdit *barcodeBox() const { return m_barcodeBox; }
     // Hides the bar-code box and its caption "条码扫描处".
     void hideBarcodeBox();
+    // The line grid's hint while a document is edited.
+    void setGridHint(const QString &hint) { m_gridHint = hint; }
+    // A unit digit the product has no unit for stays in the unit cell (else the line's previous unit comes back).
+    void keepRefusedUnitDigit() { m_refusedUnitKeepsDigit = true; }
 
   private:
     void buildToolbar();
@@ -302,6 +306,8 @@ class TDocumentEntryForm : public QDialog {
     LineLocationList *m_lineLocations; // Panel10
     QLineEdit *m_barcodeBox;           // Txminput
     QString m_priceMask = QStringLiteral("0.00");
+    QString m_gridHint = QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据");
+    bool m_refusedUnitKeepsDigit = false;
     double m_defaultDiscount = 1; // a new line's discount: the kind's default-discount setting
     QList<LineLocationList *> m_lineLists;
     QHash<QString, QToolButton *> m_buttons;
