@@ -62,6 +62,7 @@ PurchaseOrderForm::PurchaseOrderForm(Tdata &data, DocumentActions &actions, QWid
                            QStringLiteral("摘   要"), {QStringLiteral("急单"), QStringLiteral("普通")}, parent)
 {
     setObjectName(QStringLiteral("cgdd_frm"));
+    setGridHint(QStringLiteral("如需增加行,请持续按(Enter)回车键增加"));
     hideHeadBox(HeadBox::Order);
     hideHeadBox(HeadBox::Invoice);
     // Enter on the last row ends the line in the amount and date columns (elsewhere it moves on)

@@ -59,6 +59,7 @@ PurchaseOrderMenuForm::PurchaseOrderMenuForm(Tdata &data, DocumentActions &actio
                            {QStringLiteral("急单"), QStringLiteral("普通"), QStringLiteral("一般")}, parent)
 {
     setObjectName(QStringLiteral("frm_cggl_modi"));
+    setGridHint(QString()); // the menu order's grid has no hint
     hideHeadBox(HeadBox::Order);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     auto *panel = headPanel();

@@ -130,19 +130,21 @@ TEST_F(EntryLineKeysWindowTest, AnUnknownUnitKeyBringsBackTheLinesPreviousUnitOu
     }
 }
 
-// While a document is edited the grid shows its hint: the purchase windows' ends in "!", the others' does not.
+// While a document is edited the grid shows its hint: the purchase windows' ends in "!", the others' does not,
+// the purchase order's is its own and the menu order's grid has none.
 // The sale window's columns keep their widths, also once the window is shown at its full size.
 TEST_F(EntryLineKeysWindowTest, TheLineGridShowsItsHintAndKeepsItsColumnWidths)
 {
     for (const EntryWindow &win : entryWindows()) {
         SCOPED_TRACE(win.name);
-        if (win.kind == K::dkPurchaseOrder || win.kind == K::dkPurchaseOrderMenu) continue; // hints of their own
         std::unique_ptr<TDocumentEntryForm> w = win.make();
         startDocument(*w);
-        EXPECT_EQ(w->lineGrid()->toolTip(),
-                  isPurchaseWindow(win.kind)
-                      ? QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!")
-                      : QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据"));
+        const QString hint =
+            win.kind == K::dkPurchaseOrder       ? QStringLiteral("如需增加行,请持续按(Enter)回车键增加")
+            : win.kind == K::dkPurchaseOrderMenu ? QString()
+            : isPurchaseWindow(win.kind) ? QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!")
+                                         : QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据");
+        EXPECT_EQ(w->lineGrid()->toolTip(), hint);
         clickButton(*w, "SBO2BC");
         EXPECT_EQ(w->lineGrid()->toolTip(), QString());
     }
