@@ -85,6 +85,13 @@ Result<void> updatePartyRecord(Tdata &data, const OperatorContext &by, const Par
     const QString where = rowCondition(t, bound, values.at(0), name);
     TransactionScope tx(data);
     Result<void> step = writeLog(data, by, t.updateLog, name);
+    // the name as stored before, for the rows elsewhere that name the party by it
+    Result<QVariant> stored = QVariant();
+    if (step && t.afterRename)
+        stored =
+            data.scalar(QStringLiteral("select %1 from %2 where %3=?").arg(t.nameColumn(), t.table, t.codeColumn()),
+                        {values.at(0)});
+    if (!stored) step = stored.error();
     if (step) {
         Result<int> done = data.write(
             QStringLiteral("update %1 set %2 where %3").arg(t.table, sets.join(QLatin1Char(',')), where), bound);
@@ -93,6 +100,8 @@ Result<void> updatePartyRecord(Tdata &data, const OperatorContext &by, const Par
         else if (*done != 1)
             step = makeError(QStringLiteral("此资料已被删除，请刷新后重试!"));
     }
+    if (step && stored->isValid() && stored->toString() != name)
+        step = t.afterRename(data, values.at(0), stored->toString(), name);
     if (step) step = tx.commit();
     if (!step) return failed(t.updateFailedText, step.error());
     return {};

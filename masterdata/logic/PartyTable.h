@@ -58,6 +58,8 @@ struct PartyTable {
     // takes them back too).
     std::function<Result<void>(Tdata &, const QString &name)> beforeInsert;
     std::function<Result<void>(Tdata &, const QString &name)> beforeDelete;
+    // After an update that changed the name of the row (code) from `from` to `to`, inside its transaction.
+    std::function<Result<void>(Tdata &, const QString &code, const QString &from, const QString &to)> afterRename;
     // A non-empty text refuses the delete of the row (code, name) with that message.
     std::function<Result<QString>(const Tdata &, const QString &code, const QString &name)> deleteRefusal;
 

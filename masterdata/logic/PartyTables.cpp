@@ -1,9 +1,12 @@
 #include "masterdata/logic/PartyTables.h"
 
+#include "masterdata/logic/PartyNames.h"
+
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/stock/WarehouseStock.h"
+#include "foundation/logic/text/Money.h"
 
 namespace masterdata {
 
@@ -13,12 +16,24 @@ QString ok()
     return QStringLiteral("保存成功！");
 }
 
-Result<QString> refuseWhenFound(const Tdata &data, const QString &sql, const QString &code, const QString &name,
-                                const QString &message)
+// Refused while a document of the kind names the party (code, name), then while the party still owes.
+Result<QString> refuseWhileInUse(const Tdata &data, TDocumentKind kind, const QString &code, const QString &name,
+                                 const QString &message, const PartyNames &names)
 {
-    Result<QVariant> found = data.scalar(sql, {code, name});
+    const DocumentColumns &c = documentKind(kind).columns;
+    Result<QVariant> found = data.scalar(QStringLiteral("select count(*) from %1 where %2=? and %3=?")
+                                             .arg(headerTableOf(kind), c.partyCode.toString(), c.partyName.toString()),
+                                         {code, name});
     if (!found) return found.error();
-    return found->toInt() > 0 ? message : QString();
+    if (found->toInt() > 0) return message;
+    return openDebtRefusal(data, names, code, name);
+}
+
+auto carryingRenames(const PartyNames &names)
+{
+    return [&names](Tdata &data, const QString &code, const QString &from, const QString &to) {
+        return carryPartyName(data, names, code, from, to);
+    };
 }
 
 PartyTable makeCustomers()
@@ -62,11 +77,10 @@ PartyTable makeCustomers()
     t.saveFailedText = QStringLiteral("保存失败！");
     t.exportName = QStringLiteral("客户信息");
     t.deleteRefusal = [](const Tdata &data, const QString &code, const QString &name) {
-        return refuseWhenFound(data,
-                               QStringLiteral("select count(*) from %1 where 客户编码=? and 客户名称=?")
-                                   .arg(headerTableOf(TDocumentKind::dkSale)),
-                               code, name, QStringLiteral("已经销售过商品给此顾客，资料不能删除！"));
+        return refuseWhileInUse(data, TDocumentKind::dkSale, code, name,
+                                QStringLiteral("已经销售过商品给此顾客，资料不能删除！"), customerNames());
     };
+    t.afterRename = carryingRenames(customerNames());
     return t;
 }
 
@@ -107,11 +121,10 @@ PartyTable makeSuppliers()
     t.saveFailedText = QStringLiteral("保存失败！");
     t.exportName = QStringLiteral("供商信息");
     t.deleteRefusal = [](const Tdata &data, const QString &code, const QString &name) {
-        return refuseWhenFound(data,
-                               QStringLiteral("select count(*) from %1 where 供应商=? and 公司名=?")
-                                   .arg(headerTableOf(TDocumentKind::dkPurchaseReceipt)),
-                               code, name, QStringLiteral("已经从该供应商处进过货，不能删除!"));
+        return refuseWhileInUse(data, TDocumentKind::dkPurchaseReceipt, code, name,
+                                QStringLiteral("已经从该供应商处进过货，不能删除!"), supplierNames());
     };
+    t.afterRename = carryingRenames(supplierNames());
     return t;
 }
 
@@ -153,18 +166,24 @@ PartyTable makeLocations()
         if (!made) return made;
         return MaintainWarehouseStockTable(data, StockTableMode::Fill, name);
     };
-    // Stock would be lost with the table while 库存 kept its total: refused while any quantity is not zero.
+    // Stock or its value would be lost with the table while 库存 kept its totals: refused while any quantity or
+    // amount is not zero.
     t.deleteRefusal = [](const Tdata &data, const QString &, const QString &name) -> Result<QString> {
         Result<bool> exists = tableExists(data, name);
         if (!exists) return exists.error();
         if (!*exists) return QString();
-        Result<QVariant> held =
-            data.scalar(QStringLiteral("select count(*) from %1 where 数量<>0").arg(quoteIdentifier(name)));
+        const QString from = QStringLiteral(" from %1 where 数量<>0 or 金额<>0").arg(quoteIdentifier(name));
+        Result<QVariant> held = data.scalar(QStringLiteral("select count(*)") + from);
         if (!held) return held.error();
         if (held->toInt() == 0) return QString();
-        return QStringLiteral("仓库[%1]中还有 %2 种商品有库存(数量不为零)，不能删除此仓库!")
-            .arg(name)
-            .arg(held->toInt());
+        Result<QVariant> quantity = data.scalar(QStringLiteral("select sum(数量)") + from);
+        if (!quantity) return quantity.error();
+        Result<QVariant> amount = data.scalar(QStringLiteral("select sum(金额)") + from);
+        if (!amount) return amount.error();
+        return QStringLiteral(
+                   "仓库[%1]中还有 %2 种商品的库存数量或金额不为零(数量合计 %3，金额合计 %4)，不能删除此仓库!")
+            .arg(name, QString::number(held->toInt()), QString::number(quantity->toDouble(), 'g', 12),
+                 Money::fromDouble(amount->toDouble()).toFixedText());
     };
     // A row whose stock table is already missing can still be deleted.
     t.beforeDelete = [](Tdata &data, const QString &name) -> Result<void> {

@@ -111,7 +111,7 @@ TEST(LocationStockTable, FailureMidwayLeavesNeither)
 
     // A retry under the same name works, as nothing was left behind.
     ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
-    s.db.exec(QStringLiteral("update 二号仓库 set 金额=7"));
+    s.db.exec(QStringLiteral("update 二号仓库 set 标记=7"));
 
     // The table is dropped before the row goes: a failing row delete brings the table and its stock back.
     s.db.exec(QStringLiteral(
@@ -122,7 +122,7 @@ TEST(LocationStockTable, FailureMidwayLeavesNeither)
     EXPECT_EQ(failed.error().message, QStringLiteral("删除失败！"));
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
     ASSERT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
-    EXPECT_EQ(s.db.count(QStringLiteral("二号仓库"), QStringLiteral("金额=7")), 3);
+    EXPECT_EQ(s.db.count(QStringLiteral("二号仓库"), QStringLiteral("标记=7")), 3);
 }
 
 TEST(LocationStockTable, RowWithoutItsTableCanStillBeDeleted)
@@ -134,24 +134,38 @@ TEST(LocationStockTable, RowWithoutItsTableCanStillBeDeleted)
     EXPECT_EQ(s.db.count(QStringLiteral("货位")), 0);
 }
 
-TEST(LocationStockTable, DeleteRefusedWhileAnyQuantityIsNotZero)
+TEST(LocationStockTable, DeleteRefusedWhileAnyQuantityOrAmountIsNotZero)
 {
-    Stock s;
-    ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
-    s.db.exec(QStringLiteral("update 二号仓库 set 数量=5 where 编码='P1'"));
-    s.db.exec(QStringLiteral("update 二号仓库 set 数量=-2 where 编码='P3'"));
-    Result<void> refused =
-        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"));
-    ASSERT_FALSE(refused.ok());
-    EXPECT_TRUE(refused.error().message.contains(QStringLiteral("二号仓库")));
-    EXPECT_TRUE(refused.error().message.contains(QStringLiteral(" 2 种商品")));
-    EXPECT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
-    EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
+    const struct {
+        const char *name;
+        const char *stock; // the location's rows
+        const char *words;
+    } cases[] = {
+        {"quantities", "update 二号仓库 set 数量=case 编码 when 'P1' then 5 when 'P3' then -2 else 0 end",
+         "仓库[二号仓库]中还有 2 种商品的库存数量或金额不为零(数量合计 3，金额合计 0.00)"},
+        // all moved out at another value: no quantity, but its value is still booked here
+        {"an amount alone", "update 二号仓库 set 金额=-5 where 编码='P2'",
+         "仓库[二号仓库]中还有 1 种商品的库存数量或金额不为零(数量合计 0，金额合计 -5.00)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Stock s;
+        ASSERT_TRUE(s.create(QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
+        s.db.exec(QString::fromUtf8(c.stock));
+        Result<void> refused =
+            deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"));
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.error().message.startsWith(QString::fromUtf8(c.words)))
+            << refused.error().message.toStdString();
+        EXPECT_TRUE(tableExists(s.db, QStringLiteral("二号仓库")));
+        EXPECT_EQ(s.db.count(QStringLiteral("货位")), 1);
 
-    s.db.exec(QStringLiteral("update 二号仓库 set 数量=0"));
-    EXPECT_TRUE(
-        deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库")).ok());
-    EXPECT_FALSE(tableExists(s.db, QStringLiteral("二号仓库")));
+        s.db.exec(QStringLiteral("update 二号仓库 set 数量=0, 金额=0"));
+        EXPECT_TRUE(
+            deletePartyRecord(s.db.data(), s.by, locationTable(), QStringLiteral("01"), QStringLiteral("二号仓库"))
+                .ok());
+        EXPECT_FALSE(tableExists(s.db, QStringLiteral("二号仓库")));
+    }
 }
 
 TEST(LocationStockTable, IndexNamesCannotCollideAndTakenNamesAreRefusedInWords)

@@ -133,6 +133,37 @@ TEST(SupplierWindow, NewSupplierWithTheSelectedCodeIsAskedNotSavedOver)
     EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 2);
 }
 
+TEST(PartyWindows, ARenameCarriesTheOpenRowsAndAnOpenRowRefusesTheDelete)
+{
+    Session s;
+    s.db.exec(QStringLiteral("insert into 客户(编码,公司名,性质) values('CDBLD','城东便利店','售价')"));
+    s.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','CDBLD','城东便利店')"));
+    s.db.exec(QStringLiteral("insert into 销售应收款表(处理单据,客户名称,欠款) values('X1','城东便利店',2775.1)"));
+    {
+        CustomerForm window(s.db.data());
+        clickButton(window, "btnSearch");
+        clickGridRows(listOf(window), {0});
+        userClick(box(window, 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        typeIntoFocus(QStringLiteral("总店"));
+        s.prompts.answers = {true};
+        clickButton(window, "btnSave");
+        EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
+    }
+    EXPECT_EQ(s.db.value(QStringLiteral("select 客户名称 from 销售应收款表")).toString(),
+              QStringLiteral("城东便利店总店"));
+    EXPECT_EQ(s.db.value(QStringLiteral("select 客户名称 from 销售主")).toString(), QStringLiteral("城东便利店总店"));
+
+    s.db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('QQ','清泉纸品厂')"));
+    s.db.exec(QStringLiteral("insert into 采购应付款表(处理单据,供应商,还欠进货款) values('CH1','清泉纸品厂',-9)"));
+    SupplierForm window(s.db.data());
+    clickGridRows(listOf(window), {0});
+    s.prompts.answers = {true};
+    clickButton(window, "btnDelete");
+    EXPECT_EQ(s.prompts.last(), QStringLiteral("此供应商还有 1 笔未结清的欠款，合计 -9.00 元，不能删除!"));
+    EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 1);
+}
+
 TEST(PartyWindows, SupplierAndSalesmanSavesKeepTheBoxes)
 {
     const struct {

@@ -1,0 +1,170 @@
+#include "masterdata/logic/CustomerRecords.h"
+#include "masterdata/logic/PartyRecords.h"
+#include "masterdata/logic/PartyTables.h"
+
+#include "foundation/logic/operators/OperatorContext.h"
+#include "tests/support/RowsText.h"
+#include "tests/support/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace masterdata;
+
+namespace {
+
+struct Parties {
+    TestDatabase db;
+    OperatorContext by{QStringLiteral("001"), QStringLiteral("张三")};
+    Parties()
+    {
+        db.addOperator(by.number, by.name, {QStringLiteral("客户资料查询"), QStringLiteral("供应商信息管理")});
+    }
+
+    void party(const PartyTable &t, const QString &code, const QString &name)
+    {
+        db.exec(QStringLiteral("insert into %1(编码,公司名) values(?,?)").arg(t.table), {code, name});
+    }
+    // An open row (or a settled one, owed 0) of the side's debt table, for the document.
+    void debt(const PartyTable &t, const QString &name, const QString &document, double owed)
+    {
+        const bool customers = &t == &customerTable();
+        db.exec(QStringLiteral("insert into %1(处理单据,%2,%3) values(?,?,?)")
+                    .arg(customers ? QStringLiteral("销售应收款表") : QStringLiteral("采购应付款表"),
+                         customers ? QStringLiteral("客户名称") : QStringLiteral("供应商"),
+                         customers ? QStringLiteral("欠款") : QStringLiteral("还欠进货款")),
+                {document, name, owed});
+    }
+    Result<void> rename(const PartyTable &t, const QString &code, const QString &name)
+    {
+        QStringList boxes(t.fields.size());
+        boxes[0] = code;
+        boxes[t.nameField] = name;
+        for (int i = 0; i < t.fields.size(); ++i)
+            if (!t.fields.at(i).choices.isEmpty()) boxes[i] = t.fields.at(i).choices.first();
+        return updatePartyRecord(db.data(), by, t, boxes);
+    }
+};
+
+} // namespace
+
+TEST(PartyDelete, RefusedWhileAnOpenDebtRowRemainsWithItsAmountInWords)
+{
+    const struct {
+        const char *name;
+        const PartyTable &(*table)();
+        const char *party;
+        double owed[2]; // two rows; a third, settled row never refuses
+        const char *words;
+    } cases[] = {
+        {"a customer owing",
+         customerTable,
+         "城东便利店",
+         {1000.1, 1775},
+         "此客户还有 2 笔未结清的欠款，合计 2775.10 元"},
+        {"a supplier's credit", supplierTable, "清泉纸品厂", {-9, 0}, "此供应商还有 1 笔未结清的欠款，合计 -9.00 元"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Parties p;
+        const PartyTable &t = c.table();
+        const QString name = QString::fromUtf8(c.party);
+        p.party(t, QStringLiteral("K1"), name);
+        p.debt(t, name, QStringLiteral("D1"), c.owed[0]);
+        p.debt(t, name, QStringLiteral("D2"), c.owed[1]);
+        p.debt(t, name, QStringLiteral("D3"), 0);
+
+        Result<void> refused = deletePartyRecord(p.db.data(), p.by, t, QStringLiteral("K1"), name);
+        ASSERT_FALSE(refused.ok());
+        EXPECT_TRUE(refused.error().message.startsWith(QString::fromUtf8(c.words)))
+            << refused.error().message.toStdString();
+        EXPECT_EQ(p.db.count(t.table), 1);
+        if (&t == &customerTable()) {
+            Result<void> dialog = deleteCustomer(p.db.data(), p.by, QStringLiteral("K1"), name, true, false);
+            ASSERT_FALSE(dialog.ok());
+            EXPECT_EQ(dialog.error().message, refused.error().message);
+        }
+
+        // settled: the party goes
+        p.db.exec(QStringLiteral("update 销售应收款表 set 欠款=0"));
+        p.db.exec(QStringLiteral("update 采购应付款表 set 还欠进货款=0"));
+        ASSERT_TRUE(deletePartyRecord(p.db.data(), p.by, t, QStringLiteral("K1"), name).ok());
+        EXPECT_EQ(p.db.count(t.table), 0);
+    }
+}
+
+TEST(PartyRename, CarriesTheNameToEveryRowOfThePartyInOneTransaction)
+{
+    Parties p;
+    const PartyTable &customers = customerTable(), &suppliers = supplierTable();
+    p.party(customers, QStringLiteral("K1"), QStringLiteral("城东便利店"));
+    p.party(customers, QStringLiteral("SCPOS01"), QStringLiteral("商场POS直接客户"));
+    p.party(suppliers, QStringLiteral("G1"), QStringLiteral("红星批发"));
+    p.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','K1','城东便利店'),"
+                             "('POS1','SCPOS01','商场POS直接客户')"));
+    p.db.exec(QStringLiteral("insert into 客户订单主(单号,客户编码,客户名称) values('DD1','K1','城东便利店')"));
+    p.debt(customers, QStringLiteral("城东便利店"), QStringLiteral("X1"), 5);
+    p.debt(customers, QStringLiteral("城东便利店"), QStringLiteral("ysk1"), 3); // entered by hand
+    p.debt(customers, QStringLiteral("城东便利店"), QStringLiteral("POS1"), 0); // a till member of that name
+    p.db.exec(QStringLiteral("insert into 销售收款表(收款单编码,客户名称,处理单号) values('SK1','城东便利店','X1')"));
+    p.db.exec(QStringLiteral("insert into 其它费用收入表(编码,付款客户) values('IN1','城东便利店')"));
+    p.db.exec(QStringLiteral("insert into 进货主(单号,供应商,公司名) values('J1','G1','红星批发')"));
+    p.debt(suppliers, QStringLiteral("红星批发"), QStringLiteral("J1"), 9);
+    p.db.exec(QStringLiteral("insert into 采购付款表(付款单编码,供应商,处理单据) values('FK1','红星批发','J1')"));
+    p.db.exec(QStringLiteral("insert into 商品(编码,品名,供应商,公司名) values('P1','纸巾','G1','红星批发'),"
+                             "('P2','毛巾','G9','红星批发')"));
+
+    // A failing step takes the whole rename back.
+    p.db.exec(QStringLiteral(
+        "create temp trigger fail_carry before update on 销售收款表 begin select raise(abort,'injected'); end"));
+    ASSERT_FALSE(p.rename(customers, QStringLiteral("K1"), QStringLiteral("城东超市")).ok());
+    EXPECT_EQ(rowsText(p.db, QStringLiteral("select 公司名 from 客户 where 编码='K1'")), QStringLiteral("城东便利店"));
+    EXPECT_EQ(p.db.count(QStringLiteral("销售应收款表"), QStringLiteral("客户名称='城东便利店'")), 3);
+    p.db.exec(QStringLiteral("drop trigger fail_carry"));
+
+    ASSERT_TRUE(p.rename(customers, QStringLiteral("K1"), QStringLiteral("城东超市")).ok());
+    ASSERT_TRUE(p.rename(suppliers, QStringLiteral("G1"), QStringLiteral("红星商贸")).ok());
+    const struct {
+        const char *sql, *rows;
+    } expected[] = {
+        {"select 单号,客户名称 from 销售主 order by 单号", "POS1/商场POS直接客户 X1/城东超市"},
+        {"select 客户名称 from 客户订单主", "城东超市"},
+        {"select 处理单据,客户名称 from 销售应收款表 order by 处理单据", "POS1/城东便利店 X1/城东超市 ysk1/城东超市"},
+        {"select 客户名称 from 销售收款表", "城东超市"},
+        {"select 付款客户 from 其它费用收入表", "城东超市"},
+        {"select 公司名 from 进货主", "红星商贸"},
+        {"select 供应商 from 采购应付款表", "红星商贸"},
+        {"select 供应商 from 采购付款表", "红星商贸"},
+        {"select 编码,公司名 from 商品 order by 编码", "P1/红星商贸 P2/红星批发"},
+    };
+    for (const auto &e : expected)
+        EXPECT_EQ(rowsText(p.db, QString::fromUtf8(e.sql)), QString::fromUtf8(e.rows)) << e.sql;
+}
+
+TEST(PartyRename, ANameTwoPartiesShareMovesOnlyOnTheRenamedPartysDocuments)
+{
+    Parties p;
+    const PartyTable &customers = customerTable();
+    p.party(customers, QStringLiteral("K1"), QStringLiteral("华联"));
+    p.party(customers, QStringLiteral("K2"), QStringLiteral("华联"));
+    p.party(supplierTable(), QStringLiteral("G1"), QStringLiteral("华联"));
+    p.db.exec(QStringLiteral("insert into 销售主(单号,客户编码,客户名称) values('X1','K1','华联'),('X2','K2','华联')"));
+    p.debt(customers, QStringLiteral("华联"), QStringLiteral("X1"), 5);
+    p.debt(customers, QStringLiteral("华联"), QStringLiteral("X2"), 6);
+    p.debt(customers, QStringLiteral("华联"), QStringLiteral("ysk1"), 7); // cannot be told apart: stays
+    p.db.exec(QStringLiteral("insert into 其它费用支出表(编码,付款客户) values('OU1','华联')"));
+
+    ASSERT_TRUE(p.rename(customers, QStringLiteral("K1"), QStringLiteral("华联东店")).ok());
+    EXPECT_EQ(rowsText(p.db, QStringLiteral("select 单号,客户名称 from 销售主 order by 单号")),
+              QStringLiteral("X1/华联东店 X2/华联"));
+    EXPECT_EQ(rowsText(p.db, QStringLiteral("select 处理单据,客户名称 from 销售应收款表 order by 处理单据")),
+              QStringLiteral("X1/华联东店 X2/华联 ysk1/华联"));
+    EXPECT_EQ(rowsText(p.db, QStringLiteral("select 付款客户 from 其它费用支出表")), QStringLiteral("华联"));
+
+    // K2 owes what stayed under the shared name
+    p.db.exec(QStringLiteral("delete from 销售主 where 单号='X2'"));
+    Result<void> refused =
+        deletePartyRecord(p.db.data(), p.by, customers, QStringLiteral("K2"), QStringLiteral("华联"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().message.contains(QStringLiteral("2 笔未结清的欠款，合计 13.00 元")))
+        << refused.error().message.toStdString();
+}
