@@ -167,7 +167,7 @@ TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
     scan(window, QStringLiteral("6901"));
     clickButton(window, "SBO1BC");
     inventory::OtherStockOutLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
-    lookup.queryClicked();
+    clickButton(lookup, "BitBtn1");
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isVisibleTo(&lookup));
