@@ -2,6 +2,7 @@
 #include "inventory/windows/OtherStockInForm.h"
 #include "inventory/windows/OtherStockOutForm.h"
 
+#include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -118,7 +119,8 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
     EXPECT_DOUBLE_EQ(stock(), 1);
     grab(window, "OtherStockInForm");
 
-    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
+    handOverFromLookup(window, 0, QStringLiteral("反审核"));
+    ASSERT_EQ(window.currentNumber(), number);
     prompts.answers = {false};
     clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));

@@ -207,11 +207,14 @@ TEST_F(StockDocumentWindowTest, EndReachesTheGainOrLossAndAClearedLineDropsIt)
     EXPECT_EQ(grid->cell(0, inventory::StocktakeForm::kGainLossColumn), QString());
     clickButton(window, "SBO2BC");
 
-    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Approve));
+    // the lookup (查询盘点单) hands the sheet over: 审核, then, once approved, 反审核
+    handOverFromLookup(window, 0, QStringLiteral("审核"));
+    ASSERT_EQ(window.currentNumber(), number);
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     ASSERT_TRUE(prompts.saw(QStringLiteral("审核成功!库存已更新!"))) << prompts.last().toStdString();
-    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
+    handOverFromLookup(window, 0, QStringLiteral("反审核"));
+    ASSERT_EQ(window.currentNumber(), number);
     prompts.answers = {false};
     clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));

@@ -22,6 +22,7 @@
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
@@ -258,7 +259,9 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("二号库"));
 
     clickButton(window, "SButton1");
-    auto *collector = window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
+    // the collector goes once its work is done, maybe already while the click ends
+    QPointer<inventory::StocktakeCollectorImportForm> collector =
+        window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
     ASSERT_NE(collector, nullptr);
     EXPECT_TRUE(collector->isVisible());
     EXPECT_FALSE(collector->isModal());
@@ -279,7 +282,7 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     EXPECT_EQ(rows->columnTitles().mid(0, 2), (QStringList{QStringLiteral("条形码"), QStringLiteral("盘点数量")}));
     EXPECT_EQ(rows->footerText(QStringLiteral("盘点数量")), QStringLiteral("6.00"));
     clickButton(*collector, "RzButton3");
-    EXPECT_FALSE(collector->isVisible());
+    EXPECT_TRUE(collector.isNull() || !collector->isVisible());
     EXPECT_TRUE(window.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.findChild<inventory::StocktakeCollectorImportForm *>(), nullptr);
