@@ -67,8 +67,8 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     inventory::OtherStockOutForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("QT20260520093000"));
-    window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentText(QStringLiteral("过期"));
-    window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->setCurrentText(QStringLiteral("废品处理"));
+    chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox4")), QStringLiteral("过期"));
+    chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox5")), QStringLiteral("废品处理"));
     scan(window, QStringLiteral("6901"));
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("2"));
@@ -87,10 +87,10 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     EXPECT_DOUBLE_EQ(stock("金额"), -9);
 
     clock.advance(5);
-    window.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->setChecked(false);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("过期"));
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->currentText(), QStringLiteral("废品处理"));
+    clickButton(window, "CheckBox4"); // 使用售价 off
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 7); // 批价
 }

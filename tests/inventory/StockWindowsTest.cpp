@@ -176,8 +176,10 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
 
     inventory::BorrowerListForm borrowers(db.data());
     clickButton(borrowers, "BitBtn1");
-    borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("J1"));
-    borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("王五"));
+    userClick(borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1")));
+    typeIntoFocus(QStringLiteral("J1"));
+    userClick(borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2")));
+    typeIntoFocus(QStringLiteral("王五"));
     clickButton(borrowers, "BitBtn4");
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(borrowers.grid()->rowCount(), 1);
