@@ -5,6 +5,7 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -276,7 +277,9 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
         EXPECT_EQ(choice->isChecked(), &mode == &modes[0]) << mode[0];
     }
 
-    collector->setFile(file.fileName());
+    ScriptedFileDialogs files;
+    files.answers = {file.fileName()};
+    clickButton(*collector, "RzButton1"); // 选择文件...
     clickButton(*collector, "RzButton2");
     const DataGrid *rows = collector->findChild<DataGrid *>(QStringLiteral("ad1"));
     EXPECT_EQ(rows->columnTitles().mid(0, 2), (QStringList{QStringLiteral("条形码"), QStringLiteral("盘点数量")}));
