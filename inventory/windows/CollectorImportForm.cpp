@@ -18,6 +18,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace inventory {
 
 namespace {
@@ -65,11 +67,13 @@ CollectorImportForm::CollectorImportForm(Tdata &data, TDocumentEntryForm &entry,
     modes->setObjectName(QStringLiteral("RadioGroup1"));
     auto *modeRow = new QHBoxLayout(modes);
     m_mode = new QButtonGroup(this);
-    const std::pair<const char *, ScanMode> kModes[] = {{"完全按本次导入数量", ScanMode::SetQuantity},
-                                                        {"忽略本次数量", ScanMode::Keep},
-                                                        {"和本次数量之和", ScanMode::AddQuantity}};
-    for (const auto &[caption, mode] : kModes) {
+    const std::tuple<const char *, const char *, ScanMode> kModes[] = {
+        {"rb1", "完全按本次导入数量", ScanMode::SetQuantity},
+        {"rb2", "忽略本次数量", ScanMode::Keep},
+        {"rb3", "和本次数量之和", ScanMode::AddQuantity}};
+    for (const auto &[name, caption, mode] : kModes) {
         auto *r = new QRadioButton(QString::fromUtf8(caption), modes);
+        r->setObjectName(QString::fromLatin1(name));
         m_mode->addButton(r, int(mode));
         modeRow->addWidget(r);
     }

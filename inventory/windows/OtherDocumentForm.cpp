@@ -1,6 +1,7 @@
 #include "inventory/windows/OtherDocumentForm.h"
 
 #include "inventory/logic/OtherDocumentPrint.h"
+#include "inventory/windows/StockEntryHelpers.h"
 
 #include "foundation/logic/settings/AccountSettings.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -21,6 +22,16 @@
 
 namespace inventory {
 
+namespace {
+// the hints both kinds share; each kind adds those of 新增, 修改, 审核单据 and 反审单据
+const char *const kSharedHints[][2] = {
+    {"TBO6B", "关闭窗体"},         {"SBO1BC", "保存当前编辑的单据"}, {"SBO2BC", "放弃新增或修改"},
+    {"TBO19C", "删除当前单据"},    {"SBO1BC9", "表格增加一行"},      {"SBO1BC10", "删除表格当前行数据"},
+    {"TBO16C", "打印当前单据"},    {"TBO7B", "查询历史单据"},        {"TBO1B", "移动到首张单据"},
+    {"TBO2B", "移动到上一张单据"}, {"TBO3B", "移动到下一张单据"},    {"TBO4B", "移动到尾张单据"},
+};
+} // namespace
+
 OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
                                      DocumentLineServices services, EntryTexts texts, const QString &summaryCaption,
                                      const QStringList &summaryItems, QWidget *parent)
@@ -38,6 +49,7 @@ OtherDocumentForm::OtherDocumentForm(Tdata &data, const DocumentKindInfo &kind, 
     m_summaryBox->addItems(summaryItems);
     placeHeadBox(summaryCaption, m_summaryBox, 1, 0);
     m_summaryBox->setEnabled(false);
+    setToolbarHints(*this, kSharedHints);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
 
     m_tips = addTipStrip(QStringLiteral("Panel11"));

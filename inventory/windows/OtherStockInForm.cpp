@@ -3,6 +3,7 @@
 #include "inventory/logic/LineFill.h"
 #include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherLineServices.h"
+#include "inventory/windows/StockEntryHelpers.h"
 
 #include "foundation/windows/documents/DocumentLineGrid.h"
 
@@ -37,6 +38,13 @@ EntryTexts otherInTexts()
     t.dateIsFreeText = true;
     return t;
 }
+
+const char *const kHints[][2] = {
+    {"TBO5B", "新增单据"},
+    {"TBO18C", "编辑修改当前的单据"},
+    {"TBO17C", "审核单据后库存会增加"},
+    {"TBO88C", "反审单据后库存会减少"},
+};
 } // namespace
 
 OtherStockInForm::OtherStockInForm(Tdata &data, DocumentActions &actions, QWidget *parent)
@@ -50,10 +58,7 @@ OtherStockInForm::OtherStockInForm(Tdata &data, DocumentActions &actions, QWidge
     placeHeadBox(QStringLiteral("附加说明"), m_noteBox, 1, 1);
     m_noteBox->setEnabled(false);
     lineGrid()->setColumnHidden(DocumentLineGrid::Free9, true);
-    button(QStringLiteral("TBO5B"))->setToolTip(QStringLiteral("新增单据"));
-    button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核单据后库存会增加"));
-    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("反审单据后库存会减少"));
-    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史单据"));
+    setToolbarHints(*this, kHints);
     fillLocations();
     buildMenu();
 }

@@ -3,6 +3,7 @@
 #include "inventory/logic/LineFill.h"
 #include "inventory/windows/OtherDocumentLookup.h"
 #include "inventory/windows/OtherLineServices.h"
+#include "inventory/windows/StockEntryHelpers.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -32,6 +33,13 @@ EntryTexts otherOutTexts()
     t.dateIsFreeText = true;
     return t;
 }
+
+const char *const kHints[][2] = {
+    {"TBO5B", "新增一张报损单据"},
+    {"TBO18C", "编辑修改当前单据"},
+    {"TBO17C", "审核单据后库存将减少"},
+    {"TBO88C", "反审单据后库存将增加"},
+};
 } // namespace
 
 OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, QWidget *parent)
@@ -63,10 +71,7 @@ OtherStockOutForm::OtherStockOutForm(Tdata &data, DocumentActions &actions, std:
     noWarning->setObjectName(QStringLiteral("CheckBox3"));
     noWarning->setChecked(true);
     noWarning->hide();
-    button(QStringLiteral("TBO5B"))->setToolTip(QStringLiteral("新增一张报损单据"));
-    button(QStringLiteral("TBO17C"))->setToolTip(QStringLiteral("审核单据后库存将减少"));
-    button(QStringLiteral("TBO88C"))->setToolTip(QStringLiteral("反审单据后库存将增加"));
-    button(QStringLiteral("TBO7B"))->setToolTip(QStringLiteral("查询历史单据"));
+    setToolbarHints(*this, kHints);
     // the caption beside ▲, a label with no action of its own
     auto *design = findChild<QToolButton *>(QStringLiteral("Label33"));
     auto *designCaption = new QLabel(QStringLiteral("|编辑报表格式"), design->parentWidget());

@@ -46,10 +46,13 @@ EntryTexts transferTexts()
 }
 
 const char *const kHints[][2] = {
+    {"TBO6B", "关闭窗体"},
     {"TBO5B", "新增调拨单"},
     {"TBO18C", "编辑修改当前调拨单"},
     {"SBO1BC", "保存当前编辑的调拨单"},
+    {"SBO2BC", "放弃新增或修改"},
     {"TBO19C", "删除当前调拨单"},
+    {"SBO1BC9", "表格增加一行"},
     {"SBO1BC10", "删除表格当前行数据"},
     {"TBO16C", "打印当前调拨单"},
     {"TBO7B", "查询历史调拨单"},

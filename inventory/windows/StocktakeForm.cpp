@@ -143,6 +143,10 @@ StocktakeForm::StocktakeForm(Tdata &data, DocumentActions &actions, QWidget *par
     connect(grid, &QTableWidget::cellChanged, this, [this](int row, int column) {
         if (column == G::Code && lineGrid()->editing()) showBook(row);
     });
+    // the 进价 cell, browsing too: a saved sheet shows the location's book as it stands now
+    connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+        if (row >= 0 && column == G::Price) showBook(row);
+    });
 }
 
 void StocktakeForm::locationChosen()

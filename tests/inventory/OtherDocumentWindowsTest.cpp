@@ -2,6 +2,7 @@
 #include "inventory/windows/OtherStockInForm.h"
 #include "inventory/windows/OtherStockOutForm.h"
 
+#include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
@@ -66,8 +67,8 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     inventory::OtherStockOutForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.currentNumber(), QStringLiteral("QT20260520093000"));
-    window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->setCurrentText(QStringLiteral("过期"));
-    window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->setCurrentText(QStringLiteral("废品处理"));
+    chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox4")), QStringLiteral("过期"));
+    chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox5")), QStringLiteral("废品处理"));
     scan(window, QStringLiteral("6901"));
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Quantity), QStringLiteral("2"));
@@ -86,10 +87,10 @@ TEST_F(OtherDocumentWindow, AnIssueIsEnteredSavedAndApprovedAndKeepsItsTypeForTh
     EXPECT_DOUBLE_EQ(stock("金额"), -9);
 
     clock.advance(5);
-    window.findChild<QCheckBox *>(QStringLiteral("CheckBox4"))->setChecked(false);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox4"))->currentText(), QStringLiteral("过期"));
     EXPECT_EQ(window.findChild<QComboBox *>(QStringLiteral("ComboBox5"))->currentText(), QStringLiteral("废品处理"));
+    clickButton(window, "CheckBox4"); // 使用售价 off
     scan(window, QStringLiteral("6901"));
     EXPECT_EQ(window.lineGrid()->cell(0, G::Price).toDouble(), 7); // 批价
 }
@@ -118,7 +119,8 @@ TEST_F(OtherDocumentWindow, ADeclinedReversalOfAReceiptIsNeitherDoneNorLogged)
     EXPECT_DOUBLE_EQ(stock(), 1);
     grab(window, "OtherStockInForm");
 
-    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
+    handOverFromLookup(window, 0, QStringLiteral("反审核"));
+    ASSERT_EQ(window.currentNumber(), number);
     prompts.answers = {false};
     clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));
@@ -167,7 +169,7 @@ TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
     scan(window, QStringLiteral("6901"));
     clickButton(window, "SBO1BC");
     inventory::OtherStockOutLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Browse, nullptr);
-    lookup.queryClicked();
+    clickButton(lookup, "BitBtn1");
     EXPECT_EQ(lookup.currentNumber(), QStringLiteral("QT20260520093000"));
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->isVisible());
     EXPECT_FALSE(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"))->isVisibleTo(&lookup));

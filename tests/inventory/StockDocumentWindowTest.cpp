@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using G = DocumentLineGrid;
@@ -71,18 +73,19 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
     EXPECT_EQ(prompts.last(), QStringLiteral("请先选择您要盘点的仓库!"));
     EXPECT_FALSE(window.lineGrid()->editing());
     auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    location->setCurrentIndex(location->findText(QStringLiteral("一号库")));
-    emit location->activated(location->currentIndex());
+    chooseListItem(location, QStringLiteral("一号库"));
     EXPECT_FALSE(location->isEnabled());
     G *grid = window.lineGrid();
     ASSERT_TRUE(grid->editing());
-    grid->setCell(0, G::Code, QStringLiteral("B12"));
-    emit grid->codeEntered(0, QStringLiteral("B12"));
+    ASSERT_TRUE(grid->hasFocus());
+    typeIntoFocus(QStringLiteral("B12\n"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("30个"));
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("1.50"));
-    emit grid->unitKeyTyped(0, 1); // 箱
+    ASSERT_EQ(grid->currentColumn(), G::Unit);
+    typeIntoFocus(QStringLiteral("1")); // 箱
     EXPECT_EQ(grid->cell(0, G::Price), QStringLiteral("18.00"));
-    grid->setCell(0, G::Quantity, QStringLiteral("2"));
+    ASSERT_EQ(grid->currentColumn(), G::Quantity);
+    typeIntoFocus(QStringLiteral("2\n"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(grid->cell(0, inventory::StocktakeForm::kGainLossColumn), QStringLiteral("-6个"));
@@ -94,6 +97,34 @@ TEST_F(StockDocumentWindowTest, ASheetCountedSavedAndApprovedReplacesTheStock)
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 一号库 where 编码='B12'").toDouble(), 24);
     EXPECT_DOUBLE_EQ(db.value("select 数量 from 库存 where 编码='B12'").toDouble(), 24);
     EXPECT_EQ(db.count("库存3", "编码='B12'"), 1);
+}
+
+// A saved sheet keeps the book it was counted against, but selecting a line's 进价 cell shows the location's book
+// as it stands now, while browsing and while changing the sheet.
+TEST_F(StockDocumentWindowTest, SelectingThePriceCellOfASavedSheetShowsTheCurrentBook)
+{
+    inventory::StocktakeForm window(db.data(), sheets);
+    clickButton(window, "TBO5B");
+    chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("一号库"));
+    typeIntoFocus(QStringLiteral("B12\n\n25\n"));
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    G *grid = window.lineGrid();
+    ASSERT_EQ(grid->cell(0, G::Free9), QStringLiteral("30个"));
+
+    db.exec("update 一号库 set 数量=12,金额=18");
+    clickCell(grid, 0, G::Quantity);
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("30个")); // as saved
+    clickCell(grid, 0, G::Price);
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("12个"));
+    EXPECT_EQ(grid->cell(0, G::Free10), QStringLiteral("18.00"));
+
+    db.exec("update 一号库 set 数量=7,金额=10.5");
+    clickButton(window, "TBO18C");
+    ASSERT_TRUE(window.isEditing());
+    clickCell(grid, 0, G::Price);
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("7个"));
+    EXPECT_EQ(grid->cell(0, G::Free10), QStringLiteral("10.50"));
 }
 
 // 盘点机导入 with no sheet in hand starts one as 新增 does: the location is asked for before any line.
@@ -154,11 +185,7 @@ TEST_F(StockDocumentWindowTest, EndReachesTheGainOrLossAndAClearedLineDropsIt)
     ASSERT_TRUE(grid->hasFocus());
     typeIntoFocus(QStringLiteral("B12\n"));
     ASSERT_EQ(grid->cell(0, G::Code), QStringLiteral("B12"));
-    const auto clickCell = [grid](int row, int column) {
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          grid->visualRect(grid->model()->index(row, column)).center());
-    };
-    clickCell(0, G::Quantity);
+    clickCell(grid, 0, G::Quantity);
     typeIntoFocus(QStringLiteral("25\n"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
@@ -166,7 +193,7 @@ TEST_F(StockDocumentWindowTest, EndReachesTheGainOrLossAndAClearedLineDropsIt)
 
     clickButton(window, "TBO18C");
     ASSERT_FALSE(grid->cell(0, inventory::StocktakeForm::kGainLossColumn).isEmpty());
-    clickCell(0, G::Code);
+    clickCell(grid, 0, G::Code);
     QTest::keyClick(grid, Qt::Key_End);
     EXPECT_EQ(grid->currentColumn(), inventory::StocktakeForm::kGainLossColumn);
     QTest::keyClick(grid, Qt::Key_Home);
@@ -180,11 +207,14 @@ TEST_F(StockDocumentWindowTest, EndReachesTheGainOrLossAndAClearedLineDropsIt)
     EXPECT_EQ(grid->cell(0, inventory::StocktakeForm::kGainLossColumn), QString());
     clickButton(window, "SBO2BC");
 
-    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Approve));
+    // the lookup (查询盘点单) hands the sheet over: 审核, then, once approved, 反审核
+    handOverFromLookup(window, 0, QStringLiteral("审核"));
+    ASSERT_EQ(window.currentNumber(), number);
     prompts.answers = {true};
     clickButton(window, "TBO17C");
     ASSERT_TRUE(prompts.saw(QStringLiteral("审核成功!库存已更新!"))) << prompts.last().toStdString();
-    ASSERT_TRUE(window.openBill(number, TDocumentEntryForm::OpenMode::Reverse));
+    handOverFromLookup(window, 0, QStringLiteral("反审核"));
+    ASSERT_EQ(window.currentNumber(), number);
     prompts.answers = {false};
     clickButton(window, "TBO88C");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("真的要反审单据吗？"));
@@ -211,25 +241,25 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
 
     inventory::StocktakeForm window(db.data(), sheets);
     inventory::StocktakeLookup lookup(db.data(), sheets, TDocumentLookupForm::Mode::Full, &window);
-    lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
-    lookup.queryClicked();
+    chooseListItem(lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("单号"));
+    clickButton(lookup, "BitBtn1");
     grab(lookup, "StocktakeLookup");
     auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
     ASSERT_EQ(heads->rowCount(), 2);
     auto *toggle = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"));
     auto *edit = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn5"));
-    heads->selectRow(1);
+    clickGridRows(heads, {1});
     ASSERT_EQ(lookup.currentNumber(), approved);
     EXPECT_EQ(toggle->text(), QStringLiteral("反审核"));
     EXPECT_TRUE(toggle->isEnabled());
     EXPECT_FALSE(edit->isEnabled());
-    heads->selectRow(0);
+    clickGridRows(heads, {0});
     EXPECT_EQ(toggle->text(), QStringLiteral("审核"));
     EXPECT_TRUE(toggle->isEnabled());
     EXPECT_TRUE(edit->isEnabled());
     // back on the approved sheet, its reversal is handed over and reverses
-    heads->selectRow(1);
-    toggle->click();
+    clickGridRows(heads, {1});
+    clickButton(lookup, "BitBtn4");
     EXPECT_EQ(window.currentNumber(), approved);
     EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO88C"))->isEnabled());
     prompts.answers = {true};
@@ -239,23 +269,37 @@ TEST_F(StockDocumentWindowTest, TheLookupsToggleFollowsTheClickedSheet)
     EXPECT_NE(open, approved);
 }
 
+// The out-location chosen in its list, then Right on to the in-location.
+void chooseOutLocation(TDocumentEntryForm &w, const QString &out)
+{
+    G *grid = w.lineGrid();
+    ASSERT_EQ(grid->currentColumn(), G::Location);
+    chooseListItem(w.findChild<QComboBox *>(QStringLiteral("Panel10")), out);
+    ASSERT_EQ(grid->cell(grid->currentRow(), G::Location), out);
+    ASSERT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(grid->currentColumn(), G::Free9);
+}
+
 TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
 {
     inventory::StockTransferForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
-    grid->setCell(0, G::Code, QStringLiteral("B12"));
-    emit grid->codeEntered(0, QStringLiteral("B12"));
-    grid->setCell(0, G::Quantity, QStringLiteral("40"));
-    grid->setCell(0, G::Location, QStringLiteral("一号库"));
-    grid->setCell(0, G::Free9, QStringLiteral("一号库"));
+    ASSERT_TRUE(grid->hasFocus());
+    typeIntoFocus(QStringLiteral("B12\n\n40\n")); // code, unit, quantity: on to the out-location
+    chooseOutLocation(window, QStringLiteral("一号库"));
+    // entering the in-location tests the stock: 40 of 30 is refused
+    EXPECT_TRUE(prompts.last().contains(QStringLiteral("现在库存为：30个"))) << prompts.last().toStdString();
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("0"));
+    auto *in = window.findChild<QComboBox *>(QStringLiteral("Panel11"));
+    chooseListItem(in, QStringLiteral("一号库"));
     EXPECT_EQ(prompts.last(), QStringLiteral("警告!调入仓库不能等于调出仓库!"));
     EXPECT_TRUE(grid->cell(0, G::Free9).isEmpty());
-    grid->setCell(0, G::Free9, QStringLiteral("二号库"));
-    EXPECT_FALSE(window.CheckStockAvailable(0));
-    EXPECT_TRUE(prompts.last().contains(QStringLiteral("现在库存为：30个")));
-    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("0"));
-    grid->setCell(0, G::Quantity, QStringLiteral("10"));
+    chooseListItem(in, QStringLiteral("二号库"));
+    EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("二号库"));
+    clickCell(grid, 0, G::Quantity);
+    typeIntoFocus(QStringLiteral("10\n"));
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     grab(window, "StockTransferForm");
@@ -271,21 +315,19 @@ TEST_F(StockDocumentWindowTest, ATransferSavedAndApprovedMovesTheStock)
 void typeTransferLine(TDocumentEntryForm &w)
 {
     G *grid = w.lineGrid();
-    grid->setFocus();
-    grid->setCurrentCell(0, G::Code);
+    clickCell(grid, 0, G::Code);
     typeIntoFocus(QStringLiteral("B12\n"));
     ASSERT_EQ(grid->cell(0, G::Code), QStringLiteral("B12"));
-    grid->setCurrentCell(0, G::Quantity);
-    typeIntoFocus(QStringLiteral("2\n"));
-    grid->setCell(0, G::Location, QStringLiteral("一号库"));
-    grid->setCell(0, G::Free9, QStringLiteral("二号库"));
+    typeIntoFocus(QStringLiteral("\n2\n"));
+    chooseOutLocation(w, QStringLiteral("一号库"));
+    chooseListItem(w.findChild<QComboBox *>(QStringLiteral("Panel11")), QStringLiteral("二号库"));
+    ASSERT_EQ(grid->cell(0, G::Free9), QStringLiteral("二号库"));
 }
 
 // The bar code typed into the scan box, as a scanner types it.
 void scan(TDocumentEntryForm &w)
 {
-    auto *box = w.findChild<QLineEdit *>(QStringLiteral("Txminput"));
-    box->setFocus();
+    userClick(w.findChild<QLineEdit *>(QStringLiteral("Txminput")));
     typeIntoFocus(QStringLiteral("6900000000120\n"));
 }
 
@@ -296,17 +338,12 @@ TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheStocktakeDoesItsWorkWhenC
     c.newPrompt = QStringLiteral("请先选择您要盘点的仓库!");
     c.reversalCloses = true;
     const auto chooseLocation = [](TDocumentEntryForm &w) {
-        auto *location = w.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-        location->setFocus();
-        QTest::keyClick(location, Qt::Key_End); // the last of 二号库, 一号库
-        ASSERT_EQ(location->currentText(), QStringLiteral("一号库"));
+        chooseListItem(w.findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("一号库"));
     };
     c.fill = [chooseLocation](TDocumentEntryForm &w) {
         chooseLocation(w);
-        w.lineGrid()->setFocus();
-        typeIntoFocus(QStringLiteral("B12\n"));
-        w.lineGrid()->setCurrentCell(0, G::Quantity);
-        typeIntoFocus(QStringLiteral("28\n"));
+        ASSERT_TRUE(w.lineGrid()->hasFocus());
+        typeIntoFocus(QStringLiteral("B12\n\n28\n")); // code, unit, count
     };
     // 盘点机导入, on a sheet being counted, opens the collector window beside it
     c.ownButtons[QStringLiteral("SButton1")] = [chooseLocation](TDocumentEntryForm &w, QWidget *button) {
@@ -340,6 +377,59 @@ TEST_F(StockDocumentWindowTest, EveryToolbarButtonOfTheOtherIssueAndReceiptDoesI
         SCOPED_TRACE("其它入库");
         inventory::OtherStockInForm receipt(db.data(), engine);
         checkEveryToolbarClick(receipt, db, prompts, c);
+    }
+}
+
+// Each toolbar button's hint says what it does to this kind of document.
+TEST_F(StockDocumentWindowTest, ToolbarHintsNameWhatEachButtonDoesToTheKind)
+{
+    using Hints = std::map<QString, QString>;
+    const Hints shared{
+        {"TBO6B", "关闭窗体"},         {"SBO1BC", "保存当前编辑的单据"}, {"SBO2BC", "放弃新增或修改"},
+        {"TBO19C", "删除当前单据"},    {"SBO1BC9", "表格增加一行"},      {"SBO1BC10", "删除表格当前行数据"},
+        {"TBO16C", "打印当前单据"},    {"TBO7B", "查询历史单据"},        {"TBO1B", "移动到首张单据"},
+        {"TBO2B", "移动到上一张单据"}, {"TBO3B", "移动到下一张单据"},    {"TBO4B", "移动到尾张单据"}};
+    const auto with = [&shared](const Hints &own) {
+        Hints all = shared;
+        for (const auto &[name, hint] : own)
+            all[name] = hint;
+        return all;
+    };
+    const Hints issue = with({{"TBO5B", "新增一张报损单据"},
+                              {"TBO18C", "编辑修改当前单据"},
+                              {"TBO17C", "审核单据后库存将减少"},
+                              {"TBO88C", "反审单据后库存将增加"}});
+    const Hints receipt = with({{"TBO5B", "新增单据"},
+                                {"TBO18C", "编辑修改当前的单据"},
+                                {"TBO17C", "审核单据后库存会增加"},
+                                {"TBO88C", "反审单据后库存会减少"}});
+    // the transfer's own hints beside those it shares with the pattern
+    const Hints transfer{{"TBO6B", "关闭窗体"},
+                         {"TBO5B", "新增调拨单"},
+                         {"SBO2BC", "放弃新增或修改"},
+                         {"SBO1BC9", "表格增加一行"},
+                         {"TBO17C", "审核单据后不会增加或减少库存"}};
+    const auto check = [](QWidget &window, const Hints &hints) {
+        for (const auto &[name, hint] : hints) {
+            const auto *b = window.findChild<QToolButton *>(name);
+            ASSERT_NE(b, nullptr) << name.toStdString();
+            EXPECT_EQ(b->toolTip(), hint) << name.toStdString();
+        }
+    };
+    {
+        SCOPED_TRACE("其它出库");
+        inventory::OtherStockOutForm window(db.data(), engine);
+        check(window, issue);
+    }
+    {
+        SCOPED_TRACE("其它入库");
+        inventory::OtherStockInForm window(db.data(), engine);
+        check(window, receipt);
+    }
+    {
+        SCOPED_TRACE("库存调拨");
+        inventory::StockTransferForm window(db.data(), engine);
+        check(window, transfer);
     }
 }
 

@@ -64,21 +64,25 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
     inventory::StockAdjustmentDialog dialog(db.data(), QStringLiteral("东库"), QStringLiteral("A"),
                                             QStringLiteral("苹果"), 5, QStringLiteral("个"));
     auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("Edit4"));
-    auto *ok = dialog.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"));
     grab(dialog, "StockAdjustmentDialog");
+    const auto typeQuantity = [box](const QString &text) {
+        userClick(box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        typeIntoFocus(text);
+    };
 
     prompts.answers = {false};
-    ok->click();
+    clickButton(dialog, "BitBtn1");
     EXPECT_EQ(prompts.questions.last(), QStringLiteral("库存调整为零(0)吗？"));
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
     EXPECT_EQ(dialog.result(), 0);
 
-    box->setText(QStringLiteral("."));
-    ok->click();
+    typeQuantity(QStringLiteral("."));
+    clickButton(dialog, "BitBtn1");
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
 
-    box->setText(QStringLiteral("8"));
-    ok->click();
+    typeQuantity(QStringLiteral("8"));
+    clickButton(dialog, "BitBtn1");
     EXPECT_EQ(prompts.last(), QStringLiteral("库存调整成功！"));
     EXPECT_DOUBLE_EQ(cell("select 金额 from 东库 where 编码='A'"), 96);
     EXPECT_DOUBLE_EQ(cell("select 数量 from 库存 where 编码='A'"), 11);
@@ -86,7 +90,7 @@ TEST_F(StockWindow, TheAdjustmentDialogAsksForAnEmptyQuantityAndRefusesADot)
     inventory::StockAdjustmentDialog again(db.data(), QStringLiteral("东库"), QStringLiteral("A"),
                                            QStringLiteral("苹果"), 8, QStringLiteral("个"));
     prompts.answers = {true};
-    again.findChild<QAbstractButton *>(QStringLiteral("BitBtn1"))->click();
+    clickButton(again, "BitBtn1");
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 0);
     EXPECT_DOUBLE_EQ(cell("select 金额 from 东库 where 编码='A'"), 0);
     EXPECT_DOUBLE_EQ(cell("select 数量 from 库存 where 编码='A'"), 3);
@@ -96,12 +100,12 @@ TEST_F(StockWindow, TheStockListLogsTheAdjustmentEvenWhenItIsCancelled)
 {
     inventory::StockAdjustmentForm list(db.data(), QStringLiteral("东库"));
     ASSERT_EQ(list.grid()->rowCount(), 1); // above 0 at first
-    list.grid()->selectRow(0);
+    clickGridRows(list.grid(), {0});
     whenOpen([](QDialog &) {});
     clickButton(list, "TBO18C");
     EXPECT_EQ(db.count("日志", "操作内容='执行库存调整操作!,调整的商品是: 苹果'"), 1);
     EXPECT_DOUBLE_EQ(cell("select 数量 from 东库 where 编码='A'"), 5);
-    list.findChild<QRadioButton *>(QStringLiteral("rb2"))->click();
+    clickButton(list, "rb2");
     EXPECT_EQ(list.grid()->rowCount(), 1); // 香蕉 at 0
     grab(list, "StockAdjustmentForm");
 }
@@ -165,15 +169,17 @@ TEST_F(StockWindow, ListsAndAlertsShowTheirRows)
     EXPECT_EQ(shownTitles(all.grid()), QStringList{QStringLiteral("条型码")} + stockColumns);
     grab(all, "TotalStockQueryForm");
     inventory::LocationStockQueryForm west(db.data(), QStringLiteral("西库"));
-    west.findChild<QRadioButton *>(QStringLiteral("rb4"))->click();
+    clickButton(west, "rb4");
     EXPECT_EQ(west.grid()->rowCount(), 1);
     EXPECT_EQ(shownTitles(west.grid()), QStringList{QStringLiteral("条形码")} + stockColumns);
     grab(west, "LocationStockQueryForm");
 
     inventory::BorrowerListForm borrowers(db.data());
     clickButton(borrowers, "BitBtn1");
-    borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("J1"));
-    borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2"))->setText(QStringLiteral("王五"));
+    userClick(borrowers.findChild<QLineEdit *>(QStringLiteral("Edit1")));
+    typeIntoFocus(QStringLiteral("J1"));
+    userClick(borrowers.findChild<QLineEdit *>(QStringLiteral("Edit2")));
+    typeIntoFocus(QStringLiteral("王五"));
     clickButton(borrowers, "BitBtn4");
     EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
     EXPECT_EQ(borrowers.grid()->rowCount(), 1);

@@ -5,8 +5,10 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/StocktakeActions.h"
 #include "inventory/logic/documents/DocumentEngine.h"
@@ -20,6 +22,9 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPointer>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -53,16 +58,26 @@ class TransferListsWindowTest : public ::testing::Test {
         return w.findChild<LineLocationList *>(QString::fromLatin1(name));
     }
     static bool shown(QWidget &w, const char *name) { return list(w, name)->isVisibleTo(&w); }
-    // A click on an item of the list.
-    static void pick(LineLocationList *l, const QString &text)
+    // The column's right edge in the title row dragged `by` pixels to the right.
+    // The keys go to the list: a click opens it, Esc closes it again.
+    static void focusList(LineLocationList *l)
     {
-        l->setCurrentIndex(l->findText(text));
-        emit l->activated(l->currentIndex());
+        userClick(l);
+        QWidget *open = QApplication::activePopupWidget();
+        ASSERT_NE(open, nullptr) << "the list did not open";
+        QTest::keyClick(open->focusWidget() ? open->focusWidget() : open, Qt::Key_Escape);
+        ASSERT_TRUE(l->hasFocus());
     }
-    static void leave(LineLocationList *l)
+    static void widenColumn(G *grid, int column, int by)
     {
-        QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
-        QApplication::sendEvent(l, &out);
+        QHeaderView *titles = grid->horizontalHeader();
+        const QPoint edge(titles->sectionViewportPosition(column) + titles->sectionSize(column) - 1,
+                          titles->height() / 2);
+        const int before = titles->sectionSize(column);
+        QTest::mousePress(titles->viewport(), Qt::LeftButton, {}, edge);
+        QTest::mouseMove(titles->viewport(), edge + QPoint(by, 0));
+        QTest::mouseRelease(titles->viewport(), Qt::LeftButton, {}, edge + QPoint(by, 0));
+        ASSERT_EQ(titles->sectionSize(column), before + by);
     }
     // The top of a widget in the window's coordinates.
     static int topIn(QWidget &w, const QWidget *child) { return child->mapTo(&w, QPoint(0, 0)).y(); }
@@ -86,17 +101,14 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     EXPECT_EQ(out->currentText(), QStringLiteral("二号库"));
     EXPECT_EQ(in->currentText(), QStringLiteral("三号库"));
     G *grid = window.lineGrid();
-    grid->setCurrentCell(0, G::Location);
+    clickCell(grid, 0, G::Location);
     EXPECT_FALSE(shown(window, "Panel10")); // not while browsing
 
-    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    clickButton(window, "TBO5B");
     QAbstractButton *abandon = window.findChild<QToolButton *>(QStringLiteral("SBO2BC"));
-    grid->setCell(0, G::Code, QStringLiteral("B12"));
-    emit grid->codeEntered(0, QStringLiteral("B12"));
-    grid->setCell(0, G::Location, QString());
-    grid->setCell(0, G::Quantity, QStringLiteral("5"));
-    grid->setCurrentCell(0, G::Quantity);
-    grid->setCurrentCell(0, G::Location);
+    ASSERT_TRUE(grid->hasFocus());
+    typeIntoFocus(QStringLiteral("B12\n\n5\n")); // code, unit, quantity: on to the out-location
+    ASSERT_EQ(grid->currentColumn(), G::Location);
     EXPECT_TRUE(shown(window, "Panel10"));
     EXPECT_FALSE(shown(window, "Panel11"));
     EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("二号库")); // the empty out-location takes the list's
@@ -105,67 +117,76 @@ TEST_F(TransferListsWindowTest, TheTwoListsFollowTheRowFillTheirCellsAndRefuseEq
     // cell top + grid top + 17 for a row of 16 pixels: the list hangs one pixel below the row
     EXPECT_EQ(topIn(window, out), grid->viewport()->mapTo(&window, cell.bottomLeft()).y() + 2);
 
-    grid->setColumnWidth(G::Quantity, grid->columnWidth(G::Quantity) + 30); // the list moves with its column
+    widenColumn(grid, G::Quantity, 30); // the list moves with its column
     EXPECT_EQ(out->x(),
               grid->viewport()->mapTo(&window, grid->visualRect(grid->model()->index(0, G::Location)).topLeft()).x());
 
-    grid->setCurrentCell(0, G::Free9);
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(grid->currentColumn(), G::Free9);
     EXPECT_FALSE(shown(window, "Panel10"));
     EXPECT_TRUE(shown(window, "Panel11"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
     grab(window, "StockTransferForm_panel11");
 
     // the in-location list refuses the out-location: emptied, 放弃 off until a choice is taken
-    pick(in, QStringLiteral("二号库"));
+    chooseListItem(in, QStringLiteral("二号库"));
     EXPECT_EQ(prompts.last(), QStringLiteral("警告!调入仓库不能等于调出仓库!"));
     EXPECT_EQ(in->currentIndex(), -1);
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
     EXPECT_FALSE(abandon->isEnabled());
-    pick(in, QStringLiteral("一号库"));
+    chooseListItem(in, QStringLiteral("一号库"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("一号库"));
     EXPECT_TRUE(abandon->isEnabled());
     EXPECT_FALSE(shown(window, "Panel11"));
 
-    // leaving the out-location list writes its choice, and refuses the in-location the same way
-    grid->setCurrentCell(0, G::Location);
-    out->setCurrentIndex(out->findText(QStringLiteral("三号库")));
-    leave(out);
+    // the out-location list writes its choice, and refuses the in-location the same way; leaving the emptied list
+    // writes nothing
+    QTest::keyClick(grid, Qt::Key_Left);
+    ASSERT_TRUE(shown(window, "Panel10"));
+    chooseListItem(out, QStringLiteral("三号库"));
     EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("三号库"));
-    out->setCurrentIndex(out->findText(QStringLiteral("一号库")));
-    leave(out);
+    QTest::keyClick(grid, Qt::Key_Left);
+    QTest::keyClick(grid, Qt::Key_Right);
+    chooseListItem(out, QStringLiteral("一号库"));
     EXPECT_EQ(prompts.last(), QStringLiteral("警告!调出仓库不能等于调入仓库!"));
     EXPECT_EQ(out->currentIndex(), -1);
+    EXPECT_TRUE(out->hasFocus());
+    clickCell(grid, 0, G::Quantity);
     EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("三号库"));
     EXPECT_FALSE(abandon->isEnabled());
 
     // on a second row the lists follow the row; an empty in-location equal to the out-location stays empty
-    grid->appendLine();
-    pick(out, QStringLiteral("二号库"));
-    grid->setCurrentCell(1, G::Location);
+    clickCell(grid, 0, G::Location);
+    chooseListItem(out, QStringLiteral("二号库"));
+    EXPECT_TRUE(abandon->isEnabled());
+    clickButton(window, "SBO1BC9");
+    clickCell(grid, 1, G::Location);
     EXPECT_EQ(grid->cell(1, G::Location), QStringLiteral("二号库"));
     const QRect second = grid->visualRect(grid->model()->index(1, G::Location));
     EXPECT_EQ(topIn(window, out), grid->viewport()->mapTo(&window, second.bottomLeft()).y() + 2);
-    in->setCurrentIndex(in->findText(QStringLiteral("二号库")));
-    grid->setCurrentCell(1, G::Free9);
+    chooseListItem(out, QStringLiteral("一号库")); // the in-location list shows 一号库
+    QTest::keyClick(grid, Qt::Key_Right);
+    ASSERT_EQ(grid->currentColumn(), G::Free9);
     EXPECT_TRUE(grid->cell(1, G::Free9).isEmpty());
     // a filled in-location is shown by the list, not replaced
-    grid->setCurrentCell(0, G::Free9);
+    chooseListItem(in, QStringLiteral("三号库"));
+    clickCell(grid, 0, G::Free9);
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("一号库"));
     EXPECT_EQ(in->currentText(), QStringLiteral("一号库"));
 
     // other columns hide both lists; so does leaving the editing
-    grid->setCurrentCell(0, G::Price);
+    clickCell(grid, 0, G::Price);
     EXPECT_FALSE(shown(window, "Panel10"));
     EXPECT_FALSE(shown(window, "Panel11"));
-    grid->setCurrentCell(0, G::Location);
-    window.findChild<QToolButton *>(QStringLiteral("SBO2BC"))->click();
+    clickCell(grid, 0, G::Location);
+    clickButton(window, "SBO2BC");
     EXPECT_FALSE(shown(window, "Panel10"));
 }
 
 TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
 {
     inventory::StockTransferForm window(db.data(), engine);
-    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
     LineLocationList *out = list(window, "Panel10");
     LineLocationList *in = list(window, "Panel11");
@@ -186,20 +207,21 @@ TEST_F(TransferListsWindowTest, KeysInTheListsWalkTheGridColumns)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        grid->setCurrentCell(0, G::Code);
-        grid->setCurrentCell(0, c.from);
+        clickCell(grid, 0, G::Code);
+        clickCell(grid, 0, c.from);
         LineLocationList *l = c.from == G::Location ? out : in;
         ASSERT_TRUE(l->isVisibleTo(&window));
-        QTest::keyClick(l, Qt::Key(c.key));
+        focusList(l);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(c.key));
         EXPECT_EQ(grid->currentColumn(), c.to);
     }
     EXPECT_EQ(grid->cell(0, G::Location), QStringLiteral("二号库"));
     EXPECT_EQ(grid->cell(0, G::Free9), QStringLiteral("三号库"));
     // the grid's own Left and Right pass over the hidden columns
-    grid->setCurrentCell(0, G::Price);
+    clickCell(grid, 0, G::Price);
     QTest::keyClick(grid, Qt::Key_Left);
     EXPECT_EQ(grid->currentColumn(), G::Free9);
-    grid->setCurrentCell(0, G::Code);
+    clickCell(grid, 0, G::Code);
     QTest::keyClick(grid, Qt::Key_Left);
     EXPECT_EQ(grid->currentColumn(), G::Code);
 }
@@ -208,21 +230,20 @@ TEST_F(TransferListsWindowTest, TheProductSearchOpensBelowTheInLocationListWhenI
 {
     inventory::StockTransferForm window(db.data(), engine);
     window.resize(1280, 720);
-    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
+    clickButton(window, "TBO5B");
     G *grid = window.lineGrid();
-    auto *search = window.findChild<QAbstractButton *>(QStringLiteral("BitBtn2"));
     auto *panel = window.findChild<QWidget *>(QStringLiteral("Panel4"));
-    grid->setCurrentCell(0, G::Free9);
-    search->click();
+    clickCell(grid, 0, G::Free9);
+    clickButton(window, "BitBtn2");
     ASSERT_TRUE(panel->isVisibleTo(&window));
     EXPECT_EQ(topIn(window, panel), bottomIn(window, list(window, "Panel11")) + 18);
     // the transfer takes one product at a time
     EXPECT_EQ(panel->findChild<QAbstractItemView *>(QStringLiteral("DBGrid2"))->selectionMode(),
               QAbstractItemView::SingleSelection);
     grab(window, "StockTransferForm_panel4");
-    panel->hide();
-    grid->setCurrentCell(0, G::Code);
-    search->click();
+    clickCell(grid, 0, G::Code); // the panel hides when it loses the focus
+    ASSERT_FALSE(panel->isVisibleTo(&window));
+    clickButton(window, "BitBtn2");
     EXPECT_EQ(topIn(window, panel), bottomIn(window, window.findChild<QGroupBox *>(QStringLiteral("Panel1"))) + 18);
 }
 
@@ -235,31 +256,36 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
 
     inventory::StocktakeActions sheets{db.data(), engine};
     inventory::StocktakeForm window(db.data(), sheets);
-    window.findChild<QToolButton *>(QStringLiteral("TBO5B"))->click();
-    auto *location = window.findChild<QComboBox *>(QStringLiteral("ComboBox3"));
-    location->setCurrentIndex(location->findText(QStringLiteral("二号库")));
-    emit location->activated(location->currentIndex());
+    clickButton(window, "TBO5B");
+    chooseListItem(window.findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("二号库"));
 
-    window.findChild<QToolButton *>(QStringLiteral("SButton1"))->click();
-    auto *collector = window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
+    clickButton(window, "SButton1");
+    // the collector goes once its work is done, maybe already while the click ends
+    QPointer<inventory::StocktakeCollectorImportForm> collector =
+        window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
     ASSERT_NE(collector, nullptr);
     EXPECT_TRUE(collector->isVisible());
     EXPECT_FALSE(collector->isModal());
     EXPECT_FALSE(window.isEnabled());
     EXPECT_TRUE(collector->isEnabled());
-    // a second press brings the open one forward
-    collector->showMinimized();
-    window.collectorImportClicked();
-    EXPECT_EQ(window.findChildren<inventory::StocktakeCollectorImportForm *>().size(), 1);
-    EXPECT_FALSE(collector->isMinimized());
+    // what to do with a product already on the sheet: rb1 to rb3, the first chosen
+    const char *const modes[][2] = {{"rb1", "完全按本次导入数量"}, {"rb2", "忽略本次数量"}, {"rb3", "和本次数量之和"}};
+    for (const auto &mode : modes) {
+        const auto *choice = collector->findChild<QRadioButton *>(QString::fromLatin1(mode[0]));
+        ASSERT_NE(choice, nullptr) << mode[0];
+        EXPECT_EQ(choice->text(), QString::fromUtf8(mode[1]));
+        EXPECT_EQ(choice->isChecked(), &mode == &modes[0]) << mode[0];
+    }
 
-    collector->setFile(file.fileName());
-    collector->findChild<QAbstractButton *>(QStringLiteral("RzButton2"))->click();
+    ScriptedFileDialogs files;
+    files.answers = {file.fileName()};
+    clickButton(*collector, "RzButton1"); // 选择文件...
+    clickButton(*collector, "RzButton2");
     const DataGrid *rows = collector->findChild<DataGrid *>(QStringLiteral("ad1"));
     EXPECT_EQ(rows->columnTitles().mid(0, 2), (QStringList{QStringLiteral("条形码"), QStringLiteral("盘点数量")}));
     EXPECT_EQ(rows->footerText(QStringLiteral("盘点数量")), QStringLiteral("6.00"));
-    collector->findChild<QAbstractButton *>(QStringLiteral("RzButton3"))->click();
-    EXPECT_FALSE(collector->isVisible());
+    clickButton(*collector, "RzButton3");
+    EXPECT_TRUE(collector.isNull() || !collector->isVisible());
     EXPECT_TRUE(window.isEnabled());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(window.findChild<inventory::StocktakeCollectorImportForm *>(), nullptr);
@@ -268,11 +294,11 @@ TEST_F(TransferListsWindowTest, TheStocktakeCollectorOpensWithoutWaitingAndGives
     EXPECT_EQ(db.count("pdj_tab"), 1); // the unknown bar code stays for the next time
 
     // the next batch needs the window again; closing it without a batch also gives the sheet back
-    window.findChild<QToolButton *>(QStringLiteral("SButton1"))->click();
+    clickButton(window, "SButton1");
     collector = window.findChild<inventory::StocktakeCollectorImportForm *>(QStringLiteral("frm_pdj"));
     ASSERT_NE(collector, nullptr);
     EXPECT_FALSE(window.isEnabled());
-    collector->findChild<QAbstractButton *>(QStringLiteral("RzButton4"))->click();
+    clickButton(*collector, "RzButton4");
     EXPECT_TRUE(window.isEnabled());
 }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 // The lending window on the customer windows' shop: borrowers J01 赵大 and K09 钱三, S1 sold at 4; the operator
@@ -28,13 +29,13 @@ class LendingWindow : public CustomerWindowFixture {
     QString lend(sales::LendingForm &window, const QString &name, double quantity)
     {
         clickButton(window, "TBO5B");
-        auto *box = window.findChild<QLineEdit *>("Edit3");
-        box->setText(name);
-        emit box->returnPressed();
+        userClick(window.findChild<QLineEdit *>("Edit3"));
+        typeIntoFocus(name + "\n");
         G *grid = window.lineGrid();
-        grid->setCell(0, G::Code, "S1");
-        emit grid->codeEntered(0, "S1");
-        grid->setCell(0, G::Quantity, QString::number(quantity));
+        clickCell(grid, 0, G::Code);
+        typeIntoFocus("S1\n");
+        clickCell(grid, 0, G::Quantity);
+        typeIntoFocus(QString::number(quantity) + "\n");
         clickButton(window, "SBO1BC");
         EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
         return window.currentNumber();
@@ -46,21 +47,21 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
     sales::LendingForm window(db.data(), engine);
     clickButton(window, "TBO5B");
     EXPECT_EQ(window.findChild<QPushButton *>("BitBtn1"), nullptr); // no customer picker beside the borrower
-    auto *name = window.findChild<QLineEdit *>("Edit3");
-    name->setText("赵");
-    emit name->returnPressed();
+    userClick(window.findChild<QLineEdit *>("Edit3"));
+    typeIntoFocus("赵\n");
     EXPECT_EQ(window.findChild<QLineEdit *>("Edit4")->text(), "J01");
     EXPECT_EQ(prompts.last(), "此人没有欠货!");
     auto *kindBox = window.findChild<QComboBox *>("ComboBox2");
-    kindBox->setCurrentText("借出");
-    window.findChild<QComboBox *>("ComboBox5")->setCurrentText("三天内");
-    window.findChild<QComboBox *>("ComboBox6")->setCurrentText("其它");
+    chooseListItem(kindBox, "借出");
+    chooseListItem(window.findChild<QComboBox *>("ComboBox5"), "三天内");
+    chooseListItem(window.findChild<QComboBox *>("ComboBox6"), "其它");
     G *grid = window.lineGrid();
-    grid->setCell(0, G::Code, "S1");
-    emit grid->codeEntered(0, "S1");
+    clickCell(grid, 0, G::Code);
+    typeIntoFocus("S1\n");
     EXPECT_EQ(grid->cell(0, G::Price), "4.00"); // the product's 售价, not the customer K01's 价格六
     EXPECT_EQ(grid->cell(0, G::Location), "一号仓库");
-    grid->setCell(0, G::Quantity, "3");
+    clickCell(grid, 0, G::Quantity);
+    typeIntoFocus("3\n");
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     const QString number = window.currentNumber();
@@ -73,7 +74,7 @@ TEST_F(LendingWindow, ALoanIsLentThenReturnedAndApproved)
     EXPECT_EQ(head("归还主", number, "审核标志"), "0");
 
     clickButton(window, "TBO18C");
-    kindBox->setCurrentText("归还");
+    chooseListItem(kindBox, "归还");
     clickButton(window, "SBO1BC");
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     grab(window, "LendingForm");
@@ -119,11 +120,14 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
 
     sales::LendingLookup lookup(db.data(), engine, &window);
     // nothing listed yet: the toggle says there is nothing to hand over
-    lookup.findChild<QLineEdit *>("Edit1")->setText("无此单号");
-    lookup.queryClicked();
+    userClick(lookup.findChild<QLineEdit *>("Edit1"));
+    typeIntoFocus("无此单号");
+    clickButton(lookup, "BitBtn1");
     clickButton(lookup, "BitBtn4");
     EXPECT_EQ(prompts.last(), "当前无单据可修改或审核");
-    lookup.findChild<QLineEdit *>("Edit1")->clear();
+    userClick(lookup.findChild<QLineEdit *>("Edit1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     auto *sort = lookup.findChild<QComboBox *>("ComboBox1");
     auto *heads = lookup.findChild<DataGrid *>("DBGrid1");
     struct Case {
@@ -133,13 +137,13 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     for (const Case &c : {Case{"", {qian, zhao}}, Case{"借货人名", {qian, zhao}}, Case{"借货人编码", {zhao, qian}},
                           Case{"日期", {zhao, qian}}, Case{"单号", {zhao, qian}}}) {
         SCOPED_TRACE(c.sortItem);
-        sort->setCurrentIndex(sort->findText(QString::fromUtf8(c.sortItem)));
+        chooseListItem(sort, QString::fromUtf8(c.sortItem));
         ASSERT_GE(sort->currentIndex(), 0);
-        lookup.queryClicked();
+        clickButton(lookup, "BitBtn1");
         ASSERT_EQ(heads->rowCount(), 2);
         QStringList shown;
         for (int row = 0; row < heads->rowCount(); ++row) {
-            heads->selectRow(row);
+            clickGridRows(heads, {row});
             shown << lookup.currentNumber();
         }
         EXPECT_EQ(shown, c.order);
@@ -154,7 +158,7 @@ TEST_F(LendingWindow, TheLookupSortsByBorrowerAndHandsADocumentOverWithoutChangi
     EXPECT_EQ(shownRows->index(0, titles.indexOf("备注")).data().toString(), "已经损坏");
     for (const char *field : {"客户编码", "客户名称", "帐户", "摘要"})
         EXPECT_FALSE(titles.contains(QString::fromUtf8(field))) << field;
-    heads->selectRow(0); // by 单号
+    clickGridRows(heads, {0}); // by 单号
     ASSERT_EQ(lookup.currentNumber(), zhao);
     const QStringList lineTitles = lookup.findChild<DataGrid *>("DBGrid2")->columnTitles();
     EXPECT_TRUE(lineTitles.contains("折扣"));

@@ -8,6 +8,7 @@
 #include "foundation/windows/documents/TDocumentEntryForm.h"
 #include "foundation/windows/lists/DataGrid.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
@@ -242,4 +243,17 @@ QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &t
     EXPECT_TRUE(window.lineGrid()->hasFocus());
     EXPECT_EQ(window.lineGrid()->currentColumn(), int(G::Code));
     return list;
+}
+
+void handOverFromLookup(TDocumentEntryForm &window, int row, const QString &toggle)
+{
+    whenOpen([row, toggle](QDialog &lookup) {
+        auto *heads = lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(heads, nullptr);
+        ASSERT_GT(heads->rowCount(), row);
+        clickGridRows(heads, {row});
+        ASSERT_EQ(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), toggle);
+        clickButton(lookup, "BitBtn4");
+    });
+    clickButton(window, "TBO7B");
 }

@@ -48,3 +48,7 @@ QStringList shownColumnTitles(QWidget &window, const char *gridName);
 // as `picture`); Enter goes into the list, Down and Enter take its second row, the list hides and the focus moves to
 // the first line. Returns the list, for the caller's own checks of its columns.
 QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &typed, int rows, const QString &picture);
+
+// 查询 (TBO7B) clicked; in the lookup it opens, a click on list row `row`, which must offer `toggle` ("审核" or
+// "反审核"), then a click on that toggle, which hands the document over to the window.
+void handOverFromLookup(TDocumentEntryForm &window, int row, const QString &toggle);

@@ -6,14 +6,17 @@
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -223,4 +226,37 @@ int endWaitingLooks()
         *waiting = false;
     waitingLooks().clear();
     return count;
+}
+
+void clickCell(QTableView *table, int row, int column)
+{
+    ASSERT_NE(table, nullptr);
+    const QModelIndex cell = table->model()->index(row, column);
+    ASSERT_TRUE(cell.isValid()) << "no cell " << row << "," << column;
+    table->scrollTo(cell);
+    clickAt(table->viewport(), table->visualRect(cell).center());
+}
+
+void chooseListItem(QComboBox *list, const QString &text)
+{
+    ASSERT_NE(list, nullptr);
+    const int at = list->findText(text);
+    ASSERT_GE(at, 0) << list->objectName().toStdString() << " has no " << text.toStdString();
+    QWidget *top = list->window();
+    if (!top->isVisible()) top->show();
+    QCoreApplication::processEvents();
+    // on the arrow, where an editable list opens too
+    QStyleOptionComboBox option;
+    option.initFrom(list);
+    option.editable = list->isEditable();
+    clickAt(list, list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, list).center());
+    QAbstractItemView *items = list->view();
+    ASSERT_TRUE(items->isVisible()) << list->objectName().toStdString() << " did not open";
+    const QModelIndex item = items->model()->index(at, list->modelColumn(), list->rootModelIndex());
+    items->scrollTo(item);
+    // the pointer moves over the list first: a release where the opening press was is not a choice
+    for (const QPoint &corner : {items->viewport()->rect().topLeft(), items->viewport()->rect().bottomRight()})
+        QTest::mouseMove(items->viewport(), corner);
+    QTest::mouseMove(items->viewport(), items->visualRect(item).center());
+    clickAt(items->viewport(), items->visualRect(item).center());
 }

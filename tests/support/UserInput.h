@@ -47,3 +47,11 @@ template <typename T> void whenOpen(std::function<void(T &)> act)
 }
 // Ends the looks of whenOpen that are still waiting; returns how many there were (the test runner's check).
 int endWaitingLooks();
+
+class QComboBox;
+class QTableView;
+// A click on the cell at `row`, `column` of `table` (scrolled into view first), where the user clicks it.
+void clickCell(QTableView *table, int row, int column);
+// The item `text` of a drop-down list chosen as a user chooses it: a click opens the list, a click on the item
+// takes it. Fails when the list has no such item or did not open.
+void chooseListItem(QComboBox *list, const QString &text);
