@@ -76,7 +76,7 @@ TEST_F(DemoSetStock, DocumentLinesHoldTheAmountsTheirPricesGive)
 {
     const struct {
         const char *table, *price;
-    } lines[] = {{"销售子", "件售价"},   {"销售退货子", "件售价"}, {"客户订单子", "件售价"},
+    } lines[] = {{"销售子", "件售价"}, {"销售退货子", "件售价"}, {"客户订单子", "件售价"},
                  {"进货子", "件进价"}, {"退货子", "件进价"},     {"采购订单子", "件进价"}};
     for (const auto &line : lines) {
         SCOPED_TRACE(line.table);

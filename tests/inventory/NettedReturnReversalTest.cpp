@@ -16,20 +16,6 @@ class NettedReturnReversal : public DocumentFixture {
         db.exec(QStringLiteral("update 一号库 set 数量=100 where 编码='S1'"));
         db.exec(QStringLiteral("update 库存 set 数量=100 where 编码='S1'"));
     }
-
-    QString approved(TDocumentKind kind, const QString &partyCode, const QString &partyName, double price)
-    {
-        const DocumentKindInfo &info = documentKind(kind);
-        DocumentRecord r = draft({line(QStringLiteral("S1"), QStringLiteral("个"), 1, price)});
-        r.head.number = engine.newNumber(info);
-        r.head.partyCode = partyCode;
-        r.head.partyName = partyName;
-        Result<QString> number = engine.save(info, r, SaveMode::New, by);
-        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
-        Result<ApprovalOutcome> done = engine.approve(info, number.valueOr(QString()), by);
-        EXPECT_TRUE(done.ok()) << (done ? QString() : done.error().message).toStdString();
-        return number.valueOr(QString());
-    }
 };
 
 TEST_F(NettedReturnReversal, DeletingTheNettingReceiptLetsTheReturnsAndTheDocumentBeReversed)
@@ -50,8 +36,8 @@ TEST_F(NettedReturnReversal, DeletingTheNettingReceiptLetsTheReturnsAndTheDocume
         SCOPED_TRACE(c.name);
         const finance::SettlementSideInfo &side = finance::settlementSide(c.side);
         const QString code = QString::fromUtf8(c.partyCode), party = QString::fromUtf8(c.partyName);
-        const QString document = approved(c.document, code, party, 138);
-        const QStringList returns = {approved(c.returned, code, party, 5), approved(c.returned, code, party, 19)};
+        const QString document = approvedFor(c.document, code, party, 138);
+        const QStringList returns = {approvedFor(c.returned, code, party, 5), approvedFor(c.returned, code, party, 19)};
 
         Result<QList<finance::DebtRow>> open = finance::loadOpenDebts(db.data(), side, party);
         ASSERT_TRUE(open.ok());

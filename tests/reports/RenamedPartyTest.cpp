@@ -23,28 +23,6 @@ class RenamedParty : public DocumentFixture {
         db.exec(QStringLiteral("update 库存 set 数量=100 where 编码='S1'"));
     }
 
-    QString saved(TDocumentKind kind, const QString &code, const QString &name, double price)
-    {
-        const DocumentKindInfo &info = documentKind(kind);
-        DocumentRecord r = draft({line(QStringLiteral("S1"), QStringLiteral("个"), 1, price)});
-        r.head.number = engine.newNumber(info);
-        r.head.partyCode = code;
-        r.head.partyName = name;
-        Result<QString> number = engine.save(info, r, SaveMode::New, by);
-        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
-        return number.valueOr(QString());
-    }
-    void approve(TDocumentKind kind, const QString &number)
-    {
-        Result<ApprovalOutcome> done = engine.approve(documentKind(kind), number, by);
-        EXPECT_TRUE(done.ok()) << (done ? QString() : done.error().message).toStdString();
-    }
-    QString approved(TDocumentKind kind, const QString &code, const QString &name, double price)
-    {
-        const QString number = saved(kind, code, name, price);
-        approve(kind, number);
-        return number;
-    }
     Result<finance::SettlementOutcome> settleWhole(const finance::SettlementSideInfo &side, const QString &party,
                                                    const QString &document)
     {
@@ -96,9 +74,9 @@ TEST_F(RenamedParty, DebtsDocumentsAndReportsFollowTheNewName)
         const finance::SettlementSideInfo &side = finance::settlementSide(c.side);
         const QString code = QString::fromUtf8(c.code), before = QString::fromUtf8(c.before),
                       after = QString::fromUtf8(c.after);
-        const QString collected = approved(c.document, code, before, 138);
-        const QString reversed = approved(c.document, code, before, 20);
-        const QString pending = saved(c.document, code, before, 7);
+        const QString collected = approvedFor(c.document, code, before, 138);
+        const QString reversed = approvedFor(c.document, code, before, 20);
+        const QString pending = savedFor(c.document, code, before, 7);
 
         Result<void> renamed = rename(c.table(), code, after);
         ASSERT_TRUE(renamed.ok()) << renamed.error().message.toStdString();

@@ -61,7 +61,7 @@ class EntryLineKeysWindowTest : public EntryWindowsFixture {
             w.findChild<QLineEdit *>(QStringLiteral("Edit3"))->setFocus();
             typeIntoFocus(table == QStringLiteral("供应商") ? QStringLiteral("红星\n")
                           : table == QStringLiteral("客户") ? QStringLiteral("东方\n")
-                                                             : QStringLiteral("赵\n"));
+                                                            : QStringLiteral("赵\n"));
             ASSERT_FALSE(w.findChild<QLineEdit *>(QStringLiteral("Edit4"))->text().isEmpty()) << "no party taken";
         }
         clickCell(w.lineGrid(), 0, G::Code);
@@ -139,11 +139,11 @@ TEST_F(EntryLineKeysWindowTest, TheLineGridShowsItsHintAndKeepsItsColumnWidths)
         SCOPED_TRACE(win.name);
         std::unique_ptr<TDocumentEntryForm> w = win.make();
         startDocument(*w);
-        const QString hint =
-            win.kind == K::dkPurchaseOrder       ? QStringLiteral("如需增加行,请持续按(Enter)回车键增加")
-            : win.kind == K::dkPurchaseOrderMenu ? QString()
-            : isPurchaseWindow(win.kind) ? QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!")
-                                         : QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据");
+        const QString hint = win.kind == K::dkPurchaseOrder ? QStringLiteral("如需增加行,请持续按(Enter)回车键增加")
+                             : win.kind == K::dkPurchaseOrderMenu ? QString()
+                             : isPurchaseWindow(win.kind)
+                                 ? QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据!")
+                                 : QStringLiteral("如需增加行,请持续按(Enter)回车键，请按(Enter)回车键确认输入的数据");
         EXPECT_EQ(w->lineGrid()->toolTip(), hint);
         clickButton(*w, "SBO2BC");
         EXPECT_EQ(w->lineGrid()->toolTip(), QString());

@@ -70,6 +70,29 @@ class DocumentFixture : public ::testing::Test {
         EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
         return number.valueOr(QString());
     }
+    // A document of `kind` for the party, one line of S1 at `price`, saved; approvedFor approves it too.
+    QString savedFor(TDocumentKind kind, const QString &partyCode, const QString &partyName, double price)
+    {
+        const DocumentKindInfo &info = documentKind(kind);
+        DocumentRecord r = draft({line(QStringLiteral("S1"), QStringLiteral("个"), 1, price)});
+        r.head.number = engine.newNumber(info);
+        r.head.partyCode = partyCode;
+        r.head.partyName = partyName;
+        Result<QString> number = engine.save(info, r, SaveMode::New, by);
+        EXPECT_TRUE(number.ok()) << (number ? QString() : number.error().message).toStdString();
+        return number.valueOr(QString());
+    }
+    void approve(TDocumentKind kind, const QString &number)
+    {
+        Result<ApprovalOutcome> done = engine.approve(documentKind(kind), number, by);
+        EXPECT_TRUE(done.ok()) << (done ? QString() : done.error().message).toStdString();
+    }
+    QString approvedFor(TDocumentKind kind, const QString &partyCode, const QString &partyName, double price)
+    {
+        const QString number = savedFor(kind, partyCode, partyName, price);
+        approve(kind, number);
+        return number;
+    }
     double stockIn(const QString &location, const QString &code, const char *column = "数量")
     {
         return db
