@@ -100,8 +100,7 @@ QString columnCaption(const QString &column)
     static const QHash<QString, QString> captions = {
         {QStringLiteral("条码"), QStringLiteral("速记码")},    {QStringLiteral("品名"), QStringLiteral("商品名称")},
         {QStringLiteral("备注"), QStringLiteral("条形码")},    {QStringLiteral("上限"), QStringLiteral("库存上限")},
-        {QStringLiteral("下限"), QStringLiteral("库存下限")},  {QStringLiteral("供应商"), QStringLiteral("供应商")},
-        {QStringLiteral("公司名"), QStringLiteral("供应商")},  {QStringLiteral("淘汰否"), QStringLiteral("淘汰否")},
+        {QStringLiteral("下限"), QStringLiteral("库存下限")},  {QStringLiteral("公司名"), QStringLiteral("供应商")},
         {QStringLiteral("单位"), QStringLiteral("单位组合")},  {QStringLiteral("换算数"), QStringLiteral("单位组合")},
         {QStringLiteral("柜组"), QStringLiteral("单位组合")},  {QStringLiteral("大包装"), QStringLiteral("单位组合")},
         {QStringLiteral("小包装"), QStringLiteral("单位组合")}};
