@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryFile>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -114,7 +115,8 @@ Result<void> copyPages(const Connection &from, const Connection &into, const QSt
         const int failed = rc == SQLITE_DONE ? finished : rc;
         if (failedWriting(failed)) return writeFailure(folder, failed, intoErrno);
         const QString reason = from.error() == QLatin1String("not an error") ? into.error() : from.error();
-        return makeError(QStringLiteral("不是完好的数据库文件"),
+        return makeError((failed & 0xff) == SQLITE_NOTADB ? QStringLiteral("不是数据库文件")
+                                                          : QStringLiteral("数据库文件已损坏"),
                          QString::fromUtf8(sqlite3_errstr(failed)) + QStringLiteral(": ") + reason, ErrorKind::Invalid);
     }
     return {};
@@ -124,10 +126,14 @@ Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables
 {
     // A single file: the copy must not depend on a -wal beside it.
     Result<QStringList> mode = copy.column("pragma journal_mode=delete");
-    if (!mode) return writeFailure(folder, copy);
+    if (!mode) {
+        // a copy of a damaged file fails here on its own pages (malformed, not a database): the source's fault
+        if (failedWriting(sqlite3_extended_errcode(copy.handle()))) return writeFailure(folder, copy);
+        return makeError(QStringLiteral("数据库文件已损坏"), mode.error().message, ErrorKind::Invalid);
+    }
     // every page, index entry and constraint: a backup is small enough to check whole
     Result<QStringList> check = copy.column("pragma integrity_check");
-    if (!check) return withKind(check.error(), ErrorKind::Invalid);
+    if (!check) return makeError(QStringLiteral("数据库文件已损坏"), check.error().message, ErrorKind::Invalid);
     if (*check != QStringList{QStringLiteral("ok")})
         return makeError(QStringLiteral("数据库文件已损坏"), check->mid(0, 5).join(QLatin1Char('\n')),
                          ErrorKind::Invalid);
@@ -208,6 +214,25 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
     if (Result<void> checked = checkCopy(into, requiredTables, folder); !checked) return fail(checked.error());
     if (!into.close()) return fail(writeFailure(folder, SQLITE_IOERR, 0));
     return *temporary;
+}
+
+bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTables)
+{
+    QFile header(file);
+    if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16)) return false;
+    header.close();
+    const QString uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+                        QStringLiteral("?immutable=1");
+    const Connection db(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (!db.opened()) return false;
+    const Result<QStringList> version = db.column("pragma user_version");
+    if (!version || version->value(0).toInt() <= 0) return false;
+    for (const QString &table : requiredTables) {
+        const Result<QStringList> found =
+            db.column("select name from sqlite_master where type='table' and name=?", {table});
+        if (!found || found->isEmpty()) return false;
+    }
+    return true;
 }
 
 Result<void> opensAsSet(const DataSource &copy, const QString &chosen)

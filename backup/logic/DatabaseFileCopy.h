@@ -15,6 +15,10 @@ namespace backup {
 // (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no temporary file is left.
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables = {});
 
+// Whether `file` is a copy of an account database, as a backup is: an SQLite database with a schema version that
+// holds every table of `requiredTables`. Read as an unchanging file: no lock, no journal, nothing written beside it.
+bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTables);
+
 // A new empty temporary file in `folder` for a copy another tool writes (a server's dump), held like the copies of
 // copyDatabaseInto until moveIntoPlace() or discardCopy(), so a killed run's file is found by removeStaleCopies.
 Result<QString> reserveTemporaryFile(const QString &folder);

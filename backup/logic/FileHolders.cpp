@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <optional>
@@ -84,6 +85,36 @@ std::optional<qint64> lockHolder(const QString &file, const FileId &id)
     return probe.l_pid > 0 ? qint64(probe.l_pid) : 0;
 }
 
+// Every process holding a lock on one of `ids`, from the kernel's list of all locks (/proc/locks, readable by every
+// user): a lock whose holder's number cannot be told (an open-file-description lock, a process of another process
+// namespace) as 0. The probe above sees only the first lock in the way; this sees all of them.
+QList<qint64> lockHolders(const std::vector<FileId> &ids)
+{
+    QList<qint64> holders;
+    QFile locks(QStringLiteral("/proc/locks"));
+    if (!locks.open(QIODevice::ReadOnly)) return holders;
+    // "1: POSIX  ADVISORY  WRITE 1234 fe:00:10953789 0 EOF"; a waiting lock has "->" after its number
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            const QList<QByteArray> file = fields.at(i).split(':');
+            if (file.size() != 3) continue;
+            bool ok = true, okMinor = true, okInode = true;
+            const unsigned major = file.at(0).toUInt(&ok, 16), minor = file.at(1).toUInt(&okMinor, 16);
+            const qulonglong inode = file.at(2).toULongLong(&okInode);
+            if (!ok || !okMinor || !okInode) continue;
+            for (const FileId &id : ids) {
+                if (::major(id.device) != major || ::minor(id.device) != minor || id.inode != inode) continue;
+                const qint64 pid = fields.at(i - 1).toLongLong();
+                const qint64 holder = pid > 0 ? pid : 0;
+                if (!holders.contains(holder)) holders << holder;
+            }
+            break;
+        }
+    }
+    return holders;
+}
+
 } // namespace
 
 QList<qint64> processesHolding(const QStringList &files)
@@ -99,6 +130,8 @@ QList<qint64> processesHolding(const QStringList &files)
         if (holder && *holder != self && !holders.contains(*holder)) holders << *holder;
     }
     if (ids.empty()) return holders;
+    for (const qint64 holder : lockHolders(ids))
+        if (holder != self && !holders.contains(holder)) holders << holder;
     DIR *proc = ::opendir("/proc");
     if (!proc) return holders;
     while (const dirent *entry = ::readdir(proc)) {

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
 
 namespace backup {
 
@@ -24,11 +25,28 @@ struct TerminationOptions {
 // options.wait. A process that does not end is listed in notEnded; nothing else is done to it.
 TerminationReport KillProcessByName(const QString &name, const TerminationOptions &options = {});
 
-// How the backup program ends the running back offices before it copies; tests pass their own.
-using BackOfficeEnder = std::function<TerminationReport()>;
 // KillProcessByName("storeledger") with the full wait.
 TerminationReport endRunningBackOffices();
-// Whether process `pid` is one that endRunningBackOffices() asks to end.
+// Whether process `pid` is one that endRunningBackOffices() asks to end: a back office of this user.
 bool isBackOffice(qint64 pid);
+
+// How the backup program ends the running back offices before it copies, and which processes that ends: every
+// other holder of the set's files and every other session on its server keeps a backup or restore out before any
+// program is ended. Tests pass their own.
+struct BackOfficeEnder {
+    BackOfficeEnder() = default;
+    template <typename End>
+    requires std::is_invocable_r_v<TerminationReport, End>
+    BackOfficeEnder(End end, std::function<bool(qint64)> ends = isBackOffice)
+        : end(std::move(end)), willEnd(std::move(ends))
+    {}
+    explicit operator bool() const { return bool(end); }
+    TerminationReport operator()() const { return end(); }
+    // Whether process `pid` (0: one that cannot be told) is one `end` asks to end.
+    bool endsProcess(qint64 pid) const { return pid > 0 && willEnd && willEnd(pid); }
+
+    std::function<TerminationReport()> end;
+    std::function<bool(qint64)> willEnd;
+};
 
 } // namespace backup

@@ -1,6 +1,8 @@
 #include "backup/logic/ServerSetCopy.h"
 
 #include "backup/logic/DatabaseFileCopy.h"
+#include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 
 #include <QDateTime>
@@ -79,6 +81,20 @@ Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, co
     return output;
 }
 
+// Why a connection to the set's server failed: a password the server turns away (or none saved) in words, with where
+// to mend it, as the set chooser says it; any other reason as the driver gives it.
+AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
+{
+    if (const auto trouble = serversets::savedPasswordTrouble(server))
+        return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
+                             ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
+                                              "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
+                             : QStringLiteral("本机没有保存这个账套的数据库密码,无法连接账套数据库!\n"
+                                              "请在后台程序的[选择账套]窗口中选中此账套,点[修改]输入数据库密码。"),
+                         server.describe(), ErrorKind::Refused);
+    return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+}
+
 // One short connection to a database of the set's server.
 Result<void> onDatabase(const DataSource &server, const QString &database,
                         const std::function<Result<void>(QSqlDatabase &)> &work)
@@ -95,7 +111,7 @@ Result<void> onDatabase(const DataSource &server, const QString &database,
         if (!db.isValid())
             result = makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
         else if (!db.open())
-            result = makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+            result = connectionFailure(server, db);
         else
             result = work(db);
         db.close();
@@ -154,7 +170,7 @@ class RestoreLock {
             db.setDatabaseName(maintenance);
             if (db.open()) break;
         }
-        if (!db.isOpen()) return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+        if (!db.isOpen()) return connectionFailure(server, db);
         Result<QVariant> locked = scalarOn(db, QStringLiteral("select pg_try_advisory_lock(hashtext(?))"),
                                            {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
         if (!locked) return locked.error();
@@ -203,40 +219,44 @@ struct SetDatabase {
     QString encoding, collate, ctype;
 };
 
-// Which other sessions keep a restore out.
-enum class Sessions {
-    All,
-    // all but those of this computer's back offices, which are asked to end before the swap: the sessions named
-    // "storeledger" that come from the address this one comes from
-    SparingLocalBackOffices,
-};
+// Which other sessions a restore spares: those of the back offices it is about to end, each named by its program,
+// computer and process (sessionname::of); none once they were asked to end.
+using SparedProcess = std::function<bool(qint64 pid)>;
 
-Result<SetDatabase> inspectSetDatabase(const DataSource &server, Sessions counted)
+bool spared(const QString &applicationName, const SparedProcess &ended)
+{
+    if (!ended) return false;
+    const std::optional<sessionname::Owner> owner = sessionname::ownerOf(applicationName);
+    return owner && owner->program == QLatin1String("storeledger") && owner->computer == sessionname::thisComputer() &&
+           ended(owner->pid);
+}
+
+Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedProcess &ended)
 {
     SetDatabase set;
     Result<void> done = onDatabase(server, server.database, [&](QSqlDatabase &db) -> Result<void> {
         // A program that has just closed the set leaves the server's list a moment later; autovacuum's
         // workers are no program of ours.
-        const auto count = [&db, counted] {
-            return scalarOn(db,
-                            QStringLiteral("select count(*) from pg_stat_activity "
-                                           "where datname = current_database() and pid <> pg_backend_pid() "
-                                           "and backend_type = 'client backend' "
-                                           "and not (? and application_name = 'storeledger' "
-                                           "and client_addr is not distinct from inet_client_addr())"),
-                            {counted == Sessions::SparingLocalBackOffices});
+        const auto count = [&db, &ended]() -> Result<int> {
+            QSqlQuery q(db);
+            if (!q.exec(QStringLiteral("select application_name from pg_stat_activity "
+                                       "where datname = current_database() and pid <> pg_backend_pid() "
+                                       "and backend_type = 'client backend'")))
+                return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+            int others = 0;
+            while (q.next())
+                if (!spared(q.value(0).toString(), ended)) ++others;
+            return others;
         };
-        Result<QVariant> others = count();
-        for (QDeadlineTimer patience(kSessionsLeaveWithinMs);
-             others && others->toInt() > 0 && !patience.hasExpired();) {
+        Result<int> others = count();
+        for (QDeadlineTimer patience(kSessionsLeaveWithinMs); others && *others > 0 && !patience.hasExpired();) {
             QThread::msleep(50);
             others = count();
         }
         if (!others) return others.error();
-        if (others->toInt() > 0)
-            return makeError(
-                QStringLiteral("账套数据库还有%1个其它连接(前台或后台程序)，请先关闭它们。").arg(others->toInt()), {},
-                ErrorKind::Busy);
+        if (*others > 0)
+            return makeError(QStringLiteral("账套数据库还有%1个其它连接(前台或后台程序)，请先关闭它们。").arg(*others),
+                             {}, ErrorKind::Busy);
         QSqlQuery q(db);
         q.prepare(QStringLiteral("select datname, pg_encoding_to_char(encoding), datcollate, datctype "
                                  "from pg_database where datname = current_database()"));
@@ -353,7 +373,8 @@ Result<void> checkDumpPossible(const DataSource &server)
 }
 
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
-                                   const std::function<void()> &endPrograms)
+                                   const std::function<void()> &endPrograms,
+                                   const std::function<bool(qint64)> &endsProcess)
 {
     if (Result<void> sound = checkServerDump(dumpFile, requiredTables); !sound) return sound;
     RestoreLock lock;
@@ -362,7 +383,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     if (!*mine) return makeError(QStringLiteral("这个账套正在另一处还原，请稍后再试。"), {}, ErrorKind::Busy);
     dropSpareDatabases(server); // what a killed restore left
     // a till or another computer's program keeps the restore out before any program is ended
-    Result<SetDatabase> set = inspectSetDatabase(server, Sessions::SparingLocalBackOffices);
+    Result<SetDatabase> set = inspectSetDatabase(server, endsProcess);
     if (!set) return set.error();
     const QString tag = spareDatabaseTag(server) + QUuid::createUuid().toString(QUuid::Id128).left(8);
     const QString fresh = QStringLiteral("safekeep_new_") + tag;
@@ -395,7 +416,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     }
     // Every check has passed: only now are the back offices asked to end, and the set's database must then be free.
     if (endPrograms) endPrograms();
-    if (Result<SetDatabase> free = inspectSetDatabase(server, Sessions::All); !free) {
+    if (Result<SetDatabase> free = inspectSetDatabase(server, {}); !free) {
         dropFresh();
         return free.error();
     }

@@ -51,14 +51,31 @@ bool isSetFile(const QString &setFolder, const QString &path)
     return false;
 }
 
-// Whether `folder` (canonical) is `kept` or lies below it.
+// Whether `folder` (canonical) is `kept` or lies below it, however either is reached (a link, a bind mount): each
+// folder on the way up is compared with `kept` as the same folder, by device and inode.
 bool within(const QString &folder, const QString &kept)
 {
-    if (kept.isEmpty()) return false;
-    const QString canonical = QDir(kept).canonicalPath();
-    if (canonical.isEmpty()) return false;
-    return folder == canonical ||
-           folder.startsWith(canonical.endsWith(QLatin1Char('/')) ? canonical : canonical + QLatin1Char('/'));
+    struct stat keptFolder;
+    if (kept.isEmpty() || ::stat(QFile::encodeName(kept).constData(), &keptFolder) != 0) return false;
+    for (QDir up(folder);;) {
+        struct stat step;
+        if (::stat(QFile::encodeName(up.absolutePath()).constData(), &step) == 0 && step.st_dev == keptFolder.st_dev &&
+            step.st_ino == keptFolder.st_ino)
+            return true;
+        if (up.isRoot() || !up.cdUp()) return false;
+    }
+}
+
+// Whether the existing file `path` is an earlier backup, told by its content: a copy of a set's database or a
+// server set's dump. Never a set's own database, whatever it holds.
+bool isEarlierBackup(const QString &path)
+{
+    if (QFileInfo(path).fileName().compare(kDatabase, Qt::CaseInsensitive) == 0) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const bool dump = file.read(5) == "PGDMP";
+    file.close();
+    return dump ? checkServerDump(path, kAccountTables).ok() : isAccountDatabaseCopy(path, kAccountTables);
 }
 
 const QStringList kLogSuffixes = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
@@ -103,17 +120,21 @@ std::optional<QString> refusedTarget(const QString &setFolder, const ProtectedFo
     if (const QList<qint64> holders = processesHolding({path}); !holders.isEmpty())
         return QStringLiteral("所选文件正被另一个程序打开(%1)，不能作为备份文件，请另选文件名。")
             .arg(holdersText(holders));
+    if (target.exists() && !isEarlierBackup(path))
+        return QStringLiteral("所选的 %1 已经存在，它不是本程序的备份文件，不能覆盖它，请另选文件名。")
+            .arg(target.fileName());
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         return QStringLiteral("无法在文件夹 %1 中写入文件").arg(QDir::toNativeSeparators(folder));
     return std::nullopt;
 }
 
 // The processes that keep a restore from replacing the set's database: every other process with the database or its
-// log files open, or, before the back offices were asked to end, every one that is not a back office.
-std::optional<QString> refusedByHolders(const QString &setFolder, bool sparingBackOffices)
+// log files open, or, before the back offices were asked to end, every one that `ending` does not end (a back office
+// of another user, a holder whose number cannot be told).
+std::optional<QString> refusedByHolders(const QString &setFolder, const BackOfficeEnder *ending)
 {
     QList<qint64> holders = processesHolding(withLogFiles(databaseOf(setFolder)));
-    if (sparingBackOffices) holders.removeIf([](qint64 pid) { return isBackOffice(pid); });
+    if (ending) holders.removeIf([ending](qint64 pid) { return ending->endsProcess(pid); });
     if (holders.isEmpty()) return std::nullopt;
     return QStringLiteral("账套的数据库文件正被其它程序打开(%1)，请先关闭它们再还原。").arg(holdersText(holders));
 }
@@ -239,7 +260,8 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
         setToolLog(toolLogOf(setFolder));
         // the server's session list stands in for the lock file
-        Result<void> restored = restoreServerDatabase(*server, path, kAccountTables, endPrograms);
+        Result<void> restored = restoreServerDatabase(*server, path, kAccountTables, endPrograms,
+                                                      [&](qint64 pid) { return endBackOffices.endsProcess(pid); });
         if (!restored) {
             AppError reason = restored.error();
             reason.detail = (reason.detail + notEndedText(report.backOffices)).trimmed();
@@ -250,7 +272,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     }
     // Everything that can refuse comes before any back office is ended: another program holding the set's
     // files (the stock sqlite3 tool holds no lock file), then the backup itself.
-    if (const std::optional<QString> held = refusedByHolders(setFolder, true))
+    if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices))
         return makeError(failed, *held, ErrorKind::Busy);
     removeStaleCopies(setFolder); // a killed restore's leftovers
     Result<QString> copy = copyDatabaseInto(path, setFolder, kAccountTables);
@@ -258,7 +280,9 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         const AppError &reason = copy.error();
         // a copy that could not be written (a full disk) says so: the backup may well be sound
         if (reason.kind != ErrorKind::Invalid) return failure(failed, reason);
-        return failure(failed, makeError(QStringLiteral("所选文件不是完好的账套数据库。"),
+        const bool damaged = reason.message == QLatin1String("数据库文件已损坏");
+        return failure(failed, makeError(damaged ? QStringLiteral("所选备份文件已损坏，不能用它还原。")
+                                                 : QStringLiteral("所选文件不是完好的账套数据库。"),
                                          (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
     }
     if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy), path); !opens) {
@@ -275,7 +299,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         reason.detail = notEndedText(report.backOffices).trimmed();
         return failure(failed, reason);
     }
-    if (const std::optional<QString> held = refusedByHolders(setFolder, false)) {
+    if (const std::optional<QString> held = refusedByHolders(setFolder, nullptr)) {
         discardCopy(*copy);
         return makeError(failed, (*held + notEndedText(report.backOffices)).trimmed(), ErrorKind::Busy);
     }

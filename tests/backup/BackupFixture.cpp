@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 SetFolder::SetFolder() : folder(dir.path() + QLatin1Char('/'))
 {
     EXPECT_TRUE(createSchemaDatabase(database()));
@@ -95,12 +99,21 @@ backup::TerminationReport noBackOffices()
     return {};
 }
 
-ChildProgram::ChildProgram(const QString &folder, const QString &name, const QStringList &arguments)
+ChildProgram::ChildProgram(const QString &folder, const QString &name, const QStringList &arguments,
+                           std::optional<uid_t> asUser)
 {
     QDir().mkpath(folder);
     const QString program = QDir(folder).absoluteFilePath(name);
     EXPECT_TRUE(QFile::copy(QStringLiteral(BACKUP_CHILD_PROGRAM), program));
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                       (asUser ? QFile::ReadOther | QFile::ExeOther : QFile::Permissions()));
+    if (asUser) {
+        const uid_t user = *asUser;
+        m_process.setChildProcessModifier([user] {
+            ::umask(0);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0) ::_exit(126);
+        });
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(program, arguments);
 }

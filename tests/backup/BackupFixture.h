@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <optional>
 #include <sys/resource.h>
 
 // An account-set folder in a temporary place with a database built from the schema, holding one handler.
@@ -68,7 +69,9 @@ backup::TerminationReport noBackOffices();
 // running when this goes.
 class ChildProgram {
   public:
-    ChildProgram(const QString &folder, const QString &name, const QStringList &arguments);
+    // `asUser`: the user id it runs under (this process must be root), with nothing masked off the files it makes.
+    ChildProgram(const QString &folder, const QString &name, const QStringList &arguments,
+                 std::optional<uid_t> asUser = std::nullopt);
     ~ChildProgram();
     bool waitUntilReady(); // false when it ended before printing "ready"
     // A statement run by a child in mode "open"; its answer ("ok", "failed"), empty when it ended.

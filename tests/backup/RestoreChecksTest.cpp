@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+
 using backup::restoreSet;
 using backup::UncheckedBackup;
 
@@ -138,4 +140,32 @@ TEST(SetRestore, AFileThatCannotBeWrittenIsNamedNotTheBackup)
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
     // the same backup restores once the disk has room
     EXPECT_TRUE(restoreSet(set.folder, saved.file, noBackOffices).ok());
+}
+
+// A backup damaged inside after its checksum was written (the checksum matches the damage): the restore says the
+// backup is damaged, never that the set's folder cannot be written, wherever the damage lies.
+TEST(SetRestore, ADamagedBackupIsSaidToBeDamagedNotBlamedOnTheSetsFolder)
+{
+    SQLITE_ONLY();
+    BackupFile saved;
+    const QByteArray sound = fileBytes(saved.file);
+    SetFolder set;
+    int refused = 0;
+    for (qsizetype spot = 100; spot < sound.size(); spot += sound.size() / 97) {
+        SCOPED_TRACE(spot);
+        QByteArray bytes = sound;
+        for (qsizetype i = spot; i < std::min(spot + 24, bytes.size()); ++i)
+            bytes[i] = char(bytes[i] ^ 0x5A);
+        writeFile(saved.file, bytes);
+        ASSERT_TRUE(backup::writeChecksumFile(saved.file, backup::fileChecksum(saved.file).valueOr(QString())).ok());
+        const Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, noBackOffices);
+        if (done) continue; // the damage hit no page the set reads
+        ++refused;
+        const QString detail = done.error().detail;
+        EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_FALSE(detail.contains(QStringLiteral("无法在文件夹"))) << detail.toStdString();
+        EXPECT_TRUE(detail.contains(QStringLiteral("已损坏")) || detail.contains(QStringLiteral("不是")))
+            << detail.toStdString();
+    }
+    EXPECT_GT(refused, 0);
 }

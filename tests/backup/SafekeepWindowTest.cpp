@@ -9,9 +9,11 @@
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +25,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <iostream>
+#include <sys/mount.h>
 
 namespace {
 
@@ -87,6 +92,25 @@ bool backUpFirstSetAs(SafekeepFixture &f, backup::MainWindow &form, const QStrin
     clickButton(form, "RzBitBtn4");
     return stayedOpen;
 }
+
+// `folder` reached under another path too, as a bind mount does (root only); gone with this.
+class BindMount {
+  public:
+    BindMount(const QString &folder, const QString &at) : m_at(QFile::encodeName(at))
+    {
+        QDir().mkpath(at);
+        m_mounted = ::mount(QFile::encodeName(folder).constData(), m_at.constData(), nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~BindMount()
+    {
+        if (m_mounted) ::umount2(m_at.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+
+  private:
+    QByteArray m_at;
+    bool m_mounted = false;
+};
 
 // Runs statements on a database file as the stock sqlite3 tool does; the first column of the last row, or "failed".
 QString sqliteTool(const QString &file, const char *sql)
@@ -176,9 +200,10 @@ TEST(SafekeepWindow, AnotherSetsDatabaseIsNeverABackupTarget)
     EXPECT_EQ(*reopened.column(QStringLiteral("select 经手人 from 经手人")), QStringList{QStringLiteral("分店的")});
 }
 
-// A backup writes only a new file or replaces an earlier backup. Each target is chosen through 浏览 and 备份 is
-// clicked: a file of the program or of a set, a database's log and a file another program has open are refused in
-// words with the window left open, before any back office is asked to end, and stay as they were.
+// A backup writes only a new file or replaces an earlier backup (told by its content, with or without its checksum).
+// Each target is chosen through 浏览 and 备份 is clicked: a file of the program or of a set (the program folder under
+// another path too), a database's log, a file another program has open and any other existing file that is no backup
+// are refused in words with the window left open, before any back office is asked to end, and stay as they were.
 TEST(SafekeepWindow, ABackupWritesOnlyANewFileOrReplacesAnEarlierBackup)
 {
     SafekeepFixture f;
@@ -207,7 +232,21 @@ TEST(SafekeepWindow, ABackupWritesOnlyANewFileOrReplacesAnEarlierBackup)
     ASSERT_TRUE(reading.waitUntilReady());
     // earlier backups: one with its checksum, one older without
     ASSERT_TRUE(backup::backupSet(otherSet, place + QStringLiteral("earlier.db"), noBackOffices).ok());
-    writeFile(place + QStringLiteral("older.db"), "an older backup");
+    ASSERT_TRUE(backup::backupSet(otherSet, place + QStringLiteral("older.db"), noBackOffices).ok());
+    ASSERT_TRUE(QFile::remove(backup::checksumFileOf(place + QStringLiteral("older.db"))));
+    // files that are no backup: another installation of the programs, another program's database, the user's own
+    const QString second = place + QStringLiteral("second/");
+    QDir().mkpath(second + QStringLiteral("ZT001"));
+    ASSERT_TRUE(AccountSetRegistry::create(second + QStringLiteral("myztdb.db")).ok());
+    ASSERT_TRUE(createSchemaDatabase(second + QStringLiteral("ZT001/KVLR.db")));
+    ASSERT_EQ(sqliteTool(place + QStringLiteral("app.db"), "create table 设置(值 text); insert into 设置 values('x');"
+                                                           "select count(*) from 设置"),
+              QStringLiteral("1"));
+    writeFile(place + QStringLiteral("customers.csv"), "编码,名称\r\nC1,幸福小区超市\r\n");
+    // the program folder under another path
+    const BindMount programAgain(f.folder, place + QStringLiteral("again"));
+    if (!programAgain.mounted())
+        std::cerr << "not root: the program folder reached through a bind mount is not tried\n";
 
     const struct {
         const char *name;
@@ -224,13 +263,23 @@ TEST(SafekeepWindow, ABackupWritesOnlyANewFileOrReplacesAnEarlierBackup)
          QStringLiteral("正被另一个程序打开")},
         {"a database the stock tool is reading", place + QStringLiteral("reading.db"),
          QStringLiteral("正被另一个程序打开")},
+        {"another installation's set registry", second + QStringLiteral("myztdb.db"),
+         QStringLiteral("不是本程序的备份文件")},
+        {"another installation's set database", second + QStringLiteral("ZT001/KVLR.db"),
+         QStringLiteral("不是本程序的备份文件")},
+        {"another program's closed database", place + QStringLiteral("app.db"), QStringLiteral("不是本程序的备份文件")},
+        {"a text file of the user's", place + QStringLiteral("customers.csv"), QStringLiteral("不是本程序的备份文件")},
+        {"the set registry through a bind mount",
+         programAgain.mounted() ? place + QStringLiteral("again/myztdb.db") : QString(), QStringLiteral("程序文件夹")},
+        {"a new file", place + QStringLiteral("新的.db"), QString()},
         {"an earlier backup with its checksum", place + QStringLiteral("earlier.db"), QString()},
-        {"an older backup without one", place + QStringLiteral("older.db"), QString()},
+        {"an earlier backup without one", place + QStringLiteral("older.db"), QString()},
     };
     AccountSetRegistry registry(f.folder);
     backup::MainWindow form(registry, f.ender);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.target.isEmpty()) continue;
         const QByteArray before = fileBytes(c.target);
         const QStringList filesBefore = filesIn(QFileInfo(c.target).absolutePath());
         const int endsBefore = f.endRequests;

@@ -9,6 +9,7 @@
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/TestServer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@ TEST(ServerSetCopy, BackupThenRestoreBringsTheDataBackUnderTheSameName)
     set.addHandler(QStringLiteral("备份里的"));
     QTemporaryDir out;
     const QString file = out.path() + QStringLiteral("/备份.db");
-    writeFile(file, "an older backup");
+    ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok()); // an earlier backup, replaced below
     Result<backup::SetCopyReport> saved = backup::backupSet(set.folder, file, noBackOffices);
     ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
     EXPECT_TRUE(backup::checkServerDump(file, kAccountTables).ok());
@@ -345,9 +346,9 @@ TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
     } cases[] = {
         {"a restore while the till has the set open", true, good, false, QStringLiteral("1个其它连接")},
         {"a restore of a damaged backup", true, damaged, false, QStringLiteral("所选备份已损坏")},
-        {"a restore with a stale password", true, good, true, QStringLiteral("数据库出错!")},
+        {"a restore with a stale password", true, good, true, QStringLiteral("重新输入数据库密码")},
         {"a backup with a stale password", false, out.path() + QStringLiteral("/新的.dump"), true,
-         QStringLiteral("数据库出错!")},
+         QStringLiteral("重新输入数据库密码")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -355,10 +356,12 @@ TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
         // the till goes for the cases of the backup's own faults
         if (c.file == damaged || c.stalePassword) till.close();
         int asked = 0;
-        const backup::BackOfficeEnder ender = [&] {
-            ++asked;
-            return backup::TerminationReport{};
-        };
+        const backup::BackOfficeEnder ender(
+            [&] {
+                ++asked;
+                return backup::TerminationReport{};
+            },
+            [](qint64 pid) { return pid == QCoreApplication::applicationPid(); }); // the office of this process
         const QStringList filesBefore = filesIn(out.path());
         Result<backup::SetCopyReport> refused =
             c.restore ? backup::restoreSet(set.folder, c.file, ender) : backup::backupSet(set.folder, c.file, ender);
@@ -367,19 +370,25 @@ TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
         EXPECT_EQ(refused.error().message,
                   c.restore ? QStringLiteral("数据还原失败!") : QStringLiteral("数据备份失败!"));
         EXPECT_TRUE(refused.error().detail.contains(c.words)) << refused.error().detail.toStdString();
+        EXPECT_FALSE(refused.error().detail.contains(QStringLiteral("password")))
+            << refused.error().detail.toStdString();
         EXPECT_EQ(asked, 0);
         EXPECT_EQ(filesIn(out.path()), filesBefore);
         EXPECT_EQ(set.handlers(), before);
         EXPECT_EQ(spareDatabases(set.server), 0);
     }
 
-    // with only this computer's back office on the set, it is asked to end and the restore goes through
+    // with only the back office the restore ends on the set (this process stands in for it), it is asked to end and
+    // the restore goes through
     int asked = 0;
-    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, good, [&] {
-        ++asked;
-        office.close();
-        return backup::TerminationReport{};
-    });
+    const backup::BackOfficeEnder endsThisProcess(
+        [&] {
+            ++asked;
+            office.close();
+            return backup::TerminationReport{};
+        },
+        [](qint64 pid) { return pid == QCoreApplication::applicationPid(); });
+    Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, good, endsThisProcess);
     ASSERT_TRUE(restored.ok()) << restored.error().detail.toStdString();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});

@@ -96,10 +96,11 @@ TEST(SetBackup, ReplacesAReadOnlyTarget)
     SetFolder set;
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/old.db");
-    writeFile(target, "an older backup");
+    ASSERT_TRUE(backupSet(set.folder, target, noBackOffices).ok()); // an earlier backup
     QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup);
+    set.addHandler(QStringLiteral("之后"));
     ASSERT_TRUE(backupSet(set.folder, target, noBackOffices).ok());
-    EXPECT_EQ(handlersIn(target), QStringList{QStringLiteral("原有")});
+    EXPECT_EQ(handlersIn(target), (QStringList{QStringLiteral("原有"), QStringLiteral("之后")}));
 }
 
 TEST(SetBackup, TheSetsOwnFilesAreNeverATarget)
@@ -179,9 +180,9 @@ TEST(SetBackup, NoOtherSetsFileNorADatabaseInUseIsATarget)
     EXPECT_EQ(handlersIn(other.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("另一个账套的")}));
     EXPECT_EQ(integrityCheckOf(other.database()), QStringLiteral("ok"));
     EXPECT_EQ(integrityCheckOf(beingRead), QStringLiteral("ok"));
-    // a file no program holds and no log stands beside is still replaced
+    // an earlier backup no program holds and no log stands beside is still replaced
     const QString free = out.path() + QStringLiteral("/空闲.db");
-    writeFile(free, "an older backup");
+    ASSERT_TRUE(backupSet(other.folder, free, noBackOffices).ok());
     EXPECT_TRUE(
         backupSet(set.folder, free, noBackOffices, backup::ProtectedFolders{{}, {set.folder, other.folder}}).ok());
     EXPECT_EQ(handlersIn(free), QStringList{QStringLiteral("原有")});
@@ -192,14 +193,16 @@ TEST(SetBackup, AnUnwritableTargetFolderKeepsTheOldTarget)
     SetFolder set;
     QTemporaryDir out;
     const QString target = out.path() + QStringLiteral("/old.db");
-    writeFile(target, "an older backup");
+    ASSERT_TRUE(backupSet(set.folder, target, noBackOffices).ok()); // an earlier backup
+    const QByteArray earlier = fileBytes(target);
+    set.addHandler(QStringLiteral("之后"));
     UnwritableFolder locked(out.path());
     if (!locked.effective()) GTEST_SKIP() << "this file system lets every write through";
     Result<backup::SetCopyReport> done = backupSet(set.folder, target, noBackOffices);
     ASSERT_FALSE(done.ok());
     EXPECT_EQ(done.error().message, QStringLiteral("数据备份失败!"));
-    EXPECT_FALSE(done.error().detail.isEmpty()); // the reason is shown beneath
-    EXPECT_EQ(fileBytes(target), QByteArray("an older backup"));
+    EXPECT_TRUE(done.error().detail.contains(QStringLiteral("无法在文件夹"))) << done.error().detail.toStdString();
+    EXPECT_EQ(fileBytes(target), earlier);
 }
 
 TEST(SetBackup, HoldsExactlyTheCommittedRowsWhileAnotherProgramWrites)

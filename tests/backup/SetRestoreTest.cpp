@@ -12,12 +12,22 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using backup::restoreSet;
 
 namespace {
 
 const QStringList kRestored = {QStringLiteral("原有"), QStringLiteral("备份里的")};
+
+// Switches a database file back to the rollback journal, as the stock sqlite3 tool would.
+void useRollbackJournal(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "pragma journal_mode=delete", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
 
 } // namespace
 
@@ -163,9 +173,15 @@ TEST(SetRestore, IsRefusedWhileAnotherProgramHasTheSetsDatabaseOpen)
         SetFolder set;
         QTemporaryDir programs;
         const QString mode = QLatin1String(c.mode);
+        // the idle tool on a set still in rollback-journal mode (as the demo set ships, as a restored copy stays until
+        // a back office opens it): it holds no lock at all, only the file
+        if (mode == QLatin1String("open")) useRollbackJournal(set.database());
         ChildProgram holder(programs.path(), QLatin1String(c.program),
                             {mode, mode == QLatin1String("hold") ? set.folder : set.database()});
         ASSERT_TRUE(holder.waitUntilReady());
+        if (mode == QLatin1String("open")) {
+            ASSERT_EQ(fileBytes(set.database()).at(18), 1); // not WAL
+        }
         const QStringList filesBefore = filesIn(set.folder);
         const QByteArray before = fileBytes(set.database());
         int asked = 0;

@@ -3,6 +3,7 @@
 #include "foundation/logic/accountsets/AccountSetRegistry.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/PreparedStatement.h"
+#include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -402,13 +403,13 @@ TEST(LostConnection, NextActionConnectsAgainOnceAndGoesOn)
     }
     EXPECT_EQ(office.column(QStringLiteral("select 单号 from 进货主 order by 单号")).valueOr({}),
               (QStringList{QStringLiteral("JH1"), QStringLiteral("JH3")}));
-    // the server's session list names the program, after connecting again too
+    // the server's session list names the program, computer and process, after connecting again too
     EXPECT_EQ(office
                   .scalar(QStringLiteral("select application_name from pg_stat_activity where pid = "
                                          "pg_backend_pid()"))
                   .valueOr(QVariant())
                   .toString(),
-              QStringLiteral("storeledger"));
+              sessionname::of(QStringLiteral("storeledger")));
 }
 
 // A statement kept prepared across actions is prepared again on the connection made after a loss.

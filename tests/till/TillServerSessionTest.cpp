@@ -1,4 +1,5 @@
 // The till's connection to a server set shows under the till's own name in the server's session list.
+#include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "tests/support/ProgramFolderFixture.h"
@@ -23,8 +24,10 @@ TEST(TillServerSession, TillAndOfficeShowUnderTheirOwnNames)
         TillProgram till(tillData, registry);
         ASSERT_TRUE(tillData.open(*set).ok());
         ASSERT_TRUE(officeData.open(*set).ok());
-        EXPECT_EQ(tillData.scalar(sessionName).valueOr(QVariant()).toString(), QStringLiteral("tillfront"));
-        EXPECT_EQ(officeData.scalar(sessionName).valueOr(QVariant()).toString(), QStringLiteral("storeledger"));
+        EXPECT_EQ(tillData.scalar(sessionName).valueOr(QVariant()).toString(),
+                  sessionname::of(QStringLiteral("tillfront")));
+        EXPECT_EQ(officeData.scalar(sessionName).valueOr(QVariant()).toString(),
+                  sessionname::of(QStringLiteral("storeledger")));
     }
     testserver::dropDatabase(*set);
 }

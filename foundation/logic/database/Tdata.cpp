@@ -3,6 +3,7 @@
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/ServerStatement.h"
+#include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/text/GbkCodec.h"
 
@@ -306,7 +307,8 @@ Result<void> Tdata::connect(const DataSource &source)
             db.setPort(source.port);
             db.setDatabaseName(source.database);
             db.setUserName(source.user);
-            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + m_applicationName);
+            db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
+                                 sessionname::of(m_applicationName));
         } else {
             const QFileInfo info(source.file);
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);

@@ -53,8 +53,8 @@ class Tdata {
     QString databaseFile() const { return m_source.file; }
     const DataSource &source() const { return m_source; }
     const SqlDialect &dialect() const { return m_dialect; }
-    // The name a server connection shows in the server's session list ("storeledger" unless set); taken at the
-    // next opening.
+    // The program a server connection names in the server's session list ("storeledger" unless set), with this
+    // computer and process (sessionname::of); taken at the next opening.
     void setApplicationName(const QString &name) { m_applicationName = name; }
     // Whether the server ended the connection (or the network lost it); a later action connects again.
     bool connectionLost() const;

@@ -1,13 +1,15 @@
 // A stand-in for another program of the suite, started by the backup tests (often copied under the name
 // "storeledger"). It prints "ready" once set up:
 //   sleep                  waits until it is killed
-//   hold <folder>          opens the set like the back office, with a write transaction open, and ends
-//                          through its event loop on SIGTERM
+//   hold <folder>          opens the set like the back office (its database file, or the server database its
+//                          dbserver.ini names), with a write transaction open, and ends through its event loop
+//                          on SIGTERM
 //   hold-ignoring <folder> opens the set and ignores SIGTERM
 //   read <file>            reads a database file inside a transaction it keeps open (holding its read locks)
 //   open <file>            opens a database file and reads it, then holds it as the stock sqlite3 tool does while
 //                          idle (the file open, no lock, no transaction); each line on its input is then run as
 //                          SQL and answered "ok" or "failed"
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/desktop/TerminationSignal.h"
@@ -71,7 +73,9 @@ int main(int argc, char **argv)
         quitOnTerminationSignal(app);
 
     Tdata data;
-    if (Result<void> opened = data.open(args.value(1) + QStringLiteral("/KVLR.db")); !opened) {
+    const std::optional<DataSource> server = datasource::serverOfFolder(args.value(1) + QStringLiteral("/"));
+    if (Result<void> opened = server ? data.open(*server) : data.open(args.value(1) + QStringLiteral("/KVLR.db"));
+        !opened) {
         std::fprintf(stderr, "%s\n", qPrintable(opened.error().detail));
         return 2;
     }

@@ -1,0 +1,198 @@
+// A restore ends the back offices of this user only once nothing else can refuse it: a holder of the set's files or a
+// session on its server that it cannot end itself (a back office of another user, of another computer, or one that
+// does not say whose it is) refuses it before any back office is asked to end, so the document being typed there
+// stays.
+#include "backup/logic/BackupChecksum.h"
+#include "backup/logic/SetCopy.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/database/SessionName.h"
+#include "foundation/logic/database/Tdata.h"
+#include "tests/backup/BackupFixture.h"
+#include "tests/support/TestServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QTemporaryDir>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const uid_t kThisUser = 65534; // the user the restore runs for
+const uid_t kOtherUser = 65533;
+
+// While it lives, this process acts as `user` towards files and other processes (its effective user id).
+class ActingAs {
+  public:
+    explicit ActingAs(uid_t user) : m_acting(::seteuid(user) == 0) {}
+    ~ActingAs()
+    {
+        if (m_acting) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    bool acting() const { return m_acting; }
+
+  private:
+    bool m_acting;
+};
+
+// Opens a temporary folder (and the files in it) to every user.
+void openToEveryone(const QString &folder)
+{
+    ::chmod(QFile::encodeName(folder).constData(), 0777);
+    for (const QString &file : filesIn(folder))
+        ::chmod(QFile::encodeName(QDir(folder).absoluteFilePath(file)).constData(), 0666);
+}
+
+// A session on the set's database under the name `applicationName`, held until this goes.
+class NamedSession {
+  public:
+    NamedSession(const DataSource &server, const QString &applicationName)
+        : m_name(QStringLiteral("session-") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        db.setHostName(server.host);
+        db.setPort(server.port);
+        db.setDatabaseName(server.database);
+        db.setUserName(server.user);
+        db.setConnectOptions(QStringLiteral("application_name=") + applicationName);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~NamedSession()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+  private:
+    QString m_name;
+};
+
+// The back office of this user that a restore may end: it ends when asked, and is the only process the ender names.
+backup::BackOfficeEnder enderOf(ChildProgram &office, int &asked)
+{
+    return backup::BackOfficeEnder(
+        [&office, &asked] {
+            ++asked;
+            office.process().terminate();
+            office.process().waitForFinished(-1);
+            return backup::TerminationReport{{office.pid()}, {}};
+        },
+        [&office](qint64 pid) { return pid == office.pid(); });
+}
+
+} // namespace
+
+TEST(BackOfficeEnding, AHolderOrSessionThatCannotBeEndedRefusesTheRestoreBeforeAnyBackOfficeIsEnded)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "starting programs of other users needs root";
+    BackupFile saved;
+    QTemporaryDir programs;
+    openToEveryone(programs.path());
+    openToEveryone(saved.dir.path());
+
+    if (!testserver::enabled()) {
+        // a file set: this user's back office opened it first, with a receipt being typed (a write transaction)
+        SetFolder set;
+        writeFile(set.folder + QStringLiteral("KVLR.lock"), {});
+        openToEveryone(set.folder);
+        ChildProgram office(programs.path() + QStringLiteral("/mine"), QStringLiteral("storeledger"),
+                            {QStringLiteral("hold"), set.folder}, kThisUser);
+        ASSERT_TRUE(office.waitUntilReady());
+        auto other =
+            std::make_unique<ChildProgram>(programs.path() + QStringLiteral("/theirs"), QStringLiteral("storeledger"),
+                                           QStringList{QStringLiteral("hold-ignoring"), set.folder}, kOtherUser);
+        ASSERT_TRUE(other->waitUntilReady());
+        const qint64 otherPid = other->pid();
+        const QByteArray before = fileBytes(set.database());
+        const struct {
+            const char *name;
+            bool otherOffice;
+        } cases[] = {
+            {"another user's back office beside this user's", true},
+            {"this user's back office alone", false},
+        };
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            if (!c.otherOffice) other.reset();
+            int asked = 0;
+            Result<backup::SetCopyReport> done = makeError(QString());
+            {
+                const ActingAs user(kThisUser); // the other user's files are out of sight, as for any user
+                ASSERT_TRUE(user.acting());
+                done = backup::restoreSet(set.folder, saved.file, enderOf(office, asked));
+            }
+            if (!c.otherOffice) {
+                ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+                EXPECT_EQ(asked, 1);
+                EXPECT_EQ(handlersIn(set.database()),
+                          (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+                continue;
+            }
+            ASSERT_FALSE(done.ok());
+            EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
+            EXPECT_TRUE(done.error().detail.contains(QStringLiteral("正被其它程序打开")))
+                << done.error().detail.toStdString();
+            EXPECT_TRUE(done.error().detail.contains(QString::number(otherPid))) << done.error().detail.toStdString();
+            EXPECT_EQ(asked, 0);
+            EXPECT_TRUE(office.running());
+            EXPECT_EQ(fileBytes(set.database()), before);
+        }
+        return;
+    }
+
+    // a server set: this user's back office on it, and sessions of offices this computer's restore cannot end
+    Result<DataSource> made = testserver::freshDatabase(true);
+    ASSERT_TRUE(made.ok());
+    const DataSource server = *made;
+    QTemporaryDir setDir;
+    const QString folder = setDir.path() + QStringLiteral("/");
+    ASSERT_TRUE(datasource::writeServerFile(folder, server).ok());
+    QTemporaryDir out;
+    const QString dump = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(folder, dump, noBackOffices).ok());
+    ChildProgram office(programs.path() + QStringLiteral("/mine"), QStringLiteral("storeledger"),
+                        {QStringLiteral("hold"), folder});
+    ASSERT_TRUE(office.waitUntilReady());
+    ChildProgram otherUsers(programs.path() + QStringLiteral("/theirs"), QStringLiteral("storeledger"),
+                            {QStringLiteral("sleep")}, kOtherUser);
+    ASSERT_TRUE(otherUsers.waitUntilReady());
+    const QString computer = sessionname::thisComputer();
+    const struct {
+        const char *name;
+        QString session; // none: only this user's back office is on the set
+    } cases[] = {
+        {"an office that names no computer nor process", QStringLiteral("storeledger")},
+        {"another user's office on this computer",
+         QStringLiteral("storeledger/%1/%2").arg(computer).arg(otherUsers.pid())},
+        {"an office of another computer behind the same address",
+         QStringLiteral("storeledger/another-computer/%1").arg(office.pid())},
+        {"this user's back office alone", QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<NamedSession> other;
+        if (!c.session.isEmpty()) other.emplace(server, c.session);
+        int asked = 0;
+        Result<backup::SetCopyReport> done = backup::restoreSet(folder, dump, enderOf(office, asked));
+        if (c.session.isEmpty()) {
+            ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+            EXPECT_EQ(asked, 1);
+            continue;
+        }
+        ASSERT_FALSE(done.ok());
+        EXPECT_TRUE(done.error().detail.contains(QStringLiteral("1个其它连接"))) << done.error().detail.toStdString();
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(office.running());
+    }
+    testserver::dropDatabase(server);
+}
