@@ -71,6 +71,14 @@ QStringList gridRows(SaleScreenFixture &f)
     return rows;
 }
 
+QStringList comboItems(QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
+}
+
 } // namespace
 
 TEST(TillSaleScreenWindow, BeforeTheLoginTheGridShowsItsOneNumberedLine)
@@ -361,4 +369,28 @@ TEST(TillSettleRefused, ARefusedOrFailedF8LeavesTheLinesAsShown)
         EXPECT_TRUE(f.settled.isEmpty());
         EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
     }
+}
+
+// A held sale whose salesman is no longer listed shows him while it is on screen, and only then: another sale
+// loaded and the next new sale offer the listed salesmen alone.
+TEST(TillSaleScreenWindow, AFormerSalesmanIsOfferedForHisOwnSaleOnly)
+{
+    SaleScreenFixture f;
+    const QString former = QStringLiteral("POS20261213090000"), other = QStringLiteral("POS20261213091000");
+    insertHeldSale(f, former, QString(), QStringLiteral("张离职"));
+    insertHeldSale(f, other, QString(), QString());
+    QComboBox *box = child<QComboBox>(f.screen.get(), "ComboBox1");
+    const QStringList listed = comboItems(box);
+    ASSERT_FALSE(listed.contains(QStringLiteral("张离职")));
+    f.key(Qt::Key_F2); // the list of unapproved sales read again
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        f.key(Qt::Key_F11);
+        ASSERT_EQ(f.screen->saleNumber(), former);
+        EXPECT_EQ(box->currentText(), QStringLiteral("张离职"));
+        f.key(round == 1 ? Qt::Key_F12 : Qt::Key_F2); // another sale loaded, then a new sale
+        EXPECT_EQ(comboItems(box), listed);
+        EXPECT_EQ(box->currentText(), QString());
+    }
+    EXPECT_NE(f.screen->saleNumber(), former);
 }

@@ -49,7 +49,7 @@ void TillWindow::NewDocument()
     DocumentEditMode = EditMode::New;
     m_operatorBox->setText(CashierName);
     m_total->setText(QStringLiteral("0"));
-    m_salesman->setCurrentIndex(-1);
+    showComboText(m_salesman, QString()); // none, and no salesman of a sale shown before
     clearMember();                        // a new sale starts without a member: each sale's card is read for it
     m_number->setText(MakeDocumentNumber(m_data, TDocumentKind::dkTillSale).trimmed());
     applyToolbar(QLatin1Char('T'), 1, false);
