@@ -152,6 +152,13 @@ void typeIntoFocus(const QString &text)
     }
 }
 
+void pressIntoFocus(Qt::Key key)
+{
+    QWidget *focus = keyTarget();
+    ASSERT_NE(focus, nullptr) << "no widget has the focus for the key " << key;
+    QTest::keyClick(focus, key);
+}
+
 namespace {
 QSet<QWidget *> shownTopLevels()
 {

@@ -28,6 +28,8 @@ void pickMenuItem(QWidget &window, const char *name, QAction *item);
 void clickGridRows(DataGrid *grid, const QList<int> &rows);
 // Keys typed into the widget that has the focus, as a keyboard sends them; "\n" is Enter.
 void typeIntoFocus(const QString &text);
+// One key that types no character (a function key, Esc) pressed into the widget that has the focus.
+void pressIntoFocus(Qt::Key key);
 
 // Runs `whileOpen` once the modal box or pop-up that `action` opens is up, then closes it; returns the class
 // name of what came up ("" when nothing did).

@@ -51,7 +51,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
                        QStringLiteral("1"));
         db.exec(QStringLiteral("insert into 货位(货位名称) values('门店')"));
-        db.exec(QStringLiteral("insert into 默认资料表(指针,POS仓库,收款去向) values('商场POS','门店','现金')"));
+        db.exec(QStringLiteral("insert into 默认资料表(指针,\"POS仓库\",收款去向) values('商场POS','门店','现金')"));
         db.addProduct(QStringLiteral("P1"), QStringLiteral("可乐"), 1.5);
         db.addProduct(QStringLiteral("P2"), QStringLiteral("啤酒"), 2, QStringLiteral("1件*12个"),
                       QStringLiteral("件个"), 12);
@@ -104,12 +104,12 @@ struct SaleScreenFixture : DeviceMapFixture {
             });
         });
     }
-    // A function key; `whileOpen` answers the modal window the key opens.
+    // A function key pressed into the screen's focused box; `whileOpen` answers the modal window the key opens.
     void key(Qt::Key k, const std::function<void()> &whileOpen = {})
     {
         screen->activateWindow(); // a closed dialog gives the activation back late
         QCoreApplication::processEvents();
         if (whileOpen) whileOpen();
-        QTest::keyClick(screen.get(), k);
+        pressIntoFocus(k);
     }
 };

@@ -1,10 +1,13 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "masterdata/windows/ProductListForm.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/TestServer.h"
 #include "tests/till/SaleScreenFixture.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
 
@@ -52,6 +55,28 @@ void insertHeldSale(SaleScreenFixture &f, const QString &number, const QString &
     f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
                              "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
               {number});
+}
+
+// Every row of the line grid as shown, its cells joined by "|".
+QStringList gridRows(SaleScreenFixture &f)
+{
+    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << f.cell(r, c);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList comboItems(QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    return items;
 }
 
 } // namespace
@@ -273,4 +298,99 @@ TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
             f.db.value(QStringLiteral("select 发票号 from 销售主 where 单号=?"), {f.settled[0].saleNumber}).toString(),
             QStringLiteral("C001"));
     }
+}
+
+// F8 refused or failing, pressed twice, leaves every line as it was shown (the empty line stays empty, no line of
+// zeros) and the total with it; nothing is handed to the payment and nothing is stored. On both engines: the
+// server's case needs the server.
+TEST(TillSettleRefused, ARefusedOrFailedF8LeavesTheLinesAsShown)
+{
+    const auto allowConnections = [](SaleScreenFixture &f, bool allowed) {
+        ASSERT_TRUE(testserver::maintenanceStatement(
+                        QStringLiteral("alter database \"%1\" allow_connections %2")
+                            .arg(f.db.source().database, allowed ? QStringLiteral("true") : QStringLiteral("false")))
+                        .ok());
+    };
+    struct Case {
+        const char *name;
+        QString entries; // typed into the bar-code box
+        QString said;    // what each F8 says; empty: the failure's own words
+        bool serverOnly;
+        std::function<void(SaleScreenFixture &)> breakIt; // before the first F8
+        std::function<void(SaleScreenFixture &)> mendIt;  // after the last
+    };
+    const Case cases[] = {
+        {"the member box ticked and no member read",
+         QStringLiteral("6901\n<<\n"),
+         QStringLiteral("请输入会员姓名!"),
+         false,
+         {},
+         {}},
+        {"a total below zero", QStringLiteral("/-\n6901\n"), QStringLiteral("合计金额不能小于零!"), false, {}, {}},
+        {"output.txt cannot be written",
+         QStringLiteral("6901\n6902\n"),
+         QString(),
+         false,
+         [](SaleScreenFixture &f) { ASSERT_TRUE(QDir(f.db.folder()).mkdir(QStringLiteral("output.txt"))); },
+         {}},
+        {"the server is gone", QStringLiteral("6901\n"), QString(), true,
+         [&](SaleScreenFixture &f) {
+             allowConnections(f, false);
+             ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
+         },
+         [&](SaleScreenFixture &f) { allowConnections(f, true); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.serverOnly && !testserver::enabled()) continue;
+        SaleScreenFixture f;
+        typeIntoEntry(f, c.entries);
+        const QStringList rows = gridRows(f);
+        const QString total = f.total();
+        ASSERT_GE(rows.size(), 2);
+        ASSERT_TRUE(rows.last().endsWith(QStringLiteral("||||||||"))) << rows.last().toStdString(); // the empty line
+        if (c.breakIt) c.breakIt(f);
+        {
+            const auto mend = qScopeGuard([&] { // also when a check ends the case early
+                if (c.mendIt) c.mendIt(f);
+            });
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                f.prompts.shown.clear();
+                f.key(Qt::Key_F8);
+                ASSERT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
+                if (!c.said.isEmpty()) {
+                    EXPECT_EQ(f.prompts.last(), c.said);
+                }
+                EXPECT_EQ(gridRows(f), rows) << gridRows(f).join(QLatin1Char('\n')).toStdString();
+                EXPECT_EQ(f.total(), total);
+            }
+        }
+        EXPECT_TRUE(f.settled.isEmpty());
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+    }
+}
+
+// A held sale whose salesman is no longer listed shows him while it is on screen, and only then: another sale
+// loaded and the next new sale offer the listed salesmen alone.
+TEST(TillSaleScreenWindow, AFormerSalesmanIsOfferedForHisOwnSaleOnly)
+{
+    SaleScreenFixture f;
+    const QString former = QStringLiteral("POS20261213090000"), other = QStringLiteral("POS20261213091000");
+    insertHeldSale(f, former, QString(), QStringLiteral("张离职"));
+    insertHeldSale(f, other, QString(), QString());
+    QComboBox *box = child<QComboBox>(f.screen.get(), "ComboBox1");
+    const QStringList listed = comboItems(box);
+    ASSERT_FALSE(listed.contains(QStringLiteral("张离职")));
+    f.key(Qt::Key_F2); // the list of unapproved sales read again
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        f.key(Qt::Key_F11);
+        ASSERT_EQ(f.screen->saleNumber(), former);
+        EXPECT_EQ(box->currentText(), QStringLiteral("张离职"));
+        f.key(round == 1 ? Qt::Key_F12 : Qt::Key_F2); // another sale loaded, then a new sale
+        EXPECT_EQ(comboItems(box), listed);
+        EXPECT_EQ(box->currentText(), QString());
+    }
+    EXPECT_NE(f.screen->saleNumber(), former);
 }

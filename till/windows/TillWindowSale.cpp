@@ -49,8 +49,8 @@ void TillWindow::NewDocument()
     DocumentEditMode = EditMode::New;
     m_operatorBox->setText(CashierName);
     m_total->setText(QStringLiteral("0"));
-    m_salesman->setCurrentIndex(-1);
-    clearMember(); // a new sale starts without a member: each sale's card is read for it
+    showComboText(m_salesman, QString()); // none, and no salesman of a sale shown before
+    clearMember();                        // a new sale starts without a member: each sale's card is read for it
     m_number->setText(MakeDocumentNumber(m_data, TDocumentKind::dkTillSale).trimmed());
     applyToolbar(QLatin1Char('T'), 1, false);
     SetInputsEnabled(true);
@@ -208,12 +208,15 @@ bool TillWindow::memberCheckPasses()
 TillWindow::Saved TillWindow::saveSale(QString *number)
 {
     settleTypedCode(); // a code typed in the grid is left for the toolbar
-    RecalcTotals();
-    if (m_sale.total().cents() < 0) {
+    // the checks and the save take the lines recalculated; the screen keeps its own until the save succeeds, so a
+    // refused or failed save leaves every line as shown, the empty one included
+    QList<till::TillLine> lines = m_sale.lines();
+    const Money total = till::RecalcTotals(lines, m_toolbar.editing());
+    if (total.cents() < 0) {
         prompts().warning(promptTitle(), QStringLiteral("合计金额不能小于零!"));
         return Saved::Refused;
     }
-    if (m_sale.total().isZero()) return Saved::No;
+    if (total.isZero()) return Saved::No;
     if (!memberCheckPasses()) return Saved::Refused;
     till::TillSaleDraft draft{saleNumber(),
                               DocumentEditMode == EditMode::Reopened,
@@ -224,7 +227,7 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
                               m_priceClass->text(),
                               m_discount->text(),
                               TillLocation,
-                              m_sale.lines(),
+                              lines,
                               m_memberName->text()};
     Result<till::TillSaleSaved> saved =
         till::SaveDocument(m_data, OperatorContext{CashierNo, CashierName}, draft, m_folder);

@@ -4,6 +4,9 @@
 
 namespace {
 
+// Marks an item that showComboText added for a stored value the list lacks.
+constexpr int kKeptValueRole = Qt::UserRole + 0x4b56;
+
 Result<void> addItems(const Result<QStringList> &items, QComboBox *combo, bool clearFirst)
 {
     if (!items) return items.error();
@@ -33,11 +36,15 @@ Result<void> FillSiteCombo(const Tdata &data, QComboBox *combo)
 void showComboText(QComboBox *combo, const QString &text)
 {
     if (combo->isEditable()) return combo->setCurrentText(text);
+    // a value kept for the record shown before is no item of the list: it goes with that record
+    for (int i = combo->count() - 1; i >= 0; --i)
+        if (combo->itemData(i, kKeptValueRole).toBool() && combo->itemText(i) != text) combo->removeItem(i);
     if (text.isEmpty()) return combo->setCurrentIndex(-1);
     int at = combo->findText(text);
     if (at < 0) {
         combo->addItem(text);
         at = combo->count() - 1;
+        combo->setItemData(at, true, kKeptValueRole);
     }
     combo->setCurrentIndex(at);
 }
