@@ -114,7 +114,7 @@ void PurchaseReturnForm::openCopyLookup()
 void PurchaseReturnForm::printDocument()
 {
     printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("采购退货信息报表"),
-                          purchasing::returnTemplate(), this);
+                          purchasing::returnTemplate(), PreviewPageSetup::Offered, this);
 }
 
 void PurchaseReturnForm::designReport()
