@@ -85,7 +85,7 @@ void printDatedList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QS
     Report report;
     if (Result<void> prepared = prepareDatedList(report, data, list, title, from, to); !prepared)
         return showError(prepared.error());
-    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent);
+    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent, PreviewPageSetup::NotOffered);
 }
 
 } // namespace finance

@@ -35,7 +35,7 @@ bool openBaseLists(QWidget *parent, Tdata &data, int page);
 
 namespace finance {
 // Previews a list with a template of qmfrf/ under the company header, offering getqsrq and getzzrq (the dates
-// as "yyyy-mm-dd"); "当前没有资料可以打印!" when empty.
+// as "yyyy-mm-dd"), in a preview of zoom, print and close (no page set-up); "当前没有资料可以打印!" when empty.
 void printDatedList(QWidget *parent, Tdata &data, QSqlQueryModel &list, const QString &templateFile,
                     const QString &title, const QString &from, const QString &to);
 } // namespace finance

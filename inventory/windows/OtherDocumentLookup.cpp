@@ -83,7 +83,7 @@ void OtherDocumentLookup::printDetail(const QString &number)
 {
     Result<Report> report = otherDocumentReport(m_data, m_kind, number, m_headRemark);
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), otherDocumentTemplate(m_kind), this);
+    ShowReportFile(report.value(), otherDocumentTemplate(m_kind), this, PreviewPageSetup::NotOffered);
 }
 
 OtherStockOutLookup::OtherStockOutLookup(Tdata &data, DocumentActions &actions, Mode mode, TDocumentEntryForm *entry,

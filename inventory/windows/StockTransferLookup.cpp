@@ -59,7 +59,7 @@ void StockTransferLookup::printDetail(const QString &number)
     if (!rows) return showError(rows.error());
     Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存调拨信息报表"), QString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), transferTemplate(), this);
+    ShowReportFile(report.value(), transferTemplate(), this, PreviewPageSetup::NotOffered);
 }
 
 } // namespace inventory

@@ -48,7 +48,7 @@ void StocktakeLookup::printDetail(const QString &number)
     if (!rows) return showError(rows.error());
     Result<Report> report = stockDocumentReport(m_data, *rows, QStringLiteral("库存盘点信息报表"), QString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), stocktakeTemplate(), this);
+    ShowReportFile(report.value(), stocktakeTemplate(), this, PreviewPageSetup::NotOffered);
 }
 
 } // namespace inventory

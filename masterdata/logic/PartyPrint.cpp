@@ -20,9 +20,12 @@ const PartyPrint &customerPrint()
 
 const PartyPrint &supplierPrint()
 {
-    static const PartyPrint p{QString(), QStringLiteral("打印供应商资料"),
+    static const PartyPrint p{QString(),
+                              QStringLiteral("打印供应商资料"),
                               QStringLiteral("公司名,联系人,电话一 as 地址,电话二 as 传真"),
-                              QStringLiteral("gyszl_report.frf"), QStringLiteral("供应商信息报表")};
+                              QStringLiteral("gyszl_report.frf"),
+                              QStringLiteral("供应商信息报表"),
+                              /*previewPageSetup*/ false};
     return p;
 }
 

@@ -21,6 +21,7 @@ struct PartyPrint {
     QString columns;      // the printed columns
     QString templateFile; // under the program folder's qmfrf/
     QString title;
+    bool previewPageSetup = true; // the preview offers 页面设置 (else zoom, print and close only)
 };
 const PartyPrint &customerPrint();
 const PartyPrint &supplierPrint();

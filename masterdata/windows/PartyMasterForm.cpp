@@ -169,7 +169,8 @@ void PartyMasterForm::printList()
         return;
     }
     showPartyReport(this, m_data, m_print->templateFile, m_print->title,
-                    partyPrintStatement(*m_print, m_table, m_lastSearch));
+                    partyPrintStatement(*m_print, m_table, m_lastSearch),
+                    m_print->previewPageSetup ? PreviewPageSetup::Offered : PreviewPageSetup::NotOffered);
 }
 
 void PartyMasterForm::importData()

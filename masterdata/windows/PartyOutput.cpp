@@ -16,7 +16,7 @@ void exportPartyGrid(Tdata &data, DataGrid *grid, const QString &defaultName)
 }
 
 void showPartyReport(QWidget *parent, Tdata &data, const QString &templateFile, const QString &title,
-                     const SqlStatement &rows)
+                     const SqlStatement &rows, PreviewPageSetup pageSetup)
 {
     Result<ReportDataSet> header = companyHeaderDataSet(data);
     if (!header) return showError(header.error());
@@ -27,7 +27,7 @@ void showPartyReport(QWidget *parent, Tdata &data, const QString &templateFile, 
     report.addDataSet(*header);
     report.addDataSet(*list);
     report.setMasterDataSet(QStringLiteral("list"));
-    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent);
+    ShowReportFile(report, QStringLiteral("qmfrf/") + templateFile, parent, pageSetup);
 }
 
 } // namespace masterdata

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printing/windows/ShowReportFile.h"
+
 #include <QString>
 
 class DataGrid;
@@ -13,6 +15,6 @@ namespace masterdata {
 void exportPartyGrid(Tdata &data, DataGrid *grid, const QString &defaultName);
 // Previews a printout template (under qmfrf/) over the rows of a statement.
 void showPartyReport(QWidget *parent, Tdata &data, const QString &templateFile, const QString &title,
-                     const SqlStatement &rows);
+                     const SqlStatement &rows, PreviewPageSetup pageSetup);
 
 } // namespace masterdata

@@ -117,7 +117,7 @@ void ProductListForm::printClicked()
                               prompts().question(QStringLiteral("商品打印"), QStringLiteral("你要打印商品的进价吗"));
     const SqlStatement printed = productPrintStatement(ProductListCondition, withPurchase);
     showPartyReport(this, m_data, withPurchase ? QStringLiteral("proceduct.frf") : QStringLiteral("proceduct1.frf"),
-                    QStringLiteral("商品资料"), printed);
+                    QStringLiteral("商品资料"), printed, PreviewPageSetup::NotOffered);
 }
 
 void ProductListForm::exportClicked()

@@ -67,8 +67,8 @@ ReportPreview::ReportPreview(const Report &report, ReportDocument document, QWid
     connect(addButton(bar, QStringLiteral("lastPage"), QStringLiteral("末页"), Qt::Key_End), &QAction::triggered, this,
             [this] { showPage(m_document.pageCount() - 1); });
     bar->addSeparator();
-    connect(addButton(bar, QStringLiteral("pageSetup"), QStringLiteral("页面设置")), &QAction::triggered, this,
-            &ReportPreview::setupPage);
+    m_pageSetup = addButton(bar, QStringLiteral("pageSetup"), QStringLiteral("页面设置"));
+    connect(m_pageSetup, &QAction::triggered, this, &ReportPreview::setupPage);
     connect(addButton(bar, QStringLiteral("print"), QStringLiteral("打印"), QKeySequence::Print), &QAction::triggered,
             this, &ReportPreview::printReport);
     connect(addButton(bar, QStringLiteral("exportPdf"), QStringLiteral("导出PDF")), &QAction::triggered, this,
@@ -211,6 +211,11 @@ void ReportPreview::setTemplateFile(const QString &file)
 {
     m_templateFile = file;
     m_design->setVisible(!file.isEmpty());
+}
+
+void ReportPreview::setPageSetupOffered(bool offered)
+{
+    m_pageSetup->setVisible(offered);
 }
 
 void ReportPreview::designReport()

@@ -25,6 +25,8 @@ class ReportPreview : public QWidget {
     double zoom() const { return m_zoom; }     // 1.0 = the paper's real size on screen
     // The template file the report came from; shows "设计报表", which opens it in the designer on these rows.
     void setTemplateFile(const QString &file);
+    // Shows or hides "页面设置" (shown unless hidden here).
+    void setPageSetupOffered(bool offered);
 
   public slots:
     void showPage(int page);
@@ -51,6 +53,7 @@ class ReportPreview : public QWidget {
     QScrollArea *m_scroll = nullptr;
     QLabel *m_pageView = nullptr;
     QLabel *m_pageLabel = nullptr;
+    QAction *m_pageSetup = nullptr;
     QAction *m_design = nullptr;
     QString m_templateFile;
     int m_page = 0;

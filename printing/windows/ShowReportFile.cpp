@@ -6,7 +6,7 @@
 #include "printing/logic/Report.h"
 #include "printing/windows/ReportPreview.h"
 
-ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent)
+ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidget *parent, PreviewPageSetup pageSetup)
 {
     // Sound behaviour: a template or report failure is reported, never passed over.
     QString path = relativePath;
@@ -22,7 +22,7 @@ ReportPreview *ShowReportFile(Report &report, const QString &relativePath, QWidg
         return nullptr;
     }
     auto *preview = new ReportPreview(report, std::move(prepared).value(), parent);
-    preview->setTemplateFile(ProgramFolder() + path);
+    preview->setPageSetupOffered(pageSetup == PreviewPageSetup::Offered);
     preview->show();
     return preview;
 }
@@ -35,5 +35,7 @@ ReportPreview *ShowListReport(const Tdata &data, QSqlQueryModel &list, const QSt
         showError(report.error());
         return nullptr;
     }
-    return ShowReportFile(report.value(), listReportTemplate(), parent);
+    ReportPreview *preview = ShowReportFile(report.value(), listReportTemplate(), parent);
+    if (preview) preview->setTemplateFile(ProgramFolder() + listReportTemplate());
+    return preview;
 }

@@ -199,7 +199,7 @@ void OpenOrderImportForm::printCurrent()
     const QString number = currentOrder();
     if (number.isEmpty()) return;
     printPurchaseDocument(m_data, documentKind(TDocumentKind::dkPurchaseOrder), number, QStringLiteral("销售明细报表"),
-                          purchasing::orderTemplate(), this);
+                          purchasing::orderTemplate(), PreviewPageSetup::Offered, this);
 }
 
 void OpenOrderImportForm::pickSupplier()

@@ -11,12 +11,12 @@
 #include "printing/windows/designer/OpenReportDesigner.h"
 
 void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &title,
-                           const QString &templatePath, QWidget *parent)
+                           const QString &templatePath, PreviewPageSetup pageSetup, QWidget *parent)
 {
     if (number.trimmed().isEmpty()) return;
     Result<Report> report = purchasing::purchaseDocumentReport(data, kind, number, title);
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), templatePath, parent);
+    ShowReportFile(report.value(), templatePath, parent, pageSetup);
 }
 
 void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/logic/documents/DocumentActions.h"
+#include "printing/windows/ShowReportFile.h"
 
 #include <QString>
 
@@ -10,7 +11,7 @@ class Tdata;
 // The detail print of a return or an order, as its entry window and its lookup print it: the document's rows
 // and the company header through `templatePath` (relative to the program folder), titled `title`.
 void printPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &title,
-                           const QString &templatePath, QWidget *parent);
+                           const QString &templatePath, PreviewPageSetup pageSetup, QWidget *parent);
 // ▲ 设计打印报表: the report designer (after its backup advice) on the template with the document's rows.
 void designPurchaseDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number, const QString &partyName,
                             const QString &templatePath, QWidget *parent);

@@ -134,7 +134,7 @@ void PurchaseOrderForm::openLookup()
 void PurchaseOrderForm::printDocument()
 {
     printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("商品进货信息报表"),
-                          purchasing::orderTemplate(), this);
+                          purchasing::orderTemplate(), PreviewPageSetup::Offered, this);
 }
 
 } // namespace purchasing

@@ -63,7 +63,8 @@ void PurchaseOrderLookup::printDetail(const QString &number)
 {
     const QString title = m_kind.kind == TDocumentKind::dkPurchaseOrderMenu ? QStringLiteral("采购订单信息报表")
                                                                             : QStringLiteral("商品进货信息报表");
-    printPurchaseDocument(m_data, m_kind, number, title, purchasing::orderTemplate(), this);
+    printPurchaseDocument(m_data, m_kind, number, title, purchasing::orderTemplate(), PreviewPageSetup::NotOffered,
+                          this);
 }
 
 void PurchaseOrderLookup::pickParty()

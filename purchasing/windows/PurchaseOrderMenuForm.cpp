@@ -134,7 +134,7 @@ void PurchaseOrderMenuForm::openLookup()
 void PurchaseOrderMenuForm::printDocument()
 {
     printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("采购订单信息报表"),
-                          purchasing::orderTemplate(), this);
+                          purchasing::orderTemplate(), PreviewPageSetup::Offered, this);
 }
 
 void PurchaseOrderMenuForm::designReport()

@@ -24,8 +24,6 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 EntryTexts receiptTexts()
 {
@@ -70,6 +68,7 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     lineGrid()->setClearedLine({DocumentLineGrid::Free9}, QStringLiteral("1899-12-30"));
     dollarActsAsEnter(barcodeBox());
     button(QStringLiteral("TBO19C"))->hide(); // this window deletes no receipt
+    setBehaviour({.pagingOrder = EntryBehaviour::PagingOrder::ByNumberAfterReload});
     addTipStrip(QStringLiteral("Panel3"));
     // ▲: the design menu beside 打印
     addDesignButton(QStringLiteral("▲"), QStringLiteral("设计打印报表"))
@@ -82,13 +81,6 @@ PurchaseReceiptForm::PurchaseReceiptForm(Tdata &data, DocumentActions &actions, 
     importButton->setAutoDefault(false);
     importButton->hide();
     connect(importButton, &QPushButton::clicked, this, &PurchaseReceiptForm::importOrder);
-}
-
-Result<QStringList> PurchaseReceiptForm::pagingNumbers()
-{
-    Result<QStringList> numbers = PurchaseDocumentForm::pagingNumbers();
-    if (numbers) std::sort(numbers.value().begin(), numbers.value().end());
-    return numbers;
 }
 
 void PurchaseReceiptForm::buildMenu()

@@ -30,9 +30,6 @@ class PurchaseReceiptForm : public PurchaseDocumentForm {
     void openCopyLookup() override;
     void printDocument() override;
     void exportDocument() override;
-    // The unapproved receipts in 单号 order: the base window lists them by 日期 and 时间 once, at creation, and
-    // every later reload (after a save, abandon, approval or reversal) comes here.
-    Result<QStringList> pagingNumbers() override;
 
   private:
     void buildMenu();

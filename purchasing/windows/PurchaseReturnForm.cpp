@@ -71,7 +71,7 @@ PurchaseReturnForm::PurchaseReturnForm(Tdata &data, DocumentActions &actions, QW
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Price, DocumentLineGrid::Name});
     lineGrid()->setEndColumn(DocumentLineGrid::Name);
-    setBehaviour({.plainTotal = true});
+    setBehaviour({.plainTotal = true, .pagingOrder = EntryBehaviour::PagingOrder::ByNumberAfterOpenMode});
     button(QStringLiteral("ToolButton2"))->setObjectName(QStringLiteral("ToolButton3"));
     for (const auto &hint : kHints)
         button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));
@@ -114,7 +114,7 @@ void PurchaseReturnForm::openCopyLookup()
 void PurchaseReturnForm::printDocument()
 {
     printPurchaseDocument(data(), kind(), currentNumber(), QStringLiteral("采购退货信息报表"),
-                          purchasing::returnTemplate(), this);
+                          purchasing::returnTemplate(), PreviewPageSetup::Offered, this);
 }
 
 void PurchaseReturnForm::designReport()

@@ -48,7 +48,7 @@ PurchaseReturnLookup::PurchaseReturnLookup(Tdata &data, DocumentActions &actions
 void PurchaseReturnLookup::printDetail(const QString &number)
 {
     printPurchaseDocument(m_data, m_kind, number, QStringLiteral("采购退货信息报表"), purchasing::returnTemplate(),
-                          this);
+                          PreviewPageSetup::NotOffered, this);
 }
 
 void PurchaseReturnLookup::printStatement(const LookupFilter &filter)

@@ -190,7 +190,8 @@ void SummaryReportForm::runReport()
     std::optional<Report> report = buildReport();
     if (!report) return;
     // a template that does not load is shown to the user, and no preview opens
-    ShowReportFile(*report, m_detail->isChecked() ? m_kind.detailTemplate : m_kind.summaryTemplate, this);
+    ShowReportFile(*report, m_detail->isChecked() ? m_kind.detailTemplate : m_kind.summaryTemplate, this,
+                   PreviewPageSetup::NotOffered);
 }
 
 void SummaryReportForm::design(bool detail)

@@ -70,7 +70,8 @@ void CustomerDocumentForm::printDocument()
         prompts().information(promptTitle(), QStringLiteral("对不起你客户资料没有正确输入，不能打印!"));
         return;
     }
-    printCustomerDocument(data(), kind(), currentNumber(), partyName().trimmed(), m_printTitle, m_templatePath, this);
+    printCustomerDocument(data(), kind(), currentNumber(), partyName().trimmed(), m_printTitle, m_templatePath,
+                          PreviewPageSetup::Offered, this);
 }
 
 void CustomerDocumentForm::designReport()

@@ -28,12 +28,12 @@ bool prepareCustomerDocumentReport(Tdata &data, Report &report, const DocumentKi
 
 void printCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
                            const QString &customerName, const QString &title, const QString &templatePath,
-                           QWidget *parent)
+                           PreviewPageSetup pageSetup, QWidget *parent)
 {
     if (number.trimmed().isEmpty()) return;
     Report report;
     if (!prepareCustomerDocumentReport(data, report, kind, number, customerName, title)) return;
-    ShowReportFile(report, templatePath, parent);
+    ShowReportFile(report, templatePath, parent, pageSetup);
 }
 
 void designCustomerDocument(Tdata &data, const DocumentKindInfo &kind, const QString &number,
@@ -69,7 +69,8 @@ void printCustomerStatement(Tdata &data, const DocumentKindInfo &kind, const Loo
                             const QString &templatePath, QWidget *parent)
 {
     Report report;
-    if (prepareCustomerStatement(data, report, kind, filter, title)) ShowReportFile(report, templatePath, parent);
+    if (prepareCustomerStatement(data, report, kind, filter, title))
+        ShowReportFile(report, templatePath, parent, PreviewPageSetup::NotOffered);
 }
 
 void exportCustomerReturn(Tdata &data, const QString &number)

@@ -58,7 +58,8 @@ CustomerOrderLookup::CustomerOrderLookup(Tdata &data, DocumentActions &actions, 
 void CustomerOrderLookup::printDetail(const QString &number)
 {
     printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
-                          QStringLiteral("客户订单信息报表"), sales::customerOrderTemplate(), this);
+                          QStringLiteral("客户订单信息报表"), sales::customerOrderTemplate(),
+                          PreviewPageSetup::NotOffered, this);
 }
 
 void CustomerOrderLookup::pickParty()

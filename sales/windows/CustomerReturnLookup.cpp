@@ -50,7 +50,8 @@ CustomerReturnLookup::CustomerReturnLookup(Tdata &data, DocumentActions &actions
 void CustomerReturnLookup::printDetail(const QString &number)
 {
     printCustomerDocument(m_data, m_kind, number, currentValue(QStringLiteral("客户名称")).toString().trimmed(),
-                          QStringLiteral("客户退货信息报表"), sales::customerReturnTemplate(), this);
+                          QStringLiteral("客户退货信息报表"), sales::customerReturnTemplate(),
+                          PreviewPageSetup::NotOffered, this);
 }
 
 void CustomerReturnLookup::printStatement(const LookupFilter &filter)

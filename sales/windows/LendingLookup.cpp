@@ -44,7 +44,7 @@ void LendingLookup::printDetail(const QString &number)
         inventory::lendingReport(m_data, number, currentValue(QStringLiteral("客户名称")).toString(),
                                  currentValue(QStringLiteral("备注")).toString());
     if (!report) return showError(report.error());
-    ShowReportFile(report.value(), inventory::lendingTemplate(), this);
+    ShowReportFile(report.value(), inventory::lendingTemplate(), this, PreviewPageSetup::NotOffered);
 }
 
 } // namespace sales

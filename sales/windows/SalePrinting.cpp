@@ -6,7 +6,6 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/GridExport.h"
 #include "printing/logic/Report.h"
-#include "printing/windows/ReportPreview.h"
 #include "printing/windows/ShowReportFile.h"
 
 bool prepareSaleReport(Tdata &data, Report &report, const QString &number, const QString &customerName)
@@ -31,16 +30,14 @@ void printSale(Tdata &data, const QString &number, const QString &customerName, 
     if (!prepareSaleReport(data, report, number, customerName)) return;
     const QString chosen =
         TAccountSettings::forOpenSet().read(TAccountSettings::PrintTemplate, QStringLiteral("printreport3_new_01.frf"));
-    // the sales window designs no template: its preview offers no 设计报表 either
-    if (ReportPreview *preview = ShowReportFile(report, sales::saleTemplateOfSetting(chosen), parent))
-        preview->setTemplateFile(QString());
+    ShowReportFile(report, sales::saleTemplateOfSetting(chosen), parent);
 }
 
 void printSaleDetail(Tdata &data, const QString &number, const QString &customerName, QWidget *parent)
 {
     Report report;
     if (!prepareSaleReport(data, report, number, customerName)) return;
-    ShowReportFile(report, sales::saleDetailTemplate(), parent);
+    ShowReportFile(report, sales::saleDetailTemplate(), parent, PreviewPageSetup::NotOffered);
 }
 
 void printSaleStatement(Tdata &data, const LookupFilter &filter, QWidget *parent)
@@ -59,7 +56,7 @@ void printSaleStatement(Tdata &data, const LookupFilter &filter, QWidget *parent
     report.setMasterDataSet(QStringLiteral("ADOQuery1"));
     report.addFunction(QStringLiteral("getqsrq"), [from = filter.dateFrom](const QVariantList &) { return from; });
     report.addFunction(QStringLiteral("getzzrq"), [to = filter.dateTo](const QVariantList &) { return to; });
-    ShowReportFile(report, sales::saleStatementTemplate(), parent);
+    ShowReportFile(report, sales::saleStatementTemplate(), parent, PreviewPageSetup::NotOffered);
 }
 
 void exportSale(Tdata &data, const QString &number)

@@ -8,10 +8,10 @@ class Report;
 class Tdata;
 class QWidget;
 
-// The sale's print: rows, company header and report functions in the template "打印报表" names (inside qmfrf/);
-// its preview offers no design.
+// The sale's print: rows, company header and report functions in the template "打印报表" names (inside qmfrf/).
 void printSale(Tdata &data, const QString &number, const QString &customerName, QWidget *parent);
-// The lookup's detail print of one sale (printreport3_new.frf) and its statement (printreport_main.frf).
+// The lookup's detail print of one sale (printreport3_new.frf) and its statement (printreport_main.frf); their
+// previews offer zoom, print and close, no page set-up.
 void printSaleDetail(Tdata &data, const QString &number, const QString &customerName, QWidget *parent);
 void printSaleStatement(Tdata &data, const LookupFilter &filter, QWidget *parent);
 // Fills a report with one sale's rows, the header and the functions; false (error shown) when a query fails.

@@ -1,17 +1,20 @@
-#include "tests/finance/FinanceFixture.h"
+#include "tests/finance/SettlementFixture.h"
 
 #include "finance/windows/BankCashFlowForm.h"
 #include "finance/windows/BankTransferEntryForm.h"
 #include "finance/windows/BankTransferRegisterForm.h"
+#include "finance/windows/DebtRegisterForm.h"
 #include "finance/windows/FinanceWindows.h"
 #include "finance/windows/OtherExpenseLookup.h"
 #include "finance/windows/OtherExpenseRegisterForm.h"
 #include "finance/windows/OtherIncomeEntryForm.h"
 #include "finance/windows/OtherIncomeLookup.h"
 #include "finance/windows/OtherIncomeRegisterForm.h"
+#include "finance/windows/SettlementRegisterForm.h"
 
 #include "finance/logic/FinanceKinds.h"
 
+#include "tests/support/PrintPreviews.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
@@ -23,17 +26,17 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QToolBar>
 
 namespace {
 
-class FinanceWindowsTest : public FinanceFixture {
+class FinanceWindowsTest : public SettlementFixture {
   protected:
     void SetUp() override
     {
-        FinanceFixture::SetUp();
+        SettlementFixture::SetUp();
         db.exec(QStringLiteral("insert into 其它收入(编号,账户名称) values('01','废品回收')"));
         db.exec(QStringLiteral("insert into 银行账户(科目编码,科目名称) values('01','现金')"));
     }
@@ -166,13 +169,11 @@ TEST_F(FinanceWindowsTest, CashFlowOpensOnTheFirstAccountAndEveryWindowIsRegiste
         EXPECT_TRUE(hasRegisteredWindow(QString::fromLatin1(name))) << name;
 }
 
+// Each window's 打印 previews its rows with its shipped template; the receivable and payable registers and the
+// receipt and payment registers offer zoom, print and close, the others 页面设置 too; none offers 设计报表.
 TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
 {
-    const QString savedFolder = ProgramFolder();
-    // the templates as the build copies them into the program folder
-    setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
-                                          QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
-                     QLatin1Char('/'));
+    ShippedProgramFolder programFolder;
     const QString today = QStringLiteral("2026-05-20");
     db.exec(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态) "
                            "values('BK1',?,100,'A','B','王出纳',1)"),
@@ -184,21 +185,47 @@ TEST_F(FinanceWindowsTest, EveryPrintoutPreviewsItsShippedTemplate)
         db.exec(
             QStringLiteral("insert into %1,金额,审核状态) values('X1',?,'房租',80,1)").arg(QString::fromUtf8(table)),
             {today});
+    const finance::SettlementSideInfo &receipts = side(finance::SettlementSide::Receipt);
+    const finance::SettlementSideInfo &payments = side(finance::SettlementSide::Payment);
+    for (const finance::SettlementSideInfo *s : {&receipts, &payments}) {
+        addDebt(*s, QStringLiteral("华联超市"), QStringLiteral("X20260519"), QStringLiteral("YS1"), 123.45);
+        addSettlement(*s, QStringLiteral("华联超市"), QStringLiteral("SK9"), 67.8, QStringLiteral("X20260519"));
+    }
     finance::BankTransferRegisterForm transfers(db.data());
     finance::BankCashFlowForm flow(db.data());
     finance::OtherIncomeRegisterForm income(db.data());
     finance::OtherExpenseRegisterForm expense(db.data());
     finance::OtherIncomeLookup incomeQuery(db.data());
     finance::OtherExpenseLookup expenseQuery(db.data());
-    for (QDialog *w :
-         std::initializer_list<QDialog *>{&transfers, &flow, &income, &expense, &incomeQuery, &expenseQuery}) {
-        SCOPED_TRACE(w->windowTitle().toStdString());
-        clickButton(*w, "SpeedButton1");
-        auto *preview = w->findChild<ReportPreview *>();
+    finance::DebtRegisterForm receivables(db.data(), receipts);
+    finance::DebtRegisterForm payables(db.data(), payments);
+    finance::SettlementRegisterForm receiptRegister(db.data(), receipts);
+    finance::SettlementRegisterForm paymentRegister(db.data(), payments);
+    const struct {
+        QDialog *window;
+        PreviewPageSetup pageSetup;
+    } windows[] = {
+        {&transfers, PreviewPageSetup::Offered},
+        {&flow, PreviewPageSetup::Offered},
+        {&income, PreviewPageSetup::Offered},
+        {&expense, PreviewPageSetup::Offered},
+        {&incomeQuery, PreviewPageSetup::Offered},
+        {&expenseQuery, PreviewPageSetup::Offered},
+        {&receivables, PreviewPageSetup::NotOffered},
+        {&payables, PreviewPageSetup::NotOffered},
+        {&receiptRegister, PreviewPageSetup::NotOffered},
+        {&paymentRegister, PreviewPageSetup::NotOffered},
+    };
+    for (const auto &w : windows) {
+        SCOPED_TRACE(w.window->windowTitle().toStdString());
+        // the registers list from the start of the month (their rows are of the 19th)
+        if (auto *from = w.window->findChild<QDateEdit *>(QStringLiteral("dt1"))) from->setDate(QDate(2026, 5, 1));
+        clickButton(*w.window, "SpeedButton1");
+        auto *preview = w.window->findChild<ReportPreview *>();
         ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
         EXPECT_EQ(preview->document().pageCount(), 1);
+        EXPECT_EQ(shownPreviewButtons(*preview), expectedPreviewButtons(w.pageSetup));
     }
-    setProgramFolder(savedFolder);
 }
 
 TEST_F(FinanceWindowsTest, EditShowsStoredNamesThenDeleteAfterTheQuestion)

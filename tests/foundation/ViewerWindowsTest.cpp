@@ -119,21 +119,40 @@ TEST(SalesSitesWindow, AddsAndDeletesASite)
     loginState() = LoginState();
 }
 
-// After 修改 and its 保存 the window is back to browsing with the name box open again, as 增加 leaves it.
-TEST(SalesSitesWindow, TheNameBoxIsEditableAgainAfterAChangeIsSaved)
+// The name box shows by its colour whether it takes typing: the window colour while it does, the 3D-light colour
+// while it is read-only. Read-only as the window opens, open from 增加 through a refused 保存, read-only after the
+// site is added and while 修改 changes it; after that 保存 the window is back to browsing with the name open again.
+TEST(SalesSitesWindow, TheNameBoxShowsByItsColourWhetherItTakesTyping)
 {
     TestDatabase db;
     ScriptedPrompts prompts;
     const OperatorContext by = db.actor({QStringLiteral("连锁站点增设")});
     loginState().UserOrd = by.number;
     loginState().UserName = by.name;
-    db.exec(QStringLiteral("insert into 站点(站点名称,站点性质,管理人员,备注) values('总店','门店','','')"));
     foundation::SalesSiteForm window(db.data());
     window.show();
     QApplication::setActiveWindow(&window);
     auto *name = child<QLineEdit>(window, "Edit1");
+    const QPalette standard = QApplication::palette(name);
+    const auto expectTyping = [&](bool typing, const char *state) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(name->isReadOnly(), !typing);
+        EXPECT_EQ(name->palette().color(QPalette::Base), standard.color(typing ? QPalette::Base : QPalette::Midlight));
+    };
+    expectTyping(false, "opened");
+    clickButton(window, "Button1"); // 增加
+    expectTyping(true, "adding");
+    clickButton(window, "Button1"); // 保存 with no name
+    EXPECT_EQ(prompts.last(), QStringLiteral("站点名称不能为空!"));
+    expectTyping(true, "still adding");
+    userClick(name);
+    typeIntoFocus(QStringLiteral("总店"));
+    clickButton(window, "Button1"); // 保存
+    EXPECT_EQ(prompts.last(), QStringLiteral("站点增加成功!若要生效，请退出重新登入进销存软件系统!"));
+    expectTyping(false, "added");
+
     clickButton(window, "Button3"); // 修改: the current row comes into the boxes
-    EXPECT_TRUE(name->isReadOnly());
+    expectTyping(false, "changing");
     userClick(child<QLineEdit>(window, "Edit2"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     typeIntoFocus(QStringLiteral("旗舰店"));
@@ -141,7 +160,7 @@ TEST(SalesSitesWindow, TheNameBoxIsEditableAgainAfterAChangeIsSaved)
     EXPECT_EQ(prompts.last(), QStringLiteral("修改成功!"));
     EXPECT_EQ(db.value(QStringLiteral("select 站点性质 from 站点 where 站点名称='总店'")).toString(),
               QStringLiteral("旗舰店"));
-    EXPECT_FALSE(name->isReadOnly());
+    expectTyping(true, "changed");
     userClick(name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     typeIntoFocus(QStringLiteral("分店"));

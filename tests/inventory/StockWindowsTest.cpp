@@ -7,6 +7,7 @@
 
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintPreviews.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
@@ -223,7 +224,7 @@ TEST_F(StockWindow, OpeningTheAlertAndTheAdjustmentListShowsAWaitBoxThatTakesNoC
 }
 
 // Every row is painted yellow with red text, and 打印 prints the rows of its own rebuild, whatever another
-// operator's rebuild puts into the shared table meanwhile.
+// operator's rebuild puts into the shared table meanwhile, in a preview with 页面设置 and no 设计报表.
 TEST_F(StockWindow, TheAlertPaintsEveryRowAndPrintsTheRowsItRebuilt)
 {
     const QString savedFolder = ProgramFolder();
@@ -245,6 +246,7 @@ TEST_F(StockWindow, TheAlertPaintsEveryRowAndPrintsTheRowsItRebuilt)
     QTest::mouseClick(alert.findChild<QAbstractButton *>(QStringLiteral("SpeedButton1")), Qt::LeftButton);
     auto *preview = alert.findChild<ReportPreview *>();
     ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+    EXPECT_EQ(shownPreviewButtons(*preview), expectedPreviewButtons(PreviewPageSetup::Offered));
     const QString printed = preview->document().texts(0).join(QLatin1Char('|'));
     EXPECT_TRUE(printed.contains(QStringLiteral("香蕉"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains(QStringLiteral("幽灵"))) << printed.toStdString();

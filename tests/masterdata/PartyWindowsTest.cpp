@@ -12,6 +12,7 @@
 #include "printing/windows/ReportPreview.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintPreviews.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -400,10 +401,14 @@ TEST(PartyPrintout, CustomerAndSupplierListsPreviewTheLastSearch)
     ASSERT_NE(preview, nullptr) << s.prompts.last().toStdString();
     EXPECT_EQ(s.prompts.shown.size(), shown);
     EXPECT_EQ(s.db.count(QStringLiteral("日志"), QStringLiteral("操作内容='打印客户资料'")), 1);
+    EXPECT_EQ(shownPreviewButtons(*preview), expectedPreviewButtons(PreviewPageSetup::Offered));
 
+    // the supplier list's preview offers zoom, print and close only
     SupplierForm suppliers(s.db.data());
     clickButton(suppliers, "btnPrint");
-    EXPECT_NE(suppliers.findChild<ReportPreview *>(), nullptr) << s.prompts.last().toStdString();
+    auto *supplierPreview = suppliers.findChild<ReportPreview *>();
+    ASSERT_NE(supplierPreview, nullptr) << s.prompts.last().toStdString();
+    EXPECT_EQ(shownPreviewButtons(*supplierPreview), expectedPreviewButtons(PreviewPageSetup::NotOffered));
     setProgramFolder(savedFolder);
 }
 

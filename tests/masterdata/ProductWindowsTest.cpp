@@ -7,6 +7,7 @@
 
 #include "MasterdataFixture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintPreviews.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
@@ -467,6 +468,7 @@ TEST_F(ProductWindows, PrintUsesTheProductTemplatesWithAndWithoutThePurchasePric
         clickButton(list, "SpeedButton6");
         auto *preview = list.findChild<ReportPreview *>();
         ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+        EXPECT_EQ(shownPreviewButtons(*preview), expectedPreviewButtons(PreviewPageSetup::NotOffered));
         const QStringList texts = preview->document().texts(0);
         EXPECT_TRUE(texts.contains(QStringLiteral("商品资料")));
         for (const char *text : {"条形码", "品名", "单位", "批价", "售价", "供应商", "6901", "可乐", "瓶*1",

@@ -213,6 +213,7 @@ TEST_F(ReportDesignerWindow, PreviewOfAListOpensItsTemplateInTheDesigner)
         report.addDataSet(set);
     ReportPreview *preview = ShowReportFile(report, QStringLiteral("qmfrf/通用列表.frf"));
     ASSERT_NE(preview, nullptr);
+    preview->setTemplateFile(templateFile()); // as the generic list print offers its template
     preview->findChild<QAction *>(QStringLiteral("designReport"))->trigger();
     ReportDesigner *designer = preview->findChild<ReportDesigner *>();
     ASSERT_NE(designer, nullptr);

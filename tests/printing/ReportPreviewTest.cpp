@@ -202,6 +202,7 @@ TEST_F(ShowReportFileTest, ListsPrintThroughTheGenericTemplateWithTheCompanyHead
         ShowListReport(db.data(), list, QStringLiteral("商品资料"), {QStringLiteral("数量"), QStringLiteral("金额")});
     ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("商品资料"));
+    EXPECT_TRUE(preview->findChild<QAction *>(QStringLiteral("designReport"))->isVisible()); // on the generic template
     const QStringList texts = preview->document().texts(0);
     // money as the grid shows it; totals under the quantities and amounts only, never the unit prices
     for (const char *expected :

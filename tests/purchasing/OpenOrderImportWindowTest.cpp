@@ -4,6 +4,7 @@
 
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintPreviews.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
 
@@ -196,6 +197,7 @@ TEST_F(OpenOrderImportWindow, RefusalsThePickerAndTheDetailPrint)
     ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
     EXPECT_TRUE(preview->windowTitle().contains(QStringLiteral("销售明细报表")))
         << preview->windowTitle().toStdString();
+    EXPECT_EQ(shownPreviewButtons(*preview), expectedPreviewButtons(PreviewPageSetup::Offered));
 }
 
 // The order window's 导入订单> stays hidden and disabled, as designed.

@@ -1,6 +1,8 @@
 #include "purchasing/windows/PurchaseReceiptForm.h"
 #include "purchasing/windows/PurchaseReceiptLookup.h"
+#include "purchasing/windows/PurchaseReturnForm.h"
 
+#include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -39,7 +42,8 @@ class ReceiptWindowTest : public ::testing::Test {
     void SetUp() override
     {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
-                       {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("采购进货开票")});
+                       {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("采购进货开票"),
+                        QStringLiteral("采购退货开票")});
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张经理");
         db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS1','丰收粮油')"));
@@ -170,10 +174,11 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
     EXPECT_EQ(db.count(QStringLiteral("进货主")), 0);
 }
 
-// A receipt of `quantity` S1 at 2.50, saved (and approved when asked) through the engine.
-QString savedReceipt(inventory::DocumentEngine &engine, double quantity, bool approved)
+// A receipt (or a return) of `quantity` S1 at 2.50, saved (and approved when asked) through the engine.
+QString savedPurchase(inventory::DocumentEngine &engine, double quantity, bool approved,
+                      TDocumentKind kindId = TDocumentKind::dkPurchaseReceipt)
 {
-    const DocumentKindInfo &kind = documentKind(TDocumentKind::dkPurchaseReceipt);
+    const DocumentKindInfo &kind = documentKind(kindId);
     DocumentRecord r;
     r.head.number = engine.newNumber(kind);
     r.head.partyCode = QStringLiteral("GYS1");
@@ -198,35 +203,60 @@ QString savedReceipt(inventory::DocumentEngine &engine, double quantity, bool ap
     return *saved;
 }
 
-// A new window pages through the unapproved receipts by 日期 and 时间; once a save, abandon, approval or reversal has
-// listed them again, by 单号: a receipt changed later keeps its place among the others.
-TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedReceiptsGoInNumberOrder)
+// A new window pages through the unapproved documents by 日期 and 时间. The receipt window turns to 单号 order once a
+// save, abandon, approval or reversal has listed them again; the return window once such a reload ends the open
+// mode of a return its lookup handed over. In 单号 order a document changed later keeps its place among the others.
+TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
 {
-    const QString first = savedReceipt(engine, 2, false);
-    clock.advance(60);
-    const QString second = savedReceipt(engine, 3, false);
-    clock.advance(60);
-    purchasing::PurchaseReceiptForm window(db.data(), engine);
-    clickButton(window, "TBO1B");
-    ASSERT_EQ(window.currentNumber(), first);
-    clickButton(window, "TBO18C"); // the change dates the first receipt after the second
-    clickButton(window, "SBO1BC");
-    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
-    clickButton(window, "TBO1B");
-    EXPECT_EQ(window.currentNumber(), first);
-    clickButton(window, "TBO4B");
-    EXPECT_EQ(window.currentNumber(), second);
+    using K = TDocumentKind;
+    const auto receiptWindow = [&] { return std::make_unique<purchasing::PurchaseReceiptForm>(db.data(), engine); };
+    const auto returnWindow = [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); };
+    const struct {
+        const char *name;
+        K kind;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+        bool handedOver; // the first document reaches the window through the lookup's 审核
+        bool byNumber;   // after its change is saved, the first document still comes first
+    } cases[] = {
+        {"receipt", K::dkPurchaseReceipt, receiptWindow, false, true},
+        {"return", K::dkPurchaseReturn, returnWindow, false, false},
+        {"return handed over by the lookup", K::dkPurchaseReturn, returnWindow, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = savedPurchase(engine, 2, false, c.kind);
+        clock.advance(60);
+        const QString second = savedPurchase(engine, 3, false, c.kind);
+        clock.advance(60);
+        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        window->show();
+        if (c.handedOver)
+            handOverFromLookup(*window, 0, QStringLiteral("审核"));
+        else
+            clickButton(*window, "TBO1B");
+        ASSERT_EQ(window->currentNumber(), first);
+        clickButton(*window, "TBO18C"); // the change dates the first document after the second
+        clickButton(*window, "SBO1BC");
+        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
+        clickButton(*window, "TBO1B");
+        EXPECT_EQ(window->currentNumber(), c.byNumber ? first : second);
+        clickButton(*window, "TBO4B");
+        EXPECT_EQ(window->currentNumber(), c.byNumber ? second : first);
 
-    purchasing::PurchaseReceiptForm opened(db.data(), engine);
-    clickButton(opened, "TBO1B");
-    EXPECT_EQ(opened.currentNumber(), second);
+        std::unique_ptr<TDocumentEntryForm> opened = c.make();
+        clickButton(*opened, "TBO1B");
+        EXPECT_EQ(opened->currentNumber(), second);
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        for (const QStringView table : {kind.numberTable, kind.lineTable})
+            db.exec(QStringLiteral("delete from %1").arg(table));
+    }
 }
 
 TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
 {
-    const QString open = savedReceipt(engine, 2, false);
+    const QString open = savedPurchase(engine, 2, false);
     clock.advance(1);
-    const QString approved = savedReceipt(engine, 3, true);
+    const QString approved = savedPurchase(engine, 3, true);
     purchasing::PurchaseReceiptForm window(db.data(), engine);
     purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Full, &window);
     lookup.findChild<QComboBox *>(QStringLiteral("ComboBox1"))->setCurrentText(QStringLiteral("单号"));
@@ -272,7 +302,7 @@ TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
 
 TEST_F(ReceiptWindowTest, ACopyOpensAsANewReceiptAndAbandoningItCanDeleteIt)
 {
-    const QString source = savedReceipt(engine, 5, true);
+    const QString source = savedPurchase(engine, 5, true);
     clock.advance(60);
     purchasing::PurchaseReceiptForm window(db.data(), engine);
     purchasing::PurchaseReceiptLookup lookup(db.data(), engine, TDocumentLookupForm::Mode::Copy, &window);

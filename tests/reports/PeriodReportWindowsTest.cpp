@@ -8,6 +8,7 @@
 #include "tests/reports/ReportsFixture.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintPreviews.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
@@ -17,6 +18,7 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "printing/logic/ReportRenderer.h"
+#include "printing/windows/ReportPreview.h"
 #include "sales/windows/SaleForm.h"
 
 #include <QAbstractButton>
@@ -95,6 +97,22 @@ class PeriodReportWindows : public ::testing::Test {
                    {QStringLiteral("数量"), quantity},
                    {QStringLiteral("金额"), amount}});
     }
+    // The approved customer order D1 of 360 P3, which both sales fill.
+    void orderFilledBySales()
+    {
+        insertRow(db, QStringLiteral("客户订单主"),
+                  {{QStringLiteral("单号"), QStringLiteral("D1")},
+                   {QStringLiteral("日期"), QStringLiteral("2026-05-09")},
+                   {QStringLiteral("审核标志"), 1},
+                   {QStringLiteral("客户名称"), QStringLiteral("东方超市")}});
+        insertRow(db, QStringLiteral("客户订单子"),
+                  {{QStringLiteral("单号"), QStringLiteral("D1")},
+                   {QStringLiteral("编码"), QStringLiteral("P3")},
+                   {QStringLiteral("品名"), QStringLiteral("三层货")},
+                   {QStringLiteral("数量"), 360},
+                   {QStringLiteral("金额"), 720}});
+        db.exec(QStringLiteral("update 销售主 set 发票号='D1'"));
+    }
     void setDates(QWidget &w, const QDate &from, const QDate &to)
     {
         w.findChild<QDateEdit *>(QStringLiteral("dt1"))->setDate(from);
@@ -132,6 +150,29 @@ TEST_F(PeriodReportWindows, SalesDetailPrintsThroughItsTemplateWithTheReportFunc
     window.findChild<QLineEdit *>(QStringLiteral("Edit1"))->setText(QStringLiteral("[旧]货"));
     EXPECT_FALSE(window.buildReport());
     EXPECT_EQ(prompts.last(), QStringLiteral("请先将商品的(中括号)[  ]和括号里面的内容删除后!再进行商品查询!"));
+}
+
+// 开始汇总报表 of the designable report previews with zoom, print and close, the order report's 打印 with 页面设置
+// too; neither offers 设计报表 (the designable report designs from its ▲ menu).
+TEST_F(PeriodReportWindows, EachReportPreviewOffersTheButtonsOfItsPrint)
+{
+    ShippedProgramFolder programFolder;
+    orderFilledBySales();
+    SalesSummaryReportForm summary(db.data());
+    SalesOrderReportForm orders(db.data());
+    const struct {
+        QWidget *window;
+        const char *button;
+        PreviewPageSetup pageSetup;
+    } prints[] = {{&summary, "TBO7B", PreviewPageSetup::NotOffered},
+                  {&orders, "SpeedButton1", PreviewPageSetup::Offered}};
+    for (const auto &p : prints) {
+        SCOPED_TRACE(p.window->windowTitle().toStdString());
+        clickButton(*p.window, p.button);
+        auto *preview = p.window->findChild<ReportPreview *>();
+        ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
+        EXPECT_EQ(shownPreviewButtons(*preview), expectedPreviewButtons(p.pageSetup));
+    }
 }
 
 TEST_F(PeriodReportWindows, DesignableReportReadsItsRowsOnTheRunnerWhichCanBeCancelled)
@@ -189,18 +230,7 @@ TEST_F(PeriodReportWindows, PriceCheckDoubleClickOpensTheSaleReadyForReversalOrA
 
 TEST_F(PeriodReportWindows, OrderReportShowsConvertedRowsAndRefusesAnEmptyPrint)
 {
-    insertRow(db, QStringLiteral("客户订单主"),
-              {{QStringLiteral("单号"), QStringLiteral("D1")},
-               {QStringLiteral("日期"), QStringLiteral("2026-05-09")},
-               {QStringLiteral("审核标志"), 1},
-               {QStringLiteral("客户名称"), QStringLiteral("东方超市")}});
-    insertRow(db, QStringLiteral("客户订单子"),
-              {{QStringLiteral("单号"), QStringLiteral("D1")},
-               {QStringLiteral("编码"), QStringLiteral("P3")},
-               {QStringLiteral("品名"), QStringLiteral("三层货")},
-               {QStringLiteral("数量"), 360},
-               {QStringLiteral("金额"), 720}});
-    db.exec(QStringLiteral("update 销售主 set 发票号='D1'"));
+    orderFilledBySales();
     SalesOrderReportForm window(db.data());
     ASSERT_TRUE(window.refresh());
     keepShownPicture(window, QStringLiteral("SalesOrderReportForm"));

@@ -8,10 +8,8 @@
 
 #include "tests/support/ScriptedFileDialogs.h"
 
-#include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "foundation/windows/lists/DataGrid.h"
-#include "printing/windows/ReportPreview.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -292,25 +290,4 @@ TEST_F(SaleWindowDetails, AnOrderImportedIntoASaleLeavesAZeroSpareRowAndIsStored
     ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
     EXPECT_EQ(head("销售主", window.currentNumber(), "摘要"), "销售出货");
     EXPECT_EQ(head("销售主", window.currentNumber(), "发票号"), "GX20260520090000");
-}
-
-// 打印 previews the sale; the sales window designs no template, so its preview offers no 设计报表.
-TEST_F(SaleWindowDetails, TheSalesPrintPreviewOffersNoDesign)
-{
-    struct Restore {
-        QString folder = ProgramFolder();
-        ~Restore() { setProgramFolder(folder); }
-    } restore;
-    setProgramFolder(qEnvironmentVariable("STORELEDGER_PROGRAM_DIR",
-                                          QCoreApplication::applicationDirPath() + QStringLiteral("/../program")) +
-                     QLatin1Char('/'));
-    sales::SaleForm window(db.data(), engine);
-    saveSaleFor(window, "K01");
-    if (HasFatalFailure()) return;
-    clickButton(window, "TBO16C");
-    auto *preview = window.findChild<ReportPreview *>();
-    ASSERT_NE(preview, nullptr) << prompts.last().toStdString();
-    QAction *design = preview->findChild<QAction *>("designReport");
-    ASSERT_NE(design, nullptr);
-    EXPECT_FALSE(design->isVisible());
 }

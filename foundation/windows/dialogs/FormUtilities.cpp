@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -21,6 +22,15 @@ void showAsReadOnly(QLineEdit *box)
     box->setReadOnly(true);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    box->setPalette(palette);
+}
+
+void setReadOnlyOnLight(QLineEdit *box, bool readOnly)
+{
+    box->setReadOnly(readOnly);
+    const QPalette standard = QApplication::palette(box);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base, standard.color(readOnly ? QPalette::Midlight : QPalette::Base));
     box->setPalette(palette);
 }
 

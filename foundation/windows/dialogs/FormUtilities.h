@@ -13,6 +13,9 @@ void SetFormEditsState(QWidget *form, int mode);
 // Makes a box read-only and shows it so: the window's colour in place of the white of a box one can type in.
 // SetFormEditsState keeps that look.
 void showAsReadOnly(QLineEdit *box);
+// Makes a box read-only on the 3D-light colour (QPalette::Midlight, Windows' COLOR_3DLIGHT), or one to type in on
+// the window colour (QPalette::Base).
+void setReadOnlyOnLight(QLineEdit *box, bool readOnly);
 // Widens a box (edit box, drop-down list or label) to show `characters` Chinese characters, or its whole text
 // (the longest item of a list) when that is longer, up to 640 px; call it again after filling the box.
 void fitBoxToText(QWidget *box, int characters);

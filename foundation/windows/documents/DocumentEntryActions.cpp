@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,7 +37,6 @@ void TDocumentEntryForm::NewDocument()
     ScanMergeMode = ScanMerge::AddOne;
     m_copied = false;
     m_saveMode = SaveMode::New;
-    m_openMode = OpenMode::Normal;
     for (QLineEdit *b : {m_orderBox, m_partyCode, m_partyName})
         b->clear();
     if (!m_behaviour.invoiceCarriesOver) m_invoiceBox->clear();
@@ -56,7 +56,7 @@ void TDocumentEntryForm::NewDocument()
     m_grid->clearLines();
     m_lineProducts.clear();
     setEditing(true);
-    refreshNumbers();
+    reloadNumbers();
     // the party box where the kind shows one, else the grid's first code cell: never a hidden box
     if (m_partyName->isVisibleTo(this)) {
         m_partyName->setFocus();
@@ -122,8 +122,7 @@ void TDocumentEntryForm::SaveDocument()
     wait.reset();
     if (!saved) return showError(saved.error());
     m_copied = false;
-    m_openMode = OpenMode::Normal;
-    refreshNumbers();
+    reloadNumbers();
     m_position = int(m_numbers.indexOf(*saved));
     showDocument(*saved);
     leaveEditing();
@@ -157,8 +156,7 @@ void TDocumentEntryForm::AbandonDocument()
     }
     m_copied = false;
     m_numberLabel->clear();
-    m_openMode = OpenMode::Normal;
-    refreshNumbers();
+    reloadNumbers();
 }
 
 void TDocumentEntryForm::DeleteDocument()
@@ -199,8 +197,7 @@ void TDocumentEntryForm::ApproveDocument()
     if (!m_kind.approvesSilently) prompts().information(promptTitle(), approvedMessage(m_kind, *done));
     showDocument(number);
     SetToolbarState(ToolbarState::Settled);
-    m_openMode = OpenMode::Normal;
-    refreshNumbers();
+    reloadNumbers();
     afterApproved(*done);
 }
 
@@ -221,8 +218,7 @@ void TDocumentEntryForm::ReverseDocument()
     showDocument(number);
     setApproveShown(true);
     SetToolbarState(ToolbarState::Settled);
-    m_openMode = OpenMode::Normal;
-    refreshNumbers();
+    reloadNumbers();
     afterReversed();
     if (m_behaviour.closesAfterReversal) close();
 }
@@ -249,10 +245,22 @@ void TDocumentEntryForm::showRefusal(const QString &number, const AppError &erro
     }
 }
 
+void TDocumentEntryForm::reloadNumbers()
+{
+    using Order = EntryBehaviour::PagingOrder;
+    const bool openModeEnds = m_openMode != OpenMode::Normal;
+    m_openMode = OpenMode::Normal;
+    if (m_behaviour.pagingOrder == Order::ByNumberAfterReload ||
+        (m_behaviour.pagingOrder == Order::ByNumberAfterOpenMode && openModeEnds))
+        m_pagedByNumber = true;
+    refreshNumbers();
+}
+
 void TDocumentEntryForm::refreshNumbers()
 {
-    const Result<QStringList> numbers = pagingNumbers();
+    Result<QStringList> numbers = pagingNumbers();
     if (!numbers) return showError(numbers.error());
+    if (m_pagedByNumber) std::sort(numbers.value().begin(), numbers.value().end());
     m_numbers = *numbers;
     m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);
 }

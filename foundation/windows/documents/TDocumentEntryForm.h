@@ -48,6 +48,11 @@ struct EntryTexts {
 
 // Where a kind's window departs from the shared behaviour; its constructor sets it on the entry window.
 struct EntryBehaviour {
+    // The paging order of the unapproved documents: by 日期 and 时间 as the window opens; a kind's window turns to
+    // 单号 order for good at its first reload (新增, 保存, 放弃, 审核, 反审), or at the reload that ends a lookup's
+    // open mode.
+    enum class PagingOrder { ByTime, ByNumberAfterReload, ByNumberAfterOpenMode };
+
     bool invoiceCarriesOver = false;    // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool lineButtons = true;            // 增行/删行 and the row buttons appear while editing
     bool recomputeShownAmounts = false; // a shown document's amounts are quantity × price × discount
@@ -56,6 +61,7 @@ struct EntryBehaviour {
     bool partyListWhileTyping = true;   // the party list opens while the party's name is typed (else on Enter only)
     bool plainTotal = false;            // 总额 shows the total as a plain number ("36.5"), not in the price mask
     QString saveWaitText{};             // a wait box with this text stands while 保存 works (none when empty)
+    PagingOrder pagingOrder = PagingOrder::ByTime;
 };
 
 // The entry window every document kind follows: a toolbar enabled by its state, a head, the line
@@ -189,6 +195,7 @@ class TDocumentEntryForm : public QDialog {
     // Reads the head and the lines into a record; an unreadable number in a cell is shown and gives nullopt.
     std::optional<DocumentRecord> readRecord() const;
     void recomputeTotals();
+    // Reads the paged documents again, in the order the window pages them now.
     void refreshNumbers();
     // Puts a product into a line (name, base unit, price, discount "1.00" unless already above 0, date).
     void fillLine(int row, const GridProduct &product);
@@ -244,6 +251,8 @@ class TDocumentEntryForm : public QDialog {
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
     void leaveEditing();
+    // The reload after 新增, 保存, 放弃, 审核 and 反审: the open mode ends, then refreshNumbers.
+    void reloadNumbers();
     // Whether a line names an active product by its code (what a save stores).
     bool holdsActiveProduct(const QList<DocumentLine> &lines) const;
     // An approval or reversal refused (changed meanwhile by another program): the error, then the stored state.
@@ -329,5 +338,6 @@ class TDocumentEntryForm : public QDialog {
     QList<GridParty> m_partyRows;
     QStringList m_pickList; // codes of the products picked in the list, in picking order
     QStringList m_numbers;  // the unapproved documents, in paging order
+    bool m_pagedByNumber = false;
     int m_position = -1;
 };

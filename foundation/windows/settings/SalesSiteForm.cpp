@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/operators/SalesSites.h"
 #include "foundation/logic/text/GbkCodec.h"
+#include "foundation/windows/dialogs/FormUtilities.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/OperatorSession.h"
@@ -39,7 +40,7 @@ SalesSiteForm::SalesSiteForm(Tdata &data, QWidget *parent)
     setWindowTitle(QStringLiteral("销售站点设置"));
     m_location->addItems(salesSiteLocations(data).valueOr({}));
     m_location->setCurrentIndex(-1);
-    m_name->setReadOnly(true);
+    setReadOnlyOnLight(m_name, true);
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (gbk::byteLength(text) > kSiteNameBytes) m_name->setText(gbk::leftBytes(text, kSiteNameBytes));
     });
@@ -88,7 +89,7 @@ void SalesSiteForm::reload()
 
 void SalesSiteForm::setBrowsing(bool browsing)
 {
-    m_name->setReadOnly(browsing);
+    setReadOnlyOnLight(m_name, browsing);
     m_grid->setEnabled(browsing);
     m_change->setEnabled(browsing);
     m_delete->setEnabled(browsing);
@@ -124,7 +125,7 @@ void SalesSiteForm::changeOrSaveClicked()
         if (m_grid->rowCount() == 0)
             return prompts().information(promptTitle(), QStringLiteral("当前没有记录可以修改!"));
         if (m_name->text().trimmed().isEmpty()) takeCurrentRow();
-        m_name->setReadOnly(true);
+        setReadOnlyOnLight(m_name, true);
         m_change->setText(QStringLiteral("保存"));
         m_add->setEnabled(false);
         m_delete->setEnabled(false);
@@ -132,7 +133,7 @@ void SalesSiteForm::changeOrSaveClicked()
     }
     const TSalesSite site{m_name->text(), m_kind->text(), m_location->currentText(), m_remark->toPlainText()};
     const Result<void> done = changeSalesSite(m_data, signedInOperator(), site);
-    m_name->setReadOnly(false); // back to browsing with the name open for the next 修改 or 增加
+    setReadOnlyOnLight(m_name, false); // back to browsing with the name open for the next 修改 or 增加
     m_add->setEnabled(true);
     m_delete->setEnabled(true);
     m_change->setText(QStringLiteral("修改"));
