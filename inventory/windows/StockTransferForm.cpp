@@ -120,7 +120,8 @@ StockTransferForm::StockTransferForm(Tdata &data, DocumentActions &actions, QWid
     connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int previous) {
         if (lineGrid()->editing() && column == G::Free9 && previous != G::Free9) CheckStockAvailable(row);
     });
-    setBehaviour({.saveWaitText = QStringLiteral("正在调拨库存，请稍后......")});
+    setBehaviour({.saveWaitText = QStringLiteral("正在调拨库存，请稍后......"),
+                  .pagingOrder = EntryBehaviour::PagingOrder::ByNumberAfterReload});
 }
 
 void StockTransferForm::locationChanged(int row, int column)

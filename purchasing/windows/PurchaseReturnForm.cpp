@@ -71,7 +71,7 @@ PurchaseReturnForm::PurchaseReturnForm(Tdata &data, DocumentActions &actions, QW
     lineGrid()->setColumnHidden(DocumentLineGrid::Free10, true);
     lineGrid()->setRowEndColumns({DocumentLineGrid::Price, DocumentLineGrid::Name});
     lineGrid()->setEndColumn(DocumentLineGrid::Name);
-    setBehaviour({.plainTotal = true, .pagingOrder = EntryBehaviour::PagingOrder::ByNumberAfterOpenMode});
+    setBehaviour({.plainTotal = true});
     button(QStringLiteral("ToolButton2"))->setObjectName(QStringLiteral("ToolButton3"));
     for (const auto &hint : kHints)
         button(QString::fromLatin1(hint[0]))->setToolTip(QString::fromUtf8(hint[1]));

@@ -1,3 +1,4 @@
+#include "purchasing/windows/PurchaseOrderForm.h"
 #include "purchasing/windows/PurchaseReceiptForm.h"
 #include "purchasing/windows/PurchaseReceiptLookup.h"
 #include "purchasing/windows/PurchaseReturnForm.h"
@@ -9,6 +10,7 @@
 #include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 
 #include "foundation/logic/Clock.h"
 #include "foundation/windows/documents/DocumentLineGrid.h"
@@ -43,7 +45,7 @@ class ReceiptWindowTest : public ::testing::Test {
     {
         db.addOperator(QStringLiteral("001"), QStringLiteral("张经理"),
                        {QStringLiteral("审核单据"), QStringLiteral("反审单据"), QStringLiteral("采购进货开票"),
-                        QStringLiteral("采购退货开票")});
+                        QStringLiteral("采购退货开票"), QStringLiteral("进货订单开票")});
         loginState().UserOrd = QStringLiteral("001");
         loginState().UserName = QStringLiteral("张经理");
         db.exec(QStringLiteral("insert into 供应商(编码,公司名) values('GYS1','丰收粮油')"));
@@ -58,6 +60,7 @@ class ReceiptWindowTest : public ::testing::Test {
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
     ScriptedPrompts prompts;
     inventory::DocumentEngine engine{db.data()};
+    inventory::OrderDocumentActions orders{db.data(), engine};
 };
 
 void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
@@ -176,7 +179,7 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
 
 // A receipt (or a return) of `quantity` S1 at 2.50, saved (and approved when asked) through the engine.
 QString savedPurchase(inventory::DocumentEngine &engine, double quantity, bool approved,
-                      TDocumentKind kindId = TDocumentKind::dkPurchaseReceipt)
+                      TDocumentKind kindId = TDocumentKind::dkPurchaseReceipt, DocumentActions *through = nullptr)
 {
     const DocumentKindInfo &kind = documentKind(kindId);
     DocumentRecord r;
@@ -194,7 +197,7 @@ QString savedPurchase(inventory::DocumentEngine &engine, double quantity, bool a
     l.enteredPrice = 2.5;
     l.name = QStringLiteral("可乐");
     r.lines << l;
-    const Result<QString> saved = engine.save(kind, r, SaveMode::New, signedInOperator());
+    const Result<QString> saved = (through ? *through : engine).save(kind, r, SaveMode::New, signedInOperator());
     EXPECT_TRUE(saved.ok()) << (saved ? "" : saved.error().message.toStdString());
     if (!saved) return {};
     if (approved) {
@@ -204,13 +207,15 @@ QString savedPurchase(inventory::DocumentEngine &engine, double quantity, bool a
 }
 
 // A new window pages through the unapproved documents by 日期 and 时间. The receipt window turns to 单号 order once a
-// save, abandon, approval or reversal has listed them again; the return window once such a reload ends the open
-// mode of a return its lookup handed over. In 单号 order a document changed later keeps its place among the others.
+// save, abandon, approval or reversal has listed them again; the return and order windows once such a reload ends the
+// open mode of a document their lookup handed over. In 单号 order a document changed later keeps its place among the
+// others.
 TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
 {
     using K = TDocumentKind;
     const auto receiptWindow = [&] { return std::make_unique<purchasing::PurchaseReceiptForm>(db.data(), engine); };
     const auto returnWindow = [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); };
+    const auto orderWindow = [&] { return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders); };
     const struct {
         const char *name;
         K kind;
@@ -221,12 +226,15 @@ TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
         {"receipt", K::dkPurchaseReceipt, receiptWindow, false, true},
         {"return", K::dkPurchaseReturn, returnWindow, false, false},
         {"return handed over by the lookup", K::dkPurchaseReturn, returnWindow, true, true},
+        {"order", K::dkPurchaseOrder, orderWindow, false, false},
+        {"order handed over by the lookup", K::dkPurchaseOrder, orderWindow, true, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const QString first = savedPurchase(engine, 2, false, c.kind);
+        DocumentActions *through = c.kind == K::dkPurchaseOrder ? &orders : nullptr;
+        const QString first = savedPurchase(engine, 2, false, c.kind, through);
         clock.advance(60);
-        const QString second = savedPurchase(engine, 3, false, c.kind);
+        const QString second = savedPurchase(engine, 3, false, c.kind, through);
         clock.advance(60);
         std::unique_ptr<TDocumentEntryForm> window = c.make();
         window->show();

@@ -48,10 +48,9 @@ struct EntryTexts {
 
 // Where a kind's window departs from the shared behaviour; its constructor sets it on the entry window.
 struct EntryBehaviour {
-    // The paging order of the unapproved documents: by 日期 and 时间 as the window opens; a kind's window turns to
-    // 单号 order for good at its first reload (新增, 保存, 放弃, 审核, 反审), or at the reload that ends a lookup's
-    // open mode.
-    enum class PagingOrder { ByTime, ByNumberAfterReload, ByNumberAfterOpenMode };
+    // The paging order of the unapproved documents: by 日期 and 时间 as the window opens; it turns to 单号 order for
+    // good at the reload (新增, 保存, 放弃, 审核, 反审) that ends a lookup's open mode, or at a kind's first reload.
+    enum class PagingOrder { ByNumberAfterOpenMode, ByNumberAfterReload };
 
     bool invoiceCarriesOver = false;    // 新增 keeps the shown 发票号码 (a visible box the user sees)
     bool lineButtons = true;            // 增行/删行 and the row buttons appear while editing
@@ -61,7 +60,7 @@ struct EntryBehaviour {
     bool partyListWhileTyping = true;   // the party list opens while the party's name is typed (else on Enter only)
     bool plainTotal = false;            // 总额 shows the total as a plain number ("36.5"), not in the price mask
     QString saveWaitText{};             // a wait box with this text stands while 保存 works (none when empty)
-    PagingOrder pagingOrder = PagingOrder::ByTime;
+    PagingOrder pagingOrder = PagingOrder::ByNumberAfterOpenMode;
 };
 
 // The entry window every document kind follows: a toolbar enabled by its state, a head, the line
