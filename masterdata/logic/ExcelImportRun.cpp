@@ -3,12 +3,15 @@
 #include "masterdata/logic/ImportBatch.h"
 #include "masterdata/logic/ShorthandCode.h"
 
+#include "masterdata/logic/PartyNames.h"
 #include "masterdata/logic/PartyTables.h"
 
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorRights.h"
+
+#include <QHash>
 
 namespace masterdata {
 
@@ -43,20 +46,41 @@ PartyStatements partyStatements(const ImportKindInfo &kind)
                      QStringList(columns.size(), QStringLiteral("?")).join(QLatin1Char(',')))};
 }
 
-// One sheet row: passed over (false) or inserted (true).
-Result<bool> importPartyRow(Tdata &data, const ImportKindInfo &kind, const PartyStatements &sql,
-                            const QStringList &cells)
+// What became of one sheet row: inserted, refused (the reason), or neither (passed over: its key exists).
+struct RowDone {
+    bool inserted = false;
+    QString refusal = {};
+};
+
+// The side's names that no two of its parties may share; none for salesmen.
+const PartyNames *namesOf(ImportKind kind)
 {
-    const QString key = MakeShorthandCode(cells.value(kind.indexOf(kind.keySource))).trimmed();
+    if (kind == ImportKind::Customers) return &customerNames();
+    if (kind == ImportKind::Suppliers) return &supplierNames();
+    return nullptr;
+}
+
+// One sheet row: refused when another party of the side carries its name, passed over when its key exists, else
+// inserted.
+Result<RowDone> importPartyRow(Tdata &data, const ImportKindInfo &kind, const PartyStatements &sql,
+                               const QStringList &cells)
+{
+    const QString name = cells.value(kind.indexOf(kind.keySource));
+    const QString key = MakeShorthandCode(name).trimmed();
+    if (const PartyNames *names = namesOf(kind.kind)) {
+        Result<QString> taken = takenNameRefusal(data, *names, key, name);
+        if (!taken) return taken.error();
+        if (!taken->isEmpty()) return RowDone{false, *taken};
+    }
     Result<QVariant> found = data.scalar(sql.exists, {key});
     if (!found) return found.error();
-    if (found->isValid()) return false;
+    if (found->isValid()) return RowDone{};
     QVariantList values{key};
     if (kind.kind == ImportKind::Customers) values << QStringLiteral("售价");
     for (const QString &cell : cells)
         values << cell;
     if (Result<int> done = data.write(sql.insert, values); !done) return done.error();
-    return true;
+    return RowDone{true};
 }
 
 const PartyTable &partyTableOf(ImportKind kind)
@@ -75,7 +99,7 @@ int writeAgain(Tdata &data, ImportBatch &batch, const ImportKindInfo &kind, cons
     Result<void> step = batch.begin();
     for (const QStringList &cells : written) {
         if (!step) break;
-        if (Result<bool> again = importPartyRow(data, kind, sql, cells); !again) step = again.error();
+        if (Result<RowDone> again = importPartyRow(data, kind, sql, cells); !again) step = again.error();
     }
     if (step) return 0;
     batch.rollback();
@@ -94,26 +118,38 @@ ImportSummary importPartyRows(Tdata &data, const OperatorContext &by, const Impo
     }
     const PartyStatements sql = partyStatements(kind);
     ImportBatch batch(data);
-    QList<QStringList> written; // the rows inserted in the open transaction
+    QList<QStringList> written;      // the rows inserted in the open transaction
+    QHash<QString, int> importedRow; // the sheet row that imported each name
+    const PartyNames *names = namesOf(kind.kind);
     const int total = int(rows.rows.size());
     for (int i = 0; i < total; ++i) {
         const QStringList &cells = rows.rows.at(i);
-        if (cells.value(kind.indexOf(kind.keySource)).isEmpty()) {
+        const QString name = cells.value(kind.indexOf(kind.keySource));
+        const auto refuse = [&](const QString &reason) {
+            summary.refused << QStringLiteral("第%1行: %2").arg(rows.sheetRows.value(i)).arg(reason);
+        };
+        if (name.isEmpty()) {
             ++summary.missingName;
+        } else if (names && importedRow.contains(name)) {
+            refuse(QStringLiteral("%1名称[%2]与第%3行相同，不能重名!")
+                       .arg(names->partyTable, name)
+                       .arg(importedRow.value(name)));
         } else {
             if (!batch.isOpen()) written.clear();
-            Result<bool> added = false;
+            Result<RowDone> added = RowDone{};
             Result<void> step = batch.begin();
             if (step) added = importPartyRow(data, kind, sql, cells);
             if (step && !added) {
                 step = added.error();
                 summary.inserted -= writeAgain(data, batch, kind, sql, written);
             }
-            if (step && *added) {
+            if (step && added->inserted) {
                 written << cells;
+                importedRow.insert(name, rows.sheetRows.value(i));
                 ++summary.inserted;
             }
-            if (step && !*added) ++summary.existing;
+            if (step && !added->refusal.isEmpty()) refuse(added->refusal);
+            if (step && !added->inserted && added->refusal.isEmpty()) ++summary.existing;
             if (step) {
                 step = batch.rowDone();
                 if (!step) summary.inserted -= int(written.size()); // the refused commit kept none of them

@@ -33,7 +33,9 @@ struct ImportSummary {
 
 // Imports customers, suppliers or salesmen, after the right of the kind's window: each row whose shorthand key
 // is new becomes a row of the kind's table (customers with 性质 "售价"); a row whose key exists, also from an
-// earlier row of the same sheet, is passed over. Rows are written in batches; the import writes no 日志 row.
+// earlier row of the same sheet, is passed over. A customer or supplier row whose name another party of the side
+// carries, or an earlier row of the sheet imported, is refused in words. Rows are written in batches; the import
+// writes no 日志 row.
 // `inserted` counts the rows stored: a failed row ends the import and the rows before it stay.
 ImportSummary importPartyRows(Tdata &data, const OperatorContext &by, const ImportKindInfo &kind,
                               const ImportRows &rows, const ImportProgress &progress = {});

@@ -140,6 +140,18 @@ Result<void> carryPartyName(Tdata &data, const PartyNames &names, const QString 
     return {};
 }
 
+Result<QString> takenNameRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name)
+{
+    Result<QVariant> other =
+        data.scalar(QStringLiteral("select 编码 from %1 where trim(公司名)=? and 编码<>? order by 编码 limit 1")
+                        .arg(q(names.partyTable)),
+                    {name.trimmed(), code});
+    if (!other) return other.error();
+    if (!other->isValid()) return QString();
+    return QStringLiteral("%1名称[%2]已被编码为 %3 的%1使用，不能重名!")
+        .arg(names.partyTable, name.trimmed(), other->toString());
+}
+
 Result<QString> openDebtRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name)
 {
     Result<Sharing> shared = sharing(data, names, code, name);

@@ -32,6 +32,9 @@ const PartyNames &supplierNames();
 // party also carries moves only on the rows of this party's documents.
 Result<void> carryPartyName(Tdata &data, const PartyNames &names, const QString &code, const QString &from,
                             const QString &to);
+// The refusal of giving the party (code) a name that another party of its side carries (names compared trimmed),
+// naming that party's code; or "". The debt rows find a party by its name alone, so two would merge there.
+Result<QString> takenNameRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name);
 // The refusal of deleting a party that still has rows whose outstanding amount is not 0, with their sum; or "".
 Result<QString> openDebtRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name);
 

@@ -27,7 +27,22 @@ AppError failed(const QString &message, const AppError &cause)
 {
     return makeError(message, cause.detail.isEmpty() ? cause.message : cause.detail);
 }
+
+// The save's refusal as an error, its text the message.
+Result<void> refusedSave(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
+    Result<QString> refusal = partySaveRefusal(data, t, values);
+    if (!refusal) return refusal.error();
+    if (!refusal->isEmpty()) return makeError(*refusal);
+    return {};
+}
 } // namespace
+
+Result<QString> partySaveRefusal(const Tdata &data, const PartyTable &t, const QStringList &values)
+{
+    if (!t.saveRefusal) return QString();
+    return t.saveRefusal(data, values.at(0), values.at(t.nameField));
+}
 
 Result<QStringList> checkedPartyValues(const PartyTable &t, const QStringList &texts)
 {
@@ -54,6 +69,7 @@ Result<void> insertPartyRecord(Tdata &data, const OperatorContext &by, const Par
     const QString name = values.at(t.nameField);
     if (Result<void> allowed = requireRight(data, by, t.right); !allowed) return allowed;
     TransactionScope tx(data);
+    if (Result<void> refused = refusedSave(data, t, values); !refused) return refused;
     Result<void> step = writeLog(data, by, t.insertLog, name);
     // The location's stock table is made before its row, so a failing insert takes the table back with it.
     if (step && t.beforeInsert) step = t.beforeInsert(data, name);
@@ -84,6 +100,7 @@ Result<void> updatePartyRecord(Tdata &data, const OperatorContext &by, const Par
     }
     const QString where = rowCondition(t, bound, values.at(0), name);
     TransactionScope tx(data);
+    if (Result<void> refused = refusedSave(data, t, values); !refused) return refused;
     Result<void> step = writeLog(data, by, t.updateLog, name);
     // the name as stored before, for the rows elsewhere that name the party by it
     Result<QVariant> stored = QVariant();

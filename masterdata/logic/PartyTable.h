@@ -62,6 +62,8 @@ struct PartyTable {
     std::function<Result<void>(Tdata &, const QString &code, const QString &from, const QString &to)> afterRename;
     // A non-empty text refuses the delete of the row (code, name) with that message.
     std::function<Result<QString>(const Tdata &, const QString &code, const QString &name)> deleteRefusal;
+    // A non-empty text refuses saving the row (code) under the name, new or changed, with that message.
+    std::function<Result<QString>(const Tdata &, const QString &code, const QString &name)> saveRefusal;
 
     QString codeColumn() const { return fields.at(0).column; }
     QString nameColumn() const { return fields.at(nameField).column; }

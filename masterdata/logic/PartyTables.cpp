@@ -36,6 +36,13 @@ auto carryingRenames(const PartyNames &names)
     };
 }
 
+auto refusingTakenNames(const PartyNames &names)
+{
+    return [&names](const Tdata &data, const QString &code, const QString &name) {
+        return takenNameRefusal(data, names, code, name);
+    };
+}
+
 PartyTable makeCustomers()
 {
     PartyTable t;
@@ -81,6 +88,7 @@ PartyTable makeCustomers()
                                 QStringLiteral("已经销售过商品给此顾客，资料不能删除！"), customerNames());
     };
     t.afterRename = carryingRenames(customerNames());
+    t.saveRefusal = refusingTakenNames(customerNames());
     return t;
 }
 
@@ -125,6 +133,7 @@ PartyTable makeSuppliers()
                                 QStringLiteral("已经从该供应商处进过货，不能删除!"), supplierNames());
     };
     t.afterRename = carryingRenames(supplierNames());
+    t.saveRefusal = refusingTakenNames(supplierNames());
     return t;
 }
 

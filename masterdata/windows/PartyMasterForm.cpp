@@ -103,6 +103,13 @@ void PartyMasterForm::saveEntry()
     }
     Result<PartySave> plan = plannedPartySave(m_data, m_table, *values);
     if (!plan) return showError(plan.error());
+    Result<QString> refusal = partySaveRefusal(m_data, m_table, *values);
+    if (!refusal) return showError(refusal.error());
+    if (!refusal->isEmpty()) {
+        prompts().warning(promptTitle(), *refusal);
+        box(m_table.nameColumn())->setFocus();
+        return;
+    }
     const bool inserting = *plan == PartySave::Insert;
     const QString question = inserting ? m_table.insertQuestion : m_table.updateQuestion;
     if (!question.isEmpty() && !prompts().question(inserting ? systemTitle() : QStringLiteral("进销存软件"), question))

@@ -7,6 +7,7 @@
 #include "foundation/logic/workbooks/BiffRecords.h"
 #include "foundation/logic/workbooks/CompoundFile.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/XlsxFixture.h"
 
 #include <QFile>
@@ -82,6 +83,44 @@ TEST_F(ExcelImport, PartiesInsertNewKeysAndPassOverTheRest)
         }
     }
     EXPECT_EQ(db.count(QStringLiteral("日志")), 0); // imports write no log row
+}
+
+TEST_F(ExcelImport, ARowWhoseNameAPartyOfTheSideCarriesIsRefusedInWords)
+{
+    const struct {
+        ImportKind kind, otherSide;
+        const char *onFile, *earlierRow;
+    } cases[] = {
+        {ImportKind::Customers, ImportKind::Suppliers,
+         "第2行: 客户名称[城东便利店]已被编码为 SHOP1 的客户使用，不能重名!",
+         "第4行: 客户名称[新开店]与第3行相同，不能重名!"},
+        {ImportKind::Suppliers, ImportKind::Customers,
+         "第2行: 供应商名称[城东便利店]已被编码为 SHOP1 的供应商使用，不能重名!",
+         "第4行: 供应商名称[新开店]与第3行相同，不能重名!"},
+    };
+    for (const auto &c : cases) {
+        const ImportKindInfo &kind = importKind(c.kind);
+        SCOPED_TRACE(kind.windowClass.toStdString());
+        db.exec(QStringLiteral("delete from 客户"));
+        db.exec(QStringLiteral("delete from 供应商"));
+        // a code typed by hand, not the name's shorthand (CDBLD)
+        db.exec(QStringLiteral("insert into %1(编码,公司名,联系人) values('SHOP1','城东便利店','原')").arg(kind.table));
+        db.exec(
+            QStringLiteral("insert into %1(编码,公司名) values('XC','西城超市')").arg(importKind(c.otherSide).table));
+        const ImportSummary summary = importPartyRows(
+            db.data(), by, kind,
+            workbooks.rowsOf(
+                c.kind, {partyRow(kind, QStringLiteral("城东便利店"), QStringLiteral("联系人"), QStringLiteral("一")),
+                         partyRow(kind, QStringLiteral("新开店"), QStringLiteral("联系人"), QStringLiteral("二")),
+                         partyRow(kind, QStringLiteral("新开店"), QStringLiteral("联系人"), QStringLiteral("三")),
+                         partyRow(kind, QStringLiteral("西城超市"), QStringLiteral("联系人"), QStringLiteral("四"))}));
+        EXPECT_FALSE(summary.failure.has_value());
+        EXPECT_EQ(summary.inserted, 2);
+        EXPECT_EQ(summary.refused, (QStringList{QString::fromUtf8(c.onFile), QString::fromUtf8(c.earlierRow)}));
+        EXPECT_TRUE(summary.text(kind).contains(QString::fromUtf8(c.onFile)));
+        EXPECT_EQ(rowsText(db, QStringLiteral("select 编码,公司名,联系人 from %1 order by 编码").arg(kind.table)),
+                  QStringLiteral("SHOP1/城东便利店/原 XCCS/西城超市/四 XKD/新开店/二"));
+    }
 }
 
 TEST_F(ExcelImport, CustomerColumnsLandUnderTheirUse)

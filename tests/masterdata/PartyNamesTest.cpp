@@ -168,3 +168,75 @@ TEST(PartyRename, ANameTwoPartiesShareMovesOnlyOnTheRenamedPartysDocuments)
     EXPECT_TRUE(refused.error().message.contains(QStringLiteral("2 笔未结清的欠款，合计 13.00 元")))
         << refused.error().message.toStdString();
 }
+
+TEST(PartyNames, NoTwoPartiesOfASideAreGivenOneName)
+{
+    const struct {
+        const char *name;
+        const PartyTable &(*table)();
+        const PartyTable &(*otherSide)();
+        const char *refusal;
+    } sides[] = {
+        {"customers", customerTable, supplierTable, "客户名称[乙店]已被编码为 K2 的客户使用，不能重名!"},
+        {"suppliers", supplierTable, customerTable, "供应商名称[乙店]已被编码为 K2 的供应商使用，不能重名!"},
+    };
+    for (const auto &side : sides) {
+        SCOPED_TRACE(side.name);
+        Parties p;
+        const PartyTable &t = side.table();
+        p.party(t, QStringLiteral("K1"), QStringLiteral("甲店"));
+        p.party(t, QStringLiteral("K2"), QStringLiteral("乙店"));
+        p.party(t, QStringLiteral("K3"), QStringLiteral("丙店 ")); // stored with a blank before the saves trimmed
+        p.party(side.otherSide(), QStringLiteral("G1"), QStringLiteral("丁店"));
+        p.debt(t, QStringLiteral("甲店"), QStringLiteral("ysk1"), 5);
+        const QString everyone = QStringLiteral("K1/甲店 K2/乙店 K3/丙店 ");
+        const auto parties = [&] {
+            return rowsText(p.db, QStringLiteral("select 编码,公司名 from %1 order by 编码").arg(t.table));
+        };
+        const auto boxes = [&](const QString &code, const QString &name) {
+            QStringList texts(t.fields.size());
+            texts[0] = code;
+            texts[t.nameField] = name;
+            texts[2] = QStringLiteral("改过");
+            for (int i = 0; i < t.fields.size(); ++i)
+                if (!t.fields.at(i).choices.isEmpty()) texts[i] = t.fields.at(i).choices.first();
+            return *checkedPartyValues(t, texts);
+        };
+
+        const struct {
+            const char *name;
+            const char *code, *party;
+            bool inserting;
+            const char *refusal; // null: saved
+        } saves[] = {
+            {"a rename onto another party's name", "K1", "乙店", false, side.refusal},
+            {"a rename onto a name stored with a blank", "K1", "丙店", false, "已被编码为 K3 的"},
+            {"a new party with a taken name", "K9", "乙店", true, side.refusal},
+            {"a save that keeps the party's own name", "K2", "乙店", false, nullptr},
+            {"a name only the other side carries", "K8", "丁店", true, nullptr},
+        };
+        for (const auto &s : saves) {
+            SCOPED_TRACE(s.name);
+            const QStringList values = boxes(QString::fromUtf8(s.code), QString::fromUtf8(s.party));
+            const int logs = p.db.count(QStringLiteral("日志"));
+            Result<void> saved = s.inserting ? insertPartyRecord(p.db.data(), p.by, t, values)
+                                             : updatePartyRecord(p.db.data(), p.by, t, values);
+            if (s.refusal) {
+                ASSERT_FALSE(saved.ok());
+                EXPECT_TRUE(saved.error().message.contains(QString::fromUtf8(s.refusal)))
+                    << saved.error().message.toStdString();
+                EXPECT_EQ(parties(), everyone);
+                EXPECT_EQ(p.db.count(QStringLiteral("日志")), logs);
+            } else {
+                ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+                EXPECT_EQ(p.db.count(t.table, QStringLiteral("编码=? and 公司名=?"), {values.at(0), values.at(1)}), 1);
+            }
+        }
+        EXPECT_EQ(rowsText(p.db, QStringLiteral("select 编码 from %1 where 公司名='乙店'").arg(t.table)),
+                  QStringLiteral("K2"));
+        const bool customers = &t == &customerTable();
+        EXPECT_EQ(rowsText(p.db, customers ? QStringLiteral("select 客户名称 from 销售应收款表")
+                                           : QStringLiteral("select 供应商 from 采购应付款表")),
+                  QStringLiteral("甲店"));
+    }
+}

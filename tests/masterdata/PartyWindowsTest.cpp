@@ -13,6 +13,7 @@
 #include "tests/support/FixedClock.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/PrintPreviews.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -163,6 +164,80 @@ TEST(PartyWindows, ARenameCarriesTheOpenRowsAndAnOpenRowRefusesTheDelete)
     clickButton(window, "btnDelete");
     EXPECT_EQ(s.prompts.last(), QStringLiteral("此供应商还有 1 笔未结清的欠款，合计 -9.00 元，不能删除!"));
     EXPECT_EQ(s.db.count(QStringLiteral("供应商")), 1);
+}
+
+TEST(PartyWindows, ANameAnotherPartyOfTheSideCarriesIsRefusedInWords)
+{
+    const struct {
+        const char *name;
+        std::function<QDialog *(Tdata &)> open;
+        const char *table, *debts;
+        int contactBox; // the Edit of 联系人
+        const char *refusal;
+    } cases[] = {
+        {"customers", [](Tdata &d) -> QDialog * { return new CustomerForm(d); }, "客户",
+         "insert into 销售应收款表(处理单据,客户名称,欠款) values(?,?,5)", 8,
+         "客户名称[幸福小区超市]已被编码为 XFXQCS 的客户使用，不能重名!"},
+        {"suppliers", [](Tdata &d) -> QDialog * { return new SupplierForm(d); }, "供应商",
+         "insert into 采购应付款表(处理单据,供应商,还欠进货款) values(?,?,5)", 3,
+         "供应商名称[幸福小区超市]已被编码为 XFXQCS 的供应商使用，不能重名!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Session s;
+        const QString table = QString::fromUtf8(c.table);
+        s.db.exec(QStringLiteral("insert into %1(编码,公司名,联系人) values('HLXGD','惠邻鲜果店','何'),"
+                                 "('XFXQCS','幸福小区超市','赵')")
+                      .arg(table));
+        if (table == QStringLiteral("客户")) s.db.exec(QStringLiteral("update 客户 set 性质='批价'"));
+        s.db.exec(QString::fromUtf8(c.debts), {QStringLiteral("ysk1"), QStringLiteral("惠邻鲜果店")});
+        const auto parties = [&] {
+            return rowsText(s.db, QStringLiteral("select 编码,公司名,联系人 from %1 order by 编码").arg(table));
+        };
+        const QString before = parties();
+        std::unique_ptr<QDialog> window(c.open(s.db.data()));
+        const auto retype = [&](int n, const QString &text) {
+            userClick(box(*window, n));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            typeIntoFocus(text);
+        };
+        const auto saveRefused = [&] {
+            const int questions = s.prompts.questions.size();
+            clickButton(*window, "btnSave");
+            EXPECT_EQ(s.prompts.last(), QString::fromUtf8(c.refusal));
+            EXPECT_EQ(s.prompts.questions.size(), questions); // refused before anything is asked
+            EXPECT_EQ(parties(), before);
+            EXPECT_EQ(QApplication::focusWidget(), box(*window, 2));
+        };
+
+        // a rename of HLXGD onto XFXQCS's name
+        clickButton(*window, "btnSearch");
+        DataGrid *list = listOf(*window);
+        clickGridRows(list, {list->value(0, QStringLiteral("编码")) == QStringLiteral("HLXGD") ? 0 : 1});
+        retype(2, QStringLiteral("幸福小区超市"));
+        saveRefused();
+
+        // its own name kept, another box changed: saved
+        retype(2, QStringLiteral("惠邻鲜果店"));
+        retype(c.contactBox, QStringLiteral("何小红"));
+        s.prompts.answers = {true};
+        clickButton(*window, "btnSave");
+        EXPECT_EQ(s.prompts.last(), QStringLiteral("修改成功！"));
+        EXPECT_EQ(s.db.count(table, QStringLiteral("编码='HLXGD' and 公司名='惠邻鲜果店' and 联系人='何小红'")), 1);
+
+        // a new party with the taken name
+        s.db.exec(QStringLiteral("update %1 set 联系人='何' where 编码='HLXGD'").arg(table));
+        clickButton(*window, "btnNew");
+        retype(1, QStringLiteral("XFCS"));
+        retype(2, QStringLiteral("幸福小区超市"));
+        if (auto *kinds = window->findChild<QComboBox *>(QStringLiteral("ComboBox1")))
+            chooseListItem(kinds, QStringLiteral("售价"));
+        saveRefused();
+        EXPECT_EQ(
+            s.db.value(QStringLiteral("select 客户名称 from 销售应收款表 union all select 供应商 from 采购应付款表"))
+                .toString(),
+            QStringLiteral("惠邻鲜果店"));
+    }
 }
 
 TEST(PartyWindows, SupplierAndSalesmanSavesKeepTheBoxes)
