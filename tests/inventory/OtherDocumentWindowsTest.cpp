@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 using G = DocumentLineGrid;
@@ -177,3 +180,52 @@ TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
 }
 
 } // namespace
+
+// The unapproved documents are paged by 日期 and 时间 until a reload ends the open mode of a document the lookup handed
+// over; from then on in 单号 order, where a document changed later keeps its place among the others.
+TEST_F(OtherDocumentWindow, OnceTheLookupsOpenModeEndsTheUnapprovedDocumentsGoInNumberOrder)
+{
+    const auto issueWindow = [&] { return std::make_unique<inventory::OtherStockOutForm>(db.data(), engine); };
+    const auto receiptWindow = [&] { return std::make_unique<inventory::OtherStockInForm>(db.data(), engine); };
+    const struct {
+        const char *name;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+        const char *table;
+        bool handedOver; // the first document reaches the window through the lookup's 审核
+    } cases[] = {
+        {"other issue", issueWindow, "其它出库主", false},
+        {"other issue handed over by the lookup", issueWindow, "其它出库主", true},
+        {"other receipt", receiptWindow, "其它入库主", false},
+        {"other receipt handed over by the lookup", receiptWindow, "其它入库主", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList saved;
+        {
+            std::unique_ptr<TDocumentEntryForm> entry = c.make();
+            entry->show();
+            for (int i = 0; i < 2; ++i) {
+                clock.advance(60);
+                clickButton(*entry, "TBO5B");
+                saved << entry->currentNumber();
+                scan(*entry, QStringLiteral("6901"));
+                clickButton(*entry, "SBO1BC");
+                ASSERT_FALSE(entry->isEditing()) << prompts.last().toStdString();
+            }
+        }
+        clock.advance(60);
+        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        window->show();
+        if (c.handedOver)
+            handOverFromLookup(*window, 0, QStringLiteral("审核"));
+        else
+            clickButton(*window, "TBO1B");
+        ASSERT_EQ(window->currentNumber(), saved[0]);
+        clickButton(*window, "TBO18C"); // the change dates the first document after the second
+        clickButton(*window, "SBO1BC");
+        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
+        clickButton(*window, "TBO1B");
+        EXPECT_EQ(window->currentNumber(), c.handedOver ? saved[0] : saved[1]);
+        db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(c.table)));
+    }
+}
