@@ -216,15 +216,7 @@ TEST_F(OtherDocumentWindow, OnceTheLookupsOpenModeEndsTheUnapprovedDocumentsGoIn
         clock.advance(60);
         std::unique_ptr<TDocumentEntryForm> window = c.make();
         window->show();
-        if (c.handedOver)
-            handOverFromLookup(*window, 0, QStringLiteral("审核"));
-        else
-            clickButton(*window, "TBO1B");
-        ASSERT_EQ(window->currentNumber(), saved[0]);
-        clickButton(*window, "TBO18C"); // the change dates the first document after the second
-        clickButton(*window, "SBO1BC");
-        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
-        clickButton(*window, "TBO1B");
+        ASSERT_NO_FATAL_FAILURE(saveTheFirstAgainThenGoToTheFirst(*window, c.handedOver, saved[0], prompts));
         EXPECT_EQ(window->currentNumber(), c.handedOver ? saved[0] : saved[1]);
         db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(c.table)));
     }

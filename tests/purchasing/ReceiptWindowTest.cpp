@@ -238,15 +238,7 @@ TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
         clock.advance(60);
         std::unique_ptr<TDocumentEntryForm> window = c.make();
         window->show();
-        if (c.handedOver)
-            handOverFromLookup(*window, 0, QStringLiteral("审核"));
-        else
-            clickButton(*window, "TBO1B");
-        ASSERT_EQ(window->currentNumber(), first);
-        clickButton(*window, "TBO18C"); // the change dates the first document after the second
-        clickButton(*window, "SBO1BC");
-        ASSERT_FALSE(window->isEditing()) << prompts.last().toStdString();
-        clickButton(*window, "TBO1B");
+        ASSERT_NO_FATAL_FAILURE(saveTheFirstAgainThenGoToTheFirst(*window, c.handedOver, first, prompts));
         EXPECT_EQ(window->currentNumber(), c.byNumber ? first : second);
         clickButton(*window, "TBO4B");
         EXPECT_EQ(window->currentNumber(), c.byNumber ? second : first);

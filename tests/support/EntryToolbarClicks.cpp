@@ -257,3 +257,17 @@ void handOverFromLookup(TDocumentEntryForm &window, int row, const QString &togg
     });
     clickButton(window, "TBO7B");
 }
+
+void saveTheFirstAgainThenGoToTheFirst(TDocumentEntryForm &window, bool handedOver, const QString &first,
+                                       const ScriptedPrompts &prompts)
+{
+    if (handedOver)
+        handOverFromLookup(window, 0, QStringLiteral("审核"));
+    else
+        clickButton(window, "TBO1B");
+    ASSERT_EQ(window.currentNumber(), first);
+    clickButton(window, "TBO18C");
+    clickButton(window, "SBO1BC");
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    clickButton(window, "TBO1B");
+}

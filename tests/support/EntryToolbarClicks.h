@@ -52,3 +52,8 @@ QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &t
 // 查询 (TBO7B) clicked; in the lookup it opens, a click on list row `row`, which must offer `toggle` ("审核" or
 // "反审核"), then a click on that toggle, which hands the document over to the window.
 void handOverFromLookup(TDocumentEntryForm &window, int row, const QString &toggle);
+
+// The window's first unapproved document, `first`, brought up (handed over by the lookup's 审核 when `handedOver`,
+// else by 首页), saved again through 修改 and 保存, which dates it after the others, then 首页 clicked.
+void saveTheFirstAgainThenGoToTheFirst(TDocumentEntryForm &window, bool handedOver, const QString &first,
+                                       const ScriptedPrompts &prompts);
