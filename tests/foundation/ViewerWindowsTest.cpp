@@ -8,6 +8,7 @@
 #include "foundation/windows/operators/ShiftHandoverForm.h"
 #include "foundation/windows/settings/SalesSiteForm.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/ScriptedFileDialogs.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -140,8 +141,10 @@ TEST(SalesSitesWindow, TheNameBoxShowsByItsColourWhetherItTakesTyping)
         EXPECT_EQ(name->palette().color(QPalette::Base), standard.color(typing ? QPalette::Base : QPalette::Midlight));
     };
     expectTyping(false, "opened");
+    keepPicture(&window, QStringLiteral("SalesSiteForm-readonly"));
     clickButton(window, "Button1"); // 增加
     expectTyping(true, "adding");
+    keepPicture(&window, QStringLiteral("SalesSiteForm-typing"));
     clickButton(window, "Button1"); // 保存 with no name
     EXPECT_EQ(prompts.last(), QStringLiteral("站点名称不能为空!"));
     expectTyping(true, "still adding");

@@ -1,6 +1,7 @@
 // What the print previews of the document windows and their lookups offer, each opened by clicks as a user opens
 // it: 打印 of the window, then in the lookup its 查询 brings up, 明细打印 and 打印对账单 on the first row.
 #include "tests/sales/EntryWindowsFixture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/PrintPreviews.h"
 #include "tests/support/UserInput.h"
 
@@ -28,12 +29,14 @@ class PrintPreviewWindows : public EntryWindowsFixture {
 constexpr PreviewPageSetup kOffered = PreviewPageSetup::Offered;
 constexpr PreviewPageSetup kNotOffered = PreviewPageSetup::NotOffered;
 
-// The preview `click` opens as a child of `window`: its buttons; the preview is closed afterwards.
-std::string buttonsOfPreview(QWidget &window, const std::function<void()> &click)
+// The preview `click` opens as a child of `window`: its buttons (its picture kept as `picture`, when named); the
+// preview is closed afterwards.
+std::string buttonsOfPreview(QWidget &window, const std::function<void()> &click, const QString &picture = {})
 {
     click();
     auto *preview = window.findChild<ReportPreview *>();
     if (!preview) return "no preview";
+    if (!picture.isEmpty()) keepPicture(preview, picture, {900, 640});
     const std::string shown = shownPreviewButtons(*preview);
     delete preview;
     return shown;
@@ -79,7 +82,8 @@ TEST_F(PrintPreviewWindows, EachPreviewOffersTheButtonsOfItsPrint)
 
         whenOpen([&](QDialog &lookup) {
             clickGridRows(lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1")), {0});
-            EXPECT_EQ(buttonsOfPreview(lookup, [&] { clickButton(lookup, "BitBtn2"); }),
+            EXPECT_EQ(buttonsOfPreview(
+                          lookup, [&] { clickButton(lookup, "BitBtn2"); }, QStringLiteral("明细打印-") + w.name),
                       expectedPreviewButtons(e.detail))
                 << "明细打印 " << prompts.last().toStdString();
             auto *statement = lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn3"));
