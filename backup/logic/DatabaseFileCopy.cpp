@@ -27,6 +27,13 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// A file nobody writes, as an SQLite URI: read as its bytes stand, without a lock, nothing made beside it.
+QString unchangingFileUri(const QString &file)
+{
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=ro&immutable=1");
+}
+
 // One sqlite3 connection, closed when it goes.
 class Connection {
   public:
@@ -91,6 +98,47 @@ AppError writeFailure(const QString &folder, const Connection &into)
     return writeFailure(folder, sqlite3_extended_errcode(into.handle()), sqlite3_system_errno(into.handle()));
 }
 
+// A fault of the copy's source, noted for the caller.
+AppError sourceFailure(SourceFault fault, const QString &message, const QString &detail, SourceFault *noted)
+{
+    if (noted) *noted = fault;
+    return makeError(message, detail, ErrorKind::Invalid);
+}
+
+// A failure reading a database, by its code: pages that fail SQLite's checks, a file that is no database, or one
+// that cannot be read at all.
+AppError readFailure(int rc, const QString &reason, SourceFault *noted)
+{
+    switch (rc & 0xff) {
+    case SQLITE_NOTADB:
+        return sourceFailure(SourceFault::NotADatabase, QStringLiteral("不是数据库文件"), reason, noted);
+    case SQLITE_CORRUPT:
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), reason, noted);
+    default:
+        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取数据库文件"), reason, noted);
+    }
+}
+
+AppError readFailure(const Connection &db, SourceFault *noted)
+{
+    return readFailure(sqlite3_extended_errcode(db.handle()), db.error(), noted);
+}
+
+constexpr qsizetype kShownFindings = 5;
+
+// The first findings of integrity_check, a line each: a damaged file may have a hundred, in as many rows or in one.
+QString firstFindings(const QStringList &rows)
+{
+    QStringList lines;
+    for (const QString &line : rows.join(QLatin1Char('\n')).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1String("*** "))) lines << line; // "*** in database main ***" heads them
+    if (lines.size() > kShownFindings) {
+        lines.resize(kShownFindings - 1);
+        lines << QStringLiteral("……");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Whether an error of the online copy came from writing the copy rather than from reading the source.
 bool failedWriting(int rc)
 {
@@ -98,7 +146,7 @@ bool failedWriting(int rc)
     return (rc & 0xff) == SQLITE_IOERR && rc != SQLITE_IOERR_READ && rc != SQLITE_IOERR_SHORT_READ;
 }
 
-Result<void> copyPages(const Connection &from, const Connection &into, const QString &folder)
+Result<void> copyPages(const Connection &from, const Connection &into, const QString &folder, SourceFault *fault)
 {
     sqlite3_backup *copy = sqlite3_backup_init(into.handle(), "main", from.handle(), "main");
     if (!copy) return writeFailure(folder, into);
@@ -115,34 +163,34 @@ Result<void> copyPages(const Connection &from, const Connection &into, const QSt
         const int failed = rc == SQLITE_DONE ? finished : rc;
         if (failedWriting(failed)) return writeFailure(folder, failed, intoErrno);
         const QString reason = from.error() == QLatin1String("not an error") ? into.error() : from.error();
-        return makeError((failed & 0xff) == SQLITE_NOTADB ? QStringLiteral("不是数据库文件")
-                                                          : QStringLiteral("数据库文件已损坏"),
-                         QString::fromUtf8(sqlite3_errstr(failed)) + QStringLiteral(": ") + reason, ErrorKind::Invalid);
+        return readFailure(failed, QString::fromUtf8(sqlite3_errstr(failed)) + QStringLiteral(": ") + reason, fault);
     }
     return {};
 }
 
-Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables, const QString &folder)
+Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables, const QString &folder,
+                       SourceFault *fault)
 {
     // A single file: the copy must not depend on a -wal beside it.
     Result<QStringList> mode = copy.column("pragma journal_mode=delete");
     if (!mode) {
         // a copy of a damaged file fails here on its own pages (malformed, not a database): the source's fault
         if (failedWriting(sqlite3_extended_errcode(copy.handle()))) return writeFailure(folder, copy);
-        return makeError(QStringLiteral("数据库文件已损坏"), mode.error().message, ErrorKind::Invalid);
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), mode.error().message, fault);
     }
     // every page, index entry and constraint: a backup is small enough to check whole
     Result<QStringList> check = copy.column("pragma integrity_check");
-    if (!check) return makeError(QStringLiteral("数据库文件已损坏"), check.error().message, ErrorKind::Invalid);
+    if (!check)
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), check.error().message, fault);
     if (*check != QStringList{QStringLiteral("ok")})
-        return makeError(QStringLiteral("数据库文件已损坏"), check->mid(0, 5).join(QLatin1Char('\n')),
-                         ErrorKind::Invalid);
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), firstFindings(*check), fault);
     for (const QString &table : requiredTables) {
         Result<QStringList> found =
             copy.column("select name from sqlite_master where type='table' and name=?", {table});
-        if (!found) return withKind(found.error(), ErrorKind::Invalid);
+        if (!found) return readFailure(copy, fault);
         if (found->isEmpty())
-            return makeError(QStringLiteral("不是账套数据库：缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
+            return sourceFailure(SourceFault::MissingTable, QStringLiteral("不是账套数据库：缺少数据表 %1").arg(table),
+                                 {}, fault);
     }
     return {};
 }
@@ -196,10 +244,23 @@ bool syncPath(const QString &path, int flags)
 
 } // namespace
 
-Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables)
+Result<QString> copyDatabaseInto(const QString &source, const QString &folder, CopySource kind,
+                                 const QStringList &requiredTables, SourceFault *fault)
 {
-    Connection from(source, SQLITE_OPEN_READWRITE);
-    if (!from.opened()) return makeError(QStringLiteral("无法打开数据库文件"), from.error());
+    if (fault) *fault = SourceFault::None;
+    const bool backup = kind == CopySource::Backup;
+    Connection from(backup ? unchangingFileUri(source) : source,
+                    backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
+    if (!from.opened())
+        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);
+    // read before anything is written: what fails here is the source's, never the folder's
+    if (!from.column("select count(*) from sqlite_master")) {
+        const int rc = sqlite3_extended_errcode(from.handle());
+        // a reader of a live database in WAL mode writes the WAL index beside it: a full disk there
+        if (!backup && failedWriting(rc))
+            return writeFailure(QFileInfo(source).absolutePath(), rc, sqlite3_system_errno(from.handle()));
+        return readFailure(from, fault);
+    }
     Result<QString> temporary = newTemporaryFile(folder);
     if (!temporary) return temporary.error();
     Connection into(*temporary, SQLITE_OPEN_READWRITE);
@@ -209,9 +270,9 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, c
         return error;
     };
     if (!into.opened()) return fail(writeFailure(folder, into));
-    if (Result<void> copied = copyPages(from, into, folder); !copied) return fail(copied.error());
+    if (Result<void> copied = copyPages(from, into, folder, fault); !copied) return fail(copied.error());
     from.close();
-    if (Result<void> checked = checkCopy(into, requiredTables, folder); !checked) return fail(checked.error());
+    if (Result<void> checked = checkCopy(into, requiredTables, folder, fault); !checked) return fail(checked.error());
     if (!into.close()) return fail(writeFailure(folder, SQLITE_IOERR, 0));
     return *temporary;
 }
@@ -221,9 +282,7 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
     QFile header(file);
     if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16)) return false;
     header.close();
-    const QString uri = QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-                        QStringLiteral("?immutable=1");
-    const Connection db(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const Connection db(unchangingFileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db.opened()) return false;
     const Result<QStringList> version = db.column("pragma user_version");
     if (!version || version->value(0).toInt() <= 0) return false;

@@ -8,12 +8,24 @@
 
 namespace backup {
 
+// What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
+// uncommitted work are handled by SQLite). Or a backup, which nobody writes: read as its bytes stand, without a lock
+// and with nothing made beside it, so it reads from a read-only medium whatever journal its header names (a -wal
+// beside it is no part of the file its checksum vouches for).
+enum class CopySource { LiveDatabase, Backup };
+
+// Why a copy's source was refused (an error of kind Invalid), for the caller's own words; None when the copy
+// failed writing (a full disk) or succeeded.
+enum class SourceFault { None, Unreadable, NotADatabase, Damaged, MissingTable };
+
 // Copies the SQLite database `source` with SQLite's online backup into a new temporary file in `folder`: a
-// consistent copy of the committed data even while another program writes (uncommitted work and WAL frames
-// not yet checkpointed are handled by SQLite). The copy is one self-contained file (rollback journal) that
-// passed integrity_check and holds every table of `requiredTables`. Returns the temporary file's path, held
-// (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no temporary file is left.
-Result<QString> copyDatabaseInto(const QString &source, const QString &folder, const QStringList &requiredTables = {});
+// consistent copy of the committed data. The copy is one self-contained file (rollback journal) that passed
+// integrity_check (a damaged file's findings in a few lines) and holds every table of `requiredTables`. Returns the
+// temporary file's path, held (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no
+// temporary file is left, and `fault` tells whether the source was at fault. A source that cannot be opened or read
+// is its own fault, never the folder's.
+Result<QString> copyDatabaseInto(const QString &source, const QString &folder, CopySource kind,
+                                 const QStringList &requiredTables = {}, SourceFault *fault = nullptr);
 
 // Whether `file` is a copy of an account database, as a backup is: an SQLite database with a schema version that
 // holds every table of `requiredTables`. Read as an unchanging file: no lock, no journal, nothing written beside it.

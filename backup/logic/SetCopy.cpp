@@ -221,7 +221,8 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
         return failure(failed, locked.error());
     if (endBackOffices) report.backOffices = endBackOffices();
     removeStaleCopies(QFileInfo(path).absolutePath()); // a killed backup's leftovers
-    Result<QString> copy = copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath());
+    Result<QString> copy =
+        copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath(), CopySource::LiveDatabase);
     if (!copy) return failure(failed, copy.error());
     if (Result<void> placed = placeWithChecksum(*copy, path); !placed) return failure(failed, placed.error());
     return report;
@@ -275,15 +276,16 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices))
         return makeError(failed, *held, ErrorKind::Busy);
     removeStaleCopies(setFolder); // a killed restore's leftovers
-    Result<QString> copy = copyDatabaseInto(path, setFolder, kAccountTables);
+    SourceFault fault = SourceFault::None;
+    Result<QString> copy = copyDatabaseInto(path, setFolder, CopySource::Backup, kAccountTables, &fault);
     if (!copy) {
         const AppError &reason = copy.error();
         // a copy that could not be written (a full disk) says so: the backup may well be sound
-        if (reason.kind != ErrorKind::Invalid) return failure(failed, reason);
-        const bool damaged = reason.message == QLatin1String("数据库文件已损坏");
-        return failure(failed, makeError(damaged ? QStringLiteral("所选备份文件已损坏，不能用它还原。")
-                                                 : QStringLiteral("所选文件不是完好的账套数据库。"),
-                                         (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
+        if (fault == SourceFault::None) return failure(failed, reason);
+        const QString words = fault == SourceFault::Damaged ? QStringLiteral("所选备份文件已损坏，不能用它还原。")
+                              : fault == SourceFault::Unreadable ? QStringLiteral("无法读取所选文件，不能用它还原。")
+                                                                 : QStringLiteral("所选文件不是完好的账套数据库。");
+        return failure(failed, makeError(words, (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
     }
     if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy), path); !opens) {
         discardCopy(*copy);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <grp.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,6 +93,31 @@ QString integrityCheckOf(const QString &file)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+ReadOnlyFolder::ReadOnlyFolder()
+{
+    if (::geteuid() != 0) {
+        m_usable = m_dir.isValid();
+        return;
+    }
+    m_mounted = ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", 0, "size=16m") == 0;
+    m_usable = m_mounted;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    else
+        QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+bool ReadOnlyFolder::seal()
+{
+    const QByteArray path = QFile::encodeName(m_dir.path());
+    if (m_mounted) return ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    return QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
 }
 
 backup::TerminationReport noBackOffices()

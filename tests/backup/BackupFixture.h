@@ -62,6 +62,24 @@ class FileSizeLimit {
     bool m_set = false;
 };
 
+// A folder that refuses every write once sealed, as a CD or a read-only mount does: a tmpfs mounted read-only when
+// this process is root (for whom a folder's rights refuse nothing), else a folder without write rights.
+class ReadOnlyFolder {
+  public:
+    ReadOnlyFolder();
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+    bool usable() const { return m_usable; } // false when no read-only mount could be made
+    QString path() const { return m_dir.path(); }
+    bool seal(); // from now on nothing in it can be written
+
+  private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
+    bool m_usable = false;
+};
+
 // The ender the logic tests pass: no program is asked to end.
 backup::TerminationReport noBackOffices();
 

@@ -158,14 +158,37 @@ TEST(SetRestore, ADamagedBackupIsSaidToBeDamagedNotBlamedOnTheSetsFolder)
             bytes[i] = char(bytes[i] ^ 0x5A);
         writeFile(saved.file, bytes);
         ASSERT_TRUE(backup::writeChecksumFile(saved.file, backup::fileChecksum(saved.file).valueOr(QString())).ok());
+        const QByteArray before = fileBytes(set.database());
         const Result<backup::SetCopyReport> done = restoreSet(set.folder, saved.file, noBackOffices);
         if (done) continue; // the damage hit no page the set reads
         ++refused;
-        const QString detail = done.error().detail;
         EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
-        EXPECT_FALSE(detail.contains(QStringLiteral("无法在文件夹"))) << detail.toStdString();
-        EXPECT_TRUE(detail.contains(QStringLiteral("已损坏")) || detail.contains(QStringLiteral("不是")))
-            << detail.toStdString();
+        EXPECT_TRUE(done.error().detail.startsWith(QStringLiteral("所选备份文件已损坏，不能用它还原。\n")))
+            << done.error().detail.toStdString();
+        expectUntouched(set, before);
     }
     EXPECT_GT(refused, 0);
+}
+
+// A damaged backup whose check finds a hundred faults is told in a few lines: the message box fits the screen.
+TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
+{
+    SQLITE_ONLY();
+    BackupFile saved;
+    // a table's pages left behind by its schema row: every page is a fault of its own
+    changeFile(saved.file, QStringLiteral("create table 填充(内容 text); "
+                                          "with recursive n(i) as (select 1 union all select i+1 from n where i<200) "
+                                          "insert into 填充 select printf('%.3000c', 'x') from n; "
+                                          "pragma writable_schema=on; delete from sqlite_master where name='填充';"));
+    ASSERT_GT(integrityCheckOf(saved.file).count(QLatin1Char('\n')), 50);
+    ASSERT_TRUE(backup::writeChecksumFile(saved.file, backup::fileChecksum(saved.file).valueOr(QString())).ok());
+    SetFolder set;
+    const QByteArray before = fileBytes(set.database());
+    const Result<backup::SetCopyReport> refused = restoreSet(set.folder, saved.file, noBackOffices);
+    ASSERT_FALSE(refused.ok());
+    const QString detail = refused.error().detail;
+    EXPECT_TRUE(detail.startsWith(QStringLiteral("所选备份文件已损坏，不能用它还原。\n"))) << detail.toStdString();
+    EXPECT_TRUE(detail.contains(QStringLiteral("is never used"))) << detail.toStdString();
+    EXPECT_LE(detail.count(QLatin1Char('\n')), 7) << detail.toStdString();
+    expectUntouched(set, before);
 }

@@ -1,3 +1,4 @@
+#include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/Tdata.h"
@@ -54,6 +55,31 @@ TEST(SetRestore, ReplacesTheDatabaseAndLeavesNoCompanionFiles)
     EXPECT_EQ(*reopened.column(QStringLiteral("select 经手人 from 经手人 order by rowid")), kRestored);
 }
 
+// A byte copy of a set's KVLR.db names the WAL in its header; on a CD or a read-only mount SQLite can make no -shm
+// beside it. The backup is only read: it restores from there as from any folder.
+TEST(SetRestore, AByteCopyOfASetsDatabaseRestoresFromAReadOnlyFolder)
+{
+    SQLITE_ONLY();
+    SetFolder saved;
+    saved.addHandler(QStringLiteral("备份里的"));
+    const QByteArray copied = fileBytes(saved.database());
+    ASSERT_EQ(copied.at(18), 2) << "a file in WAL mode";
+    ReadOnlyFolder medium;
+    if (!medium.usable()) GTEST_SKIP() << "no read-only mount can be made here";
+    const QString file = medium.path() + QStringLiteral("/KVLR.db");
+    writeFile(file, copied);
+    ASSERT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
+    ASSERT_TRUE(medium.seal());
+    ASSERT_FALSE(QFile(medium.path() + QStringLiteral("/试写")).open(QIODevice::WriteOnly));
+
+    SetFolder set;
+    Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()), kRestored);
+    EXPECT_EQ(filesIn(medium.path()),
+              (QStringList{QStringLiteral("KVLR.db"), QFileInfo(backup::checksumFileOf(file)).fileName()}));
+}
+
 TEST(SetRestore, RefusesAMissingSourceOrASetWithoutDatabase)
 {
     BackupFile saved;
@@ -97,10 +123,14 @@ TEST(SetRestore, OnlyASoundAccountDatabaseIsRestored)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
 
+    const QString notSound = QStringLiteral("所选文件不是完好的账套数据库。");
     const struct {
         const char *name;
         QString source;
-    } cases[] = {{"a text file", text}, {"a damaged database", damaged}, {"a database without 权限密码", foreign}};
+        QString words;
+    } cases[] = {{"a text file", text, notSound},
+                 {"a damaged database", damaged, QStringLiteral("所选备份文件已损坏，不能用它还原。")},
+                 {"a database without 权限密码", foreign, notSound}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         SetFolder set;
@@ -111,6 +141,7 @@ TEST(SetRestore, OnlyASoundAccountDatabaseIsRestored)
             restoreSet(set.folder, c.source, noBackOffices, backup::UncheckedBackup::Restore);
         ASSERT_FALSE(done.ok());
         EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
+        EXPECT_TRUE(done.error().detail.startsWith(c.words)) << done.error().detail.toStdString();
         EXPECT_EQ(fileBytes(set.database()), before);
         EXPECT_EQ(filesIn(set.folder), filesBefore); // no temporary file left
     }
