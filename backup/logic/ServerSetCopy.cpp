@@ -81,43 +81,66 @@ Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, co
     return output;
 }
 
-// Why a connection to the set's server failed: a password the server turns away (or none saved) in words, with where
-// to mend it, as the set chooser says it; any other reason as the driver gives it.
+// Why a connection to a database of the set's server failed: a password the server turns away (or none saved) in
+// words, with where to mend it, as the set chooser says it; any other reason as the driver gives it. A password saved
+// for the set's database alone (the line earlier versions wrote) opens the set but not the maintenance database.
 AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
 {
-    if (const auto trouble = serversets::savedPasswordTrouble(server))
-        return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
-                             ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
-                                              "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
-                             : QStringLiteral("本机没有保存这个账套的数据库密码,无法连接账套数据库!\n"
-                                              "请在后台程序的[选择账套]窗口中选中此账套,点[修改]输入数据库密码。"),
-                         server.describe(), ErrorKind::Refused);
-    return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+    DataSource failed = server;
+    failed.database = db.databaseName();
+    const auto trouble = serversets::savedPasswordTrouble(failed);
+    if (!trouble) return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+    if (failed.database != server.database && !serversets::savedPasswordTrouble(server))
+        return makeError(QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
+                                        "不能连接还原时要用的服务器维护数据库!\n"
+                                        "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
+                         failed.describe(), ErrorKind::Refused);
+    return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
+                         ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
+                                          "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
+                         : QStringLiteral("本机没有保存这个账套的数据库密码,无法连接账套数据库!\n"
+                                          "请在后台程序的[选择账套]窗口中选中此账套,点[修改]输入数据库密码。"),
+                     server.describe(), ErrorKind::Refused);
 }
 
-// One short connection to a database of the set's server.
-Result<void> onDatabase(const DataSource &server, const QString &database,
+// The maintenance databases through which databases are created, renamed and dropped, the first that opens.
+const QStringList kMaintenance = {QStringLiteral("postgres"), QStringLiteral("template1")};
+
+// Opens `db` on the first of `databases` that lets this program in; otherwise why the last refused.
+Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QStringList &databases)
+{
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setUserName(server.user);
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep"));
+    if (!db.isValid()) return makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
+    for (const QString &database : databases) {
+        db.setDatabaseName(database);
+        if (db.open()) return {};
+    }
+    return connectionFailure(server, db);
+}
+
+// One short connection to a database of the set's server (the first of `databases` that opens).
+Result<void> onDatabase(const DataSource &server, const QStringList &databases,
                         const std::function<Result<void>(QSqlDatabase &)> &work)
 {
     const QString name = QStringLiteral("safekeep-") + QUuid::createUuid().toString(QUuid::Id128);
     Result<void> result;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setDatabaseName(database);
-        db.setUserName(server.user);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep"));
-        if (!db.isValid())
-            result = makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
-        else if (!db.open())
-            result = connectionFailure(server, db);
-        else
-            result = work(db);
+        result = openFirst(db, server, databases);
+        if (result) result = work(db);
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return result;
+}
+
+Result<void> onDatabase(const DataSource &server, const QString &database,
+                        const std::function<Result<void>(QSqlDatabase &)> &work)
+{
+    return onDatabase(server, QStringList{database}, work);
 }
 
 Result<QVariant> scalarOn(QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
@@ -143,13 +166,9 @@ QString literal(const QString &text)
     return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
 
-// The maintenance database through which databases are created, renamed and dropped.
 Result<void> onMaintenance(const DataSource &server, const std::function<Result<void>(QSqlDatabase &)> &work)
 {
-    Result<void> done = onDatabase(server, QStringLiteral("postgres"), work);
-    if (!done && done.error().message == QStringLiteral("数据库出错!"))
-        return onDatabase(server, QStringLiteral("template1"), work);
-    return done;
+    return onDatabase(server, kMaintenance, work);
 }
 
 // The set's restore lock: a session advisory lock taken on the maintenance database, held while this lives, so two
@@ -162,15 +181,7 @@ class RestoreLock {
     {
         m_name = QStringLiteral("safekeep-lock-") + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setUserName(server.user);
-        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep"));
-        for (const QString &maintenance : {QStringLiteral("postgres"), QStringLiteral("template1")}) {
-            db.setDatabaseName(maintenance);
-            if (db.open()) break;
-        }
-        if (!db.isOpen()) return connectionFailure(server, db);
+        if (Result<void> opened = openFirst(db, server, kMaintenance); !opened) return opened.error();
         Result<QVariant> locked = scalarOn(db, QStringLiteral("select pg_try_advisory_lock(hashtext(?))"),
                                            {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
         if (!locked) return locked.error();
@@ -312,6 +323,8 @@ Result<void> removeSpareDatabases(const DataSource &server)
 {
     RestoreLock lock;
     Result<bool> mine = lock.acquire(server);
+    // a password saved for the set's database alone: they wait for the next restore, which says so
+    if (!mine && mine.error().kind == ErrorKind::Refused) return {};
     if (!mine) return mine.error();
     if (*mine) dropSpareDatabases(server); // else a restore runs: its databases are its own
     return {};

@@ -19,7 +19,9 @@ namespace backup {
 void setToolLog(const QString &file);
 
 // Drops the databases a killed restore of the set left on its server ("safekeep_new_<tag>…", "safekeep_old_<tag>…").
-// Nothing is dropped while a restore of the set runs (it holds the set's restore lock on the server).
+// Nothing is dropped while a restore of the set runs (it holds the set's restore lock on the server), nor when the
+// password saved for the set does not open the server's maintenance database: a backup needs no more than the set's
+// own database, and the next restore drops them or says why it cannot.
 Result<void> removeSpareDatabases(const DataSource &server);
 
 // Dumps the set's database in the custom format into a new file in `targetFolder`, checks that the dump

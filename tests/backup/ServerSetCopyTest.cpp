@@ -72,6 +72,20 @@ int spareDatabases(const DataSource &set)
     return n ? n->toInt() : -1;
 }
 
+// A password file in `folder` whose one line gives the suite's password for the set's database alone.
+QString passwordFileForSetOnly(const QString &folder, const DataSource &set)
+{
+    QString password;
+    for (const QByteArray &line : fileBytes(qEnvironmentVariable("PGPASSFILE")).split('\n'))
+        if (line.startsWith("*:*:*:" + set.user.toUtf8() + ':'))
+            password = QString::fromUtf8(line.mid(line.lastIndexOf(':') + 1));
+    EXPECT_FALSE(password.isEmpty());
+    const QString file = folder + QStringLiteral("/set-only.pgpass");
+    writeFile(file, QStringLiteral("*:*:%1:%2:%3\n").arg(set.database, set.user, password).toUtf8());
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    return file;
+}
+
 } // namespace
 
 TEST(ServerSetCopy, BackupThenRestoreBringsTheDataBackUnderTheSameName)
@@ -304,6 +318,22 @@ TEST(ServerSetCopy, ADumpThatCannotBeWrittenIsNamedAsSuch)
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
 }
 
+// A backup reads the set's database only: the password saved for it alone (as earlier versions saved it) is enough.
+TEST(ServerSetCopy, ABackupNeedsOnlyThePasswordOfTheSetsDatabase)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    QTemporaryDir home, out;
+    const QString setOnly = passwordFileForSetOnly(home.path(), set.server);
+    const QByteArray suiteFile = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", setOnly.toUtf8());
+    const Result<backup::SetCopyReport> saved =
+        backup::backupSet(set.folder, out.path() + QStringLiteral("/备份.dump"), noBackOffices);
+    qputenv("PGPASSFILE", suiteFile);
+    ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
+    EXPECT_TRUE(backup::checkServerDump(out.path() + QStringLiteral("/备份.dump"), kAccountTables).ok());
+}
+
 // What can refuse a server set's backup or restore (another program's session, the connection itself, the backup's
 // own checks) refuses it before any back office is asked to end, so a document being typed there is not lost; the
 // back office's own session then goes with it.
@@ -330,6 +360,8 @@ TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
     writeFile(stale, "*:*:*:" + qgetenv("PGUSER") + ":no-longer-the-password\n");
     QFile::setPermissions(stale, QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray suiteFile = qgetenv("PGPASSFILE");
+    // the line the set editor of earlier versions wrote: the right password, for the set's database only
+    const QString setOnly = passwordFileForSetOnly(home.path(), set.server);
 
     // the office with a receipt being typed, and the till, on the set
     Tdata office;
@@ -341,20 +373,22 @@ TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
         const char *name;
         bool restore;
         QString file;
-        bool stalePassword;
+        QString passwordFile; // the suite's when empty
         QString words;
     } cases[] = {
-        {"a restore while the till has the set open", true, good, false, QStringLiteral("1个其它连接")},
-        {"a restore of a damaged backup", true, damaged, false, QStringLiteral("所选备份已损坏")},
-        {"a restore with a stale password", true, good, true, QStringLiteral("重新输入数据库密码")},
-        {"a backup with a stale password", false, out.path() + QStringLiteral("/新的.dump"), true,
+        {"a restore while the till has the set open", true, good, {}, QStringLiteral("1个其它连接")},
+        {"a restore of a damaged backup", true, damaged, {}, QStringLiteral("所选备份已损坏")},
+        {"a restore with a stale password", true, good, stale, QStringLiteral("重新输入数据库密码")},
+        {"a backup with a stale password", false, out.path() + QStringLiteral("/新的.dump"), stale,
          QStringLiteral("重新输入数据库密码")},
+        {"a restore with a password saved for the set's database only", true, good, setOnly,
+         QStringLiteral("点[修改]重新输入数据库密码")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.stalePassword) qputenv("PGPASSFILE", stale.toUtf8());
+        if (!c.passwordFile.isEmpty()) qputenv("PGPASSFILE", c.passwordFile.toUtf8());
         // the till goes for the cases of the backup's own faults
-        if (c.file == damaged || c.stalePassword) till.close();
+        if (c.file == damaged || !c.passwordFile.isEmpty()) till.close();
         int asked = 0;
         const backup::BackOfficeEnder ender(
             [&] {
