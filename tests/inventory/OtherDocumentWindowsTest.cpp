@@ -181,8 +181,9 @@ TEST_F(OtherDocumentWindow, TheLookupListsIssuesAndHandsOneOver)
 
 } // namespace
 
-// The unapproved documents are paged by 日期 and 时间 until a reload ends the open mode of a document the lookup handed
-// over; from then on in 单号 order, where a document changed later keeps its place among the others.
+// The unapproved documents are paged by 日期 and 时间; a document the lookup handed over is the only one paged until a
+// reload ends that open mode; from then on in 单号 order, where a document changed later keeps its place among the
+// others.
 TEST_F(OtherDocumentWindow, OnceTheLookupsOpenModeEndsTheUnapprovedDocumentsGoInNumberOrder)
 {
     const auto issueWindow = [&] { return std::make_unique<inventory::OtherStockOutForm>(db.data(), engine); };
@@ -218,6 +219,8 @@ TEST_F(OtherDocumentWindow, OnceTheLookupsOpenModeEndsTheUnapprovedDocumentsGoIn
         window->show();
         ASSERT_NO_FATAL_FAILURE(saveTheFirstAgainThenGoToTheFirst(*window, c.handedOver, saved[0], prompts));
         EXPECT_EQ(window->currentNumber(), c.handedOver ? saved[0] : saved[1]);
+        clickButton(*window, "TBO4B");
+        EXPECT_EQ(window->currentNumber(), c.handedOver ? saved[1] : saved[0]);
         db.exec(QStringLiteral("delete from %1").arg(QString::fromUtf8(c.table)));
     }
 }

@@ -206,10 +206,10 @@ QString savedPurchase(inventory::DocumentEngine &engine, double quantity, bool a
     return *saved;
 }
 
-// A new window pages through the unapproved documents by 日期 and 时间. The receipt window turns to 单号 order once a
-// save, abandon, approval or reversal has listed them again; the return and order windows once such a reload ends the
-// open mode of a document their lookup handed over. In 单号 order a document changed later keeps its place among the
-// others.
+// A new window pages through the unapproved documents by 日期 and 时间. While the lookup's hand-over lasts, the paging
+// buttons stay on the handed-over document. The receipt window turns to 单号 order once a save, abandon, approval or
+// reversal has listed them again; the return and order windows once such a reload ends the open mode of a document
+// their lookup handed over. In 单号 order a document changed later keeps its place among the others.
 TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
 {
     using K = TDocumentKind;
@@ -247,6 +247,47 @@ TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
         clickButton(*opened, "TBO1B");
         EXPECT_EQ(opened->currentNumber(), second);
         const DocumentKindInfo &kind = documentKind(c.kind);
+        for (const QStringView table : {kind.numberTable, kind.lineTable})
+            db.exec(QStringLiteral("delete from %1").arg(table));
+    }
+}
+
+// An approved document the lookup handed over for reversal is the only one paged, offered for 反审 and not for 修改,
+// until the reversal ends the open mode; then paging goes through the unapproved documents, it among them again.
+TEST_F(ReceiptWindowTest, PagingStaysOnADocumentHandedOverForReversalUntilItIsReversed)
+{
+    using K = TDocumentKind;
+    const struct {
+        const char *name;
+        K kind;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+    } cases[] = {
+        {"return", K::dkPurchaseReturn,
+         [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
+        {"receipt", K::dkPurchaseReceipt,
+         [&] { return std::make_unique<purchasing::PurchaseReceiptForm>(db.data(), engine); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString approved = savedPurchase(engine, 2, true, c.kind);
+        clock.advance(60);
+        const QString open = savedPurchase(engine, 3, false, c.kind);
+        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        window->show();
+        handOverFromLookup(*window, 0, QStringLiteral("反审核"));
+        ASSERT_EQ(window->currentNumber(), approved);
+        expectPagingStaysOn(*window, approved);
+        EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("TBO88C"))->isEnabled());
+        EXPECT_FALSE(window->findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
+
+        prompts.answers = {true};
+        clickButton(*window, "TBO88C");
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        EXPECT_EQ(db.count(kind.numberTable.toString(), "审核标志=0"), 2) << prompts.last().toStdString();
+        clickButton(*window, "TBO4B");
+        EXPECT_EQ(window->currentNumber(), open);
+        clickButton(*window, "TBO1B");
+        EXPECT_EQ(window->currentNumber(), approved);
         for (const QStringView table : {kind.numberTable, kind.lineTable})
             db.exec(QStringLiteral("delete from %1").arg(table));
     }

@@ -258,13 +258,25 @@ void handOverFromLookup(TDocumentEntryForm &window, int row, const QString &togg
     clickButton(window, "TBO7B");
 }
 
+void expectPagingStaysOn(TDocumentEntryForm &window, const QString &number)
+{
+    for (const char *paging : {"TBO4B", "TBO1B", "TBO3B", "TBO2B"}) {
+        SCOPED_TRACE(paging);
+        clickButton(window, paging);
+        EXPECT_EQ(window.currentNumber(), number);
+    }
+}
+
 void saveTheFirstAgainThenGoToTheFirst(TDocumentEntryForm &window, bool handedOver, const QString &first,
                                        const ScriptedPrompts &prompts)
 {
-    if (handedOver)
+    if (handedOver) {
         handOverFromLookup(window, 0, QStringLiteral("审核"));
-    else
+        ASSERT_EQ(window.currentNumber(), first);
+        expectPagingStaysOn(window, first);
+    } else {
         clickButton(window, "TBO1B");
+    }
     ASSERT_EQ(window.currentNumber(), first);
     clickButton(window, "TBO18C");
     clickButton(window, "SBO1BC");

@@ -53,7 +53,11 @@ QTableWidget *takeSecondListedParty(TDocumentEntryForm &window, const QString &t
 // "反审核"), then a click on that toggle, which hands the document over to the window.
 void handOverFromLookup(TDocumentEntryForm &window, int row, const QString &toggle);
 
+// 尾页, 首页, 下页 and 上页 clicked in turn: each shows `number` (a lookup's hand-over in force).
+void expectPagingStaysOn(TDocumentEntryForm &window, const QString &number);
+
 // The window's first unapproved document, `first`, brought up (handed over by the lookup's 审核 when `handedOver`,
-// else by 首页), saved again through 修改 and 保存, which dates it after the others, then 首页 clicked.
+// where every paging button stays on it, else by 首页), saved again through 修改 and 保存, which dates it after the
+// others and ends a hand-over, then 首页 clicked.
 void saveTheFirstAgainThenGoToTheFirst(TDocumentEntryForm &window, bool handedOver, const QString &first,
                                        const ScriptedPrompts &prompts);

@@ -258,15 +258,24 @@ void TDocumentEntryForm::reloadNumbers()
 
 void TDocumentEntryForm::refreshNumbers()
 {
-    Result<QStringList> numbers = pagingNumbers();
+    Result<QStringList> numbers = m_openMode == OpenMode::Normal ? pagingNumbers() : handedOverNumbers();
     if (!numbers) return showError(numbers.error());
     if (m_pagedByNumber) std::sort(numbers.value().begin(), numbers.value().end());
     m_numbers = *numbers;
     m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);
 }
 
+Result<QStringList> TDocumentEntryForm::handedOverNumbers()
+{
+    const Result<DocumentRecord> stored = m_actions.load(m_kind, OpenBillNo);
+    if (!stored && stored.error().kind == ErrorKind::NotFound) return QStringList();
+    return QStringList{OpenBillNo}; // a failed read is shown when the document is
+}
+
 void TDocumentEntryForm::LoadDocument(int way)
 {
+    // the handed-over document is read again: it may have been deleted meanwhile
+    if (m_openMode != OpenMode::Normal) refreshNumbers();
     if (m_numbers.isEmpty()) {
         SetToolbarState(ToolbarState::Settled);
         button(QStringLiteral("TBO16C"))->setEnabled(false);
@@ -280,17 +289,28 @@ void TDocumentEntryForm::LoadDocument(int way)
     m_position = qBound(0, m_position, last);
     SetToolbarState(ToolbarState::Browsing);
     setApproveShown(true);
-    showDocument(m_numbers.at(m_position));
+    if (!showDocument(m_numbers.at(m_position))) return;
+    if (m_openMode != OpenMode::Normal) showHandedOverState();
 }
 
 bool TDocumentEntryForm::openBill(const QString &number, OpenMode mode)
 {
-    OpenBillNo = number.trimmed();
-    m_openMode = mode;
-    if (!showDocument(OpenBillNo)) {
+    // a document that cannot be read is no hand-over: the mode and the paged list stay as they were
+    if (!showDocument(number.trimmed())) {
         SetToolbarState(ToolbarState::Settled);
         return false;
     }
+    OpenBillNo = number.trimmed();
+    m_openMode = mode;
+    // until a reload ends the mode, the paging buttons stay on this one document
+    m_numbers = QStringList{OpenBillNo};
+    m_position = 0;
+    showHandedOverState();
+    return true;
+}
+
+void TDocumentEntryForm::showHandedOverState()
+{
     SetToolbarState(ToolbarState::Browsing);
     // the stored state, not the lookup's caption, decides: an approved document can only be reversed
     const bool approved = m_shownApproved;
@@ -300,6 +320,5 @@ bool TDocumentEntryForm::openBill(const QString &number, OpenMode mode)
         button(QStringLiteral("TBO88C"))->setEnabled(true);
         button(QStringLiteral("TBO16C"))->setEnabled(true);
     }
-    if (mode == OpenMode::Reverse) button(QStringLiteral("TBO18C"))->setEnabled(false);
-    return true;
+    if (m_openMode == OpenMode::Reverse) button(QStringLiteral("TBO18C"))->setEnabled(false);
 }

@@ -75,7 +75,9 @@ class TDocumentEntryForm : public QDialog {
     TDocumentEntryForm(Tdata &data, const DocumentKindInfo &kind, DocumentActions &actions,
                        DocumentLineServices services, EntryTexts texts, QWidget *parent = nullptr);
 
-    // The hand-over of a lookup: loads `number` alone, for approval or reversal (OpenBillNo and the open mode).
+    // The hand-over of a lookup: loads `number` alone, for approval or reversal (OpenBillNo and the open mode); the
+    // paging buttons stay on it until the next reload (新增, 保存, 放弃, 审核, 反审) ends the mode. False, with the
+    // window's mode and list unchanged, when the document cannot be read.
     QString OpenBillNo;
     bool openBill(const QString &number, OpenMode mode);
     // The bar-code box's settings: the quantity a scan places, and what a scan does to a line of the same
@@ -121,7 +123,7 @@ class TDocumentEntryForm : public QDialog {
     void ReverseDocument();
     void AddLine();
     void ClearLine();
-    // Paging: 1 first, 2 previous, 3 next, 4 last.
+    // Paging: 1 first, 2 previous, 3 next, 4 last; while a hand-over lasts, its one document (read again).
     void LoadDocument(int way);
 
   protected:
@@ -194,7 +196,8 @@ class TDocumentEntryForm : public QDialog {
     // Reads the head and the lines into a record; an unreadable number in a cell is shown and gives nullopt.
     std::optional<DocumentRecord> readRecord() const;
     void recomputeTotals();
-    // Reads the paged documents again, in the order the window pages them now.
+    // Reads the paged documents again, in the order the window pages them now (the handed-over one while its
+    // open mode lasts).
     void refreshNumbers();
     // Puts a product into a line (name, base unit, price, discount "1.00" unless already above 0, date).
     void fillLine(int row, const GridProduct &product);
@@ -252,6 +255,10 @@ class TDocumentEntryForm : public QDialog {
     void leaveEditing();
     // The reload after 新增, 保存, 放弃, 审核 and 反审: the open mode ends, then refreshNumbers.
     void reloadNumbers();
+    // The paged list while a hand-over lasts: OpenBillNo while it is stored, else nothing.
+    Result<QStringList> handedOverNumbers();
+    // The toolbar for the handed-over document as stored: approved, only 反审 and 打印; 反审核 mode, no 修改.
+    void showHandedOverState();
     // Whether a line names an active product by its code (what a save stores).
     bool holdsActiveProduct(const QList<DocumentLine> &lines) const;
     // An approval or reversal refused (changed meanwhile by another program): the error, then the stored state.
@@ -336,7 +343,7 @@ class TDocumentEntryForm : public QDialog {
     QTableWidget *m_partyList = nullptr;
     QList<GridParty> m_partyRows;
     QStringList m_pickList; // codes of the products picked in the list, in picking order
-    QStringList m_numbers;  // the unapproved documents, in paging order
+    QStringList m_numbers;  // the paged documents in paging order: the unapproved ones, or the handed-over one
     bool m_pagedByNumber = false;
     int m_position = -1;
 };
