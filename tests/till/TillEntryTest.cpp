@@ -201,10 +201,12 @@ TEST(TillSaleLines, MemberDiscountAppliesToLinesFilledWhileItIsOn)
     s.addScanned(product("A1", 10), QStringLiteral("1"), false, std::nullopt);
     s.addScanned(product("B1", 10), QStringLiteral("1"), false, QStringLiteral("0.90"));
     s.addScanned(product("C1", 10), QStringLiteral("1"), false, QStringLiteral("0.00"));
+    s.addScanned(product("D1", 10), QStringLiteral("1"), false, QStringLiteral(" ")); // no member read: none
     EXPECT_EQ(s.lines()[0].discount, QStringLiteral("1.00"));
     EXPECT_EQ(s.lines()[1].amount, QStringLiteral("9.00"));
     EXPECT_EQ(s.lines()[2].amount, QStringLiteral("0.00")); // a class whose discount is 0 makes the line free
-    EXPECT_EQ(s.total().cents(), 1900);
+    EXPECT_EQ(s.lines()[3].discount, QStringLiteral("1.00"));
+    EXPECT_EQ(s.total().cents(), 2900);
 }
 
 TEST(TillSaleLines, RecalcTotalsNormalisesCellsAndKeepsScaleAmounts)

@@ -1,15 +1,19 @@
 #include "foundation/windows/lists/DataGrid.h"
 #include "masterdata/windows/ProductListForm.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/TestServer.h"
 #include "tests/till/SaleScreenFixture.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QToolButton>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +81,29 @@ QStringList comboItems(QComboBox *box)
     for (int i = 0; i < box->count(); ++i)
         items << box->itemText(i);
     return items;
+}
+
+// The product lines as the screen shows them, "速记码|数量|折扣|实收金额".
+QStringList productLines(SaleScreenFixture &f)
+{
+    QStringList lines;
+    for (int r = 0; r < child<QTableWidget>(f.screen.get(), "grid1")->rowCount(); ++r)
+        if (!f.cell(r, 1).trimmed().isEmpty())
+            lines << QStringList{f.cell(r, 1), f.cell(r, 3), f.cell(r, 4), f.cell(r, 6)}.join(QLatin1Char('|'));
+    return lines;
+}
+
+// Lines as productLines gives them, with their numbers as the stored rows read.
+QString asStored(const QStringList &lines)
+{
+    QStringList rows;
+    for (const QString &line : lines) {
+        QStringList cells = line.split(QLatin1Char('|'));
+        for (int i = 1; i < cells.size(); ++i)
+            cells[i] = QString::number(cells[i].toDouble(), 'g', 15);
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -300,10 +327,14 @@ TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
     }
 }
 
-// F8 refused or failing, pressed twice, leaves every line as it was shown (the empty line stays empty, no line of
-// zeros) and the total with it; nothing is handed to the payment and nothing is stored. On both engines: the
-// server's case needs the server.
-TEST(TillSettleRefused, ARefusedOrFailedF8LeavesTheLinesAsShown)
+// F8 or a scan of 可乐 into the bar-code box, each pressed twice, on the lines the cashier left, a code typed into a
+// line's 速记码 and not confirmed among them. Refused or failing, each press says one thing (`said` unless empty)
+// and leaves every line as it was shown (the typed code, the empty line; no line of zeros) and the total; nothing
+// is handed to the payment or stored. A member sale without its member refuses as a click away from the typed code
+// does, never filling a line at the empty discount. Going through, the typed code is settled as leaving its cell
+// settles it (its product's line, or no line for an unknown code) and F8 stores what the screen then shows (the
+// payment cancelled, the sale comes back). On both engines: the server's cases need the server.
+TEST(TillSaleRefusals, F8AndAScanRefuseBeforeALineChangesAndOtherwiseStoreWhatIsShown)
 {
     const auto allowConnections = [](SaleScreenFixture &f, bool allowed) {
         ASSERT_TRUE(testserver::maintenanceStatement(
@@ -311,63 +342,155 @@ TEST(TillSettleRefused, ARefusedOrFailedF8LeavesTheLinesAsShown)
                             .arg(f.db.source().database, allowed ? QStringLiteral("true") : QStringLiteral("false")))
                         .ok());
     };
-    struct Case {
-        const char *name;
-        QString entries; // typed into the bar-code box
-        QString said;    // what each F8 says; empty: the failure's own words
-        bool serverOnly;
-        std::function<void(SaleScreenFixture &)> breakIt; // before the first F8
-        std::function<void(SaleScreenFixture &)> mendIt;  // after the last
+    struct Outcome {
+        bool refused{};
+        QString said{};      // a refusal's words; empty: the failure's own
+        const char *focus{}; // the box a refusal puts the focus in, if it moves it
+        QStringList lines{}; // gone through: the product lines shown (and stored by F8)
     };
+    const Outcome cardFirst{true, QStringLiteral("请输入会员的卡号!"), "Edit1", {}};
+    const Outcome failed{true, {}, nullptr, {}};
+    struct Case {
+        const char *name{};
+        QString entries{}; // typed into the bar-code box
+        int typedRow = -1;
+        QString typed{};      // then typed into that line's 速记码 after a click, without Enter
+        bool memberByMouse{}; // then 会员打折销售 ticked with a click
+        Outcome f8{};
+        std::optional<Outcome> scan{};
+        bool serverOnly{};
+        std::function<void(SaleScreenFixture &)> breakIt{}; // before the first press
+        std::function<void(SaleScreenFixture &)> mendIt{};  // after the last
+    };
+    const auto serverGone = [&](SaleScreenFixture &f) {
+        allowConnections(f, false);
+        ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
+    };
+    const auto serverBack = [&](SaleScreenFixture &f) { allowConnections(f, true); };
     const Case cases[] = {
-        {"the member box ticked and no member read",
-         QStringLiteral("6901\n<<\n"),
-         QStringLiteral("请输入会员姓名!"),
-         false,
-         {},
-         {}},
-        {"a total below zero", QStringLiteral("/-\n6901\n"), QStringLiteral("合计金额不能小于零!"), false, {}, {}},
-        {"output.txt cannot be written",
-         QStringLiteral("6901\n6902\n"),
-         QString(),
-         false,
-         [](SaleScreenFixture &f) { ASSERT_TRUE(QDir(f.db.folder()).mkdir(QStringLiteral("output.txt"))); },
-         {}},
-        {"the server is gone", QStringLiteral("6901\n"), QString(), true,
-         [&](SaleScreenFixture &f) {
-             allowConnections(f, false);
-             ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
-         },
-         [&](SaleScreenFixture &f) { allowConnections(f, true); }},
+        {.name = "the member box ticked and no member read",
+         .entries = QStringLiteral("6901\n<<\n"),
+         .f8 = {true, QStringLiteral("请输入会员姓名!"), "Edit3", {}},
+         .scan = cardFirst},
+        {.name = "a code typed over the first line, then the member box ticked",
+         .entries = QStringLiteral("6901\n6902\n"),
+         .typedRow = 0,
+         .typed = QStringLiteral("P2"),
+         .memberByMouse = true,
+         .f8 = cardFirst,
+         .scan = cardFirst},
+        {.name = "the only line's code typed over, then the member box ticked",
+         .entries = QStringLiteral("6901\n"),
+         .typedRow = 0,
+         .typed = QStringLiteral("P2"),
+         .memberByMouse = true,
+         .f8 = cardFirst,
+         .scan = cardFirst},
+        {.name = "a total below zero",
+         .entries = QStringLiteral("/-\n6901\n"),
+         .f8 = {true, QStringLiteral("合计金额不能小于零!"), nullptr, {}},
+         .scan = Outcome{false, {}, nullptr, {"P1|-1|1.00|-3.00", "P1|-1|1.00|-3.00", "P1|-1|1.00|-3.00"}}},
+        {.name = "a total below zero, a code typed into the empty line",
+         .entries = QStringLiteral("/-\n6901\n"),
+         .typedRow = 1,
+         .typed = QStringLiteral("P2"),
+         .f8 = {true, QStringLiteral("合计金额不能小于零!"), nullptr, {}},
+         .scan =
+             Outcome{
+                 false, {}, nullptr, {"P1|-1|1.00|-3.00", "P2|0|1.00|0.00", "P1|-1|1.00|-3.00", "P1|-1|1.00|-3.00"}}},
+        {.name = "an unknown code typed over the first line",
+         .entries = QStringLiteral("6901\n6902\n"),
+         .typedRow = 0,
+         .typed = QStringLiteral("ZZ"),
+         .f8 = {false, {}, nullptr, {"P2|1|1.00|4.00"}},
+         .scan = Outcome{false, {}, nullptr, {"P1|2|1.00|6.00", "P2|1|1.00|4.00"}}},
+        {.name = "a known code typed over the first line",
+         .entries = QStringLiteral("6901\n6902\n"),
+         .typedRow = 0,
+         .typed = QStringLiteral("P2"),
+         .f8 = {false, {}, nullptr, {"P2|1|1.00|4.00", "P2|1|1.00|4.00"}},
+         .scan = Outcome{false, {}, nullptr, {"P2|1|1.00|4.00", "P2|1|1.00|4.00", "P1|2|1.00|6.00"}}},
+        {.name = "output.txt cannot be written",
+         .entries = QStringLiteral("6901\n6902\n"),
+         .f8 = failed,
+         .breakIt = [](SaleScreenFixture &f) { ASSERT_TRUE(QDir(f.db.folder()).mkdir(QStringLiteral("output.txt"))); }},
+        {.name = "the server is gone",
+         .entries = QStringLiteral("6901\n"),
+         .f8 = failed,
+         .scan = failed,
+         .serverOnly = true,
+         .breakIt = serverGone,
+         .mendIt = serverBack},
+        {.name = "the server is gone, a code typed over the first line",
+         .entries = QStringLiteral("6901\n6902\n"),
+         .typedRow = 0,
+         .typed = QStringLiteral("P2"),
+         .f8 = failed,
+         .scan = failed,
+         .serverOnly = true,
+         .breakIt = serverGone,
+         .mendIt = serverBack},
+    };
+    const struct {
+        const char *name;
+        bool settles;
+        std::function<void(SaleScreenFixture &)> press;
+    } ways[] = {
+        {"F8", true, [](SaleScreenFixture &f) { f.key(Qt::Key_F8); }},
+        {"a scan", false, [](SaleScreenFixture &f) { typeIntoEntry(f, QStringLiteral("6901\n")); }},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.serverOnly && !testserver::enabled()) continue;
-        SaleScreenFixture f;
-        typeIntoEntry(f, c.entries);
-        const QStringList rows = gridRows(f);
-        const QString total = f.total();
-        ASSERT_GE(rows.size(), 2);
-        ASSERT_TRUE(rows.last().endsWith(QStringLiteral("||||||||"))) << rows.last().toStdString(); // the empty line
-        if (c.breakIt) c.breakIt(f);
-        {
-            const auto mend = qScopeGuard([&] { // also when a check ends the case early
-                if (c.mendIt) c.mendIt(f);
-            });
-            for (int press = 1; press <= 2; ++press) {
-                SCOPED_TRACE(press);
-                f.prompts.shown.clear();
-                f.key(Qt::Key_F8);
-                ASSERT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
-                if (!c.said.isEmpty()) {
-                    EXPECT_EQ(f.prompts.last(), c.said);
+        for (const auto &way : ways) {
+            const Outcome *expected = way.settles ? &c.f8 : c.scan ? &*c.scan : nullptr;
+            if (!expected || (c.serverOnly && !testserver::enabled())) continue;
+            SCOPED_TRACE(std::string(c.name) + ", " + way.name);
+            SaleScreenFixture f;
+            typeIntoEntry(f, c.entries);
+            ASSERT_TRUE(gridRows(f).last().endsWith(QStringLiteral("||||||||"))) << gridRows(f).last().toStdString();
+            if (c.typedRow >= 0) {
+                clickCell(f, c.typedRow, 1);
+                typeIntoFocus(c.typed);
+                ASSERT_EQ(f.cell(c.typedRow, 1), c.typed);
+            }
+            if (c.memberByMouse) userClick(child<QCheckBox>(f.screen.get(), "CheckBox4"));
+            const QStringList rows = gridRows(f);
+            const QString total = f.total();
+            if (c.breakIt) c.breakIt(f);
+            {
+                const auto mend = qScopeGuard([&] { // also when a check ends the case early
+                    if (c.mendIt) c.mendIt(f);
+                });
+                for (int press = 1; press <= 2; ++press) {
+                    SCOPED_TRACE(press);
+                    f.prompts.shown.clear();
+                    way.press(f);
+                    if (!expected->refused) {
+                        EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
+                        continue;
+                    }
+                    ASSERT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(QLatin1Char('|')).toStdString();
+                    if (!expected->said.isEmpty()) {
+                        EXPECT_EQ(f.prompts.last(), expected->said);
+                    }
+                    if (expected->focus) {
+                        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(f.screen.get(), expected->focus));
+                    }
+                    EXPECT_EQ(gridRows(f), rows) << gridRows(f).join(QLatin1Char('\n')).toStdString();
+                    EXPECT_EQ(f.total(), total);
                 }
-                EXPECT_EQ(gridRows(f), rows) << gridRows(f).join(QLatin1Char('\n')).toStdString();
-                EXPECT_EQ(f.total(), total);
+            }
+            const bool stored = way.settles && !expected->refused;
+            if (!expected->refused) {
+                EXPECT_EQ(productLines(f), expected->lines);
+            }
+            EXPECT_EQ(f.settled.size(), stored ? 2 : 0);
+            EXPECT_EQ(f.db.count(QStringLiteral("销售主")), stored ? 1 : 0);
+            if (stored) {
+                EXPECT_EQ(rowsText(f.db, QStringLiteral("select 编码,件数量,进率,金额 from 销售子 order by 序号"), u'|',
+                                   u'\n'),
+                          asStored(expected->lines));
             }
         }
-        EXPECT_TRUE(f.settled.isEmpty());
-        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
     }
 }
 

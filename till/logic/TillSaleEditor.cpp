@@ -35,7 +35,7 @@ void TillSaleEditor::fillLine(const TillProduct &product, const std::optional<QS
     line.name = product.name;
     line.unit = product.baseUnit();
     if (!line.isBulk()) line.price = formatMoney(product.retailPrice);
-    if (memberDiscount) {
+    if (memberDiscount && !memberDiscount->trimmed().isEmpty()) {
         line.discount = memberDiscount->trimmed();
     } else {
         bool ok = false;

@@ -26,6 +26,7 @@ class TillSaleEditor {
 
     // Fills the selected line from the product: code, name, base unit; the price 售价 unless it is a scale
     // line; the member discount when `memberDiscount` is given, else "1.00" for an empty or non-positive one.
+    // A blank member discount (no member read) is none: it never makes the line free.
     void fillLine(const TillProduct &product, const std::optional<QString> &memberDiscount);
     // Appends a blank line when the selected line is the last, and selects the next line.
     void advance();

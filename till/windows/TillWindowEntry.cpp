@@ -66,9 +66,8 @@ void TillWindow::scanBarcode(const QString &code)
 {
     // an empty entry is no product, whatever products carry an empty bar code
     if (code.isEmpty() || !m_toolbar.editing()) return afterAction();
-    settleTypedCode();                            // a code typed in the grid is left for the scan
-    if (m_lineChanged) RecalcTotals();            // leaving the grid settles what was typed there
-    if (memberMissing()) return m_entry->clear(); // the scan is refused: the card box has the focus
+    // every refusal comes before a line changes, a code typed in the grid included
+    if (memberMissing()) return m_entry->clear(); // the card box has the focus
     Result<std::optional<till::ScaleReading>> scale = till::readScaleBarcode(ScaleLayout, code);
     if (!scale) {
         showError(scale.error());
@@ -83,6 +82,8 @@ void TillWindow::scanBarcode(const QString &code)
         prompts().warning(promptTitle(), QStringLiteral("此商品条形码还未登记!"));
         return afterAction();
     }
+    settleTypedCode();                 // the member is read: a code typed in the grid is left for the scan
+    if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
     const till::TillProduct &product = found->first();
     const int row = *scale ? m_sale.addScale(product, **scale, m_returnMode, memberDiscount())
                            : m_sale.addScanned(product, m_quantity->text(), m_returnMode, memberDiscount());

@@ -159,16 +159,31 @@ void TillWindow::confirmCode()
     m_unitHint->move(m_grid->viewport()->mapTo(m_grid, at));
 }
 
-void TillWindow::settleTypedCode()
+std::optional<till::TillSaleEditor> TillWindow::typedCodeSettled()
 {
-    if (!m_codeTyped) return;
-    m_codeTyped = false;
-    const int row = m_sale.row();
-    if (const std::optional<till::TillProduct> product = productForCode(m_sale.lines().at(row).code.trimmed()))
-        fillSelectedLine(*product);
+    till::TillSaleEditor sale = m_sale;
+    if (!m_codeTyped) return sale;
+    // the line would take the empty discount of a member not read, and sell free: refused as a click away is
+    if (memberMissing()) return std::nullopt;
+    const int row = sale.row();
+    if (const std::optional<till::TillProduct> product = productForCode(sale.lines().at(row).code.trimmed()))
+        sale.fillLine(*product, memberDiscount());
     else
-        m_sale.lines()[row] = till::TillLine{};
+        sale.lines()[row] = till::TillLine{};
+    return sale;
+}
+
+bool TillWindow::settleTypedCode()
+{
+    if (!m_codeTyped) return true;
+    std::optional<till::TillSaleEditor> settled = typedCodeSettled();
+    if (!settled) return false;
+    m_sale = std::move(*settled);
+    m_codeTyped = false;
+    if (const till::TillLine &line = m_sale.lines().at(m_sale.row()); !line.isBlank())
+        showOnDisplay(line.price, QStringLiteral("1"));
     RecalcTotals();
+    return true;
 }
 
 void TillWindow::fillSelectedLine(const till::TillProduct &product)
@@ -186,7 +201,7 @@ void TillWindow::openPanel(const QString &search)
 void TillWindow::moveTo(int row, int column)
 {
     if (row < 0 || row >= m_sale.lines().size()) return;
-    if (row != m_sale.row() || column != 1) settleTypedCode();
+    if ((row != m_sale.row() || column != 1) && !settleTypedCode()) return; // the line stays as typed
     m_unitHint->hide();
     m_sale.select(row);
     m_column = qBound(1, column, 8);

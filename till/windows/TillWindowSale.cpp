@@ -207,10 +207,12 @@ bool TillWindow::memberCheckPasses()
 
 TillWindow::Saved TillWindow::saveSale(QString *number)
 {
-    settleTypedCode(); // a code typed in the grid is left for the toolbar
-    // the checks and the save take the lines recalculated; the screen keeps its own until the save succeeds, so a
-    // refused or failed save leaves every line as shown, the empty one included
-    QList<till::TillLine> lines = m_sale.lines();
+    // the checks and the save take the lines with the typed code settled and recalculated; the screen keeps its own
+    // until the save succeeds, so a refused or failed save leaves every line as shown, the typed code and the empty
+    // line included
+    const std::optional<till::TillSaleEditor> settled = typedCodeSettled();
+    if (!settled) return Saved::Refused;
+    QList<till::TillLine> lines = settled->lines();
     const Money total = till::RecalcTotals(lines, m_toolbar.editing());
     if (total.cents() < 0) {
         prompts().warning(promptTitle(), QStringLiteral("合计金额不能小于零!"));
@@ -236,6 +238,7 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
         return Saved::Refused;
     }
     m_number->setText(saved->number);
+    m_codeTyped = false;
     m_sale.setLines(saved->stored); // a void line is not kept, so it is not shown either
     applyToolbar(QLatin1Char('S'), 1, false);
     SetInputsEnabled(false);
