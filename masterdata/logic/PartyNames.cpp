@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentKinds.h"
+#include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/text/Money.h"
 
 namespace masterdata {
@@ -142,6 +143,10 @@ Result<void> carryPartyName(Tdata &data, const PartyNames &names, const QString 
 
 Result<QString> takenNameRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name)
 {
+    // Every writer of the side's names checks here, under the side's lock held to the end of its transaction:
+    // two programs cannot both find one name free (a key of its own, apart from the tables' number locks).
+    if (Result<void> held = holdNumberLock(data, names.partyTable + QStringLiteral(".公司名")); !held)
+        return held.error();
     Result<QVariant> other =
         data.scalar(QStringLiteral("select 编码 from %1 where trim(公司名)=? and 编码<>? order by 编码 limit 1")
                         .arg(q(names.partyTable)),

@@ -34,6 +34,8 @@ Result<void> carryPartyName(Tdata &data, const PartyNames &names, const QString 
                             const QString &to);
 // The refusal of giving the party (code) a name that another party of its side carries (names compared trimmed),
 // naming that party's code; or "". The debt rows find a party by its name alone, so two would merge there.
+// Inside a writer's transaction the answer holds until it commits: the check takes the side's name lock (on the
+// server; SQLite's write transaction already is one), so every writer of the side's names must check here.
 Result<QString> takenNameRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name);
 // The refusal of deleting a party that still has rows whose outstanding amount is not 0, with their sum; or "".
 Result<QString> openDebtRefusal(const Tdata &data, const PartyNames &names, const QString &code, const QString &name);

@@ -1,12 +1,18 @@
+#include "masterdata/logic/PartyNames.h"
 #include "masterdata/logic/CustomerRecords.h"
+#include "masterdata/logic/ExcelImportRun.h"
 #include "masterdata/logic/PartyRecords.h"
 #include "masterdata/logic/PartyTables.h"
 
+#include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "tests/support/RowsText.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 using namespace masterdata;
 
@@ -36,14 +42,64 @@ struct Parties {
     }
     Result<void> rename(const PartyTable &t, const QString &code, const QString &name)
     {
-        QStringList boxes(t.fields.size());
-        boxes[0] = code;
-        boxes[t.nameField] = name;
+        return updatePartyRecord(db.data(), by, t, boxes(t, code, name));
+    }
+    // The boxes of a save: the code, the name and the first choice of each list.
+    static QStringList boxes(const PartyTable &t, const QString &code, const QString &name)
+    {
+        QStringList texts(t.fields.size());
+        texts[0] = code;
+        texts[t.nameField] = name;
         for (int i = 0; i < t.fields.size(); ++i)
-            if (!t.fields.at(i).choices.isEmpty()) boxes[i] = t.fields.at(i).choices.first();
-        return updatePartyRecord(db.data(), by, t, boxes);
+            if (!t.fields.at(i).choices.isEmpty()) texts[i] = t.fields.at(i).choices.first();
+        return texts;
     }
 };
+
+enum class NameWriter { NewParty, Rename, Import };
+
+// What a second program's save of a name came to: stored, or refused with these words.
+struct SecondSave {
+    bool landed = false;
+    QString words;
+};
+
+// A second program on the set gives party K8 (new), K2 (renamed) or a sheet row the name.
+SecondSave saveFromSecondProgram(const DataSource &source, const OperatorContext &by, const PartyTable &t,
+                                 ImportKind importing, NameWriter writer, const QString &name)
+{
+    Tdata data;
+    if (Result<void> opened = data.open(source); !opened) return {false, opened.error().detail};
+    if (writer == NameWriter::Import) {
+        const ImportKindInfo &kind = importKind(importing);
+        QStringList cells(kind.columns.size());
+        cells[kind.indexOf(kind.keySource)] = name;
+        const ImportSummary done = importPartyRows(data, by, kind, {kind.displayNames(), {cells}, {2}});
+        return {done.inserted > 0, done.failure ? done.failure->message : done.refused.value(0)};
+    }
+    const QStringList values =
+        Parties::boxes(t, writer == NameWriter::NewParty ? QStringLiteral("K8") : QStringLiteral("K2"), name);
+    Result<void> saved = writer == NameWriter::NewParty ? insertPartyRecord(data, by, t, values)
+                                                        : updatePartyRecord(data, by, t, values);
+    return {saved.ok(), saved ? QString() : saved.error().message};
+}
+
+// Returns once the second program waits for a lock the first one holds, or is done. On the server such a wait
+// shows as an advisory lock not granted; SQLite makes a second writer wait at its begin, where it cannot be seen,
+// and either way it begins only after the first has committed.
+void untilWaitingOrDone(const Tdata &first, const std::future<SecondSave> &second)
+{
+    if (!first.dialect().isServer()) return;
+    const QString waiting =
+        QStringLiteral("select count(*) from pg_locks where locktype='advisory' and not granted "
+                       "and database=(select oid from pg_database where datname=current_database())");
+    while (second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        Result<QVariant> waiters = first.scalar(waiting);
+        ASSERT_TRUE(waiters.ok()) << waiters.error().detail.toStdString();
+        if (waiters->toInt() > 0) return;
+        std::this_thread::yield();
+    }
+}
 
 } // namespace
 
@@ -238,5 +294,61 @@ TEST(PartyNames, NoTwoPartiesOfASideAreGivenOneName)
         EXPECT_EQ(rowsText(p.db, customers ? QStringLiteral("select 客户名称 from 销售应收款表")
                                            : QStringLiteral("select 供应商 from 采购应付款表")),
                   QStringLiteral("甲店"));
+    }
+}
+
+// Two programs give one name at the same moment: the first has checked it free and stored it as a new party, its
+// transaction still open, when the second saves the name as a new party, a rename or an import row. Only the first
+// lands; the second is refused in words once the first has committed.
+TEST(PartyNames, OfTwoProgramsGivingOneNameAtOnceOnlyOneLands)
+{
+    const struct {
+        const char *name;
+        const PartyTable &(*table)();
+        const PartyNames &(*names)();
+        ImportKind importing;
+        const char *refusal;
+    } sides[] = {
+        {"customers", customerTable, customerNames, ImportKind::Customers,
+         "客户名称[同时店二]已被编码为 K9 的客户使用，不能重名!"},
+        {"suppliers", supplierTable, supplierNames, ImportKind::Suppliers,
+         "供应商名称[同时店二]已被编码为 K9 的供应商使用，不能重名!"},
+    };
+    const struct {
+        const char *name;
+        NameWriter writer;
+        const char *before; // before the refusal's words
+    } writers[] = {
+        {"a new party", NameWriter::NewParty, ""},
+        {"a rename", NameWriter::Rename, ""},
+        {"an import row", NameWriter::Import, "第2行: "},
+    };
+    for (const auto &side : sides) {
+        for (const auto &w : writers) {
+            SCOPED_TRACE(std::string(side.name) + ", " + w.name);
+            Parties p;
+            const PartyTable &t = side.table();
+            const QString name = QStringLiteral("同时店二");
+            p.party(t, QStringLiteral("K2"), QStringLiteral("乙店"));
+
+            TransactionScope first(p.db.data());
+            Result<QString> taken = takenNameRefusal(p.db.data(), side.names(), QStringLiteral("K9"), name);
+            ASSERT_TRUE(taken.ok());
+            ASSERT_EQ(*taken, QString());
+            ASSERT_TRUE(p.db.data()
+                            .write(QStringLiteral("insert into %1(编码,公司名) values('K9',?)").arg(t.table), {name})
+                            .ok());
+            std::future<SecondSave> second = std::async(std::launch::async, saveFromSecondProgram, p.db.source(), p.by,
+                                                        std::cref(t), side.importing, w.writer, name);
+            untilWaitingOrDone(p.db.data(), second);
+            ASSERT_TRUE(first.commit().ok());
+
+            const SecondSave done = second.get();
+            EXPECT_FALSE(done.landed);
+            EXPECT_EQ(done.words.toStdString(), std::string(w.before) + side.refusal);
+            EXPECT_EQ(
+                rowsText(p.db, QStringLiteral("select 编码,公司名 from %1 order by 编码").arg(t.table)).toStdString(),
+                "K2/乙店 K9/同时店二");
+        }
     }
 }
