@@ -125,15 +125,16 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
     }
 
     QString number = head.number.trimmed();
-    QString verb = QStringLiteral("新增");
-    if (mode == SaveMode::Change) {
-        verb = QStringLiteral("修改");
-        if (Result<void> gone = removeUnapproved(m_data, kind, number); !gone) return gone.error();
-    } else {
-        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
+    bool change = mode == SaveMode::Change;
+    if (!change) {
+        Result<TakenNumber> taken = TakeDocumentNumber(m_data, kind.kind, number);
         if (!taken) return taken.error();
-        number = *taken;
+        number = taken->number;
+        change = taken->stored; // the sheet's earlier save, whose answer was lost, is changed: never stored twice
     }
+    const QString verb = change ? QStringLiteral("修改") : QStringLiteral("新增");
+    if (change)
+        if (Result<void> gone = removeUnapproved(m_data, kind, number); !gone) return gone.error();
     head.number = number;
     head.approved = false;
     head.quantityTotal = 0;

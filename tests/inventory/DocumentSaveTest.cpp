@@ -1,5 +1,7 @@
 #include "inventory/logic/documents/DocumentRows.h"
+#include "inventory/logic/documents/OrderDocumentActions.h"
 #include "tests/support/DocumentFixture.h"
+#include "tests/support/LostCommit.h"
 
 #include <functional>
 #include <limits>
@@ -439,4 +441,57 @@ TEST_F(DocumentSave, AHeadNamingAnotherPartyARoundingOutsideItsTotalOrNoTimeIsRe
     EXPECT_EQ(approved.error().message, "去零头[-50.00]必须在0到单据合计金额[4.00]之间!");
     EXPECT_EQ(flag(stored), 0);
     EXPECT_EQ(db.count("采购应付款表"), 0);
+}
+
+// A save that failed (on the server: its COMMIT's answer lost with the connection, after the server committed or
+// before it could), then the draft saved again with another quantity: one document is stored, with the retry's
+// lines, under the draft's number. So for the engine and for an order, which the order actions save inside a
+// transaction of their own. A later new document showing the same number is stored apart.
+TEST_F(DocumentSave, ASaveTriedAgainAfterItFailedStoresTheDocumentOnce)
+{
+    db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
+    inventory::OrderDocumentActions orders{db.data(), engine};
+    struct Saver {
+        const char *name;
+        const DocumentKindInfo &kind;
+        DocumentActions &actions;
+    };
+    const Saver savers[] = {{"a purchase receipt", receipt, engine},
+                            {"a purchase order", documentKind(TDocumentKind::dkPurchaseOrder), orders}};
+    for (const Saver &s : savers) {
+        const QString heads = s.kind.numberTable.toString(), lines = s.kind.lineTable.toString();
+        for (const SaveFailure &failure : saveFailures()) {
+            SCOPED_TRACE(failure.name);
+            SCOPED_TRACE(s.name);
+            DocumentRecord first = draft({line("S1", "个", 5, 2)});
+            first.head.number = engine.newNumber(s.kind);
+            const QString number = first.head.number;
+            const int before = db.count(heads);
+            {
+                FailingSave failing(db, failure, lines);
+                Result<QString> failed = s.actions.save(s.kind, first, SaveMode::New, by);
+                ASSERT_FALSE(failed.ok());
+                if (failure.loss) {
+                    EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+                }
+            }
+            DocumentRecord retry = first;
+            retry.lines = {line("S1", "个", 7, 2)};
+            Result<QString> saved = s.actions.save(s.kind, retry, SaveMode::New, by);
+            ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+            EXPECT_EQ(*saved, number);
+            EXPECT_EQ(db.count(heads), before + 1);
+            EXPECT_EQ(db.count(lines, "单号=?", {number}), 1);
+            EXPECT_DOUBLE_EQ(
+                db.value(QStringLiteral("select 数量 from %1 where 单号=?").arg(lines), {number}).toDouble(), 7);
+            EXPECT_EQ(db.count("日志", "操作内容 like ?", {"修改%" + number}), failure.stored ? 1 : 0);
+
+            DocumentRecord later = draft({line("S1", "个", 1, 2)});
+            later.head.number = number;
+            Result<QString> apart = s.actions.save(s.kind, later, SaveMode::New, by);
+            ASSERT_TRUE(apart.ok()) << apart.error().message.toStdString();
+            EXPECT_NE(*apart, number);
+            EXPECT_EQ(db.count(heads), before + 2);
+        }
+    }
 }

@@ -1,3 +1,4 @@
+#include "tests/support/LostCommit.h"
 #include "tests/support/StockDocumentFixture.h"
 
 #include "foundation/logic/database/Tdata.h"
@@ -155,4 +156,28 @@ TEST_F(Stocktake, SecondApprovalFromAnotherConnectionPostsNothing)
     EXPECT_EQ(db.count("库存3", "编码='S1'"), 1);
     EXPECT_EQ(db.count("盘点前库存"), 1);
     EXPECT_DOUBLE_EQ(total("S1"), 10);
+}
+
+// A sheet whose save failed (on the server: its COMMIT's answer lost, after the server committed or before), saved
+// again with another count: one sheet is stored, the retry's, under its own number.
+TEST_F(Stocktake, ASaveTriedAgainAfterItFailedStoresTheSheetOnce)
+{
+    for (const SaveFailure &failure : saveFailures()) {
+        SCOPED_TRACE(failure.name);
+        DocumentRecord first = sheet("一号库", {line("S1", "个", 4, 0)});
+        const int before = db.count("盘点主");
+        {
+            FailingSave failing(db, failure, "盘点子");
+            Result<QString> failed = sheets.save(stocktake, first, SaveMode::New, keeper);
+            ASSERT_FALSE(failed.ok());
+        }
+        DocumentRecord retry = first;
+        retry.lines = {line("S1", "个", 6, 0)};
+        Result<QString> saved = sheets.save(stocktake, retry, SaveMode::New, keeper);
+        ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+        EXPECT_EQ(*saved, first.head.number);
+        EXPECT_EQ(db.count("盘点主"), before + 1);
+        EXPECT_EQ(db.count("盘点子", "单号=? and 盘存数量='6'", {*saved}), 1);
+        EXPECT_EQ(db.count("盘点子", "单号=?", {*saved}), 1);
+    }
 }

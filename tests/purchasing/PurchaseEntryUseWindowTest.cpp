@@ -9,9 +9,12 @@
 
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
+#include "tests/support/UserInput.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -130,3 +133,28 @@ TEST_F(PurchaseEntryUse, TheLookupsShowThePartsColumnsAndTitles)
 }
 
 } // namespace
+
+// The server's answer to 保存 is lost after it stored the receipt: the window says the connection was lost and stays
+// editing; the quantity changed and 保存 clicked again, it shows the one stored receipt, under its number, with the
+// quantity on screen.
+TEST_F(PurchaseEntryUse, SavingAgainAfterTheAnswerWasLostShowsTheOneStoredReceipt)
+{
+    SERVER_ONLY();
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
+    {
+        LostCommit lost;
+        EXPECT_FALSE(newAndSave(window, typeDocument));
+    }
+    EXPECT_TRUE(prompts.last().contains("连接已断开")) << prompts.last().toStdString();
+    const QString number = window.currentNumber();
+    G *grid = window.lineGrid();
+    clickCell(grid, 0, G::Quantity);
+    typeIntoFocus("6\n");
+    userClick(window.findChild<QToolButton *>("SBO1BC"));
+    ASSERT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(window.currentNumber(), number);
+    EXPECT_EQ(db.count("进货主"), 1);
+    EXPECT_EQ(db.count("进货主", "单号=?", {number}), 1);
+    EXPECT_EQ(db.value("select 数量 from 进货子 where 单号=?", {number}).toDouble(), 6);
+    EXPECT_EQ(window.findChild<QLineEdit *>("Edit7")->text(), "15.00");
+}

@@ -5,6 +5,8 @@
 #include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LostCommit.h"
+#include "tests/support/RowsText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -87,6 +89,39 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
         }
     }
     EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 1);
+    EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
+}
+
+// The server's answer to F8's save is lost after it stored the sale: the cashier is told the connection was lost,
+// scans one more, and the next F8 goes on to the payment with the stored sale, its lines as the screen shows them,
+// storing no second sale.
+TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
+{
+    SERVER_ONLY();
+    TillOnServer f;
+    QStringList settled;
+    {
+        till::TillWindow screen(f.till, f.db.folder());
+        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
+            settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
+            return TillSettleOutcome::Paid;
+        });
+        f.logIn(screen);
+        const QString number = screen.findChild<QLabel *>(QStringLiteral("Label20"))->text();
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n"));
+        {
+            LostCommit lost;
+            QTest::keyClick(&screen, Qt::Key_F8);
+        }
+        EXPECT_TRUE(settled.isEmpty());
+        EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("连接已断开"))) << f.prompts.last().toStdString();
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n"));
+        QTest::keyClick(&screen, Qt::Key_F8);
+        EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'\n').toStdString();
+    }
+    EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
     EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "tests/support/FixedClock.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/RowsText.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/till/TillFixture.h"
@@ -471,5 +472,40 @@ TEST(TillSave, ACardNamesTheMemberOnlyWhenItWasReadForTheSale)
         EXPECT_TRUE(saved.error().message.contains(QString::fromUtf8(c.card)));
         EXPECT_EQ(stored, c.reopened ? QStringLiteral("C001/3") : QString());
         EXPECT_EQ(f.db.count(QStringLiteral("日志")), logs);
+    }
+}
+
+// A save that failed (on the server: its COMMIT's answer lost with the connection, after the server committed or
+// before it could), then the same sale saved again with a line more: one sale is stored, the retry's, under the
+// sale's own number. A later sale that happens to show the same number is stored apart.
+TEST(TillSave, ASaveTriedAgainAfterItFailedStoresTheSaleOnce)
+{
+    for (const SaveFailure &failure : saveFailures()) {
+        SCOPED_TRACE(failure.name);
+        SaleFixture f;
+        const QString number = QStringLiteral("POS20261213102030");
+        {
+            FailingSave failing(f.db, failure, QStringLiteral("销售子"));
+            Result<TillSaleSaved> failed = f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}));
+            ASSERT_FALSE(failed.ok());
+            if (failure.loss) {
+                EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+            }
+        }
+        const TillSaleDraft retry =
+            f.draft({line("P1", "个", "2", "3.00", "6.00", "可乐"), line("P2", "个", "1", "4.00", "4.00", "啤酒")});
+        Result<TillSaleSaved> saved = f.save(retry);
+        ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+        EXPECT_EQ(saved->number, number);
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,金额合计,审核标志 from 销售主")), number + "/10/0");
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,编码,数量 from 销售子 order by 序号")),
+                  number + "/P1/2 " + number + "/P2/1");
+        EXPECT_EQ(f.logs(), failure.stored ? "修改销售单据,单据号为:" + number + " 新增销售单据,单据号为:" + number
+                                           : "新增销售单据,单据号为:" + number);
+
+        Result<TillSaleSaved> next = f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}));
+        ASSERT_TRUE(next.ok()) << next.error().message.toStdString();
+        EXPECT_EQ(next->number, QStringLiteral("POS20261213102031"));
+        EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {number}), 2);
     }
 }

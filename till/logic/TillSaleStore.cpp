@@ -112,10 +112,10 @@ Result<QString> storedCard(const Tdata &data, const QString &number)
 }
 
 // A sale names a member only when its card was read for it: a walk-in sale never inherits another sale's card.
-Result<void> checkMemberCard(const Tdata &data, const TillSaleDraft &d, const QString &ownCard)
+Result<void> checkMemberCard(const Tdata &data, const TillSaleDraft &d, bool reopened, const QString &ownCard)
 {
     const QString card = d.cardNumber.trimmed();
-    if (card.isEmpty() || (d.reopened && card == ownCard)) return {};
+    if (card.isEmpty() || (reopened && card == ownCard)) return {};
     Result<QVariant> name = data.scalar(QStringLiteral("select 持卡人姓名 from 会员 where 卡号=?"), {card});
     if (!name) return name.error();
     const QString read = d.memberName.trimmed();
@@ -167,21 +167,24 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed.error();
     TransactionScope tx(data);
     TillSaleSaved saved{draft.number.trimmed(), false, draft.lines};
+    bool reopened = draft.reopened;
+    if (!reopened) {
+        Result<TakenNumber> taken = TakeDocumentNumber(data, TDocumentKind::dkTillSale, saved.number);
+        if (!taken) return taken.error();
+        saved.number = taken->number;
+        reopened = taken->stored; // the sale's earlier save, whose answer was lost, is saved over: never stored twice
+    }
     QString ownCard;
-    if (draft.reopened) {
+    if (reopened) {
         Result<QString> card = storedCard(data, saved.number);
         if (!card) return card.error();
         ownCard = *card;
     }
-    if (Result<void> member = checkMemberCard(data, draft, ownCard); !member) return member.error();
-    if (draft.reopened) {
+    if (Result<void> member = checkMemberCard(data, draft, reopened, ownCard); !member) return member.error();
+    if (reopened) {
         Result<bool> deleted = deleteUnapproved(data, saved.number);
         if (!deleted) return deleted.error();
         if (!*deleted) return notUnapproved();
-    } else {
-        Result<QString> taken = TakeDocumentNumber(data, TDocumentKind::dkTillSale, saved.number);
-        if (!taken) return taken.error();
-        saved.number = *taken;
     }
     QList<ProductRow> products;
     for (TillLine &line : saved.lines) {
@@ -203,8 +206,7 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
         saved.kept = saved.kept || p->found;
     }
     const QString content =
-        (draft.reopened ? QStringLiteral("修改销售单据,单据号为:") : QStringLiteral("新增销售单据,单据号为:")) +
-        saved.number;
+        (reopened ? QStringLiteral("修改销售单据,单据号为:") : QStringLiteral("新增销售单据,单据号为:")) + saved.number;
     if (Result<void> log = writeOperatorLog(data, by, content); !log) return log.error();
 
     QList<TillLine> printed;

@@ -41,7 +41,8 @@ struct TillSaleSaved {
 // product does not have (or converts by 0), or a line or total beyond the line bounds, named by its line
 // (ErrorKind::Invalid). A card number names the sale's member only when it was read for this sale: the card of a
 // member whose 持卡人姓名 is `memberName`, or a reopened sale's own stored card; any other is refused
-// (ErrorKind::Invalid) and nothing is written.
+// (ErrorKind::Invalid) and nothing is written. A new sale whose earlier save failed as a lost connection but was
+// stored is saved over that sale as a reopened one, under its number (TakeDocumentNumber).
 Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const TillSaleDraft &draft,
                                    const QString &folder);
 // Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to

@@ -457,6 +457,8 @@ void Tdata::close()
         m_refusal.reset();
         m_transactionDepth = 0;
         m_failedDepth = 0;
+        m_saveNotes.clear();
+        m_lostSaves.clear();
     }
     m_lock.release(); // only once the file is closed
 }
@@ -518,6 +520,50 @@ Result<void> Tdata::admit() const
 void Tdata::noteFailure() const
 {
     if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
+}
+
+void Tdata::noteSave(const QString &key, const QString &number)
+{
+    if (m_transactionDepth > 0 && !key.isEmpty()) m_saveNotes.append({key, number});
+}
+
+void Tdata::commitSaveNotes()
+{
+    for (const QPair<QString, QString> &save : std::as_const(m_saveNotes))
+        for (LostSave &lost : m_lostSaves)
+            lost.saves.removeIf([&save](const QPair<QString, QString> &s) { return s.first == save.first; });
+    m_lostSaves.removeIf([](const LostSave &lost) { return lost.saves.isEmpty(); });
+    m_saveNotes.clear();
+}
+
+void Tdata::loseSaveNotes(std::optional<qint64> transaction)
+{
+    if (transaction && !m_saveNotes.isEmpty()) m_lostSaves.append({*transaction, m_saveNotes});
+    m_saveNotes.clear();
+}
+
+Result<std::optional<QString>> Tdata::lostSave(const QString &key)
+{
+    // the newest first: a retry whose answer was lost too is asked before the save it retried
+    for (qsizetype i = m_lostSaves.size() - 1; i >= 0; --i) {
+        std::optional<QString> number;
+        for (const QPair<QString, QString> &save : std::as_const(m_lostSaves.at(i).saves))
+            if (save.first == key) number = save.second;
+        if (!number) continue;
+        const qint64 transaction = m_lostSaves.at(i).transaction;
+        Result<QVariant> status = scalar(QStringLiteral("select txid_status(cast(? as bigint))"), {transaction});
+        if (!status) return status.error();
+        const QString state = status->toString();
+        if (state == QLatin1String("committed")) return number;
+        if (state != QLatin1String("aborted"))
+            return makeError(QStringLiteral("上次保存的结果还不能确定，请稍后再试!"),
+                             QStringLiteral("服务器上事务 %1 的状态: %2")
+                                 .arg(transaction)
+                                 .arg(state.isEmpty() ? QStringLiteral("未知") : state),
+                             ErrorKind::Busy);
+        m_lostSaves.removeAt(i); // rolled back: nothing of it was stored
+    }
+    return std::optional<QString>();
 }
 
 Result<QSqlQuery> Tdata::takePrepared(const QString &sql) const

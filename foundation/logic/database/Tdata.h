@@ -7,6 +7,8 @@
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,6 +63,14 @@ class Tdata {
     // Which connection is open: changes with every opening, a connection made again after a loss included. What
     // keeps a statement prepared beyond one call prepares it again when this changed.
     quint64 connectionNumber() const { return m_connectionNumber; }
+    // A save inside the open transaction stores the draft `key` under `number`. When the server's answer to the
+    // transaction's COMMIT is lost, the server's transaction is kept with its saves, so a later save of the draft
+    // can ask lostSave() whether it was stored. Outside a transaction, or for an empty key, nothing is noted.
+    void noteSave(const QString &key, const QString &number);
+    // The number under which an earlier save of draft `key` whose COMMIT answer was lost is stored; none when there
+    // was no such save or its transaction was not committed. Refused (ErrorKind::Busy) while the server cannot tell
+    // yet. Asked inside the retry's transaction; a committed one is forgotten once a save of the draft commits.
+    Result<std::optional<QString>> lostSave(const QString &key);
 
     QSqlDatabase database() const;
     // A function that writes takes `Tdata &`, one that only reads `const Tdata &`: the statements that change the
@@ -158,6 +168,11 @@ class Tdata {
     Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
+    // The outermost transaction committed: the lost saves of the drafts it saved are settled.
+    void commitSaveNotes();
+    // The answer to the outermost COMMIT of server transaction `transaction` was lost: its saves are kept to be asked
+    // about (none without a transaction id: the COMMIT was never sent).
+    void loseSaveNotes(std::optional<qint64> transaction);
     Result<void> connect(const DataSource &source);
     Result<void> openSource(const DataSource &source, bool lockFolder);
     Result<void> failOpen(const QString &detail);
@@ -188,6 +203,14 @@ class Tdata {
     mutable int m_transactionDepth = 0;
     // The depth at which a statement failed inside the open transaction (0: none).
     mutable int m_failedDepth = 0;
+    // The saves noted in the open transaction (key, number), in order: a savepoint rolled back drops its own.
+    QList<QPair<QString, QString>> m_saveNotes;
+    // The server transactions whose COMMIT answer was lost, with the saves each made, oldest first.
+    struct LostSave {
+        qint64 transaction = 0;
+        QList<QPair<QString, QString>> saves;
+    };
+    QList<LostSave> m_lostSaves;
     SetLock m_lock;
     QString m_applicationName = QStringLiteral("storeledger");
     quint64 m_connectionNumber = 0;

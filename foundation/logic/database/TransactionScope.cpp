@@ -5,6 +5,7 @@
 #include <QSqlError>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 const QString &busyMessage()
@@ -20,7 +21,33 @@ bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *err
     if (error) *error = statementError(sql, q.lastError());
     return false;
 }
+
+// The server transaction's id, so the fate of a COMMIT whose answer is lost can be asked after reconnecting.
+std::optional<qint64> transactionId(const Tdata &data, std::optional<AppError> *error)
+{
+    QSqlQuery q(data.database());
+    const QString sql = QStringLiteral("select txid_current()");
+    if (q.exec(sql) && q.next()) return q.value(0).toLongLong();
+    *error = statementError(sql, q.lastError());
+    return std::nullopt;
+}
+
+struct CommitLoss {
+    std::function<void(const Tdata &)> endConnection;
+    commit_seam::Loss when = commit_seam::Loss::AfterCommit;
+};
+
+CommitLoss &armedLoss()
+{
+    static CommitLoss loss;
+    return loss;
+}
 } // namespace
+
+void commit_seam::loseNextCommit(std::function<void(const Tdata &)> endConnection, Loss when)
+{
+    armedLoss() = {std::move(endConnection), when};
+}
 
 TransactionScope::TransactionScope(Tdata &data) : m_data(data)
 {
@@ -30,6 +57,7 @@ TransactionScope::TransactionScope(Tdata &data) : m_data(data)
         return;
     }
     if (data.m_transactionDepth > 0) m_savepoint = QStringLiteral("sp%1").arg(++counter);
+    m_notesBefore = data.m_saveNotes.size();
     const QString begin =
         m_savepoint.isEmpty() ? data.dialect().beginTransaction() : QStringLiteral("SAVEPOINT ") + m_savepoint;
     m_started = execRaw(data, begin, &m_beginError);
@@ -63,6 +91,8 @@ TransactionScope::~TransactionScope()
         execRaw(m_data, QStringLiteral("RELEASE ") + m_savepoint);
         if (m_data.m_failedDepth >= m_data.m_transactionDepth) m_data.m_failedDepth = 0;
     }
+    // nothing noted since this scope began was stored
+    if (m_data.m_saveNotes.size() > m_notesBefore) m_data.m_saveNotes.resize(m_notesBefore);
     --m_data.m_transactionDepth;
 }
 
@@ -71,28 +101,45 @@ Result<void> TransactionScope::commit()
     if (!m_started) return *m_beginError;
     if (m_done) return {};
     const QString failed = QStringLiteral("保存失败，数据未写入!");
+    const bool outermost = m_savepoint.isEmpty(), onServer = m_data.dialect().isServer();
     // PostgreSQL ends a transaction in which a statement failed with a rollback, even when asked to commit.
-    if (m_savepoint.isEmpty() && m_data.dialect().isServer() && m_data.m_failedDepth != 0) {
+    if (outermost && onServer && m_data.m_failedDepth != 0) {
         execRaw(m_data, QStringLiteral("ROLLBACK"));
         m_data.m_failedDepth = 0;
+        m_data.m_saveNotes.clear();
         --m_data.m_transactionDepth;
         m_done = true;
         return makeError(failed, QStringLiteral("a statement of the transaction failed"));
     }
     std::optional<AppError> error;
-    const bool ok = execRaw(
-        m_data, m_savepoint.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
+    bool ok = true;
+    std::optional<qint64> transaction;
+    if (outermost && onServer && !m_data.m_saveNotes.isEmpty()) {
+        transaction = transactionId(m_data, &error);
+        ok = transaction.has_value();
+    }
+    const CommitLoss loss = outermost && onServer ? std::exchange(armedLoss(), {}) : CommitLoss{};
+    if (ok && loss.endConnection && loss.when == commit_seam::Loss::BeforeCommit) loss.endConnection(m_data);
+    if (ok)
+        ok = execRaw(m_data, outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
+    if (ok && loss.endConnection && loss.when == commit_seam::Loss::AfterCommit) {
+        loss.endConnection(m_data);
+        ok = execRaw(m_data, QStringLiteral("select 1"), &error); // the answer as the lost connection gives it
+    }
     if (!ok) {
         // A failed COMMIT leaves nothing of the transaction; a failed RELEASE is undone by the destructor.
-        if (m_savepoint.isEmpty()) {
+        if (outermost) {
             execRaw(m_data, QStringLiteral("ROLLBACK"));
             m_data.m_failedDepth = 0;
+            // a lost answer may hide a commit: its saves are kept to be asked about
+            m_data.loseSaveNotes(error->kind == ErrorKind::Disconnected ? transaction : std::nullopt);
             --m_data.m_transactionDepth;
             m_done = true;
         }
         if (error->kind == ErrorKind::Disconnected) return *error;
         return makeError(failed, error->detail);
     }
+    if (outermost) m_data.commitSaveNotes();
     --m_data.m_transactionDepth;
     m_done = true;
     return {};

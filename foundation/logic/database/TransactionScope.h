@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Tdata;
@@ -13,7 +14,9 @@ class Tdata;
 // When BEGIN fails (another program holds the write lock past the timeout), every statement on the
 // connection fails with "数据库正忙，请稍后再试!" until the scope ends: nothing of the action is written. A server
 // connection lost since the last action is opened again once before BEGIN is given up; when that fails too, the
-// statements fail as a lost connection.
+// statements fail as a lost connection. On the server, the outermost commit of a transaction that noted saves
+// (Tdata::noteSave) reads the transaction's id first: when the COMMIT's answer is lost, the saves are kept so a
+// retry can ask whether they were stored (Tdata::lostSave).
 class TransactionScope {
   public:
     explicit TransactionScope(Tdata &data);
@@ -32,4 +35,14 @@ class TransactionScope {
     bool m_started = false;
     bool m_done = false;
     bool m_ownsRefusal = false;
+    qsizetype m_notesBefore = 0; // the saves noted before a savepoint: the savepoint's own go with its rollback
 };
+
+// The commit seam, for tests: `endConnection` runs once, at the next outermost COMMIT on the server, and ends the
+// connection it is given as a network cut would: before the COMMIT is sent (nothing is stored) or after the server
+// committed (the answer is lost). The commit then fails as the lost connection makes it fail. An empty function
+// disarms it.
+namespace commit_seam {
+enum class Loss { BeforeCommit, AfterCommit };
+void loseNextCommit(std::function<void(const Tdata &)> endConnection, Loss when = Loss::AfterCommit);
+} // namespace commit_seam

@@ -70,17 +70,29 @@ QString MakeDocumentNumber(Tdata &data, TDocumentKind kind)
     return MakeDocumentNumber(data, documentKind(kind).prefix.toString());
 }
 
-Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft)
+Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft)
 {
     const DocumentKindInfo &info = documentKind(kind);
-    if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
     const QString number = draft.trimmed();
-    if (!number.isEmpty()) {
-        Result<bool> taken = numberTaken(data, info, number);
-        if (!taken) return taken.error();
-        if (!*taken) return number;
+    // a draft is known by its table and number; one without a number cannot be told from another
+    const QString key = number.isEmpty() ? QString() : info.numberTable.toString() + QLatin1Char(' ') + number;
+    TakenNumber taken;
+    if (!key.isEmpty()) {
+        // asked before the lock: a transaction still in progress on the server may hold it
+        Result<std::optional<QString>> lost = data.lostSave(key);
+        if (!lost) return lost.error();
+        if (*lost) taken = {**lost, true};
     }
-    return firstFreeNumber(data, info);
+    if (!taken.stored) {
+        if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
+        Result<bool> used = number.isEmpty() ? Result<bool>(true) : numberTaken(data, info, number);
+        if (!used) return used.error();
+        Result<QString> free = *used ? firstFreeNumber(data, info) : Result<QString>(number);
+        if (!free) return free.error();
+        taken.number = *free;
+    }
+    data.noteSave(key, taken.number);
+    return taken;
 }
 
 bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number)

@@ -12,10 +12,19 @@ class Tdata;
 // number stays the caller's until it commits, also against other programs on the set.
 QString MakeDocumentNumber(Tdata &data, const QString &prefix);
 QString MakeDocumentNumber(Tdata &data, TDocumentKind kind);
+struct TakenNumber {
+    QString number;
+    // an earlier save of this draft, whose answer was lost with the connection, is stored under `number`: the caller
+    // saves over that document instead of storing a second one
+    bool stored = false;
+};
 // The number a new document is saved under: the draft's own while no document of the kind has it, otherwise
 // (or when empty) the next free one as above. Decided under the number lock inside the saving transaction, so
-// two programs saving the same draft number at once both succeed, under different numbers.
-Result<QString> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// two programs saving the same draft number at once both succeed, under different numbers. A draft whose earlier
+// save failed as a lost connection is first asked about (Tdata::lostSave): stored, its number comes back with
+// `stored`; still undecided on the server, refused (ErrorKind::Busy). The save is noted under the draft's number
+// (Tdata::noteSave), so a lost answer to this one is asked about the same way.
+Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
 // Whether `number` has the form of a number of `kind`'s table: the prefix of a kind writing that table followed
 // by a real date and time as yyyymmddhhmmss.
 bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number);

@@ -204,15 +204,16 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
         if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
     QString number = head.number.trimmed();
-    QString verb = QStringLiteral("新增");
-    if (mode == SaveMode::Change) {
-        verb = QStringLiteral("修改");
-        if (Result<void> gone = removeStored(m_data, kind, number, QStringLiteral("修改")); !gone) return gone.error();
-    } else {
-        Result<QString> taken = TakeDocumentNumber(m_data, kind.kind, number);
+    bool change = mode == SaveMode::Change;
+    if (!change) {
+        Result<TakenNumber> taken = TakeDocumentNumber(m_data, kind.kind, number);
         if (!taken) return taken.error();
-        number = *taken;
+        number = taken->number;
+        change = taken->stored; // the draft's earlier save, whose answer was lost, is changed: never stored twice
     }
+    const QString verb = change ? QStringLiteral("修改") : QStringLiteral("新增");
+    if (change)
+        if (Result<void> gone = removeStored(m_data, kind, number, verb); !gone) return gone.error();
     head.number = number;
     head.approved = false;
     head.amountTotal = linesTotal(lines);
