@@ -1,5 +1,6 @@
 #include "till/logic/TillSaleStore.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/text/GbkCodec.h"
 #include "tests/support/FixedClock.h"
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
 
 using namespace till;
 
@@ -169,6 +173,33 @@ TEST(TillSave, TwoConnectionsOnOneSaleOneWins)
     EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号='POS20261213102031'")), 1);
     EXPECT_TRUE(
         voidTillSale(f.db.data(), kCashier, QStringLiteral("POS20261213999999")).ok()); // never saved: nothing to do
+}
+
+// Two tills start at once on a set without the walk-in customer: the first has added it, its transaction still
+// open, when the second looks for it. The second finds the one the first added once that has committed.
+TEST(TillWalkInCustomer, TwoTillsStartingAtOnceAddItOnce)
+{
+    TestDatabase db;
+    const QString walkIn = QStringLiteral("公司名='商场POS直接客户'");
+    ASSERT_EQ(db.count(QStringLiteral("客户"), walkIn), 0);
+    TransactionScope first(db.data());
+    ASSERT_TRUE(ensureWalkInCustomer(db.data()).ok());
+    std::future<Result<void>> second = std::async(std::launch::async, [source = db.source()]() -> Result<void> {
+        Tdata other;
+        if (Result<void> opened = other.open(source); !opened) return opened;
+        return ensureWalkInCustomer(other);
+    });
+    // on the server the second waits for a lock the first holds; SQLite makes it wait at its begin, unseen
+    while (db.data().dialect().isServer() && second.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        Result<QVariant> waiting = db.data().scalar(QStringLiteral("select count(*) from pg_locks where not granted"));
+        ASSERT_TRUE(waiting.ok());
+        if (waiting->toInt() > 0) break;
+        std::this_thread::yield();
+    }
+    ASSERT_TRUE(first.commit().ok());
+    const Result<void> done = second.get();
+    EXPECT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("客户"), walkIn), 1);
 }
 
 TEST(TillSave, AFailedLineLeavesNothing)

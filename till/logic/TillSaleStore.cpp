@@ -12,6 +12,7 @@
 #include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/LineBounds.h"
 #include "inventory/logic/LineFill.h"
+#include "masterdata/logic/PartyNames.h"
 #include "till/logic/TillAdmission.h"
 #include "till/logic/TillReceiptBody.h"
 
@@ -309,6 +310,11 @@ Result<QList<HeldBill>> heldBills(const Tdata &data, const QString &cashierName)
 Result<void> ensureWalkInCustomer(Tdata &data)
 {
     TransactionScope tx(data);
+    // under the customers' name lock: two tills starting at once find the walk-in customer missing only once
+    if (Result<QString> taken =
+            masterdata::takenNameRefusal(data, masterdata::customerNames(), kWalkInCode, kWalkInName);
+        !taken)
+        return taken.error();
     Result<QVariant> found = data.scalar(QStringLiteral("select 1 from 客户 where 公司名=?"), {kWalkInName});
     if (!found) return found.error();
     if (found->isValid()) return {};
