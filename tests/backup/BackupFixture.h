@@ -66,8 +66,9 @@ class FileSizeLimit {
 backup::TerminationReport noBackOffices();
 
 // The pid namespace a stand-in program runs in: this process's, or a new one (as in a container or sandbox), whose
-// processes see none outside it.
-enum class PidNamespace { Ours, Own };
+// processes see none outside it. OwnWithOurProc keeps this namespace's /proc, whose numbers then name other processes
+// than the namespace's own.
+enum class PidNamespace { Ours, Own, OwnWithOurProc };
 
 // The stand-in program copied into `folder` under `name` (`forEveryone`: others may run it too); its path.
 QString copyStandIn(const QString &folder, const QString &name, bool forEveryone = false);

@@ -10,6 +10,7 @@
 //                          idle (the file open, no lock, no transaction); each line on its input is then run as
 //                          SQL and answered "ok" or "failed"
 //   holders <folder>       prints the processes holding the set's lock, by number, in order, on one line
+//   is-back-office <pid>   answers "yes" or "no": whether the real ender would end that process
 //   restore <folder> <backup> <office>
 //                          the backup program beside a back office in one pid namespace: starts <office> "hold"
 //                          <folder>, says "ready" once it is, and at a line on its input restores <backup> into the set
@@ -100,6 +101,10 @@ int main(int argc, char **argv)
         for (const qint64 holder : holders)
             numbers << QString::number(holder);
         say(numbers.join(QLatin1Char(' ')));
+        return 0;
+    }
+    if (mode == QLatin1String("is-back-office")) {
+        say(QLatin1String(backup::isBackOffice(args.value(1).toLongLong()) ? "yes" : "no"));
         return 0;
     }
     if (mode == QLatin1String("restore")) return restoreBesideOffice(args.value(1), args.value(2), args.value(3));
