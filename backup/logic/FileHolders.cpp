@@ -86,8 +86,8 @@ std::optional<qint64> lockHolder(const QString &file, const FileId &id)
 }
 
 // Every process holding a lock on one of `ids`, from the kernel's list of all locks (/proc/locks, readable by every
-// user): a lock whose holder's number cannot be told (an open-file-description lock, a process of another process
-// namespace) as 0. The probe above sees only the first lock in the way; this sees all of them.
+// user): an open-file-description lock as 0. The probe above sees only the first lock in the way; this sees all of
+// them but those of processes this one cannot see, which the kernel leaves out of the list.
 QList<qint64> lockHolders(const std::vector<FileId> &ids)
 {
     QList<qint64> holders;

@@ -42,6 +42,16 @@ QString programFileOf(pid_t pid)
     return file;
 }
 
+// Whether /proc numbers processes as this process's pid namespace does. A /proc of another namespace (one mounted
+// before this process's namespace was made) lists processes this one cannot see, under numbers that here name other
+// processes or none: no number a lock or a signal uses can be looked up in it.
+bool procIsOurs()
+{
+    char own[32];
+    const ssize_t length = ::readlink("/proc/self", own, sizeof own - 1);
+    return length > 0 && QByteArray(own, int(length)).toLongLong() == ::getpid();
+}
+
 bool ownedByUs(pid_t pid)
 {
     struct stat info;
@@ -132,6 +142,7 @@ TerminationReport KillProcessByName(const QString &name, const TerminationOption
 
     std::vector<Target> asked;
     TerminationReport report;
+    if (!procIsOurs()) return report;
     const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         bool numeric = false;
@@ -164,7 +175,7 @@ TerminationReport endRunningBackOffices()
 
 bool isBackOffice(qint64 pid)
 {
-    return pid > 0 && matches(pid_t(pid), comparable(kBackOffice), QString());
+    return pid > 0 && procIsOurs() && matches(pid_t(pid), comparable(kBackOffice), QString());
 }
 
 } // namespace backup

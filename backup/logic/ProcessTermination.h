@@ -22,12 +22,14 @@ struct TerminationOptions {
 
 // Asks every process of the current user whose program file's base name is `name` (case ignored, a ".exe"
 // on either side tolerated), never this process, to end with SIGTERM, then waits for them up to
-// options.wait. A process that does not end is listed in notEnded; nothing else is done to it.
+// options.wait. A process that does not end is listed in notEnded; nothing else is done to it. Only processes this
+// one can see are asked: none where /proc belongs to another pid namespace.
 TerminationReport KillProcessByName(const QString &name, const TerminationOptions &options = {});
 
 // KillProcessByName("storeledger") with the full wait.
 TerminationReport endRunningBackOffices();
-// Whether process `pid` is one that endRunningBackOffices() asks to end: a back office of this user.
+// Whether process `pid` (a number in this process's pid namespace) is one that endRunningBackOffices() asks to end:
+// a back office of this user that this process can see.
 bool isBackOffice(qint64 pid);
 
 // How the backup program ends the running back offices before it copies, and which processes that ends: every

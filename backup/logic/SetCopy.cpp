@@ -129,11 +129,18 @@ std::optional<QString> refusedTarget(const QString &setFolder, const ProtectedFo
 }
 
 // The processes that keep a restore from replacing the set's database: every other process with the database or its
-// log files open, or, before the back offices were asked to end, every one that `ending` does not end (a back office
-// of another user, a holder whose number cannot be told).
+// log files open or holding the set's lock, or, before the back offices were asked to end, every one that `ending`
+// does not end (a back office of another user, a holder whose number cannot be told, such as a program of a pid
+// namespace this one cannot see, which only its byte of the lock file shows).
 std::optional<QString> refusedByHolders(const QString &setFolder, const BackOfficeEnder *ending)
 {
-    QList<qint64> holders = processesHolding(withLogFiles(databaseOf(setFolder)));
+    const Result<QList<qint64>> programs = SetLock::holdersOf(setFolder);
+    if (!programs) return programs.error().message + QStringLiteral(" ") + programs.error().detail;
+    // one answer per program: a lock on the database whose holder cannot be told is one of those the lock file
+    // already counts, unless it counts none
+    QList<qint64> holders = *programs;
+    for (const qint64 pid : processesHolding(withLogFiles(databaseOf(setFolder))))
+        if (!holders.contains(pid)) holders << pid;
     if (ending) holders.removeIf([ending](qint64 pid) { return ending->endsProcess(pid); });
     if (holders.isEmpty()) return std::nullopt;
     return QStringLiteral("账套的数据库文件正被其它程序打开(%1)，请先关闭它们再还原。").arg(holdersText(holders));

@@ -196,3 +196,50 @@ TEST(BackOfficeEnding, AHolderOrSessionThatCannotBeEndedRefusesTheRestoreBeforeA
     }
     testserver::dropDatabase(server);
 }
+
+// A back office in a pid namespace the restore cannot see into (a container, a sandbox) holds the set as well as the
+// one beside the restore: it is told apart, cannot be ended, and refuses the restore before the local office is asked
+// to end, whichever opened the set first.
+TEST(BackOfficeEnding, AnOfficeInAnotherPidNamespaceRefusesTheRestoreBeforeTheLocalOfficeIsEnded)
+{
+    if (testserver::enabled()) GTEST_SKIP() << "a file set's holders";
+    if (!pidNamespacesPossible()) GTEST_SKIP() << "pid namespaces need root";
+    const struct {
+        const char *name;
+        bool otherFirst;
+    } cases[] = {{"the other office opened the set first", true}, {"the local office opened it first", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupFile saved;
+        SetFolder set;
+        const QByteArray before = fileBytes(set.database());
+        QTemporaryDir programs;
+        const QString local = copyStandIn(programs.path() + QStringLiteral("/local"), QStringLiteral("storeledger"));
+        std::optional<ChildProgram> other;
+        const auto openOther = [&] {
+            other.emplace(programs.path() + QStringLiteral("/other"), QStringLiteral("storeledger"),
+                          QStringList{QStringLiteral("hold-ignoring"), set.folder}, std::nullopt, PidNamespace::Own);
+            return other->waitUntilReady();
+        };
+        if (c.otherFirst) {
+            ASSERT_TRUE(openOther());
+        }
+        ChildProgram restoring(programs.path(), QStringLiteral("safekeep"),
+                               {QStringLiteral("restore"), set.folder, saved.file, local}, std::nullopt,
+                               PidNamespace::Own);
+        ASSERT_TRUE(restoring.waitUntilReady());
+        if (!c.otherFirst) {
+            ASSERT_TRUE(openOther());
+        }
+
+        restoring.process().write("restore\n");
+        EXPECT_EQ(restoring.readLine(), "not asked");
+        EXPECT_EQ(restoring.readLine(), "office running");
+        const QString said = QString::fromUtf8(restoring.readLine());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("数据还原失败! 账套的数据库文件正被其它程序打开")))
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("不明"))) << said.toStdString();
+        EXPECT_TRUE(other->running());
+        EXPECT_EQ(fileBytes(set.database()), before);
+    }
+}

@@ -125,14 +125,29 @@ backup::TerminationReport noBackOffices()
     return {};
 }
 
-ChildProgram::ChildProgram(const QString &folder, const QString &name, const QStringList &arguments,
-                           std::optional<uid_t> asUser)
+bool pidNamespacesPossible()
+{
+    if (::geteuid() != 0) return false;
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"),
+                {QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--mount-proc"), QStringLiteral("true")});
+    return probe.waitForFinished(-1) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+QString copyStandIn(const QString &folder, const QString &name, bool forEveryone)
 {
     QDir().mkpath(folder);
     const QString program = QDir(folder).absoluteFilePath(name);
     EXPECT_TRUE(QFile::copy(QStringLiteral(BACKUP_CHILD_PROGRAM), program));
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                       (asUser ? QFile::ReadOther | QFile::ExeOther : QFile::Permissions()));
+                                       (forEveryone ? QFile::ReadOther | QFile::ExeOther : QFile::Permissions()));
+    return program;
+}
+
+ChildProgram::ChildProgram(const QString &folder, const QString &name, const QStringList &arguments,
+                           std::optional<uid_t> asUser, PidNamespace pids)
+{
+    const QString program = copyStandIn(folder, name, asUser.has_value());
     if (asUser) {
         const uid_t user = *asUser;
         m_process.setChildProcessModifier([user] {
@@ -141,7 +156,14 @@ ChildProgram::ChildProgram(const QString &folder, const QString &name, const QSt
         });
     }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(program, arguments);
+    if (pids == PidNamespace::Ours) {
+        m_process.start(program, arguments);
+        return;
+    }
+    // --kill-child: the namespace's first process, and with it the namespace, goes with the tool
+    QStringList inNamespace{QStringLiteral("-p"), QStringLiteral("-f"), QStringLiteral("--kill-child")};
+    if (pids == PidNamespace::Own) inNamespace << QStringLiteral("--mount-proc");
+    m_process.start(QStringLiteral("unshare"), inNamespace << program << arguments);
 }
 
 ChildProgram::~ChildProgram()
@@ -154,15 +176,17 @@ ChildProgram::~ChildProgram()
 
 bool ChildProgram::waitUntilReady()
 {
-    if (!m_process.waitForStarted(-1)) return false;
-    while (!m_process.canReadLine())
-        if (!m_process.waitForReadyRead(-1)) return false;
-    return m_process.readLine().trimmed() == "ready";
+    return m_process.waitForStarted(-1) && readLine() == "ready";
 }
 
 QByteArray ChildProgram::run(const QByteArray &sql)
 {
     m_process.write(sql + "\n");
+    return readLine();
+}
+
+QByteArray ChildProgram::readLine()
+{
     while (!m_process.canReadLine())
         if (!m_process.waitForReadyRead(-1)) return {};
     return m_process.readLine().trimmed();

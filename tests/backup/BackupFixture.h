@@ -83,18 +83,31 @@ class ReadOnlyFolder {
 // The ender the logic tests pass: no program is asked to end.
 backup::TerminationReport noBackOffices();
 
+// The pid namespace a stand-in program runs in: this process's, or a new one (as in a container or sandbox), whose
+// processes see none outside it. OwnWithOurProc keeps this namespace's /proc, whose numbers then name other processes
+// than the namespace's own.
+enum class PidNamespace { Ours, Own, OwnWithOurProc };
+
+// The stand-in program copied into `folder` under `name` (`forEveryone`: others may run it too); its path.
+QString copyStandIn(const QString &folder, const QString &name, bool forEveryone = false);
+
+// Whether this process may start programs in a pid namespace of their own (root, and a kernel that allows it).
+bool pidNamespacesPossible();
+
 // The stand-in program copied into `folder` under `name` and started with `arguments`; killed if still
-// running when this goes.
+// running when this goes (in a namespace of its own: with every process of that namespace).
 class ChildProgram {
   public:
     // `asUser`: the user id it runs under (this process must be root), with nothing masked off the files it makes.
     ChildProgram(const QString &folder, const QString &name, const QStringList &arguments,
-                 std::optional<uid_t> asUser = std::nullopt);
+                 std::optional<uid_t> asUser = std::nullopt, PidNamespace pids = PidNamespace::Ours);
     ~ChildProgram();
     bool waitUntilReady(); // false when it ended before printing "ready"
     // A statement run by a child in mode "open"; its answer ("ok", "failed"), empty when it ended.
     QByteArray run(const QByteArray &sql);
-    qint64 pid() const { return m_process.processId(); }
+    qint64 pid() const { return m_process.processId(); } // in a namespace of its own: the unshare tool's
+    // A line it printed (without its end), empty when it ended first.
+    QByteArray readLine();
     bool running() const { return m_process.state() == QProcess::Running; }
     QProcess &process() { return m_process; }
 

@@ -85,3 +85,41 @@ TEST(KillProcessByName, ABackOfficeWithTheSetOpenEndsCleanlyAndReleasesItsLock)
     EXPECT_EQ(handlersIn(set.database()), QStringList{QStringLiteral("原有")});
     EXPECT_TRUE(restore.acquire(set.folder, SetLock::Mode::Exclusive).ok());
 }
+
+// The rule by which the real ender picks the processes it ends, and so which holders of a set a restore leaves to it:
+// a back office of this user that it can see, nothing else.
+TEST(IsBackOffice, OnlyAStoreledgerOfThisUserThatItCanSee)
+{
+    if (!pidNamespacesPossible()) GTEST_SKIP() << "other users' programs and pid namespaces need root";
+    const uid_t otherUser = 65533;
+    QTemporaryDir root;
+    QFile::setPermissions(root.path(), QFile::permissions(root.path()) | QFile::ReadOther | QFile::ExeOther);
+    ChildProgram office(root.path() + QStringLiteral("/mine"), QStringLiteral("storeledger"),
+                        {QStringLiteral("sleep")});
+    ChildProgram othersOffice(root.path() + QStringLiteral("/theirs"), QStringLiteral("storeledger"),
+                              {QStringLiteral("sleep")}, otherUser);
+    ChildProgram till(root.path() + QStringLiteral("/mine"), QStringLiteral("tillfront"), {QStringLiteral("sleep")});
+    for (ChildProgram *started : {&office, &othersOffice, &till})
+        ASSERT_TRUE(started->waitUntilReady());
+
+    const struct {
+        const char *name;
+        qint64 pid;
+        bool ended;
+    } cases[] = {
+        {"this user's back office", office.pid(), true},
+        {"another user's back office", othersOffice.pid(), false},
+        {"this user's till", till.pid(), false},
+        {"a holder whose number cannot be told", 0, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(backup::isBackOffice(c.pid), c.ended);
+    }
+
+    // Asked from a pid namespace that cannot see it, through a /proc that still lists it under that number.
+    ChildProgram asker(root.path(), QStringLiteral("safekeep"),
+                       {QStringLiteral("is-back-office"), QString::number(office.pid())}, std::nullopt,
+                       PidNamespace::OwnWithOurProc);
+    EXPECT_EQ(asker.readLine(), "no");
+}

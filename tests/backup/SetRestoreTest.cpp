@@ -259,3 +259,34 @@ TEST(SetLock, ARestoreKeepsTheSetFromBeingOpened)
     data.close();
     EXPECT_TRUE(another.acquire(set.folder, SetLock::Mode::Exclusive).ok());
 }
+
+// Each program holding the set is told by its own byte of the lock file, once, however often it holds the set: a
+// program closing one of its holds (a second connection, a restore's probe) keeps the others.
+TEST(SetLock, EachProgramHoldingTheSetIsToldOnceUntilItsLastHoldGoes)
+{
+    SetFolder set;
+    QTemporaryDir root;
+    ChildProgram office(root.path(), QStringLiteral("storeledger"), {QStringLiteral("hold"), set.folder});
+    ASSERT_TRUE(office.waitUntilReady());
+    int asked = 0;
+    const auto holdersSeenByAnother = [&] {
+        ChildProgram asker(root.path(), QStringLiteral("asker-%1").arg(++asked),
+                           {QStringLiteral("holders"), set.folder});
+        return asker.readLine();
+    };
+    const QByteArray bothPrograms = QByteArray::number(qMin(qint64(::getpid()), office.pid())) + ' ' +
+                                    QByteArray::number(qMax(qint64(::getpid()), office.pid()));
+
+    SetLock first, second;
+    ASSERT_TRUE(first.acquire(set.folder, SetLock::Mode::Shared).ok());
+    ASSERT_TRUE(second.acquire(set.folder, SetLock::Mode::Shared).ok());
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(set.database()).ok());
+    }
+    second.release();
+    EXPECT_EQ(holdersSeenByAnother(), bothPrograms);
+    EXPECT_EQ(SetLock::holdersOf(set.folder).valueOr({}), QList<qint64>{office.pid()});
+    first.release();
+    EXPECT_EQ(holdersSeenByAnother(), QByteArray::number(office.pid()));
+}

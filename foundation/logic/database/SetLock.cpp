@@ -3,11 +3,120 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The bytes of the lock file its holders take, one each.
+constexpr off_t kFirstHolderByte = 1;
+constexpr off_t kLastHolderByte = 4096;
+
+// A lock file this process holds: every descriptor it opened of the file stays open until its last SetLock goes,
+// since closing any one would drop the process's byte.
+struct HeldLockFile {
+    dev_t device;
+    ino_t inode;
+    int holders = 0;
+    std::vector<int> descriptors; // every one open
+    std::vector<int> idle;        // those of released SetLocks, for the next one
+};
+
+struct HeldLockFiles {
+    std::mutex mutex;
+    std::vector<HeldLockFile> files;
+
+    HeldLockFile *find(const struct stat &info)
+    {
+        for (HeldLockFile &file : files)
+            if (file.device == info.st_dev && file.inode == info.st_ino) return &file;
+        return nullptr;
+    }
+    HeldLockFile *holding(int fd)
+    {
+        for (HeldLockFile &file : files)
+            if (std::find(file.descriptors.begin(), file.descriptors.end(), fd) != file.descriptors.end()) return &file;
+        return nullptr;
+    }
+    void forget(const HeldLockFile *gone)
+    {
+        std::erase_if(files, [gone](const HeldLockFile &file) { return &file == gone; });
+    }
+};
+
+HeldLockFiles &heldLockFiles()
+{
+    static HeldLockFiles held;
+    return held;
+}
+
+AppError failure(const QString &message, const QString &folder, int error)
+{
+    return makeError(
+        message, QStringLiteral("%1: %2").arg(SetLock::fileIn(folder), QString::fromLocal8Bit(std::strerror(error))));
+}
+
+AppError lockFailure(const QString &folder, int error)
+{
+    return failure(QStringLiteral("无法锁定账套"), folder, error);
+}
+
+AppError openFailure(const QString &folder, int error)
+{
+    return failure(QStringLiteral("无法打开账套锁文件"), folder, error);
+}
+
+// Asks for the first record lock of another process on `length` bytes from `byte`: `found.l_type` is F_UNLCK when
+// there is none. False when the kernel cannot be asked.
+bool lockInTheWay(int fd, off_t byte, off_t length, struct flock &found)
+{
+    found = {};
+    found.l_type = F_WRLCK;
+    found.l_whence = SEEK_SET;
+    found.l_start = byte;
+    found.l_len = length;
+    return ::fcntl(fd, F_GETLK, &found) == 0;
+}
+
+bool byteIsFree(int fd, off_t byte)
+{
+    struct flock found;
+    return lockInTheWay(fd, byte, 1, found) && found.l_type == F_UNLCK;
+}
+
+// Takes a free byte of the holders' range for this process: a write lock, which no other process can share; through
+// a descriptor opened only for reading, a read lock on a byte no other process holds.
+Result<void> takeOwnByte(int fd, const QString &folder)
+{
+    const bool writable = (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY;
+    for (off_t byte = kFirstHolderByte; byte <= kLastHolderByte; ++byte) {
+        if (!writable && !byteIsFree(fd, byte)) continue;
+        struct flock own = {};
+        own.l_type = writable ? F_WRLCK : F_RDLCK;
+        own.l_whence = SEEK_SET;
+        own.l_start = byte;
+        own.l_len = 1;
+        if (::fcntl(fd, F_SETLK, &own) == 0) {
+            // another reader may have taken the same byte at the same moment: both leave it
+            if (writable || byteIsFree(fd, byte)) return {};
+            own.l_type = F_UNLCK;
+            ::fcntl(fd, F_SETLK, &own);
+            continue;
+        }
+        if (errno != EAGAIN && errno != EACCES) return lockFailure(folder, errno);
+    }
+    return makeError(QStringLiteral("无法锁定账套"),
+                     QStringLiteral("%1: 同时打开账套的程序太多").arg(SetLock::fileIn(folder)));
+}
+
+} // namespace
 
 SetLock::~SetLock()
 {
@@ -38,12 +147,28 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
 {
     release();
     const QByteArray path = QFile::encodeName(fileIn(folder));
-    // O_CLOEXEC: programs started from here (the till, the backup program) must not inherit the lock.
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return makeError(QStringLiteral("无法打开账套锁文件"),
-                         QStringLiteral("%1: %2").arg(fileIn(folder), QString::fromLocal8Bit(std::strerror(errno))));
+    HeldLockFiles &held = heldLockFiles();
+    const std::lock_guard<std::mutex> guard(held.mutex);
+    struct stat info;
+    HeldLockFile *file = ::stat(path.constData(), &info) == 0 ? held.find(info) : nullptr;
+    int fd = -1;
+    if (file && !file->idle.empty()) {
+        fd = file->idle.back();
+        file->idle.pop_back();
+    } else {
+        // O_CLOEXEC: programs started from here (the till, the backup program) must not inherit the lock.
+        fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return openFailure(folder, errno);
+        if (::fstat(fd, &info) != 0) {
+            const int error = errno;
+            ::close(fd);
+            return openFailure(folder, error);
+        }
+        file = held.find(info);
+        if (file) file->descriptors.push_back(fd);
+    }
+    // Each SetLock has a descriptor of its own: flocks of two descriptors conflict, in one process too.
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     int rc;
     do
@@ -51,15 +176,26 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
     while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         const int error = errno;
-        ::close(fd);
+        if (file)
+            file->idle.push_back(fd);
+        else
+            ::close(fd);
         if (error == EWOULDBLOCK)
             return makeError(mode == Mode::Shared ? QStringLiteral("账套正在还原，请稍后再打开!")
                                                   : QStringLiteral("账套正被其它程序打开（前台收银或未退出的后台），"
                                                                    "请先关闭这些程序!"),
                              fileIn(folder));
-        return makeError(QStringLiteral("无法锁定账套"),
-                         QStringLiteral("%1: %2").arg(fileIn(folder), QString::fromLocal8Bit(std::strerror(error))));
+        return lockFailure(folder, error);
     }
+    if (!file) {
+        if (Result<void> byte = takeOwnByte(fd, folder); !byte) {
+            ::close(fd);
+            return byte;
+        }
+        held.files.push_back({info.st_dev, info.st_ino, 0, {fd}, {}});
+        file = &held.files.back();
+    }
+    ++file->holders;
     m_fd = fd;
     return {};
 }
@@ -67,6 +203,49 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
 void SetLock::release()
 {
     if (m_fd < 0) return;
-    ::close(m_fd); // closing the only descriptor drops the flock
+    HeldLockFiles &held = heldLockFiles();
+    const std::lock_guard<std::mutex> guard(held.mutex);
+    ::flock(m_fd, LOCK_UN);
+    HeldLockFile *file = held.holding(m_fd);
+    if (!file) {
+        ::close(m_fd);
+    } else if (--file->holders > 0) {
+        file->idle.push_back(m_fd);
+    } else {
+        for (const int fd : file->descriptors)
+            ::close(fd); // the process's byte goes with the first
+        held.forget(file);
+    }
     m_fd = -1;
+}
+
+Result<QList<qint64>> SetLock::holdersOf(const QString &folder)
+{
+    const QByteArray path = QFile::encodeName(fileIn(folder));
+    HeldLockFiles &held = heldLockFiles();
+    const std::lock_guard<std::mutex> guard(held.mutex);
+    struct stat info;
+    if (::stat(path.constData(), &info) != 0) return QList<qint64>();
+    // through a descriptor this process keeps, if it has one: closing it would drop this process's byte
+    const HeldLockFile *file = held.find(info);
+    const int fd = file ? file->descriptors.front() : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return openFailure(folder, errno);
+    // One answer per lock in the way, each asked past the one before; the kernel names a holder in this process's
+    // pid namespace, and gives 0 for one outside it. This process's own byte is never in its way.
+    QList<qint64> holders;
+    for (off_t from = kFirstHolderByte; from <= kLastHolderByte;) {
+        struct flock found;
+        if (!lockInTheWay(fd, from, kLastHolderByte - from + 1, found)) {
+            const int error = errno;
+            if (!file) ::close(fd);
+            return lockFailure(folder, error);
+        }
+        if (found.l_type == F_UNLCK) break;
+        const qint64 holder = found.l_pid > 0 ? qint64(found.l_pid) : 0;
+        if (holder == 0 || !holders.contains(holder)) holders << holder;
+        if (found.l_len == 0) break; // to the end of the file: nothing past it can be told
+        from = std::max(from + 1, off_t(found.l_start + found.l_len));
+    }
+    if (!file) ::close(fd);
+    return holders;
 }

@@ -2,10 +2,14 @@
 
 #include "foundation/logic/Result.h"
 
+#include <QList>
 #include <QString>
 
 // The lock file "KVLR.lock" of an account-set folder: every program holding the set open keeps a shared
 // flock on it; a restore takes it exclusively. Neither side waits: a conflict is reported at once.
+// Each program holding the lock also keeps a record lock on one byte of its own of the file, so that a restore can
+// tell every holder apart, from any pid namespace. Record locks go when a process closes any descriptor of the file:
+// a process keeps every descriptor of it open while one of its locks is held, and asks through them.
 class SetLock {
   public:
     enum class Mode { Shared, Exclusive };
@@ -24,6 +28,11 @@ class SetLock {
     bool isHeld() const { return m_fd >= 0; }
 
     static QString fileIn(const QString &folder);
+
+    // The other processes holding the lock of the set in `folder`, one per program: its number in this process's
+    // pid namespace, or 0 where it cannot be told (a program of a namespace this one cannot see). Empty when there
+    // is no lock file; fails when it cannot be read.
+    static Result<QList<qint64>> holdersOf(const QString &folder);
 
   private:
     int m_fd = -1;

@@ -9,17 +9,29 @@
 //   open <file>            opens a database file and reads it, then holds it as the stock sqlite3 tool does while
 //                          idle (the file open, no lock, no transaction); each line on its input is then run as
 //                          SQL and answered "ok" or "failed"
+//   holders <folder>       prints the processes holding the set's lock, by number, in order, on one line
+//   is-back-office <pid>   answers "yes" or "no": whether the real ender would end that process
+//   restore <folder> <backup> <office>
+//                          the backup program beside a back office in one pid namespace: starts <office> "hold"
+//                          <folder>, says "ready" once it is, and at a line on its input restores <backup> into the set
+//                          with the real ender of back offices; prints "asked" or "not asked" (the ender), "office
+//                          running" or "office ended", then "restored" or the refusal's reason on one line
+#include "backup/logic/ProcessTermination.h"
+#include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/desktop/TerminationSignal.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
@@ -38,6 +50,39 @@ void ready()
         ::pause();
 }
 
+void say(const QString &line)
+{
+    std::puts(qPrintable(line));
+    std::fflush(stdout);
+}
+
+int restoreBesideOffice(const QString &folder, const QString &backupFile, const QString &office)
+{
+    QProcess officeProcess;
+    officeProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    officeProcess.start(office, {QStringLiteral("hold"), folder});
+    if (!officeProcess.waitForStarted(-1)) return 5;
+    while (!officeProcess.canReadLine())
+        if (!officeProcess.waitForReadyRead(-1)) return 5;
+    if (officeProcess.readLine().trimmed() != "ready") return 5;
+    ready();
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) return 0;
+    bool asked = false;
+    const Result<backup::SetCopyReport> done = backup::restoreSet(folder, backupFile, backup::BackOfficeEnder([&] {
+                                                                      asked = true;
+                                                                      return backup::endRunningBackOffices();
+                                                                  }));
+    say(QLatin1String(asked ? "asked" : "not asked"));
+    say(QLatin1String(officeProcess.waitForFinished(0) ? "office ended" : "office running"));
+    say(done.ok()
+            ? QStringLiteral("restored")
+            : QString(done.error().message + QLatin1Char(' ') + done.error().detail).replace(QLatin1Char('\n'), ' '));
+    while (std::fgets(line, sizeof line, stdin)) {
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -49,6 +94,20 @@ int main(int argc, char **argv)
         ready();
         waitForever();
     }
+    if (mode == QLatin1String("holders")) {
+        QList<qint64> holders = SetLock::holdersOf(args.value(1)).valueOr({});
+        std::sort(holders.begin(), holders.end());
+        QStringList numbers;
+        for (const qint64 holder : holders)
+            numbers << QString::number(holder);
+        say(numbers.join(QLatin1Char(' ')));
+        return 0;
+    }
+    if (mode == QLatin1String("is-back-office")) {
+        say(QLatin1String(backup::isBackOffice(args.value(1).toLongLong()) ? "yes" : "no"));
+        return 0;
+    }
+    if (mode == QLatin1String("restore")) return restoreBesideOffice(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("read") || mode == QLatin1String("open")) {
         const bool reading = mode == QLatin1String("read");
         sqlite3 *db = nullptr;
