@@ -34,6 +34,18 @@ QString unchangingFileUri(const QString &file)
            QStringLiteral("?mode=ro&immutable=1");
 }
 
+// A chosen backup, only read. With a log beside it (a set's live database chosen as the backup) it is read through
+// that log under its writers' locks, so no commit of theirs is missed; otherwise as an unchanging file, which also
+// reads from a read-only medium where no -shm can be made.
+QString backupSourceUri(const QString &file)
+{
+    const bool logged =
+        QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-shm"));
+    if (!logged) return unchangingFileUri(file);
+    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           QStringLiteral("?mode=ro");
+}
+
 // One sqlite3 connection, closed when it goes.
 class Connection {
   public:
@@ -249,7 +261,7 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
 {
     if (fault) *fault = SourceFault::None;
     const bool backup = kind == CopySource::Backup;
-    Connection from(backup ? unchangingFileUri(source) : source,
+    Connection from(backup ? backupSourceUri(source) : source,
                     backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
     if (!from.opened())
         return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);

@@ -80,6 +80,24 @@ TEST(SetRestore, AByteCopyOfASetsDatabaseRestoresFromAReadOnlyFolder)
               (QStringList{QStringLiteral("KVLR.db"), QFileInfo(backup::checksumFileOf(file)).fileName()}));
 }
 
+// Another set's database chosen while a program still writes it: its last commits are in its -wal, and the restore
+// reads them too.
+TEST(SetRestore, ASetsLiveDatabaseChosenAsTheBackupIsReadWithItsLog)
+{
+    SetFolder live;
+    live.addHandler(QStringLiteral("检查点前"));
+    Tdata writer;
+    ASSERT_TRUE(writer.open(live.database()).ok());
+    ASSERT_TRUE(writer.run(QStringLiteral("insert into 经手人(经手人) values('日志里的')")).ok());
+    ASSERT_TRUE(QFileInfo(live.database() + QStringLiteral("-wal")).size() > 0);
+    SetFolder set;
+    Result<backup::SetCopyReport> done =
+        restoreSet(set.folder, live.database(), noBackOffices, backup::UncheckedBackup::Restore);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()),
+              (QStringList{QStringLiteral("原有"), QStringLiteral("检查点前"), QStringLiteral("日志里的")}));
+}
+
 TEST(SetRestore, RefusesAMissingSourceOrASetWithoutDatabase)
 {
     BackupFile saved;
