@@ -166,6 +166,25 @@ TEST(BackOfficeEnding, AHolderOrSessionThatCannotBeEndedRefusesTheRestoreBeforeA
     ChildProgram otherUsers(programs.path() + QStringLiteral("/theirs"), QStringLiteral("storeledger"),
                             {QStringLiteral("sleep")}, kOtherUser);
     ASSERT_TRUE(otherUsers.waitUntilReady());
+    // An office in a pid namespace of its own (a container on this computer) names the number it has there, the
+    // first process of its namespace: a number this restore's ender also ends here never spares its session.
+    if (pidNamespacesPossible()) {
+        ChildProgram contained(programs.path() + QStringLiteral("/contained"), QStringLiteral("storeledger"),
+                               {QStringLiteral("hold"), folder}, std::nullopt, PidNamespace::Own);
+        ASSERT_TRUE(contained.waitUntilReady());
+        int asked = 0;
+        const backup::BackOfficeEnder ender(
+            [&asked] {
+                ++asked;
+                return backup::TerminationReport{};
+            },
+            [&office](qint64 pid) { return pid == office.pid() || pid == 1; });
+        Result<backup::SetCopyReport> done = backup::restoreSet(folder, dump, ender);
+        ASSERT_FALSE(done.ok());
+        EXPECT_TRUE(done.error().detail.contains(QStringLiteral("1个其它连接"))) << done.error().detail.toStdString();
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(office.running());
+    }
     const QString computer = sessionname::thisComputer();
     const struct {
         const char *name;

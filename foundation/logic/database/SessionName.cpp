@@ -4,12 +4,18 @@
 #include <QStringList>
 #include <QSysInfo>
 
+#include <sys/stat.h>
+
 namespace sessionname {
 
 QString thisComputer()
 {
     const QByteArray id = QSysInfo::machineUniqueId();
-    return id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
+    const QString computer = id.isEmpty() ? QSysInfo::machineHostName() : QString::fromLatin1(id);
+    // a process number means a process only within its pid namespace (a container shares the machine id)
+    struct stat pids {};
+    if (::stat("/proc/self/ns/pid", &pids) != 0) return computer;
+    return computer + QLatin1Char('.') + QString::number(quint64(pids.st_ino), 16);
 }
 
 QString of(const QString &program)

@@ -9,7 +9,8 @@
 // itself from those of every other program, user and computer.
 namespace sessionname {
 
-// This computer: its machine id (/etc/machine-id), else its host name.
+// This computer: its machine id (/etc/machine-id), else its host name, with this process's pid namespace, in which
+// alone the process number names the process.
 QString thisComputer();
 // The name of this process's sessions as `program`.
 QString of(const QString &program);
