@@ -27,11 +27,12 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A file nobody writes, as an SQLite URI: read as its bytes stand, without a lock, nothing made beside it.
-QString unchangingFileUri(const QString &file)
+// A database file opened only for reading, as an SQLite URI; `unchanging`: a file nobody writes, read as its bytes
+// stand, without a lock, nothing made beside it.
+QString readOnlyUri(const QString &file, bool unchanging = true)
 {
     return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           QStringLiteral("?mode=ro&immutable=1");
+           (unchanging ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
 }
 
 // A chosen backup, only read. With a log beside it (a set's live database chosen as the backup) it is read through
@@ -39,11 +40,8 @@ QString unchangingFileUri(const QString &file)
 // reads from a read-only medium where no -shm can be made.
 QString backupSourceUri(const QString &file)
 {
-    const bool logged =
-        QFileInfo::exists(file + QStringLiteral("-wal")) || QFileInfo::exists(file + QStringLiteral("-shm"));
-    if (!logged) return unchangingFileUri(file);
-    return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           QStringLiteral("?mode=ro");
+    return readOnlyUri(file, !QFileInfo::exists(file + QStringLiteral("-wal")) &&
+                                 !QFileInfo::exists(file + QStringLiteral("-shm")));
 }
 
 // One sqlite3 connection, closed when it goes.
@@ -294,7 +292,7 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
     QFile header(file);
     if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16)) return false;
     header.close();
-    const Connection db(unchangingFileUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const Connection db(readOnlyUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db.opened()) return false;
     const Result<QStringList> version = db.column("pragma user_version");
     if (!version || version->value(0).toInt() <= 0) return false;

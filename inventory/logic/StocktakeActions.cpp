@@ -124,14 +124,11 @@ Result<QString> StocktakeActions::save(const DocumentKindInfo &kind, const Docum
         total += s.line.amount;
     }
 
-    QString number = head.number.trimmed();
-    bool change = mode == SaveMode::Change;
-    if (!change) {
-        Result<TakenNumber> taken = TakeDocumentNumber(m_data, kind.kind, number);
-        if (!taken) return taken.error();
-        number = taken->number;
-        change = taken->stored; // the sheet's earlier save, whose answer was lost, is changed: never stored twice
-    }
+    // a new sheet whose earlier save's answer was lost is saved over what that save stored: never stored twice
+    Result<TakenNumber> taken = numberToSaveUnder(m_data, kind.kind, head.number, mode == SaveMode::Change);
+    if (!taken) return taken.error();
+    const QString number = taken->number;
+    const bool change = taken->stored;
     const QString verb = change ? QStringLiteral("修改") : QStringLiteral("新增");
     if (change)
         if (Result<void> gone = removeUnapproved(m_data, kind, number); !gone) return gone.error();

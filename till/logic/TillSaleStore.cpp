@@ -167,14 +167,11 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
 {
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed.error();
     TransactionScope tx(data);
-    TillSaleSaved saved{draft.number.trimmed(), false, draft.lines};
-    bool reopened = draft.reopened;
-    if (!reopened) {
-        Result<TakenNumber> taken = TakeDocumentNumber(data, TDocumentKind::dkTillSale, saved.number);
-        if (!taken) return taken.error();
-        saved.number = taken->number;
-        reopened = taken->stored; // the sale's earlier save, whose answer was lost, is saved over: never stored twice
-    }
+    // a new sale whose earlier save's answer was lost is saved over what that save stored: never stored twice
+    Result<TakenNumber> taken = numberToSaveUnder(data, TDocumentKind::dkTillSale, draft.number, draft.reopened);
+    if (!taken) return taken.error();
+    TillSaleSaved saved{taken->number, false, draft.lines};
+    const bool reopened = taken->stored;
     QString ownCard;
     if (reopened) {
         Result<QString> card = storedCard(data, saved.number);

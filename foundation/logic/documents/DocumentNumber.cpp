@@ -95,6 +95,12 @@ Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QS
     return taken;
 }
 
+Result<TakenNumber> numberToSaveUnder(Tdata &data, TDocumentKind kind, const QString &draft, bool change)
+{
+    if (change) return TakenNumber{draft.trimmed(), true};
+    return TakeDocumentNumber(data, kind, draft);
+}
+
 bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number)
 {
     for (const DocumentKindInfo &k : DocumentNumberPrefixes()) {

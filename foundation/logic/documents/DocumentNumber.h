@@ -25,6 +25,9 @@ struct TakenNumber {
 // `stored`; still undecided on the server, refused (ErrorKind::Busy). The save is noted under the draft's number
 // (Tdata::noteSave), so a lost answer to this one is asked about the same way.
 Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// The number a save stores its document under, `stored` when it saves over a stored document: a change's own
+// number, else TakeDocumentNumber's for the new draft.
+Result<TakenNumber> numberToSaveUnder(Tdata &data, TDocumentKind kind, const QString &draft, bool change);
 // Whether `number` has the form of a number of `kind`'s table: the prefix of a kind writing that table followed
 // by a real date and time as yyyymmddhhmmss.
 bool IsDocumentNumberOf(const DocumentKindInfo &kind, const QString &number);

@@ -203,14 +203,11 @@ Result<QString> DocumentEngine::save(const DocumentKindInfo &kind, const Documen
     if (kind.stock == StockEffect::Transfer)
         if (Result<void> ok = checkTransferLines(m_data, lines); !ok) return ok.error();
 
-    QString number = head.number.trimmed();
-    bool change = mode == SaveMode::Change;
-    if (!change) {
-        Result<TakenNumber> taken = TakeDocumentNumber(m_data, kind.kind, number);
-        if (!taken) return taken.error();
-        number = taken->number;
-        change = taken->stored; // the draft's earlier save, whose answer was lost, is changed: never stored twice
-    }
+    // a new draft whose earlier save's answer was lost is saved over what that save stored: never stored twice
+    Result<TakenNumber> taken = numberToSaveUnder(m_data, kind.kind, head.number, mode == SaveMode::Change);
+    if (!taken) return taken.error();
+    const QString number = taken->number;
+    const bool change = taken->stored;
     const QString verb = change ? QStringLiteral("修改") : QStringLiteral("新增");
     if (change)
         if (Result<void> gone = removeStored(m_data, kind, number, verb); !gone) return gone.error();
