@@ -286,9 +286,22 @@ Tdata::~Tdata()
     close();
 }
 
+namespace {
+std::function<void(const Tdata &)> &nextConnectHook()
+{
+    static std::function<void(const Tdata &)> hook;
+    return hook;
+}
+} // namespace
+
+void connect_seam::onNextConnect(std::function<void(const Tdata &)> hook)
+{
+    nextConnectHook() = std::move(hook);
+}
+
 Result<void> Tdata::failOpen(const QString &detail)
 {
-    close();
+    closeConnection();
     return makeError(failedMessage(), detail);
 }
 
@@ -333,6 +346,7 @@ Result<void> Tdata::connect(const DataSource &source)
     m_connectionNumber = ++connections;
     m_driver = database().driver();
     m_sqlite = sqliteHandle(m_driver);
+    if (std::function<void(const Tdata &)> hook = std::exchange(nextConnectHook(), {})) hook(*this);
     if (source.isServer()) {
         m_source.file.clear();
     } else {
@@ -440,6 +454,12 @@ void Tdata::notWhenClosing(int key) const
 
 void Tdata::close()
 {
+    closeConnection();
+    m_lostSaves.clear();
+}
+
+void Tdata::closeConnection()
+{
     // what still reads from the connection and the kept statements go before it
     const QHash<int, std::function<void()>> closing = std::exchange(m_pool->closing, {});
     for (const std::function<void()> &release : closing)
@@ -458,7 +478,6 @@ void Tdata::close()
         m_transactionDepth = 0;
         m_failedDepth = 0;
         m_saveNotes.clear();
-        m_lostSaves.clear();
     }
     m_lock.release(); // only once the file is closed
 }
@@ -542,7 +561,8 @@ void Tdata::loseSaveNotes(std::optional<qint64> transaction)
     m_saveNotes.clear();
 }
 
-Result<std::optional<QString>> Tdata::lostSave(const QString &key)
+Result<std::optional<QString>> Tdata::lostSave(const QString &key,
+                                               const std::function<Result<bool>(const QString &number)> &isStored)
 {
     // the newest first: a retry whose answer was lost too is asked before the save it retried
     for (qsizetype i = m_lostSaves.size() - 1; i >= 0; --i) {
@@ -550,18 +570,22 @@ Result<std::optional<QString>> Tdata::lostSave(const QString &key)
         for (const QPair<QString, QString> &save : std::as_const(m_lostSaves.at(i).saves))
             if (save.first == key) number = save.second;
         if (!number) continue;
+        Result<bool> stored = isStored(*number);
+        if (!stored) return stored.error();
+        if (*stored) return number;
+        // Not there: rolled back, lost in a crash (its id may be another transaction's now), deleted since, or not
+        // yet committed. Only the last may still bring it; an id past the server's next one was lost in a crash,
+        // and is not asked about (the server refuses ids in its future).
         const qint64 transaction = m_lostSaves.at(i).transaction;
-        Result<QVariant> status = scalar(QStringLiteral("select txid_status(cast(? as bigint))"), {transaction});
+        Result<QVariant> status = scalar(
+            QStringLiteral("select case when cast(? as bigint) >= txid_snapshot_xmax(txid_current_snapshot()) then "
+                           "'lost' else txid_status(cast(? as bigint)) end"),
+            {transaction, transaction});
         if (!status) return status.error();
-        const QString state = status->toString();
-        if (state == QLatin1String("committed")) return number;
-        if (state != QLatin1String("aborted"))
+        if (status->toString() == QLatin1String("in progress"))
             return makeError(QStringLiteral("上次保存的结果还不能确定，请稍后再试!"),
-                             QStringLiteral("服务器上事务 %1 的状态: %2")
-                                 .arg(transaction)
-                                 .arg(state.isEmpty() ? QStringLiteral("未知") : state),
-                             ErrorKind::Busy);
-        m_lostSaves.removeAt(i); // rolled back: nothing of it was stored
+                             QStringLiteral("服务器上事务 %1 还没有结束").arg(transaction), ErrorKind::Busy);
+        m_lostSaves.removeAt(i);
     }
     return std::optional<QString>();
 }

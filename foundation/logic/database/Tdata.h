@@ -25,8 +25,15 @@ class ServerRows;
 class ServerStatement;
 typedef struct pg_conn PGconn;
 class SqliteStatement;
+class Tdata;
 class TransactionScope;
 struct sqlite3;
+
+// Test seam: the next connection Tdata makes is handed to `hook` once it is open, before its first statement (a
+// test ends it there, as a link cut while connecting would). An empty hook disarms it.
+namespace connect_seam {
+void onNextConnect(std::function<void(const Tdata &)> hook);
+}
 
 // The data module: owns the one connection of a program to the open account set's database, the set
 // folder's KVLR.db (SQLite) or a database on a PostgreSQL server.
@@ -67,10 +74,13 @@ class Tdata {
     // transaction's COMMIT is lost, the server's transaction is kept with its saves, so a later save of the draft
     // can ask lostSave() whether it was stored. Outside a transaction, or for an empty key, nothing is noted.
     void noteSave(const QString &key, const QString &number);
-    // The number under which an earlier save of draft `key` whose COMMIT answer was lost is stored; none when there
-    // was no such save or its transaction was not committed. Refused (ErrorKind::Busy) while the server cannot tell
-    // yet. Asked inside the retry's transaction; a committed one is forgotten once a save of the draft commits.
-    Result<std::optional<QString>> lostSave(const QString &key);
+    // The number under which an earlier save of draft `key` whose COMMIT answer was lost is stored: only a number
+    // whose document `isStored` finds on the server now counts (a server that crashed may have lost the
+    // transaction and given its id out again); none when there was no such save or nothing of it is there. Refused
+    // (ErrorKind::Busy) while its transaction is still in progress. Asked inside the retry's transaction; a stored
+    // one is forgotten once a save of the draft commits. Kept across reconnects, failed ones too, until close().
+    Result<std::optional<QString>> lostSave(const QString &key,
+                                            const std::function<Result<bool>(const QString &number)> &isStored);
 
     QSqlDatabase database() const;
     // A function that writes takes `Tdata &`, one that only reads `const Tdata &`: the statements that change the
@@ -176,6 +186,8 @@ class Tdata {
     Result<void> connect(const DataSource &source);
     Result<void> openSource(const DataSource &source, bool lockFolder);
     Result<void> failOpen(const QString &detail);
+    // close() less forgetting the lost saves: a connection that failed to open, a reconnect's too, keeps them.
+    void closeConnection();
     // After a lost server connection, outside a transaction: connects once more with the set's settings and the
     // password file; what was kept on the lost connection (prepared statements, a list's statements) goes with it.
     // True when a new connection is open. `failure`: the error that showed the loss (a server ending the connection

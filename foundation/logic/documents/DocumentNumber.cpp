@@ -70,19 +70,32 @@ QString MakeDocumentNumber(Tdata &data, TDocumentKind kind)
     return MakeDocumentNumber(data, documentKind(kind).prefix.toString());
 }
 
+namespace {
+// A draft is known by its table and number; one without a number cannot be told from another.
+QString draftKey(const DocumentKindInfo &kind, const QString &number)
+{
+    return number.isEmpty() ? QString() : kind.numberTable.toString() + QLatin1Char(' ') + number;
+}
+} // namespace
+
+Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const QString &draft)
+{
+    const DocumentKindInfo &info = documentKind(kind);
+    const QString key = draftKey(info, draft.trimmed());
+    if (key.isEmpty()) return std::optional<QString>();
+    return data.lostSave(key, [&](const QString &stored) { return numberTaken(data, info, stored); });
+}
+
 Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft)
 {
     const DocumentKindInfo &info = documentKind(kind);
     const QString number = draft.trimmed();
-    // a draft is known by its table and number; one without a number cannot be told from another
-    const QString key = number.isEmpty() ? QString() : info.numberTable.toString() + QLatin1Char(' ') + number;
+    const QString key = draftKey(info, number);
     TakenNumber taken;
-    if (!key.isEmpty()) {
-        // asked before the lock: a transaction still in progress on the server may hold it
-        Result<std::optional<QString>> lost = data.lostSave(key);
-        if (!lost) return lost.error();
-        if (*lost) taken = {**lost, true};
-    }
+    // asked before the lock: a transaction still in progress on the server may hold it
+    Result<std::optional<QString>> lost = LostSaveOf(data, kind, number);
+    if (!lost) return lost.error();
+    if (*lost) taken = {**lost, true};
     if (!taken.stored) {
         if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
         Result<bool> used = number.isEmpty() ? Result<bool>(true) : numberTaken(data, info, number);

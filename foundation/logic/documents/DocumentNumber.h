@@ -25,6 +25,10 @@ struct TakenNumber {
 // `stored`; still undecided on the server, refused (ErrorKind::Busy). The save is noted under the draft's number
 // (Tdata::noteSave), so a lost answer to this one is asked about the same way.
 Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// The number under which an earlier save of the new draft `draft` of `kind`, whose answer was lost with the
+// connection, is stored on the server: none when nothing of it is there. Refused (ErrorKind::Busy) while the server
+// cannot tell yet. What a void of the draft deletes, so a sale voided on screen is not left stored.
+Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const QString &draft);
 // The number a save stores its document under, `stored` when it saves over a stored document: a change's own
 // number, else TakeDocumentNumber's for the new draft.
 Result<TakenNumber> numberToSaveUnder(Tdata &data, TDocumentKind kind, const QString &draft, bool change);
