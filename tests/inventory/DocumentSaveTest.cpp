@@ -2,6 +2,7 @@
 #include "inventory/logic/documents/OrderDocumentActions.h"
 #include "tests/support/DocumentFixture.h"
 #include "tests/support/LostCommit.h"
+#include "tests/support/TestServer.h"
 
 #include <functional>
 #include <limits>
@@ -493,5 +494,53 @@ TEST_F(DocumentSave, ASaveTriedAgainAfterItFailedStoresTheDocumentOnce)
             EXPECT_NE(*apart, number);
             EXPECT_EQ(db.count(heads), before + 2);
         }
+    }
+}
+
+// The answer to a save's COMMIT lost after the server committed, then a retry whose reconnect failed (the link cut
+// as the new connection was being set up) and one more retry, or the stored document deleted by another program
+// before the retry (as after a crash that lost the transaction and gave its id out again): the document is stored
+// once, with the last retry's lines.
+TEST_F(DocumentSave, ARetryAfterALostAnswerStoresTheDocumentOnceWhateverCameBetween)
+{
+    SERVER_ONLY();
+    struct Case {
+        const char *name;
+        bool reconnectFails;
+        bool deletedMeanwhile;
+    };
+    const Case cases[] = {{"the first reconnect failed after connecting", true, false},
+                          {"the stored document was deleted meanwhile", false, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentRecord first = draft({line("S1", "个", 5, 2)});
+        first.head.number = engine.newNumber(receipt);
+        const QString number = first.head.number;
+        const int before = db.count("进货主");
+        {
+            LostCommit lost;
+            ASSERT_FALSE(engine.save(receipt, first, SaveMode::New, by).ok());
+        }
+        DocumentRecord retry = first;
+        retry.lines = {line("S1", "个", 7, 2)};
+        if (c.reconnectFails) {
+            connect_seam::onNextConnect([](const Tdata &data) { EXPECT_TRUE(testserver::endConnection(data).ok()); });
+            Result<QString> failed = engine.save(receipt, retry, SaveMode::New, by);
+            connect_seam::onNextConnect({});
+            ASSERT_FALSE(failed.ok());
+        }
+        if (c.deletedMeanwhile) {
+            Tdata other;
+            ASSERT_TRUE(other.open(db.data().source()).ok());
+            ASSERT_TRUE(other.write("delete from 进货子 where 单号=?", {number}).ok());
+            ASSERT_TRUE(other.write("delete from 进货主 where 单号=?", {number}).ok());
+        }
+        Result<QString> saved = engine.save(receipt, retry, SaveMode::New, by);
+        ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+        EXPECT_EQ(*saved, number);
+        EXPECT_EQ(db.count("进货主"), before + 1);
+        EXPECT_EQ(db.count("进货主", "单号=?", {number}), 1);
+        EXPECT_EQ(db.count("进货子", "单号=?", {number}), 1);
+        EXPECT_DOUBLE_EQ(db.value("select 数量 from 进货子 where 单号=?", {number}).toDouble(), 7);
     }
 }
