@@ -204,3 +204,58 @@ TEST_F(SaveAfterLostAnswer, TheRetryStoresOneRecordThatPostsOnce)
         }
     }
 }
+
+// 应收款管理 → 新增: 44 for 城东便利店, 保存 fails (on the server: the answer lost), the entry stays open with its
+// boxes; 保存 again stores the one row, and the customer owes 44 more, not 88.
+TEST_F(SaveAfterLostAnswer, PressingSaveAgainInTheReceivableEntryStoresOneRow)
+{
+    const SettlementSideInfo &s = side(SettlementSide::Receipt);
+    const QString party = QStringLiteral("城东便利店");
+    addDebt(s, party, QStringLiteral("XS20260520080000"), QStringLiteral("YS20260520080000"), 2775.10);
+    DebtRegisterForm window(db.data(), s);
+    for (const SaveFailure &failure : saveFailures()) {
+        SCOPED_TRACE(failure.name);
+        const int rows = db.count(s.debtTable.toString());
+        const int listed = window.grid()->rowCount();
+        const double owed = owedBy(s, party);
+        whenOpen<DebtEntryForm>([&](DebtEntryForm &entry) {
+            box(entry, "Edit4")->setText(party); // as the party picker fills it
+            typeOver(entry, "Edit1", QStringLiteral("44\n"));
+            saveFailing(entry, failure, s.debtTable.toString());
+            clickButton(entry, "SBO1BC");
+        });
+        clickButton(window, "SpeedButton7");
+        EXPECT_EQ(prompts.last(), QStringLiteral("保存成功！"));
+        EXPECT_EQ(db.count(s.debtTable.toString()), rows + 1);
+        EXPECT_NEAR(owedBy(s, party) - owed, 44, 1e-9);
+        EXPECT_EQ(window.grid()->rowCount(), listed + 1);
+    }
+}
+
+// 其它费用收入管理 → 新增: 66 of 废品回收 into A, 保存 fails (on the server: the answer lost); 保存 again stores the
+// one voucher: the register lists one more, its total 66.00 more, not 132.00.
+TEST_F(SaveAfterLostAnswer, PressingSaveAgainInTheIncomeEntryStoresOneVoucher)
+{
+    const FinanceKindInfo &k = financeKind(FinanceKind::OtherIncome);
+    OtherIncomeRegisterForm window(db.data());
+    DataGrid *list = window.findChild<DataGrid *>(QStringLiteral("DBGridEh1"));
+    ASSERT_NE(list, nullptr);
+    for (const SaveFailure &failure : saveFailures()) {
+        SCOPED_TRACE(failure.name);
+        const int listed = list->rowCount();
+        whenOpen<VoucherEntryForm>([&](VoucherEntryForm &entry) {
+            typeOver(entry, "Edit1", QStringLiteral("66"));
+            chooseListItem(entry.findChild<QComboBox *>(QStringLiteral("ComboBox1")), QStringLiteral("废品回收"));
+            chooseListItem(entry.findChild<QComboBox *>(QStringLiteral("ComboBox2")), QStringLiteral("现金"));
+            chooseListItem(entry.findChild<QComboBox *>(QStringLiteral("ComboBox3")), QStringLiteral("王出纳"));
+            chooseListItem(entry.findChild<QComboBox *>(QStringLiteral("ComboBox4")), QStringLiteral("A"));
+            saveFailing(entry, failure, k.table.toString());
+            clickButton(entry, "SBO1BC");
+        });
+        clickButton(window, "TBO5B");
+        EXPECT_EQ(prompts.last(), QStringLiteral("增加成功!"));
+        EXPECT_EQ(list->rowCount(), listed + 1);
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select sum(金额) from 其它费用收入表")).toDouble(),
+                         66.0 * (listed + 1));
+    }
+}
