@@ -38,20 +38,43 @@ Result<CheckedTransfer> checkTransfer(const TransferInput &in)
                            in.reference.trimmed()};
 }
 
-Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const CheckedTransfer &t)
+namespace {
+// The transfer's values by its number while it is unapproved, its provisional rows written again, with the log row
+// of a change.
+Result<void> changeTransfer(Tdata &data, const ActingOperator &by, const QString &number, const CheckedTransfer &t)
+{
+    if (Result<void> logged = logAction(data, by, transferKind().logEdit, number); !logged) return logged;
+    Result<int> done =
+        data.write(QStringLiteral("update 存取款表 set 日期=?,金额=?,转出帐户=?,转入帐户=?,经手人=?,备注=?,相关单据=? "
+                                  "where 单据=? and 审核状态=0"),
+                   {t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference, number});
+    if (!done) return done.error();
+    if (*done != 1) return makeError(QStringLiteral("当前无记录，或审核记录，不能修改!"));
+    return CashLedger(data).rewriteTransferRows(rowsOf(number, t));
+}
+} // namespace
+
+Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const CheckedTransfer &t, const QString &draft)
 {
     if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
         return allowed.error();
     TransactionScope tx(data);
-    const QString number = MakeDocumentNumber(data, transferKind().prefix.toString());
-    if (Result<void> logged = logAction(data, by, transferKind().logNew, number); !logged) return logged.error();
-    Result<int> done =
-        data.write(QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态,备注,相关单据,"
-                                  "操作员) values(?,?,?,?,?,?,0,?,?,?)"),
-                   {number, t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference,
-                    by.name.trimmed()});
-    if (!done) return done.error();
-    if (Result<void> rows = CashLedger(data).writeTransferRows(rowsOf(number, t)); !rows) return rows.error();
+    Result<TakenNumber> taken = takeNewNumber(data, transferKind().numberKind, draft);
+    if (!taken) return taken.error();
+    const QString number = taken->number;
+    if (taken->stored) {
+        // the draft's earlier save, whose answer was lost, is changed: never stored twice
+        if (Result<void> changed = changeTransfer(data, by, number, t); !changed) return changed.error();
+    } else {
+        if (Result<void> logged = logAction(data, by, transferKind().logNew, number); !logged) return logged.error();
+        Result<int> done = data.write(
+            QStringLiteral("insert into 存取款表(单据,日期,金额,转出帐户,转入帐户,经手人,审核状态,备注,相关单据,"
+                           "操作员) values(?,?,?,?,?,?,0,?,?,?)"),
+            {number, t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference,
+             by.name.trimmed()});
+        if (!done) return done.error();
+        if (Result<void> rows = CashLedger(data).writeTransferRows(rowsOf(number, t)); !rows) return rows.error();
+    }
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return number;
 }
@@ -61,14 +84,7 @@ Result<void> saveTransferEdit(Tdata &data, const ActingOperator &by, const QStri
     if (Result<void> allowed = requireRight(data, by, transferKind().registerRight.toString()); !allowed)
         return allowed;
     TransactionScope tx(data);
-    if (Result<void> logged = logAction(data, by, transferKind().logEdit, number); !logged) return logged;
-    Result<int> done =
-        data.write(QStringLiteral("update 存取款表 set 日期=?,金额=?,转出帐户=?,转入帐户=?,经手人=?,备注=?,相关单据=? "
-                                  "where 单据=? and 审核状态=0"),
-                   {t.date, t.amount.toDouble(), t.fromAccount, t.toAccount, t.handler, t.remark, t.reference, number});
-    if (!done) return done.error();
-    if (*done != 1) return makeError(QStringLiteral("当前无记录，或审核记录，不能修改!"));
-    if (Result<void> rows = CashLedger(data).rewriteTransferRows(rowsOf(number, t)); !rows) return rows;
+    if (Result<void> changed = changeTransfer(data, by, number, t); !changed) return changed;
     return tx.commit();
 }
 

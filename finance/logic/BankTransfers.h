@@ -41,8 +41,11 @@ Result<CheckedTransfer> checkTransfer(const TransferInput &input);
 
 // Each action is one transaction with its log row; on failure nothing of it stays. Saving, changing and
 // deleting need the register's right (银行存取款管理), approving 审核单据.
-// Saves a new transfer with its two provisional journal rows; no balance moves. Returns the number.
-Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const CheckedTransfer &transfer);
+// Saves a new transfer with its two provisional journal rows; no balance moves. Returns the number. `draft` is the
+// number the entry keeps for it across its tries: a try after one whose answer was lost changes the transfer that one
+// stored and rewrites its rows.
+Result<QString> saveNewTransfer(Tdata &data, const ActingOperator &by, const CheckedTransfer &transfer,
+                                const QString &draft = {});
 // Changes an unapproved transfer and rewrites its provisional rows.
 Result<void> saveTransferEdit(Tdata &data, const ActingOperator &by, const QString &number,
                               const CheckedTransfer &transfer);

@@ -60,9 +60,8 @@ Result<QString> insertEntry(Tdata &data, const SettlementSideInfo &s, const Acti
                        "values(?,?,?,?,?,?,?,0,?,?,'未付清',?,?)")
             .arg(col(s.debtTable), col(s.partyColumn), col(s.codeColumn), col(s.secondDate), col(s.dueColumn),
                  col(s.settledColumn), col(s.owedColumn)),
-        {MakeDocumentNumber(data, s.entryKind), in.party.trimmed(), code, dateText(in.occurred), dateText(in.second),
-         e.amount.toDouble(), e.waived.toDouble(), (e.amount - e.waived).toDouble(), todayText(), in.remark.trimmed(),
-         in.order.trimmed()});
+        {in.document, in.party.trimmed(), code, dateText(in.occurred), dateText(in.second), e.amount.toDouble(),
+         e.waived.toDouble(), (e.amount - e.waived).toDouble(), todayText(), in.remark.trimmed(), in.order.trimmed()});
     if (!done) return done.error();
     return code;
 }
@@ -117,15 +116,31 @@ Result<QString> saveDebtEntry(Tdata &data, const SettlementSideInfo &s, const Ac
 {
     if (Result<void> allowed = requireRight(data, by, s.debtRight.toString()); !allowed) return allowed.error();
     TransactionScope tx(data);
+    DebtEntryInput entry = in;
+    if (entry.isNew) {
+        Result<TakenNumber> taken = takeNewNumber(data, s.entryKind, in.draft);
+        if (!taken) return taken.error();
+        entry.document = taken->number;
+        if (taken->stored) {
+            // the draft's earlier save, whose answer was lost, stored its row: that row is changed, never stored twice
+            Result<QVariant> code = data.scalar(
+                QStringLiteral("select %1 from %2 where 处理单据=?").arg(col(s.codeColumn), col(s.debtTable)),
+                {entry.document});
+            if (!code) return code.error();
+            entry.isNew = false;
+            entry.code = code->toString();
+        }
+    }
     bool settled = false;
-    if (!in.isNew) {
-        Result<bool> found = debtHasSettlements(data, s, in.document);
+    if (!entry.isNew) {
+        Result<bool> found = debtHasSettlements(data, s, entry.document);
         if (!found) return found.error();
         settled = *found;
     }
-    Result<CheckedEntry> checked = checkEntry(s, in, settled);
+    Result<CheckedEntry> checked = checkEntry(s, entry, settled);
     if (!checked) return checked.error();
-    Result<QString> code = in.isNew ? insertEntry(data, s, by, in, *checked) : updateEntry(data, s, by, in, *checked);
+    Result<QString> code =
+        entry.isNew ? insertEntry(data, s, by, entry, *checked) : updateEntry(data, s, by, entry, *checked);
     if (!code) return code;
     if (Result<void> committed = tx.commit(); !committed) return committed.error();
     return code;

@@ -20,6 +20,7 @@ struct DebtEntryInput {
     QDate occurred = {}, second = {};
     QString amount = {}, waived = {}, settled = {}; // 应收款, 去零头, 已收款 as typed
     QString party = {}, document = {}, order = {}, remark = {};
+    QString draft = {}; // a new row's 处理单据 as the entry keeps it across its tries (empty: none kept)
 };
 
 // amount − waived − settled in the general number format, or nothing when a box is no number.
@@ -29,7 +30,8 @@ std::optional<QString> outstandingText(const QString &amount, const QString &wai
 // the side's debtRight. The checks in order:
 // waived not below the amount; (a change) no receipt or payment names its document; the dates; a party; an
 // amount above 0. A change acts on the row by its code and only while it is open (outstanding not 0); a row
-// that came from a document keeps its stored amount. Returns the row's code.
+// that came from a document keeps its stored amount. A new row tried again after a try whose answer was lost is a
+// change of the row that try stored under the draft. Returns the row's code.
 Result<QString> saveDebtEntry(Tdata &data, const SettlementSideInfo &side, const ActingOperator &by,
                               const DebtEntryInput &input);
 // True when a receipt or payment names the document.

@@ -27,6 +27,12 @@ Result<void> approveFinanceRecord(Tdata &data, const FinanceKindInfo &kind, cons
     return approveVoucher(data, kind, by, number);
 }
 
+Result<TakenNumber> takeNewNumber(Tdata &data, TDocumentKind kind, const QString &draft)
+{
+    if (Result<void> checked = CheckDraftNumber(documentKind(kind), draft, true); !checked) return checked.error();
+    return TakeDocumentNumber(data, kind, draft);
+}
+
 Result<void> logAction(Tdata &data, const ActingOperator &by, QStringView text, const QString &number,
                        const LogMoment &at)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "finance/logic/CashEvents.h"
+#include "foundation/logic/documents/DocumentKinds.h"
 #include "foundation/logic/settings/ComboLists.h"
 
 #include <QStringList>
@@ -17,6 +18,7 @@ struct FinanceKindInfo {
     QStringView table;
     QStringView prefix;
     QStringView numberColumn;
+    TDocumentKind numberKind; // the document kind its numbers are taken as
     QStringView dateColumn;
     QStringView itemColumn;      // the item a voucher is named after; empty for transfers
     QStringView methodColumn;    // empty for transfers

@@ -50,29 +50,11 @@ Result<CheckedVoucher> checkVoucher(const VoucherInput &in)
                           in.customer.trimmed()};
 }
 
-Result<QString> saveNewVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                               const CheckedVoucher &voucher)
+namespace {
+// The voucher's values by its number while it is unapproved, with the log row of a change.
+Result<void> changeVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
+                           const CheckedVoucher &voucher)
 {
-    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed.error();
-    TransactionScope tx(data);
-    const QString number = MakeDocumentNumber(data, kind.prefix.toString());
-    if (Result<void> logged = logAction(data, by, kind.logNew, number); !logged) return logged.error();
-    QVariantList values = {number};
-    values << valuesOf(voucher) << by.name.trimmed();
-    Result<int> done =
-        data.write(QStringLiteral("insert into %1(%2,%3,审核状态,操作员) values(?,?,?,?,?,?,?,?,?,?,0,?)")
-                       .arg(col(kind.table), col(kind.numberColumn), voucherColumns(kind).join(QLatin1Char(','))),
-                   values);
-    if (!done) return done.error();
-    if (Result<void> committed = tx.commit(); !committed) return committed.error();
-    return number;
-}
-
-Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
-                             const CheckedVoucher &voucher)
-{
-    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
-    TransactionScope tx(data);
     if (Result<void> logged = logAction(data, by, kind.logEdit, number); !logged) return logged;
     QStringList sets;
     for (const QString &c : voucherColumns(kind))
@@ -84,6 +66,41 @@ Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const Act
                                   values);
     if (!done) return done.error();
     if (*done != 1) return makeError(kEditRefused);
+    return {};
+}
+} // namespace
+
+Result<QString> saveNewVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
+                               const CheckedVoucher &voucher, const QString &draft)
+{
+    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed.error();
+    TransactionScope tx(data);
+    Result<TakenNumber> taken = takeNewNumber(data, kind.numberKind, draft);
+    if (!taken) return taken.error();
+    const QString number = taken->number;
+    if (taken->stored) {
+        // the draft's earlier save, whose answer was lost, is changed: never stored twice
+        if (Result<void> changed = changeVoucher(data, kind, by, number, voucher); !changed) return changed.error();
+    } else {
+        if (Result<void> logged = logAction(data, by, kind.logNew, number); !logged) return logged.error();
+        QVariantList values = {number};
+        values << valuesOf(voucher) << by.name.trimmed();
+        Result<int> done =
+            data.write(QStringLiteral("insert into %1(%2,%3,审核状态,操作员) values(?,?,?,?,?,?,?,?,?,?,0,?)")
+                           .arg(col(kind.table), col(kind.numberColumn), voucherColumns(kind).join(QLatin1Char(','))),
+                       values);
+        if (!done) return done.error();
+    }
+    if (Result<void> committed = tx.commit(); !committed) return committed.error();
+    return number;
+}
+
+Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
+                             const CheckedVoucher &voucher)
+{
+    if (Result<void> allowed = requireRight(data, by, kind.registerRight.toString()); !allowed) return allowed;
+    TransactionScope tx(data);
+    if (Result<void> changed = changeVoucher(data, kind, by, number, voucher); !changed) return changed;
     return tx.commit();
 }
 

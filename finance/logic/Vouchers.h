@@ -46,9 +46,10 @@ Result<CheckedVoucher> checkVoucher(const VoucherInput &input);
 
 // Each action below is one transaction with its log row; on failure nothing of it stays. Saving, changing and
 // deleting need the kind's register right, approving 审核单据 and reversing 反审单据.
-// Saves a new unapproved voucher and returns its number; nothing is posted.
+// Saves a new unapproved voucher and returns its number; nothing is posted. `draft` is the number the entry keeps
+// for it across its tries: a try after one whose answer was lost changes the voucher that one stored.
 Result<QString> saveNewVoucher(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by,
-                               const CheckedVoucher &voucher);
+                               const CheckedVoucher &voucher, const QString &draft = {});
 // Changes an unapproved voucher; an approved or missing one is refused.
 Result<void> saveVoucherEdit(Tdata &data, const FinanceKindInfo &kind, const ActingOperator &by, const QString &number,
                              const CheckedVoucher &voucher);

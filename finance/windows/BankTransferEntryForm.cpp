@@ -5,6 +5,7 @@
 #include "finance/windows/EntryParts.h"
 #include "finance/windows/FinanceWidgets.h"
 
+#include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/windows/dialogs/EnterMovesOn.h"
 #include "foundation/windows/dialogs/Prompts.h"
@@ -115,7 +116,8 @@ void BankTransferEntryForm::saveClicked()
     if (!checked) return prompts().warning(promptTitle(), checked.error().message);
     const ActingOperator by = signedInOperator();
     if (m_number.isEmpty()) {
-        Result<QString> saved = saveNewTransfer(m_data, by, *checked);
+        if (m_draft.isEmpty()) m_draft = MakeDocumentNumber(m_data, financeKind(FinanceKind::BankTransfer).numberKind);
+        Result<QString> saved = saveNewTransfer(m_data, by, *checked, m_draft);
         if (!saved) return showError(saved.error());
         prompts().information(promptTitle(), QStringLiteral("增加成功!"));
     } else {

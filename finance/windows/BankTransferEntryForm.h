@@ -25,6 +25,7 @@ class BankTransferEntryForm : public QDialog {
 
     Tdata &m_data;
     QString m_number; // empty in new mode
+    QString m_draft;  // a new transfer's number, kept across its tries
     QDateEdit *m_date;
     QLineEdit *m_amount;
     QComboBox *m_from;

@@ -4,6 +4,7 @@
 
 #include "masterdata/windows/Pickers.h"
 
+#include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/windows/dialogs/EnterMovesOn.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/operators/OperatorSession.h"
@@ -133,6 +134,7 @@ void DebtEntryForm::save()
 {
     recompute(false);
     recompute(true);
+    if (m_new && m_draft.isEmpty()) m_draft = MakeDocumentNumber(m_data, m_side.entryKind);
     const DebtEntryInput input{m_new,
                                m_code->text().trimmed(),
                                m_occurred->date(),
@@ -143,7 +145,8 @@ void DebtEntryForm::save()
                                m_party->text(),
                                m_document->text(),
                                m_order->text(),
-                               m_remark->text()};
+                               m_remark->text(),
+                               m_draft};
     const Result<QString> saved = saveDebtEntry(m_data, m_side, signedInOperator(), input);
     if (!saved) return showError(saved.error());
     prompts().information(promptTitle(), m_new ? QStringLiteral("保存成功！") : QStringLiteral("修改成功！"));

@@ -33,6 +33,7 @@ class DebtEntryForm : public QDialog {
     const SettlementSideInfo &m_side;
     const SettlementSideWords &m_words;
     bool m_new = true;
+    QString m_draft; // a new row's 处理单据, kept across its tries
     QLabel *m_code;
     QDateEdit *m_occurred, *m_second;
     QLineEdit *m_amount, *m_waived, *m_settled, *m_owed, *m_party, *m_document, *m_order, *m_remark;

@@ -6,6 +6,7 @@
 
 #include "masterdata/windows/Pickers.h"
 
+#include "foundation/logic/documents/DocumentNumber.h"
 #include "foundation/windows/dialogs/EnterMovesOn.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/operators/OperatorSession.h"
@@ -154,7 +155,8 @@ void VoucherEntryForm::saveClick()
     if (!checked) return prompts().warning(promptTitle(), checked.error().message);
     const ActingOperator by = signedInOperator();
     if (m_number.isEmpty()) {
-        Result<QString> saved = saveNewVoucher(m_data, m_kind, by, *checked);
+        if (m_draft.isEmpty()) m_draft = MakeDocumentNumber(m_data, m_kind.numberKind);
+        Result<QString> saved = saveNewVoucher(m_data, m_kind, by, *checked, m_draft);
         if (!saved) return showError(saved.error());
         prompts().information(promptTitle(), QStringLiteral("增加成功!"));
     } else {

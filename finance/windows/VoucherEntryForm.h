@@ -30,6 +30,7 @@ class VoucherEntryForm : public QDialog {
     Tdata &m_data;
     const FinanceKindInfo &m_kind;
     QString m_number;
+    QString m_draft; // a new voucher's number, kept across its tries
     QDateEdit *m_date;
     QLineEdit *m_amount;
     QComboBox *m_item;
