@@ -63,7 +63,7 @@ TEST_F(FinanceListsAfterReconnect, TheReceivablesQueryClosesAfterItsRegisterConn
 
 // A register opened before another window listed on a new connection: its rows scroll, 关闭 closes it, as it was
 // listed or after 刷新 listed it anew.
-TEST_F(FinanceListsAfterReconnect, ARegisterOpenedBeforeAnotherWindowConnectedAgainScrollsRefreshesAndCloses)
+TEST_F(FinanceListsAfterReconnect, ARegisterOpenedBeforeAnotherListConnectedAgainScrollsRefreshesAndCloses)
 {
     SERVER_ONLY();
     const struct {

@@ -90,7 +90,7 @@ TEST_F(PurchaseListsAfterReconnect, TheLookupEmptiesListsAgainAndClosesOnANewCon
 
 // The order import listed GJ1 beside the receipt window; the session ended; the receipt window's 首页 connects again;
 // the import's query that finds nothing empties its lines, the next lists GJ1 and its lines; both windows close.
-TEST_F(PurchaseListsAfterReconnect, TheOrderImportQueriesAndClosesAfterTheReceiptWindowConnectedAgain)
+TEST_F(PurchaseListsAfterReconnect, TheOrderImportQueriesAndClosesAfterTheReceiptPagedOnANewConnection)
 {
     SERVER_ONLY();
     purchasing::PurchaseReceiptForm window(db.data(), engine);
