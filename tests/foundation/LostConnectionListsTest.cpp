@@ -95,6 +95,50 @@ TEST(LostConnectionLists, ReloadNextPageTotalsAndSortConnectAgainOnce)
     EXPECT_EQ(list.valueAt(0, QStringLiteral("工号")).toString(), QStringLiteral("2"));
 }
 
+// A list read before another action connected again (the server ended the session meanwhile): it scrolls, reads its
+// next page, sorts, counts, refreshes and is cleared as a closing window clears it, holding nothing of the connection
+// that went.
+TEST(LostConnectionLists, AListReadBeforeAnotherActionConnectedAgainLivesOn)
+{
+    SERVER_ONLY();
+    LogRows f;
+    f.db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质,操作内容) "
+                             "select '2026-05-16','08:00:00','2','重要','查询' from generate_series(1,600)"));
+    SqlListModel list;
+    ASSERT_TRUE(list.load(f.office, QStringLiteral("select 工号,操作内容 from 日志 where 性质=? order by 工号"),
+                          {QStringLiteral("重要")})
+                    .ok());
+    ASSERT_TRUE(list.canFetchMore());
+    const int firstPage = list.rowCount();
+    const struct {
+        const char *name;
+        std::function<bool()> act;
+    } steps[] = {
+        {"scroll", [&] { return list.data(list.index(firstPage - 1, 1)).toString() == QStringLiteral("查询"); }},
+        {"next page",
+         [&] {
+             list.fetchMore();
+             return list.rowCount() > firstPage;
+         }},
+        {"sort", [&] { return list.sortBy(QStringLiteral("工号"), Qt::DescendingOrder).ok() && list.rowCount() > 0; }},
+        {"totals", [&] { return list.totals({}).valueOr({}).count == 603; }},
+        {"refresh", [&] { return list.reload(f.office).ok() && list.rowCount() > 0; }},
+        {"close",
+         [&] {
+             list.clear();
+             return list.rowCount() == 0 && list.columnCount() == 0;
+         }},
+        {"open again", [&] { return list.reload(f.office).ok() && list.rowCount() > 0; }},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        const int ended = cutConnection(f.office);
+        // another action finds the connection lost and makes a new one
+        ASSERT_NE(f.office.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant()).toInt(), ended);
+        EXPECT_TRUE(step.act());
+    }
+}
+
 // While the server takes no new connection the list says so in words: no driver's text, no English.
 TEST(LostConnectionLists, ALostConnectionThatCannotBeMadeAgainIsSaidInWords)
 {

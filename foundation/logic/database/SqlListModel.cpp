@@ -434,6 +434,26 @@ class ColumnsOnly final : public QSqlResult {
     QSqlRecord m_record;
 };
 
+// The driver of the base model's query: of no connection, so that the query outlives the one the list was read on
+// (closed, or lost and made again); clearing the model makes an empty query of it.
+class ColumnsDriver final : public QSqlDriver {
+  public:
+    bool hasFeature(DriverFeature) const override { return false; }
+    bool open(const QString &, const QString &, const QString &, const QString &, int, const QString &) override
+    {
+        return false;
+    }
+    void close() override {}
+    QSqlResult *createResult() const override { return new ColumnsOnly(this, QSqlRecord()); }
+};
+
+// A query without rows naming `record`'s columns, of no connection.
+QSqlQuery columnsQuery(const QSqlRecord &record)
+{
+    static ColumnsDriver driver;
+    return QSqlQuery(new ColumnsOnly(&driver, record));
+}
+
 // The server: a page of rows per read (the statement with a limit and the rows already read as offset), the last
 // read taking every row left, so that a large list opens with its first rows only. Each page's statement is kept
 // prepared on the connection (one execution a page, no PREPARE and DEALLOCATE), its rows taken in one result past
@@ -449,8 +469,8 @@ class ServerReader final : public SqlListModel::Reader {
         if (tailOf(m_statement).limited) m_statement = QStringLiteral("select * from (%1) as listed").arg(m_statement);
     }
 
-    // A query without rows whose record names the columns of the first page.
-    QSqlQuery columns() const { return QSqlQuery(new ColumnsOnly(m_data.database().driver(), m_record)); }
+    // The columns of the first page.
+    const QSqlRecord &record() const { return m_record; }
 
     // A later page reads as many rows as were read before it (each page starts over at its offset: doubling keeps
     // the whole list's reading within twice one read). A page whose connection was found lost is read once more on
@@ -621,14 +641,15 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
                                const QString &statement)
 {
     std::unique_ptr<Reader> reader;
-    QSqlQuery columns;
-    if (sqliteHandle(data.database())) {
+    QSqlRecord fields;
+    const bool stepped = sqliteHandle(data.database()) != nullptr;
+    if (stepped) {
         const QString translated = m_dialect.translate(statement);
         auto sqlite = std::make_unique<SqliteReader>(data);
         if (Result<void> started = sqlite->start(statement, values); !started) return started;
         reader = std::move(sqlite);
         // the columns statement runs once per statement text on the connection
-        columns = data.keptColumns(translated);
+        QSqlQuery columns = data.keptColumns(translated);
         if (!columns.isActive()) {
             columns = QSqlQuery(data.database());
             columns.setForwardOnly(true);
@@ -639,16 +660,17 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
             if (Result<void> done = execChecked(columns); !done) return done;
             data.keepColumns(translated, columns);
         }
+        fields = columns.record();
     } else {
         reader = std::make_unique<ServerReader>(data, statement, values);
     }
     Result<int> first = reader->read(m_readsAll ? -1 : kBlock);
     if (!first) return first.error();
-    if (!columns.isActive()) columns = static_cast<ServerReader *>(reader.get())->columns();
+    if (!stepped) fields = static_cast<const ServerReader &>(*reader).record();
     beginResetModel();
     m_reader.reset();
-    // the columns only: a forward-only query gives the base model its record and no rows
-    QSqlQueryModel::setQuery(sharedQuery(columns));
+    // the columns only, of no connection: a forward-only query gives the base model its record and no rows
+    QSqlQueryModel::setQuery(columnsQuery(fields));
     setLastError(QSqlError());
     m_reader = std::move(reader);
     m_data = &data;
