@@ -293,6 +293,91 @@ TEST_F(ReceiptWindowTest, PagingStaysOnADocumentHandedOverForReversalUntilItIsRe
     }
 }
 
+// Deleting the document a lookup handed over ends the hand-over: the window shows the last unapproved document,
+// as after any delete, and pages through the others.
+TEST_F(ReceiptWindowTest, DeletingAHandedOverDocumentShowsTheLastUnapprovedOne)
+{
+    using K = TDocumentKind;
+    const struct {
+        const char *name;
+        K kind;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+    } cases[] = {
+        {"order", K::dkPurchaseOrder, [&] { return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders); }},
+        {"return", K::dkPurchaseReturn,
+         [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentActions *through = c.kind == K::dkPurchaseOrder ? &orders : nullptr;
+        QStringList numbers;
+        for (int i = 0; i < 4; ++i) {
+            numbers << savedPurchase(engine, i + 1, false, c.kind, through);
+            clock.advance(60);
+        }
+        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        window->show();
+        handOverFromLookup(*window, 0, QStringLiteral("审核"));
+        const QString handed = window->currentNumber();
+        ASSERT_TRUE(numbers.removeOne(handed));
+
+        prompts.answers = {true};
+        clickButton(*window, "TBO19C");
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        EXPECT_EQ(db.count(kind.numberTable.toString(), QStringLiteral("单号='%1'").arg(handed)), 0);
+        EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功!")));
+        EXPECT_EQ(window->currentNumber(), numbers.last());
+        EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
+        clickButton(*window, "TBO1B");
+        EXPECT_EQ(window->currentNumber(), numbers.first());
+        clickButton(*window, "TBO3B");
+        EXPECT_EQ(window->currentNumber(), numbers.at(1));
+        clickButton(*window, "TBO4B");
+        EXPECT_EQ(window->currentNumber(), numbers.last());
+        for (const QStringView table : {kind.numberTable, kind.lineTable})
+            db.exec(QStringLiteral("delete from %1").arg(table));
+    }
+}
+
+// A document handed over for reversal offers neither 修改 nor 删除, even when another program reversed it between the
+// lookup's list and the click on its 反审核.
+TEST_F(ReceiptWindowTest, ADocumentHandedOverForReversalOffersNoChangeAndNoDelete)
+{
+    using K = TDocumentKind;
+    const struct {
+        const char *name;
+        K kind;
+        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
+    } cases[] = {
+        {"order", K::dkPurchaseOrder, [&] { return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders); }},
+        {"return", K::dkPurchaseReturn,
+         [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocumentActions &actions = c.kind == K::dkPurchaseOrder ? static_cast<DocumentActions &>(orders) : engine;
+        const DocumentKindInfo &kind = documentKind(c.kind);
+        const QString number = savedPurchase(engine, 2, false, c.kind, &actions);
+        ASSERT_TRUE(actions.approve(kind, number, signedInOperator()).ok());
+        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        window->show();
+        whenOpen([&](QDialog &lookup) {
+            clickGridRows(lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1")), {0});
+            ASSERT_EQ(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
+            ASSERT_TRUE(actions.reverse(kind, number, signedInOperator()).ok()); // another office, meanwhile
+            clickButton(lookup, "BitBtn4");
+        });
+        clickButton(*window, "TBO7B");
+        ASSERT_EQ(window->currentNumber(), number);
+        for (const char *name : {"TBO18C", "TBO19C"})
+            EXPECT_FALSE(window->findChild<QToolButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+        clickButton(*window, "TBO1B");
+        EXPECT_FALSE(window->findChild<QToolButton *>(QStringLiteral("TBO19C"))->isEnabled()) << "after paging";
+        for (const QStringView table : {kind.numberTable, kind.lineTable})
+            db.exec(QStringLiteral("delete from %1").arg(table));
+    }
+}
+
 TEST_F(ReceiptWindowTest, TheLookupHandsTheCurrentRowOverHoweverItWasReached)
 {
     const QString open = savedPurchase(engine, 2, false);
