@@ -56,6 +56,25 @@ class ReceiptWindowTest : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
+    // The actions a kind's window works through: the orders' own over the engine, else the engine.
+    DocumentActions &actionsOf(TDocumentKind kind)
+    {
+        if (kind == TDocumentKind::dkPurchaseOrder) return orders;
+        return engine;
+    }
+    // The entry window of a return or an order.
+    std::unique_ptr<TDocumentEntryForm> entryWindow(TDocumentKind kind)
+    {
+        if (kind == TDocumentKind::dkPurchaseOrder)
+            return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders);
+        return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine);
+    }
+    void removeDocuments(TDocumentKind kind)
+    {
+        for (const QStringView table : {documentKind(kind).numberTable, documentKind(kind).lineTable})
+            db.exec(QStringLiteral("delete from %1").arg(table));
+    }
+
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
     ScriptedPrompts prompts;
@@ -297,25 +316,14 @@ TEST_F(ReceiptWindowTest, PagingStaysOnADocumentHandedOverForReversalUntilItIsRe
 // as after any delete, and pages through the others.
 TEST_F(ReceiptWindowTest, DeletingAHandedOverDocumentShowsTheLastUnapprovedOne)
 {
-    using K = TDocumentKind;
-    const struct {
-        const char *name;
-        K kind;
-        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
-    } cases[] = {
-        {"order", K::dkPurchaseOrder, [&] { return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders); }},
-        {"return", K::dkPurchaseReturn,
-         [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        DocumentActions *through = c.kind == K::dkPurchaseOrder ? &orders : nullptr;
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseOrder, TDocumentKind::dkPurchaseReturn}) {
+        SCOPED_TRACE(documentKind(kind).numberTable.toString().toStdString());
         QStringList numbers;
         for (int i = 0; i < 4; ++i) {
-            numbers << savedPurchase(engine, i + 1, false, c.kind, through);
+            numbers << savedPurchase(engine, i + 1, false, kind, &actionsOf(kind));
             clock.advance(60);
         }
-        std::unique_ptr<TDocumentEntryForm> window = c.make();
+        std::unique_ptr<TDocumentEntryForm> window = entryWindow(kind);
         window->show();
         handOverFromLookup(*window, 0, QStringLiteral("审核"));
         const QString handed = window->currentNumber();
@@ -323,8 +331,7 @@ TEST_F(ReceiptWindowTest, DeletingAHandedOverDocumentShowsTheLastUnapprovedOne)
 
         prompts.answers = {true};
         clickButton(*window, "TBO19C");
-        const DocumentKindInfo &kind = documentKind(c.kind);
-        EXPECT_EQ(db.count(kind.numberTable.toString(), QStringLiteral("单号='%1'").arg(handed)), 0);
+        EXPECT_EQ(db.count(documentKind(kind).numberTable.toString(), QStringLiteral("单号='%1'").arg(handed)), 0);
         EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功!")));
         EXPECT_EQ(window->currentNumber(), numbers.last());
         EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
@@ -334,8 +341,7 @@ TEST_F(ReceiptWindowTest, DeletingAHandedOverDocumentShowsTheLastUnapprovedOne)
         EXPECT_EQ(window->currentNumber(), numbers.at(1));
         clickButton(*window, "TBO4B");
         EXPECT_EQ(window->currentNumber(), numbers.last());
-        for (const QStringView table : {kind.numberTable, kind.lineTable})
-            db.exec(QStringLiteral("delete from %1").arg(table));
+        removeDocuments(kind);
     }
 }
 
@@ -343,28 +349,17 @@ TEST_F(ReceiptWindowTest, DeletingAHandedOverDocumentShowsTheLastUnapprovedOne)
 // lookup's list and the click on its 反审核.
 TEST_F(ReceiptWindowTest, ADocumentHandedOverForReversalOffersNoChangeAndNoDelete)
 {
-    using K = TDocumentKind;
-    const struct {
-        const char *name;
-        K kind;
-        std::function<std::unique_ptr<TDocumentEntryForm>()> make;
-    } cases[] = {
-        {"order", K::dkPurchaseOrder, [&] { return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders); }},
-        {"return", K::dkPurchaseReturn,
-         [&] { return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine); }},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        DocumentActions &actions = c.kind == K::dkPurchaseOrder ? static_cast<DocumentActions &>(orders) : engine;
-        const DocumentKindInfo &kind = documentKind(c.kind);
-        const QString number = savedPurchase(engine, 2, false, c.kind, &actions);
-        ASSERT_TRUE(actions.approve(kind, number, signedInOperator()).ok());
-        std::unique_ptr<TDocumentEntryForm> window = c.make();
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseOrder, TDocumentKind::dkPurchaseReturn}) {
+        SCOPED_TRACE(documentKind(kind).numberTable.toString().toStdString());
+        DocumentActions &actions = actionsOf(kind);
+        const QString number = savedPurchase(engine, 2, false, kind, &actions);
+        ASSERT_TRUE(actions.approve(documentKind(kind), number, signedInOperator()).ok());
+        std::unique_ptr<TDocumentEntryForm> window = entryWindow(kind);
         window->show();
         whenOpen([&](QDialog &lookup) {
             clickGridRows(lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1")), {0});
             ASSERT_EQ(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
-            ASSERT_TRUE(actions.reverse(kind, number, signedInOperator()).ok()); // another office, meanwhile
+            ASSERT_TRUE(actions.reverse(documentKind(kind), number, signedInOperator()).ok()); // another office
             clickButton(lookup, "BitBtn4");
         });
         clickButton(*window, "TBO7B");
@@ -373,8 +368,7 @@ TEST_F(ReceiptWindowTest, ADocumentHandedOverForReversalOffersNoChangeAndNoDelet
             EXPECT_FALSE(window->findChild<QToolButton *>(QString::fromLatin1(name))->isEnabled()) << name;
         clickButton(*window, "TBO1B");
         EXPECT_FALSE(window->findChild<QToolButton *>(QStringLiteral("TBO19C"))->isEnabled()) << "after paging";
-        for (const QStringView table : {kind.numberTable, kind.lineTable})
-            db.exec(QStringLiteral("delete from %1").arg(table));
+        removeDocuments(kind);
     }
 }
 
