@@ -56,6 +56,25 @@ class ReceiptWindowTest : public ::testing::Test {
     }
     void TearDown() override { loginState() = LoginState(); }
 
+    // The actions a kind's window works through: the orders' own over the engine, else the engine.
+    DocumentActions &actionsOf(TDocumentKind kind)
+    {
+        if (kind == TDocumentKind::dkPurchaseOrder) return orders;
+        return engine;
+    }
+    // The entry window of a return or an order.
+    std::unique_ptr<TDocumentEntryForm> entryWindow(TDocumentKind kind)
+    {
+        if (kind == TDocumentKind::dkPurchaseOrder)
+            return std::make_unique<purchasing::PurchaseOrderForm>(db.data(), orders);
+        return std::make_unique<purchasing::PurchaseReturnForm>(db.data(), engine);
+    }
+    void removeDocuments(TDocumentKind kind)
+    {
+        for (const QStringView table : {documentKind(kind).numberTable, documentKind(kind).lineTable})
+            db.exec(QStringLiteral("delete from %1").arg(table));
+    }
+
     TestDatabase db;
     FixedClock clock{QDateTime(QDate(2026, 5, 20), QTime(9, 30, 0))};
     ScriptedPrompts prompts;
@@ -290,6 +309,66 @@ TEST_F(ReceiptWindowTest, PagingStaysOnADocumentHandedOverForReversalUntilItIsRe
         EXPECT_EQ(window->currentNumber(), approved);
         for (const QStringView table : {kind.numberTable, kind.lineTable})
             db.exec(QStringLiteral("delete from %1").arg(table));
+    }
+}
+
+// Deleting the document a lookup handed over ends the hand-over: the window shows the last unapproved document,
+// as after any delete, and pages through the others.
+TEST_F(ReceiptWindowTest, DeletingAHandedOverDocumentShowsTheLastUnapprovedOne)
+{
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseOrder, TDocumentKind::dkPurchaseReturn}) {
+        SCOPED_TRACE(documentKind(kind).numberTable.toString().toStdString());
+        QStringList numbers;
+        for (int i = 0; i < 4; ++i) {
+            numbers << savedPurchase(engine, i + 1, false, kind, &actionsOf(kind));
+            clock.advance(60);
+        }
+        std::unique_ptr<TDocumentEntryForm> window = entryWindow(kind);
+        window->show();
+        handOverFromLookup(*window, 0, QStringLiteral("审核"));
+        const QString handed = window->currentNumber();
+        ASSERT_TRUE(numbers.removeOne(handed));
+
+        prompts.answers = {true};
+        clickButton(*window, "TBO19C");
+        EXPECT_EQ(db.count(documentKind(kind).numberTable.toString(), QStringLiteral("单号='%1'").arg(handed)), 0);
+        EXPECT_TRUE(prompts.saw(QStringLiteral("删除成功!")));
+        EXPECT_EQ(window->currentNumber(), numbers.last());
+        EXPECT_TRUE(window->findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
+        clickButton(*window, "TBO1B");
+        EXPECT_EQ(window->currentNumber(), numbers.first());
+        clickButton(*window, "TBO3B");
+        EXPECT_EQ(window->currentNumber(), numbers.at(1));
+        clickButton(*window, "TBO4B");
+        EXPECT_EQ(window->currentNumber(), numbers.last());
+        removeDocuments(kind);
+    }
+}
+
+// A document handed over for reversal offers neither 修改 nor 删除, even when another program reversed it between the
+// lookup's list and the click on its 反审核.
+TEST_F(ReceiptWindowTest, ADocumentHandedOverForReversalOffersNoChangeAndNoDelete)
+{
+    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseOrder, TDocumentKind::dkPurchaseReturn}) {
+        SCOPED_TRACE(documentKind(kind).numberTable.toString().toStdString());
+        DocumentActions &actions = actionsOf(kind);
+        const QString number = savedPurchase(engine, 2, false, kind, &actions);
+        ASSERT_TRUE(actions.approve(documentKind(kind), number, signedInOperator()).ok());
+        std::unique_ptr<TDocumentEntryForm> window = entryWindow(kind);
+        window->show();
+        whenOpen([&](QDialog &lookup) {
+            clickGridRows(lookup.findChild<DataGrid *>(QStringLiteral("DBGrid1")), {0});
+            ASSERT_EQ(lookup.findChild<QAbstractButton *>(QStringLiteral("BitBtn4"))->text(), QStringLiteral("反审核"));
+            ASSERT_TRUE(actions.reverse(documentKind(kind), number, signedInOperator()).ok()); // another office
+            clickButton(lookup, "BitBtn4");
+        });
+        clickButton(*window, "TBO7B");
+        ASSERT_EQ(window->currentNumber(), number);
+        for (const char *name : {"TBO18C", "TBO19C"})
+            EXPECT_FALSE(window->findChild<QToolButton *>(QString::fromLatin1(name))->isEnabled()) << name;
+        clickButton(*window, "TBO1B");
+        EXPECT_FALSE(window->findChild<QToolButton *>(QStringLiteral("TBO19C"))->isEnabled()) << "after paging";
+        removeDocuments(kind);
     }
 }
 

@@ -187,6 +187,50 @@ TEST_F(ReturnOrderWindows, AnOrderIsSavedApprovedAndImportedIntoAReceipt)
     EXPECT_EQ(db.count(QStringLiteral("采购订单主"), QStringLiteral("审核标志=1 and 完成标志='已完成'")), 1);
 }
 
+QStringList loggedMessages;
+void keepLoggedMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedMessages << message;
+}
+
+// The order window while another program holds the set's lock: run on both engines, the lock timeout being the
+// server's.
+class OrderSaveKeptWaiting : public ReturnOrderWindows {};
+
+// A save kept waiting by another program's lock until the lock timeout says so in words alone; the driver's reason
+// (the server's English) goes to the program's message log.
+TEST_F(OrderSaveKeptWaiting, IsSaidInWordsAloneAndGoesThroughOnceTheLockIsGone)
+{
+    purchasing::PurchaseOrderForm window(db.data(), orders);
+    clickButton(window, "TBO5B");
+    fillDocument(window, 8);
+    Tdata other;
+    ASSERT_TRUE(other.open(db.source()).ok());
+    if (other.dialect().isServer()) {
+        ASSERT_TRUE(other.run(QStringLiteral("begin")).ok());
+        ASSERT_TRUE(other.run(QStringLiteral("lock table 采购订单主 in exclusive mode")).ok());
+    } else {
+        ASSERT_TRUE(other.run(QStringLiteral("begin immediate")).ok());
+    }
+    ASSERT_TRUE(db.data().setLockTimeout(200).ok());
+    loggedMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLoggedMessage);
+    clickButton(window, "SBO1BC");
+    qInstallMessageHandler(previous);
+    ASSERT_TRUE(other.run(QStringLiteral("rollback")).ok());
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 0);
+    EXPECT_EQ(prompts.last(), QStringLiteral("数据库正忙，请稍后再试!")) << prompts.last().toStdString();
+    // the driver's reason ("database is locked", "canceling statement due to lock timeout") is logged
+    const QString logged = loggedMessages.join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("数据库正忙")) && logged.contains(QLatin1String("lock")))
+        << logged.toStdString();
+
+    clickButton(window, "SBO1BC"); // and the same save goes through once the lock is gone
+    EXPECT_FALSE(window.isEditing()) << prompts.last().toStdString();
+    EXPECT_EQ(db.count(QStringLiteral("采购订单主")), 1);
+}
+
 TEST_F(ReturnOrderWindows, TheMenuOrderWindowIsSingleKeepsItsDeliveryDateAndRefusesAStaleSave)
 {
     QString flag = QStringLiteral("0");

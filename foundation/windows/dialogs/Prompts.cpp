@@ -4,6 +4,7 @@
 #include "foundation/windows/dialogs/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDebug>
 
 #include <memory>
 
@@ -59,6 +60,11 @@ void setPrompts(Prompts *replacement)
 void showError(const AppError &error, const QString &title)
 {
     QString text = error.message;
-    if (!error.detail.isEmpty() && !error.message.contains(error.detail)) text += QStringLiteral("\n\n") + error.detail;
+    if (error.kind == ErrorKind::Busy) {
+        // another program's lock is said in words; the server's own reason is only for the program's log
+        if (!error.detail.isEmpty()) qWarning().noquote() << error.message << error.detail;
+    } else if (!error.detail.isEmpty() && !error.message.contains(error.detail)) {
+        text += QStringLiteral("\n\n") + error.detail;
+    }
     prompts().warning(title, text);
 }

@@ -41,5 +41,6 @@ inline QString warningTitle()
 }
 
 struct AppError;
-// Shows an AppError's message (and the driver's detail beneath it, when there is one).
+// Shows an AppError's message (and the driver's detail beneath it, when there is one). A busy database is said in
+// words alone; its detail goes to the program's message log.
 void showError(const AppError &error, const QString &title = promptTitle());

@@ -169,7 +169,11 @@ void TDocumentEntryForm::DeleteDocument()
     m_grid->clearLines();
     m_totalBox->setText(QStringLiteral("0"));
     SetToolbarState(ToolbarState::Settled);
-    refreshNumbers();
+    // the handed-over document is gone: its hand-over ends, and the unapproved documents are paged again
+    if (m_openMode != OpenMode::Normal)
+        reloadNumbers();
+    else
+        refreshNumbers();
     prompts().information(promptTitle(), QStringLiteral("删除成功!"));
     LoadDocument(4);
     afterDeleted(number);
@@ -320,5 +324,7 @@ void TDocumentEntryForm::showHandedOverState()
         button(QStringLiteral("TBO88C"))->setEnabled(true);
         button(QStringLiteral("TBO16C"))->setEnabled(true);
     }
-    if (m_openMode == OpenMode::Reverse) button(QStringLiteral("TBO18C"))->setEnabled(false);
+    if (m_openMode == OpenMode::Reverse)
+        for (const char *name : {"TBO18C", "TBO19C"}) // 修改 and 删除
+            button(QString::fromLatin1(name))->setEnabled(false);
 }

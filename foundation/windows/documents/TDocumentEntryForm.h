@@ -49,7 +49,8 @@ struct EntryTexts {
 // Where a kind's window departs from the shared behaviour; its constructor sets it on the entry window.
 struct EntryBehaviour {
     // The paging order of the unapproved documents: by 日期 and 时间 as the window opens; it turns to 单号 order for
-    // good at the reload (新增, 保存, 放弃, 审核, 反审) that ends a lookup's open mode, or at a kind's first reload.
+    // good at the reload (新增, 保存, 放弃, 审核, 反审, a delete) that ends a lookup's open mode, or at a kind's first
+    // reload.
     enum class PagingOrder { ByNumberAfterOpenMode, ByNumberAfterReload };
 
     bool invoiceCarriesOver = false;    // 新增 keeps the shown 发票号码 (a visible box the user sees)
@@ -76,8 +77,8 @@ class TDocumentEntryForm : public QDialog {
                        DocumentLineServices services, EntryTexts texts, QWidget *parent = nullptr);
 
     // The hand-over of a lookup: loads `number` alone, for approval or reversal (OpenBillNo and the open mode); the
-    // paging buttons stay on it until the next reload (新增, 保存, 放弃, 审核, 反审) ends the mode. False, with the
-    // window's mode and list unchanged, when the document cannot be read.
+    // paging buttons stay on it until the next reload (新增, 保存, 放弃, 审核, 反审) or its deletion ends the mode.
+    // False, with the window's mode and list unchanged, when the document cannot be read.
     QString OpenBillNo;
     bool openBill(const QString &number, OpenMode mode);
     // The bar-code box's settings: the quantity a scan places, and what a scan does to a line of the same
@@ -253,11 +254,12 @@ class TDocumentEntryForm : public QDialog {
     void setEditing(bool editing);
     void setApproveShown(bool approveShown);
     void leaveEditing();
-    // The reload after 新增, 保存, 放弃, 审核 and 反审: the open mode ends, then refreshNumbers.
+    // The reload after 新增, 保存, 放弃, 审核 and 反审 (and the deletion of a handed-over document): the open mode
+    // ends, then refreshNumbers.
     void reloadNumbers();
     // The paged list while a hand-over lasts: OpenBillNo while it is stored, else nothing.
     Result<QStringList> handedOverNumbers();
-    // The toolbar for the handed-over document as stored: approved, only 反审 and 打印; 反审核 mode, no 修改.
+    // The toolbar for the handed-over document as stored: approved, only 反审 and 打印; 反审核 mode, no 修改 or 删除.
     void showHandedOverState();
     // Whether a line names an active product by its code (what a save stores).
     bool holdsActiveProduct(const QList<DocumentLine> &lines) const;
