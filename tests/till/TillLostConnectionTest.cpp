@@ -1,5 +1,6 @@
 // The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
-// on screen; F4 connects again and lists the products.
+// on screen; F4 connects again and lists the products. After a save whose answer was lost, 废单 leaves nothing of the
+// sale stored.
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/LoginDialog.h"
@@ -178,4 +179,59 @@ TEST(TillLostConnection, F4AfterTheServerEndedTheConnectionListsTheProducts)
     QTest::keyClick(&screen, Qt::Key_F4);
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
+}
+
+// F8's save loses its connection at the COMMIT, after the server committed or before, and 废单 → 是 follows: the
+// screen starts a new sale and nothing of the voided sale stays on the server, held unpaid for 上单 and 下单 to
+// bring back; another till's sale under the number the screen showed stays. The next sale is stored by itself.
+TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleStored)
+{
+    SERVER_ONLY();
+    const struct {
+        const char *name;
+        commit_seam::Loss loss;
+        bool otherTillFirst; // another till stored a sale under the screen's number before F8
+    } cases[] = {
+        {"the answer lost after the commit", commit_seam::Loss::AfterCommit, false},
+        {"the connection lost before the commit", commit_seam::Loss::BeforeCommit, false},
+        {"the answer lost, another till's sale under the screen's number", commit_seam::Loss::AfterCommit, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TillOnServer f;
+        QStringList settled;
+        till::TillWindow screen(f.till, f.db.folder());
+        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
+            settled << request.saleNumber;
+            return TillSettleOutcome::Paid;
+        });
+        f.logIn(screen);
+        const QString shown = screen.saleNumber();
+        if (c.otherTillFirst)
+            f.db.exec(
+                QStringLiteral("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,摘要) "
+                               "values(?,'SCPOS01','商场POS直接客户',0,0,'2026-12-13','10:20:30','王收银','销售')"),
+                {shown});
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n"));
+        {
+            LostCommit lost(c.loss);
+            QTest::keyClick(&screen, Qt::Key_F8);
+        }
+        ASSERT_TRUE(f.prompts.last().contains(QStringLiteral("连接已断开"))) << f.prompts.last().toStdString();
+        f.prompts.shown.clear();
+        QTest::keyClick(&screen, Qt::Key_F3);
+        EXPECT_EQ(f.prompts.shown, QStringList{QStringLiteral("确实要作废本单据吗？")});
+        EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("0.00"));
+        const QString others = c.otherTillFirst ? shown : QString();
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), others);
+        EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
+
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n6901\n"));
+        QTest::keyClick(&screen, Qt::Key_F8);
+        ASSERT_EQ(settled.size(), 1) << f.prompts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), c.otherTillFirst ? 2 : 1);
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,数量 from 销售子")), settled[0] + QStringLiteral("/2"));
+    }
 }
