@@ -1,6 +1,6 @@
 // The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
 // on screen; F4 connects again and lists the products. After a save whose answer was lost, 废单 leaves nothing of the
-// sale stored.
+// sale stored; while the server is gone, a code typed into a line is never dropped as an unknown one.
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/LoginDialog.h"
@@ -12,19 +12,30 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
+#include "tests/till/SaleScreenFixture.h"
 #include "tests/till/TillFixture.h"
+#include "till/windows/TillSettingsDialog.h"
 #include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The server takes new connections of the set's database or refuses them, as a stopped server does.
+Result<void> allowConnections(const DataSource &set, bool allowed)
+{
+    return testserver::maintenanceStatement(
+        QStringLiteral("alter database \"%1\" allow_connections %2")
+            .arg(set.database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
+}
 
 // A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection.
 struct TillOnServer {
@@ -132,17 +143,11 @@ TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
 {
     SERVER_ONLY();
     TillOnServer f;
-    const QString database = f.db.source().database;
-    auto allowConnections = [&database](bool allowed) {
-        return testserver::maintenanceStatement(
-            QStringLiteral("alter database \"%1\" allow_connections %2")
-                .arg(database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
-    };
     till::TillWindow screen(f.till, f.db.folder());
     int settled = 0;
     screen.setSettleHook([&](QWidget *, Tdata &data, const TillSettleRequest &) {
         ++settled; // the server goes while the payment dialog is open: the payment fails and posts nothing
-        EXPECT_TRUE(allowConnections(false).ok());
+        EXPECT_TRUE(allowConnections(f.db.source(), false).ok());
         EXPECT_TRUE(testserver::endConnection(data).ok());
         return TillSettleOutcome::Cancelled;
     });
@@ -153,7 +158,7 @@ TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         QTest::keyClick(&screen, Qt::Key_F8);
-        ASSERT_TRUE(allowConnections(true).ok());
+        ASSERT_TRUE(allowConnections(f.db.source(), true).ok());
         ASSERT_EQ(settled, attempt) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
         QStringList codes;
         for (int r = 0; r < grid->rowCount(); ++r)
@@ -233,5 +238,75 @@ TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleSto
         ASSERT_EQ(settled.size(), 1) << f.prompts.shown.join(u'\n').toStdString();
         EXPECT_EQ(f.db.count(QStringLiteral("销售主")), c.otherTillFirst ? 2 : 1);
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,数量 from 销售子")), settled[0] + QStringLiteral("/2"));
+    }
+}
+
+// On a server set, 可乐 scanned, 啤酒's code P2 typed over its 速记码 without Enter, then the server gone (it takes
+// no connection). Each way of leaving the typed cell, pressed twice, reads the products and fails: it says so in the
+// program's words for a lost connection and leaves every line, the total and the sale as shown, and the till open;
+// a failed read is never taken for an unknown code. With the server back, F8 stores the line the typed code makes.
+TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesAndKeepsTheLine)
+{
+    SERVER_ONLY();
+    const auto grid = [](SaleScreenFixture &f) { return child<QTableWidget>(f.screen.get(), "grid1"); };
+    const auto scan = [](SaleScreenFixture &f, const QString &code) {
+        userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+        typeIntoFocus(code + QLatin1Char('\n'));
+    };
+    const struct {
+        const char *name;
+        std::function<void(SaleScreenFixture &)> leave;
+    } ways[] = {
+        {"a click on the next line", [&](SaleScreenFixture &f) { clickCell(grid(f), 1, 1); }},
+        {"Down", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_Down); }},
+        {"End", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_End); }},
+        {"Tab", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_Tab); }},
+        {"Enter", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_Return); }},
+        {"F8", [](SaleScreenFixture &f) { f.key(Qt::Key_F8); }},
+        {"F10", [](SaleScreenFixture &f) { f.key(Qt::Key_F10); }},
+        {"a scan of 啤酒", [&](SaleScreenFixture &f) { scan(f, QStringLiteral("6902")); }},
+        {"F5, then 确定",
+         [](SaleScreenFixture &f) {
+             f.key(Qt::Key_F5, [] {
+                 whenOpen<till::TillSettingsDialog>([](till::TillSettingsDialog &d) {
+                     child<QComboBox>(&d, "lpt")->setCurrentText(QStringLiteral("LPT2"));
+                     clickButton(d, "Button1");
+                 });
+             });
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        SaleScreenFixture f;
+        scan(f, QStringLiteral("6901"));
+        clickCell(grid(f), 0, 1);
+        typeIntoFocus(QStringLiteral("P2"));
+        const QStringList rows = f.gridRows();
+        ASSERT_EQ(rows.value(0).section(u'|', 0, 1), QStringLiteral("1|P2"));
+        const QString total = f.total(), number = f.screen->saleNumber();
+        ASSERT_TRUE(allowConnections(f.db.source(), false).ok());
+        ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
+        {
+            const auto back = qScopeGuard([&f] { EXPECT_TRUE(allowConnections(f.db.source(), true).ok()); });
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                f.prompts.shown.clear();
+                way.leave(f);
+                EXPECT_EQ(f.prompts.shown.filter(QStringLiteral("连接已断开")).size(), 1)
+                    << f.prompts.shown.join(u'|').toStdString();
+                EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("与数据库的连接已断开")))
+                    << f.prompts.last().toStdString();
+                EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
+                EXPECT_EQ(f.total(), total);
+                EXPECT_EQ(f.screen->saleNumber(), number);
+                EXPECT_FALSE(f.screen->ended());
+                EXPECT_FALSE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+            }
+        }
+        EXPECT_TRUE(f.settled.isEmpty());
+        f.key(Qt::Key_F8);
+        EXPECT_EQ(f.settled.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), number);
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 编码,件数量,金额 from 销售子")), QStringLiteral("P2/1/4"));
     }
 }
