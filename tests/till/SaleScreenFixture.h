@@ -93,6 +93,19 @@ struct SaleScreenFixture : DeviceMapFixture {
         return item ? item->text() : QString();
     }
     QString total() { return child<QLabel>(screen.get(), "txtedit")->text(); }
+    // Every row of the line grid as shown, its cells joined by "|".
+    QStringList gridRows()
+    {
+        QTableWidget *grid = child<QTableWidget>(screen.get(), "grid1");
+        QStringList rows;
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < grid->columnCount(); ++c)
+                cells << cell(r, c);
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
     // F9, then Enter in the held-bill list: the oldest held bill comes back for editing.
     void takeFirstHeldBill()
     {

@@ -1,5 +1,6 @@
 // The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
-// on screen; F4 connects again and lists the products.
+// on screen; F4 connects again and lists the products. After a save whose answer was lost, 废单 leaves nothing of the
+// sale stored; while the server is gone, a code typed into a line is never dropped as an unknown one.
 #include "foundation/logic/accountsets/AccountSetState.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/LoginDialog.h"
@@ -11,19 +12,30 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
+#include "tests/till/SaleScreenFixture.h"
 #include "tests/till/TillFixture.h"
+#include "till/windows/TillSettingsDialog.h"
 #include "till/windows/TillWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The server takes new connections of the set's database or refuses them, as a stopped server does.
+Result<void> allowConnections(const DataSource &set, bool allowed)
+{
+    return testserver::maintenanceStatement(
+        QStringLiteral("alter database \"%1\" allow_connections %2")
+            .arg(set.database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
+}
 
 // A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection.
 struct TillOnServer {
@@ -131,17 +143,11 @@ TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
 {
     SERVER_ONLY();
     TillOnServer f;
-    const QString database = f.db.source().database;
-    auto allowConnections = [&database](bool allowed) {
-        return testserver::maintenanceStatement(
-            QStringLiteral("alter database \"%1\" allow_connections %2")
-                .arg(database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
-    };
     till::TillWindow screen(f.till, f.db.folder());
     int settled = 0;
     screen.setSettleHook([&](QWidget *, Tdata &data, const TillSettleRequest &) {
         ++settled; // the server goes while the payment dialog is open: the payment fails and posts nothing
-        EXPECT_TRUE(allowConnections(false).ok());
+        EXPECT_TRUE(allowConnections(f.db.source(), false).ok());
         EXPECT_TRUE(testserver::endConnection(data).ok());
         return TillSettleOutcome::Cancelled;
     });
@@ -152,7 +158,7 @@ TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         QTest::keyClick(&screen, Qt::Key_F8);
-        ASSERT_TRUE(allowConnections(true).ok());
+        ASSERT_TRUE(allowConnections(f.db.source(), true).ok());
         ASSERT_EQ(settled, attempt) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
         QStringList codes;
         for (int r = 0; r < grid->rowCount(); ++r)
@@ -178,4 +184,129 @@ TEST(TillLostConnection, F4AfterTheServerEndedTheConnectionListsTheProducts)
     QTest::keyClick(&screen, Qt::Key_F4);
     EXPECT_EQ(listed, 1);
     EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
+}
+
+// F8's save loses its connection at the COMMIT, after the server committed or before, and 废单 → 是 follows: the
+// screen starts a new sale and nothing of the voided sale stays on the server, held unpaid for 上单 and 下单 to
+// bring back; another till's sale under the number the screen showed stays. The next sale is stored by itself.
+TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleStored)
+{
+    SERVER_ONLY();
+    const struct {
+        const char *name;
+        commit_seam::Loss loss;
+        bool otherTillFirst; // another till stored a sale under the screen's number before F8
+    } cases[] = {
+        {"the answer lost after the commit", commit_seam::Loss::AfterCommit, false},
+        {"the connection lost before the commit", commit_seam::Loss::BeforeCommit, false},
+        {"the answer lost, another till's sale under the screen's number", commit_seam::Loss::AfterCommit, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TillOnServer f;
+        QStringList settled;
+        till::TillWindow screen(f.till, f.db.folder());
+        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
+            settled << request.saleNumber;
+            return TillSettleOutcome::Paid;
+        });
+        f.logIn(screen);
+        const QString shown = screen.saleNumber();
+        if (c.otherTillFirst)
+            f.db.exec(
+                QStringLiteral("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,摘要) "
+                               "values(?,'SCPOS01','商场POS直接客户',0,0,'2026-12-13','10:20:30','王收银','销售')"),
+                {shown});
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n"));
+        {
+            LostCommit lost(c.loss);
+            QTest::keyClick(&screen, Qt::Key_F8);
+        }
+        ASSERT_TRUE(f.prompts.last().contains(QStringLiteral("连接已断开"))) << f.prompts.last().toStdString();
+        f.prompts.shown.clear();
+        QTest::keyClick(&screen, Qt::Key_F3);
+        EXPECT_EQ(f.prompts.shown, QStringList{QStringLiteral("确实要作废本单据吗？")});
+        EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("0.00"));
+        const QString others = c.otherTillFirst ? shown : QString();
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), others);
+        EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
+
+        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+        typeIntoFocus(QStringLiteral("6901\n6901\n"));
+        QTest::keyClick(&screen, Qt::Key_F8);
+        ASSERT_EQ(settled.size(), 1) << f.prompts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), c.otherTillFirst ? 2 : 1);
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,数量 from 销售子")), settled[0] + QStringLiteral("/2"));
+    }
+}
+
+// On a server set, 可乐 scanned, 啤酒's code P2 typed over its 速记码 without Enter, then the server gone (it takes
+// no connection). Each way of leaving the typed cell, pressed twice, reads the products and fails: it says so in the
+// program's words for a lost connection and leaves every line, the total and the sale as shown, and the till open;
+// a failed read is never taken for an unknown code. With the server back, F8 stores the line the typed code makes.
+TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesAndKeepsTheLine)
+{
+    SERVER_ONLY();
+    const auto grid = [](SaleScreenFixture &f) { return child<QTableWidget>(f.screen.get(), "grid1"); };
+    const auto scan = [](SaleScreenFixture &f, const QString &code) {
+        userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+        typeIntoFocus(code + QLatin1Char('\n'));
+    };
+    const struct {
+        const char *name;
+        std::function<void(SaleScreenFixture &)> leave;
+    } ways[] = {
+        {"a click on the next line", [&](SaleScreenFixture &f) { clickCell(grid(f), 1, 1); }},
+        {"Down", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_Down); }},
+        {"End", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_End); }},
+        {"Tab", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_Tab); }},
+        {"Enter", [](SaleScreenFixture &) { pressIntoFocus(Qt::Key_Return); }},
+        {"F8", [](SaleScreenFixture &f) { f.key(Qt::Key_F8); }},
+        {"F10", [](SaleScreenFixture &f) { f.key(Qt::Key_F10); }},
+        {"a scan of 啤酒", [&](SaleScreenFixture &f) { scan(f, QStringLiteral("6902")); }},
+        {"F5, then 确定",
+         [](SaleScreenFixture &f) {
+             f.key(Qt::Key_F5, [] {
+                 whenOpen<till::TillSettingsDialog>([](till::TillSettingsDialog &d) {
+                     child<QComboBox>(&d, "lpt")->setCurrentText(QStringLiteral("LPT2"));
+                     clickButton(d, "Button1");
+                 });
+             });
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        SaleScreenFixture f;
+        scan(f, QStringLiteral("6901"));
+        clickCell(grid(f), 0, 1);
+        typeIntoFocus(QStringLiteral("P2"));
+        const QStringList rows = f.gridRows();
+        ASSERT_EQ(rows.value(0).section(u'|', 0, 1), QStringLiteral("1|P2"));
+        const QString total = f.total(), number = f.screen->saleNumber();
+        ASSERT_TRUE(allowConnections(f.db.source(), false).ok());
+        ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
+        {
+            const auto back = qScopeGuard([&f] { EXPECT_TRUE(allowConnections(f.db.source(), true).ok()); });
+            for (int press = 1; press <= 2; ++press) {
+                SCOPED_TRACE(press);
+                f.prompts.shown.clear();
+                way.leave(f);
+                EXPECT_EQ(f.prompts.shown.filter(QStringLiteral("连接已断开")).size(), 1)
+                    << f.prompts.shown.join(u'|').toStdString();
+                EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("与数据库的连接已断开")))
+                    << f.prompts.last().toStdString();
+                EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
+                EXPECT_EQ(f.total(), total);
+                EXPECT_EQ(f.screen->saleNumber(), number);
+                EXPECT_FALSE(f.screen->ended());
+                EXPECT_FALSE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+            }
+        }
+        EXPECT_TRUE(f.settled.isEmpty());
+        f.key(Qt::Key_F8);
+        EXPECT_EQ(f.settled.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), number);
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 编码,件数量,金额 from 销售子")), QStringLiteral("P2/1/4"));
+    }
 }

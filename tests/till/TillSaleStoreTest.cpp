@@ -77,6 +77,17 @@ struct SaleFixture {
     }
 };
 
+// The sale POS20261213102030 of one 可乐 saved, the save failing as `failure` says.
+void saveOneColaFailing(SaleFixture &f, const SaveFailure &failure)
+{
+    FailingSave failing(f.db, failure, QStringLiteral("销售子"));
+    Result<TillSaleSaved> failed = f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}));
+    ASSERT_FALSE(failed.ok());
+    if (failure.loss) {
+        EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+    }
+}
+
 } // namespace
 
 TEST(TillSave, WritesHeaderLinesLogAndReceiptInSmallestUnits)
@@ -515,14 +526,7 @@ TEST(TillSave, ASaveTriedAgainAfterItFailedStoresTheSaleOnce)
         SCOPED_TRACE(failure.name);
         SaleFixture f;
         const QString number = QStringLiteral("POS20261213102030");
-        {
-            FailingSave failing(f.db, failure, QStringLiteral("销售子"));
-            Result<TillSaleSaved> failed = f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}));
-            ASSERT_FALSE(failed.ok());
-            if (failure.loss) {
-                EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
-            }
-        }
+        ASSERT_NO_FATAL_FAILURE(saveOneColaFailing(f, failure));
         const TillSaleDraft retry =
             f.draft({line("P1", "个", "2", "3.00", "6.00", "可乐"), line("P2", "个", "1", "4.00", "4.00", "啤酒")});
         Result<TillSaleSaved> saved = f.save(retry);
@@ -538,5 +542,31 @@ TEST(TillSave, ASaveTriedAgainAfterItFailedStoresTheSaleOnce)
         ASSERT_TRUE(next.ok()) << next.error().message.toStdString();
         EXPECT_EQ(next->number, QStringLiteral("POS20261213102031"));
         EXPECT_EQ(f.db.count(QStringLiteral("销售子"), QStringLiteral("单号=?"), {number}), 2);
+    }
+}
+
+// 废单 of a new sale whose save failed (on the server: its COMMIT's answer lost with the connection, after the server
+// committed or before it could): nothing of the sale stays stored. Voided again, the draft voids nothing, not even the
+// sale another till has since stored under its number.
+TEST(TillVoid, ANewSaleWhoseSaveFailedLeavesNothingStored)
+{
+    for (const SaveFailure &failure : saveFailures()) {
+        SCOPED_TRACE(failure.name);
+        SaleFixture f;
+        const QString number = QStringLiteral("POS20261213102030");
+        ASSERT_NO_FATAL_FAILURE(saveOneColaFailing(f, failure));
+        ASSERT_EQ(f.db.count(QStringLiteral("销售主")), failure.stored ? 1 : 0);
+        Result<void> voided = voidShownSale(f.db.data(), kCashier, number, false);
+        ASSERT_TRUE(voided.ok()) << voided.error().message.toStdString();
+        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), 0);
+        EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
+
+        Tdata other;
+        ASSERT_TRUE(other.open(f.db.source()).ok());
+        ASSERT_TRUE(
+            SaveDocument(other, kCashier, f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}), f.db.folder())
+                .ok());
+        ASSERT_TRUE(voidShownSale(f.db.data(), kCashier, number, false).ok());
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), number);
     }
 }

@@ -61,20 +61,6 @@ void insertHeldSale(SaleScreenFixture &f, const QString &number, const QString &
               {number});
 }
 
-// Every row of the line grid as shown, its cells joined by "|".
-QStringList gridRows(SaleScreenFixture &f)
-{
-    QTableWidget *grid = child<QTableWidget>(f.screen.get(), "grid1");
-    QStringList rows;
-    for (int r = 0; r < grid->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << f.cell(r, c);
-        rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 QStringList comboItems(QComboBox *box)
 {
     QStringList items;
@@ -446,14 +432,14 @@ TEST(TillSaleRefusals, F8AndAScanRefuseBeforeALineChangesAndOtherwiseStoreWhatIs
             SCOPED_TRACE(std::string(c.name) + ", " + way.name);
             SaleScreenFixture f;
             typeIntoEntry(f, c.entries);
-            ASSERT_TRUE(gridRows(f).last().endsWith(QStringLiteral("||||||||"))) << gridRows(f).last().toStdString();
+            ASSERT_TRUE(f.gridRows().last().endsWith(QStringLiteral("||||||||"))) << f.gridRows().last().toStdString();
             if (c.typedRow >= 0) {
                 clickCell(f, c.typedRow, 1);
                 typeIntoFocus(c.typed);
                 ASSERT_EQ(f.cell(c.typedRow, 1), c.typed);
             }
             if (c.memberByMouse) userClick(child<QCheckBox>(f.screen.get(), "CheckBox4"));
-            const QStringList rows = gridRows(f);
+            const QStringList rows = f.gridRows();
             const QString total = f.total();
             if (c.breakIt) c.breakIt(f);
             {
@@ -475,7 +461,7 @@ TEST(TillSaleRefusals, F8AndAScanRefuseBeforeALineChangesAndOtherwiseStoreWhatIs
                     if (expected->focus) {
                         EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(f.screen.get(), expected->focus));
                     }
-                    EXPECT_EQ(gridRows(f), rows) << gridRows(f).join(QLatin1Char('\n')).toStdString();
+                    EXPECT_EQ(f.gridRows(), rows) << f.gridRows().join(QLatin1Char('\n')).toStdString();
                     EXPECT_EQ(f.total(), total);
                 }
             }

@@ -239,21 +239,48 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
     return saved;
 }
 
+namespace {
+// Deletes the unapproved sale `number` inside the open transaction, under the number lock every new sale's save
+// takes; nothing to do when it is not there, refused when it is paid.
+Result<void> deleteTillSale(Tdata &data, const QString &number)
+{
+    if (Result<void> held = holdNumberLock(data, documentKind(TDocumentKind::dkTillSale).numberTable.toString()); !held)
+        return held;
+    Result<bool> deleted = deleteUnapproved(data, number);
+    if (!deleted) return deleted.error();
+    if (*deleted) return {};
+    Result<bool> exists = numberTaken(data, number);
+    if (!exists) return exists.error();
+    if (*exists) return makeError(QStringLiteral("此单据已经收银,不能作废!"), {}, ErrorKind::Refused);
+    return {}; // never saved, or voided by another till: nothing left to delete
+}
+} // namespace
+
 Result<void> voidTillSale(Tdata &data, const OperatorContext &by, const QString &number)
 {
     if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
     const QString n = number.trimmed();
     if (n.isEmpty()) return {};
     TransactionScope tx(data);
-    Result<bool> deleted = deleteUnapproved(data, n);
-    if (!deleted) return deleted.error();
-    if (!*deleted) {
-        Result<bool> exists = numberTaken(data, n);
-        if (!exists) return exists.error();
-        if (*exists) return makeError(QStringLiteral("此单据已经收银,不能作废!"), {}, ErrorKind::Refused);
-        return {}; // never saved, or voided by another till: nothing left to delete
-    }
+    if (Result<void> done = deleteTillSale(data, n); !done) return done;
     return tx.commit();
+}
+
+Result<void> voidShownSale(Tdata &data, const OperatorContext &by, const QString &number, bool reopened)
+{
+    if (reopened) return voidTillSale(data, by, number);
+    if (Result<void> allowed = requireCashier(data, by); !allowed) return allowed;
+    // asked before the transaction and its lock: the lost save's transaction may still hold it; a sale no lost save
+    // of which is stored was never on the server, and is only dropped from the screen
+    Result<std::optional<QString>> stored = LostSaveOf(data, TDocumentKind::dkTillSale, number);
+    if (!stored) return stored.error();
+    if (!*stored) return {};
+    TransactionScope tx(data); // paid or voided by another till meanwhile: the delete below says so or does nothing
+    if (Result<void> done = deleteTillSale(data, **stored); !done) return done;
+    if (Result<void> committed = tx.commit(); !committed) return committed;
+    // asked again once the sale is gone: the lost save is forgotten, so a later draft of this number is a new sale
+    (void)LostSaveOf(data, TDocumentKind::dkTillSale, number);
+    return {};
 }
 
 namespace {

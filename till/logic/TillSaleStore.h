@@ -48,6 +48,11 @@ Result<TillSaleSaved> SaveDocument(Tdata &data, const OperatorContext &by, const
 // Deletes an unapproved till sale with its lines in one transaction; a number that is not saved is nothing to
 // do; a sale already paid is refused (ErrorKind::Refused).
 Result<void> voidTillSale(Tdata &data, const OperatorContext &by, const QString &number);
+// Voids the sale on the screen (废单) as voidTillSale does: a reopened sale by its number; a new sale only where an
+// earlier save of it, whose answer was lost with the connection, stored it (LostSaveOf), under the number it was
+// stored as; otherwise nothing, since a new sale's number may be another till's sale. Refused (ErrorKind::Busy)
+// while the server cannot tell yet whether that save was stored.
+Result<void> voidShownSale(Tdata &data, const OperatorContext &by, const QString &number, bool reopened);
 
 struct LoadedTillSale {
     QString number, operatorName, salesman, cardNumber, date, time;

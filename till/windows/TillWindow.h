@@ -131,12 +131,14 @@ class TillWindow : public QWidget {
     void confirmCode();
     // Leaving a typed code cell by any way but Enter (Tab acts as Enter): one product fills the line as Enter
     // does, none or several clear it, so no line keeps a code without its product's name, unit and price.
-    // Refused ("请输入会员的卡号!", false) while a member sale has no member read: the line stays as typed.
+    // Refused (false) while a member sale has no member read ("请输入会员的卡号!") or the products cannot be read
+    // (the read's error): the line stays as typed.
     bool settleTypedCode();
     // The sale as settling the typed code would leave it, the screen's own lines unchanged; nothing when settling
-    // is refused, as settleTypedCode refuses it.
+    // is refused, as settleTypedCode refuses it (said in words).
     std::optional<till::TillSaleEditor> typedCodeSettled();
-    std::optional<till::TillProduct> productForCode(const QString &code);
+    // The one product a typed code names; none for no product or several; the read's error when it failed.
+    Result<std::optional<till::TillProduct>> productForCode(const QString &code);
     void fillSelectedLine(const till::TillProduct &product); // FillLineFromProduct, the price to the display
     void moveTo(int row, int column);
     void enterColumn(int column);

@@ -82,8 +82,8 @@ void TillWindow::scanBarcode(const QString &code)
         prompts().warning(promptTitle(), QStringLiteral("此商品条形码还未登记!"));
         return afterAction();
     }
-    settleTypedCode();                 // the member is read: a code typed in the grid is left for the scan
-    if (m_lineChanged) RecalcTotals(); // leaving the grid settles what was typed there
+    if (!settleTypedCode()) return afterAction(); // a code typed in the grid is left for the scan, or said why not
+    if (m_lineChanged) RecalcTotals();            // leaving the grid settles what was typed there
     const till::TillProduct &product = found->first();
     const int row = *scale ? m_sale.addScale(product, **scale, m_returnMode, memberDiscount())
                            : m_sale.addScanned(product, m_quantity->text(), m_returnMode, memberDiscount());

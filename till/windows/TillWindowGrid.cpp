@@ -132,23 +132,25 @@ void TillWindow::gridEnter()
     moveTo(row, m_column + 1);
 }
 
-std::optional<till::TillProduct> TillWindow::productForCode(const QString &code)
+Result<std::optional<till::TillProduct>> TillWindow::productForCode(const QString &code)
 {
     Result<QList<till::TillProduct>> found = till::FindProductByCode(m_data, code);
-    if (!found || found->size() != 1) return std::nullopt;
-    return found->first();
+    if (!found) return found.error();
+    if (found->size() != 1) return std::optional<till::TillProduct>();
+    return std::optional<till::TillProduct>(found->first());
 }
 
 void TillWindow::confirmCode()
 {
     const int row = m_sale.row();
     const QString code = m_sale.lines().at(row).code.trimmed();
-    const std::optional<till::TillProduct> product = productForCode(code);
-    if (!product) return openPanel(code); // the typed code stays unsettled until a product is chosen
+    const Result<std::optional<till::TillProduct>> product = productForCode(code);
+    if (!product) return showError(product.error()); // a failed read is no unknown code: the line stays as typed
+    if (!*product) return openPanel(code);           // the typed code stays unsettled until a product is chosen
     m_codeTyped = false;
-    fillSelectedLine(*product);
+    fillSelectedLine(**product);
     moveTo(row, 2);
-    const QString hint = till::unitChoicesHint(product->unitNames);
+    const QString hint = till::unitChoicesHint((*product)->unitNames);
     m_unitHint->setText(hint);
     m_unitHint->setVisible(!hint.isEmpty());
     m_unitHint->adjustSize();
@@ -166,8 +168,13 @@ std::optional<till::TillSaleEditor> TillWindow::typedCodeSettled()
     // the line would take the empty discount of a member not read, and sell free: refused as a click away is
     if (memberMissing()) return std::nullopt;
     const int row = sale.row();
-    if (const std::optional<till::TillProduct> product = productForCode(sale.lines().at(row).code.trimmed()))
-        sale.fillLine(*product, memberDiscount());
+    const Result<std::optional<till::TillProduct>> product = productForCode(sale.lines().at(row).code.trimmed());
+    if (!product) { // a failed read is no unknown code: the line is never dropped for it
+        showError(product.error());
+        return std::nullopt;
+    }
+    if (*product)
+        sale.fillLine(**product, memberDiscount());
     else
         sale.lines()[row] = till::TillLine{};
     return sale;
@@ -201,7 +208,8 @@ void TillWindow::openPanel(const QString &search)
 void TillWindow::moveTo(int row, int column)
 {
     if (row < 0 || row >= m_sale.lines().size()) return;
-    if ((row != m_sale.row() || column != 1) && !settleTypedCode()) return; // the line stays as typed
+    if ((row != m_sale.row() || column != 1) && !settleTypedCode())
+        return m_grid->setCurrentCell(m_sale.row(), m_column); // the line stays as typed, its cell selected
     m_unitHint->hide();
     m_sale.select(row);
     m_column = qBound(1, column, 8);

@@ -82,11 +82,11 @@ QWidget *TillWindow::buildButtons()
 void TillWindow::voidSale()
 {
     if (!prompts().question(QStringLiteral("提示"), QStringLiteral("确实要作废本单据吗？"))) return;
-    // only a sale this till saved (and reopened) is deleted: a new one's number may be another till's sale
-    if (DocumentEditMode == EditMode::Reopened)
-        if (Result<void> done = till::voidTillSale(m_data, OperatorContext{CashierNo, CashierName}, saleNumber());
-            !done)
-            return showError(done.error());
+    // a reopened sale, or a new one that a save whose answer was lost stored: nothing stays held unpaid
+    if (Result<void> done = till::voidShownSale(m_data, OperatorContext{CashierNo, CashierName}, saleNumber(),
+                                                DocumentEditMode == EditMode::Reopened);
+        !done)
+        return showError(done.error());
     RefreshDocumentList();
     NewDocument();
     afterAction();
