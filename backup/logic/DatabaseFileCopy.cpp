@@ -178,8 +178,23 @@ Result<void> copyPages(const Connection &from, const Connection &into, const QSt
     return {};
 }
 
-Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables, const QString &folder,
-                       SourceFault *fault)
+// A backup stamped with a version lacking one of that version's tables lost it: its opening would make only the
+// tables of later versions.
+Result<void> checkTablesOfItsVersion(const Connection &copy, SourceFault *fault)
+{
+    const Result<QStringList> version = copy.column("pragma user_version");
+    if (!version) return readFailure(copy, fault);
+    const Result<QStringList> present = copy.column("select name from sqlite_master where type='table'");
+    if (!present) return readFailure(copy, fault);
+    for (const QString &table : schema::tablesOfVersion(version->value(0).toInt()))
+        if (!present->contains(table))
+            return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"),
+                                 QStringLiteral("缺少数据表 %1").arg(table), fault);
+    return {};
+}
+
+Result<void> checkCopy(const Connection &copy, CopySource kind, const QStringList &requiredTables,
+                       const QString &folder, SourceFault *fault)
 {
     // A single file: the copy must not depend on a -wal beside it.
     Result<QStringList> mode = copy.column("pragma journal_mode=delete");
@@ -194,6 +209,8 @@ Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables
         return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), check.error().message, fault);
     if (*check != QStringList{QStringLiteral("ok")})
         return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), firstFindings(*check), fault);
+    if (kind == CopySource::Backup)
+        if (Result<void> complete = checkTablesOfItsVersion(copy, fault); !complete) return complete;
     for (const QString &table : requiredTables) {
         Result<QStringList> found =
             copy.column("select name from sqlite_master where type='table' and name=?", {table});
@@ -282,9 +299,15 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
     if (!into.opened()) return fail(writeFailure(folder, into));
     if (Result<void> copied = copyPages(from, into, folder, fault); !copied) return fail(copied.error());
     from.close();
-    if (Result<void> checked = checkCopy(into, requiredTables, folder, fault); !checked) return fail(checked.error());
+    if (Result<void> checked = checkCopy(into, kind, requiredTables, folder, fault); !checked)
+        return fail(checked.error());
     if (!into.close()) return fail(writeFailure(folder, SQLITE_IOERR, 0));
     return *temporary;
+}
+
+QString damagedBackupWords()
+{
+    return QStringLiteral("所选备份文件已损坏，不能用它还原。");
 }
 
 bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTables)

@@ -2,6 +2,7 @@
 
 #include "backup/logic/DatabaseFileCopy.h"
 #include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 
@@ -283,22 +284,33 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
     return set;
 }
 
-// The restored database holds the account tables and opens as a set: the same schema version rule and upgrade
-// as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
+// The restored database holds every table of the version it is stamped with (a dump lacking one is damaged: the
+// upgrade makes only the tables of later versions) and the account tables, and opens as a set: the same schema
+// version rule and upgrade as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
 Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables,
                            const QString &dumpFile)
 {
     Result<void> tables = onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
-        for (const QString &table : requiredTables) {
-            Result<QVariant> found =
-                scalarOn(db,
-                         QStringLiteral("select 1 from information_schema.tables "
-                                        "where table_schema = current_schema() and table_name = ?"),
-                         {table});
-            if (!found) return found.error();
-            if (!found->isValid())
-                return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select table_name from information_schema.tables "
+                                   "where table_schema = current_schema() and table_type = 'BASE TABLE'")))
+            return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+        QStringList present;
+        while (q.next())
+            present << q.value(0).toString();
+        int version = 0;
+        if (present.contains(QStringLiteral("storeledger_schema"))) {
+            Result<QVariant> stamped =
+                scalarOn(db, QStringLiteral("select coalesce(max(version), 0) from storeledger_schema"));
+            if (!stamped) return stamped.error();
+            version = stamped->toInt();
         }
+        for (const QString &table : schema::tablesOfVersion(version))
+            if (!present.contains(table))
+                return makeError(damagedBackupWords(), QStringLiteral("缺少数据表 %1").arg(table), ErrorKind::Invalid);
+        for (const QString &table : requiredTables)
+            if (!present.contains(table))
+                return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
         return {};
     });
     if (!tables) return tables;

@@ -120,6 +120,21 @@ bool ReadOnlyFolder::seal()
     return QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
 }
 
+void expectRefusedAsDamaged(const QString &setFolder, const QString &backupFile, const QString &missing)
+{
+    int asked = 0;
+    const Result<backup::SetCopyReport> refused = backup::restoreSet(setFolder, backupFile, [&] {
+        ++asked;
+        return backup::TerminationReport{};
+    });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+    EXPECT_TRUE(refused.error().detail.startsWith(QStringLiteral("所选备份文件已损坏，不能用它还原。\n")))
+        << refused.error().detail.toStdString();
+    EXPECT_TRUE(refused.error().detail.contains(missing)) << refused.error().detail.toStdString();
+    EXPECT_EQ(asked, 0);
+}
+
 backup::TerminationReport noBackOffices()
 {
     return {};

@@ -80,6 +80,10 @@ class ReadOnlyFolder {
     bool m_usable = false;
 };
 
+// Restores `backupFile` into the set of `setFolder`: it must be refused in the damaged-backup words naming the table
+// `missing`, before any back office was asked to end.
+void expectRefusedAsDamaged(const QString &setFolder, const QString &backupFile, const QString &missing);
+
 // The ender the logic tests pass: no program is asked to end.
 backup::TerminationReport noBackOffices();
 

@@ -334,6 +334,31 @@ TEST(ServerSetCopy, ABackupNeedsOnlyThePasswordOfTheSetsDatabase)
     EXPECT_TRUE(backup::checkServerDump(out.path() + QStringLiteral("/备份.dump"), kAccountTables).ok());
 }
 
+// A dump made without one of the set's tables is damaged: restored, the set would have lost every row of it (each
+// customer, the handlers, the stock). It is refused in the damaged-backup words before any back office is asked to
+// end.
+TEST(ServerSetCopy, ADumpLackingATableOfItsVersionIsRefusedAsDamaged)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    QTemporaryDir out;
+    for (const QString &table : {QStringLiteral("客户"), QStringLiteral("经手人"), QStringLiteral("库存")}) {
+        SCOPED_TRACE(table.toStdString());
+        ServerSet lacking;
+        {
+            Tdata data;
+            ASSERT_TRUE(data.open(lacking.server).ok());
+            ASSERT_TRUE(data.run(QStringLiteral("drop table %1 cascade").arg(table)).ok());
+        }
+        const QString file = out.path() + QLatin1Char('/') + table + QStringLiteral(".dump");
+        ASSERT_TRUE(backup::backupSet(lacking.folder, file, noBackOffices).ok());
+        expectRefusedAsDamaged(set.folder, file, table);
+        EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+        EXPECT_EQ(spareDatabases(set.server), 0);
+    }
+}
+
 // What can refuse a server set's backup or restore (another program's session, the connection itself, the backup's
 // own checks) refuses it before any back office is asked to end, so a document being typed there is not lost; the
 // back office's own session then goes with it.
