@@ -435,6 +435,9 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                 server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
     Result<void> sound =
         restored ? checkRestored(server, fresh, requiredTables, dumpFile) : Result<void>(restored.error());
+    // asked again: a program that connected while the dump was restored keeps every back office from being ended
+    if (sound)
+        if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess); !still) sound = still.error();
     if (!sound) {
         dropFresh();
         return sound;

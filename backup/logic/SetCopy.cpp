@@ -298,6 +298,13 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         discardCopy(*copy);
         return failure(failed, opens.error());
     }
+    // Asked again right before any back office is ended: a program that opened the set while the backup was copied
+    // and checked (a till started meanwhile) keeps every program running.
+    if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices)) {
+        discardCopy(*copy);
+        return makeError(failed, *held, ErrorKind::Busy);
+    }
+
     endPrograms();
     // Exclusive and without waiting: a till or a back office that still has the set open keeps its file.
     SetLock lock;
