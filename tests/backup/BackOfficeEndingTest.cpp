@@ -24,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <future>
+#include <list>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -343,4 +344,33 @@ TEST(BackOfficeEnding, AProgramThatOpensTheSetDuringTheCopyKeepsEveryBackOfficeR
     } else {
         EXPECT_EQ(fileBytes(saved->set.database()), before);
     }
+}
+
+// Programs in pid namespaces the restore cannot see into are counted in its refusal, not named one by one as unknown:
+// the message box stays smaller than the screen however many there are.
+TEST(BackOfficeEnding, HoldersOutOfSightAreCountedNotListed)
+{
+    if (testserver::enabled()) GTEST_SKIP() << "a file set's holders";
+    if (!pidNamespacesPossible()) GTEST_SKIP() << "pid namespaces need root";
+    BackupFile saved;
+    SetFolder set;
+    QTemporaryDir programs;
+    const QString local = copyStandIn(programs.path() + QStringLiteral("/local"), QStringLiteral("storeledger"));
+    ChildProgram restoring(programs.path(), QStringLiteral("safekeep"),
+                           {QStringLiteral("restore"), set.folder, saved.file, local}, std::nullopt, PidNamespace::Own);
+    ASSERT_TRUE(restoring.waitUntilReady());
+    constexpr int kOutOfSight = 6;
+    std::list<ChildProgram> others;
+    for (int i = 0; i < kOutOfSight; ++i) {
+        others.emplace_back(programs.path() + QStringLiteral("/other%1").arg(i), QStringLiteral("storeledger"),
+                            QStringList{QStringLiteral("hold-ignoring"), set.folder}, std::nullopt, PidNamespace::Own);
+        ASSERT_TRUE(others.back().waitUntilReady());
+    }
+
+    restoring.process().write("restore\n");
+    EXPECT_EQ(restoring.readLine(), "not asked");
+    EXPECT_EQ(restoring.readLine(), "office running");
+    const QString said = QString::fromUtf8(restoring.readLine());
+    EXPECT_TRUE(said.contains(QStringLiteral("%1 个进程号不明的程序").arg(kOutOfSight))) << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("不明")), 1) << said.toStdString();
 }
