@@ -89,13 +89,19 @@ AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
 {
     DataSource failed = server;
     failed.database = db.databaseName();
-    const auto trouble = serversets::savedPasswordTrouble(failed);
+    auto trouble = serversets::savedPasswordTrouble(failed);
     if (!trouble) return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
-    if (failed.database != server.database && !serversets::savedPasswordTrouble(server))
-        return makeError(QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
-                                        "不能连接还原时要用的服务器维护数据库!\n"
-                                        "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
-                         failed.describe(), ErrorKind::Refused);
+    if (failed.database != server.database) {
+        const auto own = serversets::savedPasswordTrouble(server);
+        if (!own)
+            return makeError(QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
+                                            "不能连接还原时要用的服务器维护数据库!\n"
+                                            "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
+                             failed.describe(), ErrorKind::Refused);
+        // the set's own database says what became of the password saved for the set (a line for it alone, turned
+        // away, is a wrong password, not a missing one)
+        trouble = own;
+    }
     return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
                          ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
                                           "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
