@@ -9,9 +9,10 @@
 namespace backup {
 
 // What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
-// uncommitted work are handled by SQLite). Or a backup, only ever read: without a log beside it, as its bytes stand,
-// without a lock and with nothing made beside it, so it reads from a read-only medium whatever journal its header
-// names; with a -wal or -shm beside it (another set's live database chosen), through that log like a live database.
+// uncommitted work are handled by SQLite). Or a backup, only ever read and with nothing made beside it: without a log
+// beside it, as its bytes stand and without a lock, so it reads from a read-only medium whatever journal its header
+// names; with a -wal and -shm beside it (another set's live database chosen), through that log like a live database;
+// with a -wal alone, through that log with its index kept in memory.
 enum class CopySource { LiveDatabase, Backup };
 
 // Why a copy's source was refused (an error of kind Invalid), for the caller's own words; None when the copy
