@@ -35,13 +35,24 @@ QString readOnlyUri(const QString &file, bool unchanging = true)
            (unchanging ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
 }
 
-// A chosen backup, only read. With a log beside it (a set's live database chosen as the backup) it is read through
-// that log under its writers' locks, so no commit of theirs is missed; otherwise as an unchanging file, which also
-// reads from a read-only medium where no -shm can be made.
-QString backupSourceUri(const QString &file)
+// How a chosen backup is read: only read, and nothing made beside it.
+struct BackupReading {
+    QString uri;
+    bool logIndexInMemory = false; // the log's index kept by the connection itself, set before its first read
+};
+
+// Without a log beside it, a backup is read as an unchanging file, which also reads from a read-only medium. With a
+// -wal and its -shm (a set's live database chosen as the backup) it is read through that log under its writers'
+// locks, so no commit of theirs is missed. A -wal alone (copied with the file, or left by a program that ended) has no
+// writer, who would keep a -shm: the log is read too, as the files stand, without locks and with its index in the
+// connection's memory, where SQLite would otherwise make a -shm beside the backup, or fail where none can be made.
+BackupReading backupReading(const QString &file)
 {
-    return readOnlyUri(file, !QFileInfo::exists(file + QStringLiteral("-wal")) &&
-                                 !QFileInfo::exists(file + QStringLiteral("-shm")));
+    const bool log = QFileInfo::exists(file + QStringLiteral("-wal"));
+    const bool index = QFileInfo::exists(file + QStringLiteral("-shm"));
+    if (!log && !index) return {readOnlyUri(file)};
+    if (index) return {readOnlyUri(file, false)};
+    return {readOnlyUri(file, false) + QStringLiteral("&vfs=unix-none"), true};
 }
 
 // One sqlite3 connection, closed when it goes.
@@ -178,8 +189,23 @@ Result<void> copyPages(const Connection &from, const Connection &into, const QSt
     return {};
 }
 
-Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables, const QString &folder,
-                       SourceFault *fault)
+// A backup stamped with a version lacking one of that version's tables lost it: its opening would make only the
+// tables of later versions.
+Result<void> checkTablesOfItsVersion(const Connection &copy, SourceFault *fault)
+{
+    const Result<QStringList> version = copy.column("pragma user_version");
+    if (!version) return readFailure(copy, fault);
+    const Result<QStringList> present = copy.column("select name from sqlite_master where type='table'");
+    if (!present) return readFailure(copy, fault);
+    for (const QString &table : schema::tablesOfVersion(version->value(0).toInt()))
+        if (!present->contains(table))
+            return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"),
+                                 QStringLiteral("缺少数据表 %1").arg(table), fault);
+    return {};
+}
+
+Result<void> checkCopy(const Connection &copy, CopySource kind, const QStringList &requiredTables,
+                       const QString &folder, SourceFault *fault)
 {
     // A single file: the copy must not depend on a -wal beside it.
     Result<QStringList> mode = copy.column("pragma journal_mode=delete");
@@ -194,6 +220,8 @@ Result<void> checkCopy(const Connection &copy, const QStringList &requiredTables
         return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), check.error().message, fault);
     if (*check != QStringList{QStringLiteral("ok")})
         return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), firstFindings(*check), fault);
+    if (kind == CopySource::Backup)
+        if (Result<void> complete = checkTablesOfItsVersion(copy, fault); !complete) return complete;
     for (const QString &table : requiredTables) {
         Result<QStringList> found =
             copy.column("select name from sqlite_master where type='table' and name=?", {table});
@@ -259,10 +287,11 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
 {
     if (fault) *fault = SourceFault::None;
     const bool backup = kind == CopySource::Backup;
-    Connection from(backup ? backupSourceUri(source) : source,
-                    backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
+    const BackupReading reading = backup ? backupReading(source) : BackupReading{source};
+    Connection from(reading.uri, backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
     if (!from.opened())
         return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);
+    if (reading.logIndexInMemory && !from.column("pragma locking_mode=exclusive")) return readFailure(from, fault);
     // read before anything is written: what fails here is the source's, never the folder's
     if (!from.column("select count(*) from sqlite_master")) {
         const int rc = sqlite3_extended_errcode(from.handle());
@@ -282,9 +311,15 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
     if (!into.opened()) return fail(writeFailure(folder, into));
     if (Result<void> copied = copyPages(from, into, folder, fault); !copied) return fail(copied.error());
     from.close();
-    if (Result<void> checked = checkCopy(into, requiredTables, folder, fault); !checked) return fail(checked.error());
+    if (Result<void> checked = checkCopy(into, kind, requiredTables, folder, fault); !checked)
+        return fail(checked.error());
     if (!into.close()) return fail(writeFailure(folder, SQLITE_IOERR, 0));
     return *temporary;
+}
+
+QString damagedBackupWords()
+{
+    return QStringLiteral("所选备份文件已损坏，不能用它还原。");
 }
 
 bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTables)

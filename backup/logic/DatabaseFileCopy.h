@@ -9,9 +9,10 @@
 namespace backup {
 
 // What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
-// uncommitted work are handled by SQLite). Or a backup, only ever read: without a log beside it, as its bytes stand,
-// without a lock and with nothing made beside it, so it reads from a read-only medium whatever journal its header
-// names; with a -wal or -shm beside it (another set's live database chosen), through that log like a live database.
+// uncommitted work are handled by SQLite). Or a backup, only ever read and with nothing made beside it: without a log
+// beside it, as its bytes stand and without a lock, so it reads from a read-only medium whatever journal its header
+// names; with a -wal and -shm beside it (another set's live database chosen), through that log like a live database;
+// with a -wal alone, through that log with its index kept in memory.
 enum class CopySource { LiveDatabase, Backup };
 
 // Why a copy's source was refused (an error of kind Invalid), for the caller's own words; None when the copy
@@ -20,12 +21,16 @@ enum class SourceFault { None, Unreadable, NotADatabase, Damaged, MissingTable }
 
 // Copies the SQLite database `source` with SQLite's online backup into a new temporary file in `folder`: a
 // consistent copy of the committed data. The copy is one self-contained file (rollback journal) that passed
-// integrity_check (a damaged file's findings in a few lines) and holds every table of `requiredTables`. Returns the
-// temporary file's path, held (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure no
-// temporary file is left, and `fault` tells whether the source was at fault. A source that cannot be opened or read
-// is its own fault, never the folder's.
+// integrity_check (a damaged file's findings in a few lines) and holds every table of `requiredTables`; a Backup
+// stamped with a version also holds every table of that version (schema::tablesOfVersion), else it is Damaged.
+// Returns the temporary file's path, held (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure
+// no temporary file is left, and `fault` tells whether the source was at fault. A source that cannot be opened or
+// read is its own fault, never the folder's.
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, CopySource kind,
                                  const QStringList &requiredTables = {}, SourceFault *fault = nullptr);
+
+// What a restore says of a damaged backup: "所选备份文件已损坏，不能用它还原。".
+QString damagedBackupWords();
 
 // Whether `file` is a copy of an account database, as a backup is: an SQLite database with a schema version that
 // holds every table of `requiredTables`. Read as an unchanging file: no lock, no journal, nothing written beside it.

@@ -148,8 +148,13 @@ QString holdersText(const QList<qint64> &pids)
 {
     QStringList named;
     for (const qint64 pid : pids)
-        named << (pid > 0 ? QString::number(pid) : QStringLiteral("不明"));
-    return QStringLiteral("进程号 %1").arg(named.join(QStringLiteral(", ")));
+        if (pid > 0) named << QString::number(pid);
+    // however many there are, those that cannot be told take one line
+    const qsizetype unknown = pids.count(0);
+    const QString unnamed = QStringLiteral("%1 个进程号不明的程序").arg(unknown);
+    if (named.isEmpty()) return unnamed;
+    const QString text = QStringLiteral("进程号 %1").arg(named.join(QStringLiteral(", ")));
+    return unknown == 0 ? text : text + QStringLiteral("，另有 ") + unnamed;
 }
 
 } // namespace backup

@@ -14,7 +14,8 @@ namespace backup {
 // by its descriptor. This process's own locks are asked through its own descriptor, so they stay.
 QList<qint64> processesHolding(const QStringList &files);
 
-// "进程号 12, 34" for the holders named by processesHolding.
+// "进程号 12, 34" for the holders named by processesHolding; those that cannot be told (0) as how many they are:
+// "进程号 12，另有 3 个进程号不明的程序", "3 个进程号不明的程序".
 QString holdersText(const QList<qint64> &pids);
 
 } // namespace backup

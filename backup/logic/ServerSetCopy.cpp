@@ -2,6 +2,7 @@
 
 #include "backup/logic/DatabaseFileCopy.h"
 #include "foundation/logic/accountsets/ServerSets.h"
+#include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 
@@ -88,13 +89,19 @@ AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
 {
     DataSource failed = server;
     failed.database = db.databaseName();
-    const auto trouble = serversets::savedPasswordTrouble(failed);
+    auto trouble = serversets::savedPasswordTrouble(failed);
     if (!trouble) return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
-    if (failed.database != server.database && !serversets::savedPasswordTrouble(server))
-        return makeError(QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
-                                        "不能连接还原时要用的服务器维护数据库!\n"
-                                        "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
-                         failed.describe(), ErrorKind::Refused);
+    if (failed.database != server.database) {
+        const auto own = serversets::savedPasswordTrouble(server);
+        if (!own)
+            return makeError(QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
+                                            "不能连接还原时要用的服务器维护数据库!\n"
+                                            "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
+                             failed.describe(), ErrorKind::Refused);
+        // the set's own database says what became of the password saved for the set (a line for it alone, turned
+        // away, is a wrong password, not a missing one)
+        trouble = own;
+    }
     return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
                          ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
                                           "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
@@ -283,22 +290,33 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
     return set;
 }
 
-// The restored database holds the account tables and opens as a set: the same schema version rule and upgrade
-// as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
+// The restored database holds every table of the version it is stamped with (a dump lacking one is damaged: the
+// upgrade makes only the tables of later versions) and the account tables, and opens as a set: the same schema
+// version rule and upgrade as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
 Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables,
                            const QString &dumpFile)
 {
     Result<void> tables = onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
-        for (const QString &table : requiredTables) {
-            Result<QVariant> found =
-                scalarOn(db,
-                         QStringLiteral("select 1 from information_schema.tables "
-                                        "where table_schema = current_schema() and table_name = ?"),
-                         {table});
-            if (!found) return found.error();
-            if (!found->isValid())
-                return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("select table_name from information_schema.tables "
+                                   "where table_schema = current_schema() and table_type = 'BASE TABLE'")))
+            return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+        QStringList present;
+        while (q.next())
+            present << q.value(0).toString();
+        int version = 0;
+        if (present.contains(QStringLiteral("storeledger_schema"))) {
+            Result<QVariant> stamped =
+                scalarOn(db, QStringLiteral("select coalesce(max(version), 0) from storeledger_schema"));
+            if (!stamped) return stamped.error();
+            version = stamped->toInt();
         }
+        for (const QString &table : schema::tablesOfVersion(version))
+            if (!present.contains(table))
+                return makeError(damagedBackupWords(), QStringLiteral("缺少数据表 %1").arg(table), ErrorKind::Invalid);
+        for (const QString &table : requiredTables)
+            if (!present.contains(table))
+                return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);
         return {};
     });
     if (!tables) return tables;
@@ -423,6 +441,9 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                 server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
     Result<void> sound =
         restored ? checkRestored(server, fresh, requiredTables, dumpFile) : Result<void>(restored.error());
+    // asked again: a program that connected while the dump was restored keeps every back office from being ended
+    if (sound)
+        if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess); !still) sound = still.error();
     if (!sound) {
         dropFresh();
         return sound;

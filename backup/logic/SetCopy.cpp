@@ -289,7 +289,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         const AppError &reason = copy.error();
         // a copy that could not be written (a full disk) says so: the backup may well be sound
         if (fault == SourceFault::None) return failure(failed, reason);
-        const QString words = fault == SourceFault::Damaged ? QStringLiteral("所选备份文件已损坏，不能用它还原。")
+        const QString words = fault == SourceFault::Damaged ? damagedBackupWords()
                               : fault == SourceFault::Unreadable ? QStringLiteral("无法读取所选文件，不能用它还原。")
                                                                  : QStringLiteral("所选文件不是完好的账套数据库。");
         return failure(failed, makeError(words, (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
@@ -297,6 +297,12 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy), path); !opens) {
         discardCopy(*copy);
         return failure(failed, opens.error());
+    }
+    // Asked again right before any back office is ended: a program that opened the set while the backup was copied
+    // and checked (a till started meanwhile) keeps every program running.
+    if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices)) {
+        discardCopy(*copy);
+        return makeError(failed, *held, ErrorKind::Busy);
     }
 
     endPrograms();

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -19,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <functional>
+#include <future>
+#include <list>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -261,4 +267,110 @@ TEST(BackOfficeEnding, AnOfficeInAnotherPidNamespaceRefusesTheRestoreBeforeTheLo
         EXPECT_TRUE(other->running());
         EXPECT_EQ(fileBytes(set.database()), before);
     }
+}
+
+// A program that opens the set while the restore copies and checks the backup (a till started as the restore began)
+// is found when the restore asks again, right before it would end a back office: the back office keeps the document
+// being typed. The till opens the set at the moment the restore opens its copy in the set's folder, or the dump the
+// server's tool restores from.
+TEST(BackOfficeEnding, AProgramThatOpensTheSetDuringTheCopyKeepsEveryBackOfficeRunning)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "holding a file's opening needs root";
+    const bool onServer = testserver::enabled();
+    QTemporaryDir programs, setDir, out;
+    std::optional<BackupFile> saved;
+    DataSource server;
+    QString folder, backupFile, watched;
+    std::function<bool(const QString &, qint64)> isTheMoment;
+    if (onServer) {
+        Result<DataSource> made = testserver::freshDatabase(true);
+        ASSERT_TRUE(made.ok());
+        server = *made;
+        folder = setDir.path() + QStringLiteral("/");
+        ASSERT_TRUE(datasource::writeServerFile(folder, server).ok());
+        backupFile = watched = out.path() + QStringLiteral("/备份.dump");
+        ASSERT_TRUE(backup::backupSet(folder, backupFile, noBackOffices).ok());
+        isTheMoment = [](const QString &, qint64 pid) {
+            return commandLineOf(pid).contains(QStringLiteral("--dbname="));
+        };
+    } else {
+        saved.emplace();
+        folder = watched = saved->set.folder;
+        backupFile = saved->file;
+        isTheMoment = [](const QString &path, qint64) {
+            return QFileInfo(path).fileName().startsWith(QStringLiteral(".KVLR-copy-"));
+        };
+    }
+    ChildProgram office(programs.path() + QStringLiteral("/office"), QStringLiteral("storeledger"),
+                        {QStringLiteral("hold"), folder});
+    ASSERT_TRUE(office.waitUntilReady());
+    const QByteArray before = onServer ? QByteArray() : fileBytes(saved->set.database());
+    std::atomic<int> asked = 0;
+    const qint64 officePid = office.pid();
+    const backup::BackOfficeEnder ender(
+        [&asked, officePid] {
+            ++asked;
+            ::kill(pid_t(officePid), SIGTERM);
+            return backup::TerminationReport{{officePid}, {}};
+        },
+        [officePid](qint64 pid) { return pid == officePid; });
+
+    OpeningGate gate(watched);
+    ASSERT_TRUE(gate.usable());
+    auto restoring = std::async(std::launch::async, [&] {
+        Result<backup::SetCopyReport> done = backup::restoreSet(folder, backupFile, ender);
+        gate.finished();
+        return done;
+    });
+    std::optional<ChildProgram> till;
+    const bool came = gate.serve(isTheMoment, [&] {
+        till.emplace(programs.path() + QStringLiteral("/till"), QStringLiteral("tillfront"),
+                     QStringList{QStringLiteral("hold-ignoring"), folder});
+        EXPECT_TRUE(till->waitUntilReady());
+    });
+    const Result<backup::SetCopyReport> done = restoring.get();
+    ASSERT_TRUE(came);
+    ASSERT_FALSE(done.ok());
+    EXPECT_EQ(done.error().message, QStringLiteral("数据还原失败!"));
+    const QString expected = onServer ? QStringLiteral("1个其它连接") : QString::number(till->pid());
+    EXPECT_TRUE(done.error().detail.contains(expected)) << done.error().detail.toStdString();
+    EXPECT_EQ(asked.load(), 0);
+    EXPECT_TRUE(office.running());
+    if (onServer) {
+        office.process().kill();
+        office.process().waitForFinished(-1);
+        till.reset();
+        testserver::dropDatabase(server);
+    } else {
+        EXPECT_EQ(fileBytes(saved->set.database()), before);
+    }
+}
+
+// Programs in pid namespaces the restore cannot see into are counted in its refusal, not named one by one as unknown:
+// the message box stays smaller than the screen however many there are.
+TEST(BackOfficeEnding, HoldersOutOfSightAreCountedNotListed)
+{
+    if (testserver::enabled()) GTEST_SKIP() << "a file set's holders";
+    if (!pidNamespacesPossible()) GTEST_SKIP() << "pid namespaces need root";
+    BackupFile saved;
+    SetFolder set;
+    QTemporaryDir programs;
+    const QString local = copyStandIn(programs.path() + QStringLiteral("/local"), QStringLiteral("storeledger"));
+    ChildProgram restoring(programs.path(), QStringLiteral("safekeep"),
+                           {QStringLiteral("restore"), set.folder, saved.file, local}, std::nullopt, PidNamespace::Own);
+    ASSERT_TRUE(restoring.waitUntilReady());
+    constexpr int kOutOfSight = 6;
+    std::list<ChildProgram> others;
+    for (int i = 0; i < kOutOfSight; ++i) {
+        others.emplace_back(programs.path() + QStringLiteral("/other%1").arg(i), QStringLiteral("storeledger"),
+                            QStringList{QStringLiteral("hold-ignoring"), set.folder}, std::nullopt, PidNamespace::Own);
+        ASSERT_TRUE(others.back().waitUntilReady());
+    }
+
+    restoring.process().write("restore\n");
+    EXPECT_EQ(restoring.readLine(), "not asked");
+    EXPECT_EQ(restoring.readLine(), "office running");
+    const QString said = QString::fromUtf8(restoring.readLine());
+    EXPECT_TRUE(said.contains(QStringLiteral("%1 个进程号不明的程序").arg(kOutOfSight))) << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("不明")), 1) << said.toStdString();
 }

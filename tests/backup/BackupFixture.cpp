@@ -6,13 +6,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/fanotify.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -118,6 +125,82 @@ bool ReadOnlyFolder::seal()
     const QByteArray path = QFile::encodeName(m_dir.path());
     if (m_mounted) return ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     return QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::ExeOwner);
+}
+
+OpeningGate::OpeningGate(const QString &watched)
+{
+    if (::geteuid() != 0) return;
+    m_gate = ::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY | O_LARGEFILE | O_CLOEXEC);
+    m_done = ::eventfd(0, EFD_CLOEXEC);
+    const unsigned int events = FAN_OPEN_PERM | (QFileInfo(watched).isDir() ? FAN_EVENT_ON_CHILD : 0);
+    if (m_gate >= 0 &&
+        ::fanotify_mark(m_gate, FAN_MARK_ADD, events, AT_FDCWD, QFile::encodeName(watched).constData()) != 0) {
+        ::close(m_gate);
+        m_gate = -1;
+    }
+}
+
+OpeningGate::~OpeningGate()
+{
+    if (m_gate >= 0) ::close(m_gate); // what still waits goes through
+    if (m_done >= 0) ::close(m_done);
+}
+
+void OpeningGate::finished()
+{
+    const quint64 one = 1;
+    EXPECT_EQ(::write(m_done, &one, sizeof one), ssize_t(sizeof one));
+}
+
+bool OpeningGate::serve(const std::function<bool(const QString &, qint64)> &isTheMoment,
+                        const std::function<void()> &atTheMoment)
+{
+    bool came = false;
+    for (;;) {
+        pollfd waiting[] = {{m_gate, POLLIN, 0}, {m_done, POLLIN, 0}};
+        if (::poll(waiting, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            ADD_FAILURE() << "poll: " << std::strerror(errno);
+            return came;
+        }
+        if (!(waiting[0].revents & POLLIN)) return came; // finished, and nothing waits
+        alignas(fanotify_event_metadata) char buffer[4096];
+        ssize_t left = ::read(m_gate, buffer, sizeof buffer);
+        for (auto *event = reinterpret_cast<fanotify_event_metadata *>(buffer); FAN_EVENT_OK(event, left);
+             event = FAN_EVENT_NEXT(event, left)) {
+            if (event->fd < 0) continue;
+            const QString path = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(event->fd));
+            if (!came && isTheMoment(path, event->pid)) {
+                came = true;
+                // nothing else is held from now on: the moment's own programs open what they need
+                ::fanotify_mark(m_gate, FAN_MARK_FLUSH, 0, AT_FDCWD, nullptr);
+                atTheMoment();
+            }
+            const fanotify_response answer{event->fd, FAN_ALLOW};
+            EXPECT_EQ(::write(m_gate, &answer, sizeof answer), ssize_t(sizeof answer));
+            ::close(event->fd);
+        }
+    }
+}
+
+QString commandLineOf(qint64 pid)
+{
+    return QString::fromLocal8Bit(fileBytes(QStringLiteral("/proc/%1/cmdline").arg(pid)).replace('\0', ' '));
+}
+
+void expectRefusedAsDamaged(const QString &setFolder, const QString &backupFile, const QString &missing)
+{
+    int asked = 0;
+    const Result<backup::SetCopyReport> refused = backup::restoreSet(setFolder, backupFile, [&] {
+        ++asked;
+        return backup::TerminationReport{};
+    });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().message, QStringLiteral("数据还原失败!"));
+    EXPECT_TRUE(refused.error().detail.startsWith(QStringLiteral("所选备份文件已损坏，不能用它还原。\n")))
+        << refused.error().detail.toStdString();
+    EXPECT_TRUE(refused.error().detail.contains(missing)) << refused.error().detail.toStdString();
+    EXPECT_EQ(asked, 0);
 }
 
 backup::TerminationReport noBackOffices()

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <functional>
 #include <optional>
 #include <sys/resource.h>
 
@@ -79,6 +80,35 @@ class ReadOnlyFolder {
     bool m_mounted = false;
     bool m_usable = false;
 };
+
+// Holds each opening of a watched file (a file, or every file in a watched folder) by another thread or program until
+// it is answered, so that a test acts at the very moment a restore opens what it names. Needs root (fanotify).
+class OpeningGate {
+  public:
+    explicit OpeningGate(const QString &watched);
+    ~OpeningGate();
+    OpeningGate(const OpeningGate &) = delete;
+    OpeningGate &operator=(const OpeningGate &) = delete;
+    bool usable() const { return m_gate >= 0 && m_done >= 0; }
+    // Lets the openings through as they come until finished() is called; the first that `isTheMoment` picks (by the
+    // opened file's path and the opening process) waits until `atTheMoment` has run, and nothing is held after it.
+    // Whether the moment came.
+    bool serve(const std::function<bool(const QString &path, qint64 pid)> &isTheMoment,
+               const std::function<void()> &atTheMoment);
+    // Called by the thread whose openings are served once it is done.
+    void finished();
+
+  private:
+    int m_gate = -1;
+    int m_done = -1;
+};
+
+// The command line of process `pid`, its arguments joined by blanks.
+QString commandLineOf(qint64 pid);
+
+// Restores `backupFile` into the set of `setFolder`: it must be refused in the damaged-backup words naming the table
+// `missing`, before any back office was asked to end.
+void expectRefusedAsDamaged(const QString &setFolder, const QString &backupFile, const QString &missing);
 
 // The ender the logic tests pass: no program is asked to end.
 backup::TerminationReport noBackOffices();

@@ -114,6 +114,44 @@ TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedInAndARefusalNamesTheChose
     }
 }
 
+// A backup that lost a table of its version is damaged: restored, the set would have lost every row of it (each
+// customer, the handlers, the stock), as opening makes only the tables of later versions. It is refused in the
+// damaged-backup words before any back office is asked to end. A backup of an earlier version lacks only the tables
+// later versions added, and restores.
+TEST(SetRestore, ABackupLackingATableOfItsVersionIsRefusedAsDamaged)
+{
+    SQLITE_ONLY();
+    BackupFile saved;
+    QTemporaryDir out;
+    const auto changedCopy = [&](const QString &name, const QString &sql) {
+        const QString file = out.path() + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::copy(saved.file, file));
+        changeFile(file, sql);
+        EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
+        return file;
+    };
+    for (const QString &table :
+         {QStringLiteral("客户"), QStringLiteral("经手人"), QStringLiteral("库存"), QStringLiteral("商品")}) {
+        SCOPED_TRACE(table.toStdString());
+        const QString lacking = changedCopy(table + QStringLiteral(".db"), QStringLiteral("drop table ") + table);
+        SetFolder set;
+        const QByteArray before = fileBytes(set.database());
+        expectRefusedAsDamaged(set.folder, lacking, table);
+        expectUntouched(set, before);
+    }
+
+    const QString older =
+        changedCopy(QStringLiteral("第5版.db"), QStringLiteral("drop table 商品类别计数; drop table 销售收款冲抵; "
+                                                               "drop table 采购付款冲抵; pragma user_version=5;"));
+    SetFolder set;
+    const Result<backup::SetCopyReport> done = restoreSet(set.folder, older, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+    Tdata data;
+    ASSERT_TRUE(data.open(set.database()).ok());
+    EXPECT_TRUE(data.scalar(QStringLiteral("select count(*) from 销售收款冲抵")).ok());
+}
+
 TEST(SetRestore, AFileThatCannotBeWrittenIsNamedNotTheBackup)
 {
     SQLITE_ONLY();

@@ -72,12 +72,11 @@ int spareDatabases(const DataSource &set)
     return n ? n->toInt() : -1;
 }
 
-// A password file in `folder` whose one line gives the suite's password for the set's database alone.
-QString passwordFileForSetOnly(const QString &folder, const DataSource &set)
+// A password file in `folder` whose one line gives the suite's password (or `password`) for the set's database alone.
+QString passwordFileForSetOnly(const QString &folder, const DataSource &set, QString password = {})
 {
-    QString password;
     for (const QByteArray &line : fileBytes(qEnvironmentVariable("PGPASSFILE")).split('\n'))
-        if (line.startsWith("*:*:*:" + set.user.toUtf8() + ':'))
+        if (password.isEmpty() && line.startsWith("*:*:*:" + set.user.toUtf8() + ':'))
             password = QString::fromUtf8(line.mid(line.lastIndexOf(':') + 1));
     EXPECT_FALSE(password.isEmpty());
     const QString file = folder + QStringLiteral("/set-only.pgpass");
@@ -332,6 +331,56 @@ TEST(ServerSetCopy, ABackupNeedsOnlyThePasswordOfTheSetsDatabase)
     qputenv("PGPASSFILE", suiteFile);
     ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
     EXPECT_TRUE(backup::checkServerDump(out.path() + QStringLiteral("/备份.dump"), kAccountTables).ok());
+}
+
+// A password saved for the set's database alone that the server turns away is said to be turned away, by the restore
+// (whose maintenance database has no password saved) as by the backup: never that no password is saved.
+TEST(ServerSetCopy, AWrongPasswordSavedForTheSetsDatabaseIsSaidToBeTurnedAway)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    QTemporaryDir home, out;
+    const QString good = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, good, noBackOffices).ok());
+    const QString wrong = passwordFileForSetOnly(home.path(), set.server, QStringLiteral("no-longer-the-password"));
+    const QByteArray suiteFile = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", wrong.toUtf8());
+    const Result<backup::SetCopyReport> restored = backup::restoreSet(set.folder, good, noBackOffices);
+    const Result<backup::SetCopyReport> saved =
+        backup::backupSet(set.folder, out.path() + QStringLiteral("/新的.dump"), noBackOffices);
+    qputenv("PGPASSFILE", suiteFile);
+    for (const Result<backup::SetCopyReport> *refused : {&restored, &saved}) {
+        ASSERT_FALSE(refused->ok());
+        const QString detail = refused->error().detail;
+        EXPECT_TRUE(detail.contains(QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码")))
+            << detail.toStdString();
+        EXPECT_FALSE(detail.contains(QStringLiteral("没有保存"))) << detail.toStdString();
+    }
+}
+
+// A dump made without one of the set's tables is damaged: restored, the set would have lost every row of it (each
+// customer, the handlers, the stock). It is refused in the damaged-backup words before any back office is asked to
+// end.
+TEST(ServerSetCopy, ADumpLackingATableOfItsVersionIsRefusedAsDamaged)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    QTemporaryDir out;
+    for (const QString &table : {QStringLiteral("客户"), QStringLiteral("经手人"), QStringLiteral("库存")}) {
+        SCOPED_TRACE(table.toStdString());
+        ServerSet lacking;
+        {
+            Tdata data;
+            ASSERT_TRUE(data.open(lacking.server).ok());
+            ASSERT_TRUE(data.run(QStringLiteral("drop table %1 cascade").arg(table)).ok());
+        }
+        const QString file = out.path() + QLatin1Char('/') + table + QStringLiteral(".dump");
+        ASSERT_TRUE(backup::backupSet(lacking.folder, file, noBackOffices).ok());
+        expectRefusedAsDamaged(set.folder, file, table);
+        EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+        EXPECT_EQ(spareDatabases(set.server), 0);
+    }
 }
 
 // What can refuse a server set's backup or restore (another program's session, the connection itself, the backup's

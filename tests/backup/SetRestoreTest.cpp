@@ -98,6 +98,51 @@ TEST(SetRestore, ASetsLiveDatabaseChosenAsTheBackupIsReadWithItsLog)
               (QStringList{QStringLiteral("原有"), QStringLiteral("检查点前"), QStringLiteral("日志里的")}));
 }
 
+// A backup copied with its -wal but without a -shm (as the files of a set in use were copied to a stick): its last
+// commits are in the log and are restored, and a backup is only read: nothing is made beside it, and it restores from
+// a read-only medium as from any folder.
+TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndGainsNoFile)
+{
+    SQLITE_ONLY();
+    SetFolder live;
+    live.addHandler(QStringLiteral("检查点前"));
+    Tdata writer;
+    ASSERT_TRUE(writer.open(live.database()).ok());
+    ASSERT_TRUE(writer.run(QStringLiteral("insert into 经手人(经手人) values('日志里的')")).ok());
+    const QByteArray database = fileBytes(live.database());
+    const QByteArray log = fileBytes(live.database() + QStringLiteral("-wal"));
+    ASSERT_FALSE(log.isEmpty());
+    writer.close();
+
+    const struct {
+        const char *name;
+        bool readOnly;
+    } cases[] = {{"a folder that can be written", false}, {"a read-only medium", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir writable;
+        ReadOnlyFolder medium;
+        if (c.readOnly && !medium.usable()) GTEST_SKIP() << "no read-only mount can be made here";
+        const QString folder = c.readOnly ? medium.path() : writable.path();
+        const QString file = folder + QStringLiteral("/备份.db");
+        writeFile(file, database);
+        writeFile(file + QStringLiteral("-wal"), log);
+        ASSERT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
+        if (c.readOnly) {
+            ASSERT_TRUE(medium.seal());
+        }
+        const QStringList filesBefore = filesIn(folder);
+
+        SetFolder set;
+        Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+        EXPECT_EQ(handlersIn(set.database()),
+                  (QStringList{QStringLiteral("原有"), QStringLiteral("检查点前"), QStringLiteral("日志里的")}));
+        EXPECT_EQ(filesIn(folder), filesBefore);
+        EXPECT_EQ(fileBytes(file + QStringLiteral("-wal")), log);
+    }
+}
+
 TEST(SetRestore, RefusesAMissingSourceOrASetWithoutDatabase)
 {
     BackupFile saved;

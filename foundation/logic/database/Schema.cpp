@@ -23,6 +23,16 @@ namespace {
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
 constexpr int kSchemaVersion = 8;
 
+// The fixed tables a database of an earlier version may lack, each with the first version that holds it: a table
+// schema.sql gains is added here with the version it raises kSchemaVersion to.
+struct AddedTable {
+    int version;
+    const char16_t *table;
+};
+constexpr AddedTable kAddedTables[] = {
+    {4, u"盘点前库存"}, {4, u"盘点前库存3"}, {6, u"商品类别计数"}, {8, u"销售收款冲抵"}, {8, u"采购付款冲抵"},
+};
+
 struct ColumnInfo {
     QString name;
     QString type;
@@ -240,6 +250,15 @@ QStringList fixedTableNames()
 {
     // storeledger_schema: the version table of a server database.
     return reference().tables + reference().views + QStringList{QStringLiteral("storeledger_schema")};
+}
+
+QStringList tablesOfVersion(int version)
+{
+    if (version < 1 || version > kSchemaVersion) return {};
+    QStringList tables = reference().tables;
+    for (const AddedTable &added : kAddedTables)
+        if (added.version > version) tables.removeOne(QString::fromUtf16(added.table));
+    return tables;
 }
 
 Result<int> storedVersion(const Tdata &data)

@@ -15,6 +15,9 @@ QStringList splitScript(const QString &script);
 QStringList statements();
 // Names of the fixed tables and views (never usable as a location's stock table).
 QStringList fixedTableNames();
+// The fixed tables every database stamped with `version` holds: a set of that version lacking one is damaged (its
+// opening makes only the tables of later versions). None for a version this program does not know.
+QStringList tablesOfVersion(int version);
 // The version stamped in the database; 0 when it carries none (not a database of ours).
 Result<int> storedVersion(const Tdata &data);
 // Every fixed table, index and view and the version stamp, in one transaction (a new database).
