@@ -11,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -230,21 +231,28 @@ Result<QList<qint64>> SetLock::holdersOf(const QString &folder)
     const HeldLockFile *file = held.find(info);
     const int fd = file ? file->descriptors.front() : ::open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return openFailure(folder, errno);
-    // One answer per lock in the way, each asked past the one before; the kernel names a holder in this process's
-    // pid namespace, and gives 0 for one outside it. This process's own byte is never in its way.
+    // One answer per lock in the way; the kernel names a holder in this process's pid namespace, and gives 0 for one
+    // outside it. This process's own byte is never in its way. The kernel tells the first lock in the way in the order
+    // the locks were taken, not by byte: the bytes on both sides of each lock told are asked again, so a holder that
+    // took a lower byte later is found too.
     QList<qint64> holders;
-    for (off_t from = kFirstHolderByte; from <= kLastHolderByte;) {
+    std::vector<std::pair<off_t, off_t>> unasked{{kFirstHolderByte, kLastHolderByte}}; // first and last byte
+    while (!unasked.empty()) {
+        const auto [first, last] = unasked.back();
+        unasked.pop_back();
         struct flock found;
-        if (!lockInTheWay(fd, from, kLastHolderByte - from + 1, found)) {
+        if (!lockInTheWay(fd, first, last - first + 1, found)) {
             const int error = errno;
             if (!file) ::close(fd);
             return lockFailure(folder, error);
         }
-        if (found.l_type == F_UNLCK) break;
+        if (found.l_type == F_UNLCK) continue;
         const qint64 holder = found.l_pid > 0 ? qint64(found.l_pid) : 0;
         if (holder == 0 || !holders.contains(holder)) holders << holder;
-        if (found.l_len == 0) break; // to the end of the file: nothing past it can be told
-        from = std::max(from + 1, off_t(found.l_start + found.l_len));
+        // a lock to the end of the file (length 0) leaves nothing past it to be told
+        if (found.l_len != 0 && found.l_start + found.l_len <= last)
+            unasked.emplace_back(found.l_start + found.l_len, last);
+        if (found.l_start > first) unasked.emplace_back(first, found.l_start - 1);
     }
     if (!file) ::close(fd);
     return holders;
