@@ -277,10 +277,8 @@ Result<void> voidShownSale(Tdata &data, const OperatorContext &by, const QString
     if (!*stored) return {};
     TransactionScope tx(data); // paid or voided by another till meanwhile: the delete below says so or does nothing
     if (Result<void> done = deleteTillSale(data, **stored); !done) return done;
-    if (Result<void> committed = tx.commit(); !committed) return committed;
-    // asked again once the sale is gone: the lost save is forgotten, so a later draft of this number is a new sale
-    (void)LostSaveOf(data, TDocumentKind::dkTillSale, number);
-    return {};
+    NoteLostSaveVoided(data, TDocumentKind::dkTillSale, number, **stored);
+    return tx.commit();
 }
 
 namespace {

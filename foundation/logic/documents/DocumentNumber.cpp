@@ -86,6 +86,11 @@ Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const
     return data.lostSave(key, [&](const QString &stored) { return numberTaken(data, info, stored); });
 }
 
+void NoteLostSaveVoided(Tdata &data, TDocumentKind kind, const QString &draft, const QString &number)
+{
+    data.noteSave(draftKey(documentKind(kind), draft.trimmed()), number);
+}
+
 Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft)
 {
     const DocumentKindInfo &info = documentKind(kind);

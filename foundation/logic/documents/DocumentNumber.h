@@ -29,6 +29,10 @@ Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QS
 // connection, is stored on the server: none when nothing of it is there. Refused (ErrorKind::Busy) while the server
 // cannot tell yet. What a void of the draft deletes, so a sale voided on screen is not left stored.
 Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const QString &draft);
+// Inside the transaction that deletes the document a lost save of `draft` stored under `number`: its commit settles
+// that lost save, so a later draft of the same number is a new document (a lost answer to it is asked about as a
+// save's is: the document gone or still there).
+void NoteLostSaveVoided(Tdata &data, TDocumentKind kind, const QString &draft, const QString &number);
 // The number a save stores its document under, `stored` when it saves over a stored document: a change's own
 // number, else TakeDocumentNumber's for the new draft.
 Result<TakenNumber> numberToSaveUnder(Tdata &data, TDocumentKind kind, const QString &draft, bool change);
