@@ -51,6 +51,27 @@ class ActingAs {
     bool m_acting;
 };
 
+// The process `parent` started, by this namespace's number; 0 when there is none.
+qint64 childOf(qint64 parent)
+{
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // "pid (name) state ppid ..."; the name may hold blanks and parentheses
+        const QByteArray line = stat.readAll();
+        if (line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong() == parent) return entry.toLongLong();
+    }
+    return 0;
+}
+
+// Kills a stand-in program and waits until it is gone with its locks: in a pid namespace of its own the program itself
+// is killed, and the tool that started it there ends after it. False when it could not be killed.
+bool quit(ChildProgram &program, PidNamespace pids)
+{
+    const qint64 standIn = pids == PidNamespace::Ours ? program.pid() : childOf(program.pid());
+    return standIn > 0 && ::kill(pid_t(standIn), SIGKILL) == 0 && program.process().waitForFinished(-1);
+}
+
 // Opens a temporary folder (and the files in it) to every user.
 void openToEveryone(const QString &folder)
 {
@@ -224,7 +245,8 @@ TEST(BackOfficeEnding, AHolderOrSessionThatCannotBeEndedRefusesTheRestoreBeforeA
 
 // A back office in a pid namespace the restore cannot see into (a container, a sandbox) holds the set as well as the
 // one beside the restore: it is told apart, cannot be ended, and refuses the restore before the local office is asked
-// to end, whichever opened the set first.
+// to end, whatever order they opened the set in (an office that opens after another program quit holds a lower byte
+// of the lock file than the offices that opened before it).
 TEST(BackOfficeEnding, AnOfficeInAnotherPidNamespaceRefusesTheRestoreBeforeTheLocalOfficeIsEnded)
 {
     if (testserver::enabled()) GTEST_SKIP() << "a file set's holders";
@@ -232,7 +254,14 @@ TEST(BackOfficeEnding, AnOfficeInAnotherPidNamespaceRefusesTheRestoreBeforeTheLo
     const struct {
         const char *name;
         bool otherFirst;
-    } cases[] = {{"the other office opened the set first", true}, {"the local office opened it first", false}};
+        // the namespace of a program that held the set before the local office opened it, and quit then
+        std::optional<PidNamespace> earlier;
+    } cases[] = {
+        {"the other office opened the set first", true, std::nullopt},
+        {"the local office opened it first", false, std::nullopt},
+        {"the other office quits and opens the set again", false, PidNamespace::Own},
+        {"the other office opens the set after a program of the restore's namespace quit", false, PidNamespace::Ours},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         BackupFile saved;
@@ -240,19 +269,28 @@ TEST(BackOfficeEnding, AnOfficeInAnotherPidNamespaceRefusesTheRestoreBeforeTheLo
         const QByteArray before = fileBytes(set.database());
         QTemporaryDir programs;
         const QString local = copyStandIn(programs.path() + QStringLiteral("/local"), QStringLiteral("storeledger"));
-        std::optional<ChildProgram> other;
+        const QStringList holding{QStringLiteral("hold-ignoring"), set.folder};
+        std::optional<ChildProgram> other, earlier;
         const auto openOther = [&] {
-            other.emplace(programs.path() + QStringLiteral("/other"), QStringLiteral("storeledger"),
-                          QStringList{QStringLiteral("hold-ignoring"), set.folder}, std::nullopt, PidNamespace::Own);
+            other.emplace(programs.path() + QStringLiteral("/other"), QStringLiteral("storeledger"), holding,
+                          std::nullopt, PidNamespace::Own);
             return other->waitUntilReady();
         };
         if (c.otherFirst) {
             ASSERT_TRUE(openOther());
         }
+        if (c.earlier) {
+            earlier.emplace(programs.path() + QStringLiteral("/earlier"), QStringLiteral("storeledger"), holding,
+                            std::nullopt, *c.earlier);
+            ASSERT_TRUE(earlier->waitUntilReady());
+        }
         ChildProgram restoring(programs.path(), QStringLiteral("safekeep"),
                                {QStringLiteral("restore"), set.folder, saved.file, local}, std::nullopt,
                                PidNamespace::Own);
         ASSERT_TRUE(restoring.waitUntilReady());
+        if (c.earlier) {
+            ASSERT_TRUE(quit(*earlier, *c.earlier));
+        }
         if (!c.otherFirst) {
             ASSERT_TRUE(openOther());
         }
