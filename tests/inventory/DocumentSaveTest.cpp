@@ -235,6 +235,37 @@ TEST_F(DocumentSave, CopyAndWholeReturnMakeUnapprovedDocuments)
     EXPECT_EQ(refused.error().kind, ErrorKind::Refused);
 }
 
+// A copy or a whole return whose answer was lost after the server committed it, tried again: the one stored then is
+// the answer, no second document is made. A later copy is a copy of its own.
+TEST_F(DocumentSave, ACopyTriedAgainAfterItsAnswerWasLostIsStoredOnce)
+{
+    SERVER_ONLY();
+    const QString number = saved({line("S1", "个", 5, 2)});
+    ASSERT_TRUE(engine.approve(receipt, number, by).ok());
+    for (const DocumentKindInfo *target : {&receipt, &documentKind(TDocumentKind::dkPurchaseReturn)}) {
+        SCOPED_TRACE(target->prefix.toString().toStdString());
+        const QString heads = target->numberTable.toString();
+        const int before = db.count(heads);
+        {
+            LostCommit lost;
+            ASSERT_FALSE(engine.copy(receipt, number, *target, by).ok());
+        }
+        ASSERT_EQ(db.count(heads), before + 1);
+        const QString stored =
+            db.value(QStringLiteral("select max(单号) from %1 where 单号<>?").arg(heads), {number}).toString();
+        Result<QString> again = engine.copy(receipt, number, *target, by);
+        ASSERT_TRUE(again.ok()) << again.error().message.toStdString();
+        EXPECT_EQ(*again, stored);
+        EXPECT_EQ(db.count(heads), before + 1);
+
+        clock.advance(1);
+        Result<QString> another = engine.copy(receipt, number, *target, by);
+        ASSERT_TRUE(another.ok()) << another.error().message.toStdString();
+        EXPECT_NE(*another, stored);
+        EXPECT_EQ(db.count(heads), before + 2);
+    }
+}
+
 TEST_F(DocumentSave, LookupListsTheRangeAndRefusesAnUnknownSortColumn)
 {
     const QString a = saved({line("S1", "个", 1, 2)});

@@ -86,6 +86,26 @@ Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const
     return data.lostSave(key, [&](const QString &stored) { return numberTaken(data, info, stored); });
 }
 
+Result<TakenNumber> TakeNumberFor(Tdata &data, TDocumentKind kind, const QString &key)
+{
+    const DocumentKindInfo &info = documentKind(kind);
+    const QString noted = info.numberTable.toString() + QStringLiteral(" <- ") + key;
+    Result<std::optional<QString>> lost =
+        data.lostSave(noted, [&](const QString &stored) { return numberTaken(data, info, stored); });
+    if (!lost) return lost.error();
+    TakenNumber taken;
+    if (*lost) {
+        taken = {**lost, true};
+    } else {
+        if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
+        Result<QString> free = firstFreeNumber(data, info);
+        if (!free) return free.error();
+        taken.number = *free;
+    }
+    data.noteSave(noted, taken.number);
+    return taken;
+}
+
 void NoteLostSaveVoided(Tdata &data, TDocumentKind kind, const QString &draft, const QString &number)
 {
     data.noteSave(draftKey(documentKind(kind), draft.trimmed()), number);

@@ -25,6 +25,11 @@ struct TakenNumber {
 // `stored`; still undecided on the server, refused (ErrorKind::Busy). The save is noted under the draft's number
 // (Tdata::noteSave), so a lost answer to this one is asked about the same way.
 Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QString &draft);
+// The number of a new document made from something else than a draft shown on a screen (a copy of a stored
+// document), known between its tries by `key`: an earlier try whose answer was lost with the connection and whose
+// document is on the server gives its number back with `stored`; otherwise the next free number. Noted as
+// TakeDocumentNumber notes a save.
+Result<TakenNumber> TakeNumberFor(Tdata &data, TDocumentKind kind, const QString &key);
 // The number under which an earlier save of the new draft `draft` of `kind`, whose answer was lost with the
 // connection, is stored on the server: none when nothing of it is there. Refused (ErrorKind::Busy) while the server
 // cannot tell yet. What a void of the draft deletes, so a sale voided on screen is not left stored.

@@ -81,7 +81,15 @@ Result<QString> DocumentEngine::copy(const DocumentKindInfo &source, const QStri
         return makeError(QStringLiteral("此类单据不能这样复制"), {}, ErrorKind::Refused);
     if (Result<void> r = rows::requireRight(m_data, by, target.entryRight.toString()); !r) return r.error();
     TransactionScope tx(m_data);
-    const QString newNumber = MakeDocumentNumber(m_data, target.kind);
+    // a copy tried again after its answer was lost is the one stored then
+    Result<TakenNumber> taken =
+        TakeNumberFor(m_data, target.kind, source.numberTable.toString() + QLatin1Char(' ') + number.trimmed());
+    if (!taken) return taken.error();
+    const QString newNumber = taken->number;
+    if (taken->stored) {
+        if (Result<void> c = tx.commit(); !c) return c.error();
+        return newNumber;
+    }
     QList<std::pair<QString, QVariant>> head = {{QStringLiteral("单号"), newNumber},
                                                 {QStringLiteral("审核标志"), 0},
                                                 {QStringLiteral("日期"), todayText()},
