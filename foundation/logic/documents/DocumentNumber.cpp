@@ -76,34 +76,47 @@ QString draftKey(const DocumentKindInfo &kind, const QString &number)
 {
     return number.isEmpty() ? QString() : kind.numberTable.toString() + QLatin1Char(' ') + number;
 }
+
+// The number an earlier try noted under `key`, whose answer was lost, stored its document under: none when nothing
+// of it is on the server.
+Result<std::optional<QString>> lostSaveUnder(Tdata &data, const DocumentKindInfo &kind, const QString &key)
+{
+    if (key.isEmpty()) return std::optional<QString>();
+    return data.lostSave(key, [&](const QString &stored) { return numberTaken(data, kind, stored); });
+}
+
+// The number a new document known by `key` is stored under: a lost try's when its document is stored, else `wanted`
+// while it is free, else the next free one. Noted under `key` for the transaction's commit.
+Result<TakenNumber> takeNumber(Tdata &data, const DocumentKindInfo &kind, const QString &key, const QString &wanted)
+{
+    TakenNumber taken;
+    // asked before the lock: a transaction still in progress on the server may hold it
+    Result<std::optional<QString>> lost = lostSaveUnder(data, kind, key);
+    if (!lost) return lost.error();
+    if (*lost) taken = {**lost, true};
+    if (!taken.stored) {
+        if (Result<void> held = holdNumberLock(data, kind); !held) return held.error();
+        Result<bool> used = wanted.isEmpty() ? Result<bool>(true) : numberTaken(data, kind, wanted);
+        if (!used) return used.error();
+        Result<QString> free = *used ? firstFreeNumber(data, kind) : Result<QString>(wanted);
+        if (!free) return free.error();
+        taken.number = *free;
+    }
+    data.noteSave(key, taken.number);
+    return taken;
+}
 } // namespace
 
 Result<std::optional<QString>> LostSaveOf(Tdata &data, TDocumentKind kind, const QString &draft)
 {
     const DocumentKindInfo &info = documentKind(kind);
-    const QString key = draftKey(info, draft.trimmed());
-    if (key.isEmpty()) return std::optional<QString>();
-    return data.lostSave(key, [&](const QString &stored) { return numberTaken(data, info, stored); });
+    return lostSaveUnder(data, info, draftKey(info, draft.trimmed()));
 }
 
 Result<TakenNumber> TakeNumberFor(Tdata &data, TDocumentKind kind, const QString &key)
 {
     const DocumentKindInfo &info = documentKind(kind);
-    const QString noted = info.numberTable.toString() + QStringLiteral(" <- ") + key;
-    Result<std::optional<QString>> lost =
-        data.lostSave(noted, [&](const QString &stored) { return numberTaken(data, info, stored); });
-    if (!lost) return lost.error();
-    TakenNumber taken;
-    if (*lost) {
-        taken = {**lost, true};
-    } else {
-        if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
-        Result<QString> free = firstFreeNumber(data, info);
-        if (!free) return free.error();
-        taken.number = *free;
-    }
-    data.noteSave(noted, taken.number);
-    return taken;
+    return takeNumber(data, info, info.numberTable.toString() + QStringLiteral(" <- ") + key, QString());
 }
 
 void NoteLostSaveVoided(Tdata &data, TDocumentKind kind, const QString &draft, const QString &number)
@@ -115,22 +128,7 @@ Result<TakenNumber> TakeDocumentNumber(Tdata &data, TDocumentKind kind, const QS
 {
     const DocumentKindInfo &info = documentKind(kind);
     const QString number = draft.trimmed();
-    const QString key = draftKey(info, number);
-    TakenNumber taken;
-    // asked before the lock: a transaction still in progress on the server may hold it
-    Result<std::optional<QString>> lost = LostSaveOf(data, kind, number);
-    if (!lost) return lost.error();
-    if (*lost) taken = {**lost, true};
-    if (!taken.stored) {
-        if (Result<void> held = holdNumberLock(data, info); !held) return held.error();
-        Result<bool> used = number.isEmpty() ? Result<bool>(true) : numberTaken(data, info, number);
-        if (!used) return used.error();
-        Result<QString> free = *used ? firstFreeNumber(data, info) : Result<QString>(number);
-        if (!free) return free.error();
-        taken.number = *free;
-    }
-    data.noteSave(key, taken.number);
-    return taken;
+    return takeNumber(data, info, draftKey(info, number), number);
 }
 
 Result<TakenNumber> numberToSaveUnder(Tdata &data, TDocumentKind kind, const QString &draft, bool change)
