@@ -7,6 +7,7 @@
 #include "foundation/windows/operators/OperatorSession.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/LostCommit.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -301,6 +302,8 @@ TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesA
                 EXPECT_EQ(f.screen->saleNumber(), number);
                 EXPECT_FALSE(f.screen->ended());
                 EXPECT_FALSE(child<QWidget>(f.screen.get(), "productPanel")->isVisible());
+                if (&way == &ways[0] && press == 1)
+                    keepPicture(f.screen.get(), QStringLiteral("till-code-kept-server-gone"));
             }
         }
         EXPECT_TRUE(f.settled.isEmpty());
