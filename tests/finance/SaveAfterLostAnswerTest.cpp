@@ -11,6 +11,7 @@
 
 #include "tests/support/LostCommit.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
 
 #include "foundation/logic/database/Tdata.h"
@@ -42,7 +43,8 @@ class SaveAfterLostAnswer : public SettlementFixture {
         const char *name;
         QString table, numberColumn; // where the record is stored under the draft's number
         TDocumentKind draftKind;
-        std::function<Result<QString>(const QString &draft, const QString &amount)> save;
+        // saved through `data`: the test's connection, or another program's
+        std::function<Result<QString>(Tdata &data, const QString &draft, const QString &amount)> save;
         // what the stored records come to: the party's debt, or an account's balance once every record is approved
         std::function<double()> posted;
         int journalRows; // the cash journal's rows of one posted record
@@ -72,13 +74,13 @@ class SaveAfterLostAnswer : public SettlementFixture {
                 s->debtTable.toString(),
                 QStringLiteral("处理单据"),
                 s->entryKind,
-                [this, s, party](const QString &draft, const QString &amount) {
+                [this, s, party](Tdata &data, const QString &draft, const QString &amount) {
                     DebtEntryInput in;
                     in.occurred = in.second = QDate(2026, 5, 20);
                     in.amount = amount;
                     in.party = party;
                     in.draft = draft;
-                    return saveDebtEntry(db.data(), *s, by, in);
+                    return saveDebtEntry(data, *s, by, in);
                 },
                 [this, s, party] { return owedBy(*s, party); },
                 0};
@@ -90,7 +92,7 @@ class SaveAfterLostAnswer : public SettlementFixture {
                 k->table.toString(),
                 k->numberColumn.toString(),
                 k->numberKind,
-                [this, k](const QString &draft, const QString &amount) -> Result<QString> {
+                [this, k](Tdata &data, const QString &draft, const QString &amount) -> Result<QString> {
                     Result<CheckedVoucher> v = checkVoucher({QDate(2026, 5, 20),
                                                              amount,
                                                              QStringLiteral("废品回收"),
@@ -101,7 +103,7 @@ class SaveAfterLostAnswer : public SettlementFixture {
                                                              {},
                                                              {}});
                     if (!v) return v.error();
-                    return saveNewVoucher(db.data(), *k, by, *v, draft);
+                    return saveNewVoucher(data, *k, by, *v, draft);
                 },
                 [this, k, sign] {
                     approveEvery(*k);
@@ -116,7 +118,7 @@ class SaveAfterLostAnswer : public SettlementFixture {
                 k.table.toString(),
                 k.numberColumn.toString(),
                 k.numberKind,
-                [this](const QString &draft, const QString &amount) -> Result<QString> {
+                [this](Tdata &data, const QString &draft, const QString &amount) -> Result<QString> {
                     Result<CheckedTransfer> t = checkTransfer({QDate(2026, 5, 20),
                                                                amount,
                                                                QStringLiteral("A"),
@@ -125,7 +127,7 @@ class SaveAfterLostAnswer : public SettlementFixture {
                                                                {},
                                                                {}});
                     if (!t) return t.error();
-                    return saveNewTransfer(db.data(), by, *t, draft);
+                    return saveNewTransfer(data, by, *t, draft);
                 },
                 [this] {
                     approveEvery(financeKind(FinanceKind::BankTransfer));
@@ -182,13 +184,13 @@ TEST_F(SaveAfterLostAnswer, TheRetryStoresOneRecordThatPostsOnce)
             const double postedBefore = s.posted();
             {
                 FailingSave failing(db, failure, s.table);
-                Result<QString> failed = s.save(draft, QStringLiteral("44"));
+                Result<QString> failed = s.save(db.data(), draft, QStringLiteral("44"));
                 ASSERT_FALSE(failed.ok());
                 if (failure.loss) {
                     EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
                 }
             }
-            Result<QString> saved = s.save(draft, QStringLiteral("45"));
+            Result<QString> saved = s.save(db.data(), draft, QStringLiteral("45"));
             ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
             EXPECT_EQ(db.count(s.table), before + 1);
             EXPECT_EQ(db.count(s.table, c(s.numberColumn) + QStringLiteral("=?"), {draft}), 1);
@@ -197,11 +199,50 @@ TEST_F(SaveAfterLostAnswer, TheRetryStoresOneRecordThatPostsOnce)
             EXPECT_DOUBLE_EQ(s.posted() - postedBefore, 45);
             EXPECT_EQ(db.count(QStringLiteral("现金明细表"), QStringLiteral("编码=?"), {draft}), s.journalRows);
 
-            Result<QString> apart = s.save(draft, QStringLiteral("1"));
+            Result<QString> apart = s.save(db.data(), draft, QStringLiteral("1"));
             ASSERT_TRUE(apart.ok()) << apart.error().message.toStdString();
             EXPECT_NE(*apart, *saved);
             EXPECT_EQ(db.count(s.table), before + 2);
         }
+    }
+}
+
+// A new receivable, payable, other income, other expense or bank transfer whose COMMIT never reached the server (the
+// connection lost before it), then another program stores its own record under the same draft number: the retry is
+// stored as a new record under the next free number, and the other program's record keeps its amount. Both come
+// to the debt or balance.
+TEST_F(SaveAfterLostAnswer, TheRetryNeverTakesAnotherProgramsRecordOfItsNumber)
+{
+    SERVER_ONLY();
+    const Saver savers[] = {
+        debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
+        debtSaver("a payable entered by hand", SettlementSide::Payment, QStringLiteral("华联批发")),
+        voucherSaver("an other income voucher", FinanceKind::OtherIncome, +1),
+        voucherSaver("an other expense voucher", FinanceKind::OtherExpense, -1), transferSaver()};
+    Tdata other;
+    ASSERT_TRUE(other.open(db.data().source()).ok());
+    for (const Saver &s : savers) {
+        SCOPED_TRACE(s.name);
+        const QString draft = MakeDocumentNumber(db.data(), s.draftKind);
+        const int before = db.count(s.table);
+        const int changes = db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改%'"));
+        const double postedBefore = s.posted();
+        {
+            LostCommit lost(commit_seam::Loss::BeforeCommit);
+            Result<QString> failed = s.save(db.data(), draft, QStringLiteral("44"));
+            ASSERT_FALSE(failed.ok());
+            EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+        }
+        Result<QString> theirs = s.save(other, draft, QStringLiteral("30"));
+        ASSERT_TRUE(theirs.ok()) << theirs.error().message.toStdString();
+        ASSERT_EQ(db.count(s.table, c(s.numberColumn) + QStringLiteral("=?"), {draft}), 1);
+
+        Result<QString> saved = s.save(db.data(), draft, QStringLiteral("45"));
+        ASSERT_TRUE(saved.ok()) << saved.error().message.toStdString();
+        EXPECT_EQ(db.count(s.table), before + 2);
+        EXPECT_EQ(db.count(s.table, c(s.numberColumn) + QStringLiteral("=?"), {draft}), 1);
+        EXPECT_EQ(db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改%'")), changes);
+        EXPECT_DOUBLE_EQ(s.posted() - postedBefore, 75);
     }
 }
 

@@ -575,3 +575,65 @@ TEST_F(DocumentSave, ARetryAfterALostAnswerStoresTheDocumentOnceWhateverCameBetw
         EXPECT_DOUBLE_EQ(db.value("select 数量 from 进货子 where 单号=?", {number}).toDouble(), 7);
     }
 }
+
+// A save, or a copy, whose COMMIT never reached the server (the connection lost before it), then another program
+// stores its own document under the number the lost try had: the retry stores a document of its own under the next
+// free number, and the other program's document keeps its lines. So for a receipt, an order (saved inside the order
+// actions' own transaction) and a copy of a stored receipt.
+TEST_F(DocumentSave, ARetryNeverTakesTheDocumentAnotherProgramStoredUnderItsNumber)
+{
+    SERVER_ONLY();
+    db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
+    const QString source = saved({line("S1", "个", 5, 2)});
+    ASSERT_TRUE(engine.approve(receipt, source, by).ok());
+    Tdata other;
+    ASSERT_TRUE(other.open(db.data().source()).ok());
+    inventory::DocumentEngine otherEngine{other};
+    inventory::OrderDocumentActions orders{db.data(), engine}, otherOrders{other, otherEngine};
+    const DocumentKindInfo &order = documentKind(TDocumentKind::dkPurchaseOrder);
+    struct Saver {
+        const char *name;
+        const DocumentKindInfo &kind;
+        // a try on the test's connection (`mine`) or the other program's, with `quantity` on its line
+        std::function<Result<QString>(bool mine, const QString &number, double quantity)> save;
+    };
+    auto saveBy = [&](const DocumentKindInfo &kind, DocumentActions &mine, DocumentActions &theirs) {
+        return [&, &kind = kind, &mine = mine, &theirs = theirs](bool own, const QString &number, double quantity) {
+            DocumentRecord r = draft({line("S1", "个", quantity, 2)});
+            r.head.number = number;
+            return (own ? mine : theirs).save(kind, r, SaveMode::New, by);
+        };
+    };
+    const Saver savers[] = {
+        {"a purchase receipt", receipt, saveBy(receipt, engine, otherEngine)},
+        {"a purchase order", order, saveBy(order, orders, otherOrders)},
+        {"a copy of a stored receipt", receipt, [&](bool own, const QString &number, double quantity) {
+             if (own) return engine.copy(receipt, source, receipt, by);
+             return saveBy(receipt, engine, otherEngine)(false, number, quantity);
+         }}};
+    for (const Saver &s : savers) {
+        SCOPED_TRACE(s.name);
+        const QString heads = s.kind.numberTable.toString(), lines = s.kind.lineTable.toString();
+        const QString number = engine.newNumber(s.kind);
+        const int before = db.count(heads);
+        {
+            LostCommit lost(commit_seam::Loss::BeforeCommit);
+            Result<QString> failed = s.save(true, number, 5);
+            ASSERT_FALSE(failed.ok());
+            EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+        }
+        ASSERT_EQ(db.count(heads), before);
+        Result<QString> theirs = s.save(false, number, 3);
+        ASSERT_TRUE(theirs.ok()) << theirs.error().message.toStdString();
+        ASSERT_EQ(*theirs, number);
+
+        Result<QString> mine = s.save(true, number, 7);
+        ASSERT_TRUE(mine.ok()) << mine.error().message.toStdString();
+        EXPECT_NE(*mine, number);
+        EXPECT_EQ(db.count(heads), before + 2);
+        EXPECT_DOUBLE_EQ(db.value(QStringLiteral("select 数量 from %1 where 单号=?").arg(lines), {number}).toDouble(),
+                         3);
+        EXPECT_EQ(db.count("日志", "操作内容 like ?", {"修改%" + number}), 0);
+        clock.advance(1);
+    }
+}

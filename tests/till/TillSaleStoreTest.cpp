@@ -7,6 +7,7 @@
 #include "tests/support/LostCommit.h"
 #include "tests/support/RowsText.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 #include "tests/till/TillFixture.h"
 #include "till/logic/ShiftHandover.h"
 #include "till/logic/TillMember.h"
@@ -568,5 +569,42 @@ TEST(TillVoid, ANewSaleWhoseSaveFailedLeavesNothingStored)
                 .ok());
         ASSERT_TRUE(voidShownSale(f.db.data(), kCashier, number, false).ok());
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), number);
+    }
+}
+
+// A till's sale whose COMMIT never reached the server (the connection lost before it), then another till stores its
+// own sale under the same number: the first till's retry stores its sale under the next free number (the other sale
+// paid meanwhile), and its 废单 deletes nothing (the other sale unpaid). The other till's sale stays as it was.
+TEST(TillSave, ARetryOrVoidNeverTakesTheSaleAnotherTillStoredUnderItsNumber)
+{
+    SERVER_ONLY();
+    for (const bool retried : {true, false}) {
+        SCOPED_TRACE(retried ? "saved again" : "voided");
+        SaleFixture f;
+        const QString number = QStringLiteral("POS20261213102030");
+        ASSERT_NO_FATAL_FAILURE(saveOneColaFailing(f, {"lost before the commit", commit_seam::Loss::BeforeCommit}));
+        Tdata other;
+        ASSERT_TRUE(other.open(f.db.source()).ok());
+        Result<TillSaleSaved> theirs =
+            SaveDocument(other, kCashier, f.draft({line("P2", "个", "4", "4.00", "16.00", "啤酒")}), f.db.folder());
+        ASSERT_TRUE(theirs.ok()) << theirs.error().message.toStdString();
+        ASSERT_EQ(theirs->number, number);
+        if (retried)
+            ASSERT_TRUE(other.write(QStringLiteral("update 销售主 set 审核标志=1 where 单号=?"), {number}).ok());
+
+        if (retried) {
+            Result<TillSaleSaved> mine = f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}));
+            ASSERT_TRUE(mine.ok()) << mine.error().message.toStdString();
+            EXPECT_EQ(mine->number, QStringLiteral("POS20261213102031"));
+        } else {
+            Result<void> voided = voidShownSale(f.db.data(), kCashier, number, false);
+            ASSERT_TRUE(voided.ok()) << voided.error().message.toStdString();
+        }
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,编码,数量 from 销售子 order by 单号")),
+                  number + "/P2/4" + (retried ? QStringLiteral(" POS20261213102031/P1/1") : QString()));
+        EXPECT_EQ(
+            f.db.count(QStringLiteral("销售主"), QStringLiteral("单号=? and 审核标志=?"), {number, retried ? 1 : 0}),
+            1);
+        EXPECT_EQ(f.db.count(QStringLiteral("日志"), QStringLiteral("操作内容 like '修改%'")), 0);
     }
 }

@@ -21,7 +21,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 8;
+constexpr int kSchemaVersion = 9;
 
 // The fixed tables a database of an earlier version may lack, each with the first version that holds it: a table
 // schema.sql gains is added here with the version it raises kSchemaVersion to.
@@ -30,7 +30,8 @@ struct AddedTable {
     const char16_t *table;
 };
 constexpr AddedTable kAddedTables[] = {
-    {4, u"盘点前库存"}, {4, u"盘点前库存3"}, {6, u"商品类别计数"}, {8, u"销售收款冲抵"}, {8, u"采购付款冲抵"},
+    {4, u"盘点前库存"},   {4, u"盘点前库存3"},  {6, u"商品类别计数"},
+    {8, u"销售收款冲抵"}, {8, u"采购付款冲抵"}, {9, u"保存标记"},
 };
 
 struct ColumnInfo {

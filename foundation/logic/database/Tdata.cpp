@@ -1,5 +1,6 @@
 #include "foundation/logic/database/Tdata.h"
 
+#include "foundation/logic/Clock.h"
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/ServerStatement.h"
@@ -456,6 +457,7 @@ void Tdata::close()
 {
     closeConnection();
     m_lostSaves.clear();
+    m_spentMarks.clear();
 }
 
 void Tdata::closeConnection()
@@ -546,19 +548,41 @@ void Tdata::noteSave(const QString &key, const QString &number)
     if (m_transactionDepth > 0 && !key.isEmpty()) m_saveNotes.append({key, number});
 }
 
+Result<qint64> Tdata::markSaves()
+{
+    // the marks of earlier saves that are no longer asked for go with this transaction
+    for (const QString &spent : std::as_const(m_spentMarks))
+        if (Result<int> gone = write(QStringLiteral("delete from 保存标记 where 标记=?"), {spent}); !gone)
+            return gone.error();
+    m_markSpending = std::exchange(m_spentMarks, {});
+    m_saveMark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    Result<QVariant> transaction =
+        writeReturning(QStringLiteral("insert into 保存标记(标记,时间) values(?,?) returning txid_current()"),
+                       {m_saveMark, clock_seam::now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))});
+    if (!transaction) return transaction.error();
+    return transaction->toLongLong();
+}
+
 void Tdata::commitSaveNotes()
 {
     for (const QPair<QString, QString> &save : std::as_const(m_saveNotes))
         for (LostSave &lost : m_lostSaves)
             lost.saves.removeIf([&save](const QPair<QString, QString> &s) { return s.first == save.first; });
+    for (const LostSave &lost : std::as_const(m_lostSaves))
+        if (lost.saves.isEmpty()) m_spentMarks << lost.mark;
     m_lostSaves.removeIf([](const LostSave &lost) { return lost.saves.isEmpty(); });
     m_saveNotes.clear();
+    // its answer came: its own mark is not asked for
+    if (!m_saveMark.isEmpty()) m_spentMarks << std::exchange(m_saveMark, {});
+    m_markSpending.clear();
 }
 
 void Tdata::loseSaveNotes(std::optional<qint64> transaction)
 {
-    if (transaction && !m_saveNotes.isEmpty()) m_lostSaves.append({*transaction, m_saveNotes});
+    if (transaction && !m_saveNotes.isEmpty()) m_lostSaves.append({*transaction, m_saveMark, m_saveNotes});
     m_saveNotes.clear();
+    m_saveMark.clear();
+    m_spentMarks << std::exchange(m_markSpending, {});
 }
 
 Result<std::optional<QString>> Tdata::lostSave(const QString &key,
@@ -570,12 +594,9 @@ Result<std::optional<QString>> Tdata::lostSave(const QString &key,
         for (const QPair<QString, QString> &save : std::as_const(m_lostSaves.at(i).saves))
             if (save.first == key) number = save.second;
         if (!number) continue;
-        Result<bool> stored = isStored(*number);
-        if (!stored) return stored.error();
-        if (*stored) return number;
-        // Not there: rolled back, lost in a crash (its id may be another transaction's now), deleted since, or not
-        // yet committed. Only the last may still bring it; an id past the server's next one was lost in a crash,
-        // and is not asked about (the server refuses ids in its future).
+        // Its fate first, then its mark: a transaction still running may commit its mark after the mark is read.
+        // An id past the server's next one was lost in a crash, and is not asked about (the server refuses ids in
+        // its future); one given out again after a crash may name another program's transaction.
         const qint64 transaction = m_lostSaves.at(i).transaction;
         Result<QVariant> status = scalar(
             QStringLiteral("select case when cast(? as bigint) >= txid_snapshot_xmax(txid_current_snapshot()) then "
@@ -585,7 +606,23 @@ Result<std::optional<QString>> Tdata::lostSave(const QString &key,
         if (status->toString() == QLatin1String("in progress"))
             return makeError(QStringLiteral("上次保存的结果还不能确定，请稍后再试!"),
                              QStringLiteral("服务器上事务 %1 还没有结束").arg(transaction), ErrorKind::Busy);
-        m_lostSaves.removeAt(i);
+        const QString mark = m_lostSaves.at(i).mark;
+        Result<QVariant> marked = scalar(QStringLiteral("select 1 from 保存标记 where 标记=?"), {mark});
+        if (!marked) return marked.error();
+        if (!marked->isValid()) {
+            // never stored: a record under its number is another program's
+            m_lostSaves.removeAt(i);
+            continue;
+        }
+        Result<bool> stored = isStored(*number);
+        if (!stored) return stored.error();
+        if (*stored) return number;
+        // stored, and deleted since: this draft is saved anew
+        m_lostSaves[i].saves.removeIf([&key](const QPair<QString, QString> &s) { return s.first == key; });
+        if (m_lostSaves.at(i).saves.isEmpty()) {
+            m_spentMarks << mark;
+            m_lostSaves.removeAt(i);
+        }
     }
     return std::optional<QString>();
 }

@@ -74,11 +74,13 @@ class Tdata {
     // transaction's COMMIT is lost, the server's transaction is kept with its saves, so a later save of the draft
     // can ask lostSave() whether it was stored. Outside a transaction, or for an empty key, nothing is noted.
     void noteSave(const QString &key, const QString &number);
-    // The number under which an earlier save of draft `key` whose COMMIT answer was lost is stored: only a number
-    // whose document `isStored` finds on the server now counts (a server that crashed may have lost the
-    // transaction and given its id out again); none when there was no such save or nothing of it is there. Refused
-    // (ErrorKind::Busy) while its transaction is still in progress. Asked inside the retry's transaction; a stored
-    // one is forgotten once a save of the draft commits. Kept across reconnects, failed ones too, until close().
+    // The number under which an earlier save of draft `key` whose COMMIT answer was lost is stored: only when the
+    // mark its own transaction wrote (保存标记) is on the server, and the document `isStored` finds is there too.
+    // Its number alone never counts: another program may have stored that number since, and a server that crashed
+    // may have lost the transaction and given its id out again. None when there was no such save or it was not
+    // stored. Refused (ErrorKind::Busy) while its transaction is still in progress. Asked inside the retry's
+    // transaction; a stored one is forgotten once a save of the draft commits. Kept across reconnects, failed ones
+    // too, until close().
     Result<std::optional<QString>> lostSave(const QString &key,
                                             const std::function<Result<bool>(const QString &number)> &isStored);
 
@@ -178,6 +180,9 @@ class Tdata {
     Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
     // Notes a failed statement inside the open transaction (the server then refuses its commit).
     void noteFailure() const;
+    // Before the outermost COMMIT of a server transaction that noted saves: writes the transaction's own mark (and
+    // drops the marks of this program's earlier saves whose answer came) and gives its transaction id.
+    Result<qint64> markSaves();
     // The outermost transaction committed: the lost saves of the drafts it saved are settled.
     void commitSaveNotes();
     // The answer to the outermost COMMIT of server transaction `transaction` was lost: its saves are kept to be asked
@@ -217,9 +222,14 @@ class Tdata {
     mutable int m_failedDepth = 0;
     // The saves noted in the open transaction (key, number), in order: a savepoint rolled back drops its own.
     QList<QPair<QString, QString>> m_saveNotes;
-    // The server transactions whose COMMIT answer was lost, with the saves each made, oldest first.
+    // The mark the open transaction wrote for its saves (markSaves), and the marks no longer asked for, which the
+    // next marked transaction deletes.
+    QString m_saveMark;
+    QStringList m_spentMarks, m_markSpending;
+    // The server transactions whose COMMIT answer was lost, with their marks and the saves each made, oldest first.
     struct LostSave {
         qint64 transaction = 0;
+        QString mark;
         QList<QPair<QString, QString>> saves;
     };
     QList<LostSave> m_lostSaves;

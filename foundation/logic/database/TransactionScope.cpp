@@ -22,16 +22,6 @@ bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *err
     return false;
 }
 
-// The server transaction's id, so the fate of a COMMIT whose answer is lost can be asked after reconnecting.
-std::optional<qint64> transactionId(const Tdata &data, std::optional<AppError> *error)
-{
-    QSqlQuery q(data.database());
-    const QString sql = QStringLiteral("select txid_current()");
-    if (q.exec(sql) && q.next()) return q.value(0).toLongLong();
-    *error = statementError(sql, q.lastError());
-    return std::nullopt;
-}
-
 struct CommitLoss {
     std::function<void(const Tdata &)> endConnection;
     commit_seam::Loss when = commit_seam::Loss::AfterCommit;
@@ -115,8 +105,12 @@ Result<void> TransactionScope::commit()
     bool ok = true;
     std::optional<qint64> transaction;
     if (outermost && onServer && !m_data.m_saveNotes.isEmpty()) {
-        transaction = transactionId(m_data, &error);
-        ok = transaction.has_value();
+        Result<qint64> marked = m_data.markSaves();
+        if (marked)
+            transaction = *marked;
+        else
+            error = marked.error();
+        ok = marked.ok();
     }
     const CommitLoss loss = outermost && onServer ? std::exchange(armedLoss(), {}) : CommitLoss{};
     if (ok && loss.endConnection && loss.when == commit_seam::Loss::BeforeCommit) loss.endConnection(m_data);

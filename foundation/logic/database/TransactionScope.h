@@ -15,8 +15,8 @@ class Tdata;
 // connection fails with "数据库正忙，请稍后再试!" until the scope ends: nothing of the action is written. A server
 // connection lost since the last action is opened again once before BEGIN is given up; when that fails too, the
 // statements fail as a lost connection. On the server, the outermost commit of a transaction that noted saves
-// (Tdata::noteSave) reads the transaction's id first: when the COMMIT's answer is lost, the saves are kept so a
-// retry can ask whether they were stored (Tdata::lostSave).
+// (Tdata::noteSave) first writes the transaction's own mark and reads its id: when the COMMIT's answer is lost, the
+// saves are kept so a retry can ask by that mark whether they were stored (Tdata::lostSave).
 class TransactionScope {
   public:
     explicit TransactionScope(Tdata &data);

@@ -1436,3 +1436,10 @@ CREATE TABLE IF NOT EXISTS 商品类别计数 (
     类别 TEXT NOT NULL PRIMARY KEY,
     数量 INTEGER NOT NULL DEFAULT 0
 );
+
+-- The marks of saves committed on a server, each written in its save's own transaction: a program whose COMMIT's
+-- answer was lost asks for its mark to know whether that save was stored, whoever stored the same number since.
+CREATE TABLE IF NOT EXISTS 保存标记 (
+    标记 TEXT NOT NULL PRIMARY KEY,
+    时间 TEXT NOT NULL DEFAULT ''
+);
