@@ -1,7 +1,9 @@
 // The till after the server ended its connection (a restart, a network cut): F8 connects again and saves the sale
 // on screen; F4 connects again and lists the products. After a save whose answer was lost, 废单 leaves nothing of the
-// sale stored; while the server is gone, a code typed into a line is never dropped as an unknown one.
+// sale stored; while the server is gone, a code typed into a line is never dropped as an unknown one, and 上单 or 下单
+// leaves the sale on screen as it was.
 #include "foundation/logic/accountsets/AccountSetState.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/lists/DataGrid.h"
 #include "foundation/windows/operators/LoginDialog.h"
 #include "foundation/windows/operators/OperatorSession.h"
@@ -311,5 +313,103 @@ TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesA
         EXPECT_EQ(f.settled.size(), 1) << f.prompts.shown.join(u'|').toStdString();
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), number);
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select 编码,件数量,金额 from 销售子")), QStringLiteral("P2/1/4"));
+    }
+}
+
+// Three sales held by keys (可乐; 可乐 + 啤酒; 啤酒), then on a reopened held sale or a new one, 苹果's code S1
+// typed over line 1's 速记码 (可乐) without Enter. 上单 or 下单 cannot read the sale it goes to: the server is gone,
+// the link is cut, or another till paid that sale meanwhile. It says why in words and leaves the sale on screen as
+// it was: lines, typed code in its cell, number, total, mode and toolbar. F8 then stores the typed code as 苹果 at its
+// own price, under the sale's number.
+TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
+{
+    enum class Failure { ServerGone, LinkCut, PaidElsewhere };
+    const struct {
+        const char *name;
+        Qt::Key key;
+        bool reopened; // the sale on screen is the held 可乐 + 啤酒, else a new 可乐
+        Failure failure;
+    } cases[] = {
+        {"F11 on a reopened sale, the server gone", Qt::Key_F11, true, Failure::ServerGone},
+        {"F12 on a reopened sale, the server gone", Qt::Key_F12, true, Failure::ServerGone},
+        {"F11 on a new sale, the server gone", Qt::Key_F11, false, Failure::ServerGone},
+        {"F12 on a new sale, the server gone", Qt::Key_F12, false, Failure::ServerGone},
+        {"F11 on a reopened sale, the link cut", Qt::Key_F11, true, Failure::LinkCut},
+        {"F12 on a new sale, the link cut", Qt::Key_F12, false, Failure::LinkCut},
+        {"F12 on a reopened sale, the next sale paid elsewhere", Qt::Key_F12, true, Failure::PaidElsewhere},
+        {"F11 on a new sale, the first sale paid elsewhere", Qt::Key_F11, false, Failure::PaidElsewhere},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.failure != Failure::PaidElsewhere && !testserver::enabled()) continue;
+        SaleScreenFixture f;
+        const auto scan = [&f](const QString &codes) {
+            userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+            typeIntoFocus(codes);
+        };
+        for (const QString &codes :
+             {QStringLiteral("6901\n"), QStringLiteral("6901\n6902\n"), QStringLiteral("6902\n")}) {
+            scan(codes);
+            f.key(Qt::Key_F10);
+        }
+        const QStringList held = rowsText(f.db, QStringLiteral("select 单号 from 销售主 order by 单号")).split(u' ');
+        ASSERT_EQ(held.size(), 3) << f.prompts.shown.join(u'|').toStdString();
+        if (c.reopened) {
+            f.key(Qt::Key_F12);
+            ASSERT_EQ(f.screen->saleNumber(), held[1]);
+        } else {
+            scan(QStringLiteral("6901\n"));
+        }
+        auto *grid = child<QTableWidget>(f.screen.get(), "grid1");
+        clickCell(grid, 0, 1);
+        typeIntoFocus(QStringLiteral("S1"));
+        const QStringList rows = f.gridRows();
+        ASSERT_EQ(rows.value(0).section(u'|', 0, 1), QStringLiteral("1|S1"));
+        const QString total = f.total(), number = f.screen->saleNumber();
+        const auto mode = f.screen->DocumentEditMode;
+        const till::TillToolbar toolbar = f.screen->toolbar();
+        QString refusal = QStringLiteral("与数据库的连接已断开");
+        if (c.failure == Failure::PaidElsewhere) {
+            const QString gone = c.key == Qt::Key_F11 ? held[0] : held[2];
+            f.db.exec(QStringLiteral("update 销售主 set 审核标志=1 where 单号=?"), {gone});
+            refusal = QStringLiteral("此单据已经收银或已被删除!");
+        } else {
+            if (c.failure == Failure::ServerGone) {
+                ASSERT_TRUE(allowConnections(f.db.source(), false).ok());
+            }
+            ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
+            if (c.failure == Failure::LinkCut) // the read's new connection is cut as well
+                connect_seam::onNextConnect(
+                    [](const Tdata &data) { EXPECT_TRUE(testserver::endConnection(data).ok()); });
+        }
+        {
+            const auto back = qScopeGuard([&] {
+                connect_seam::onNextConnect({});
+                if (c.failure == Failure::ServerGone) {
+                    EXPECT_TRUE(allowConnections(f.db.source(), true).ok());
+                }
+            });
+            f.prompts.shown.clear();
+            f.key(c.key);
+            EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_TRUE(f.prompts.last().startsWith(refusal)) << f.prompts.last().toStdString();
+            EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
+            EXPECT_EQ(grid->currentRow(), 0);
+            EXPECT_EQ(grid->currentColumn(), 1);
+            EXPECT_EQ(f.total(), total);
+            EXPECT_EQ(f.screen->saleNumber(), number);
+            EXPECT_EQ(f.screen->DocumentEditMode, mode);
+            EXPECT_EQ(f.screen->toolbar().TBO5B, toolbar.TBO5B);
+            EXPECT_EQ(f.screen->toolbar().TBO18C, toolbar.TBO18C);
+            EXPECT_EQ(f.screen->toolbar().SBO1BC, toolbar.SBO1BC);
+        }
+        f.key(Qt::Key_F8);
+        ASSERT_EQ(f.settled.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(f.settled[0].saleNumber, number);
+        EXPECT_EQ(f.settled[0].amountDue, c.reopened ? QStringLiteral("10") : QStringLiteral("6"));
+        EXPECT_EQ(
+            rowsText(f.db,
+                     QStringLiteral("select 编码,件数量,金额 from 销售子 where 单号='%1' order by 序号").arg(number)),
+            c.reopened ? QStringLiteral("S1/1/6 P2/1/4") : QStringLiteral("S1/1/6"));
     }
 }

@@ -23,6 +23,8 @@ class TillProductPanel;
 
 namespace till {
 
+struct LoadedTillSale;
+
 // The till screen (caption "前台收银"), the one working window of the till. Creating it opens the customer
 // display; its first show logs a cashier in under the shift rule and admits him or her; closing it resets the
 // display and ends the till (tillEnded). It shows the sale that a TillSaleEditor holds: bar-code box Txminput,
@@ -59,10 +61,11 @@ class TillWindow : public QWidget {
     void NewDocument();
     // Recomputes the line amounts and the total.
     void RecalcTotals();
-    // Loads from the unapproved-sales list: 1 first, 2 previous, 3 next, 4 last, 6 the sale in HeldBillNo.
-    void LoadDocument(int mode);
+    // Loads from the unapproved-sales list: 1 first, 2 previous, 3 next, 4 last, 6 the sale in HeldBillNo. False
+    // for an empty list, and for a sale that cannot be read (said in words): the screen then stays as it was.
+    bool LoadDocument(int mode);
     void RefreshDocumentList();
-    // Reopens the loaded sale for editing.
+    // Reopens the shown sale for editing as it is stored, or as shown when it cannot be read again.
     void reopenSale();
     // Sends to the customer display while DisplaySwitch is "1".
     void showOnDisplay(const QString &value, const QString &indicator);
@@ -97,6 +100,7 @@ class TillWindow : public QWidget {
     void holdBill();                // 挂 单[F10]
     void showPreviousSale();        // 上 单[F11]
     void showNextSale();            // 下 单[F12]
+    void showListedSale(int mode);  // 上 单 and 下 单: LoadDocument's mode 2 or 3, reopened
     void openDrawer();              // 开钱箱[-]
     void toggleReturnMode();        // 切换退货状态[/-]
     void afterAction();             // empty and focus the bar-code box
@@ -111,7 +115,9 @@ class TillWindow : public QWidget {
     void showLine(int row);
     // The total label and the line amounts as the lines now stand, their other cells left as typed.
     void showRunningTotal();
-    void loadNumber(const QString &number);
+    void showLoaded(const till::LoadedTillSale &loaded);
+    void reopenShownSale(); // the shown sale's lines reopened for editing, not read again
+    void placeAtShownSale(); // the list's position at the shown sale when it is listed
     void SetInputsEnabled(bool enabled);
     void applyToolbar(QChar letter, int mode, bool state);
 

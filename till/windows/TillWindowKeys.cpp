@@ -99,30 +99,31 @@ void TillWindow::takeHeldBill()
     held.exec();
     if (!held.chosenNumber().isEmpty()) {
         HeldBillNo = held.chosenNumber();
-        LoadDocument(6);
+        const bool loaded = LoadDocument(6);
         RefreshDocumentList();
-        if (m_toolbar.TBO18C) reopenSale();
+        if (loaded) reopenShownSale();
     }
     afterAction();
 }
 
 void TillWindow::showPreviousSale()
 {
-    LoadDocument(2);
-    if (m_unapproved.isEmpty())
-        NewDocument();
-    else if (m_toolbar.TBO18C)
-        reopenSale();
-    afterAction();
+    showListedSale(2);
 }
 
 void TillWindow::showNextSale()
 {
-    LoadDocument(3);
+    showListedSale(3);
+}
+
+void TillWindow::showListedSale(int mode)
+{
     if (m_unapproved.isEmpty())
         NewDocument();
-    else if (m_toolbar.TBO18C)
-        reopenSale();
+    else if (LoadDocument(mode))
+        reopenShownSale();
+    else // not read: the sale on screen stays as it was, a typed code in its cell, unsettled
+        return;
     afterAction();
 }
 

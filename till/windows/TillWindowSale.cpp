@@ -120,49 +120,54 @@ void TillWindow::RefreshDocumentList()
     m_listRow = m_unapproved.isEmpty() ? -1 : 0;
 }
 
-void TillWindow::LoadDocument(int mode)
+bool TillWindow::LoadDocument(int mode)
 {
     if (mode == 6) { // the list narrowed to the held bill
         m_unapproved = till::loadTillSale(m_data, HeldBillNo) ? QStringList{HeldBillNo} : QStringList();
         m_listRow = m_unapproved.isEmpty() ? -1 : 0;
     }
-    if (m_unapproved.isEmpty()) return applyToolbar(QLatin1Char('C'), 2, false);
-    applyToolbar(QLatin1Char('T'), 1, true);
-    const int last = int(m_unapproved.size()) - 1;
-    switch (mode) {
-    case 1:
-        m_listRow = 0;
-        break;
-    case 2:
-        m_listRow = qMax(0, m_listRow - 1);
-        break;
-    case 3:
-        m_listRow = qMin(last, m_listRow + 1);
-        break;
-    case 4:
-        m_listRow = last;
-        break;
-    default:
-        break;
+    if (m_unapproved.isEmpty()) {
+        applyToolbar(QLatin1Char('C'), 2, false);
+        return false;
     }
-    loadNumber(m_unapproved.at(m_listRow));
+    const int last = int(m_unapproved.size()) - 1;
+    const int row = mode == 1   ? 0
+                    : mode == 2 ? qMax(0, m_listRow - 1)
+                    : mode == 3 ? qMin(last, m_listRow + 1)
+                    : mode == 4 ? last
+                                : m_listRow;
+    // read before anything changes: a sale that cannot be read leaves the one on screen as it was
+    Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, m_unapproved.at(row));
+    if (!loaded) {
+        showError(loaded.error());
+        // another till paid or voided it: the next key moves on from the list as it now is
+        if (loaded.error().kind == ErrorKind::NotFound) {
+            RefreshDocumentList();
+            placeAtShownSale();
+        }
+        return false;
+    }
+    applyToolbar(QLatin1Char('T'), 1, true);
+    m_listRow = row;
+    showLoaded(*loaded);
+    return true;
 }
 
-void TillWindow::loadNumber(const QString &number)
+void TillWindow::placeAtShownSale()
 {
-    Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, number);
-    if (!loaded) {
-        m_total->clear();
-        return;
-    }
-    m_number->setText(loaded->number);
-    m_operatorBox->setText(loaded->operatorName);
-    showComboText(m_salesman, loaded->salesman); // the sale's own salesman, empty included
-    if (m_card->text() != loaded->cardNumber) m_card->setText(loaded->cardNumber);
-    m_state->setText(loaded->approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
-    m_date->setText(loaded->date);
-    m_timeBox->setText(loaded->time);
-    m_sale.setLines(loaded->lines);
+    if (const qsizetype at = m_unapproved.indexOf(saleNumber()); at >= 0) m_listRow = int(at);
+}
+
+void TillWindow::showLoaded(const till::LoadedTillSale &loaded)
+{
+    m_number->setText(loaded.number);
+    m_operatorBox->setText(loaded.operatorName);
+    showComboText(m_salesman, loaded.salesman); // the sale's own salesman, empty included
+    if (m_card->text() != loaded.cardNumber) m_card->setText(loaded.cardNumber);
+    m_state->setText(loaded.approved ? QStringLiteral("已审核") : QStringLiteral("未审核"));
+    m_date->setText(loaded.date);
+    m_timeBox->setText(loaded.time);
+    m_sale.setLines(loaded.lines);
     m_rememberedRow = -1;
     m_codeTyped = false;
     m_column = 1;
@@ -171,15 +176,20 @@ void TillWindow::loadNumber(const QString &number)
 
 void TillWindow::reopenSale()
 {
+    // a sale that cannot be read again is reopened as shown, as it was just saved
+    if (Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, saleNumber())) showLoaded(*loaded);
+    reopenShownSale();
+}
+
+void TillWindow::reopenShownSale()
+{
     m_panel->hide();
     m_unitHint->hide();
     DocumentEditMode = EditMode::Reopened;
     applyToolbar(QLatin1Char('S'), 1, true);
     SetInputsEnabled(true);
-    const QString number = saleNumber();
-    const qsizetype at = m_unapproved.indexOf(number);
-    if (at >= 0) m_listRow = int(at);
-    loadNumber(number);
+    placeAtShownSale();
+    RecalcTotals(); // the amounts as an edited sale has them
     // whatever its length, the sale goes on at a blank line: the next product never replaces its last line
     if (!m_sale.lines().last().isBlank()) m_sale.lines().append(till::TillLine{});
     m_sale.select(int(m_sale.lines().size()) - 1);
