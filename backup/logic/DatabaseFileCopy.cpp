@@ -291,6 +291,10 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
     Connection from(reading.uri, backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
     if (!from.opened())
         return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);
+    // A backup's log is opened for writing where it can be, and the closing checkpoint deletes one that holds no whole
+    // commit: a backup's connection closes without one, so its log stays as it was.
+    if (backup && sqlite3_db_config(from.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        return readFailure(from, fault);
     if (reading.logIndexInMemory && !from.column("pragma locking_mode=exclusive")) return readFailure(from, fault);
     // read before anything is written: what fails here is the source's, never the folder's
     if (!from.column("select count(*) from sqlite_master")) {

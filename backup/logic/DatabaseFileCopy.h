@@ -9,7 +9,8 @@
 namespace backup {
 
 // What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
-// uncommitted work are handled by SQLite). Or a backup, only ever read and with nothing made beside it: without a log
+// uncommitted work are handled by SQLite). Or a backup, only ever read, with nothing beside it made, changed or
+// deleted (its log is never written back nor removed, whether or not it holds a whole commit): without a log
 // beside it, as its bytes stand and without a lock, so it reads from a read-only medium whatever journal its header
 // names; with a -wal and -shm beside it (another set's live database chosen), through that log like a live database;
 // with a -wal alone, through that log with its index kept in memory.
