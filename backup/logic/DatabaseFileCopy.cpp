@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/Tdata.h"
 
 #include <QDir>
@@ -81,22 +82,36 @@ class Connection {
         m_db = nullptr;
         return rc == SQLITE_OK;
     }
-    // The rows of a statement's first column, or an error text.
-    Result<QStringList> column(const char *sql, const QStringList &values = {}) const
+    // The rows of a statement, each value as text, or an error text.
+    Result<QList<QStringList>> rows(const QByteArray &sql, const QStringList &values = {}) const
     {
         sqlite3_stmt *statement = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK) return makeError(error());
+        if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) return makeError(error());
         for (int i = 0; i < values.size(); ++i) {
             const QByteArray text = values[i].toUtf8();
             sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
         }
-        QStringList rows;
+        QList<QStringList> found;
         int rc;
-        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
-            rows << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            QStringList row;
+            for (int i = 0; i < sqlite3_column_count(statement); ++i)
+                row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, i)));
+            found << row;
+        }
         sqlite3_finalize(statement);
         if (rc != SQLITE_DONE) return makeError(error());
-        return rows;
+        return found;
+    }
+    // The rows of a statement's first column, or an error text.
+    Result<QStringList> column(const char *sql, const QStringList &values = {}) const
+    {
+        const Result<QList<QStringList>> found = rows(sql, values);
+        if (!found) return found.error();
+        QStringList first;
+        for (const QStringList &row : *found)
+            first << row.value(0);
+        return first;
     }
 
   private:
@@ -189,18 +204,18 @@ Result<void> copyPages(const Connection &from, const Connection &into, const QSt
     return {};
 }
 
-// A backup stamped with a version lacking one of that version's tables lost it: its opening would make only the
-// tables of later versions.
-Result<void> checkTablesOfItsVersion(const Connection &copy, SourceFault *fault)
+// A backup stamped with a version lacking anything a set of that version holds lost it: its opening would make only
+// what later versions added.
+Result<void> checkWholeForItsVersion(const Connection &copy, SourceFault *fault)
 {
     const Result<QStringList> version = copy.column("pragma user_version");
     if (!version) return readFailure(copy, fault);
-    const Result<QStringList> present = copy.column("select name from sqlite_master where type='table'");
-    if (!present) return readFailure(copy, fault);
-    for (const QString &table : schema::tablesOfVersion(version->value(0).toInt()))
-        if (!present->contains(table))
-            return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"),
-                                 QStringLiteral("缺少数据表 %1").arg(table), fault);
+    const Result<QString> missing = schema::missingFromVersion(
+        version->value(0).toInt(), SqlDialect(), [&copy](const QString &sql) { return copy.rows(sql.toUtf8()); });
+    if (!missing) return readFailure(copy, fault);
+    if (!missing->isEmpty())
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"),
+                             QStringLiteral("缺少") + *missing, fault);
     return {};
 }
 
@@ -221,7 +236,7 @@ Result<void> checkCopy(const Connection &copy, CopySource kind, const QStringLis
     if (*check != QStringList{QStringLiteral("ok")})
         return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), firstFindings(*check), fault);
     if (kind == CopySource::Backup)
-        if (Result<void> complete = checkTablesOfItsVersion(copy, fault); !complete) return complete;
+        if (Result<void> complete = checkWholeForItsVersion(copy, fault); !complete) return complete;
     for (const QString &table : requiredTables) {
         Result<QStringList> found =
             copy.column("select name from sqlite_master where type='table' and name=?", {table});
@@ -291,6 +306,10 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
     Connection from(reading.uri, backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
     if (!from.opened())
         return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);
+    // A backup's log is opened for writing where it can be, and the closing checkpoint deletes one that holds no whole
+    // commit: a backup's connection closes without one, so its log stays as it was.
+    if (backup && sqlite3_db_config(from.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
+        return readFailure(from, fault);
     if (reading.logIndexInMemory && !from.column("pragma locking_mode=exclusive")) return readFailure(from, fault);
     // read before anything is written: what fails here is the source's, never the folder's
     if (!from.column("select count(*) from sqlite_master")) {

@@ -9,7 +9,8 @@
 namespace backup {
 
 // What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
-// uncommitted work are handled by SQLite). Or a backup, only ever read and with nothing made beside it: without a log
+// uncommitted work are handled by SQLite). Or a backup, only ever read, with nothing beside it made, changed or
+// deleted (its log is never written back nor removed, whether or not it holds a whole commit): without a log
 // beside it, as its bytes stand and without a lock, so it reads from a read-only medium whatever journal its header
 // names; with a -wal and -shm beside it (another set's live database chosen), through that log like a live database;
 // with a -wal alone, through that log with its index kept in memory.
@@ -22,7 +23,8 @@ enum class SourceFault { None, Unreadable, NotADatabase, Damaged, MissingTable }
 // Copies the SQLite database `source` with SQLite's online backup into a new temporary file in `folder`: a
 // consistent copy of the committed data. The copy is one self-contained file (rollback journal) that passed
 // integrity_check (a damaged file's findings in a few lines) and holds every table of `requiredTables`; a Backup
-// stamped with a version also holds every table of that version (schema::tablesOfVersion), else it is Damaged.
+// stamped with a version also holds everything a set of that version holds (schema::missingFromVersion), else it is
+// Damaged.
 // Returns the temporary file's path, held (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure
 // no temporary file is left, and `fault` tells whether the source was at fault. A source that cannot be opened or
 // read is its own fault, never the folder's.

@@ -4,6 +4,7 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SessionName.h"
+#include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 
 #include <QDateTime>
@@ -15,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
@@ -160,6 +162,21 @@ Result<QVariant> scalarOn(QSqlDatabase &db, const QString &sql, const QVariantLi
     return q.next() ? q.value(0) : QVariant();
 }
 
+// The rows of a statement, each value as text.
+Result<QList<QStringList>> rowsOn(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql)) return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+    QList<QStringList> rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row << q.value(i).toString();
+        rows << row;
+    }
+    return rows;
+}
+
 Result<void> execOn(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
@@ -290,9 +307,9 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
     return set;
 }
 
-// The restored database holds every table of the version it is stamped with (a dump lacking one is damaged: the
-// upgrade makes only the tables of later versions) and the account tables, and opens as a set: the same schema
-// version rule and upgrade as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
+// The restored database holds everything a set of the version it is stamped with holds (a dump lacking any of it is
+// damaged: the upgrade makes only what later versions added) and the account tables, and opens as a set: the same
+// schema version rule and upgrade as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
 Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables,
                            const QString &dumpFile)
 {
@@ -311,9 +328,11 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
             if (!stamped) return stamped.error();
             version = stamped->toInt();
         }
-        for (const QString &table : schema::tablesOfVersion(version))
-            if (!present.contains(table))
-                return makeError(damagedBackupWords(), QStringLiteral("缺少数据表 %1").arg(table), ErrorKind::Invalid);
+        const Result<QString> missing = schema::missingFromVersion(
+            version, SqlDialect(DataSource::Engine::PostgreSQL), [&db](const QString &sql) { return rowsOn(db, sql); });
+        if (!missing) return missing.error();
+        if (!missing->isEmpty())
+            return makeError(damagedBackupWords(), QStringLiteral("缺少") + *missing, ErrorKind::Invalid);
         for (const QString &table : requiredTables)
             if (!present.contains(table))
                 return makeError(QStringLiteral("还原的数据库缺少数据表 %1").arg(table), {}, ErrorKind::Invalid);

@@ -2,6 +2,8 @@
 
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/support/TestDatabase.h"
 
 #include <QDir>
@@ -41,6 +43,17 @@ BackupFile::BackupFile() : file(dir.path() + QStringLiteral("/备份.db"))
 {
     set.addHandler(QStringLiteral("备份里的"));
     EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+}
+
+void addLocation(const DataSource &set, const QString &name)
+{
+    Tdata data;
+    ASSERT_TRUE(data.open(set).ok());
+    TransactionScope tx(data);
+    ASSERT_TRUE(data.run(QStringLiteral("insert into 货位(货位名称) values(?)"), {name}).ok());
+    for (const StockTableMode mode : {StockTableMode::Create, StockTableMode::Fill})
+        ASSERT_TRUE(MaintainWarehouseStockTable(data, mode, name).ok());
+    ASSERT_TRUE(tx.commit().ok());
 }
 
 QByteArray fileBytes(const QString &file)

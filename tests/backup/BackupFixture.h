@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/logic/ProcessTermination.h"
+#include "foundation/logic/database/DataSource.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -29,6 +30,9 @@ struct BackupFile {
     QTemporaryDir dir;
     QString file; // "备份.db" in dir
 };
+
+// Adds the location `name` to a set as the location window does: its 货位 row and its stock table, filled.
+void addLocation(const DataSource &set, const QString &name);
 
 QByteArray fileBytes(const QString &file);
 void writeFile(const QString &file, const QByteArray &bytes);
@@ -106,8 +110,16 @@ class OpeningGate {
 // The command line of process `pid`, its arguments joined by blanks.
 QString commandLineOf(qint64 pid);
 
-// Restores `backupFile` into the set of `setFolder`: it must be refused in the damaged-backup words naming the table
-// `missing`, before any back office was asked to end.
+// A backup made lacking something its set holds: `change` takes it out of the set or of the backup, and the restore's
+// refusal names `missing`.
+struct LackingCase {
+    const char *name;
+    QString change;
+    QString missing;
+};
+
+// Restores `backupFile` into the set of `setFolder`: it must be refused in the damaged-backup words naming `missing`,
+// what the backup lacks, before any back office was asked to end.
 void expectRefusedAsDamaged(const QString &setFolder, const QString &backupFile, const QString &missing);
 
 // The ender the logic tests pass: no program is asked to end.

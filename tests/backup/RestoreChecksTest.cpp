@@ -114,42 +114,77 @@ TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedInAndARefusalNamesTheChose
     }
 }
 
-// A backup that lost a table of its version is damaged: restored, the set would have lost every row of it (each
-// customer, the handlers, the stock), as opening makes only the tables of later versions. It is refused in the
-// damaged-backup words before any back office is asked to end. A backup of an earlier version lacks only the tables
-// later versions added, and restores.
-TEST(SetRestore, ABackupLackingATableOfItsVersionIsRefusedAsDamaged)
+// A backup that lost anything a set of its version holds is damaged: a table (each customer, the handlers, the stock),
+// a location's stock table, the product search's index or a table it is kept in, a view, a column. Restored, the set
+// would fail on it, as opening makes only what later versions added. It is refused in the damaged-backup words before
+// any back office is asked to end. A backup of an earlier version lacks only what later versions added, and restores.
+TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
 {
     SQLITE_ONLY();
-    BackupFile saved;
+    SetFolder source;
+    source.addHandler(QStringLiteral("备份里的"));
+    addLocation(DataSource::sqliteFile(source.database()), QStringLiteral("一号仓库"));
     QTemporaryDir out;
+    const QString whole = out.path() + QStringLiteral("/备份.db");
+    ASSERT_TRUE(backup::backupSet(source.folder, whole, noBackOffices).ok());
     const auto changedCopy = [&](const QString &name, const QString &sql) {
         const QString file = out.path() + QLatin1Char('/') + name;
-        EXPECT_TRUE(QFile::copy(saved.file, file));
+        EXPECT_TRUE(QFile::copy(whole, file));
         changeFile(file, sql);
         EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
         return file;
     };
-    for (const QString &table :
-         {QStringLiteral("客户"), QStringLiteral("经手人"), QStringLiteral("库存"), QStringLiteral("商品")}) {
-        SCOPED_TRACE(table.toStdString());
-        const QString lacking = changedCopy(table + QStringLiteral(".db"), QStringLiteral("drop table ") + table);
+    const LackingCase lacking[] = {
+        {"客户", QStringLiteral("drop table 客户"), QStringLiteral("客户")},
+        {"经手人", QStringLiteral("drop table 经手人"), QStringLiteral("经手人")},
+        {"库存", QStringLiteral("drop table 库存"), QStringLiteral("库存")},
+        {"商品", QStringLiteral("drop table 商品"), QStringLiteral("商品")},
+        {"a location's stock table", QStringLiteral("drop table 一号仓库"), QStringLiteral("一号仓库")},
+        {"the product search's index", QStringLiteral("drop table 商品_trigram"), QStringLiteral("商品_trigram")},
+        {"a table the search's index is kept in", QStringLiteral("drop table 商品_trigram_docsize"),
+         QStringLiteral("商品_trigram_docsize")},
+        {"a view", QStringLiteral("drop view kc_tab_main"), QStringLiteral("kc_tab_main")},
+        {"a renamed column", QStringLiteral("alter table 客户 rename column 编码 to 编号"), QStringLiteral("编码")},
+    };
+    for (const auto &c : lacking) {
+        SCOPED_TRACE(c.name);
+        const QString file = changedCopy(QString::fromUtf8(c.name) + QStringLiteral(".db"), c.change);
         SetFolder set;
         const QByteArray before = fileBytes(set.database());
-        expectRefusedAsDamaged(set.folder, lacking, table);
+        expectRefusedAsDamaged(set.folder, file, c.missing);
         expectUntouched(set, before);
     }
 
-    const QString older =
-        changedCopy(QStringLiteral("第5版.db"), QStringLiteral("drop table 商品类别计数; drop table 销售收款冲抵; "
-                                                               "drop table 采购付款冲抵; pragma user_version=5;"));
-    SetFolder set;
-    const Result<backup::SetCopyReport> done = restoreSet(set.folder, older, noBackOffices);
-    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
-    EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
-    Tdata data;
-    ASSERT_TRUE(data.open(set.database()).ok());
-    EXPECT_TRUE(data.scalar(QStringLiteral("select count(*) from 销售收款冲抵")).ok());
+    QString laterParts = QStringLiteral(
+        "drop table 商品类别计数; drop table 销售收款冲抵; drop table 采购付款冲抵; drop table 商品_trigram;");
+    for (const char *trigger : {"商品_trigram", "商品类别计数"})
+        for (const char *change : {"增", "删", "改"})
+            laterParts +=
+                QStringLiteral("drop trigger %1_%2;").arg(QString::fromUtf8(trigger), QString::fromUtf8(change));
+    const struct {
+        const char *name;
+        QString change;
+    } older[] = {
+        {"第5版", laterParts + QStringLiteral("pragma user_version=5;")},
+        {"第3版", laterParts + QStringLiteral("drop table 盘点前库存; drop table 盘点前库存3; "
+                                              "alter table 销售子 drop column 记账金额; "
+                                              "alter table 销售退货子 drop column 记账金额; "
+                                              "alter table 其它出库子 drop column 记账金额; "
+                                              "alter table 库存调拨子 drop column 记账金额; pragma user_version=3;")},
+    };
+    for (const auto &c : older) {
+        SCOPED_TRACE(c.name);
+        const QString file = changedCopy(QString::fromUtf8(c.name) + QStringLiteral(".db"), c.change);
+        SetFolder set;
+        const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+        EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+        Tdata data;
+        ASSERT_TRUE(data.open(set.database()).ok());
+        for (const char *added : {"select count(*) from 销售收款冲抵", "select count(*) from 商品_trigram",
+                                  "select count(记账金额) from 销售子", "select count(*) from 一号仓库"})
+            EXPECT_TRUE(data.scalar(QString::fromUtf8(added)).ok()) << added;
+    }
 }
 
 TEST(SetRestore, AFileThatCannotBeWrittenIsNamedNotTheBackup)

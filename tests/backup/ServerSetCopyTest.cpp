@@ -358,29 +358,67 @@ TEST(ServerSetCopy, AWrongPasswordSavedForTheSetsDatabaseIsSaidToBeTurnedAway)
     }
 }
 
-// A dump made without one of the set's tables is damaged: restored, the set would have lost every row of it (each
-// customer, the handlers, the stock). It is refused in the damaged-backup words before any back office is asked to
-// end.
-TEST(ServerSetCopy, ADumpLackingATableOfItsVersionIsRefusedAsDamaged)
+// A dump made without anything a set of its version holds is damaged: a table (each customer, the handlers, the
+// stock), a location's stock table, the product search's index, a view, a column. Restored, the set would fail on it.
+// It is refused in the damaged-backup words before any back office is asked to end. A dump of an earlier version
+// lacks only what later versions added, and restores.
+TEST(ServerSetCopy, ADumpLackingAnythingOfItsVersionIsRefusedAsDamaged)
 {
     SERVER_ONLY();
     ServerSet set;
     set.addHandler(QStringLiteral("原有"));
     QTemporaryDir out;
-    for (const QString &table : {QStringLiteral("客户"), QStringLiteral("经手人"), QStringLiteral("库存")}) {
-        SCOPED_TRACE(table.toStdString());
-        ServerSet lacking;
+    // a dump of a set with a location, changed by `sql` first
+    const auto dumpOf = [&](const ServerSet &changed, const QString &name, const QString &sql) {
+        addLocation(changed.server, QStringLiteral("一号仓库"));
         {
             Tdata data;
-            ASSERT_TRUE(data.open(lacking.server).ok());
-            ASSERT_TRUE(data.run(QStringLiteral("drop table %1 cascade").arg(table)).ok());
+            EXPECT_TRUE(data.open(changed.server).ok());
+            for (const QString &statement : sql.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                EXPECT_TRUE(data.run(statement).ok()) << statement.toStdString();
         }
-        const QString file = out.path() + QLatin1Char('/') + table + QStringLiteral(".dump");
-        ASSERT_TRUE(backup::backupSet(lacking.folder, file, noBackOffices).ok());
-        expectRefusedAsDamaged(set.folder, file, table);
+        const QString file = out.path() + QLatin1Char('/') + name + QStringLiteral(".dump");
+        EXPECT_TRUE(backup::backupSet(changed.folder, file, noBackOffices).ok());
+        return file;
+    };
+    const LackingCase lacking[] = {
+        {"客户", QStringLiteral("drop table 客户 cascade"), QStringLiteral("客户")},
+        {"经手人", QStringLiteral("drop table 经手人 cascade"), QStringLiteral("经手人")},
+        {"库存", QStringLiteral("drop table 库存 cascade"), QStringLiteral("库存")},
+        {"a location's stock table", QStringLiteral("drop table 一号仓库"), QStringLiteral("一号仓库")},
+        {"the product search's index", QStringLiteral("drop index ix_商品_品名_trgm"),
+         QStringLiteral("ix_商品_品名_trgm")},
+        {"a view", QStringLiteral("drop view kc_tab_main"), QStringLiteral("kc_tab_main")},
+        {"a renamed column", QStringLiteral("alter table 客户 rename column 编码 to 编号"), QStringLiteral("编码")},
+    };
+    for (const auto &c : lacking) {
+        SCOPED_TRACE(c.name);
+        ServerSet changed;
+        const QString file = dumpOf(changed, QString::fromUtf8(c.name), c.change);
+        expectRefusedAsDamaged(set.folder, file, c.missing);
         EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
         EXPECT_EQ(spareDatabases(set.server), 0);
     }
+
+    ServerSet older;
+    older.addHandler(QStringLiteral("备份里的"));
+    const QString file = dumpOf(older, QStringLiteral("第5版"),
+                                QStringLiteral("drop table 商品类别计数 cascade; drop table 销售收款冲抵 cascade; "
+                                               "drop table 采购付款冲抵 cascade; drop index ix_商品_条码_trgm; "
+                                               "drop index ix_商品_品名_trgm; drop index ix_商品_编码_trgm; "
+                                               "delete from storeledger_schema; "
+                                               "insert into storeledger_schema(version) values(5)"));
+    const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+    Tdata data;
+    ASSERT_TRUE(data.open(set.server).ok());
+    for (const char *added : {"select count(*) from 销售收款冲抵", "select count(*) from 一号仓库"})
+        EXPECT_TRUE(data.scalar(QString::fromUtf8(added)).ok()) << added;
+    EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from pg_indexes where indexname = 'ix_商品_品名_trgm'"))
+                  .valueOr(QVariant())
+                  .toInt(),
+              1);
 }
 
 // What can refuse a server set's backup or restore (another program's session, the connection itself, the backup's

@@ -98,10 +98,10 @@ TEST(SetRestore, ASetsLiveDatabaseChosenAsTheBackupIsReadWithItsLog)
               (QStringList{QStringLiteral("原有"), QStringLiteral("检查点前"), QStringLiteral("日志里的")}));
 }
 
-// A backup copied with its -wal but without a -shm (as the files of a set in use were copied to a stick): its last
-// commits are in the log and are restored, and a backup is only read: nothing is made beside it, and it restores from
-// a read-only medium as from any folder.
-TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndGainsNoFile)
+// A backup copied with its -wal but without a -shm (as the files of a set in use were copied to a stick): the whole
+// commits of its log are restored, and a backup is only read: every file beside it stays as it was, also a log that
+// holds no whole commit (empty, cut short, damaged), and it restores from a read-only medium as from any folder.
+TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndLeftAsItWas)
 {
     SQLITE_ONLY();
     SetFolder live;
@@ -113,11 +113,24 @@ TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndGainsNoFile)
     const QByteArray log = fileBytes(live.database() + QStringLiteral("-wal"));
     ASSERT_FALSE(log.isEmpty());
     writer.close();
+    QByteArray damaged = log;
+    for (qsizetype i = 32 + 24 + 100; i < 32 + 24 + 124; ++i) // in the first frame's page, past both headers
+        damaged[i] = char(damaged[i] ^ 0x5A);
 
+    const QStringList beforeTheLog = {QStringLiteral("原有"), QStringLiteral("检查点前")};
+    const QStringList withTheLog = beforeTheLog + QStringList{QStringLiteral("日志里的")};
     const struct {
         const char *name;
         bool readOnly;
-    } cases[] = {{"a folder that can be written", false}, {"a read-only medium", true}};
+        QByteArray log;
+        QStringList restored;
+    } cases[] = {
+        {"a folder that can be written", false, log, withTheLog},
+        {"an empty log", false, QByteArray(), beforeTheLog},
+        {"half of the log", false, log.left(log.size() / 2), beforeTheLog},
+        {"a damaged log", false, damaged, beforeTheLog},
+        {"a read-only medium", true, log, withTheLog},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir writable;
@@ -126,7 +139,7 @@ TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndGainsNoFile)
         const QString folder = c.readOnly ? medium.path() : writable.path();
         const QString file = folder + QStringLiteral("/备份.db");
         writeFile(file, database);
-        writeFile(file + QStringLiteral("-wal"), log);
+        writeFile(file + QStringLiteral("-wal"), c.log);
         ASSERT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
         if (c.readOnly) {
             ASSERT_TRUE(medium.seal());
@@ -136,10 +149,10 @@ TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndGainsNoFile)
         SetFolder set;
         Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
         ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
-        EXPECT_EQ(handlersIn(set.database()),
-                  (QStringList{QStringLiteral("原有"), QStringLiteral("检查点前"), QStringLiteral("日志里的")}));
+        EXPECT_EQ(handlersIn(set.database()), c.restored);
         EXPECT_EQ(filesIn(folder), filesBefore);
-        EXPECT_EQ(fileBytes(file + QStringLiteral("-wal")), log);
+        EXPECT_EQ(fileBytes(file), database);
+        EXPECT_EQ(fileBytes(file + QStringLiteral("-wal")), c.log);
     }
 }
 

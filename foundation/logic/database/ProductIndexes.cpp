@@ -82,6 +82,17 @@ Result<void> createSqlite(Tdata &data)
     return runAll(data, countTriggersSqlite());
 }
 
+// The columns the server's trigram indexes serve, and the name of each one's index.
+QStringList trigramColumns()
+{
+    return {QStringLiteral("条码"), QStringLiteral("品名"), QStringLiteral("编码")};
+}
+
+QString trigramIndex(const QString &column)
+{
+    return QStringLiteral("ix_商品_%1_trgm").arg(column);
+}
+
 Result<void> createServer(Tdata &data)
 {
     if (Result<void> r = runAll(data, countTriggersServer()); !r) return r;
@@ -91,9 +102,8 @@ Result<void> createServer(Tdata &data)
     // Without a pending list (fastupdate off) a search reads only the index: a pending list, filled by every write
     // and merged only by vacuum, is read in full by every search (tens to hundreds of milliseconds on 100,000
     // products). An index made with one gets its pending entries merged once.
-    for (const char *column : {"条码", "品名", "编码"}) {
-        const QString c = QString::fromUtf8(column);
-        const QString index = QStringLiteral("ix_商品_%1_trgm").arg(c);
+    for (const QString &c : trigramColumns()) {
+        const QString index = trigramIndex(c);
         if (Result<QSqlQuery> made = data.run(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON 商品 USING gin (%2 "
                                                              "gin_trgm_ops) WITH (fastupdate = off)")
                                                   .arg(index, c));
@@ -119,6 +129,21 @@ namespace product_indexes {
 QString trigramTable()
 {
     return QStringLiteral("商品_trigram");
+}
+
+QStringList searchIndexParts(const SqlDialect &dialect)
+{
+    QStringList parts;
+    if (dialect.isServer()) {
+        for (const QString &column : trigramColumns())
+            parts << trigramIndex(column);
+        return parts;
+    }
+    // FTS5's shadow tables of an index whose content is another table
+    parts << trigramTable();
+    for (const char *shadow : {"_data", "_idx", "_docsize", "_config"})
+        parts << trigramTable() + QLatin1String(shadow);
+    return parts;
 }
 
 Result<void> create(Tdata &data)

@@ -2,6 +2,9 @@
 
 #include "foundation/logic/Result.h"
 
+#include <QStringList>
+
+class SqlDialect;
 class Tdata;
 
 // What serves the product search and the product list's record count on a large set, beside 商品 and kept in
@@ -16,4 +19,7 @@ namespace product_indexes {
 Result<void> create(Tdata &data);
 // The name of the SQLite substring index.
 QString trigramTable();
+// What the substring index is made of, by name: on SQLite its FTS5 table and the tables FTS5 keeps it in, on
+// PostgreSQL its indexes.
+QStringList searchIndexParts(const SqlDialect &dialect);
 } // namespace product_indexes

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -32,6 +33,19 @@ struct AddedTable {
 constexpr AddedTable kAddedTables[] = {
     {4, u"盘点前库存"},   {4, u"盘点前库存3"},  {6, u"商品类别计数"},
     {8, u"销售收款冲抵"}, {8, u"采购付款冲抵"}, {9, u"保存标记"},
+};
+
+// The columns a table of an earlier version may lack, each with the first version that holds it: a column schema.sql
+// gains in a table of an earlier version is added here (a new table's columns come with it, kAddedTables). Every
+// version holds every view of schema.sql.
+struct AddedColumn {
+    int version;
+    const char16_t *table;
+    const char16_t *column;
+};
+constexpr AddedColumn kAddedColumns[] = {
+    {4, u"销售子", u"记账金额"},     {4, u"销售退货子", u"记账金额"}, {4, u"其它出库子", u"记账金额"},
+    {4, u"库存调拨子", u"记账金额"}, {5, u"商品", u"品名键"},
 };
 
 struct ColumnInfo {
@@ -181,6 +195,9 @@ constexpr UpgradeStep kUpgradeSteps[] = {
     {7, productIndexes},
 };
 
+// The first version whose sets hold the product search's substring index.
+constexpr int kSearchIndexSince = 6;
+
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
 Result<void> apply(Tdata &data, int fromVersion)
 {
@@ -214,6 +231,70 @@ Result<void> apply(Tdata &data, int fromVersion)
     Result<QSqlQuery> stamped = data.run(data.dialect().writeVersion(kSchemaVersion));
     if (!stamped) return stamped.error();
     return tx.commit();
+}
+
+// What a database holds, as its catalogue tells it; names in lower case, as both engines compare them.
+struct Catalogue {
+    QSet<QString> tables, views, indexes;
+    QSet<std::pair<QString, QString>> columns; // (table, column)
+    bool trigramExtension = false;
+};
+
+QString folded(const QString &name)
+{
+    return name.toLower();
+}
+
+// The catalogue statements of each engine: (kind, name) of every table, view and index; (table, column) of every
+// table; the pg_trgm extension. FTS5's own table is left out of the columns (its module lives in SQLite itself).
+Result<Catalogue> readCatalogue(const SqlDialect &dialect, const schema::CatalogueRows &rows)
+{
+    const bool server = dialect.isServer();
+    Result<QList<QStringList>> objects = rows(
+        server ? QStringLiteral("select case when c.relkind = 'i' then 'index' when c.relkind in ('v','m') then 'view' "
+                                "else 'table' end, c.relname::text from pg_class c join pg_namespace n "
+                                "on n.oid = c.relnamespace where n.nspname = current_schema() "
+                                "and c.relkind in ('r','p','f','v','m','i')")
+               : QStringLiteral("select type, name from sqlite_master"));
+    if (!objects) return objects.error();
+    Catalogue found;
+    for (const QStringList &row : *objects) {
+        const QString kind = row.value(0);
+        QSet<QString> *into = kind == QLatin1String("table")   ? &found.tables
+                              : kind == QLatin1String("view")  ? &found.views
+                              : kind == QLatin1String("index") ? &found.indexes
+                                                               : nullptr;
+        if (into) into->insert(folded(row.value(1)));
+    }
+    Result<QList<QStringList>> columns =
+        rows(server ? QStringLiteral("select c.relname::text, a.attname::text from pg_attribute a join pg_class c "
+                                     "on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace "
+                                     "where n.nspname = current_schema() and c.relkind in ('r','p') "
+                                     "and a.attnum > 0 and not a.attisdropped")
+                    : QStringLiteral("select m.name, p.name from sqlite_master m join pragma_table_info(m.name) p "
+                                     "where m.type = 'table' and m.sql not like 'create virtual table%'"));
+    if (!columns) return columns.error();
+    for (const QStringList &row : *columns)
+        found.columns.insert({folded(row.value(0)), folded(row.value(1))});
+    if (server) {
+        Result<QList<QStringList>> extension =
+            rows(QStringLiteral("select extname::text from pg_extension where extname = 'pg_trgm'"));
+        if (!extension) return extension.error();
+        found.trigramExtension = !extension->isEmpty();
+    }
+    return found;
+}
+
+// The columns a table of the fixed schema had at `version`.
+QStringList columnsOfVersion(const QString &table, int version)
+{
+    QStringList columns;
+    for (const ColumnInfo &c : reference().columns.value(table))
+        columns << c.name;
+    for (const AddedColumn &added : kAddedColumns)
+        if (added.version > version && QString::fromUtf16(added.table) == table)
+            columns.removeOne(QString::fromUtf16(added.column));
+    return columns;
 }
 
 } // namespace
@@ -260,6 +341,31 @@ QStringList tablesOfVersion(int version)
     for (const AddedTable &added : kAddedTables)
         if (added.version > version) tables.removeOne(QString::fromUtf16(added.table));
     return tables;
+}
+
+Result<QString> missingFromVersion(int version, const SqlDialect &dialect, const CatalogueRows &rows)
+{
+    const QStringList tables = tablesOfVersion(version);
+    if (tables.isEmpty()) return QString();
+    const Result<Catalogue> found = readCatalogue(dialect, rows);
+    if (!found) return found.error();
+    for (const QString &table : tables)
+        if (!found->tables.contains(folded(table))) return QStringLiteral("数据表 %1").arg(table);
+    for (const QString &table : tables)
+        for (const QString &column : columnsOfVersion(table, version))
+            if (!found->columns.contains({folded(table), folded(column)}))
+                return QStringLiteral("数据表 %1 的列 %2").arg(table, column);
+    for (const QString &view : reference().views)
+        if (!found->views.contains(folded(view))) return QStringLiteral("视图 %1").arg(view);
+    if (version >= kSearchIndexSince && (!dialect.isServer() || found->trigramExtension))
+        for (const QString &part : product_indexes::searchIndexParts(dialect))
+            if (!(dialect.isServer() ? found->indexes : found->tables).contains(folded(part)))
+                return QStringLiteral("商品查找索引 %1").arg(part);
+    Result<QList<QStringList>> locations = rows(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    for (const QStringList &row : *locations)
+        if (!found->tables.contains(folded(row.value(0)))) return QStringLiteral("仓库[%1]的库存表").arg(row.value(0));
+    return QString();
 }
 
 Result<int> storedVersion(const Tdata &data)

@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <functional>
+
+class SqlDialect;
 class Tdata;
 
 namespace schema {
@@ -18,6 +21,14 @@ QStringList fixedTableNames();
 // The fixed tables every database stamped with `version` holds: a set of that version lacking one is damaged (its
 // opening makes only the tables of later versions). None for a version this program does not know.
 QStringList tablesOfVersion(int version);
+// Runs one catalogue statement on a database the caller reads without a Tdata and gives its rows, each value as text.
+using CatalogueRows = std::function<Result<QList<QStringList>>(const QString &sql)>;
+// The first thing a set stamped with `version` holds that the database read through `rows` (on `dialect`'s engine)
+// lacks, named in words, or an empty text: every fixed table of that version with every column it had then, every
+// view, the product search's substring index from the version that made it (on a server, where the database has the
+// pg_trgm extension), and the stock table of each location its 货位 rows name. A few catalogue reads. Nothing is
+// asked for a version this program does not know.
+Result<QString> missingFromVersion(int version, const SqlDialect &dialect, const CatalogueRows &rows);
 // The version stamped in the database; 0 when it carries none (not a database of ours).
 Result<int> storedVersion(const Tdata &data);
 // Every fixed table, index and view and the version stamp, in one transaction (a new database).
