@@ -107,11 +107,13 @@ bool startsWithWord(QStringView text, QLatin1String word)
     return text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_');
 }
 
+// Another program's lock. On SQLite also its locking protocol error: the WAL read locks another program held
+// through all of SQLite's retries.
 bool isBusy(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
-    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("55P03") ||
-           code == QLatin1String("40P01") || code == QLatin1String("40001") ||
+    return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("15") ||
+           code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001") ||
            error.databaseText().contains(QLatin1String("lock timeout")) ||
            error.databaseText().contains(QLatin1String("database is locked"));
 }

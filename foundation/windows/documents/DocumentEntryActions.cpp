@@ -164,7 +164,8 @@ void TDocumentEntryForm::DeleteDocument()
     const QString number = currentNumber();
     if (number.isEmpty()) return;
     if (!prompts().questionDefaultNo(QStringLiteral("进销存软件"), QStringLiteral("确定要删除本单据吗？"))) return;
-    if (Result<void> gone = m_actions.remove(m_kind, number, signedInOperator()); !gone) return showError(gone.error());
+    if (Result<void> gone = m_actions.remove(m_kind, number, signedInOperator()); !gone)
+        return showRefusal(number, gone.error());
     m_numberLabel->clear();
     m_grid->clearLines();
     m_totalBox->setText(QStringLiteral("0"));
@@ -239,6 +240,8 @@ void TDocumentEntryForm::showRefusal(const QString &number, const AppError &erro
         SetToolbarState(ToolbarState::Settled);
         return;
     }
+    // a hand-over keeps its own rule: no 修改 or 删除 in 反审核 mode
+    if (m_openMode != OpenMode::Normal) return showHandedOverState();
     const bool approved = m_shownApproved;
     setApproveShown(!approved);
     if (approved) {
