@@ -4,6 +4,7 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SessionName.h"
+#include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 
@@ -210,6 +211,16 @@ class RestoreLock {
                                            {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
         if (!locked) return locked.error();
         return locked->toBool();
+    }
+    // Closes the set's door on the lock's session: a program connecting to the set's database from now on is refused
+    // at its start, until the lock goes (the restore returns, or its session ends however it ends).
+    Result<void> closeDoor(const DataSource &server)
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        Result<QVariant> closed = scalarOn(db, serverdoor::closing(), {server.database});
+        if (!closed) return closed.error();
+        if (!closed->toBool()) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
+        return {};
     }
     void release()
     {
@@ -430,7 +441,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     RestoreLock lock;
     Result<bool> mine = lock.acquire(server);
     if (!mine) return mine.error();
-    if (!*mine) return makeError(QStringLiteral("这个账套正在另一处还原，请稍后再试。"), {}, ErrorKind::Busy);
+    if (!*mine) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
     dropSpareDatabases(server); // what a killed restore left
     // a till or another computer's program keeps the restore out before any program is ended
     Result<SetDatabase> set = inspectSetDatabase(server, endsProcess);
@@ -461,6 +472,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     Result<void> sound =
         restored ? checkRestored(server, fresh, requiredTables, dumpFile) : Result<void>(restored.error());
     // asked again: a program that connected while the dump was restored keeps every back office from being ended
+    if (sound) sound = lock.closeDoor(server); // first: none can connect between this last count and the swap
     if (sound)
         if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess); !still) sound = still.error();
     if (!sound) {

@@ -298,6 +298,13 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         discardCopy(*copy);
         return failure(failed, opens.error());
     }
+    // The door closes before the holders are asked the last time, so nothing can come between that answer and the
+    // swap: a program opening the set from now on is refused at its start. It opens again as this returns.
+    SetLock door;
+    if (Result<void> closed = door.acquire(setFolder, SetLock::Mode::Door); !closed) {
+        discardCopy(*copy);
+        return failure(failed, closed.error());
+    }
     // Asked again right before any back office is ended: a program that opened the set while the backup was copied
     // and checked (a till started meanwhile) keeps every program running.
     if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices)) {

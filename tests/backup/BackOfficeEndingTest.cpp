@@ -117,6 +117,36 @@ backup::BackOfficeEnder enderOf(ChildProgram &office, int &asked)
         [&office](qint64 pid) { return pid == office.pid(); });
 }
 
+// A set with a backup of it, on the engine the tests run on: a file set, or a server database with its dump.
+struct SetAndBackup {
+    SetAndBackup()
+    {
+        if (!onServer) {
+            saved.emplace();
+            folder = saved->set.folder;
+            backupFile = saved->file;
+            return;
+        }
+        Result<DataSource> made = testserver::freshDatabase(true);
+        EXPECT_TRUE(made.ok());
+        server = made.valueOr({});
+        folder = setDir.path() + QStringLiteral("/");
+        EXPECT_TRUE(datasource::writeServerFile(folder, server).ok());
+        backupFile = out.path() + QStringLiteral("/备份.dump");
+        EXPECT_TRUE(backup::backupSet(folder, backupFile, noBackOffices).ok());
+    }
+    ~SetAndBackup()
+    {
+        if (onServer) testserver::dropDatabase(server);
+    }
+
+    const bool onServer = testserver::enabled();
+    std::optional<BackupFile> saved; // a file set's
+    DataSource server;               // a server set's
+    QTemporaryDir setDir, out;
+    QString folder, backupFile;
+};
+
 } // namespace
 
 TEST(BackOfficeEnding, AHolderOrSessionThatCannotBeEndedRefusesTheRestoreBeforeAnyBackOfficeIsEnded)
@@ -314,35 +344,24 @@ TEST(BackOfficeEnding, AnOfficeInAnotherPidNamespaceRefusesTheRestoreBeforeTheLo
 TEST(BackOfficeEnding, AProgramThatOpensTheSetDuringTheCopyKeepsEveryBackOfficeRunning)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "holding a file's opening needs root";
-    const bool onServer = testserver::enabled();
-    QTemporaryDir programs, setDir, out;
-    std::optional<BackupFile> saved;
-    DataSource server;
-    QString folder, backupFile, watched;
+    SetAndBackup set;
+    const bool onServer = set.onServer;
+    const QString &folder = set.folder, &backupFile = set.backupFile;
+    const QString watched = onServer ? backupFile : folder;
     std::function<bool(const QString &, qint64)> isTheMoment;
-    if (onServer) {
-        Result<DataSource> made = testserver::freshDatabase(true);
-        ASSERT_TRUE(made.ok());
-        server = *made;
-        folder = setDir.path() + QStringLiteral("/");
-        ASSERT_TRUE(datasource::writeServerFile(folder, server).ok());
-        backupFile = watched = out.path() + QStringLiteral("/备份.dump");
-        ASSERT_TRUE(backup::backupSet(folder, backupFile, noBackOffices).ok());
+    if (onServer)
         isTheMoment = [](const QString &, qint64 pid) {
             return commandLineOf(pid).contains(QStringLiteral("--dbname="));
         };
-    } else {
-        saved.emplace();
-        folder = watched = saved->set.folder;
-        backupFile = saved->file;
+    else
         isTheMoment = [](const QString &path, qint64) {
             return QFileInfo(path).fileName().startsWith(QStringLiteral(".KVLR-copy-"));
         };
-    }
+    QTemporaryDir programs;
     ChildProgram office(programs.path() + QStringLiteral("/office"), QStringLiteral("storeledger"),
                         {QStringLiteral("hold"), folder});
     ASSERT_TRUE(office.waitUntilReady());
-    const QByteArray before = onServer ? QByteArray() : fileBytes(saved->set.database());
+    const QByteArray before = onServer ? QByteArray() : fileBytes(set.saved->set.database());
     std::atomic<int> asked = 0;
     const qint64 officePid = office.pid();
     const backup::BackOfficeEnder ender(
@@ -378,9 +397,54 @@ TEST(BackOfficeEnding, AProgramThatOpensTheSetDuringTheCopyKeepsEveryBackOfficeR
         office.process().kill();
         office.process().waitForFinished(-1);
         till.reset();
-        testserver::dropDatabase(server);
     } else {
-        EXPECT_EQ(fileBytes(saved->set.database()), before);
+        EXPECT_EQ(fileBytes(set.saved->set.database()), before);
+    }
+}
+
+// The restore closes the set's door before it asks the holders the last time: a program that opens the set while the
+// back offices are being ended (a till started at that moment) is refused at its start in words, so it can no longer
+// make the restore fail once the offices are gone. A restore refused after the door closed leaves the set to be
+// opened again.
+TEST(BackOfficeEnding, AProgramThatOpensTheSetWhileTheOfficesEndIsRefusedAndTheRestoreGoesOn)
+{
+    const struct {
+        const char *name;
+        bool officeEnds;
+    } cases[] = {
+        {"the office ends: the restore completes", true},
+        {"the office does not end: the restore is refused", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir programs;
+        SetAndBackup set;
+        ChildProgram office(programs.path() + QStringLiteral("/office"), QStringLiteral("storeledger"),
+                            {QLatin1String(c.officeEnds ? "hold" : "hold-ignoring"), set.folder});
+        ASSERT_TRUE(office.waitUntilReady());
+        std::optional<ChildProgram> till;
+        QString tillSaid;
+        const qint64 officePid = office.pid();
+        const backup::BackOfficeEnder ender(
+            [&] {
+                till.emplace(programs.path() + QStringLiteral("/till"), QStringLiteral("tillfront"),
+                             QStringList{QStringLiteral("hold-ignoring"), set.folder});
+                tillSaid = QString::fromUtf8(till->readLine());
+                office.process().terminate();
+                if (office.process().waitForFinished(c.officeEnds ? -1 : 500))
+                    return backup::TerminationReport{{officePid}, {}};
+                return backup::TerminationReport{{}, {officePid}};
+            },
+            [officePid](qint64 pid) { return pid == officePid; });
+
+        const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, set.backupFile, ender);
+        ASSERT_TRUE(till.has_value());
+        EXPECT_TRUE(tillSaid.contains(QStringLiteral("账套正在还原，请稍后再打开!"))) << tillSaid.toStdString();
+        EXPECT_TRUE(till->process().waitForFinished(10000)); // it ends, having opened nothing
+        EXPECT_EQ(done.ok(), c.officeEnds) << (done ? std::string() : done.error().detail.toStdString());
+        ChildProgram later(programs.path() + QStringLiteral("/later"), QStringLiteral("tillfront"),
+                           {QStringLiteral("hold-ignoring"), set.folder});
+        EXPECT_TRUE(later.waitUntilReady());
     }
 }
 

@@ -16,7 +16,8 @@
 
 namespace {
 
-// The bytes of the lock file its holders take, one each.
+// The byte a restore holds while the set's door is closed, and the bytes of the lock file its holders take, one each.
+constexpr off_t kDoorByte = 0;
 constexpr off_t kFirstHolderByte = 1;
 constexpr off_t kLastHolderByte = 4096;
 
@@ -58,6 +59,14 @@ HeldLockFiles &heldLockFiles()
     return held;
 }
 
+// The last SetLock of a file went: every descriptor of it is closed, the process's byte with the first.
+void closeAll(HeldLockFiles &held, const HeldLockFile *file)
+{
+    for (const int fd : file->descriptors)
+        ::close(fd);
+    held.forget(file);
+}
+
 AppError failure(const QString &message, const QString &folder, int error)
 {
     return makeError(
@@ -92,6 +101,16 @@ bool byteIsFree(int fd, off_t byte)
     return lockInTheWay(fd, byte, 1, found) && found.l_type == F_UNLCK;
 }
 
+bool setDoorByte(int fd, short type)
+{
+    struct flock door = {};
+    door.l_type = type;
+    door.l_whence = SEEK_SET;
+    door.l_start = kDoorByte;
+    door.l_len = 1;
+    return ::fcntl(fd, F_SETLK, &door) == 0;
+}
+
 // Takes a free byte of the holders' range for this process: a write lock, which no other process can share; through
 // a descriptor opened only for reading, a read lock on a byte no other process holds.
 Result<void> takeOwnByte(int fd, const QString &folder)
@@ -124,17 +143,14 @@ SetLock::~SetLock()
     release();
 }
 
-SetLock::SetLock(SetLock &&other) noexcept : m_fd(other.m_fd)
-{
-    other.m_fd = -1;
-}
+SetLock::SetLock(SetLock &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)), m_door(other.m_door) {}
 
 SetLock &SetLock::operator=(SetLock &&other) noexcept
 {
     if (this != &other) {
         release();
-        m_fd = other.m_fd;
-        other.m_fd = -1;
+        m_fd = std::exchange(other.m_fd, -1);
+        m_door = other.m_door;
     }
     return *this;
 }
@@ -142,6 +158,16 @@ SetLock &SetLock::operator=(SetLock &&other) noexcept
 QString SetLock::fileIn(const QString &folder)
 {
     return QDir(folder).absoluteFilePath(QStringLiteral("KVLR.lock"));
+}
+
+QString SetLock::restoreRunningWords()
+{
+    return QStringLiteral("账套正在还原，请稍后再打开!");
+}
+
+QString SetLock::anotherRestoreWords()
+{
+    return QStringLiteral("这个账套正在另一处还原，请稍后再试。");
 }
 
 Result<void> SetLock::acquire(const QString &folder, Mode mode)
@@ -171,18 +197,24 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
     }
     // Each SetLock has a descriptor of its own: flocks of two descriptors conflict, in one process too.
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-    int rc;
-    do
-        rc = ::flock(fd, operation);
-    while (rc != 0 && errno == EINTR);
+    int rc = 0;
+    if (mode == Mode::Door) {
+        if (!setDoorByte(fd, F_WRLCK)) rc = -1;
+    } else {
+        do
+            rc = ::flock(fd, operation);
+        while (rc != 0 && errno == EINTR);
+    }
     if (rc != 0) {
         const int error = errno;
         if (file)
             file->idle.push_back(fd);
         else
             ::close(fd);
+        if (mode == Mode::Door && (error == EAGAIN || error == EACCES))
+            return makeError(anotherRestoreWords(), fileIn(folder), ErrorKind::Busy);
         if (error == EWOULDBLOCK)
-            return makeError(mode == Mode::Shared ? QStringLiteral("账套正在还原，请稍后再打开!")
+            return makeError(mode == Mode::Shared ? restoreRunningWords()
                                                   : QStringLiteral("账套正被其它程序打开（前台收银或未退出的后台），"
                                                                    "请先关闭这些程序!"),
                              fileIn(folder));
@@ -196,8 +228,19 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
         held.files.push_back({info.st_dev, info.st_ino, 0, {fd}, {}});
         file = &held.files.back();
     }
+    // Asked once this process holds its byte: a restore that closes the door after this question counts it.
+    struct flock door;
+    const bool asked = mode == Mode::Door || lockInTheWay(fd, kDoorByte, 1, door);
+    if (!asked || (mode != Mode::Door && door.l_type != F_UNLCK)) {
+        const int error = errno;
+        ::flock(fd, LOCK_UN);
+        file->idle.push_back(fd);
+        if (file->holders == 0) closeAll(held, file); // the byte taken for this opening goes
+        return asked ? makeError(restoreRunningWords(), fileIn(folder)) : lockFailure(folder, error);
+    }
     ++file->holders;
     m_fd = fd;
+    m_door = mode == Mode::Door;
     return {};
 }
 
@@ -206,18 +249,20 @@ void SetLock::release()
     if (m_fd < 0) return;
     HeldLockFiles &held = heldLockFiles();
     const std::lock_guard<std::mutex> guard(held.mutex);
-    ::flock(m_fd, LOCK_UN);
+    if (m_door)
+        setDoorByte(m_fd, F_UNLCK); // a lock of the process: it would outlast this descriptor
+    else
+        ::flock(m_fd, LOCK_UN);
     HeldLockFile *file = held.holding(m_fd);
     if (!file) {
         ::close(m_fd);
     } else if (--file->holders > 0) {
         file->idle.push_back(m_fd);
     } else {
-        for (const int fd : file->descriptors)
-            ::close(fd); // the process's byte goes with the first
-        held.forget(file);
+        closeAll(held, file);
     }
     m_fd = -1;
+    m_door = false;
 }
 
 Result<QList<qint64>> SetLock::holdersOf(const QString &folder)
@@ -257,3 +302,23 @@ Result<QList<qint64>> SetLock::holdersOf(const QString &folder)
     if (!file) ::close(fd);
     return holders;
 }
+
+namespace serverdoor {
+namespace {
+// Both keys of the door's advisory lock: this constant and the hash of the set's database name.
+const QString kDoorKey = QStringLiteral("hashtext('storeledger restore door')");
+} // namespace
+
+QString closing()
+{
+    return QStringLiteral("select pg_try_advisory_lock(%1, hashtext(?))").arg(kDoorKey);
+}
+
+QString closed()
+{
+    // the lock may be held on any database of the server: the restore's session is on a maintenance database
+    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
+                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(current_database())::oid)")
+        .arg(kDoorKey);
+}
+} // namespace serverdoor

@@ -7,12 +7,15 @@
 
 // The lock file "KVLR.lock" of an account-set folder: every program holding the set open keeps a shared
 // flock on it; a restore takes it exclusively. Neither side waits: a conflict is reported at once.
+// Before its last check of the holders a restore closes the set's door (a record lock on byte 0): from then on every
+// program that takes the lock is refused, while those already holding it keep it until they are ended.
 // Each program holding the lock also keeps a record lock on one byte of its own of the file, so that a restore can
 // tell every holder apart, from any pid namespace. Record locks go when a process closes any descriptor of the file:
 // a process keeps every descriptor of it open while one of its locks is held, and asks through them.
 class SetLock {
   public:
-    enum class Mode { Shared, Exclusive };
+    // Door: the door held closed, without a flock of its own (the restore takes Exclusive beside it).
+    enum class Mode { Shared, Exclusive, Door };
 
     SetLock() = default;
     ~SetLock();
@@ -22,12 +25,16 @@ class SetLock {
     SetLock &operator=(SetLock &&other) noexcept;
 
     // Takes the lock of the set in `folder`, creating the lock file when missing. Fails when another holder
-    // conflicts (a restore, or for Exclusive any program with the set open) or the file cannot be opened.
+    // conflicts (a restore, or for Exclusive any program with the set open), when another process holds the door
+    // closed (restoreRunningWords()), or when the file cannot be opened.
     Result<void> acquire(const QString &folder, Mode mode);
     void release();
     bool isHeld() const { return m_fd >= 0; }
 
     static QString fileIn(const QString &folder);
+    // Why a program cannot open the set while a restore runs, and why a second restore cannot run.
+    static QString restoreRunningWords();
+    static QString anotherRestoreWords();
 
     // The other processes holding the lock of the set in `folder`, one per program: its number in this process's
     // pid namespace, or 0 where it cannot be told (a program of a namespace this one cannot see). Empty when there
@@ -36,4 +43,15 @@ class SetLock {
 
   private:
     int m_fd = -1;
+    bool m_door = false;
 };
+
+// The door of a set on a server: a session advisory lock that the restore takes on its own connection before its
+// last count of the sessions, and that every program asks for on each connection to the set's database, once the
+// server lists its session. It opens when the restore's session ends, however that ends.
+namespace serverdoor {
+// Takes it: one row, true when taken; bound: the set's database name.
+QString closing();
+// Whether it is closed for the database connected to: one row, true or false.
+QString closed();
+} // namespace serverdoor

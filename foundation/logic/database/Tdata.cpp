@@ -216,6 +216,18 @@ QString failureWords(const QSqlError &error)
     return QStringLiteral("数据库操作失败");
 }
 
+// Why a program cannot work on the server set it has just connected to: a restore has closed the set's door. Asked on
+// every connection, so none can come in between a restore's last count of the sessions and its swap.
+QString closedDoorReason(const QSqlDatabase &db)
+{
+    QSqlQuery door(db);
+    if (!door.exec(serverdoor::closed()) || !door.next()) {
+        const QString reason = door.lastError().text();
+        return reason.trimmed().isEmpty() ? lostConnectionWords() : reason;
+    }
+    return door.value(0).toBool() ? SetLock::restoreRunningWords() : QString();
+}
+
 } // namespace
 
 // The driver's reason in words for the user; the statement kept apart, never shown.
@@ -338,6 +350,9 @@ Result<void> Tdata::connect(const DataSource &source)
                          .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
         } else if (!db.open()) {
             detail = db.lastError().text();
+        } else if (source.isServer()) {
+            detail = closedDoorReason(db);
+            if (!detail.isEmpty()) db.close();
         }
     }
     if (!detail.isEmpty()) {

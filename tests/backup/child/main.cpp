@@ -1,5 +1,5 @@
 // A stand-in for another program of the suite, started by the backup tests (often copied under the name
-// "storeledger"). It prints "ready" once set up:
+// "storeledger"). It prints "ready" once set up, or in modes hold and hold-ignoring why the set did not open:
 //   sleep                  waits until it is killed
 //   hold <folder>          opens the set like the back office (its database file, or the server database its
 //                          dbserver.ini names), with a write transaction open, and ends through its event loop
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
     const std::optional<DataSource> server = datasource::serverOfFolder(args.value(1) + QStringLiteral("/"));
     if (Result<void> opened = server ? data.open(*server) : data.open(args.value(1) + QStringLiteral("/KVLR.db"));
         !opened) {
-        std::fprintf(stderr, "%s\n", qPrintable(opened.error().detail));
+        say(opened.error().detail);
         return 2;
     }
     if (mode == QLatin1String("hold-ignoring")) {
