@@ -589,8 +589,9 @@ TEST(TillSave, ARetryOrVoidNeverTakesTheSaleAnotherTillStoredUnderItsNumber)
             SaveDocument(other, kCashier, f.draft({line("P2", "个", "4", "4.00", "16.00", "啤酒")}), f.db.folder());
         ASSERT_TRUE(theirs.ok()) << theirs.error().message.toStdString();
         ASSERT_EQ(theirs->number, number);
-        if (retried)
+        if (retried) {
             ASSERT_TRUE(other.write(QStringLiteral("update 销售主 set 审核标志=1 where 单号=?"), {number}).ok());
+        }
 
         if (retried) {
             Result<TillSaleSaved> mine = f.save(f.draft({line("P1", "个", "1", "3.00", "3.00", "可乐")}));
