@@ -4,6 +4,7 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/SessionName.h"
+#include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
@@ -433,6 +434,77 @@ TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
     count("first run");
     cutConnection(office);
     count("after the server ended the connection");
+}
+
+// Every way the program makes a statement reads after each of several drops in a row, the first action after each
+// drop connecting again by itself: a statement prepared when it is made (alone or by a cache made for one action, as
+// a stock query's), one kept between actions, the quick reads, a list's next page and its reload.
+TEST(LostConnection, EveryKindOfStatementReadsAfterEachOfManyDropsInARow)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    db.exec(QStringLiteral("insert into 日志(日期,时间,工号,性质,操作内容) "
+                           "select '2026-05-16','08:00:00','2','重要','查询' from generate_series(1,3000)"));
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    const Tdata &reader = office;
+    const QString sql = QStringLiteral("select count(*) from 日志 where 性质=?");
+    const QVariantList values{QStringLiteral("重要")};
+    const auto counted = [](const Result<QVariant> &count) { return count.ok() && count->toInt() == 3000; };
+    const auto ranCount = [](const Result<QSqlQuery *> &ran) {
+        return ran.ok() && (*ran)->next() && (*ran)->value(0).toInt() == 3000;
+    };
+    PreparedStatement kept(reader, sql);
+    StatementCache keptCache(reader);
+    SqlListModel list;
+    ASSERT_TRUE(list.load(office, QStringLiteral("select 工号 from 日志 where 性质=? order by 工号"), values).ok());
+    const struct {
+        const char *name;
+        std::function<bool()> read;
+    } kinds[] = {
+        {"a statement prepared when it is made",
+         [&] {
+             PreparedStatement made(reader, sql);
+             return made.prepare().ok() && ranCount(made.run(values));
+         }},
+        {"a statement cache made for one action", [&] { return counted(StatementCache(reader).value(sql, values)); }},
+        {"a writer's statement cache made for one action",
+         [&] { return counted(StatementCache(office).value(sql, values)); }},
+        {"a statement kept between actions", [&] { return ranCount(kept.run(values)); }},
+        {"a statement cache kept between actions", [&] { return counted(keptCache.value(sql, values)); }},
+        {"rows()",
+         [&] {
+             Result<ReadRows> rows = office.rows(sql, values);
+             return rows.ok() && rows.value().next() && rows.value().value(0).toInt() == 3000;
+         }},
+        {"scalar()", [&] { return counted(office.scalar(sql, values)); }},
+        {"each()",
+         [&] {
+             int count = 0;
+             const auto read = [&count](const RowView &row) {
+                 count = row.value(0).toInt();
+                 return false;
+             };
+             return office.each(sql, values, read).ok() && count == 3000;
+         }},
+        {"a list's next page",
+         [&] {
+             const int before = list.rowCount();
+             list.fetchMore();
+             return list.rowCount() > before;
+         }},
+        {"a list read again", [&] { return list.reload(office).ok() && list.rowCount() > 0; }},
+    };
+    for (const auto &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ASSERT_TRUE(kind.read()); // what the connection keeps of it before the first drop
+        for (int drop = 1; drop <= 3; ++drop) {
+            SCOPED_TRACE(drop);
+            const int ended = cutConnection(office);
+            EXPECT_TRUE(kind.read());
+            EXPECT_NE(office.scalar(QStringLiteral("select pg_backend_pid()")).valueOr(QVariant()).toInt(), ended);
+        }
+    }
 }
 
 // A lost connection with no reason from the driver reads as the words alone, without a trailing colon.

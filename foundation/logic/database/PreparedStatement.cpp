@@ -18,6 +18,14 @@ PreparedStatement::~PreparedStatement()
 
 Result<void> PreparedStatement::prepare()
 {
+    Result<void> ready = prepareOnce();
+    // nothing is sent to run yet: on a connection lost since the last action it is prepared again once on a new one
+    if (!ready && m_data.reconnect(&ready.error())) ready = prepareOnce();
+    return ready;
+}
+
+Result<void> PreparedStatement::prepareOnce()
+{
     if (m_connection != m_data.connectionNumber()) {
         // prepared on a connection that has gone (connected again since): nothing of it is used or given back
         m_stepped.reset();
@@ -53,6 +61,8 @@ Result<void> PreparedStatement::prepareQuery()
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
+    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (Result<void> ready = prepare(); !ready) return ready.error();
     Result<QSqlQuery *> ran = runOnce(values);
     // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
     if (!ran && isQuery(m_sql) && m_data.reconnect(&ran.error())) return runOnce(values);
@@ -61,8 +71,7 @@ Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 
 Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)
 {
-    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
-    if (Result<void> ready = prepare(); !ready) return ready.error();
+    if (Result<void> ready = prepareOnce(); !ready) return ready.error();
     // a statement stepped directly has no query to hand back: Qt's driver prepares its own
     if (Result<void> ready = prepareQuery(); !ready) return ready.error();
     for (int i = 0; i < values.size(); ++i)

@@ -25,7 +25,8 @@ class PreparedStatement {
     ~PreparedStatement();
     PreparedStatement(const PreparedStatement &) = delete;
     PreparedStatement &operator=(const PreparedStatement &) = delete;
-    // Fails with the driver's reason when the statement cannot be prepared.
+    // Fails with the driver's reason when the statement cannot be prepared. Outside a transaction, on a connection
+    // found lost, it connects again once and prepares on the new connection.
     Result<void> prepare();
     Result<QSqlQuery *> run(const QVariantList &values);
     // Runs a statement that changes rows: how many it changed (on SQLite stepped directly, past Qt's driver).
@@ -35,6 +36,8 @@ class PreparedStatement {
     Result<QVariant> value(const QVariantList &values);
 
   private:
+    // prepare() on the connection open now.
+    Result<void> prepareOnce();
     // The query of Qt's driver, for a run whose rows the caller reads.
     Result<void> prepareQuery();
     Result<QSqlQuery *> runOnce(const QVariantList &values);
