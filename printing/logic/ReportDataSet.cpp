@@ -51,8 +51,11 @@ Result<ReportDataSet> ReportDataSet::fromStatement(const QString &name, const Td
 
 ReportDataSet ReportDataSet::fromModel(const QString &name, QSqlQueryModel &model)
 {
-    while (model.canFetchMore())
+    // a page that cannot be read ends the rows (the list says why)
+    for (int before = -1; model.canFetchMore() && model.rowCount() != before;) {
+        before = model.rowCount();
         model.fetchMore();
+    }
     const QSqlRecord record = model.record();
     QStringList columns;
     for (int i = 0; i < record.count(); ++i)

@@ -11,7 +11,10 @@
 #include "tests/support/TestServer.h"
 #include "tests/support/UserInput.h"
 
+#include <QApplication>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -166,4 +169,52 @@ TEST(LostConnectionLists, ALostConnectionThatCannotBeMadeAgainIsSaidInWords)
         testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" allow_connections true").arg(database))
             .ok());
     EXPECT_TRUE(list.reload(f.office).ok());
+}
+
+// A list whose next page cannot be read says so in words once and keeps its rows; the next scroll to its end (Ctrl+End
+// where the grid already shows its last row) reads that page. On the server the session ends while the server takes no
+// new connection; on SQLite a row's value cannot be read until it is mended.
+TEST(LostConnectionLists, APageThatCannotBeReadIsSaidAndReadAtTheNextScroll)
+{
+    TestDatabase db;
+    const bool server = testserver::enabled();
+    db.exec(QStringLiteral("create table 页行(n integer primary key, v integer)"));
+    db.exec(QStringLiteral("insert into 页行(n,v) with recursive r(n) as (select 1 union all select n+1 from r where "
+                           "n<600) select n,n from r"));
+    const auto allowConnections = [&db](bool allow) {
+        return testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" allow_connections %2")
+                                                    .arg(db.source().database, QVariant(allow).toString()))
+            .ok();
+    };
+    if (!server) db.exec(QStringLiteral("update 页行 set v=-9223372036854775807-1 where n=400")); // abs() overflows
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    ScriptedPrompts prompts;
+    SqlListModel list;
+    ASSERT_TRUE(list.load(office, QStringLiteral("select n,abs(v) as v from 页行 order by n")).ok());
+    DataGrid grid;
+    grid.setModel(&list);
+    grid.resize(400, 300);
+    grid.show();
+    ASSERT_EQ(grid.rowCount(), 256);
+    if (server) {
+        ASSERT_TRUE(allowConnections(false));
+        cutConnection(office);
+    }
+    clickCell(grid.view(), 0, 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.rowCount(), 256);
+    ASSERT_EQ(prompts.shown.size(), 1);
+    EXPECT_TRUE(prompts.last().startsWith(server ? QStringLiteral("与数据库的连接已断开，操作未完成")
+                                                 : QStringLiteral("数据库操作失败")))
+        << prompts.last().toStdString();
+
+    if (server)
+        ASSERT_TRUE(allowConnections(true));
+    else
+        db.exec(QStringLiteral("update 页行 set v=400 where n=400"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_GT(grid.rowCount(), 400);
+    EXPECT_EQ(list.valueAt(399, QStringLiteral("v")).toInt(), 400);
+    EXPECT_EQ(prompts.shown.size(), 1);
 }

@@ -325,7 +325,8 @@ class SqliteReader final : public SqlListModel::Reader {
     {
         m_closing = data.whenClosing([this] {
             m_statement.reset(); // finalized: the connection is closing
-            m_closing = 0;       // the connection forgets its callbacks as it closes
+            m_failed = false;
+            m_closing = 0; // the connection forgets its callbacks as it closes
         });
     }
     ~SqliteReader() override
@@ -337,13 +338,8 @@ class SqliteReader final : public SqlListModel::Reader {
     Result<void> start(const QString &statement, const QVariantList &values)
     {
         m_text = statement;
-        Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(m_data, statement);
-        if (!taken) return taken.error();
-        m_statement = std::move(taken).value();
-        if (Result<void> bound = m_statement->bind(values); !bound) {
-            m_statement.reset();
-            return bound;
-        }
+        m_values = values;
+        if (Result<void> taken = take(); !taken) return taken;
         m_columns = m_statement->columns();
         for (int c = 0; c < m_columns; ++c)
             m_nulls << m_statement->null(c);
@@ -352,18 +348,22 @@ class SqliteReader final : public SqlListModel::Reader {
 
     Result<int> read(int count) override
     {
+        // after a step that failed the statement runs again, past the rows read before
+        if (m_failed) {
+            if (Result<void> taken = take(); !taken) return taken.error();
+            m_failed = false;
+            for (int row = 0; row < rows() && more(); ++row)
+                if (Result<bool> step = next(); !step) return step.error();
+        }
         int read = 0;
+        const size_t cells = m_cellCount;
         while (more() && (count < 0 || read < count)) {
-            const Result<bool> step = m_statement->step();
+            const Result<bool> step = next();
             if (!step) {
-                const AppError e = step.error();
-                m_statement.reset(); // not kept after a failure
-                return e;
+                m_cellCount = cells; // the rows of a page that failed come with it when it is read again
+                return step.error();
             }
-            if (!*step) {
-                release(); // every row read: the statement holds nothing of the database any more
-                break;
-            }
+            if (!*step) break;
             sqlite3_stmt *row = m_statement->handle();
             for (int c = 0; c < m_columns; ++c) {
                 // the column's value found once, its type and contents read from it (each sqlite3_column_* call
@@ -392,10 +392,11 @@ class SqliteReader final : public SqlListModel::Reader {
         return read;
     }
 
-    bool more() const override { return m_statement != nullptr; }
+    bool more() const override { return m_statement != nullptr || m_failed; }
 
     void release() override
     {
+        m_failed = false;
         if (!m_statement) return;
         m_statement->reset();
         giveStepped(m_data, m_text, std::move(m_statement));
@@ -403,9 +404,37 @@ class SqliteReader final : public SqlListModel::Reader {
     }
 
   private:
+    // The statement from the connection's pool, its values bound.
+    Result<void> take()
+    {
+        Result<std::shared_ptr<SqliteStatement>> taken = takeStepped(m_data, m_text);
+        if (!taken) return taken.error();
+        m_statement = std::move(taken).value();
+        if (Result<void> bound = m_statement->bind(m_values); !bound) {
+            m_statement.reset();
+            return bound;
+        }
+        return {};
+    }
+    // Steps to the next row: false once every row is read (the statement given back, holding nothing of the
+    // database any more); a failed step lets the statement go, to be run again at the next read.
+    Result<bool> next()
+    {
+        const Result<bool> step = m_statement->step();
+        if (!step) {
+            m_statement.reset(); // not kept after a failure
+            m_failed = true;
+        } else if (!*step) {
+            release();
+        }
+        return step;
+    }
+
     const Tdata &m_data;
     QString m_text;
+    QVariantList m_values;
     std::shared_ptr<SqliteStatement> m_statement;
+    bool m_failed = false; // a step failed: the rows after those read are still to come
     int m_closing = 0;
 };
 
@@ -698,12 +727,21 @@ bool SqlListModel::canFetchMore(const QModelIndex &parent) const
 
 void SqlListModel::fetchMore(const QModelIndex &parent)
 {
-    if (!canFetchMore(parent)) return;
+    if (canFetchMore(parent)) readMore(kBlock);
+}
+
+bool SqlListModel::readMore(int count)
+{
     const int before = m_reader->rows();
-    Result<int> read = m_reader->read(kBlock);
-    if (!read || *read == 0) return;
+    Result<int> read = m_reader->read(count);
+    if (!read) {
+        emit readFailed(read.error());
+        return false;
+    }
+    if (*read == 0) return true;
     beginInsertRows(QModelIndex(), before, before + *read - 1);
     endInsertRows();
+    return true;
 }
 
 void SqlListModel::setSortKey(const QString &column, const QString &keyColumn)
@@ -768,14 +806,9 @@ Result<void> SqlListModel::sortBy(const QString &column, Qt::SortOrder order)
     return done;
 }
 
-void SqlListModel::fetchAll()
+bool SqlListModel::fetchAll()
 {
-    if (!canFetchMore()) return;
-    const int before = m_reader->rows();
-    Result<int> read = m_reader->read(-1);
-    if (!read || *read == 0) return;
-    beginInsertRows(QModelIndex(), before, before + *read - 1);
-    endInsertRows();
+    return !canFetchMore() || readMore(-1);
 }
 
 Result<SqlListModel::Totals> SqlListModel::totals(const QStringList &columns) const

@@ -42,8 +42,8 @@ class SqlListModel : public QSqlQueryModel {
     Qt::SortOrder sortOrder() const { return m_sortOrder; }
     // The statement the rows come from, with the order chosen by sortBy().
     QString statement() const;
-    // Fetches every row (lists that need a full export).
-    void fetchAll();
+    // Fetches every row (lists that need a full export); false when a page could not be read (readFailed).
+    bool fetchAll();
     // Lists whose caller reads every row (registers with footers, journals): each load reads the whole list at
     // once, on the server with one statement, in place of a page first and the rest after it.
     void setReadsAll(bool all) { m_readsAll = all; }
@@ -71,10 +71,16 @@ class SqlListModel : public QSqlQueryModel {
     bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
     void fetchMore(const QModelIndex &parent = QModelIndex()) override;
 
+  signals:
+    // The next rows could not be read (a fetch): the rows read stay, and the next fetch reads those rows again.
+    void readFailed(const AppError &error);
+
   protected:
     void queryChange() override;
 
   private:
+    // Reads up to `count` more rows (every row left when count < 0) into the list; false when they could not be read.
+    bool readMore(int count);
     // The raw value of a cell (what Qt::EditRole gives).
     QVariant rawValue(int row, int column) const;
     std::unique_ptr<Reader> m_reader;

@@ -4,6 +4,7 @@
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/text/Money.h"
 #include "foundation/logic/text/VariantNumbers.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/GridFooter.h"
 #include "foundation/windows/lists/GridSortProxy.h"
 
@@ -11,9 +12,12 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -41,6 +45,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent), m_view(new QTableView), m
     });
     titles->viewport()->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
+    m_view->installEventFilter(this);
+    m_view->verticalScrollBar()->installEventFilter(this);
     m_footer = new GridFooter(m_view, this);
     m_footer->hide();
     auto *layout = new QVBoxLayout(this);
@@ -67,7 +73,9 @@ void DataGrid::setModel(QAbstractItemModel *source)
                             << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::refreshFooters)
                             << connect(source, &QAbstractItemModel::modelReset, this, &DataGrid::fitColumns);
         // a statement's totals do not change when more of its rows are fetched; other models' may
-        if (!qobject_cast<SqlListModel *>(source)) {
+        if (auto *list = qobject_cast<SqlListModel *>(source)) {
+            m_sourceConnections << connect(list, &SqlListModel::readFailed, this, &DataGrid::showReadFailure);
+        } else {
             m_sourceConnections << connect(source, &QAbstractItemModel::rowsInserted, this, &DataGrid::refreshFooters)
                                 << connect(source, &QAbstractItemModel::rowsRemoved, this, &DataGrid::refreshFooters)
                                 << connect(source, &QAbstractItemModel::dataChanged, this, &DataGrid::refreshFooters);
@@ -156,8 +164,34 @@ void DataGrid::fitColumns()
     m_fitting = false;
 }
 
+namespace {
+
+// The user's input by which a list may scroll: a key into the view, the wheel or a press on its rows or scroll bar.
+bool mayScroll(const QObject *watched, const QTableView *view, const QEvent *event)
+{
+    if (watched == view) return event->type() == QEvent::KeyPress;
+    if (watched != view->viewport() && watched != view->verticalScrollBar()) return false;
+    return event->type() == QEvent::Wheel || event->type() == QEvent::MouseButtonPress;
+}
+
+// Of those, a key or wheel turn towards the list's end.
+bool scrollsOn(const QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) return static_cast<const QWheelEvent *>(event)->angleDelta().y() < 0;
+    if (event->type() != QEvent::KeyPress) return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return key->key() == Qt::Key_Down || key->key() == Qt::Key_PageDown ||
+           (key->key() == Qt::Key_End && key->modifiers().testFlag(Qt::ControlModifier));
+}
+
+} // namespace
+
 bool DataGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (mayScroll(watched, m_view, event)) {
+        m_proxy->holdFetches(false); // the user's own scroll reads again what could not be read
+        if (scrollsOn(event)) fetchAtTheEnd();
+    }
     // the width left over follows the grid's own width
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) fitColumns();
     if (watched == m_view->horizontalHeader()->viewport()) {
@@ -178,10 +212,30 @@ int DataGrid::rowCount() const
     return sourceModel() ? sourceModel()->rowCount() : 0;
 }
 
-void DataGrid::fetchAll()
+bool DataGrid::fetchAll()
 {
-    if (!sourceModel()) return;
-    while (sourceModel()->canFetchMore(QModelIndex()))
+    if (!sourceModel()) return true;
+    while (sourceModel()->canFetchMore(QModelIndex())) {
+        const int before = rowCount();
+        sourceModel()->fetchMore(QModelIndex());
+        if (rowCount() == before) return false; // the rows could not be read: the list has said why
+    }
+    return true;
+}
+
+void DataGrid::showReadFailure(const AppError &error)
+{
+    // the view asks for the rows again as it moves on (twice for one key), and while the box is up: once is said
+    m_proxy->holdFetches(true);
+    showError(error);
+}
+
+void DataGrid::fetchAtTheEnd()
+{
+    // the view reads on only when its scroll bar moves: at the end of the rows read (after a page that could not be
+    // read) a scroll further reads that page again
+    const QScrollBar *bar = m_view->verticalScrollBar();
+    if (sourceModel() && sourceModel()->canFetchMore(QModelIndex()) && bar->value() == bar->maximum())
         sourceModel()->fetchMore(QModelIndex());
 }
 

@@ -9,12 +9,14 @@
 #include <QVariant>
 #include <QWidget>
 
+struct AppError;
 class QAbstractItemModel;
 class GridFooter;
 class GridSortProxy;
 class QTableView;
 
-// The list grid every window uses: rows from a model (usually a SqlListModel), fetched as they scroll;
+// The list grid every window uses: rows from a model (usually a SqlListModel), fetched as they scroll (a page that
+// cannot be read is said in words, and read again at the next scroll);
 // title clicks that sort the whole list (a list still fetching is read again in that order, a whole one is
 // sorted in the grid); columns sized to their titles and texts, the widest text column taking the rest and
 // widths the user dragged kept for the run; multi-row selection; footers with sums and counts.
@@ -34,8 +36,8 @@ class DataGrid : public QWidget {
 
     // Rows fetched so far (0 means an empty list).
     int rowCount() const;
-    // Fetches the rows not yet fetched (before a full export).
-    void fetchAll();
+    // Fetches the rows not yet fetched (before a full export); false when some could not be read (said in words).
+    bool fetchAll();
     int currentRow() const;          // -1 when none
     QList<int> selectedRows() const; // ascending
     void selectRow(int sourceRow);
@@ -77,6 +79,10 @@ class DataGrid : public QWidget {
 
   private:
     void applySort();
+    // A page of a list that could not be read, in words.
+    void showReadFailure(const AppError &error);
+    // Reads the next page when the grid shows the last row read.
+    void fetchAtTheEnd();
     // Columns as wide as their title and first rows' texts, within bounds; a width the user dragged is kept for
     // the rest of the run (per window, grid and title); the widest text column takes the width left over.
     void fitColumns();

@@ -56,7 +56,7 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
 {
     if (!checkRight(data, QStringLiteral("导出数据到excel"))) return;
     if (!grid || !grid->sourceModel()) return;
-    grid->fetchAll();
+    if (!grid->fetchAll()) return; // never a part of the list
     grid->selectAll();
     const QString chosen = fileDialogs().getSaveFileName(grid, QStringLiteral("导出数据到Excel"), defaultFileName,
                                                          QStringLiteral("Excel文件 (*.xls)"));

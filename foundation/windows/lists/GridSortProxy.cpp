@@ -27,8 +27,11 @@ void GridSortProxy::setSourceModel(QAbstractItemModel *source)
                             << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, this, forget)
                             << connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, forget)
                             << connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, forget)
-                            << connect(source, &QAbstractItemModel::dataChanged, this, forget);
+                            << connect(source, &QAbstractItemModel::dataChanged, this, forget)
+                            << connect(source, &QAbstractItemModel::modelReset, this,
+                                       [this] { m_fetchesHeld = false; });
     }
+    m_fetchesHeld = false;
     m_flatSource = qobject_cast<QAbstractTableModel *>(source);
     QSortFilterProxyModel::setSourceModel(source);
 }
@@ -41,6 +44,11 @@ QVariant GridSortProxy::data(const QModelIndex &index, int role) const
         if (QAbstractItemModel *source = m_flatSource.data())
             return source->data(source->index(index.row(), index.column()), role);
     return QSortFilterProxyModel::data(index, role);
+}
+
+void GridSortProxy::fetchMore(const QModelIndex &parent)
+{
+    if (!m_fetchesHeld) QSortFilterProxyModel::fetchMore(parent);
 }
 
 void GridSortProxy::sort(int column, Qt::SortOrder order)

@@ -19,6 +19,10 @@ class GridSortProxy : public QSortFilterProxyModel {
     void setSourceModel(QAbstractItemModel *source) override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The view's own fetches held (after a page that could not be read: the view asks again as it moves on) until
+    // released or the list is read anew.
+    void holdFetches(bool held) { m_fetchesHeld = held; }
+    void fetchMore(const QModelIndex &parent) override;
 
   protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
@@ -35,6 +39,7 @@ class GridSortProxy : public QSortFilterProxyModel {
     // sort keys of the sort column by source row, made when first compared
     mutable std::vector<std::optional<Key>> m_keys;
     mutable int m_keyColumn = -1;
+    bool m_fetchesHeld = false;
     QPointer<QAbstractItemModel> m_flatSource; // the source when it is a table (rows without children)
     QList<QMetaObject::Connection> m_sourceConnections;
 };
