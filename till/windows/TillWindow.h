@@ -116,7 +116,7 @@ class TillWindow : public QWidget {
     // The total label and the line amounts as the lines now stand, their other cells left as typed.
     void showRunningTotal();
     void showLoaded(const till::LoadedTillSale &loaded);
-    void reopenShownSale(); // the shown sale's lines reopened for editing, not read again
+    void reopenShownSale();  // the shown sale's lines reopened for editing, not read again
     void placeAtShownSale(); // the list's position at the shown sale when it is listed
     void SetInputsEnabled(bool enabled);
     void applyToolbar(QChar letter, int mode, bool state);

@@ -245,17 +245,10 @@ QString folded(const QString &name)
     return name.toLower();
 }
 
-// The catalogue statements of each engine: (kind, name) of every table, view and index; (table, column) of every
-// table; the pg_trgm extension. FTS5's own table is left out of the columns (its module lives in SQLite itself).
+// The catalogue of the database read through `rows`, by `dialect`'s statements.
 Result<Catalogue> readCatalogue(const SqlDialect &dialect, const schema::CatalogueRows &rows)
 {
-    const bool server = dialect.isServer();
-    Result<QList<QStringList>> objects = rows(
-        server ? QStringLiteral("select case when c.relkind = 'i' then 'index' when c.relkind in ('v','m') then 'view' "
-                                "else 'table' end, c.relname::text from pg_class c join pg_namespace n "
-                                "on n.oid = c.relnamespace where n.nspname = current_schema() "
-                                "and c.relkind in ('r','p','f','v','m','i')")
-               : QStringLiteral("select type, name from sqlite_master"));
+    Result<QList<QStringList>> objects = rows(dialect.catalogueObjects());
     if (!objects) return objects.error();
     Catalogue found;
     for (const QStringList &row : *objects) {
@@ -266,22 +259,13 @@ Result<Catalogue> readCatalogue(const SqlDialect &dialect, const schema::Catalog
                                                                : nullptr;
         if (into) into->insert(folded(row.value(1)));
     }
-    Result<QList<QStringList>> columns =
-        rows(server ? QStringLiteral("select c.relname::text, a.attname::text from pg_attribute a join pg_class c "
-                                     "on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace "
-                                     "where n.nspname = current_schema() and c.relkind in ('r','p') "
-                                     "and a.attnum > 0 and not a.attisdropped")
-                    : QStringLiteral("select m.name, p.name from sqlite_master m join pragma_table_info(m.name) p "
-                                     "where m.type = 'table' and m.sql not like 'create virtual table%'"));
+    Result<QList<QStringList>> columns = rows(dialect.catalogueColumns());
     if (!columns) return columns.error();
     for (const QStringList &row : *columns)
         found.columns.insert({folded(row.value(0)), folded(row.value(1))});
-    if (server) {
-        Result<QList<QStringList>> extension =
-            rows(QStringLiteral("select extname::text from pg_extension where extname = 'pg_trgm'"));
-        if (!extension) return extension.error();
-        found.trigramExtension = !extension->isEmpty();
-    }
+    Result<QList<QStringList>> extension = rows(dialect.trigramExtension());
+    if (!extension) return extension.error();
+    found.trigramExtension = !extension->isEmpty();
     return found;
 }
 

@@ -54,6 +54,32 @@ QString SqlDialect::relationsNamed() const
                       : QStringLiteral("select count(*) from sqlite_master where lower(name) = lower(?)");
 }
 
+QString SqlDialect::catalogueObjects() const
+{
+    return isServer() ? QStringLiteral("select case when c.relkind = 'i' then 'index' when c.relkind in ('v','m') then "
+                                       "'view' else 'table' end, c.relname::text from pg_class c join pg_namespace n "
+                                       "on n.oid = c.relnamespace where n.nspname = current_schema() "
+                                       "and c.relkind in ('r','p','f','v','m','i')")
+                      : QStringLiteral("select type, name from sqlite_master");
+}
+
+QString SqlDialect::catalogueColumns() const
+{
+    // FTS5's own table is left out (its module lives in SQLite itself)
+    return isServer() ? QStringLiteral("select c.relname::text, a.attname::text from pg_attribute a join pg_class c "
+                                       "on c.oid = a.attrelid join pg_namespace n on n.oid = c.relnamespace "
+                                       "where n.nspname = current_schema() and c.relkind in ('r','p') "
+                                       "and a.attnum > 0 and not a.attisdropped")
+                      : QStringLiteral("select m.name, p.name from sqlite_master m join pragma_table_info(m.name) p "
+                                       "where m.type = 'table' and m.sql not like 'create virtual table%'");
+}
+
+QString SqlDialect::trigramExtension() const
+{
+    return isServer() ? QStringLiteral("select extname::text from pg_extension where extname = 'pg_trgm'")
+                      : QStringLiteral("select 1 where 0");
+}
+
 QString SqlDialect::userTables() const
 {
     return isServer() ? QStringLiteral("select c.relname::text from pg_class c join pg_namespace n on "

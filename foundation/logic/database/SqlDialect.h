@@ -29,6 +29,12 @@ class SqlDialect {
     QString relationsNamed() const;
     // Names of every table and view of the set's database.
     QString userTables() const;
+    // Every table, view and index of the database: (kind "table", "view" or "index", name).
+    QString catalogueObjects() const;
+    // Every column of its tables, full-text tables left out: (table, column).
+    QString catalogueColumns() const;
+    // A row when the database has the trigram extension (the server's substring index); none on SQLite.
+    QString trigramExtension() const;
     // The column that gives a table's rows in the order they were stored.
     QString insertionOrder() const;
     // One parameter, a value read from insertionOrder() in the same transaction: that one row.

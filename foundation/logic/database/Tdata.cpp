@@ -571,7 +571,6 @@ Result<qint64> Tdata::markSaves()
     for (const QString &spent : std::as_const(m_spentMarks))
         if (Result<int> gone = write(QStringLiteral("delete from 保存标记 where 标记=?"), {spent}); !gone)
             return gone.error();
-    m_markSpending = std::exchange(m_spentMarks, {});
     m_saveMark = QUuid::createUuid().toString(QUuid::WithoutBraces);
     Result<QVariant> transaction =
         writeReturning(QStringLiteral("insert into 保存标记(标记,时间) values(?,?) returning txid_current()"),
@@ -585,21 +584,19 @@ void Tdata::commitSaveNotes()
     for (const QPair<QString, QString> &save : std::as_const(m_saveNotes))
         for (LostSave &lost : m_lostSaves)
             lost.saves.removeIf([&save](const QPair<QString, QString> &s) { return s.first == save.first; });
+    // a marked transaction deleted the spent marks; its answer came, so its own mark is not asked for either
+    if (!m_saveMark.isEmpty()) m_spentMarks = {std::exchange(m_saveMark, {})};
     for (const LostSave &lost : std::as_const(m_lostSaves))
         if (lost.saves.isEmpty()) m_spentMarks << lost.mark;
     m_lostSaves.removeIf([](const LostSave &lost) { return lost.saves.isEmpty(); });
     m_saveNotes.clear();
-    // its answer came: its own mark is not asked for
-    if (!m_saveMark.isEmpty()) m_spentMarks << std::exchange(m_saveMark, {});
-    m_markSpending.clear();
 }
 
 void Tdata::loseSaveNotes(std::optional<qint64> transaction)
 {
     if (transaction && !m_saveNotes.isEmpty()) m_lostSaves.append({*transaction, m_saveMark, m_saveNotes});
     m_saveNotes.clear();
-    m_saveMark.clear();
-    m_spentMarks << std::exchange(m_markSpending, {});
+    m_saveMark.clear(); // the spent marks are deleted again with the next mark
 }
 
 Result<std::optional<QString>> Tdata::lostSave(const QString &key,

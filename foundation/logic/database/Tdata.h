@@ -225,7 +225,7 @@ class Tdata {
     // The mark the open transaction wrote for its saves (markSaves), and the marks no longer asked for, which the
     // next marked transaction deletes.
     QString m_saveMark;
-    QStringList m_spentMarks, m_markSpending;
+    QStringList m_spentMarks;
     // The server transactions whose COMMIT answer was lost, with their marks and the saves each made, oldest first.
     struct LostSave {
         qint64 transaction = 0;
