@@ -3,13 +3,17 @@
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
 #include "foundation/logic/database/SqlDialect.h"
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QThread>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -18,6 +22,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace backup {
@@ -28,32 +33,12 @@ QString systemError(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// A database file opened only for reading, as an SQLite URI; `unchanging`: a file nobody writes, read as its bytes
-// stand, without a lock, nothing made beside it.
-QString readOnlyUri(const QString &file, bool unchanging = true)
+// A database file nobody writes, opened only for reading as an SQLite URI: read as its bytes stand, without a
+// lock, nothing made beside it.
+QString unchangingUri(const QString &file)
 {
     return QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()).toString(QUrl::FullyEncoded) +
-           (unchanging ? QStringLiteral("?mode=ro&immutable=1") : QStringLiteral("?mode=ro"));
-}
-
-// How a chosen backup is read: only read, and nothing made beside it.
-struct BackupReading {
-    QString uri;
-    bool logIndexInMemory = false; // the log's index kept by the connection itself, set before its first read
-};
-
-// Without a log beside it, a backup is read as an unchanging file, which also reads from a read-only medium. With a
-// -wal and its -shm (a set's live database chosen as the backup) it is read through that log under its writers'
-// locks, so no commit of theirs is missed. A -wal alone (copied with the file, or left by a program that ended) has no
-// writer, who would keep a -shm: the log is read too, as the files stand, without locks and with its index in the
-// connection's memory, where SQLite would otherwise make a -shm beside the backup, or fail where none can be made.
-BackupReading backupReading(const QString &file)
-{
-    const bool log = QFileInfo::exists(file + QStringLiteral("-wal"));
-    const bool index = QFileInfo::exists(file + QStringLiteral("-shm"));
-    if (!log && !index) return {readOnlyUri(file)};
-    if (index) return {readOnlyUri(file, false)};
-    return {readOnlyUri(file, false) + QStringLiteral("&vfs=unix-none"), true};
+           QStringLiteral("?mode=ro&immutable=1");
 }
 
 // One sqlite3 connection, closed when it goes.
@@ -204,13 +189,13 @@ Result<void> copyPages(const Connection &from, const Connection &into, const QSt
     return {};
 }
 
-// A backup stamped with a version lacking anything a set of that version holds lost it: its opening would make only
-// what later versions added.
+// A backup stamped with a version lacking a table or column a set of that version holds lost its rows: its opening
+// would make it anew, empty.
 Result<void> checkWholeForItsVersion(const Connection &copy, SourceFault *fault)
 {
     const Result<QStringList> version = copy.column("pragma user_version");
     if (!version) return readFailure(copy, fault);
-    const Result<QString> missing = schema::missingFromVersion(
+    const Result<QString> missing = schema::missingTableOfVersion(
         version->value(0).toInt(), SqlDialect(), [&copy](const QString &sql) { return copy.rows(sql.toUtf8()); });
     if (!missing) return readFailure(copy, fault);
     if (!missing->isEmpty())
@@ -295,27 +280,150 @@ bool syncPath(const QString &path, int flags)
     return ::close(fd) == 0 && synced;
 }
 
+// A file as it stands: a change while it was copied (another program writing the database chosen) shows in it.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    qint64 modified = 0, changed = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+
+FileStamp stampOf(const QString &path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    return {true,
+            st.st_dev,
+            st.st_ino,
+            st.st_size,
+            qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// Copies the bytes of `from` into `to` (made or emptied). A failure reading is the source's, writing the folder's.
+Result<void> copyBytes(const QString &from, const QString &to, const QString &folder, SourceFault *fault)
+{
+    const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取文件 %1").arg(from), systemError(errno),
+                             fault);
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return writeFailure(folder, SQLITE_CANTOPEN, error);
+    }
+    Result<void> result;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            result = sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取文件 %1").arg(from),
+                                   systemError(errno), fault);
+            break;
+        }
+        if (got == 0) break;
+        for (ssize_t written = 0; written < got && result;) {
+            const ssize_t put = ::write(out, buffer.constData() + written, size_t(got - written));
+            if (put < 0 && errno == EINTR) continue;
+            if (put <= 0)
+                result = writeFailure(folder, SQLITE_IOERR_WRITE, put < 0 ? errno : ENOSPC);
+            else
+                written += put;
+        }
+        if (!result) break;
+    }
+    ::close(in);
+    if (::close(out) != 0 && result) result = writeFailure(folder, SQLITE_IOERR_WRITE, errno);
+    return result;
+}
+
+constexpr int kCopyRounds = 5;
+
+// Copies a backup and its log (never its -shm, whose index SQLite makes again from the log, nor a -journal: a
+// backup holds whole commits) to `copy` and `copy`-wal, again while they change under the copy.
+Result<void> copyBackupFiles(const QString &backup, const QString &copy, const QString &folder, SourceFault *fault)
+{
+    const QString log = backup + QStringLiteral("-wal");
+    for (int round = 0; round < kCopyRounds; ++round) {
+        const FileStamp database = stampOf(backup), logBefore = stampOf(log);
+        if (Result<void> copied = copyBytes(backup, copy, folder, fault); !copied) return copied;
+        QFile::remove(copy + QStringLiteral("-wal"));
+        if (logBefore.exists)
+            if (Result<void> copied = copyBytes(log, copy + QStringLiteral("-wal"), folder, fault); !copied)
+                return copied;
+        if (stampOf(backup) == database && stampOf(log) == logBefore) return {};
+        QThread::msleep(100);
+    }
+    return sourceFailure(SourceFault::Unreadable, QStringLiteral("所选文件正被其它程序改写"), backup, fault);
+}
+
+// A backup is never opened where it lies: its bytes and its log's are copied into a held temporary file in `folder`,
+// which is opened there as any database (the log's whole commits read into it). Nothing beside the backup is opened
+// for writing, locked, changed or made, whatever lies there, and a read-only medium reads as any folder.
+Result<QString> copyBackupInto(const QString &source, const QString &folder, const QStringList &requiredTables,
+                               SourceFault *fault)
+{
+    Result<QString> temporary = newTemporaryFile(folder);
+    if (!temporary) return temporary.error();
+    const auto checked = [&]() -> Result<void> {
+        if (Result<void> copied = copyBackupFiles(source, *temporary, folder, fault); !copied) return copied;
+        Connection copy(*temporary, SQLITE_OPEN_READWRITE);
+        if (!copy.opened()) return writeFailure(folder, copy);
+        if (!copy.column("select count(*) from sqlite_master")) {
+            // the log's index is made beside the copy: a full disk there
+            const int rc = sqlite3_extended_errcode(copy.handle());
+            if (failedWriting(rc)) return writeFailure(folder, rc, sqlite3_system_errno(copy.handle()));
+            return readFailure(copy, fault);
+        }
+        if (Result<void> sound = checkCopy(copy, CopySource::Backup, requiredTables, folder, fault); !sound)
+            return sound;
+        if (!copy.close()) return writeFailure(folder, SQLITE_IOERR, 0);
+        return {};
+    }();
+    if (!checked) {
+        removeCopy(*temporary);
+        return checked.error();
+    }
+    for (const char *suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(*temporary + QLatin1String(suffix));
+    return *temporary;
+}
+
+// The structure the program makes for a set of its version with a stock table for each of `locations` (each name
+// checked first), made in `empty` (an empty database on the set's server) or else in a new file of its own.
+Result<schema::Structure> madeStructure(const std::optional<DataSource> &empty, const QStringList &locations)
+{
+    QTemporaryDir scratch;
+    if (!empty && !scratch.isValid()) return makeError(QStringLiteral("无法建立临时文件夹"), scratch.errorString());
+    Tdata made;
+    made.setApplicationName(QStringLiteral("safekeep"));
+    const DataSource where = empty ? *empty : DataSource::sqliteFile(scratch.filePath(QStringLiteral("KVLR.db")));
+    if (Result<void> created = made.create(where); !created) return created.error();
+    for (const QString &location : locations)
+        if (Result<void> table = MaintainWarehouseStockTable(made, StockTableMode::Create, location); !table)
+            return table.error();
+    return schema::readStructure(made.dialect(), schema::catalogueRowsOf(made));
+}
+
 } // namespace
 
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, CopySource kind,
                                  const QStringList &requiredTables, SourceFault *fault)
 {
     if (fault) *fault = SourceFault::None;
-    const bool backup = kind == CopySource::Backup;
-    const BackupReading reading = backup ? backupReading(source) : BackupReading{source};
-    Connection from(reading.uri, backup ? SQLITE_OPEN_READONLY | SQLITE_OPEN_URI : SQLITE_OPEN_READWRITE);
+    if (kind == CopySource::Backup) return copyBackupInto(source, folder, requiredTables, fault);
+    Connection from(source, SQLITE_OPEN_READWRITE);
     if (!from.opened())
         return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);
-    // A backup's log is opened for writing where it can be, and the closing checkpoint deletes one that holds no whole
-    // commit: a backup's connection closes without one, so its log stays as it was.
-    if (backup && sqlite3_db_config(from.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr) != SQLITE_OK)
-        return readFailure(from, fault);
-    if (reading.logIndexInMemory && !from.column("pragma locking_mode=exclusive")) return readFailure(from, fault);
     // read before anything is written: what fails here is the source's, never the folder's
     if (!from.column("select count(*) from sqlite_master")) {
         const int rc = sqlite3_extended_errcode(from.handle());
         // a reader of a live database in WAL mode writes the WAL index beside it: a full disk there
-        if (!backup && failedWriting(rc))
+        if (failedWriting(rc))
             return writeFailure(QFileInfo(source).absolutePath(), rc, sqlite3_system_errno(from.handle()));
         return readFailure(from, fault);
     }
@@ -346,7 +454,7 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
     QFile header(file);
     if (!header.open(QIODevice::ReadOnly) || header.read(16) != QByteArray("SQLite format 3", 16)) return false;
     header.close();
-    const Connection db(readOnlyUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    const Connection db(unchangingUri(file), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
     if (!db.opened()) return false;
     const Result<QStringList> version = db.column("pragma user_version");
     if (!version || version->value(0).toInt() <= 0) return false;
@@ -358,17 +466,35 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
     return true;
 }
 
-Result<void> opensAsSet(const DataSource &copy, const QString &chosen)
+Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const std::optional<DataSource> &emptyDatabase)
 {
     Tdata probe;
     const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
-    if (opened) return {};
-    // the user knows the file chosen, not the copy made of it
-    const QString detail = QString(opened.error().detail).replace(copy.describe(), chosen);
-    if (opened.error().message == schema::newerVersionMessage())
-        return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"), detail,
-                         ErrorKind::Invalid);
-    return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), detail, ErrorKind::Invalid);
+    if (!opened) {
+        // the user knows the file chosen, not the copy made of it
+        const QString detail = QString(opened.error().detail).replace(copy.describe(), chosen);
+        if (opened.error().message == schema::newerVersionMessage())
+            return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"), detail,
+                             ErrorKind::Invalid);
+        return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), detail, ErrorKind::Invalid);
+    }
+    // Opened, and brought up to date when it was older, it has the whole structure the program makes for a set of
+    // this version with the same locations: what it lacks or holds otherwise, the set would fail on or get wrong.
+    const QString unchecked = QStringLiteral("无法检查所选备份的数据结构");
+    const Result<QStringList> locations = probe.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return makeError(unchecked, locations.error().detail);
+    for (const QString &location : *locations)
+        if (Result<void> name = validateStockTableName(location); !name)
+            return makeError(damagedBackupWords(), QStringLiteral("仓库名称[%1]不能作为库存表的名称").arg(location),
+                             ErrorKind::Invalid);
+    const Result<schema::Structure> found = schema::readStructure(probe.dialect(), schema::catalogueRowsOf(probe));
+    if (!found) return makeError(unchecked, found.error().detail);
+    const Result<schema::Structure> made = madeStructure(emptyDatabase, *locations);
+    if (!made) return makeError(unchecked, (made.error().message + QLatin1Char(' ') + made.error().detail).trimmed());
+    if (const QStringList differences = schema::structureDifferences(*found, *made, probe.dialect());
+        !differences.isEmpty())
+        return makeError(damagedBackupWords(), firstFindings(differences), ErrorKind::Invalid);
+    return {};
 }
 
 Result<QString> reserveTemporaryFile(const QString &folder)

@@ -6,14 +6,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace backup {
 
 // What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
-// uncommitted work are handled by SQLite). Or a backup, only ever read, with nothing beside it made, changed or
-// deleted (its log is never written back nor removed, whether or not it holds a whole commit): without a log
-// beside it, as its bytes stand and without a lock, so it reads from a read-only medium whatever journal its header
-// names; with a -wal and -shm beside it (another set's live database chosen), through that log like a live database;
-// with a -wal alone, through that log with its index kept in memory.
+// uncommitted work are handled by SQLite). Or a backup, never opened where it lies: its file and its -wal are copied
+// and the copy read (the log's whole commits with it), so nothing beside it is made, changed, locked or deleted,
+// whatever lies there (a -wal, -shm or -journal, sound or not), and it reads from a read-only medium as from any
+// folder.
 enum class CopySource { LiveDatabase, Backup };
 
 // Why a copy's source was refused (an error of kind Invalid), for the caller's own words; None when the copy
@@ -23,8 +24,8 @@ enum class SourceFault { None, Unreadable, NotADatabase, Damaged, MissingTable }
 // Copies the SQLite database `source` with SQLite's online backup into a new temporary file in `folder`: a
 // consistent copy of the committed data. The copy is one self-contained file (rollback journal) that passed
 // integrity_check (a damaged file's findings in a few lines) and holds every table of `requiredTables`; a Backup
-// stamped with a version also holds everything a set of that version holds (schema::missingFromVersion), else it is
-// Damaged.
+// stamped with a version also holds every table and column a set of that version holds
+// (schema::missingTableOfVersion), else it is Damaged.
 // Returns the temporary file's path, held (see removeStaleCopies) until moveIntoPlace() or discardCopy(); on failure
 // no temporary file is left, and `fault` tells whether the source was at fault. A source that cannot be opened or
 // read is its own fault, never the folder's.
@@ -45,8 +46,12 @@ Result<QString> reserveTemporaryFile(const QString &folder);
 // Whether a restore's copy (a file, or a database on the set's server) opens as a set: the programs' own opening,
 // with its schema version rule and the upgrade of an older set (a file without the lock of its folder, which the
 // restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid) and names
-// `chosen`, the backup the user chose, in place of the copy.
-Result<void> opensAsSet(const DataSource &copy, const QString &chosen);
+// `chosen`, the backup the user chose, in place of the copy. Opened, the copy must then have the whole structure the
+// program makes for a set of this version with a stock table for each of its locations (schema::readStructure),
+// made for the comparison in `emptyDatabase` (an empty database on the set's server, which the caller drops) or,
+// for a file, in a temporary folder; what differs is refused in the damaged-backup words, a few lines of it beneath.
+Result<void> opensAsSet(const DataSource &copy, const QString &chosen,
+                        const std::optional<DataSource> &emptyDatabase = std::nullopt);
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.

@@ -318,11 +318,30 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
     return set;
 }
 
-// The restored database holds everything a set of the version it is stamped with holds (a dump lacking any of it is
-// damaged: the upgrade makes only what later versions added) and the account tables, and opens as a set: the same
-// schema version rule and upgrade as the programs' opening. A refusal names `dumpFile`, the backup the user chose.
+// A new empty database on the set's server in the set database's encoding and locale.
+Result<void> createDatabaseLike(const DataSource &server, const QString &name, const SetDatabase &set)
+{
+    return onMaintenance(server, [&](QSqlDatabase &db) {
+        return execOn(db,
+                      QStringLiteral("create database %1 template template0 encoding %2 lc_collate %3 lc_ctype %4")
+                          .arg(quoteIdentifier(name), literal(set.encoding), literal(set.collate), literal(set.ctype)));
+    });
+}
+
+void dropDatabase(const DataSource &server, const QString &name)
+{
+    (void)onMaintenance(server, [&](QSqlDatabase &db) {
+        return execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(name)));
+    });
+}
+
+// The restored database holds every table and column a set of the version it is stamped with holds (a dump lacking
+// one lost its rows: the upgrade would make it anew, empty) and the account tables, and opens as a set: the same
+// schema version rule and upgrade as the programs' opening, after which its whole structure is the one the program
+// makes for a set of this version, made for the comparison in `scratch` (a spare database of the restore, dropped
+// here). A refusal names `dumpFile`, the backup the user chose.
 Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables,
-                           const QString &dumpFile)
+                           const QString &dumpFile, const QString &scratch, const SetDatabase &set)
 {
     Result<void> tables = onDatabase(server, database, [&](QSqlDatabase &db) -> Result<void> {
         QSqlQuery q(db);
@@ -339,7 +358,7 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
             if (!stamped) return stamped.error();
             version = stamped->toInt();
         }
-        const Result<QString> missing = schema::missingFromVersion(
+        const Result<QString> missing = schema::missingTableOfVersion(
             version, SqlDialect(DataSource::Engine::PostgreSQL), [&db](const QString &sql) { return rowsOn(db, sql); });
         if (!missing) return missing.error();
         if (!missing->isEmpty())
@@ -350,9 +369,13 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
         return {};
     });
     if (!tables) return tables;
-    DataSource restored = server;
+    if (Result<void> made = createDatabaseLike(server, scratch, set); !made) return made;
+    DataSource restored = server, empty = server;
     restored.database = database;
-    return opensAsSet(restored, dumpFile);
+    empty.database = scratch;
+    const Result<void> opens = opensAsSet(restored, dumpFile, empty);
+    dropDatabase(server, scratch);
+    return opens;
 }
 
 } // namespace
@@ -450,17 +473,8 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     const QString fresh = QStringLiteral("safekeep_new_") + tag;
     const QString replaced = QStringLiteral("safekeep_old_") + tag;
 
-    Result<void> created = onMaintenance(server, [&](QSqlDatabase &db) {
-        return execOn(
-            db, QStringLiteral("create database %1 template template0 encoding %2 lc_collate %3 lc_ctype %4")
-                    .arg(quoteIdentifier(fresh), literal(set->encoding), literal(set->collate), literal(set->ctype)));
-    });
-    if (!created) return created;
-    auto dropFresh = [&] {
-        (void)onMaintenance(server, [&](QSqlDatabase &db) {
-            return execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(fresh)));
-        });
-    };
+    if (Result<void> created = createDatabaseLike(server, fresh, *set); !created) return created;
+    auto dropFresh = [&] { dropDatabase(server, fresh); };
 
     // The generated name holds letters, digits and '_' only, so the tool reads it as a name.
     Result<QByteArray> restored =
@@ -470,7 +484,8 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                  QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + fresh, dumpFile},
                 server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
     Result<void> sound =
-        restored ? checkRestored(server, fresh, requiredTables, dumpFile) : Result<void>(restored.error());
+        restored ? checkRestored(server, fresh, requiredTables, dumpFile, fresh + QStringLiteral("_made"), *set)
+                 : Result<void>(restored.error());
     // asked again: a program that connected while the dump was restored keeps every back office from being ended
     if (sound) sound = lock.closeDoor(server); // first: none can connect between this last count and the swap
     if (sound)
@@ -504,9 +519,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
         return swapped;
     }
     // The replaced data is no longer the set's; a drop that fails leaves only a spare database behind.
-    (void)onMaintenance(server, [&](QSqlDatabase &db) {
-        return execOn(db, QStringLiteral("drop database if exists %1").arg(quoteIdentifier(replaced)));
-    });
+    dropDatabase(server, replaced);
     return {};
 }
 

@@ -41,7 +41,8 @@ Result<void> checkDumpPossible(const DataSource &server);
 // can refuse is checked before `endPrograms` is called: the connection, another restore of the set, a session on the
 // set's database other than those of the back offices `endPrograms` ends (a "storeledger" session of this computer
 // whose process `endsProcess` names: never one by its address alone), the dump and the database restored from it
-// (everything a set of the version it is stamped with holds, else the damaged-backup words), then closes the door
+// (every table a set of the version it is stamped with holds and, once it opened as a set, the whole structure the
+// program makes, compared with a set made in a spare database; else the damaged-backup words), then closes the door
 // (serverdoor: every program connecting from then on is refused at its start, until the restore returns) and asks for
 // the sessions once more, so one that connected meanwhile keeps every program running; after it, any other session
 // still connected refuses the swap. Any failure leaves the set's database as it was and drops the new one.

@@ -8,6 +8,8 @@
 #include "tests/support/TestServer.h"
 
 #include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -264,4 +266,136 @@ TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
     EXPECT_TRUE(detail.contains(QStringLiteral("is never used"))) << detail.toStdString();
     EXPECT_LE(detail.count(QLatin1Char('\n')), 7) << detail.toStdString();
     expectUntouched(set, before);
+}
+
+// A backup whose structure differs in any way from what the program makes for a set of its version: a location's
+// stock table with a column renamed or left out, a trigger that keeps the search's index or the counts by category in
+// step left out, a unique guard left out, a view redefined without its columns, a trigger of its own. Restored, the set
+// would fail or give wrong results: it is refused in the damaged-backup words naming what differs, before any back
+// office is asked to end. A backup whose statements were only written otherwise (quotes, case, spacing) restores.
+TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNamingIt)
+{
+    SQLITE_ONLY();
+    SetFolder source;
+    source.addHandler(QStringLiteral("备份里的"));
+    addLocation(DataSource::sqliteFile(source.database()), QStringLiteral("一号仓库"));
+    QTemporaryDir out;
+    const QString whole = out.path() + QStringLiteral("/备份.db");
+    ASSERT_TRUE(backup::backupSet(source.folder, whole, noBackOffices).ok());
+    const auto changedCopy = [&](const QString &name, const QString &sql) {
+        const QString file = out.path() + QLatin1Char('/') + name + QStringLiteral(".db");
+        EXPECT_TRUE(QFile::copy(whole, file));
+        changeFile(file, sql);
+        EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
+        return file;
+    };
+    const LackingCase differing[] = {
+        {"a location's column renamed", QStringLiteral("alter table 一号仓库 rename column 数量 to 数目"),
+         QStringLiteral("数据表 一号仓库 的列 数量")},
+        {"a location's column left out", QStringLiteral("alter table 一号仓库 drop column 组合库存"),
+         QStringLiteral("数据表 一号仓库 的列 组合库存")},
+        {"the search index's trigger", QStringLiteral("drop trigger 商品_trigram_增"),
+         QStringLiteral("触发器 商品_trigram_增")},
+        {"a count's trigger", QStringLiteral("drop trigger 商品类别计数_改"), QStringLiteral("触发器 商品类别计数_改")},
+        {"a unique guard", QStringLiteral("drop index ux_进货主_单号"), QStringLiteral("索引 ux_进货主_单号")},
+        {"a view without its columns",
+         QStringLiteral("drop view kc_tab_main; create view kc_tab_main as select 编码 from 库存"),
+         QStringLiteral("视图 kc_tab_main")},
+        {"a trigger of its own",
+         QStringLiteral("create trigger 清空库存 after insert on 商品 begin delete from 库存; end"),
+         QStringLiteral("多出触发器 清空库存")},
+    };
+    for (const auto &c : differing) {
+        SCOPED_TRACE(c.name);
+        const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
+        SetFolder set;
+        const QByteArray before = fileBytes(set.database());
+        expectRefusedAsDamaged(set.folder, file, c.missing);
+        expectUntouched(set, before);
+    }
+
+    // the same structure written otherwise, as the demo set's script and the stock tool write it
+    const QString rewritten = changedCopy(
+        QStringLiteral("另写"),
+        QStringLiteral("drop view kc_tab_main; create view \"KC_TAB_MAIN\"   as select 库存.编码 as 编码, 商品.条码 as "
+                       "条码, 商品.备注 as 条形码, 商品.品名 as 品名, 商品.单位 as 单位, 库存.数量 as 数量, case when "
+                       "库存.数量 <> 0 then round(库存.金额 / 库存.数量, 4) else 商品.进价 end as 加权价, 库存.金额 as "
+                       "金额, 商品.批价 as 批价, 商品.售价 as 售价, 商品.公司名 as 供应商, 商品.保质期 as 保质期, "
+                       "商品.生产日期 as 生产日期 from \"库存\" join [商品] on 商品.编码 = 库存.编码;"
+                       "drop table 一号仓库; CREATE TABLE \"一号仓库\" (货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT "
+                       "NULL DEFAULT '',数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL "
+                       "DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0');"
+                       "CREATE UNIQUE INDEX IF NOT EXISTS \"一号仓库[编码]\" ON \"一号仓库\" (编码);"));
+    SetFolder set;
+    const Result<backup::SetCopyReport> done = restoreSet(set.folder, rewritten, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+}
+
+namespace {
+
+// What a set of `version` lacked or held otherwise than one of this version, on a set of this version: the tables,
+// columns, indexes and triggers later versions added, the indexes they replaced.
+QStringList asOfVersion(int version)
+{
+    QStringList steps;
+    if (version < 9) steps << QStringLiteral("drop table 保存标记");
+    if (version < 8) steps << QStringLiteral("drop table 销售收款冲抵") << QStringLiteral("drop table 采购付款冲抵");
+    if (version < 6) {
+        for (const char *trigger : {"商品_trigram", "商品类别计数"})
+            for (const char *change : {"增", "删", "改"})
+                steps
+                    << QStringLiteral("drop trigger %1_%2").arg(QString::fromUtf8(trigger), QString::fromUtf8(change));
+        steps << QStringLiteral("drop table 商品_trigram") << QStringLiteral("drop table 商品类别计数");
+    }
+    if (version < 5) {
+        steps << QStringLiteral("drop trigger 商品_品名键") << QStringLiteral("drop index ix_商品_品名键")
+              << QStringLiteral("drop index ix_商品_类别_品名键")
+              << QStringLiteral("alter table 商品 drop column 品名键");
+        if (version >= 2)
+            steps << QStringLiteral("create index ix_商品_品名_GBK on 商品 (品名 collate GBK)")
+                  << QStringLiteral("create index ix_商品_类别_品名_GBK on 商品 (类别, 品名 collate GBK)");
+    }
+    if (version < 4) {
+        steps << QStringLiteral("drop table 盘点前库存") << QStringLiteral("drop table 盘点前库存3");
+        for (const char *table : {"销售子", "销售退货子", "其它出库子", "库存调拨子"})
+            steps << QStringLiteral("alter table %1 drop column 记账金额").arg(QString::fromUtf8(table));
+    }
+    if (version < 3)
+        steps << QStringLiteral("drop index ux_销售收款表_收款单编码")
+              << QStringLiteral("create index ix_销售收款表_收款单编码 on 销售收款表 (收款单编码)")
+              << QStringLiteral("drop index ux_采购付款表_付款单编码")
+              << QStringLiteral("create index ix_采购付款表_付款单编码 on 采购付款表 (付款单编码)");
+    steps << QStringLiteral("pragma user_version = %1").arg(version);
+    return steps;
+}
+
+} // namespace
+
+// A set made at any earlier version, with a location and a product, upgraded at its opening as it is used: its backup
+// has the structure the program makes for a set of this version, and restores.
+TEST(SetRestore, ASetOfAnyEarlierVersionUpgradedAtItsOpeningIsBackedUpAndRestored)
+{
+    SQLITE_ONLY();
+    for (int version = 1; version < schema::currentVersion(); ++version) {
+        SCOPED_TRACE(version);
+        SetFolder older;
+        addLocation(DataSource::sqliteFile(older.database()), QStringLiteral("一号仓库"));
+        {
+            Tdata data;
+            ASSERT_TRUE(data.open(older.database()).ok());
+            ASSERT_TRUE(data.run(QStringLiteral("insert into 商品(编码,品名,类别) values('P1','可乐','B1')")).ok());
+            QSqlQuery q(data.database()); // the GBK collation of its old indexes is the connection's
+            for (const QString &step : asOfVersion(version))
+                ASSERT_TRUE(q.exec(step)) << step.toStdString() << q.lastError().text().toStdString();
+        }
+        older.addHandler(QStringLiteral("备份里的")); // opened, and so upgraded
+        QTemporaryDir out;
+        const QString file = out.path() + QStringLiteral("/备份.db");
+        ASSERT_TRUE(backup::backupSet(older.folder, file, noBackOffices).ok());
+        SetFolder set;
+        const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+        EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+    }
 }

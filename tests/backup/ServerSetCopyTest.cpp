@@ -514,3 +514,80 @@ TEST(ServerSetCopy, EverythingThatCanRefuseIsCheckedBeforeAnyBackOfficeIsEnded)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
 }
+
+// A dump whose structure differs in any way from what the program makes for a set of its version: a location's stock
+// table with a column renamed or left out, a trigger that keeps the counts by category in step left out, a unique
+// guard left out, a view redefined without its columns, a function the statements call (what "collate GBK" becomes,
+// the lists' footer sums) left out. Restored, the set would fail or give wrong results: it is refused in the
+// damaged-backup words naming what differs, before any back office is asked to end, and nothing is left on the server.
+TEST(ServerSetCopy, ADumpWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNamingIt)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("原有"));
+    QTemporaryDir out;
+    const LackingCase differing[] = {
+        {"a location's column renamed", QStringLiteral("alter table 一号仓库 rename column 数量 to 数目"),
+         QStringLiteral("数据表 一号仓库 的列 数量")},
+        {"a location's column left out", QStringLiteral("alter table 一号仓库 drop column 组合库存"),
+         QStringLiteral("数据表 一号仓库 的列 组合库存")},
+        {"a count's trigger", QStringLiteral("drop trigger 商品类别计数_改 on 商品"),
+         QStringLiteral("触发器 商品类别计数_改")},
+        {"a unique guard", QStringLiteral("drop index ux_进货主_单号"), QStringLiteral("索引 ux_进货主_单号")},
+        {"a view without its columns",
+         QStringLiteral("drop view kc_tab_main; create view kc_tab_main as select 编码 from 库存"),
+         QStringLiteral("视图 kc_tab_main")},
+        {"the GBK key", QStringLiteral("drop function gbk_key(text)"), QStringLiteral("函数 gbk_key(text)")},
+        {"the footer sums", QStringLiteral("drop aggregate total(double precision)"),
+         QStringLiteral("函数 total(double precision)")},
+    };
+    for (const auto &c : differing) {
+        SCOPED_TRACE(c.name);
+        ServerSet changed;
+        addLocation(changed.server, QStringLiteral("一号仓库"));
+        {
+            Tdata data;
+            ASSERT_TRUE(data.open(changed.server).ok());
+            for (const QString &statement : c.change.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                ASSERT_TRUE(data.run(statement).ok()) << statement.toStdString();
+        }
+        const QString file = out.path() + QLatin1Char('/') + QString::fromUtf8(c.name) + QStringLiteral(".dump");
+        ASSERT_TRUE(backup::backupSet(changed.folder, file, noBackOffices).ok());
+        expectRefusedAsDamaged(set.folder, file, c.missing);
+        EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("原有")});
+        EXPECT_EQ(spareDatabases(set.server), 0);
+    }
+}
+
+// A server set made at an earlier version (its locations' tables in single precision, no search index or counts, no
+// offset or save-mark tables) upgraded at its opening: its dump has the structure the program makes for a set of this
+// version, and restores.
+TEST(ServerSetCopy, AnOlderSetUpgradedAtItsOpeningIsBackedUpAndRestored)
+{
+    SERVER_ONLY();
+    ServerSet older;
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(older.server).ok());
+        for (const char *sql :
+             {"insert into 货位(货位名称) values('旧库')",
+              "create table \"旧库\"(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',数量 REAL NOT NULL "
+              "DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,"
+              "组合库存 TEXT NOT NULL DEFAULT '0')",
+              "create unique index \"旧库[编码]\" on \"旧库\"(编码)", "drop table 保存标记", "drop table 销售收款冲抵",
+              "drop table 采购付款冲抵", "drop trigger 商品类别计数_增删 on 商品",
+              "drop trigger 商品类别计数_改 on 商品", "drop function 商品类别计数_更新()", "drop table 商品类别计数",
+              "drop index ix_商品_条码_trgm", "drop index ix_商品_品名_trgm", "drop index ix_商品_编码_trgm",
+              "delete from storeledger_schema", "insert into storeledger_schema(version) values(4)"})
+            ASSERT_TRUE(data.run(QString::fromUtf8(sql)).ok()) << sql;
+    }
+    older.addHandler(QStringLiteral("备份里的")); // opened, and so upgraded
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(older.folder, file, noBackOffices).ok());
+    ServerSet set;
+    const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+    EXPECT_EQ(spareDatabases(set.server), 0);
+}

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <optional>
+
 using backup::restoreSet;
 
 namespace {
@@ -98,10 +100,12 @@ TEST(SetRestore, ASetsLiveDatabaseChosenAsTheBackupIsReadWithItsLog)
               (QStringList{QStringLiteral("原有"), QStringLiteral("检查点前"), QStringLiteral("日志里的")}));
 }
 
-// A backup copied with its -wal but without a -shm (as the files of a set in use were copied to a stick): the whole
-// commits of its log are restored, and a backup is only read: every file beside it stays as it was, also a log that
-// holds no whole commit (empty, cut short, damaged), and it restores from a read-only medium as from any folder.
-TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndLeftAsItWas)
+// A backup copied with the files beside it (as the files of a set in use were copied to a stick): the whole commits of
+// its -wal are restored, whatever lies beside it. A backup is only read, never opened where it lies: every file beside
+// it stays as it was and none is made, also a log that holds no whole commit (empty, cut short, damaged), an index
+// (-shm) with or without its log, sound or not, and a journal; and it restores from a read-only medium as from any
+// folder.
+TEST(SetRestore, ABackupIsReadWithItsLogWhateverLiesBesideItAndEveryFileThereIsLeftAsItWas)
 {
     SQLITE_ONLY();
     SetFolder live;
@@ -111,25 +115,37 @@ TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndLeftAsItWas)
     ASSERT_TRUE(writer.run(QStringLiteral("insert into 经手人(经手人) values('日志里的')")).ok());
     const QByteArray database = fileBytes(live.database());
     const QByteArray log = fileBytes(live.database() + QStringLiteral("-wal"));
+    const QByteArray index = fileBytes(live.database() + QStringLiteral("-shm"));
     ASSERT_FALSE(log.isEmpty());
+    ASSERT_FALSE(index.isEmpty());
     writer.close();
     QByteArray damaged = log;
     for (qsizetype i = 32 + 24 + 100; i < 32 + 24 + 124; ++i) // in the first frame's page, past both headers
         damaged[i] = char(damaged[i] ^ 0x5A);
+    const QByteArray otherIndex = QByteArray(index.size(), char(0x11));
+    const QByteArray journal = QByteArray("left from an unfinished write").repeated(100);
 
     const QStringList beforeTheLog = {QStringLiteral("原有"), QStringLiteral("检查点前")};
     const QStringList withTheLog = beforeTheLog + QStringList{QStringLiteral("日志里的")};
+    const std::optional<QByteArray> none;
     const struct {
         const char *name;
         bool readOnly;
-        QByteArray log;
+        std::optional<QByteArray> log, index, journal;
         QStringList restored;
     } cases[] = {
-        {"a folder that can be written", false, log, withTheLog},
-        {"an empty log", false, QByteArray(), beforeTheLog},
-        {"half of the log", false, log.left(log.size() / 2), beforeTheLog},
-        {"a damaged log", false, damaged, beforeTheLog},
-        {"a read-only medium", true, log, withTheLog},
+        {"a folder that can be written", false, log, none, none, withTheLog},
+        {"an empty log", false, QByteArray(), none, none, beforeTheLog},
+        {"half of the log", false, log.left(log.size() / 2), none, none, beforeTheLog},
+        {"a damaged log", false, damaged, none, none, beforeTheLog},
+        {"a read-only medium", true, log, none, none, withTheLog},
+        {"a log and its index", false, log, index, none, withTheLog},
+        {"a log and another index", false, log, otherIndex, none, withTheLog},
+        {"an index without its log", false, none, index, none, beforeTheLog},
+        {"an index without its log on a read-only medium", true, none, index, none, beforeTheLog},
+        {"a log and its index on a read-only medium", true, log, index, none, withTheLog},
+        {"a journal", false, none, none, journal, beforeTheLog},
+        {"a log, an index and a journal", false, log, index, journal, withTheLog},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +155,10 @@ TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndLeftAsItWas)
         const QString folder = c.readOnly ? medium.path() : writable.path();
         const QString file = folder + QStringLiteral("/备份.db");
         writeFile(file, database);
-        writeFile(file + QStringLiteral("-wal"), c.log);
+        const std::pair<const char *, std::optional<QByteArray>> beside[] = {
+            {"-wal", c.log}, {"-shm", c.index}, {"-journal", c.journal}};
+        for (const auto &[suffix, bytes] : beside)
+            if (bytes) writeFile(file + QLatin1String(suffix), *bytes);
         ASSERT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
         if (c.readOnly) {
             ASSERT_TRUE(medium.seal());
@@ -152,7 +171,11 @@ TEST(SetRestore, ABackupWithALogButNoIndexIsReadWithItsLogAndLeftAsItWas)
         EXPECT_EQ(handlersIn(set.database()), c.restored);
         EXPECT_EQ(filesIn(folder), filesBefore);
         EXPECT_EQ(fileBytes(file), database);
-        EXPECT_EQ(fileBytes(file + QStringLiteral("-wal")), c.log);
+        for (const auto &[suffix, bytes] : beside) {
+            if (bytes) {
+                EXPECT_EQ(fileBytes(file + QLatin1String(suffix)), *bytes) << suffix;
+            }
+        }
     }
 }
 

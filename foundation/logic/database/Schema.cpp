@@ -195,9 +195,6 @@ constexpr UpgradeStep kUpgradeSteps[] = {
     {7, productIndexes},
 };
 
-// The first version whose sets hold the product search's substring index.
-constexpr int kSearchIndexSince = 6;
-
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
 Result<void> apply(Tdata &data, int fromVersion)
 {
@@ -233,11 +230,11 @@ Result<void> apply(Tdata &data, int fromVersion)
     return tx.commit();
 }
 
-// What a database holds, as its catalogue tells it; names in lower case, as both engines compare them.
+// The fixed tables and their columns a database holds, as its catalogue tells it; names in lower case, as both
+// engines compare them.
 struct Catalogue {
-    QSet<QString> tables, views, indexes;
+    QSet<QString> tables;
     QSet<std::pair<QString, QString>> columns; // (table, column)
-    bool trigramExtension = false;
 };
 
 QString folded(const QString &name)
@@ -251,21 +248,12 @@ Result<Catalogue> readCatalogue(const SqlDialect &dialect, const schema::Catalog
     Result<QList<QStringList>> objects = rows(dialect.catalogueObjects());
     if (!objects) return objects.error();
     Catalogue found;
-    for (const QStringList &row : *objects) {
-        const QString kind = row.value(0);
-        QSet<QString> *into = kind == QLatin1String("table")   ? &found.tables
-                              : kind == QLatin1String("view")  ? &found.views
-                              : kind == QLatin1String("index") ? &found.indexes
-                                                               : nullptr;
-        if (into) into->insert(folded(row.value(1)));
-    }
+    for (const QStringList &row : *objects)
+        if (row.value(0) == QLatin1String("table")) found.tables.insert(folded(row.value(1)));
     Result<QList<QStringList>> columns = rows(dialect.catalogueColumns());
     if (!columns) return columns.error();
     for (const QStringList &row : *columns)
         found.columns.insert({folded(row.value(0)), folded(row.value(1))});
-    Result<QList<QStringList>> extension = rows(dialect.trigramExtension());
-    if (!extension) return extension.error();
-    found.trigramExtension = !extension->isEmpty();
     return found;
 }
 
@@ -279,6 +267,154 @@ QStringList columnsOfVersion(const QString &table, int version)
         if (added.version > version && QString::fromUtf16(added.table) == table)
             columns.removeOne(QString::fromUtf16(added.column));
     return columns;
+}
+
+// A CREATE statement as SQLite keeps it, in one canonical form: comments and the spacing between words gone, words
+// and identifiers in lower case and without their quotes (SQLite reads "名"/[名]/`名`/名 alike, and ignores the case
+// of names), literals as written, "if not exists" left out.
+QString canonicalSql(const QString &sql)
+{
+    QStringList tokens;
+    const qsizetype n = sql.size();
+    const auto quotedUntil = [&](qsizetype from, QChar close) {
+        QString text;
+        qsizetype i = from + 1;
+        for (; i < n; ++i) {
+            if (sql.at(i) == close) {
+                if (close != u']' && i + 1 < n && sql.at(i + 1) == close) { // a doubled quote stands for itself
+                    text += close;
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            text += sql.at(i);
+        }
+        return std::pair{text, i + 1};
+    };
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            ++i;
+        } else if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            while (i < n && sql.at(i) != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql.at(i + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'\'') {
+            const auto [text, next] = quotedUntil(i, u'\'');
+            tokens << QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                          QLatin1Char('\'');
+            i = next;
+        } else if (c == u'"' || c == u'`' || c == u'[') {
+            const auto [text, next] = quotedUntil(i, c == u'[' ? QChar(u']') : c);
+            tokens << text.toLower();
+            i = next;
+        } else if (c.isLetterOrNumber() || c == u'_' || c == u'$' || c.isSurrogate() || c.unicode() > 0x7f) {
+            const qsizetype start = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == u'_' || sql.at(i) == u'$' ||
+                             sql.at(i).isSurrogate() || (sql.at(i).unicode() > 0x7f && !sql.at(i).isSpace())))
+                ++i;
+            tokens << sql.mid(start, i - start).toLower();
+        } else {
+            tokens << QString(c);
+            ++i;
+        }
+    }
+    for (qsizetype i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens.at(i) == QLatin1String("if") && tokens.at(i + 1) == QLatin1String("not") &&
+            tokens.at(i + 2) == QLatin1String("exists")) {
+            tokens.remove(i, 3);
+            break;
+        }
+    if (!tokens.isEmpty() && tokens.last() == QLatin1String(";")) tokens.removeLast();
+    return tokens.join(QLatin1Char(' '));
+}
+
+// The catalogue statements a structure is read by, on each engine: every row of each is one fact.
+struct StructureStatements {
+    QString objects;     // kind, name, table, text, unique (1/0)
+    QString columns;     // relation kind ('table'/'view'), relation, column, its facts as one text
+    QString constraints; // table, what the constraint is, the columns it covers
+    QString functions;   // name, arguments, its facts as one text
+    QString extension;   // a row when the substring index's extension is there
+};
+
+const StructureStatements &structureStatements(const SqlDialect &dialect)
+{
+    static const StructureStatements sqlite{
+        QStringLiteral("select type, name, tbl_name, coalesce(sql,''), "
+                       "case when sql like 'create unique%' then 1 else 0 end from sqlite_master "
+                       "where name not like 'sqlite\\_%' escape '\\' and sql is not null"),
+        QStringLiteral("select m.type, m.name, p.name, upper(trim(p.type)) || '|' || p.\"notnull\" || '|' || "
+                       "coalesce(p.dflt_value, 'null') || '|' || p.pk || '|' || p.hidden from sqlite_master m "
+                       "join pragma_table_xinfo(m.name) p where m.type in ('table','view') "
+                       "and m.name not like 'sqlite\\_%' escape '\\'"),
+        QStringLiteral("select m.name, l.origin, (select group_concat(i.name, ',') from pragma_index_info(l.name) i) "
+                       "from sqlite_master m join pragma_index_list(m.name) l where m.type = 'table' "
+                       "and l.origin <> 'c' and m.name not like 'sqlite\\_%' escape '\\'"),
+        QString(),
+        QStringLiteral("select 1 where 0"),
+    };
+    // canonical texts of the server's own: pg_get_viewdef, pg_get_indexdef, pg_get_triggerdef, a function's source
+    static const StructureStatements server{
+        QStringLiteral(
+            "select case when c.relkind in ('v','m') then 'view' else 'table' end, c.relname::text, c.relname::text, "
+            "case when c.relkind in ('v','m') then pg_get_viewdef(c.oid, true) else c.relkind::text end, 0 "
+            "from pg_class c join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema() "
+            "and c.relkind in ('r','p','f','v','m') "
+            "union all select 'index', i.relname::text, t.relname::text, pg_get_indexdef(x.indexrelid), "
+            "case when x.indisunique then 1 else 0 end from pg_index x join pg_class i on i.oid = x.indexrelid "
+            "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = i.relnamespace "
+            "where n.nspname = current_schema() "
+            "union all select 'trigger', g.tgname::text, c.relname::text, pg_get_triggerdef(g.oid), 0 "
+            "from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n on n.oid = c.relnamespace "
+            "where n.nspname = current_schema() and not g.tgisinternal"),
+        QStringLiteral("select case when c.relkind in ('v','m') then 'view' else 'table' end, c.relname::text, "
+                       "a.attname::text, format_type(a.atttypid, a.atttypmod) || '|' || a.attnotnull::text || '|' || "
+                       "coalesce(pg_get_expr(d.adbin, d.adrelid), 'null') || '|' || a.attidentity::text || '|' || "
+                       "a.attgenerated::text from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                       "join pg_namespace n on n.oid = c.relnamespace left join pg_attrdef d on d.adrelid = a.attrelid "
+                       "and d.adnum = a.attnum where n.nspname = current_schema() "
+                       "and c.relkind in ('r','p','f','v','m') and a.attnum > 0 and not a.attisdropped"),
+        // unique and key constraints are indexes there
+        QStringLiteral("select '', '', '' where false"),
+        QStringLiteral(
+            "select p.proname::text, pg_get_function_identity_arguments(p.oid), p.prokind::text || '|' || "
+            "l.lanname::text || '|' || coalesce(pg_get_function_result(p.oid), '') || '|' || p.provolatile::text || "
+            "'|' || p.proisstrict::text || '|' || p.proparallel::text || '|' || "
+            "coalesce(a.aggtransfn::regprocedure::text, "
+            "'') || '|' || coalesce(format_type(a.aggtranstype, null), '') || '|' || coalesce(a.agginitval, '') || '|' "
+            "|| p.prosrc from pg_proc p join pg_namespace n on n.oid = p.pronamespace join pg_language l "
+            "on l.oid = p.prolang left join pg_aggregate a on a.aggfnoid = p.oid where n.nspname = current_schema() "
+            "and not exists (select 1 from pg_depend d where d.classid = 'pg_proc'::regclass and d.objid = p.oid "
+            "and d.deptype = 'e')"),
+        QStringLiteral("select extname::text from pg_extension where extname = 'pg_trgm'"),
+    };
+    return dialect.isServer() ? server : sqlite;
+}
+
+// What a statement's text tells of a table beyond its columns (SQLite: how its rows are keyed, or a virtual table's
+// whole definition).
+QString tableText(const SqlDialect &dialect, const QString &text)
+{
+    if (dialect.isServer()) return text;
+    const QString canonical = canonicalSql(text);
+    if (canonical.startsWith(QLatin1String("create virtual table"))) return canonical;
+    QStringList traits{QStringLiteral("table")};
+    if (canonical.contains(QLatin1String(" autoincrement"))) traits << QStringLiteral("autoincrement");
+    if (canonical.endsWith(QLatin1String("without rowid"))) traits << QStringLiteral("without rowid");
+    return traits.join(QLatin1Char(' '));
+}
+
+void addFact(schema::Structure &into, const QString &words, const QString &text, const QString &table,
+             bool mayBeExtra = false)
+{
+    QString key = folded(words);
+    // names of triggers are per table on a server
+    if (into.facts.contains(key)) key += QLatin1Char('\x1f') + folded(table);
+    into.facts.insert(key, schema::StructureFact{words, text, table, mayBeExtra});
 }
 
 } // namespace
@@ -327,7 +463,23 @@ QStringList tablesOfVersion(int version)
     return tables;
 }
 
-Result<QString> missingFromVersion(int version, const SqlDialect &dialect, const CatalogueRows &rows)
+CatalogueRows catalogueRowsOf(const Tdata &data)
+{
+    return [&data](const QString &sql) -> Result<QList<QStringList>> {
+        QList<QStringList> found;
+        Result<void> read = data.each(sql, {}, [&found](const RowView &row) {
+            QStringList values;
+            for (int i = 0; i < row.columns(); ++i)
+                values << row.text(i);
+            found << values;
+            return true;
+        });
+        if (!read) return read.error();
+        return found;
+    };
+}
+
+Result<QString> missingTableOfVersion(int version, const SqlDialect &dialect, const CatalogueRows &rows)
 {
     const QStringList tables = tablesOfVersion(version);
     if (tables.isEmpty()) return QString();
@@ -339,17 +491,83 @@ Result<QString> missingFromVersion(int version, const SqlDialect &dialect, const
         for (const QString &column : columnsOfVersion(table, version))
             if (!found->columns.contains({folded(table), folded(column)}))
                 return QStringLiteral("数据表 %1 的列 %2").arg(table, column);
-    for (const QString &view : reference().views)
-        if (!found->views.contains(folded(view))) return QStringLiteral("视图 %1").arg(view);
-    if (version >= kSearchIndexSince && (!dialect.isServer() || found->trigramExtension))
-        for (const QString &part : product_indexes::searchIndexParts(dialect))
-            if (!(dialect.isServer() ? found->indexes : found->tables).contains(folded(part)))
-                return QStringLiteral("商品查找索引 %1").arg(part);
-    Result<QList<QStringList>> locations = rows(QStringLiteral("select 货位名称 from 货位"));
-    if (!locations) return locations.error();
-    for (const QStringList &row : *locations)
-        if (!found->tables.contains(folded(row.value(0)))) return QStringLiteral("仓库[%1]的库存表").arg(row.value(0));
     return QString();
+}
+
+Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &rows)
+{
+    const StructureStatements &statements = structureStatements(dialect);
+    Structure found;
+    Result<QList<QStringList>> objects = rows(statements.objects);
+    if (!objects) return objects.error();
+    for (const QStringList &row : *objects) {
+        const QString kind = row.value(0), name = row.value(1), table = row.value(2), text = row.value(3);
+        const bool unique = row.value(4) == QLatin1String("1");
+        if (kind == QLatin1String("table"))
+            addFact(found, QStringLiteral("数据表 %1").arg(name), tableText(dialect, text), name, true);
+        else if (kind == QLatin1String("view"))
+            addFact(found, QStringLiteral("视图 %1").arg(name), dialect.isServer() ? text : canonicalSql(text), name);
+        else if (kind == QLatin1String("index"))
+            addFact(found, QStringLiteral("索引 %1").arg(name), dialect.isServer() ? text : canonicalSql(text), table,
+                    !unique);
+        else if (kind == QLatin1String("trigger"))
+            addFact(found, QStringLiteral("触发器 %1").arg(name), dialect.isServer() ? text : canonicalSql(text),
+                    table);
+    }
+    Result<QList<QStringList>> columns = rows(statements.columns);
+    if (!columns) return columns.error();
+    for (const QStringList &row : *columns)
+        addFact(found,
+                QStringLiteral("%1 %2 的列 %3")
+                    .arg(row.value(0) == QLatin1String("view") ? QStringLiteral("视图") : QStringLiteral("数据表"),
+                         row.value(1), row.value(2)),
+                row.value(3), row.value(1));
+    Result<QList<QStringList>> constraints = rows(statements.constraints);
+    if (!constraints) return constraints.error();
+    for (const QStringList &row : *constraints)
+        addFact(found, QStringLiteral("数据表 %1 的唯一约束(%2)").arg(row.value(0), row.value(2)), row.value(1),
+                row.value(0));
+    if (!statements.functions.isEmpty()) {
+        Result<QList<QStringList>> functions = rows(statements.functions);
+        if (!functions) return functions.error();
+        for (const QStringList &row : *functions)
+            addFact(found, QStringLiteral("函数 %1(%2)").arg(row.value(0), row.value(1)), row.value(2), QString());
+    }
+    Result<QList<QStringList>> extension = rows(statements.extension);
+    if (!extension) return extension.error();
+    found.trigramExtension = !extension->isEmpty();
+    return found;
+}
+
+QStringList structureDifferences(const Structure &found, const Structure &made, const SqlDialect &dialect)
+{
+    // a server set without the extension goes without the substring index (a server where it may not be added)
+    QSet<QString> notAskedFor;
+    if (dialect.isServer() && !found.trigramExtension)
+        for (const QString &part : product_indexes::searchIndexParts(dialect))
+            notAskedFor.insert(folded(QStringLiteral("索引 %1").arg(part)));
+    QStringList differences;
+    for (auto fact = made.facts.cbegin(); fact != made.facts.cend(); ++fact) {
+        if (notAskedFor.contains(fact.key())) continue;
+        const auto there = found.facts.constFind(fact.key());
+        if (there == found.facts.cend())
+            differences << QStringLiteral("缺少%1").arg(fact->words);
+        else if (there->text != fact->text)
+            differences << QStringLiteral("%1 与本程序所建的不同").arg(fact->words);
+    }
+    QSet<QString> madeTables;
+    for (const StructureFact &fact : made.facts)
+        madeTables.insert(folded(fact.table));
+    for (auto fact = found.facts.cbegin(); fact != found.facts.cend(); ++fact) {
+        if (made.facts.contains(fact.key())) continue;
+        // a table of its own, with what belongs to it, and an index that serves reads only change nothing the
+        // programs do
+        if (fact->mayBeExtra || (!fact->table.isEmpty() && !madeTables.contains(folded(fact->table)) &&
+                                 !fact->words.startsWith(QStringLiteral("触发器"))))
+            continue;
+        differences << QStringLiteral("多出%1").arg(fact->words);
+    }
+    return differences;
 }
 
 Result<int> storedVersion(const Tdata &data)
