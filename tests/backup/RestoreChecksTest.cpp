@@ -42,6 +42,28 @@ void expectUntouched(const SetFolder &set, const QByteArray &before)
     EXPECT_TRUE(data.open(set.database()).ok());
 }
 
+// A sound backup of a set holding the handler "备份里的" and the location 一号仓库, and copies of it changed by the
+// stock tool, each with its checksum written anew.
+struct SoundBackup {
+    SoundBackup()
+    {
+        source.addHandler(QStringLiteral("备份里的"));
+        addLocation(DataSource::sqliteFile(source.database()), QStringLiteral("一号仓库"));
+        EXPECT_TRUE(backup::backupSet(source.folder, whole, noBackOffices).ok());
+    }
+    QString changedCopy(const QString &name, const QString &sql) const
+    {
+        const QString file = out.path() + QLatin1Char('/') + name + QStringLiteral(".db");
+        EXPECT_TRUE(QFile::copy(whole, file));
+        changeFile(file, sql);
+        EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
+        return file;
+    }
+    SetFolder source;
+    QTemporaryDir out;
+    QString whole = out.path() + QStringLiteral("/备份.db");
+};
+
 } // namespace
 
 TEST(BackupChecksum, ABackupChangedSinceItWasMadeIsRefusedInWords)
@@ -123,19 +145,8 @@ TEST(SetRestore, OnlyWhatOpeningTheSetAcceptsIsSwappedInAndARefusalNamesTheChose
 TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
 {
     SQLITE_ONLY();
-    SetFolder source;
-    source.addHandler(QStringLiteral("备份里的"));
-    addLocation(DataSource::sqliteFile(source.database()), QStringLiteral("一号仓库"));
-    QTemporaryDir out;
-    const QString whole = out.path() + QStringLiteral("/备份.db");
-    ASSERT_TRUE(backup::backupSet(source.folder, whole, noBackOffices).ok());
-    const auto changedCopy = [&](const QString &name, const QString &sql) {
-        const QString file = out.path() + QLatin1Char('/') + name;
-        EXPECT_TRUE(QFile::copy(whole, file));
-        changeFile(file, sql);
-        EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
-        return file;
-    };
+    const SoundBackup sound;
+    const auto changedCopy = [&](const QString &name, const QString &sql) { return sound.changedCopy(name, sql); };
     const LackingCase lacking[] = {
         {"客户", QStringLiteral("drop table 客户"), QStringLiteral("客户")},
         {"经手人", QStringLiteral("drop table 经手人"), QStringLiteral("经手人")},
@@ -150,7 +161,7 @@ TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
     };
     for (const auto &c : lacking) {
         SCOPED_TRACE(c.name);
-        const QString file = changedCopy(QString::fromUtf8(c.name) + QStringLiteral(".db"), c.change);
+        const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
         SetFolder set;
         const QByteArray before = fileBytes(set.database());
         expectRefusedAsDamaged(set.folder, file, c.missing);
@@ -176,7 +187,7 @@ TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
     };
     for (const auto &c : older) {
         SCOPED_TRACE(c.name);
-        const QString file = changedCopy(QString::fromUtf8(c.name) + QStringLiteral(".db"), c.change);
+        const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
         SetFolder set;
         const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
         ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
@@ -276,19 +287,8 @@ TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
 TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNamingIt)
 {
     SQLITE_ONLY();
-    SetFolder source;
-    source.addHandler(QStringLiteral("备份里的"));
-    addLocation(DataSource::sqliteFile(source.database()), QStringLiteral("一号仓库"));
-    QTemporaryDir out;
-    const QString whole = out.path() + QStringLiteral("/备份.db");
-    ASSERT_TRUE(backup::backupSet(source.folder, whole, noBackOffices).ok());
-    const auto changedCopy = [&](const QString &name, const QString &sql) {
-        const QString file = out.path() + QLatin1Char('/') + name + QStringLiteral(".db");
-        EXPECT_TRUE(QFile::copy(whole, file));
-        changeFile(file, sql);
-        EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
-        return file;
-    };
+    const SoundBackup sound;
+    const auto changedCopy = [&](const QString &name, const QString &sql) { return sound.changedCopy(name, sql); };
     const LackingCase differing[] = {
         {"a location's column renamed", QStringLiteral("alter table 一号仓库 rename column 数量 to 数目"),
          QStringLiteral("数据表 一号仓库 的列 数量")},
