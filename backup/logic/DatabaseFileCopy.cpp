@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMutex>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QThread>
@@ -394,19 +395,38 @@ Result<QString> copyBackupInto(const QString &source, const QString &folder, con
 }
 
 // The structure the program makes for a set of its version with a stock table for each of `locations` (each name
-// checked first), made in `empty` (an empty database on the set's server) or else in a new file of its own.
-Result<schema::Structure> madeStructure(const std::optional<DataSource> &empty, const QStringList &locations)
+// checked first), made in an empty database `empty` gives (on the set's server) or else in a new file of its own.
+// The same program on the same engine makes the same: kept for the process, a restore after another asks nothing.
+Result<schema::Structure> madeStructure(const DataSource &copy, const EmptyDatabase &empty, QStringList locations)
 {
+    locations.sort();
+    const QString key = (copy.isServer() ? QStringLiteral("%1:%2").arg(copy.host).arg(copy.port) : QString()) +
+                        QLatin1Char('\n') + locations.join(QLatin1Char('\n'));
+    static QMutex guard;
+    static QHash<QString, schema::Structure> made;
+    {
+        const QMutexLocker locked(&guard);
+        if (const auto known = made.constFind(key); known != made.cend()) return *known;
+    }
     QTemporaryDir scratch;
-    if (!empty && !scratch.isValid()) return makeError(QStringLiteral("无法建立临时文件夹"), scratch.errorString());
-    Tdata made;
-    made.setApplicationName(QStringLiteral("safekeep"));
-    const DataSource where = empty ? *empty : DataSource::sqliteFile(scratch.filePath(QStringLiteral("KVLR.db")));
-    if (Result<void> created = made.create(where); !created) return created.error();
+    Result<DataSource> where = [&]() -> Result<DataSource> {
+        if (empty) return empty();
+        if (!scratch.isValid()) return makeError(QStringLiteral("无法建立临时文件夹"), scratch.errorString());
+        return DataSource::sqliteFile(scratch.filePath(QStringLiteral("KVLR.db")));
+    }();
+    if (!where) return where.error();
+    Tdata set;
+    set.setApplicationName(QStringLiteral("safekeep"));
+    if (Result<void> created = set.create(*where); !created) return created.error();
     for (const QString &location : locations)
-        if (Result<void> table = MaintainWarehouseStockTable(made, StockTableMode::Create, location); !table)
+        if (Result<void> table = MaintainWarehouseStockTable(set, StockTableMode::Create, location); !table)
             return table.error();
-    return schema::readStructure(made.dialect(), schema::catalogueRowsOf(made));
+    Result<schema::Structure> structure = schema::readStructure(set.dialect(), schema::catalogueRowsOf(set));
+    if (structure) {
+        const QMutexLocker locked(&guard);
+        made.insert(key, *structure);
+    }
+    return structure;
 }
 
 } // namespace
@@ -466,7 +486,7 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
     return true;
 }
 
-Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const std::optional<DataSource> &emptyDatabase)
+Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const EmptyDatabase &emptyDatabase)
 {
     Tdata probe;
     const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
@@ -489,7 +509,7 @@ Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const std
                              ErrorKind::Invalid);
     const Result<schema::Structure> found = schema::readStructure(probe.dialect(), schema::catalogueRowsOf(probe));
     if (!found) return makeError(unchecked, found.error().detail);
-    const Result<schema::Structure> made = madeStructure(emptyDatabase, *locations);
+    const Result<schema::Structure> made = madeStructure(copy, emptyDatabase, *locations);
     if (!made) return makeError(unchecked, (made.error().message + QLatin1Char(' ') + made.error().detail).trimmed());
     if (const QStringList differences = schema::structureDifferences(*found, *made, probe.dialect());
         !differences.isEmpty())

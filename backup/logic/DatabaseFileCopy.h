@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include <optional>
+#include <functional>
 
 namespace backup {
 
@@ -43,15 +43,17 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
 // copyDatabaseInto until moveIntoPlace() or discardCopy(), so a killed run's file is found by removeStaleCopies.
 Result<QString> reserveTemporaryFile(const QString &folder);
 
+// An empty database on the set's server, made when asked for (the caller drops it); none for a file set.
+using EmptyDatabase = std::function<Result<DataSource>()>;
+
 // Whether a restore's copy (a file, or a database on the set's server) opens as a set: the programs' own opening,
 // with its schema version rule and the upgrade of an older set (a file without the lock of its folder, which the
 // restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid) and names
 // `chosen`, the backup the user chose, in place of the copy. Opened, the copy must then have the whole structure the
 // program makes for a set of this version with a stock table for each of its locations (schema::readStructure),
-// made for the comparison in `emptyDatabase` (an empty database on the set's server, which the caller drops) or,
-// for a file, in a temporary folder; what differs is refused in the damaged-backup words, a few lines of it beneath.
-Result<void> opensAsSet(const DataSource &copy, const QString &chosen,
-                        const std::optional<DataSource> &emptyDatabase = std::nullopt);
+// made for the comparison in `emptyDatabase` or, for a file, in a temporary folder (once a process, for the same
+// engine and locations); what differs is refused in the damaged-backup words, a few lines of it beneath.
+Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const EmptyDatabase &emptyDatabase = {});
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
 // file), then makes the rename durable. On failure `temporary` is removed and `target` untouched.

@@ -338,8 +338,8 @@ void dropDatabase(const DataSource &server, const QString &name)
 // The restored database holds every table and column a set of the version it is stamped with holds (a dump lacking
 // one lost its rows: the upgrade would make it anew, empty) and the account tables, and opens as a set: the same
 // schema version rule and upgrade as the programs' opening, after which its whole structure is the one the program
-// makes for a set of this version, made for the comparison in `scratch` (a spare database of the restore, dropped
-// here). A refusal names `dumpFile`, the backup the user chose.
+// makes for a set of this version, made for the comparison in `scratch` when it is not known yet (a spare database of
+// the restore, dropped here). A refusal names `dumpFile`, the backup the user chose.
 Result<void> checkRestored(const DataSource &server, const QString &database, const QStringList &requiredTables,
                            const QString &dumpFile, const QString &scratch, const SetDatabase &set)
 {
@@ -369,12 +369,18 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
         return {};
     });
     if (!tables) return tables;
-    if (Result<void> made = createDatabaseLike(server, scratch, set); !made) return made;
-    DataSource restored = server, empty = server;
+    bool scratchMade = false;
+    const auto empty = [&]() -> Result<DataSource> {
+        if (Result<void> made = createDatabaseLike(server, scratch, set); !made) return made.error();
+        scratchMade = true;
+        DataSource made = server;
+        made.database = scratch;
+        return made;
+    };
+    DataSource restored = server;
     restored.database = database;
-    empty.database = scratch;
     const Result<void> opens = opensAsSet(restored, dumpFile, empty);
-    dropDatabase(server, scratch);
+    if (scratchMade) dropDatabase(server, scratch);
     return opens;
 }
 
