@@ -280,8 +280,9 @@ TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
 }
 
 // A backup whose structure differs in any way from what the program makes for a set of its version: a location's
-// stock table with a column renamed or left out, a trigger that keeps the search's index or the counts by category in
-// step left out, a unique guard left out, a view redefined without its columns, a trigger of its own. Restored, the set
+// stock table with a column renamed, left out or compared by another collation, a trigger that keeps the search's index
+// or the counts by category in step left out, a unique guard left out, a view redefined without its columns, a trigger
+// of its own. Restored, the set
 // would fail or give wrong results: it is refused in the damaged-backup words naming what differs, before any back
 // office is asked to end. A backup whose statements were only written otherwise (quotes, case, spacing) restores.
 TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNamingIt)
@@ -301,6 +302,12 @@ TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNam
         {"a view without its columns",
          QStringLiteral("drop view kc_tab_main; create view kc_tab_main as select 编码 from 库存"),
          QStringLiteral("视图 kc_tab_main")},
+        {"a location's column compared otherwise",
+         QStringLiteral("drop table 一号仓库; create table 一号仓库(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL "
+                        "DEFAULT '' COLLATE NOCASE,数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT "
+                        "NOT NULL DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0');"
+                        "create unique index \"一号仓库[编码]\" on 一号仓库(编码)"),
+         QStringLiteral("数据表 一号仓库 的列 编码 与本程序所建的不同")},
         {"a trigger of its own",
          QStringLiteral("create trigger 清空库存 after insert on 商品 begin delete from 库存; end"),
          QStringLiteral("多出触发器 清空库存")},

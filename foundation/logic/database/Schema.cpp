@@ -272,7 +272,7 @@ QStringList columnsOfVersion(const QString &table, int version)
 // A CREATE statement as SQLite keeps it, in one canonical form: comments and the spacing between words gone, words
 // and identifiers in lower case and without their quotes (SQLite reads "名"/[名]/`名`/名 alike, and ignores the case
 // of names), literals as written, "if not exists" left out.
-QString canonicalSql(const QString &sql)
+QStringList canonicalTokens(const QString &sql)
 {
     QStringList tokens;
     const qsizetype n = sql.size();
@@ -329,7 +329,55 @@ QString canonicalSql(const QString &sql)
             break;
         }
     if (!tokens.isEmpty() && tokens.last() == QLatin1String(";")) tokens.removeLast();
-    return tokens.join(QLatin1Char(' '));
+    return tokens;
+}
+
+QString canonicalSql(const QString &sql)
+{
+    return canonicalTokens(sql).join(QLatin1Char(' '));
+}
+
+// What a SQLite table's statement declares that its pragmas do not tell: each column's collation and CHECK clauses
+// (by the column, folded) and the table's own constraints ("" key, a line each).
+QHash<QString, QString> declaredClauses(const QString &createTable)
+{
+    const QStringList tokens = canonicalTokens(createTable);
+    QHash<QString, QString> clauses;
+    qsizetype i = tokens.indexOf(QStringLiteral("("));
+    if (i < 0) return clauses;
+    QList<QStringList> parts{{}};
+    for (int depth = 0; ++i < tokens.size();) {
+        const QString &t = tokens.at(i);
+        if (t == QLatin1String(")") && depth == 0) break;
+        if (t == QLatin1String(",") && depth == 0) {
+            parts.append(QStringList());
+            continue;
+        }
+        depth += t == QLatin1String("(") ? 1 : t == QLatin1String(")") ? -1 : 0;
+        parts.last() << t;
+    }
+    static const QStringList tableConstraint{QStringLiteral("constraint"), QStringLiteral("primary"),
+                                             QStringLiteral("unique"), QStringLiteral("check"),
+                                             QStringLiteral("foreign")};
+    for (const QStringList &part : parts) {
+        if (part.isEmpty()) continue;
+        if (tableConstraint.contains(part.first())) {
+            clauses[QString()] += part.join(QLatin1Char(' ')) + QLatin1Char('\n');
+            continue;
+        }
+        QStringList declared;
+        for (qsizetype k = 1; k < part.size(); ++k) {
+            if (part.at(k) == QLatin1String("collate") && k + 1 < part.size()) {
+                declared << QStringLiteral("collate ") + part.at(++k);
+            } else if (part.at(k) == QLatin1String("check") || part.at(k) == QLatin1String("references")) {
+                // to the end of its parentheses: the rest of a column's definition holds nothing else of ours
+                declared << part.mid(k).join(QLatin1Char(' '));
+                break;
+            }
+        }
+        clauses.insert(part.first(), declared.join(QLatin1Char(' ')));
+    }
+    return clauses;
 }
 
 // The catalogue statements a structure is read by, on each engine: every row of each is one fact.
@@ -500,9 +548,15 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
     Structure found;
     Result<QList<QStringList>> objects = rows(statements.objects);
     if (!objects) return objects.error();
+    QHash<QString, QHash<QString, QString>> declared; // SQLite: by table, folded
     for (const QStringList &row : *objects) {
         const QString kind = row.value(0), name = row.value(1), table = row.value(2), text = row.value(3);
         const bool unique = row.value(4) == QLatin1String("1");
+        if (kind == QLatin1String("table") && !dialect.isServer()) {
+            declared.insert(folded(name), declaredClauses(text));
+            if (const QString constraints = declared[folded(name)].value(QString()); !constraints.isEmpty())
+                addFact(found, QStringLiteral("数据表 %1 的约束").arg(name), constraints, name);
+        }
         if (kind == QLatin1String("table"))
             addFact(found, QStringLiteral("数据表 %1").arg(name), tableText(dialect, text), name, true);
         else if (kind == QLatin1String("view"))
@@ -521,7 +575,8 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
                 QStringLiteral("%1 %2 的列 %3")
                     .arg(row.value(0) == QLatin1String("view") ? QStringLiteral("视图") : QStringLiteral("数据表"),
                          row.value(1), row.value(2)),
-                row.value(3), row.value(1));
+                row.value(3) + QLatin1Char('|') + declared.value(folded(row.value(1))).value(folded(row.value(2))),
+                row.value(1));
     Result<QList<QStringList>> constraints = rows(statements.constraints);
     if (!constraints) return constraints.error();
     for (const QStringList &row : *constraints)
