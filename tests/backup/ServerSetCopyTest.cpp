@@ -559,35 +559,56 @@ TEST(ServerSetCopy, ADumpWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNa
     }
 }
 
-// A server set made at an earlier version (its locations' tables in single precision, no search index or counts, no
-// offset or save-mark tables) upgraded at its opening: its dump has the structure the program makes for a set of this
-// version, and restores.
+// A server set made at an earlier version upgraded at its opening (version 4: its locations' tables in single
+// precision, no search index or counts; version 6: a search index keeping a pending list; both without the offset
+// and save-mark tables): its dump has the structure the program makes for a set of this version, and restores.
 TEST(ServerSetCopy, AnOlderSetUpgradedAtItsOpeningIsBackedUpAndRestored)
 {
     SERVER_ONLY();
-    ServerSet older;
-    {
-        Tdata data;
-        ASSERT_TRUE(data.open(older.server).ok());
-        for (const char *sql :
-             {"insert into 货位(货位名称) values('旧库')",
-              "create table \"旧库\"(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',数量 REAL NOT NULL "
-              "DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,"
-              "组合库存 TEXT NOT NULL DEFAULT '0')",
-              "create unique index \"旧库[编码]\" on \"旧库\"(编码)", "drop table 保存标记", "drop table 销售收款冲抵",
-              "drop table 采购付款冲抵", "drop trigger 商品类别计数_增删 on 商品",
-              "drop trigger 商品类别计数_改 on 商品", "drop function 商品类别计数_更新()", "drop table 商品类别计数",
-              "drop index ix_商品_条码_trgm", "drop index ix_商品_品名_trgm", "drop index ix_商品_编码_trgm",
-              "delete from storeledger_schema", "insert into storeledger_schema(version) values(4)"})
-            ASSERT_TRUE(data.run(QString::fromUtf8(sql)).ok()) << sql;
+    const QStringList laterTables = {QStringLiteral("drop table 保存标记"), QStringLiteral("drop table 销售收款冲抵"),
+                                     QStringLiteral("drop table 采购付款冲抵")};
+    const struct {
+        int version;
+        QStringList change;
+    } older[] = {
+        {4, laterTables +
+                QStringList{
+                    QStringLiteral("insert into 货位(货位名称) values('旧库')"),
+                    QStringLiteral("create table \"旧库\"(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL "
+                                   "DEFAULT '',数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 "
+                                   "TEXT NOT NULL DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT "
+                                   "NOT NULL DEFAULT '0')"),
+                    QStringLiteral("create unique index \"旧库[编码]\" on \"旧库\"(编码)"),
+                    QStringLiteral("drop trigger 商品类别计数_增删 on 商品"),
+                    QStringLiteral("drop trigger 商品类别计数_改 on 商品"),
+                    QStringLiteral("drop function 商品类别计数_更新()"),
+                    QStringLiteral("drop table 商品类别计数"),
+                    QStringLiteral("drop index ix_商品_条码_trgm"),
+                    QStringLiteral("drop index ix_商品_品名_trgm"),
+                    QStringLiteral("drop index ix_商品_编码_trgm"),
+                }},
+        {6, laterTables + QStringList{QStringLiteral("alter index ix_商品_品名_trgm reset (fastupdate)")}},
+    };
+    for (const auto &c : older) {
+        SCOPED_TRACE(c.version);
+        ServerSet set;
+        {
+            Tdata data;
+            ASSERT_TRUE(data.open(set.server).ok());
+            for (const QString &sql :
+                 c.change +
+                     QStringList{QStringLiteral("delete from storeledger_schema"),
+                                 QStringLiteral("insert into storeledger_schema(version) values(%1)").arg(c.version)})
+                ASSERT_TRUE(data.run(sql).ok()) << sql.toStdString();
+        }
+        set.addHandler(QStringLiteral("备份里的")); // opened, and so upgraded
+        QTemporaryDir out;
+        const QString file = out.path() + QStringLiteral("/备份.dump");
+        ASSERT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+        set.addHandler(QStringLiteral("备份后的"));
+        const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, file, noBackOffices);
+        ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+        EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
+        EXPECT_EQ(spareDatabases(set.server), 0);
     }
-    older.addHandler(QStringLiteral("备份里的")); // opened, and so upgraded
-    QTemporaryDir out;
-    const QString file = out.path() + QStringLiteral("/备份.dump");
-    ASSERT_TRUE(backup::backupSet(older.folder, file, noBackOffices).ok());
-    ServerSet set;
-    const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, file, noBackOffices);
-    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
-    EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
-    EXPECT_EQ(spareDatabases(set.server), 0);
 }
