@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <span>
 
 using backup::restoreSet;
 using backup::UncheckedBackup;
@@ -58,6 +59,18 @@ struct SoundBackup {
         changeFile(file, sql);
         EXPECT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
         return file;
+    }
+    // Each case's copy is refused in the damaged-backup words naming what it names, and the set stays as it was.
+    void expectEachRefused(std::span<const LackingCase> cases) const
+    {
+        for (const LackingCase &c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
+            SetFolder set;
+            const QByteArray before = fileBytes(set.database());
+            expectRefusedAsDamaged(set.folder, file, c.missing);
+            expectUntouched(set, before);
+        }
     }
     SetFolder source;
     QTemporaryDir out;
@@ -146,7 +159,6 @@ TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
 {
     SQLITE_ONLY();
     const SoundBackup sound;
-    const auto changedCopy = [&](const QString &name, const QString &sql) { return sound.changedCopy(name, sql); };
     const LackingCase lacking[] = {
         {"客户", QStringLiteral("drop table 客户"), QStringLiteral("客户")},
         {"经手人", QStringLiteral("drop table 经手人"), QStringLiteral("经手人")},
@@ -159,14 +171,7 @@ TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
         {"a view", QStringLiteral("drop view kc_tab_main"), QStringLiteral("kc_tab_main")},
         {"a renamed column", QStringLiteral("alter table 客户 rename column 编码 to 编号"), QStringLiteral("编码")},
     };
-    for (const auto &c : lacking) {
-        SCOPED_TRACE(c.name);
-        const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
-        SetFolder set;
-        const QByteArray before = fileBytes(set.database());
-        expectRefusedAsDamaged(set.folder, file, c.missing);
-        expectUntouched(set, before);
-    }
+    sound.expectEachRefused(lacking);
 
     QString laterParts = QStringLiteral(
         "drop table 商品类别计数; drop table 销售收款冲抵; drop table 采购付款冲抵; drop table 商品_trigram;");
@@ -187,7 +192,7 @@ TEST(SetRestore, ABackupLackingAnythingOfItsVersionIsRefusedAsDamaged)
     };
     for (const auto &c : older) {
         SCOPED_TRACE(c.name);
-        const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
+        const QString file = sound.changedCopy(QString::fromUtf8(c.name), c.change);
         SetFolder set;
         const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
         ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
@@ -289,7 +294,6 @@ TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNam
 {
     SQLITE_ONLY();
     const SoundBackup sound;
-    const auto changedCopy = [&](const QString &name, const QString &sql) { return sound.changedCopy(name, sql); };
     const LackingCase differing[] = {
         {"a location's column renamed", QStringLiteral("alter table 一号仓库 rename column 数量 to 数目"),
          QStringLiteral("数据表 一号仓库 的列 数量")},
@@ -312,17 +316,10 @@ TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNam
          QStringLiteral("create trigger 清空库存 after insert on 商品 begin delete from 库存; end"),
          QStringLiteral("多出触发器 清空库存")},
     };
-    for (const auto &c : differing) {
-        SCOPED_TRACE(c.name);
-        const QString file = changedCopy(QString::fromUtf8(c.name), c.change);
-        SetFolder set;
-        const QByteArray before = fileBytes(set.database());
-        expectRefusedAsDamaged(set.folder, file, c.missing);
-        expectUntouched(set, before);
-    }
+    sound.expectEachRefused(differing);
 
     // the same structure written otherwise, as the demo set's script and the stock tool write it
-    const QString rewritten = changedCopy(
+    const QString rewritten = sound.changedCopy(
         QStringLiteral("另写"),
         QStringLiteral("drop view kc_tab_main; create view \"KC_TAB_MAIN\"   as select 库存.编码 as 编码, 商品.条码 as "
                        "条码, 商品.备注 as 条形码, 商品.品名 as 品名, 商品.单位 as 单位, 库存.数量 as 数量, case when "
