@@ -384,7 +384,7 @@ QHash<QString, QString> declaredClauses(const QString &createTable)
 struct StructureStatements {
     QString objects;     // kind, name, table, text, unique (1/0)
     QString columns;     // relation kind ('table'/'view'), relation, column, its facts as one text
-    QString constraints; // table, what the constraint is, the columns it covers
+    QString constraints; // table, what the constraint is, its name (SQLite: the columns it keeps unique)
     QString functions;   // name, arguments, its facts as one text
     QString extension;   // a row when the substring index's extension is there
 };
@@ -399,9 +399,9 @@ const StructureStatements &structureStatements(const SqlDialect &dialect)
                        "coalesce(p.dflt_value, 'null') || '|' || p.pk || '|' || p.hidden from sqlite_master m "
                        "join pragma_table_xinfo(m.name) p where m.type in ('table','view') "
                        "and m.name not like 'sqlite\\_%' escape '\\'"),
-        QStringLiteral("select m.name, l.origin, (select group_concat(i.name, ',') from pragma_index_info(l.name) i) "
-                       "from sqlite_master m join pragma_index_list(m.name) l where m.type = 'table' "
-                       "and l.origin <> 'c' and m.name not like 'sqlite\\_%' escape '\\'"),
+        QStringLiteral("select m.name, l.origin, 'unique(' || (select group_concat(i.name, ',') from "
+                       "pragma_index_info(l.name) i) || ')' from sqlite_master m join pragma_index_list(m.name) l "
+                       "where m.type = 'table' and l.origin <> 'c' and m.name not like 'sqlite\\_%' escape '\\'"),
         QString(),
         QStringLiteral("select 1 where 0"),
     };
@@ -426,8 +426,10 @@ const StructureStatements &structureStatements(const SqlDialect &dialect)
                        "join pg_namespace n on n.oid = c.relnamespace left join pg_attrdef d on d.adrelid = a.attrelid "
                        "and d.adnum = a.attnum where n.nspname = current_schema() "
                        "and c.relkind in ('r','p','f','v','m') and a.attnum > 0 and not a.attisdropped"),
-        // unique and key constraints are indexes there
-        QStringLiteral("select '', '', '' where false"),
+        // unique and key constraints are indexes there (above); checks, foreign keys and exclusions
+        QStringLiteral("select c.relname::text, pg_get_constraintdef(k.oid), k.conname::text from pg_constraint k "
+                       "join pg_class c on c.oid = k.conrelid join pg_namespace n on n.oid = c.relnamespace "
+                       "where n.nspname = current_schema() and k.contype in ('c','f','x')"),
         QStringLiteral(
             "select p.proname::text, pg_get_function_identity_arguments(p.oid), p.prokind::text || '|' || "
             "l.lanname::text || '|' || coalesce(pg_get_function_result(p.oid), '') || '|' || p.provolatile::text || "
@@ -580,7 +582,7 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
     Result<QList<QStringList>> constraints = rows(statements.constraints);
     if (!constraints) return constraints.error();
     for (const QStringList &row : *constraints)
-        addFact(found, QStringLiteral("数据表 %1 的唯一约束(%2)").arg(row.value(0), row.value(2)), row.value(1),
+        addFact(found, QStringLiteral("数据表 %1 的约束 %2").arg(row.value(0), row.value(2)), row.value(1),
                 row.value(0));
     if (!statements.functions.isEmpty()) {
         Result<QList<QStringList>> functions = rows(statements.functions);
