@@ -34,7 +34,8 @@ Result<QString> missingTableOfVersion(int version, const SqlDialect &dialect, co
 
 // One fact of a database's structure: a canonical text of what the object is (however the statement that made it
 // was written), the table it belongs to, and whether a database may hold it beyond what the program makes (a table
-// of its own, an index that serves reads only, and what belongs to such a table).
+// of its own, an index that serves reads only). What belongs to a table or view of its own may be extra too, but a
+// trigger, which may write into the set's tables.
 struct StructureFact {
     QString words; // "数据表 商品 的列 编码", "索引 ux_商品_编码", "触发器 商品_trigram_增", "函数 gbk_key(text)"
     QString text;
@@ -42,7 +43,7 @@ struct StructureFact {
     bool mayBeExtra = false;
 };
 // A database's structure as its engine's own catalogue gives it: every table with its columns (type, not-null,
-// default, key, unique constraints), every view with its definition and columns, every index (its table, what it
+// default, key, collation, checks) and constraints, every view with its definition and columns, every index (its table, what it
 // covers, uniqueness, condition), every trigger and, on a server, every function outside an extension with its body.
 struct Structure {
     QMap<QString, StructureFact> facts; // by the words, folded to lower case
