@@ -1,9 +1,11 @@
 // The till when a read fails (the server gone, or on SQLite another program holding the WAL read locks): the held
-// sales, the chosen held sale, a right or a product's units a grid key needs. The failure is
+// sales, the chosen held sale, the shift to hand over, a right or a product's units a grid key needs. The failure is
 // said in the words of a failed read, never taken as none, and what is shown stays as it was; the next action reads
 // again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
+#include "tests/support/RowsText.h"
 #include "tests/till/FailingReads.h"
 #include "tests/till/SaleScreenFixture.h"
+#include "till/windows/ShiftHandoverDialog.h"
 
 namespace {
 
@@ -181,6 +183,40 @@ TEST(TillFailedReads, F9ThatCannotReadSaysWhyAndTheTillTakesTheNextScan)
         EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(u'|').toStdString();
         EXPECT_EQ(f.screen->saleNumber(), held[c.failure == Failure::PaidElsewhere ? 1 : 0]);
         EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::Reopened);
+    }
+}
+
+// 交班 (F6) opened while the reads fail: said, and 交接班 reads again (said again while they still fail) rather than
+// finding no one to hand over to; once the reads work it lists the receivers and the shift's takings, and the
+// handover stores the takings read.
+TEST(TillFailedReads, AHandoverThatCannotReadItsShiftReadsAgainAtItsButton)
+{
+    for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
+        SCOPED_TRACE(wordsOf(failure).toStdString());
+        if (!runsHere(failure)) continue;
+        SaleScreenFixture f;
+        f.db.addOperator(QStringLiteral("003"), QStringLiteral("王接班"), {QStringLiteral("POS前台销售")});
+        insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
+        f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // paid: 3.00 taken this shift
+        FailingReads failing(f.db, failure);
+        failing.begin();
+        f.prompts.shown.clear();
+        f.key(Qt::Key_F6, [&] {
+            whenOpen<till::ShiftHandoverDialog>([&](till::ShiftHandoverDialog &d) {
+                expectSaidOnce(f, failure);
+                clickButton(d, "RzBitBtn1");
+                EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
+                EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+                failing.end();
+                clickButton(d, "RzBitBtn1");
+                EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
+                chooseListItem(child<QComboBox>(&d, "receiverBox"), QStringLiteral("王接班"));
+                clickButton(d, "RzBitBtn1");
+            });
+        });
+        EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("交班成功"))) << f.prompts.last().toStdString();
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select jeb_option,jb_shoukuan from jiaoban_tab")),
+                  QStringLiteral("王接班/3"));
     }
 }
 
