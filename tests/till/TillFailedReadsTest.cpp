@@ -42,6 +42,13 @@ ShownSale scanAndTypeACode(SaleScreenFixture &f)
     return shown;
 }
 
+// Three sales held elsewhere, and the sale of scanAndTypeACode on screen.
+struct ScreenWithHeldSales {
+    SaleScreenFixture f;
+    QStringList held = holdThreeElsewhere(f);
+    ShownSale shown = scanAndTypeACode(f);
+};
+
 void expectShown(SaleScreenFixture &f, const ShownSale &shown)
 {
     auto *grid = child<QTableWidget>(f.screen.get(), "grid1");
@@ -98,9 +105,8 @@ TEST(TillFailedReads, F2F11AndF12ThatCannotReadTheHeldSalesLeaveTheSaleOnScreen)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (!runsHere(c.failure)) continue;
-        SaleScreenFixture f;
-        const QStringList held = holdThreeElsewhere(f);
-        const ShownSale shown = scanAndTypeACode(f);
+        ScreenWithHeldSales screen;
+        auto &[f, held, shown] = screen;
         {
             FailingReads failing(f.db, c.failure);
             failing.begin();
@@ -143,9 +149,8 @@ TEST(TillFailedReads, F9ThatCannotReadSaysWhyAndTheTillTakesTheNextScan)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         if (!runsHere(c.failure)) continue;
-        SaleScreenFixture f;
-        const QStringList held = holdThreeElsewhere(f);
-        const ShownSale shown = scanAndTypeACode(f);
+        ScreenWithHeldSales screen;
+        auto &[f, held, shown] = screen;
         {
             FailingReads failing(f.db, c.failure);
             f.prompts.shown.clear();
