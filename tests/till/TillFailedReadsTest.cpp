@@ -270,3 +270,24 @@ TEST(TillFailedReads, GridKeysThatCannotReadSayWhyAndLeaveTheLine)
         }
     }
 }
+
+// The salesmen cannot be read when the cashier is admitted: said, and the next new sale (F2) reads them again
+// rather than leaving the salesman box without them for the rest of the day.
+TEST(TillFailedReads, SalesmenThatCannotBeReadAtTheStartAreReadAgainAtTheNextSale)
+{
+    SQLITE_ONLY(); // a failing view of the till's own connection stands in for the salesmen's table
+    SaleScreenFixture f(QStringLiteral("[currensys]\r\n顾客显示屏开启=0\r\n"), [](TestDatabase &db) {
+        db.exec(QStringLiteral("insert into 业务员(业务员姓名) values('王业务')"));
+        db.exec(QStringLiteral("create temp view 业务员 as select 业务员姓名 from main.业务员 "
+                               "where abs(-9223372036854775807-1)>0")); // integer overflow: the read fails
+    });
+    auto *salesmen = child<QComboBox>(f.screen.get(), "ComboBox1");
+    EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(salesmen->count(), 0);
+    f.db.exec(QStringLiteral("drop view temp.业务员"));
+    f.prompts.shown.clear();
+    f.key(Qt::Key_F2);
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(u'|').toStdString();
+    ASSERT_EQ(salesmen->count(), 2);
+    EXPECT_EQ(salesmen->itemText(1), QStringLiteral("王业务"));
+}
