@@ -147,4 +147,10 @@ Result<void> endConnection(const Tdata &data)
     return maintenanceStatement(QStringLiteral("select pg_terminate_backend(%1)").arg(pid->toInt()));
 }
 
+Result<void> allowConnections(const DataSource &set, bool allowed)
+{
+    return maintenanceStatement(QStringLiteral("alter database \"%1\" allow_connections %2")
+                                    .arg(set.database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
+}
+
 } // namespace testserver

@@ -21,6 +21,8 @@ void dropDatabase(const DataSource &source);
 Result<void> maintenanceStatement(const QString &sql);
 // The server ends the connection of `data`, as a restart or a network cut would.
 Result<void> endConnection(const Tdata &data);
+// The server takes new connections of the set's database or refuses them, as a stopped server does.
+Result<void> allowConnections(const DataSource &set, bool allowed);
 } // namespace testserver
 
 // Skips a test whose behaviour is the embedded file's own (paths, file modes, the SQLite lock).

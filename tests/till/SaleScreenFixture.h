@@ -42,11 +42,13 @@ struct SaleScreenFixture : DeviceMapFixture {
     QList<TillSettleRequest> settled;
     TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
 
-    // `possetText`: the till settings of the set (the scale layout above unless given)
+    // `possetText`: the till settings of the set (the scale layout above unless given); `beforeLogin` runs on the set
+    // once it holds the above, before the screen opens
     explicit SaleScreenFixture(const QString &possetText = QStringLiteral(
                                    "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n"
                                    "电子秤条码1=3\r\n电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n"
-                                   "顾客显示屏开启=0\r\n"))
+                                   "顾客显示屏开启=0\r\n"),
+                               const std::function<void(TestDatabase &)> &beforeLogin = {})
     {
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
                        QStringLiteral("1"));
@@ -62,6 +64,7 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
         db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
         writeGbkFile(db.folder() + QStringLiteral("posset.ini"), possetText);
+        if (beforeLogin) beforeLogin(db);
         screen = std::make_unique<till::TillWindow>(db.data(), db.folder());
         screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
             settled << r;
@@ -126,3 +129,16 @@ struct SaleScreenFixture : DeviceMapFixture {
         pressIntoFocus(k);
     }
 };
+
+// An unapproved till sale of 李收银 holding one 可乐 at 3.00, with its card and salesman.
+inline void insertHeldSale(SaleScreenFixture &f, const QString &number, const QString &card, const QString &salesman)
+{
+    f.db.exec(
+        QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员,"
+                       "摘要) values(?,?,'SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00','李收银',?,"
+                       "'销售')"),
+        {number, card, salesman});
+    f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
+                             "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
+              {number});
+}

@@ -32,14 +32,6 @@
 
 namespace {
 
-// The server takes new connections of the set's database or refuses them, as a stopped server does.
-Result<void> allowConnections(const DataSource &set, bool allowed)
-{
-    return testserver::maintenanceStatement(
-        QStringLiteral("alter database \"%1\" allow_connections %2")
-            .arg(set.database, allowed ? QStringLiteral("true") : QStringLiteral("false")));
-}
-
 // A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection.
 struct TillOnServer {
     TillOnServer()
@@ -150,7 +142,7 @@ TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
     int settled = 0;
     screen.setSettleHook([&](QWidget *, Tdata &data, const TillSettleRequest &) {
         ++settled; // the server goes while the payment dialog is open: the payment fails and posts nothing
-        EXPECT_TRUE(allowConnections(f.db.source(), false).ok());
+        EXPECT_TRUE(testserver::allowConnections(f.db.source(), false).ok());
         EXPECT_TRUE(testserver::endConnection(data).ok());
         return TillSettleOutcome::Cancelled;
     });
@@ -161,7 +153,7 @@ TEST(TillLostConnection, AFailedPaymentLeavesNoLineOfZerosOnTheSale)
     for (int attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         QTest::keyClick(&screen, Qt::Key_F8);
-        ASSERT_TRUE(allowConnections(f.db.source(), true).ok());
+        ASSERT_TRUE(testserver::allowConnections(f.db.source(), true).ok());
         ASSERT_EQ(settled, attempt) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
         QStringList codes;
         for (int r = 0; r < grid->rowCount(); ++r)
@@ -287,10 +279,11 @@ TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesA
         const QStringList rows = f.gridRows();
         ASSERT_EQ(rows.value(0).section(u'|', 0, 1), QStringLiteral("1|P2"));
         const QString total = f.total(), number = f.screen->saleNumber();
-        ASSERT_TRUE(allowConnections(f.db.source(), false).ok());
+        ASSERT_TRUE(testserver::allowConnections(f.db.source(), false).ok());
         ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
         {
-            const auto back = qScopeGuard([&f] { EXPECT_TRUE(allowConnections(f.db.source(), true).ok()); });
+            const auto back =
+                qScopeGuard([&f] { EXPECT_TRUE(testserver::allowConnections(f.db.source(), true).ok()); });
             for (int press = 1; press <= 2; ++press) {
                 SCOPED_TRACE(press);
                 f.prompts.shown.clear();
@@ -375,7 +368,7 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
             refusal = QStringLiteral("此单据已经收银或已被删除!");
         } else {
             if (c.failure == Failure::ServerGone) {
-                ASSERT_TRUE(allowConnections(f.db.source(), false).ok());
+                ASSERT_TRUE(testserver::allowConnections(f.db.source(), false).ok());
             }
             ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
             if (c.failure == Failure::LinkCut) // the read's new connection is cut as well
@@ -386,7 +379,7 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
             const auto back = qScopeGuard([&] {
                 connect_seam::onNextConnect({});
                 if (c.failure == Failure::ServerGone) {
-                    EXPECT_TRUE(allowConnections(f.db.source(), true).ok());
+                    EXPECT_TRUE(testserver::allowConnections(f.db.source(), true).ok());
                 }
             });
             f.prompts.shown.clear();

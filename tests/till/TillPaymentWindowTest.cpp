@@ -2,6 +2,7 @@
 #include "tests/support/Pictures.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/UserInput.h"
+#include "tests/till/FailingReads.h"
 #include "tests/till/PseudoTerminal.h"
 #include "tests/till/TillFixture.h"
 #include "tests/till/TillSaleFixture.h"
@@ -211,6 +212,42 @@ TEST(TillPaymentWindow, CardByEnterIsChargedTheAmountDue)
     EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select 邮编 from 会员")), 13);
     EXPECT_EQ(fileBytes(f.db.folder() + QStringLiteral("output1.txt")),
               gbk::encode(QStringLiteral("收款： 33 找零：0\r\n \r\n谢谢惠顾\r\n \r\n \r\n \r\n \r\n")));
+}
+
+// The card paying the sale cannot be read as its last digit is typed (the server gone, or another program holding
+// the WAL read locks): 确认 by Enter reads it again and, failing, says why rather than an empty balance; once the
+// reads work, the next Enter charges the card.
+TEST(TillPaymentWindow, ACardThatCannotBeReadIsSaidNotTakenAsAnEmptyBalance)
+{
+    for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
+        SCOPED_TRACE(wordsOf(failure).toStdString());
+        if (!runsHere(failure)) continue;
+        CheckoutFixture f;
+        FailingReads failing(f.db, failure);
+        TillCheckoutOutcome outcome = f.checkout([&](till::TillPaymentDialog *d) {
+            QCheckBox *byCard = child<QCheckBox>(d, "CheckBox1"); // clicked on its box, left of its caption
+            QTest::mouseClick(byCard, Qt::LeftButton, {}, QPoint(8, byCard->height() / 2));
+            ASSERT_TRUE(byCard->isChecked());
+            userClick(child<QLineEdit>(d, "Edit3"));
+            pressIntoFocus(Qt::Key_End);
+            pressIntoFocus(Qt::Key_Backspace);
+            failing.begin();
+            typeIntoFocus(QStringLiteral("1"));
+            EXPECT_EQ(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("8801"));
+            userClick(child<QLineEdit>(d, "Edit2"));
+            f.prompts.shown.clear();
+            pressIntoFocus(Qt::Key_Return);
+            EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            EXPECT_TRUE(d->isVisible());
+            failing.end();
+            pressIntoFocus(Qt::Key_Return);
+            closeIfOpen(d);
+        });
+        ASSERT_TRUE(outcome.paid) << f.prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(outcome.done.received.toString(), QStringLiteral("33"));
+        EXPECT_DOUBLE_EQ(f.number(QStringLiteral("select 购物目的 from 会员")), 17);
+    }
 }
 
 TEST(TillPaymentWindow, CancelPostsNothingAndAPrintFailureLeavesTheSalePaid)

@@ -48,19 +48,6 @@ void clickProductThenEscape(masterdata::ProductListForm &list, const QString &na
     QTest::keyClick(list.grid()->view(), Qt::Key_Escape);
 }
 
-// An unapproved till sale of 李收银 holding one 可乐 at 3.00, with its card and salesman.
-void insertHeldSale(SaleScreenFixture &f, const QString &number, const QString &card, const QString &salesman)
-{
-    f.db.exec(
-        QStringLiteral("insert into 销售主(单号,发票号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,业务员,"
-                       "摘要) values(?,?,'SCPOS01','商场POS直接客户',3,0,'2026-12-13','09:00:00','李收银',?,"
-                       "'销售')"),
-        {number, card, salesman});
-    f.db.exec(QStringLiteral("insert into 销售子(序号,单号,编码,品名,单位,大单位,数量,件数量,进率,件售价,金额) "
-                             "values(1,?,'P1','可乐','个','个',1,1,1,3,3)"),
-              {number});
-}
-
 QStringList comboItems(QComboBox *box)
 {
     QStringList items;
@@ -323,10 +310,7 @@ TEST(TillSaleScreenWindow, ANewSaleStartsWithoutTheMemberOfTheSaleBefore)
 TEST(TillSaleRefusals, F8AndAScanRefuseBeforeALineChangesAndOtherwiseStoreWhatIsShown)
 {
     const auto allowConnections = [](SaleScreenFixture &f, bool allowed) {
-        ASSERT_TRUE(testserver::maintenanceStatement(
-                        QStringLiteral("alter database \"%1\" allow_connections %2")
-                            .arg(f.db.source().database, allowed ? QStringLiteral("true") : QStringLiteral("false")))
-                        .ok());
+        ASSERT_TRUE(testserver::allowConnections(f.db.source(), allowed).ok());
     };
     struct Outcome {
         bool refused{};

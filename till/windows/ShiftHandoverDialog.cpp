@@ -109,12 +109,34 @@ void ShiftHandoverDialog::showEvent(QShowEvent *event)
 void ShiftHandoverDialog::loadShift()
 {
     m_moment->setText(todayText() + QLatin1Char(' ') + nowTimeText());
+    if (!m_receiversRead && !readReceivers()) return;
+    if (!m_shiftRead && !readTakings()) return;
+    m_handed->setFocus();
+}
+
+bool ShiftHandoverDialog::readReceivers()
+{
+    Result<QStringList> names = till::handoverReceivers(m_data);
+    if (!names) {
+        showError(names.error());
+        return false;
+    }
     m_receiver->clear();
-    if (Result<QStringList> names = till::handoverReceivers(m_data)) m_receiver->addItems(*names);
+    m_receiver->addItems(*names);
     m_receiver->setCurrentIndex(-1);
+    m_receiversRead = true;
+    return true;
+}
+
+bool ShiftHandoverDialog::readTakings()
+{
     Result<till::ShiftTakings> shift = till::loadShiftTakings(m_data, m_cashier.name);
-    if (!shift) return showError(shift.error());
+    if (!shift) {
+        showError(shift.error());
+        return false;
+    }
     m_shift = *shift;
+    m_shiftRead = true;
     m_takings->setText(m_shift.takings.toString());
     m_float->setText(m_shift.startFloat.toString());
     m_difference->setText(QStringLiteral("0"));
@@ -125,7 +147,7 @@ void ShiftHandoverDialog::loadShift()
         for (int c = 0; c < 3; ++c)
             m_sales->setItem(r, c, new QTableWidgetItem(cells[c]));
     }
-    m_handed->setFocus();
+    return true;
 }
 
 void ShiftHandoverDialog::handedEdited()
@@ -136,6 +158,8 @@ void ShiftHandoverDialog::handedEdited()
 
 void ShiftHandoverDialog::handOverClicked()
 {
+    // what could not be read is read now and shown first: a failed read never hands over to no one or takings of 0
+    if (!m_receiversRead || !m_shiftRead) return loadShift();
     if (m_receiver->currentText().trimmed().isEmpty()) return;
     const till::HandoverInput input{m_moment->text(), m_cashier.name, m_receiver->currentText(),
                                     m_handed->text(), m_left->text(), m_memo->toPlainText()};

@@ -28,13 +28,16 @@ class ShiftHandoverDialog : public QDialog {
     void showEvent(QShowEvent *event) override;
 
   private:
-    void loadShift();
+    void loadShift();     // reads what is not read yet
+    bool readReceivers(); // false when the read failed (said)
+    bool readTakings();   // false when the read failed (said)
     void handedEdited();
     void handOverClicked();
 
     Tdata &m_data;
     OperatorContext m_cashier;
     till::ShiftTakings m_shift;
+    bool m_receiversRead = false, m_shiftRead = false;
     bool m_done = false;
     QLabel *m_moment, *m_takings, *m_float, *m_difference;
     QLineEdit *m_handed, *m_left;

@@ -126,7 +126,9 @@ void TillPaymentDialog::payByCardToggled(bool ticked)
 
 void TillPaymentDialog::cardNumberChanged()
 {
+    // typed key by key: a card that cannot be read shows nothing now, and 确认 reads it again or says why
     Result<till::PaymentCard> card = till::LookUpPaymentCard(m_data, m_card->text());
+    m_cardUnread = card ? std::nullopt : std::optional<AppError>(card.error());
     const till::PaymentCard shown = card ? *card : till::PaymentCard{};
     m_name->setText(shown.name);
     m_balance->setText(shown.balance);
@@ -136,6 +138,8 @@ void TillPaymentDialog::cardNumberChanged()
 void TillPaymentDialog::confirm()
 {
     if (m_byCard->isChecked()) {
+        if (m_cardUnread) cardNumberChanged(); // a card that could not be read is no empty balance
+        if (m_cardUnread) return showError(*m_cardUnread, kTitle);
         const std::optional<Money> due = Money::parse(m_due->text());
         const std::optional<Money> balance = Money::parse(m_balance->text());
         if (!due || !balance || *balance < *due)

@@ -4,6 +4,8 @@
 
 #include "foundation/windows/dialogs/CashDialogBase.h"
 
+#include <optional>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +49,7 @@ class TillPaymentDialog : public CashDialogBase {
     QLineEdit *m_name;
     QLineEdit *m_balance;
     QLineEdit *m_phone;
+    std::optional<AppError> m_cardUnread; // the card's last read failed
 };
 
 } // namespace till

@@ -264,10 +264,6 @@ void TillWindow::startLogin()
 {
     if (m_scaleProblem) showError(*std::exchange(m_scaleProblem, std::nullopt));
     if (Result<void> walkIn = till::ensureWalkInCustomer(m_data); !walkIn) showError(walkIn.error());
-    if (Result<QStringList> names = till::salesmanNames(m_data)) {
-        m_salesman->addItem(QString());
-        m_salesman->addItems(*names);
-    }
     m_login = new foundation::LoginDialog(m_data, {0, till::tillShiftRule()}, this);
     connect(m_login, &foundation::LoginDialog::loggedIn, this, &till::TillWindow::cashierLoggedIn);
     connect(m_login, &foundation::LoginDialog::cancelled, this, &till::TillWindow::endTill);
@@ -296,7 +292,7 @@ void TillWindow::cashierLoggedIn(const OperatorIdentity &who)
     }
     TillLocation = admitted->defaults.TillLocation;
     TillReceiveAccount = admitted->defaults.TillReceiveAccount;
-    NewDocument();
+    startNewSale();
     DisplaySwitch = TTillSettings(m_folder).DisplaySwitch();
 }
 

@@ -57,14 +57,18 @@ class TillWindow : public QWidget {
     bool returnMode() const { return m_returnMode; }
     void setSettleHook(TillSettleHook hook) { m_settle = std::move(hook); }
 
-    // Starts a new sale.
-    void NewDocument();
+    // Starts a new sale once the unapproved-sales list is read again. A list that cannot be read is said in the
+    // read's words and the sale on screen stays as it was, its typed code unsettled: false then.
+    bool NewDocument();
     // Recomputes the line amounts and the total.
     void RecalcTotals();
     // Loads from the unapproved-sales list: 1 first, 2 previous, 3 next, 4 last, 6 the sale in HeldBillNo. False
-    // for an empty list, and for a sale that cannot be read (said in words): the screen then stays as it was.
+    // for an empty list, and for a sale that cannot be read (said in words: paid or deleted elsewhere, or the read's
+    // failure): the screen then stays as it was, ready to take the next scan.
     bool LoadDocument(int mode);
-    void RefreshDocumentList();
+    // Reads the unapproved-sales list again. One that cannot be read is not taken as empty: it stays unread, and
+    // the next 上 单 or 下 单 reads it again.
+    Result<void> RefreshDocumentList();
     // Reopens the shown sale for editing as it is stored, or as shown when it cannot be read again.
     void reopenSale();
     // Sends to the customer display while DisplaySwitch is "1".
@@ -111,6 +115,10 @@ class TillWindow : public QWidget {
     enum class Saved { No, Yes, Refused };
     Saved saveSale(QString *number);
     Result<void> holdSale();
+    // A new sale after the one shown was stored or voided: it starts even when the list cannot be read (unread).
+    void startNewSale();
+    void showNewSale();  // the screen emptied for a new sale
+    void readSalesmen(); // fills the salesman box; a failed read is said, and the next new sale reads again
     void showSale();
     void showLine(int row);
     // The total label and the line amounts as the lines now stand, their other cells left as typed.
@@ -167,7 +175,9 @@ class TillWindow : public QWidget {
     till::TillSaleEditor m_sale;
     till::TillToolbar m_toolbar;
     QStringList m_unapproved;
+    bool m_listRead = false; // m_unapproved holds what was read, not nothing for a read that failed
     int m_listRow = -1;
+    bool m_salesmenRead = false;
     TillSettleHook m_settle = defaultTillSettle;
 
     // the line being edited: the unit its row had when the unit column was entered

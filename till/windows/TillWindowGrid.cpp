@@ -86,8 +86,11 @@ void TillWindow::typeInCell(QKeyEvent *key)
     if (kind == GridKey::Character && (text.size() != 1 || !text[0].isPrint())) return;
     const QChar c = text.isEmpty() ? QChar() : text[0];
     bool priceRight = false;
-    if (m_column == 4 || m_column == 5)
-        priceRight = HasRight(m_data, CashierNo, QStringLiteral("业务员销售明细")).valueOr(false);
+    if (m_column == 4 || m_column == 5) { // a right that cannot be read is said, never taken as none
+        Result<bool> right = HasRight(m_data, CashierNo, QStringLiteral("业务员销售明细"));
+        if (!right) return showError(right.error());
+        priceRight = *right;
+    }
     if (!till::gridKeyAccepted(m_column, kind, c, priceRight)) return;
     const int row = m_sale.row();
     till::TillLine &line = m_sale.lines()[row];
@@ -254,7 +257,11 @@ void TillWindow::settleLineUnit(int row)
     if (line.code.trimmed().isEmpty()) return;
     // the line's own product gives its units and prices, whatever product was scanned last
     Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
-    if (!p || !*p) return;
+    if (!p) { // the line keeps the unit it had before the digit: a failed read chooses none
+        if (row == m_rememberedRow) line.unit = m_rememberedUnit;
+        return showError(p.error());
+    }
+    if (!*p) return;
     const till::TillProduct &product = **p;
     const QString remembered = row == m_rememberedRow ? m_rememberedUnit : line.unit.trimmed();
     const till::UnitSettled u = till::settleUnit(line.unit, till::unitChoices(product.unitNames), remembered,
@@ -271,9 +278,18 @@ void TillWindow::settleLineUnit(int row)
 void TillWindow::importPicks(const QStringList &entries)
 {
     if (memberMissing()) return;
+    // every product is read before a line changes: a read that fails leaves the lines as they were
+    QList<std::optional<till::TillProduct>> products;
+    for (const QString &entry : entries) {
+        Result<std::optional<till::TillProduct>> p =
+            till::productForLine(m_data, pickListField(entry, QStringLiteral("$11#")));
+        if (!p) return showError(p.error());
+        products << *p;
+    }
     // the first product goes on the line whose code was typed, every other on a line of its own
     bool onTypedLine = std::exchange(m_codeTyped, false);
-    for (const QString &entry : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString &entry = entries.at(i);
         if (!std::exchange(onTypedLine, false)) m_sale.selectFreeLine();
         till::TillLine &line = m_sale.lines()[m_sale.row()];
         line = till::TillLine{pickListField(entry, QStringLiteral("$11#")),
@@ -284,8 +300,7 @@ void TillWindow::importPicks(const QStringList &entries)
                               pickListField(entry, QStringLiteral("$88#")),
                               pickListField(entry, QStringLiteral("$99#")),
                               QString()};
-        Result<std::optional<till::TillProduct>> p = till::productForLine(m_data, line.code);
-        if (p && *p) m_sale.fillLine(**p, memberDiscount());
+        if (products.at(i)) m_sale.fillLine(*products.at(i), memberDiscount());
         m_sale.advance();
     }
     m_column = 1;
@@ -307,8 +322,13 @@ void TillWindow::viewPanelProducts()
 
 QStringList TillWindow::browseProducts(bool picking)
 {
+    Result<bool> seesCost = HasRight(m_data, CashierNo, QStringLiteral("可查看商品进价"));
+    if (!seesCost) { // the browser does not open rather than hide what the cashier may see
+        showError(seesCost.error());
+        return {};
+    }
     masterdata::ProductListForm list(m_data, this);
-    list.setTillMode(HasRight(m_data, CashierNo, QStringLiteral("可查看商品进价")).valueOr(false));
+    list.setTillMode(*seesCost);
     if (picking) list.setPicking(TillLocation);
     list.exec();
     QStringList entries;

@@ -87,21 +87,23 @@ void TillWindow::voidSale()
                                                 DocumentEditMode == EditMode::Reopened);
         !done)
         return showError(done.error());
-    RefreshDocumentList();
-    NewDocument();
+    startNewSale();
     afterAction();
 }
 
 void TillWindow::takeHeldBill()
 {
-    clearSale();
+    if (!NewDocument()) return; // the held sales cannot be read: said, and the sale on screen stays
+    afterAction();
     HeldBillPicker held(m_data, OperatorContext{CashierNo, CashierName}, this);
     held.exec();
     if (!held.chosenNumber().isEmpty()) {
         HeldBillNo = held.chosenNumber();
-        const bool loaded = LoadDocument(6);
-        RefreshDocumentList();
-        if (loaded) reopenShownSale();
+        // one that cannot be read is said, and the new sale stays ready for the next scan
+        if (LoadDocument(6)) {
+            (void)RefreshDocumentList();
+            reopenShownSale();
+        }
     }
     afterAction();
 }
@@ -118,8 +120,13 @@ void TillWindow::showNextSale()
 
 void TillWindow::showListedSale(int mode)
 {
+    // a list not read, or empty when it was, is read again first: another till may have held sales meanwhile
+    if (!m_listRead || m_unapproved.isEmpty()) {
+        if (Result<void> read = RefreshDocumentList(); !read) return showError(read.error());
+        placeAtShownSale();
+    }
     if (m_unapproved.isEmpty())
-        NewDocument();
+        showNewSale();
     else if (LoadDocument(mode))
         reopenShownSale();
     else // not read: the sale on screen stays as it was, a typed code in its cell, unsettled
@@ -129,8 +136,7 @@ void TillWindow::showListedSale(int mode)
 
 void TillWindow::clearSale()
 {
-    NewDocument();
-    afterAction();
+    if (NewDocument()) afterAction();
 }
 
 void TillWindow::handOverShift()

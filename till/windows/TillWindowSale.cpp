@@ -41,8 +41,36 @@ void TillWindow::SetInputsEnabled(bool enabled)
     if (enabled) SetMemberBoxes();
 }
 
-void TillWindow::NewDocument()
+bool TillWindow::NewDocument()
 {
+    // read before anything changes: a list that cannot be read leaves the sale on screen as it was
+    if (Result<void> read = RefreshDocumentList(); !read) {
+        showError(read.error());
+        return false;
+    }
+    showNewSale();
+    return true;
+}
+
+void TillWindow::startNewSale()
+{
+    (void)RefreshDocumentList(); // unread, it is read again when 上 单 or 下 单 needs it
+    showNewSale();
+}
+
+void TillWindow::readSalesmen()
+{
+    Result<QStringList> names = till::salesmanNames(m_data);
+    if (!names) return showError(names.error());
+    m_salesman->clear();
+    m_salesman->addItem(QString());
+    m_salesman->addItems(*names);
+    m_salesmenRead = true;
+}
+
+void TillWindow::showNewSale()
+{
+    if (!m_salesmenRead) readSalesmen();
     showOnDisplay(QStringLiteral("0.0"), QStringLiteral("1"));
     m_panel->hide();
     m_unitHint->hide();
@@ -62,7 +90,6 @@ void TillWindow::NewDocument()
     m_sale.clear();
     m_column = 1;
     m_state->setText(QStringLiteral("未审核"));
-    RefreshDocumentList();
     showSale();
     m_entry->setReadOnly(false);
     m_entry->setFocus();
@@ -113,20 +140,19 @@ void TillWindow::showLine(int row)
     }
 }
 
-void TillWindow::RefreshDocumentList()
+Result<void> TillWindow::RefreshDocumentList()
 {
     Result<QStringList> list = till::unapprovedTillSales(m_data);
+    m_listRead = list.ok();
     m_unapproved = list ? *list : QStringList();
     m_listRow = m_unapproved.isEmpty() ? -1 : 0;
+    if (!list) return list.error();
+    return {};
 }
 
 bool TillWindow::LoadDocument(int mode)
 {
-    if (mode == 6) { // the list narrowed to the held bill
-        m_unapproved = till::loadTillSale(m_data, HeldBillNo) ? QStringList{HeldBillNo} : QStringList();
-        m_listRow = m_unapproved.isEmpty() ? -1 : 0;
-    }
-    if (m_unapproved.isEmpty()) {
+    if (mode != 6 && m_unapproved.isEmpty()) {
         applyToolbar(QLatin1Char('C'), 2, false);
         return false;
     }
@@ -136,19 +162,20 @@ bool TillWindow::LoadDocument(int mode)
                     : mode == 3 ? qMin(last, m_listRow + 1)
                     : mode == 4 ? last
                                 : m_listRow;
+    const QString number = mode == 6 ? HeldBillNo : m_unapproved.at(row);
     // read before anything changes: a sale that cannot be read leaves the one on screen as it was
-    Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, m_unapproved.at(row));
+    Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, number);
     if (!loaded) {
         showError(loaded.error());
         // another till paid or voided it: the next key moves on from the list as it now is
         if (loaded.error().kind == ErrorKind::NotFound) {
-            RefreshDocumentList();
+            (void)RefreshDocumentList();
             placeAtShownSale();
         }
         return false;
     }
     applyToolbar(QLatin1Char('T'), 1, true);
-    m_listRow = row;
+    if (mode != 6) m_listRow = row;
     showLoaded(*loaded);
     return true;
 }
@@ -254,7 +281,7 @@ TillWindow::Saved TillWindow::saveSale(QString *number)
     SetInputsEnabled(false);
     if (m_discount->text().trimmed().isEmpty()) m_discount->setText(QStringLiteral("0"));
     RecalcTotals();
-    RefreshDocumentList();
+    (void)RefreshDocumentList();
     m_listRow = int(m_unapproved.size()) - 1;
     *number = saved->number;
     return saved->kept ? Saved::Yes : Saved::No;
@@ -265,7 +292,7 @@ Result<void> TillWindow::holdSale()
     if (!LoginPassed || !m_toolbar.editing()) return {};
     QString number;
     if (saveSale(&number) == Saved::Refused) return makeError(QStringLiteral("挂单未完成!"), {}, ErrorKind::Refused);
-    NewDocument();
+    startNewSale();
     return {};
 }
 
@@ -274,7 +301,7 @@ void TillWindow::holdBill()
     if (!defaultsSet()) return;
     QString number;
     if (saveSale(&number) == Saved::Refused) return;
-    NewDocument();
+    startNewSale();
     afterAction();
 }
 
@@ -297,14 +324,13 @@ void TillWindow::settleSale(bool byButton)
                                         DisplaySwitch};
         if (m_settle(this, m_data, request) == TillSettleOutcome::Cancelled) {
             // the saved sale comes back by its own number, whatever another till saved meanwhile
-            RefreshDocumentList();
+            (void)RefreshDocumentList();
             m_number->setText(number);
             reopenSale();
             return afterAction();
         }
-        RefreshDocumentList();
     }
-    NewDocument();
+    startNewSale();
     if (byButton && m_returnMode) toggleReturnMode();
     afterAction();
 }
