@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,14 @@ bool byteIsFree(int fd, off_t byte)
 {
     struct flock found;
     return lockInTheWay(fd, byte, 1, found) && found.l_type == F_UNLCK;
+}
+
+// Whether another process holds the door closed; errno is kept when the kernel cannot be asked.
+std::optional<bool> doorClosedTo(int fd)
+{
+    struct flock door;
+    if (!lockInTheWay(fd, kDoorByte, 1, door)) return std::nullopt;
+    return door.l_type != F_UNLCK;
 }
 
 bool setDoorByte(int fd, short type)
@@ -198,8 +207,13 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
     // Each SetLock has a descriptor of its own: flocks of two descriptors conflict, in one process too.
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     int rc = 0;
+    // An opener looks at the door before it takes its flock, as well as after: once the door is closed, no opener
+    // holds a flock that a restore's exclusive lock could meet.
+    const std::optional<bool> shut = mode == Mode::Door ? false : doorClosedTo(fd);
     if (mode == Mode::Door) {
         if (!setDoorByte(fd, F_WRLCK)) rc = -1;
+    } else if (!shut || *shut) {
+        rc = -1;
     } else {
         do
             rc = ::flock(fd, operation);
@@ -211,13 +225,14 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
             file->idle.push_back(fd);
         else
             ::close(fd);
+        if (shut && *shut) return makeError(restoreRunningWords(), fileIn(folder));
         if (mode == Mode::Door && (error == EAGAIN || error == EACCES))
             return makeError(anotherRestoreWords(), fileIn(folder), ErrorKind::Busy);
         if (error == EWOULDBLOCK)
             return makeError(mode == Mode::Shared ? restoreRunningWords()
                                                   : QStringLiteral("账套正被其它程序打开（前台收银或未退出的后台），"
                                                                    "请先关闭这些程序!"),
-                             fileIn(folder));
+                             fileIn(folder), ErrorKind::Busy);
         return lockFailure(folder, error);
     }
     if (!file) {
@@ -228,15 +243,14 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
         held.files.push_back({info.st_dev, info.st_ino, 0, {fd}, {}});
         file = &held.files.back();
     }
-    // Asked once this process holds its byte: a restore that closes the door after this question counts it.
-    struct flock door;
-    const bool asked = mode == Mode::Door || lockInTheWay(fd, kDoorByte, 1, door);
-    if (!asked || (mode != Mode::Door && door.l_type != F_UNLCK)) {
+    // Asked again once this process holds its byte: a restore that closes the door after this question counts it.
+    const std::optional<bool> closedSince = mode == Mode::Door ? false : doorClosedTo(fd);
+    if (!closedSince || *closedSince) {
         const int error = errno;
         ::flock(fd, LOCK_UN);
         file->idle.push_back(fd);
         if (file->holders == 0) closeAll(held, file); // the byte taken for this opening goes
-        return asked ? makeError(restoreRunningWords(), fileIn(folder)) : lockFailure(folder, error);
+        return closedSince ? makeError(restoreRunningWords(), fileIn(folder)) : lockFailure(folder, error);
     }
     ++file->holders;
     m_fd = fd;

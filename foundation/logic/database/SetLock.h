@@ -8,7 +8,9 @@
 // The lock file "KVLR.lock" of an account-set folder: every program holding the set open keeps a shared
 // flock on it; a restore takes it exclusively. Neither side waits: a conflict is reported at once.
 // Before its last check of the holders a restore closes the set's door (a record lock on byte 0): from then on every
-// program that takes the lock is refused, while those already holding it keep it until they are ended.
+// program that takes the lock is refused, while those already holding it keep it until they are ended. An opener looks
+// at the door before it takes its flock and again once it holds its byte, so after the door closed none holds the
+// flock longer than an opening that began before.
 // Each program holding the lock also keeps a record lock on one byte of its own of the file, so that a restore can
 // tell every holder apart, from any pid namespace. Record locks go when a process closes any descriptor of the file:
 // a process keeps every descriptor of it open while one of its locks is held, and asks through them.
