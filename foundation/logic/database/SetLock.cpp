@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
@@ -321,11 +322,48 @@ namespace serverdoor {
 namespace {
 // Both keys of the door's advisory lock: this constant and the hash of the set's database name.
 const QString kDoorKey = QStringLiteral("hashtext('storeledger restore door')");
+
+// How soon either side gives up a silent peer: keepalives after 10 s of quiet, every 5 s, 4 unanswered end the
+// connection, and so does data left unanswered for 30 s. The door then lasts half a minute past its restore's computer.
+constexpr int kIdleSeconds = 10;
+constexpr int kIntervalSeconds = 5;
+constexpr int kProbes = 4;
+constexpr int kUnansweredMs = 30000;
+
+// The server's settings of the session, by name.
+QList<std::pair<QString, int>> serverSettings()
+{
+    return {{QStringLiteral("tcp_keepalives_idle"), kIdleSeconds},
+            {QStringLiteral("tcp_keepalives_interval"), kIntervalSeconds},
+            {QStringLiteral("tcp_keepalives_count"), kProbes},
+            {QStringLiteral("tcp_user_timeout"), kUnansweredMs}};
+}
 } // namespace
+
+QString sessionOptions()
+{
+    QStringList server;
+    for (const auto &[name, value] : serverSettings())
+        server << QStringLiteral("-c %1=%2").arg(name).arg(value);
+    return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3;"
+                          "tcp_user_timeout=%4;options='%5'")
+        .arg(kIdleSeconds)
+        .arg(kIntervalSeconds)
+        .arg(kProbes)
+        .arg(kUnansweredMs)
+        .arg(server.join(QLatin1Char(' ')));
+}
 
 QString closing()
 {
-    return QStringLiteral("select pg_try_advisory_lock(%1, hashtext(?))").arg(kDoorKey);
+    // the session's settings first, in the same statement: a door is never closed on a session the server would keep
+    // for hours after its computer is gone
+    QStringList settings;
+    for (const auto &[name, value] : serverSettings())
+        settings << QStringLiteral("set_config('%1', '%2', false)").arg(name).arg(value);
+    return QStringLiteral("with keepalive as materialized (select %1) select pg_try_advisory_lock(%2, hashtext(?)) "
+                          "from keepalive")
+        .arg(settings.join(QStringLiteral(", ")), kDoorKey);
 }
 
 QString closed()
@@ -333,6 +371,14 @@ QString closed()
     // the lock may be held on any database of the server: the restore's session is on a maintenance database
     return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
                           "and objsubid = 2 and classid = %1::oid and objid = hashtext(current_database())::oid)")
+        .arg(kDoorKey);
+}
+
+QString closedHere()
+{
+    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
+                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(?)::oid "
+                          "and pid = pg_backend_pid())")
         .arg(kDoorKey);
 }
 } // namespace serverdoor

@@ -50,10 +50,17 @@ class SetLock {
 
 // The door of a set on a server: a session advisory lock that the restore takes on its own connection before its
 // last count of the sessions, and that every program asks for on each connection to the set's database, once the
-// server lists its session. It opens when the restore's session ends, however that ends.
+// server lists its session. It opens when the restore's session ends, however that ends: the session is one the
+// server gives up within about half a minute of losing the restore's computer.
 namespace serverdoor {
-// Takes it: one row, true when taken; bound: the set's database name.
+// The connection options of the door's session (libpq's, ';' between them): its side notices a lost server as soon,
+// and the server's settings of the session are those closing() sets.
+QString sessionOptions();
+// Takes it, first setting the session's keepalives on the server: one row, true when taken; bound: the set's database
+// name.
 QString closing();
 // Whether it is closed for the database connected to: one row, true or false.
 QString closed();
+// Whether this session still holds it closed: one row, true or false; bound: the set's database name.
+QString closedHere();
 } // namespace serverdoor
