@@ -35,17 +35,23 @@ bool runTool(const QString &program, const QStringList &arguments)
     return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+// A tool of the system, also where a user's PATH does not look.
+QString systemTool(const QString &name)
+{
+    const QString found = QStandardPaths::findExecutable(name);
+    return found.isEmpty()
+               ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
+               : found;
+}
+
 // A throwaway PostgreSQL server of this test's own, reached here through its Unix socket and over TCP from a network
 // namespace made for it: a veth pair on a private /30 of this process, the server's end here, the other end there.
 class ServerOnItsOwnNetwork {
   public:
     ServerOnItsOwnNetwork()
     {
-        m_ip = QStandardPaths::findExecutable(QStringLiteral("ip"));
-        if (m_ip.isEmpty())
-            m_ip = QStandardPaths::findExecutable(QStringLiteral("ip"),
-                                                  {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-        const QString runuser = QStandardPaths::findExecutable(QStringLiteral("runuser"));
+        m_ip = systemTool(QStringLiteral("ip"));
+        const QString runuser = systemTool(QStringLiteral("runuser"));
         const QStringList versions =
             QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
         const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versions.value(versions.size() - 1));
@@ -86,27 +92,26 @@ class ServerOnItsOwnNetwork {
         };
         for (const QStringList &step : steps)
             if (!runTool(m_ip, step)) {
-                m_unusable =
-                    QStringLiteral("the network of the test cannot be made: ip ") + step.join(QLatin1Char(' '));
+                m_failure = QStringLiteral("the network of the test cannot be made: ip ") + step.join(QLatin1Char(' '));
                 return;
             }
 
         m_pgCtl = bin + QStringLiteral("pg_ctl");
         m_runuser = runuser;
-        ::chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid);
         const QString data = m_dir.path() + QStringLiteral("/data");
-        if (!runTool(runuser, {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
+        if (::chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0 ||
+            !runTool(runuser, {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
                                bin + QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"),
                                QStringLiteral("postgres"), QStringLiteral("--auth=trust"), QStringLiteral("-N"),
                                QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")})) {
-            m_unusable = QStringLiteral("initdb failed");
+            m_failure = QStringLiteral("initdb failed");
             return;
         }
         // only the two ends of the pair, besides this computer's socket
         QFile hba(data + QStringLiteral("/pg_hba.conf"));
         if (!hba.open(QIODevice::Append) ||
             hba.write(QStringLiteral("host all all %1/30 trust\n").arg(subnet.arg(first)).toUtf8()) <= 0) {
-            m_unusable = QStringLiteral("pg_hba.conf cannot be written");
+            m_failure = QStringLiteral("pg_hba.conf cannot be written");
             return;
         }
         hba.close();
@@ -117,7 +122,7 @@ class ServerOnItsOwnNetwork {
              QStringLiteral("-o"),
              QStringLiteral("-k %1 -c listen_addresses=%2 -p 5432 -c fsync=off").arg(m_dir.path(), m_serverAddress),
              QStringLiteral("start")});
-        if (!m_started) m_unusable = QStringLiteral("the server does not start");
+        if (!m_started) m_failure = QStringLiteral("the server does not start");
     }
     ~ServerOnItsOwnNetwork()
     {
@@ -131,8 +136,9 @@ class ServerOnItsOwnNetwork {
     ServerOnItsOwnNetwork(const ServerOnItsOwnNetwork &) = delete;
     ServerOnItsOwnNetwork &operator=(const ServerOnItsOwnNetwork &) = delete;
 
-    // Why it cannot be used; empty when it can.
+    // Why it cannot be had here (a skip), or why it failed; empty when it did not.
     QString unusable() const { return m_unusable; }
+    QString failure() const { return m_failure; }
     QString network() const { return m_network; }
     // The database `name` on it, reached from here, or over the network from the namespace.
     DataSource here(const QString &name) const
@@ -172,7 +178,7 @@ class ServerOnItsOwnNetwork {
 
   private:
     QTemporaryDir m_dir;
-    QString m_ip, m_runuser, m_pgCtl, m_network, m_here, m_serverAddress, m_unusable;
+    QString m_ip, m_runuser, m_pgCtl, m_network, m_here, m_serverAddress, m_unusable, m_failure;
     bool m_started = false;
 };
 
@@ -221,6 +227,7 @@ TEST(RestoreDoor, TheSetOpensWithinAMinuteOfTheRestoresComputerLeavingTheNetwork
     if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
     ServerOnItsOwnNetwork server;
     if (!server.unusable().isEmpty()) GTEST_SKIP() << server.unusable().toStdString();
+    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
     const QString database = QStringLiteral("door_set");
     ASSERT_TRUE(server.makeSet(database).ok());
     QTemporaryDir setDir, out, programs;
