@@ -207,6 +207,11 @@ class RestoreLock {
         m_name = QStringLiteral("safekeep-lock-") + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         if (Result<void> opened = openFirst(db, server, kMaintenance); !opened) return opened.error();
+        // opened again as the door's session: given up by the server soon after this computer is gone, and the other
+        // way round
+        db.close();
+        db.setConnectOptions(db.connectOptions() + QLatin1Char(';') + serverdoor::sessionOptions());
+        if (!db.open()) return connectionFailure(server, db);
         Result<QVariant> locked = scalarOn(db, QStringLiteral("select pg_try_advisory_lock(hashtext(?))"),
                                            {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
         if (!locked) return locked.error();
@@ -221,6 +226,17 @@ class RestoreLock {
         if (!closed) return closed.error();
         if (!closed->toBool()) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
         return {};
+    }
+    // Whether the door is still closed by this session: the server gives the session up while this computer is off
+    // the network, and a program may have connected since.
+    Result<void> stillClosed(const DataSource &server)
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        Result<QVariant> closed = scalarOn(db, serverdoor::closedHere(), {server.database});
+        if (closed && closed->toBool()) return {};
+        return makeError(QStringLiteral("还原时与数据库服务器的连接中断过，其它程序可能已经打开了账套，"
+                                        "账套的数据库没有被替换。请检查网络后重新还原。"),
+                         {}, ErrorKind::Disconnected);
     }
     void release()
     {
@@ -507,6 +523,10 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
         return free.error();
     }
 
+    if (Result<void> shut = lock.stillClosed(server); !shut) {
+        dropFresh();
+        return shut;
+    }
     // Both names change in one transaction; the server refuses it while anyone is connected to the set's
     // database, and then nothing has changed.
     Result<void> swapped = onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {

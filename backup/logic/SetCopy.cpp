@@ -7,10 +7,13 @@
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/SetLock.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
+#include <functional>
 #include <optional>
 
 #include <sys/stat.h>
@@ -144,6 +147,16 @@ std::optional<QString> refusedByHolders(const QString &setFolder, const BackOffi
     if (ending) holders.removeIf([ending](qint64 pid) { return ending->endsProcess(pid); });
     if (holders.isEmpty()) return std::nullopt;
     return QStringLiteral("账套的数据库文件正被其它程序打开(%1)，请先关闭它们再还原。").arg(holdersText(holders));
+}
+
+// Once the set's door is closed, an opener that began before holds the set's lock, or its byte of the lock file, only
+// until it sees the door: asks `free` again for that moment while it does not hold, never longer. Whether it holds.
+bool onceOpenersPassed(const std::function<bool()> &free)
+{
+    for (QDeadlineTimer patience(1000);; QThread::msleep(2)) {
+        if (free()) return true;
+        if (patience.hasExpired()) return false;
+    }
 }
 
 AppError failure(const QString &message, const AppError &reason)
@@ -307,15 +320,22 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     }
     // Asked again right before any back office is ended: a program that opened the set while the backup was copied
     // and checked (a till started meanwhile) keeps every program running.
-    if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices)) {
+    std::optional<QString> held;
+    if (!onceOpenersPassed([&] { return !(held = refusedByHolders(setFolder, &endBackOffices)); })) {
         discardCopy(*copy);
         return makeError(failed, *held, ErrorKind::Busy);
     }
 
     endPrograms();
-    // Exclusive and without waiting: a till or a back office that still has the set open keeps its file.
+    // Exclusive, waiting only for openers passing the closed door: a till or a back office that still has the set open
+    // keeps its file.
     SetLock lock;
-    if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Exclusive); !locked) {
+    Result<void> locked;
+    onceOpenersPassed([&] {
+        locked = lock.acquire(setFolder, SetLock::Mode::Exclusive);
+        return locked || locked.error().kind != ErrorKind::Busy;
+    });
+    if (!locked) {
         discardCopy(*copy);
         AppError reason = locked.error();
         reason.detail = notEndedText(report.backOffices).trimmed();

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +101,14 @@ bool byteIsFree(int fd, off_t byte)
 {
     struct flock found;
     return lockInTheWay(fd, byte, 1, found) && found.l_type == F_UNLCK;
+}
+
+// Whether another process holds the door closed; errno is kept when the kernel cannot be asked.
+std::optional<bool> doorClosedTo(int fd)
+{
+    struct flock door;
+    if (!lockInTheWay(fd, kDoorByte, 1, door)) return std::nullopt;
+    return door.l_type != F_UNLCK;
 }
 
 bool setDoorByte(int fd, short type)
@@ -198,8 +208,13 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
     // Each SetLock has a descriptor of its own: flocks of two descriptors conflict, in one process too.
     const int operation = (mode == Mode::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB;
     int rc = 0;
+    // An opener looks at the door before it takes its flock, as well as after: once the door is closed, no opener
+    // holds a flock that a restore's exclusive lock could meet.
+    const std::optional<bool> shut = mode == Mode::Door ? false : doorClosedTo(fd);
     if (mode == Mode::Door) {
         if (!setDoorByte(fd, F_WRLCK)) rc = -1;
+    } else if (!shut || *shut) {
+        rc = -1;
     } else {
         do
             rc = ::flock(fd, operation);
@@ -211,13 +226,14 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
             file->idle.push_back(fd);
         else
             ::close(fd);
+        if (shut && *shut) return makeError(restoreRunningWords(), fileIn(folder));
         if (mode == Mode::Door && (error == EAGAIN || error == EACCES))
             return makeError(anotherRestoreWords(), fileIn(folder), ErrorKind::Busy);
         if (error == EWOULDBLOCK)
             return makeError(mode == Mode::Shared ? restoreRunningWords()
                                                   : QStringLiteral("账套正被其它程序打开（前台收银或未退出的后台），"
                                                                    "请先关闭这些程序!"),
-                             fileIn(folder));
+                             fileIn(folder), ErrorKind::Busy);
         return lockFailure(folder, error);
     }
     if (!file) {
@@ -228,15 +244,14 @@ Result<void> SetLock::acquire(const QString &folder, Mode mode)
         held.files.push_back({info.st_dev, info.st_ino, 0, {fd}, {}});
         file = &held.files.back();
     }
-    // Asked once this process holds its byte: a restore that closes the door after this question counts it.
-    struct flock door;
-    const bool asked = mode == Mode::Door || lockInTheWay(fd, kDoorByte, 1, door);
-    if (!asked || (mode != Mode::Door && door.l_type != F_UNLCK)) {
+    // Asked again once this process holds its byte: a restore that closes the door after this question counts it.
+    const std::optional<bool> closedSince = mode == Mode::Door ? false : doorClosedTo(fd);
+    if (!closedSince || *closedSince) {
         const int error = errno;
         ::flock(fd, LOCK_UN);
         file->idle.push_back(fd);
         if (file->holders == 0) closeAll(held, file); // the byte taken for this opening goes
-        return asked ? makeError(restoreRunningWords(), fileIn(folder)) : lockFailure(folder, error);
+        return closedSince ? makeError(restoreRunningWords(), fileIn(folder)) : lockFailure(folder, error);
     }
     ++file->holders;
     m_fd = fd;
@@ -307,11 +322,48 @@ namespace serverdoor {
 namespace {
 // Both keys of the door's advisory lock: this constant and the hash of the set's database name.
 const QString kDoorKey = QStringLiteral("hashtext('storeledger restore door')");
+
+// How soon either side gives up a silent peer: keepalives after 10 s of quiet, every 5 s, 4 unanswered end the
+// connection, and so does data left unanswered for 30 s. The door then lasts half a minute past its restore's computer.
+constexpr int kIdleSeconds = 10;
+constexpr int kIntervalSeconds = 5;
+constexpr int kProbes = 4;
+constexpr int kUnansweredMs = 30000;
+
+// The server's settings of the session, by name.
+QList<std::pair<QString, int>> serverSettings()
+{
+    return {{QStringLiteral("tcp_keepalives_idle"), kIdleSeconds},
+            {QStringLiteral("tcp_keepalives_interval"), kIntervalSeconds},
+            {QStringLiteral("tcp_keepalives_count"), kProbes},
+            {QStringLiteral("tcp_user_timeout"), kUnansweredMs}};
+}
 } // namespace
+
+QString sessionOptions()
+{
+    QStringList server;
+    for (const auto &[name, value] : serverSettings())
+        server << QStringLiteral("-c %1=%2").arg(name).arg(value);
+    return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3;"
+                          "tcp_user_timeout=%4;options='%5'")
+        .arg(kIdleSeconds)
+        .arg(kIntervalSeconds)
+        .arg(kProbes)
+        .arg(kUnansweredMs)
+        .arg(server.join(QLatin1Char(' ')));
+}
 
 QString closing()
 {
-    return QStringLiteral("select pg_try_advisory_lock(%1, hashtext(?))").arg(kDoorKey);
+    // the session's settings first, in the same statement: a door is never closed on a session the server would keep
+    // for hours after its computer is gone
+    QStringList settings;
+    for (const auto &[name, value] : serverSettings())
+        settings << QStringLiteral("set_config('%1', '%2', false)").arg(name).arg(value);
+    return QStringLiteral("with keepalive as materialized (select %1) select pg_try_advisory_lock(%2, hashtext(?)) "
+                          "from keepalive")
+        .arg(settings.join(QStringLiteral(", ")), kDoorKey);
 }
 
 QString closed()
@@ -319,6 +371,14 @@ QString closed()
     // the lock may be held on any database of the server: the restore's session is on a maintenance database
     return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
                           "and objsubid = 2 and classid = %1::oid and objid = hashtext(current_database())::oid)")
+        .arg(kDoorKey);
+}
+
+QString closedHere()
+{
+    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
+                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(?)::oid "
+                          "and pid = pg_backend_pid())")
         .arg(kDoorKey);
 }
 } // namespace serverdoor

@@ -8,7 +8,9 @@
 // The lock file "KVLR.lock" of an account-set folder: every program holding the set open keeps a shared
 // flock on it; a restore takes it exclusively. Neither side waits: a conflict is reported at once.
 // Before its last check of the holders a restore closes the set's door (a record lock on byte 0): from then on every
-// program that takes the lock is refused, while those already holding it keep it until they are ended.
+// program that takes the lock is refused, while those already holding it keep it until they are ended. An opener looks
+// at the door before it takes its flock and again once it holds its byte, so after the door closed none holds the
+// flock longer than an opening that began before.
 // Each program holding the lock also keeps a record lock on one byte of its own of the file, so that a restore can
 // tell every holder apart, from any pid namespace. Record locks go when a process closes any descriptor of the file:
 // a process keeps every descriptor of it open while one of its locks is held, and asks through them.
@@ -48,10 +50,17 @@ class SetLock {
 
 // The door of a set on a server: a session advisory lock that the restore takes on its own connection before its
 // last count of the sessions, and that every program asks for on each connection to the set's database, once the
-// server lists its session. It opens when the restore's session ends, however that ends.
+// server lists its session. It opens when the restore's session ends, however that ends: the session is one the
+// server gives up within about half a minute of losing the restore's computer.
 namespace serverdoor {
-// Takes it: one row, true when taken; bound: the set's database name.
+// The connection options of the door's session (libpq's, ';' between them): its side notices a lost server as soon,
+// and the server's settings of the session are those closing() sets.
+QString sessionOptions();
+// Takes it, first setting the session's keepalives on the server: one row, true when taken; bound: the set's database
+// name.
 QString closing();
 // Whether it is closed for the database connected to: one row, true or false.
 QString closed();
+// Whether this session still holds it closed: one row, true or false; bound: the set's database name.
+QString closedHere();
 } // namespace serverdoor

@@ -16,6 +16,13 @@
 //                          <folder>, says "ready" once it is, and at a line on its input restores <backup> into the set
 //                          with the real ender of back offices; prints "asked" or "not asked" (the ender), "office
 //                          running" or "office ended", then "restored" or the refusal's reason on one line
+//   keep-opening <folder>  at each line on its input, opens the set as a program does, again and again without a pause
+//                          while it is refused; says "refused" once refused as a restore runs, and "opened" once in,
+//                          then closes it
+//   restore-in <netns> <folder> <backup>
+//                          the backup program on a computer of its own network (the network namespace named): restores
+//                          <backup> into the set; where it would end the back offices it says "ending" and waits for a
+//                          line on its input, then prints "restored" or the refusal's reason on one line
 #include "backup/logic/ProcessTermination.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
@@ -34,6 +41,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +92,42 @@ int restoreBesideOffice(const QString &folder, const QString &backupFile, const 
     return 0;
 }
 
+int keepOpening(const QString &folder)
+{
+    ready();
+    char line[64];
+    while (std::fgets(line, sizeof line, stdin)) {
+        bool refused = false;
+        Tdata data;
+        for (Result<void> opened = data.open(folder + QStringLiteral("/KVLR.db")); !opened;
+             opened = data.open(folder + QStringLiteral("/KVLR.db")))
+            if (!refused && (opened.error().message + opened.error().detail).contains(SetLock::restoreRunningWords())) {
+                refused = true;
+                say(QStringLiteral("refused"));
+            }
+        say(QStringLiteral("opened"));
+    }
+    return 0;
+}
+
+int restoreInNetwork(const QString &network, const QString &folder, const QString &backupFile)
+{
+    const int own =
+        ::open(QFile::encodeName(QStringLiteral("/run/netns/") + network).constData(), O_RDONLY | O_CLOEXEC);
+    if (own < 0 || ::setns(own, CLONE_NEWNET) != 0) return 6;
+    ::close(own);
+    const Result<backup::SetCopyReport> done = backup::restoreSet(folder, backupFile, backup::BackOfficeEnder([] {
+                                                                      say(QStringLiteral("ending"));
+                                                                      char line[64];
+                                                                      (void)std::fgets(line, sizeof line, stdin);
+                                                                      return backup::TerminationReport{};
+                                                                  }));
+    say(done.ok()
+            ? QStringLiteral("restored")
+            : QString(done.error().message + QLatin1Char(' ') + done.error().detail).replace(QLatin1Char('\n'), ' '));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,6 +153,8 @@ int main(int argc, char **argv)
         return 0;
     }
     if (mode == QLatin1String("restore")) return restoreBesideOffice(args.value(1), args.value(2), args.value(3));
+    if (mode == QLatin1String("keep-opening")) return keepOpening(args.value(1));
+    if (mode == QLatin1String("restore-in")) return restoreInNetwork(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("read") || mode == QLatin1String("open")) {
         const bool reading = mode == QLatin1String("read");
         sqlite3 *db = nullptr;
