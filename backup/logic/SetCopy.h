@@ -42,8 +42,9 @@ enum class UncheckedBackup { Refuse, Restore };
 // Copies `source` back over the set's KVLR.db: checks the backup's checksum (a backup without one only with
 // UncheckedBackup::Restore, after the user was asked), refuses while a process other than the back offices has the
 // set's database or its -wal or -shm open (a descriptor or a lock), copies the source into the set's folder and checks
-// that it is a sound account database that the programs would open (every table of the version it is stamped with,
-// else the damaged-backup words; the same schema version rule and upgrade), closes the set's door (SetLock::Mode::Door:
+// that it is a sound account database that the programs would open (every table and column of the version it is
+// stamped with and, once opened and brought up to date, the whole structure the program makes for a set of this
+// version, else the damaged-backup words; the same schema version rule and upgrade), closes the set's door (SetLock::Mode::Door:
 // every program opening the set from then on is refused at its start, until the restore returns), asks again for those
 // holders (one that opened the set meanwhile refuses it); only then ends the running back offices, takes the set's lock
 // (refused while a till or a back office still has the set open, or any other process its database files), renames the
