@@ -3,17 +3,12 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/operators/OperatorSession.h"
+#include "tests/foundation/AnotherProgramHolds.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
-#include <QFile>
 #include <QSqlQuery>
-
-#include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -146,53 +141,6 @@ TEST(ErrorKinds, ALostConnectionIsNamed)
         << failed.error().message.toStdString();
 }
 
-namespace {
-
-// Another program holding every WAL read lock of a set (bytes 123 to 127 of its -shm, where SQLite's unix VFS
-// locks read marks 0 to 4) until this is gone. Ended with the locks when it is.
-class WalReadLocksHeld {
-  public:
-    explicit WalReadLocksHeld(const QString &shm)
-    {
-        const QByteArray path = QFile::encodeName(shm);
-        int told[2];
-        if (::pipe2(told, O_CLOEXEC) != 0) return;
-        m_child = ::fork();
-        if (m_child == 0) {
-            const int fd = ::open(path.constData(), O_RDWR);
-            struct flock lock = {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = 123;
-            lock.l_len = 5;
-            const char held = fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-            if (::write(told[1], &held, 1) != 1) ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-        ::close(told[1]);
-        char held = 'n';
-        m_held = m_child > 0 && ::read(told[0], &held, 1) == 1 && held == 'y';
-        ::close(told[0]);
-    }
-    ~WalReadLocksHeld()
-    {
-        if (m_child <= 0) return;
-        ::kill(m_child, SIGKILL);
-        ::waitpid(m_child, nullptr, 0);
-    }
-    WalReadLocksHeld(const WalReadLocksHeld &) = delete;
-    WalReadLocksHeld &operator=(const WalReadLocksHeld &) = delete;
-
-    bool held() const { return m_held; }
-
-  private:
-    pid_t m_child = -1;
-    bool m_held = false;
-};
-
-} // namespace
-
 // SQLite gives up on WAL read locks another program holds with its "locking protocol" error (after about ten
 // seconds of retries): that is another program's lock, said with the busy sentence, and the read works once free.
 TEST(ErrorKinds, WalReadLocksHeldByAnotherProgramAreBusy)
@@ -203,7 +151,7 @@ TEST(ErrorKinds, WalReadLocksHeldByAnotherProgramAreBusy)
     db.exec(QStringLiteral("insert into 货位(货位名称) values('一号库')"));
     const QString sql = QStringLiteral("select count(*) from 货位");
     {
-        WalReadLocksHeld other(db.file() + QStringLiteral("-shm"));
+        AnotherProgramHolds other(db.file(), AnotherProgramHolds::What::WalReadLocks);
         ASSERT_TRUE(other.held());
         Result<QVariant> read = db.data().scalar(sql);
         ASSERT_FALSE(read.ok());

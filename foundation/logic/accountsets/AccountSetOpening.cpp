@@ -18,8 +18,9 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
         QDir::toNativeSeparators(folder + (onServer ? QStringLiteral("dbserver.ini") : QStringLiteral("KVLR.db")));
     const auto failed = [&](const AppError &e) {
         const QString generic = QStringLiteral("数据库出错!");
-        // a set of a newer program is refused in its own words; everything else is "数据库出错!" and why
-        const bool ownWords = e.message == schema::newerVersionMessage();
+        // another program's lock and a set of a newer program are refused in their own words; everything else is
+        // "数据库出错!" and why
+        const bool ownWords = e.kind == ErrorKind::Busy || e.message == schema::newerVersionMessage();
         QString reason =
             (ownWords || e.message == generic ? e.detail : e.message + QLatin1Char('\n') + e.detail).trimmed();
         if (!reason.contains(file)) reason += QLatin1Char('\n') + file;

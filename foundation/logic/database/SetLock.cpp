@@ -321,4 +321,11 @@ QString closed()
                           "and objsubid = 2 and classid = %1::oid and objid = hashtext(current_database())::oid)")
         .arg(kDoorKey);
 }
+
+QString closedFor()
+{
+    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
+                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(?)::oid)")
+        .arg(kDoorKey);
+}
 } // namespace serverdoor

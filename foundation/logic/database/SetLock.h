@@ -54,4 +54,7 @@ namespace serverdoor {
 QString closing();
 // Whether it is closed for the database connected to: one row, true or false.
 QString closed();
+// Whether it is closed for a database named, asked from another database of the server (the set's own cannot be
+// connected to while a restore swaps it): one row, true or false; bound: the set's database name.
+QString closedFor();
 } // namespace serverdoor

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <sys/types.h>
+
+// Another program holding a set's SQLite database until this is gone, when it ends with its locks: every WAL read
+// lock of the -shm (bytes 123 to 127, where SQLite's unix VFS locks read marks 0 to 4), or the whole file, as a SQLite
+// program in exclusive locking mode holds it inside its transaction.
+class AnotherProgramHolds {
+  public:
+    enum class What { WalReadLocks, WholeSet };
+    AnotherProgramHolds(const QString &databaseFile, What what);
+    ~AnotherProgramHolds();
+    AnotherProgramHolds(const AnotherProgramHolds &) = delete;
+    AnotherProgramHolds &operator=(const AnotherProgramHolds &) = delete;
+
+    bool held() const { return m_held; }
+
+  private:
+    pid_t m_child = -1;
+    QProcess m_program;
+    bool m_held = false;
+};
