@@ -139,15 +139,7 @@ TEST(AccountSetChooser, ASetAnotherProgramHoldsIsRefusedWithTheBusySentence)
     foundation::AccountSetPicker chooser(registry, f.data);
     QSignalSpy opened(&chooser, &foundation::AccountSetPicker::accountSetOpened);
     chooser.show();
-    const struct {
-        const char *name;
-        AnotherProgramHolds::What what;
-        bool tillKeepsItOpen; // a -shm to lock; a set open elsewhere cannot be held whole
-    } cases[] = {
-        {"every WAL read lock", AnotherProgramHolds::What::WalReadLocks, true},
-        {"the whole file, exclusively", AnotherProgramHolds::What::WholeSet, false},
-    };
-    for (const auto &c : cases) {
+    for (const HoldingCase &c : kHoldingCases) {
         SCOPED_TRACE(c.name);
         Tdata till;
         if (c.tillKeepsItOpen) {

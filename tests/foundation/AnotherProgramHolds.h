@@ -23,3 +23,15 @@ class AnotherProgramHolds {
     QProcess m_program;
     bool m_held = false;
 };
+
+// Each way another program holds a set, and whether the set is to be open in a till meanwhile: the WAL read locks need
+// a -shm to lock, and a set open elsewhere cannot be held whole.
+struct HoldingCase {
+    const char *name;
+    AnotherProgramHolds::What what;
+    bool tillKeepsItOpen;
+};
+inline constexpr HoldingCase kHoldingCases[] = {
+    {"every WAL read lock", AnotherProgramHolds::What::WalReadLocks, true},
+    {"the whole file, exclusively", AnotherProgramHolds::What::WholeSet, false},
+};

@@ -528,14 +528,9 @@ class DoorClosed {
   public:
     explicit DoorClosed(const QString &database)
     {
-        const DataSource server = testserver::maintenance();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kName);
-        db.setHostName(server.host);
-        db.setPort(server.port);
-        db.setUserName(server.user);
-        db.setDatabaseName(server.database);
+        QSqlDatabase db = testserver::maintenanceConnection(QString::fromLatin1(kName));
         QSqlQuery closing(db);
-        if (!db.open() || !closing.prepare(serverdoor::closing())) return;
+        if (!db.isOpen() || !closing.prepare(serverdoor::closing())) return;
         closing.addBindValue(database);
         m_closed = closing.exec() && closing.next() && closing.value(0).toBool();
     }

@@ -53,17 +53,9 @@ TEST(Tdata, MissingOrDamagedFileIsAnErrorAndCreatesNothing)
 TEST(Tdata, ASetAnotherProgramHoldsIsBusyAtOpening)
 {
     SQLITE_ONLY();
-    const struct {
-        const char *name;
-        AnotherProgramHolds::What what;
-        bool tillKeepsItOpen; // a -shm to lock; a set open elsewhere cannot be held whole
-    } cases[] = {
-        {"every WAL read lock", AnotherProgramHolds::What::WalReadLocks, true},
-        {"the whole file, exclusively", AnotherProgramHolds::What::WholeSet, false},
-    };
     TestDatabase db;
     db.data().close();
-    for (const auto &c : cases) {
+    for (const HoldingCase &c : kHoldingCases) {
         SCOPED_TRACE(c.name);
         Tdata till;
         if (c.tillKeepsItOpen) {
