@@ -702,6 +702,8 @@ TEST(ServerSets, NewSetOnAServerLogsInAs947)
     testserver::dropDatabase(*empty);
 }
 
+// A server that refuses the user or cannot be reached is said in words naming them, never in the client library's
+// English: by the connection test of the set editor and at opening.
 TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
 {
     SERVER_ONLY();
@@ -712,6 +714,7 @@ TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message, QStringLiteral("数据库出错!"));
     EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("nobody_here"))) << refused.error().detail.toStdString();
+    expectNoEnglish(refused.error(), nobody);
 
     DataSource nowhere = testserver::maintenance();
     nowhere.port = 1;
@@ -720,6 +723,7 @@ TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
     EXPECT_FALSE(opened.error().detail.isEmpty());
+    expectNoEnglish(opened.error(), nowhere);
 
     EXPECT_TRUE(serversets::testConnection(testserver::maintenance()).ok());
 }

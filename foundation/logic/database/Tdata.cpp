@@ -295,10 +295,9 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
     return state;
 }
 
-// Why a connection to the set's database on a server failed, in words: the server out of reach or not taking
-// connections, a restore's door closed while it swaps the set's database (which then cannot be connected to by its
-// name), no such database, or a login turned away. The client library's text goes to the log only.
-AppError serverConnectFailure(const DataSource &source, const QString &applicationName, const QSqlError &error)
+} // namespace
+
+AppError serverConnectFailure(const DataSource &source, const QSqlError &error, const QString &applicationName)
 {
     qWarning().noquote() << failedMessage() << source.describe() << error.text();
     const QString server = QStringLiteral("%1:%2").arg(source.host).arg(source.port);
@@ -330,8 +329,6 @@ AppError serverConnectFailure(const DataSource &source, const QString &applicati
         failedMessage(),
         QStringLiteral("数据库服务器拒绝了连接 %1，请检查用户名、密码和服务器的设置。").arg(source.describe()));
 }
-
-} // namespace
 
 // The driver's reason in words for the user; the statement kept apart, never shown.
 AppError statementError(const QString &sql, const QSqlError &error)
@@ -459,7 +456,7 @@ Result<void> Tdata::connect(const DataSource &source)
                                 QStringLiteral("没有数据库驱动 %1")
                                     .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")));
         } else if (!db.open()) {
-            failure = source.isServer() ? serverConnectFailure(source, m_applicationName, db.lastError())
+            failure = source.isServer() ? serverConnectFailure(source, db.lastError(), m_applicationName)
                                         : openingError(statementError({}, db.lastError()));
         } else if (source.isServer()) {
             failure = closedDoorReason(db);

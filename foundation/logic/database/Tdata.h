@@ -255,6 +255,12 @@ Result<void> execChecked(QSqlQuery &query);
 // What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), then ": "
 // and the driver's reason; a lost connection in words alone (kind Disconnected), what to do as its detail.
 AppError statementError(const QString &sql, const QSqlError &error);
+// Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
+// connections, a restore's door closed for the database (asked on a maintenance database when the database itself
+// cannot be connected to, as while a restore swaps it), no such database, or a login turned away. The client
+// library's text goes to the log only.
+AppError serverConnectFailure(const DataSource &source, const QSqlError &error,
+                              const QString &applicationName = QStringLiteral("storeledger"));
 // The page cache (KiB) a SQLite connection to the file gets: a share of the file's size within bounds.
 int cacheKibibytes(const QString &databaseFile);
 // Another handle on the same executed query (its rows and counts shared): Qt 6 deprecates copying a QSqlQuery, a
