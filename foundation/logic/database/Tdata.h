@@ -47,7 +47,8 @@ class Tdata {
     // Opens an existing account database read-write (never creates one) and brings an older schema up to
     // date. A SQLite file is switched to WAL with a busy timeout and gets the GBK collation.
     // Fails with "数据库出错!" and the reason in words when the file is missing, read-only, not a database or not one
-    // of ours, or when the server cannot be reached or refuses; the door's words while a restore has closed the set.
+    // of ours, or when the server cannot be reached or refuses; the door's words (kind Refused) while a restore has
+    // closed the set.
     // Another program's lock is "数据库正忙，请稍后再试!" (kind Busy). The engine's own text goes to the log only.
     // A SQLite set holds a shared lock on its folder's KVLR.lock while open, so a restore cannot replace the file
     // meanwhile.
