@@ -3,6 +3,7 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/accountsets/AccountSetPicker.h"
 #include "foundation/windows/main/SingleInstance.h"
+#include "tests/foundation/AnotherProgramHolds.h"
 #include "tests/support/ProgramFolderFixture.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
@@ -123,6 +124,37 @@ TEST(AccountSetChooser, DatabaseThatCannotOpenShowsWhyAndWhereAndStays)
     EXPECT_EQ(failed.count(), 2);
     EXPECT_TRUE(chooser.isVisible());
     EXPECT_FALSE(f.data.isOpen());
+}
+
+// 确定 on a set whose database another program holds (every WAL read lock, or the whole file in an exclusive
+// transaction) says the busy sentence alone, not SQLite's English; the chooser stays, and opens the set once it is
+// free.
+TEST(AccountSetChooser, ASetAnotherProgramHoldsIsRefusedWithTheBusySentence)
+{
+    ChooserFixture f;
+    AccountSetRegistry registry(f.folder);
+    ASSERT_TRUE(registry.open().ok());
+    ASSERT_TRUE(registry.add({QStringLiteral("甲"), QStringLiteral("甲公司")}).ok());
+    const QString database = f.folder + QStringLiteral("ZT001/KVLR.db");
+    foundation::AccountSetPicker chooser(registry, f.data);
+    QSignalSpy opened(&chooser, &foundation::AccountSetPicker::accountSetOpened);
+    chooser.show();
+    for (const HoldingCase &c : kHoldingCases) {
+        SCOPED_TRACE(c.name);
+        Tdata till;
+        if (c.tillKeepsItOpen) {
+            ASSERT_TRUE(till.open(database).ok());
+        }
+        AnotherProgramHolds other(database, c.what);
+        ASSERT_TRUE(other.held());
+        QTest::mouseClick(button(chooser, "RzBitBtn4"), Qt::LeftButton);
+        EXPECT_EQ(f.prompts.last(), QStringLiteral("数据库正忙，请稍后再试!"));
+        EXPECT_TRUE(chooser.isVisible());
+        EXPECT_FALSE(f.data.isOpen());
+    }
+    QTest::mouseClick(button(chooser, "RzBitBtn4"), Qt::LeftButton);
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_TRUE(f.data.isOpen());
 }
 
 TEST(AccountSetChooser, MissingRegistryShowsTheMessageAndAnEmptyList)

@@ -4,6 +4,7 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/SessionName.h"
+#include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlListModel.h"
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -72,7 +76,7 @@ TEST(Tdata, RefusesADatabaseItDidNotMakeAndLeavesItAsItWas)
         QString reason;
     } cases[] = {{empty, QStringLiteral("不是本程序的账套数据库")},
                  {foreign, QStringLiteral("不是本程序的账套数据库")},
-                 {garbage, QStringLiteral("not a database")}};
+                 {garbage, QStringLiteral("数据库文件已损坏")}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         const qint64 size = QFileInfo(c.file).size();
@@ -516,6 +520,161 @@ TEST(LostConnection, WordsWithoutAReasonEndWithoutAColon)
     EXPECT_EQ(e.kind, ErrorKind::Disconnected);
 }
 
+namespace {
+
+// A restore's door on the set's database, closed as a restore closes it: by a session of the maintenance database,
+// until this is gone.
+class DoorClosed {
+  public:
+    explicit DoorClosed(const QString &database)
+    {
+        QSqlDatabase db = testserver::maintenanceConnection(QString::fromLatin1(kName));
+        QSqlQuery closing(db);
+        if (!db.isOpen() || !closing.prepare(serverdoor::closing())) return;
+        closing.addBindValue(database);
+        m_closed = closing.exec() && closing.next() && closing.value(0).toBool();
+    }
+    ~DoorClosed()
+    {
+        QSqlDatabase::database(kName, false).close(); // the door opens with the session's end
+        QSqlDatabase::removeDatabase(kName);
+    }
+    DoorClosed(const DoorClosed &) = delete;
+    DoorClosed &operator=(const DoorClosed &) = delete;
+    bool closed() const { return m_closed; }
+
+  private:
+    static constexpr const char *kName = "restore-door";
+    bool m_closed = false;
+};
+
+Result<void> done(const auto &result)
+{
+    if (result) return {};
+    return result.error();
+}
+
+// What a refusal shows, less the names of the server, the database and the user it gives: no English is left.
+void expectNoEnglish(const AppError &refusal, const DataSource &source)
+{
+    QString shown = refusal.message + QLatin1Char('\n') + refusal.detail;
+    for (const QString &name : {source.host, source.database, source.user})
+        shown.remove(name);
+    EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+}
+
+} // namespace
+
+// While a restore's door is shut a program is refused in the door's words, at its start and when it connects again
+// after its session ended, whatever it was doing; once the door opens it goes on.
+TEST(RestoreDoor, AProgramIsRefusedInTheDoorsWordsAtItsStartAndAtAReconnect)
+{
+    SERVER_ONLY();
+    TestDatabase db;
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    const Tdata &reader = office;
+    const QString sql = QStringLiteral("select count(*) from 日志");
+    PreparedStatement kept(reader, sql);
+    SqlListModel list;
+    ASSERT_TRUE(list.load(office, QStringLiteral("select 工号 from 日志")).ok());
+    const struct {
+        const char *name;
+        std::function<Result<void>()> act;
+    } cases[] = {
+        {"a program's start",
+         [&] {
+             Tdata till;
+             return till.open(db.source());
+         }},
+        {"a read", [&] { return done(office.scalar(sql)); }},
+        {"an action's transaction",
+         [&] {
+             TransactionScope tx(office);
+             return tx.commit();
+         }},
+        {"a statement kept between actions", [&] { return done(kept.run({})); }},
+        {"a list read again", [&] { return list.reload(office); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            DoorClosed door(db.source().database);
+            ASSERT_TRUE(door.closed());
+            cutConnection(office);
+            const Result<void> refused = c.act();
+            ASSERT_FALSE(refused.ok());
+            const QString shown = refused.error().message + QLatin1Char('\n') + refused.error().detail;
+            EXPECT_TRUE(shown.contains(SetLock::restoreRunningWords())) << shown.toStdString();
+            expectNoEnglish(refused.error(), db.source());
+        }
+        const Result<void> after = c.act();
+        EXPECT_TRUE(after.ok()) << after.error().message.toStdString();
+        ASSERT_TRUE(office.scalar(sql).ok()); // the office goes on too
+    }
+}
+
+// A set's database that cannot be connected to by its name (a restore swapping it renames it while its door is shut)
+// is refused in the door's words, at a start and at a reconnect; without a door in words of what failed, as is every
+// other connection the server or the network refuses: never the client library's or the server's English.
+TEST(RestoreDoor, ADatabaseThatCannotBeConnectedToIsRefusedInWords)
+{
+    SERVER_ONLY();
+    DataSource missing = testserver::maintenance();
+    missing.database = QStringLiteral("swapped_away");
+    DataSource stranger = testserver::maintenance();
+    stranger.user = QStringLiteral("nobody_here");
+    DataSource nowhere = testserver::maintenance();
+    nowhere.port = 1;
+    const struct {
+        const char *name;
+        DataSource source;
+        bool doorClosed;
+        QString words;
+    } cases[] = {
+        {"no such database while its door is shut", missing, true, SetLock::restoreRunningWords()},
+        {"no such database", missing, false, QStringLiteral("上没有账套数据库")},
+        {"a role the server does not know", stranger, false, QStringLiteral("拒绝了连接")},
+        {"no server at the address", nowhere, false, QStringLiteral("无法连接数据库服务器")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<DoorClosed> door;
+        if (c.doorClosed) {
+            ASSERT_TRUE(door.emplace(c.source.database).closed());
+        }
+        Tdata data;
+        const Result<void> opened = data.open(c.source);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+        EXPECT_TRUE(opened.error().detail.contains(c.words)) << opened.error().detail.toStdString();
+        expectNoEnglish(opened.error(), c.source);
+    }
+
+    // a program connecting again while the restore swaps the set's database
+    TestDatabase db;
+    Tdata office;
+    ASSERT_TRUE(office.open(db.source()).ok());
+    const QString name = db.source().database;
+    {
+        DoorClosed door(name);
+        ASSERT_TRUE(door.closed());
+        cutConnection(office);
+        db.data().close();
+        ASSERT_TRUE(
+            testserver::maintenanceStatement(QStringLiteral("alter database \"%1\" rename to \"%1_old\"").arg(name))
+                .ok());
+        const Result<QVariant> read = office.scalar(QStringLiteral("select count(*) from 日志"));
+        ASSERT_TRUE(
+            testserver::maintenanceStatement(QStringLiteral("alter database \"%1_old\" rename to \"%1\"").arg(name))
+                .ok());
+        ASSERT_FALSE(read.ok());
+        EXPECT_EQ(read.error().message, SetLock::restoreRunningWords());
+        expectNoEnglish(read.error(), db.source());
+    }
+    EXPECT_TRUE(office.scalar(QStringLiteral("select count(*) from 日志")).ok());
+}
+
 TEST(ServerSets, NewSetOnAServerLogsInAs947)
 {
     SERVER_ONLY();
@@ -543,6 +702,8 @@ TEST(ServerSets, NewSetOnAServerLogsInAs947)
     testserver::dropDatabase(*empty);
 }
 
+// A server that refuses the user or cannot be reached is said in words naming them, never in the client library's
+// English: by the connection test of the set editor and at opening.
 TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
 {
     SERVER_ONLY();
@@ -553,6 +714,7 @@ TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message, QStringLiteral("数据库出错!"));
     EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("nobody_here"))) << refused.error().detail.toStdString();
+    expectNoEnglish(refused.error(), nobody);
 
     DataSource nowhere = testserver::maintenance();
     nowhere.port = 1;
@@ -561,6 +723,7 @@ TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
     EXPECT_FALSE(opened.error().detail.isEmpty());
+    expectNoEnglish(opened.error(), nowhere);
 
     EXPECT_TRUE(serversets::testConnection(testserver::maintenance()).ok());
 }

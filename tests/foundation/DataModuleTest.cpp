@@ -3,6 +3,7 @@
 #include "foundation/logic/database/StatementCache.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "tests/foundation/AnotherProgramHolds.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
@@ -45,6 +46,34 @@ TEST(Tdata, MissingOrDamagedFileIsAnErrorAndCreatesNothing)
     ASSERT_FALSE(opened.ok());
     EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
     EXPECT_FALSE(data.isOpen());
+}
+
+// Another program's lock met while a set opens (every WAL read lock of its -shm, or the whole file held in an
+// exclusive transaction) is said with the busy sentence, never in SQLite's English; the set opens once it is free.
+TEST(Tdata, ASetAnotherProgramHoldsIsBusyAtOpening)
+{
+    SQLITE_ONLY();
+    TestDatabase db;
+    db.data().close();
+    for (const HoldingCase &c : kHoldingCases) {
+        SCOPED_TRACE(c.name);
+        Tdata till;
+        if (c.tillKeepsItOpen) {
+            ASSERT_TRUE(till.open(db.file()).ok());
+        }
+        Tdata office;
+        {
+            AnotherProgramHolds other(db.file(), c.what);
+            ASSERT_TRUE(other.held());
+            const Result<void> opened = office.open(db.file());
+            ASSERT_FALSE(opened.ok());
+            EXPECT_EQ(opened.error().kind, ErrorKind::Busy);
+            EXPECT_EQ(opened.error().message, QStringLiteral("数据库正忙，请稍后再试!"));
+            EXPECT_FALSE(office.isOpen());
+        }
+        const Result<void> opened = office.open(db.file());
+        EXPECT_TRUE(opened.ok()) << opened.error().detail.toStdString();
+    }
 }
 
 TEST(Tdata, ValuesWithQuotesAndWildcardsAreBoundNotSpliced)

@@ -3,10 +3,10 @@
 #include "foundation/logic/operators/OperatorRights.h"
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/operators/OperatorSession.h"
+#include "tests/foundation/AnotherProgramHolds.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
-#include "tests/support/WalReadLocksHeld.h"
 
 #include <QSqlQuery>
 
@@ -151,7 +151,7 @@ TEST(ErrorKinds, WalReadLocksHeldByAnotherProgramAreBusy)
     db.exec(QStringLiteral("insert into 货位(货位名称) values('一号库')"));
     const QString sql = QStringLiteral("select count(*) from 货位");
     {
-        WalReadLocksHeld other(db.file() + QStringLiteral("-shm"));
+        AnotherProgramHolds other(db.file(), AnotherProgramHolds::What::WalReadLocks);
         ASSERT_TRUE(other.held());
         Result<QVariant> read = db.data().scalar(sql);
         ASSERT_FALSE(read.ok());

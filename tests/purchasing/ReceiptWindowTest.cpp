@@ -355,50 +355,60 @@ QStringList toolbarShown(QWidget &window)
     return shown;
 }
 
-// A 删除 refused because another program approved the document after the window showed it leaves the window on the
-// document as stored: 已审核, offered for 反审 and neither 修改 nor 删除, as the next paging would show it.
-TEST_F(ReceiptWindowTest, ADeleteRefusedForAnApprovalMeanwhileShowsTheDocumentApproved)
+// A 修改 or 删除 refused because another program approved the document after the window showed it leaves the window
+// on the document as stored: 已审核, offered for 反审 and neither 修改 nor 删除, as the next paging would show it.
+TEST_F(ReceiptWindowTest, AChangeOrDeleteRefusedForAnApprovalMeanwhileShowsTheDocumentApproved)
 {
     Tdata otherProgram;
     ASSERT_TRUE(otherProgram.open(db.source()).ok());
     inventory::DocumentEngine otherEngine{otherProgram};
     inventory::OrderDocumentActions otherOrders{otherProgram, otherEngine};
-    for (const TDocumentKind kind : {TDocumentKind::dkPurchaseOrder, TDocumentKind::dkPurchaseReturn}) {
-        for (const bool handedOver : {true, false}) {
-            SCOPED_TRACE(documentKind(kind).numberTable.toString().toStdString() +
-                         (handedOver ? " handed over by the lookup" : " paged to"));
-            const QString number = savedPurchase(engine, 2, false, kind, &actionsOf(kind));
-            std::unique_ptr<TDocumentEntryForm> window = entryWindow(kind);
-            window->show();
-            if (handedOver)
-                handOverFromLookup(*window, 0, QStringLiteral("审核"));
-            else
-                clickButton(*window, "TBO1B");
-            ASSERT_EQ(window->currentNumber(), number);
-            DocumentActions &other =
-                kind == TDocumentKind::dkPurchaseOrder ? static_cast<DocumentActions &>(otherOrders) : otherEngine;
-            ASSERT_TRUE(other.approve(documentKind(kind), number, signedInOperator()).ok());
+    const struct {
+        const char *button;
+        QString refusal;
+    } actions[] = {
+        {"TBO19C", QStringLiteral("审核单据，不能删除！")},
+        {"TBO18C", QStringLiteral("审核单据，不能修改！")},
+    };
+    for (const auto &action : actions)
+        for (const TDocumentKind kind : {TDocumentKind::dkPurchaseOrder, TDocumentKind::dkPurchaseReturn}) {
+            for (const bool handedOver : {true, false}) {
+                SCOPED_TRACE(action.refusal.toStdString() + " " +
+                             documentKind(kind).numberTable.toString().toStdString() +
+                             (handedOver ? " handed over by the lookup" : " paged to"));
+                const QString number = savedPurchase(engine, 2, false, kind, &actionsOf(kind));
+                std::unique_ptr<TDocumentEntryForm> window = entryWindow(kind);
+                window->show();
+                if (handedOver)
+                    handOverFromLookup(*window, 0, QStringLiteral("审核"));
+                else
+                    clickButton(*window, "TBO1B");
+                ASSERT_EQ(window->currentNumber(), number);
+                DocumentActions &other =
+                    kind == TDocumentKind::dkPurchaseOrder ? static_cast<DocumentActions &>(otherOrders) : otherEngine;
+                ASSERT_TRUE(other.approve(documentKind(kind), number, signedInOperator()).ok());
 
-            prompts.answers = {true};
-            clickButton(*window, "TBO19C");
-            EXPECT_TRUE(prompts.saw(QStringLiteral("审核单据，不能删除！"))) << prompts.last().toStdString();
-            EXPECT_EQ(db.count(documentKind(kind).numberTable.toString(), QStringLiteral("单号=?"), {number}), 1);
-            EXPECT_EQ(window->currentNumber(), number);
-            EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit8"))->text(), QStringLiteral("已审核"));
-            const QStringList refused = toolbarShown(*window);
-            SCOPED_TRACE(refused.join(QStringLiteral(", ")).toStdString());
-            for (const char *off : {"TBO18C off", "TBO19C off"})
-                EXPECT_TRUE(refused.contains(QString::fromLatin1(off))) << off;
-            EXPECT_TRUE(refused.contains(QStringLiteral("TBO88C on")));
-            EXPECT_FALSE(refused.contains(QStringLiteral("TBO17C on")));
-            if (handedOver) { // the hand-over still pages on this one document
-                clickButton(*window, "TBO1B");
-                EXPECT_EQ(toolbarShown(*window), refused)
-                    << toolbarShown(*window).join(QStringLiteral(", ")).toStdString();
+                prompts.answers = {true};
+                clickButton(*window, action.button);
+                EXPECT_TRUE(prompts.saw(action.refusal)) << prompts.last().toStdString();
+                EXPECT_EQ(db.count(documentKind(kind).numberTable.toString(), QStringLiteral("单号=?"), {number}), 1);
+                EXPECT_EQ(window->currentNumber(), number);
+                EXPECT_EQ(window->findChild<QLineEdit *>(QStringLiteral("Edit8"))->text(), QStringLiteral("已审核"));
+                const QStringList refused = toolbarShown(*window);
+                SCOPED_TRACE(refused.join(QStringLiteral(", ")).toStdString());
+                for (const char *off : {"TBO18C off", "TBO19C off"})
+                    EXPECT_TRUE(refused.contains(QString::fromLatin1(off))) << off;
+                EXPECT_TRUE(refused.contains(QStringLiteral("TBO88C on")));
+                EXPECT_FALSE(refused.contains(QStringLiteral("TBO17C on")));
+                if (handedOver) { // the hand-over still pages on this one document, and prints it
+                    EXPECT_TRUE(refused.contains(QStringLiteral("TBO16C on")));
+                    clickButton(*window, "TBO1B");
+                    EXPECT_EQ(toolbarShown(*window), refused)
+                        << toolbarShown(*window).join(QStringLiteral(", ")).toStdString();
+                }
+                removeDocuments(kind);
             }
-            removeDocuments(kind);
         }
-    }
 }
 
 // A document handed over for reversal offers neither 修改 nor 删除, even when another program reversed it between the

@@ -27,13 +27,8 @@ Result<void> onMaintenance(const std::function<Result<void>(QSqlDatabase &)> &wo
     const QString name = QStringLiteral("pg-maintenance-") + QUuid::createUuid().toString(QUuid::Id128);
     Result<void> result;
     {
-        const DataSource m = testserver::maintenance();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(m.host);
-        db.setPort(m.port);
-        db.setDatabaseName(m.database);
-        db.setUserName(m.user);
-        if (!db.open())
+        QSqlDatabase db = testserver::maintenanceConnection(name);
+        if (!db.isOpen())
             result = makeError(QStringLiteral("test cluster"), db.lastError().text());
         else
             result = work(db);
@@ -138,6 +133,18 @@ void dropDatabase(const DataSource &source)
 Result<void> maintenanceStatement(const QString &sql)
 {
     return onMaintenance([&](QSqlDatabase &db) { return execOn(db, sql); });
+}
+
+QSqlDatabase maintenanceConnection(const QString &name)
+{
+    const DataSource m = maintenance();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(m.host);
+    db.setPort(m.port);
+    db.setDatabaseName(m.database);
+    db.setUserName(m.user);
+    db.open();
+    return db;
 }
 
 Result<void> endConnection(const Tdata &data)

@@ -3,6 +3,7 @@
 #include "foundation/logic/Result.h"
 #include "foundation/logic/database/DataSource.h"
 
+#include <QSqlDatabase>
 #include <QString>
 
 class Tdata;
@@ -19,6 +20,9 @@ Result<DataSource> freshDatabase(bool withSchema, const QString &ctype = QString
 void dropDatabase(const DataSource &source);
 // Runs a statement on the maintenance database (roles, terminating connections).
 Result<void> maintenanceStatement(const QString &sql);
+// A connection of the name to the maintenance database, opened unless the server refused (isOpen() says); the caller
+// closes and removes it.
+QSqlDatabase maintenanceConnection(const QString &name);
 // The server ends the connection of `data`, as a restart or a network cut would.
 Result<void> endConnection(const Tdata &data);
 // The server takes new connections of the set's database or refuses them, as a stopped server does.

@@ -18,8 +18,9 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
         QDir::toNativeSeparators(folder + (onServer ? QStringLiteral("dbserver.ini") : QStringLiteral("KVLR.db")));
     const auto failed = [&](const AppError &e) {
         const QString generic = QStringLiteral("数据库出错!");
-        // a set of a newer program is refused in its own words; everything else is "数据库出错!" and why
-        const bool ownWords = e.message == schema::newerVersionMessage();
+        // another program's lock and a set of a newer program are refused in their own words; everything else is
+        // "数据库出错!" and why
+        const bool ownWords = e.kind == ErrorKind::Busy || e.message == schema::newerVersionMessage();
         QString reason =
             (ownWords || e.message == generic ? e.detail : e.message + QLatin1Char('\n') + e.detail).trimmed();
         if (!reason.contains(file)) reason += QLatin1Char('\n') + file;
@@ -28,7 +29,8 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
     Result<void> pointed = datasource::SetDataSourceFile(folder);
     if (!pointed) return failed(pointed.error());
     Result<void> opened = data.open(datasource::current());
-    if (!opened && onServer) {
+    // a restore's door (kind Refused) is no password matter, and a probe would be a session the restore counts
+    if (!opened && onServer && opened.error().kind != ErrorKind::Refused) {
         // a password the server turns away is said in words, with where to mend it, not in the driver's English
         const DataSource server = datasource::current();
         if (const auto trouble = serversets::savedPasswordTrouble(server))

@@ -8,6 +8,7 @@
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/BuiltInOperator.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -56,7 +57,7 @@ namespace serversets {
 namespace {
 
 // Runs `use` on a connection of its own to the server (with `password` when given, else libpq's own means); a
-// refused login gives "数据库出错!" with the server's message.
+// refused connection gives "数据库出错!" with why in words.
 template <typename T>
 Result<T> onServer(const DataSource &server, const QString &password,
                    const std::function<Result<T>(QSqlDatabase &)> &use)
@@ -75,7 +76,7 @@ Result<T> onServer(const DataSource &server, const QString &password,
             if (!password.isEmpty()) db.setPassword(password);
             db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=storeledger"));
             if (!db.open())
-                result = makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+                result = serverConnectFailure(server, db.lastError());
             else
                 result = use(db);
             db.close();
@@ -85,6 +86,17 @@ Result<T> onServer(const DataSource &server, const QString &password,
     return result;
 }
 
+// A query that failed on a connection that opened: what failed in words, the server's reason to the log only.
+AppError readFailure(const QSqlQuery &q)
+{
+    const AppError failed = statementError(q.lastQuery(), q.lastError());
+    qWarning().noquote() << failed.message << failed.detail;
+    return makeError(QStringLiteral("数据库出错!"),
+                     failed.kind == ErrorKind::Disconnected ? failed.message
+                                                            : QStringLiteral("无法读取数据库服务器上的数据"),
+                     failed.kind);
+}
+
 } // namespace
 
 Result<QString> testConnection(const DataSource &server, const QString &password)
@@ -92,7 +104,7 @@ Result<QString> testConnection(const DataSource &server, const QString &password
     return onServer<QString>(server, password, [](QSqlDatabase &db) -> Result<QString> {
         QSqlQuery q(db);
         if (q.exec(QStringLiteral("select version()")) && q.next()) return q.value(0).toString();
-        return makeError(QStringLiteral("数据库出错!"), q.lastError().text());
+        return readFailure(q);
     });
 }
 
@@ -100,17 +112,14 @@ Result<DatabaseContents> inspectDatabase(const DataSource &server, const QString
 {
     return onServer<DatabaseContents>(server, password, [](QSqlDatabase &db) -> Result<DatabaseContents> {
         const SqlDialect dialect(DataSource::Engine::PostgreSQL);
-        const auto failed = [](const QSqlQuery &q) {
-            return makeError(QStringLiteral("数据库出错!"), q.lastError().text());
-        };
         QSqlQuery q(db);
-        if (!q.exec(dialect.userTables())) return failed(q);
+        if (!q.exec(dialect.userTables())) return readFailure(q);
         if (!q.next()) return DatabaseContents{};
         q.prepare(dialect.tableExists());
         q.addBindValue(QStringLiteral("storeledger_schema"));
-        if (!q.exec()) return failed(q);
+        if (!q.exec()) return readFailure(q);
         if (!q.next()) return DatabaseContents{DatabaseContents::Kind::Other, 0};
-        if (!q.exec(dialect.readVersion()) || !q.next()) return failed(q);
+        if (!q.exec(dialect.readVersion()) || !q.next()) return readFailure(q);
         const int version = q.value(0).toInt();
         if (version <= 0) return DatabaseContents{DatabaseContents::Kind::Other, 0};
         return DatabaseContents{DatabaseContents::Kind::AccountSet, version};

@@ -19,9 +19,11 @@ PreparedStatement::~PreparedStatement()
 Result<void> PreparedStatement::prepare()
 {
     Result<void> ready = prepareOnce();
+    if (ready) return ready;
     // nothing is sent to run yet: on a connection lost since the last action it is prepared again once on a new one
-    if (!ready && m_data.reconnect(&ready.error())) ready = prepareOnce();
-    return ready;
+    const Result<bool> again = m_data.reconnect(&ready.error());
+    if (!again) return again.error();
+    return *again ? prepareOnce() : ready;
 }
 
 Result<void> PreparedStatement::prepareOnce()
@@ -65,8 +67,10 @@ Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
     if (Result<void> ready = prepare(); !ready) return ready.error();
     Result<QSqlQuery *> ran = runOnce(values);
     // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
-    if (!ran && isQuery(m_sql) && m_data.reconnect(&ran.error())) return runOnce(values);
-    return ran;
+    if (ran || !isQuery(m_sql)) return ran;
+    const Result<bool> again = m_data.reconnect(&ran.error());
+    if (!again) return again.error();
+    return *again ? runOnce(values) : ran;
 }
 
 Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)

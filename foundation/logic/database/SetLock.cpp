@@ -374,11 +374,15 @@ QString closed()
         .arg(kDoorKey);
 }
 
-QString closedHere()
+QString closedFor()
 {
     return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
-                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(?)::oid "
-                          "and pid = pg_backend_pid())")
+                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(?)::oid)")
         .arg(kDoorKey);
+}
+
+QString closedHere()
+{
+    return closedFor().chopped(1) + QStringLiteral(" and pid = pg_backend_pid())");
 }
 } // namespace serverdoor

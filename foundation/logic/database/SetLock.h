@@ -63,4 +63,7 @@ QString closing();
 QString closed();
 // Whether this session still holds it closed: one row, true or false; bound: the set's database name.
 QString closedHere();
+// Whether it is closed for a database named, asked from another database of the server (the set's own cannot be
+// connected to while a restore swaps it): one row, true or false; bound: the set's database name.
+QString closedFor();
 } // namespace serverdoor

@@ -166,7 +166,7 @@ class SqlListModel::Reader {
         data.giveStepped(sql, std::move(statement));
     }
     // After a lost server connection, outside a transaction: a new connection, as the data module's other reads get.
-    static bool reconnect(const Tdata &data, const AppError &failure) { return data.reconnect(&failure); }
+    static Result<bool> reconnect(const Tdata &data, const AppError &failure) { return data.reconnect(&failure); }
     // A statement run past Qt's driver on the server, its rows read whole (none where Qt's driver runs it).
     static Result<std::optional<ServerRows>> runOnServer(const Tdata &data, const QString &sql,
                                                          const QVariantList &values)
@@ -507,8 +507,10 @@ class ServerReader final : public SqlListModel::Reader {
     Result<int> read(int count) override
     {
         Result<int> page = readPage(count);
-        if (!page && reconnect(m_data, page.error())) page = readPage(count);
-        return page;
+        if (page) return page;
+        const Result<bool> again = reconnect(m_data, page.error());
+        if (!again) return again.error();
+        return *again ? readPage(count) : page;
     }
 
     bool more() const override { return !m_done; }

@@ -8,6 +8,7 @@
 #include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/text/GbkCodec.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -216,19 +218,117 @@ QString failureWords(const QSqlError &error)
     return QStringLiteral("数据库操作失败");
 }
 
+const QString &busyWords()
+{
+    static const QString text = QStringLiteral("数据库正忙，请稍后再试!");
+    return text;
+}
+
+// What an opening shows of a failure on its way (a statement's, a transaction's): another program's lock in the busy
+// sentence, anything else "数据库出错!" with what failed in words. The engine's reason goes to the log only.
+AppError openingError(const AppError &failure)
+{
+    if (failure.kind == ErrorKind::Busy) return makeError(busyWords(), failure.detail, ErrorKind::Busy);
+    if (failure.kind == ErrorKind::Disconnected) // words alone, what to do their detail
+        return makeError(failedMessage(), failure.message + QLatin1Char('\n') + failure.detail, failure.kind);
+    if (!failure.detail.isEmpty()) qWarning().noquote() << failedMessage() << failure.message << failure.detail;
+    // a statement's words come before ": " and the reason
+    QString words = failure.message;
+    const QString reason = QStringLiteral(": ") + failure.detail;
+    if (!failure.detail.isEmpty() && words.endsWith(reason)) words.chop(reason.size());
+    return makeError(failedMessage(), words, failure.kind);
+}
+
+// A restore has closed the set's door: the one refusal of a connection of kind Refused.
+AppError closedDoor()
+{
+    return makeError(failedMessage(), SetLock::restoreRunningWords(), ErrorKind::Refused);
+}
+
 // Why a program cannot work on the server set it has just connected to: a restore has closed the set's door. Asked on
 // every connection, so none can come in between a restore's last count of the sessions and its swap.
-QString closedDoorReason(const QSqlDatabase &db)
+std::optional<AppError> closedDoorReason(const QSqlDatabase &db)
 {
     QSqlQuery door(db);
-    if (!door.exec(serverdoor::closed()) || !door.next()) {
-        const QString reason = door.lastError().text();
-        return reason.trimmed().isEmpty() ? lostConnectionWords() : reason;
+    if (!door.exec(serverdoor::closed()) || !door.next())
+        return openingError(statementError(serverdoor::closed(), door.lastError()));
+    if (door.value(0).toBool()) return closedDoor();
+    return std::nullopt;
+}
+
+// The databases of a server every role may connect to, where what cannot be asked on the set's own is asked.
+const QStringList kMaintenanceDatabases = {QStringLiteral("postgres"), QStringLiteral("template1")};
+
+// What a maintenance database of the set's server says of the set's database: whether a restore's door is closed for
+// it, and whether it is there. None when no maintenance database lets this program in.
+struct SetDatabaseState {
+    bool doorClosed = false;
+    bool exists = false;
+};
+std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const QString &applicationName)
+{
+    const QString name = QStringLiteral("Tdata-door-") + QUuid::createUuid().toString(QUuid::Id128);
+    std::optional<SetDatabaseState> state;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(source.host);
+        db.setPort(source.port);
+        db.setUserName(source.user);
+        db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + sessionname::of(applicationName));
+        for (const QString &database : kMaintenanceDatabases) {
+            db.setDatabaseName(database);
+            if (db.isValid() && db.open()) break;
+        }
+        QSqlQuery asked(db);
+        if (db.isOpen() &&
+            asked.prepare(QStringLiteral("select (%1), exists (select 1 from pg_database where datname = ?)")
+                              .arg(serverdoor::closedFor()))) {
+            asked.addBindValue(source.database);
+            asked.addBindValue(source.database);
+            if (asked.exec() && asked.next())
+                state = SetDatabaseState{asked.value(0).toBool(), asked.value(1).toBool()};
+        }
+        asked = QSqlQuery();
+        db.close();
     }
-    return door.value(0).toBool() ? SetLock::restoreRunningWords() : QString();
+    QSqlDatabase::removeDatabase(name);
+    return state;
 }
 
 } // namespace
+
+AppError serverConnectFailure(const DataSource &source, const QSqlError &error, const QString &applicationName)
+{
+    qWarning().noquote() << failedMessage() << source.describe() << error.text();
+    const QString server = QStringLiteral("%1:%2").arg(source.host).arg(source.port);
+    // asked on a maintenance database: no session on the set's own, which a restore would count
+    const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
+                     database = kMaintenanceDatabases.first().toUtf8(), user = source.user.toUtf8();
+    const char *keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
+    const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(), "5", nullptr};
+    switch (PQpingParams(keys, values, 0)) {
+    case PQPING_NO_RESPONSE:
+        return makeError(
+            failedMessage(),
+            QStringLiteral("无法连接数据库服务器 %1，请检查网络，并确认数据库服务器已经启动。").arg(server),
+            ErrorKind::Disconnected);
+    case PQPING_REJECT:
+        return makeError(failedMessage(),
+                         QStringLiteral("数据库服务器 %1 正在启动或关闭，暂不接受连接，请稍后再试。").arg(server));
+    case PQPING_NO_ATTEMPT:
+        return makeError(failedMessage(), QStringLiteral("数据库服务器的连接设置不正确: %1").arg(source.describe()));
+    case PQPING_OK:
+        break;
+    }
+    const std::optional<SetDatabaseState> set = askMaintenance(source, applicationName);
+    if (set && set->doorClosed) return closedDoor();
+    if (set && !set->exists)
+        return makeError(failedMessage(),
+                         QStringLiteral("数据库服务器 %1 上没有账套数据库 %2").arg(server, source.database));
+    return makeError(
+        failedMessage(),
+        QStringLiteral("数据库服务器拒绝了连接 %1，请检查用户名、密码和服务器的设置。").arg(source.describe()));
+}
 
 // The driver's reason in words for the user; the statement kept apart, never shown.
 AppError statementError(const QString &sql, const QSqlError &error)
@@ -236,7 +336,7 @@ AppError statementError(const QString &sql, const QSqlError &error)
     const QString reason = driverReason(error);
     AppError e;
     if (isBusy(error)) {
-        e = makeError(QStringLiteral("数据库正忙，请稍后再试!"), reason, ErrorKind::Busy);
+        e = makeError(busyWords(), reason, ErrorKind::Busy);
     } else {
         const QString words = failureWords(error);
         if (words == lostConnectionWords()) {
@@ -320,11 +420,17 @@ Result<void> Tdata::failOpen(const QString &detail)
     return makeError(failedMessage(), detail);
 }
 
+Result<void> Tdata::failOpen(const AppError &failure)
+{
+    closeConnection();
+    return openingError(failure);
+}
+
 // Callers close first; a lock taken for this opening stays held.
 Result<void> Tdata::connect(const DataSource &source)
 {
     m_dialect = SqlDialect(source.engine);
-    QString detail;
+    std::optional<AppError> failure;
     {
         QSqlDatabase db;
         if (source.isServer()) {
@@ -346,18 +452,20 @@ Result<void> Tdata::connect(const DataSource &source)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTimeoutMs));
         }
         if (!db.isValid()) {
-            detail = QStringLiteral("没有数据库驱动 %1")
-                         .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"));
+            failure = makeError(failedMessage(),
+                                QStringLiteral("没有数据库驱动 %1")
+                                    .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")));
         } else if (!db.open()) {
-            detail = db.lastError().text();
+            failure = source.isServer() ? serverConnectFailure(source, db.lastError(), m_applicationName)
+                                        : openingError(statementError({}, db.lastError()));
         } else if (source.isServer()) {
-            detail = closedDoorReason(db);
-            if (!detail.isEmpty()) db.close();
+            failure = closedDoorReason(db);
+            if (failure) db.close();
         }
     }
-    if (!detail.isEmpty()) {
+    if (failure) {
         QSqlDatabase::removeDatabase(m_connectionName);
-        return makeError(failedMessage(), detail);
+        return *failure;
     }
     m_source = source;
     static std::atomic<quint64> connections{0};
@@ -369,9 +477,9 @@ Result<void> Tdata::connect(const DataSource &source)
         m_source.file.clear();
     } else {
         m_source.file = QFileInfo(source.file).absoluteFilePath();
-        if (!registerGbkCollation(database())) return failOpen(QStringLiteral("GBK collation"));
+        if (!registerGbkCollation(database())) return failOpen(QStringLiteral("无法为数据库连接设置GBK排序规则"));
     }
-    if (Result<void> timeout = setLockTimeout(kLockTimeoutMs); !timeout) return failOpen(timeout.error().detail);
+    if (Result<void> timeout = setLockTimeout(kLockTimeoutMs); !timeout) return failOpen(timeout.error());
     return {};
 }
 
@@ -404,7 +512,7 @@ Result<void> Tdata::openSource(const DataSource &source, bool lockFolder)
         return connected;
     }
     Result<int> version = schema::storedVersion(*this);
-    if (!version) return failOpen(version.error().detail);
+    if (!version) return failOpen(version.error());
     if (*version <= 0)
         return failOpen(QStringLiteral("%1 不是本程序的账套数据库(没有账套版本标记)").arg(source.describe()));
     // a newer program's set is not touched: not even switched to WAL
@@ -417,18 +525,17 @@ Result<void> Tdata::openSource(const DataSource &source, bool lockFolder)
     }
     if (!source.isServer()) {
         Result<QSqlQuery> wal = run(QStringLiteral("pragma journal_mode=wal"));
-        if (!wal) return failOpen(wal.error().detail);
+        if (!wal) return failOpen(wal.error());
         // a page cache that suits the set: SQLite's 2 MB holds little of a large set, whose reports then read
         // the same pages again and again
         if (Result<QSqlQuery> cache = run(QStringLiteral("pragma cache_size=-%1").arg(cacheKibibytes(source.file)));
             !cache)
-            return failOpen(cache.error().detail);
+            return failOpen(cache.error());
     }
     Result<void> upgraded = schema::upgrade(*this);
-    if (!upgraded) return failOpen(upgraded.error().message + QStringLiteral(" ") + upgraded.error().detail);
+    if (!upgraded) return failOpen(upgraded.error());
     // names changed by another tool since the last opening get their sort keys back
-    if (Result<void> keys = schema::refreshSortKeys(*this); !keys)
-        return failOpen(keys.error().message + QStringLiteral(" ") + keys.error().detail);
+    if (Result<void> keys = schema::refreshSortKeys(*this); !keys) return failOpen(keys.error());
     return {};
 }
 
@@ -446,16 +553,16 @@ Result<void> Tdata::create(const DataSource &source)
     }
     if (Result<void> connected = connect(source); !connected) return connected;
     Result<QStringList> tables = column(m_dialect.userTables());
-    if (!tables) return failOpen(tables.error().detail);
+    if (!tables) return failOpen(tables.error());
     if (!tables->isEmpty())
         return failOpen(QStringLiteral("%1 中已有数据表(%2)，不能作为新账套数据库")
                             .arg(source.describe(), tables->mid(0, 3).join(QLatin1Char(','))));
     if (!source.isServer()) {
         Result<QSqlQuery> wal = run(QStringLiteral("pragma journal_mode=wal"));
-        if (!wal) return failOpen(wal.error().detail);
+        if (!wal) return failOpen(wal.error());
     }
     Result<void> made = schema::create(*this);
-    if (!made) return failOpen(made.error().message + QStringLiteral(" ") + made.error().detail);
+    if (!made) return failOpen(made.error());
     return {};
 }
 
@@ -507,7 +614,7 @@ bool Tdata::connectionLost() const
     return !m_driver || serverConnectionLost(serverHandle(m_driver));
 }
 
-bool Tdata::reconnect(const AppError *failure) const
+Result<bool> Tdata::reconnect(const AppError *failure) const
 {
     if (m_transactionDepth > 0 || !m_source.isServer()) return false;
     if (!(failure && failure->kind == ErrorKind::Disconnected) && !connectionLost()) return false;
@@ -527,16 +634,22 @@ bool Tdata::reconnect(const AppError *failure) const
         QSqlDatabase::removeDatabase(m_connectionName);
     }
     const DataSource source = m_source;
-    if (self->connect(source)) return true;
+    Result<void> connected = self->connect(source);
+    if (connected) return true;
     self->m_source = source; // the next action tries again
+    // a restore's door is said in its words; any other failure as the loss the caller found
+    if (connected.error().kind == ErrorKind::Refused)
+        return makeError(SetLock::restoreRunningWords(), {}, ErrorKind::Disconnected);
     return false;
 }
 
 template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
 {
     auto result = attempt();
-    if (!result && reconnect(&result.error())) return attempt();
-    return result;
+    if (result) return result;
+    const Result<bool> again = reconnect(&result.error());
+    if (!again) return again.error();
+    return *again ? attempt() : result;
 }
 
 bool Tdata::isOpen() const

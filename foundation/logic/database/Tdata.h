@@ -46,9 +46,12 @@ class Tdata {
 
     // Opens an existing account database read-write (never creates one) and brings an older schema up to
     // date. A SQLite file is switched to WAL with a busy timeout and gets the GBK collation.
-    // Fails with "数据库出错!" and the reason when the file is missing, read-only, locked, not a database or
-    // not one of ours, or when the server refuses. A SQLite set holds a shared lock on its folder's KVLR.lock
-    // while open, so a restore cannot replace the file meanwhile.
+    // Fails with "数据库出错!" and the reason in words when the file is missing, read-only, not a database or not one
+    // of ours, or when the server cannot be reached or refuses; the door's words (kind Refused) while a restore has
+    // closed the set.
+    // Another program's lock is "数据库正忙，请稍后再试!" (kind Busy). The engine's own text goes to the log only.
+    // A SQLite set holds a shared lock on its folder's KVLR.lock while open, so a restore cannot replace the file
+    // meanwhile.
     Result<void> open(const DataSource &source);
     Result<void> open(const QString &databaseFile) { return open(DataSource::sqliteFile(databaseFile)); }
     // Opens by the same rules (the schema version, the upgrade) a SQLite file that is no set's database yet, such as
@@ -191,13 +194,16 @@ class Tdata {
     Result<void> connect(const DataSource &source);
     Result<void> openSource(const DataSource &source, bool lockFolder);
     Result<void> failOpen(const QString &detail);
+    // The opening failed on its way: another program's lock in the busy sentence, anything else in words.
+    Result<void> failOpen(const AppError &failure);
     // close() less forgetting the lost saves: a connection that failed to open, a reconnect's too, keeps them.
     void closeConnection();
     // After a lost server connection, outside a transaction: connects once more with the set's settings and the
     // password file; what was kept on the lost connection (prepared statements, a list's statements) goes with it.
-    // True when a new connection is open. `failure`: the error that showed the loss (a server ending the connection
-    // says so before libpq sees the connection's end).
-    bool reconnect(const AppError *failure = nullptr) const;
+    // True when a new connection is open, false when none was made (the caller's failure stands); refused in the door's
+    // words (kind Disconnected) while a restore has closed the set. `failure`: the error that showed the loss (a
+    // server ending the connection says so before libpq sees the connection's end).
+    Result<bool> reconnect(const AppError *failure = nullptr) const;
     // A read run again once on a new connection when the connection was found lost.
     template <typename Attempt> auto readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt());
 
@@ -250,6 +256,12 @@ Result<void> execChecked(QSqlQuery &query);
 // What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), then ": "
 // and the driver's reason; a lost connection in words alone (kind Disconnected), what to do as its detail.
 AppError statementError(const QString &sql, const QSqlError &error);
+// Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
+// connections, a restore's door closed for the database (asked on a maintenance database when the database itself
+// cannot be connected to, as while a restore swaps it), no such database, or a login turned away. The client
+// library's text goes to the log only.
+AppError serverConnectFailure(const DataSource &source, const QSqlError &error,
+                              const QString &applicationName = QStringLiteral("storeledger"));
 // The page cache (KiB) a SQLite connection to the file gets: a share of the file's size within bounds.
 int cacheKibibytes(const QString &databaseFile);
 // Another handle on the same executed query (its rows and counts shared): Qt 6 deprecates copying a QSqlQuery, a

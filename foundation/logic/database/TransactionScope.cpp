@@ -52,8 +52,13 @@ TransactionScope::TransactionScope(Tdata &data) : m_data(data)
         m_savepoint.isEmpty() ? data.dialect().beginTransaction() : QStringLiteral("SAVEPOINT ") + m_savepoint;
     m_started = execRaw(data, begin, &m_beginError);
     // a server connection lost since the last action: connected again once, the action goes on
-    if (!m_started && m_savepoint.isEmpty() && data.reconnect(m_beginError ? &*m_beginError : nullptr))
-        m_started = execRaw(data, begin, &m_beginError);
+    if (!m_started && m_savepoint.isEmpty()) {
+        const Result<bool> again = data.reconnect(m_beginError ? &*m_beginError : nullptr);
+        if (!again)
+            m_beginError = again.error();
+        else if (*again)
+            m_started = execRaw(data, begin, &m_beginError);
+    }
     if (m_started) {
         ++data.m_transactionDepth;
     } else {

@@ -75,8 +75,7 @@ void TDocumentEntryForm::EditDocument()
     // the stored state decides: a document approved meanwhile is refused before any change starts
     if (m_shownApproved) {
         prompts().information(promptTitle(), QStringLiteral("审核单据，不能修改！"));
-        SetToolbarState(ToolbarState::Settled);
-        return;
+        return showStored(number);
     }
     m_saveMode = SaveMode::Change;
     ScanQuantity = QStringLiteral("1");
@@ -187,7 +186,7 @@ void TDocumentEntryForm::ApproveDocument()
     // an approval that would be refused is refused before anything else is checked or asked
     if (!number.isEmpty())
         if (Result<void> refused = m_actions.approveRefusal(m_kind, number); !refused)
-            return showError(refused.error());
+            return showRefusal(number, refused.error());
     if (number.isEmpty() || m_grid->cell(0, DocumentLineGrid::Code).trimmed().isEmpty() ||
         m_grid->cell(0, DocumentLineGrid::Code).trimmed() == QStringLiteral("0")) {
         prompts().information(promptTitle(), QStringLiteral("没有记录可审核!"));
@@ -212,7 +211,8 @@ void TDocumentEntryForm::ReverseDocument()
     const QString number = currentNumber();
     if (number.isEmpty()) return;
     // a reversal that would be refused is refused before the question
-    if (Result<void> refused = m_actions.reverseRefusal(m_kind, number); !refused) return showError(refused.error());
+    if (Result<void> refused = m_actions.reverseRefusal(m_kind, number); !refused)
+        return showRefusal(number, refused.error());
     const QString reverseQuestion = m_kind.reverseQuestion.isEmpty()
                                         ? QStringLiteral("真的要反审单据吗？(如果存在相应的应付款也会被同时删除)")
                                         : m_kind.reverseQuestion.toString();
@@ -232,6 +232,11 @@ void TDocumentEntryForm::showRefusal(const QString &number, const AppError &erro
 {
     showError(error);
     if (error.kind != ErrorKind::Refused && error.kind != ErrorKind::NotFound) return;
+    showStored(number);
+}
+
+void TDocumentEntryForm::showStored(const QString &number)
+{
     // another program may have approved, reversed or deleted the document: show what is stored now
     refreshNumbers();
     if (!showDocument(number)) {

@@ -263,8 +263,10 @@ class TDocumentEntryForm : public QDialog {
     void showHandedOverState();
     // Whether a line names an active product by its code (what a save stores).
     bool holdsActiveProduct(const QList<DocumentLine> &lines) const;
-    // An approval or reversal refused (changed meanwhile by another program): the error, then the stored state.
+    // An action refused (the document changed meanwhile by another program): the error, then the stored state.
     void showRefusal(const QString &number, const AppError &error);
+    // The document as stored, with the toolbar of its state (no document: cleared), after a refused action.
+    void showStored(const QString &number);
     void onCodeEntered(int row, const QString &text);
     void onCodeLeft(int row, const QString &text);
     // The line of a typed code: filled from its one product, else emptied for the search panel's choice.
