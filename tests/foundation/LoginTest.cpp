@@ -90,9 +90,9 @@ TEST(OperatorLogin, ListsNumbersSortedAndTheFirstLocation)
 {
     LoginFixture f;
     EXPECT_EQ(*operatorNumbers(f.db.data()), (QStringList{"001", "002", "947"}));
-    EXPECT_EQ(firstLocationName(f.db.data()), QString());
+    EXPECT_EQ(*firstLocationName(f.db.data()), QString());
     f.db.exec(QStringLiteral("insert into 货位(货位名称) values('门店'),('一号仓库')"));
-    EXPECT_EQ(firstLocationName(f.db.data()), QStringLiteral("门店"));
+    EXPECT_EQ(*firstLocationName(f.db.data()), QStringLiteral("门店"));
 }
 
 TEST(OperatorAdmin, NewOperatorWithRightsCanLogInAndChangeItsPassword)

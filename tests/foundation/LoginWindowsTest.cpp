@@ -185,6 +185,43 @@ TEST(LoginWindow, ListsTheNumbersAndTakesTheFirstLocation)
     controller.mainWindow()->hide();
 }
 
+// The locations cannot be read when the login opens: said, and 登 入 reads them again rather than handing the main
+// window no location.
+TEST(LoginWindow, ALocationThatCannotBeReadIsSaidAndReadAgainAtTheLogin)
+{
+    MainWindowFixture f;
+    f.db.addLocation(QStringLiteral("一号仓库"));
+    // integer overflow: a read of the login's own connection fails
+    f.db.exec(QStringLiteral("create temp view 货位 as select * from main.货位 where abs(-9223372036854775807-1)>0"));
+    MainController controller(f.db.data(), {0, backOfficeLoginRule()});
+    controller.showMaximized = false;
+    controller.start();
+    foundation::LoginDialog *login = controller.login();
+    ASSERT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_FALSE(f.prompts.shown.first().contains(QStringLiteral("integer overflow")));
+
+    for (const bool readable : {false, true}) {
+        SCOPED_TRACE(readable ? "readable again" : "still unreadable");
+        if (readable) f.db.exec(QStringLiteral("drop view temp.货位"));
+        f.prompts.shown.clear();
+        child<QComboBox>(login, "ComboBox1")->setFocus();
+        QTest::keyClicks(child<QComboBox>(login, "ComboBox1")->lineEdit(), QStringLiteral("947"));
+        QTest::mouseClick(child<QAbstractButton>(login, "SpeedButton1"), Qt::LeftButton);
+        if (!readable) {
+            EXPECT_EQ(f.prompts.shown.size(), 1);
+            EXPECT_TRUE(login->isVisible());
+            EXPECT_EQ(controller.mainWindow(), nullptr);
+            child<QComboBox>(login, "ComboBox1")->lineEdit()->clear();
+            continue;
+        }
+        EXPECT_FALSE(f.prompts.shown.join(u'|').contains(QStringLiteral("数据库")))
+            << f.prompts.shown.join(u'|').toStdString();
+        ASSERT_NE(controller.mainWindow(), nullptr);
+        EXPECT_EQ(loginState().LoginLocation, QStringLiteral("一号仓库"));
+        controller.mainWindow()->hide();
+    }
+}
+
 TEST(LockScreen, RefusesAWrongPasswordAndOpensForOwnOrBuiltInPassword)
 {
     MainWindowFixture f;

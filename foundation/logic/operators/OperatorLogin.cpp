@@ -22,11 +22,12 @@ Result<QString> operatorName(const Tdata &data, const QString &number)
     return query.value(0).toString();
 }
 
-QString firstLocationName(const Tdata &data)
+Result<QString> firstLocationName(const Tdata &data)
 {
     Result<QVariant> first = data.scalar(
         QStringLiteral("select 货位名称 from 货位 order by %1 limit 1").arg(data.dialect().insertionOrder()));
-    return first ? first->toString().trimmed() : QString();
+    if (!first) return first.error();
+    return first->toString().trimmed();
 }
 
 Result<OperatorIdentity> checkOperatorLogin(const Tdata &data, const QString &number, const QString &password,

@@ -31,8 +31,8 @@ inline QString builtInOperator()
 Result<QStringList> operatorNumbers(const Tdata &data);
 // The name of an operator; fails with "对不起，此工号不存在!" for an unknown number.
 Result<QString> operatorName(const Tdata &data, const QString &number);
-// The first location name, or an empty text when there is none.
-QString firstLocationName(const Tdata &data);
+// The first location name, or an empty text when there is none; fails when 货位 cannot be read.
+Result<QString> firstLocationName(const Tdata &data);
 
 // Checks the number and password given at the moment of the login (blanks around both ignored) against the
 // stored hash, then the program's rule. Fails with "请选择一个工号", "对不起，此工号不存在!",

@@ -85,9 +85,19 @@ void LoginDialog::loadLists()
     m_number->clear();
     m_number->addItems(numbers.valueOr({}));
     m_number->setCurrentIndex(-1);
+    m_locationRead = false;
+    // one failure said at a time: the numbers' says the set cannot be read
+    if (Result<void> read = readLocation(); !read && numbers) showError(read.error());
+}
+
+Result<void> LoginDialog::readLocation()
+{
+    Result<QString> location = firstLocationName(m_data);
+    if (!location) return location.error();
     m_location->clear();
-    const QString location = firstLocationName(m_data);
-    if (!location.isEmpty()) m_location->addItem(location);
+    if (!location->isEmpty()) m_location->addItem(*location);
+    m_locationRead = true;
+    return {};
 }
 
 void LoginDialog::begin()
@@ -167,6 +177,8 @@ void LoginDialog::loginClicked()
         if (kind == ErrorKind::Refused) m_password->setFocus();
         return showError(who.error());
     }
+    if (!m_relogin && !m_locationRead)
+        if (Result<void> read = readLocation(); !read) return showError(read.error());
     m_name->setText(who->name);
     hide();
     if (m_relogin) {

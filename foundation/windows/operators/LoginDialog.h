@@ -50,6 +50,7 @@ class LoginDialog : public QDialog {
 
   private:
     void loadLists();
+    Result<void> readLocation();
     void showLogin();
     void lookupOperator();
     void loginClicked(); // 登 入
@@ -58,6 +59,7 @@ class LoginDialog : public QDialog {
     Options m_options;
     bool m_relogin = false;
     bool m_lookingUp = false;
+    bool m_locationRead = false; // a location that could not be read is read again at 登 入
     QComboBox *m_number;   // ComboBox1
     QLineEdit *m_name;     // Edit2
     QLineEdit *m_password; // Edit3
