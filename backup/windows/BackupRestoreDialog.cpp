@@ -109,8 +109,12 @@ void BackupRestoreDialog::browseClicked()
 
 void BackupRestoreDialog::showFailure(const AppError &error)
 {
+    // the reason beneath the words, our own (a refusal's holders too); a failed statement's is the engine's
     QString text = error.message;
-    if (!error.detail.isEmpty()) text += QStringLiteral("\n\n") + error.detail;
+    if (error.kind == ErrorKind::Driver)
+        text = errorText(error);
+    else if (!error.detail.isEmpty())
+        text += QStringLiteral("\n\n") + error.detail;
     prompts().error(promptTitle(), text);
 }
 

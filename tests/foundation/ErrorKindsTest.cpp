@@ -8,13 +8,14 @@
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
-// A failed statement says what failed in words with the driver's reason; its SQL text is kept for developers
-// and never reaches the user.
-TEST(ErrorKinds, FailedStatementShowsTheReasonNotTheSql)
+// A failed statement says what failed in words; the engine's reason (English) goes to the log and its SQL text is
+// kept for developers: neither reaches the user.
+TEST(ErrorKinds, FailedStatementIsSaidInWordsWithoutTheEnginesTextOrTheSql)
 {
     TestDatabase db;
     ScriptedPrompts prompts;
@@ -24,9 +25,10 @@ TEST(ErrorKinds, FailedStatementShowsTheReasonNotTheSql)
     EXPECT_TRUE(failed.error().statement.contains(QStringLiteral("insert into 没有这张表")));
     EXPECT_FALSE(failed.error().detail.contains(QStringLiteral("insert into")));
     EXPECT_TRUE(failed.error().detail.contains(QStringLiteral("没有这张表")));
+    EXPECT_FALSE(failed.error().message.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << failed.error().message.toStdString();
     showError(failed.error());
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据库操作失败")));
-    EXPECT_FALSE(prompts.last().contains(QStringLiteral("insert into")));
+    EXPECT_EQ(prompts.last(), QStringLiteral("数据库操作失败"));
 }
 
 // The login's refusals carry the kind its window branches on (which box gets the focus).
@@ -72,7 +74,7 @@ TEST(ErrorKinds, RightCheckShowsADatabaseErrorInsteadOfRefusing)
     loginState() = LoginState{};
 }
 
-// Each kind of failed statement says what happened in its own words, the driver's reason after them; none of
+// Each kind of failed statement says what happened in its own words, the driver's reason kept as the detail; none of
 // them reads as a lost connection unless the connection is gone.
 TEST(ErrorKinds, FailedStatementsSayWhatHappened)
 {
@@ -89,21 +91,21 @@ TEST(ErrorKinds, FailedStatementsSayWhatHappened)
         {"a duplicate",
          QStringLiteral("insert into 货位(货位名称) values(?)"),
          {QStringLiteral("一号库")},
-         QStringLiteral("数据库中已有相同的记录，操作未完成: ")},
+         QStringLiteral("数据库中已有相同的记录，操作未完成")},
         {"a missing value",
          QStringLiteral("insert into 经手人(编号,经手人) values(?,?)"),
          {QVariant(), QStringLiteral("张")},
-         QStringLiteral("数据不符合数据库的约束，操作未完成: ")},
+         QStringLiteral("数据不符合数据库的约束，操作未完成")},
         {"a trigger's refusal",
          QStringLiteral("insert into 单位(编号,单位名) values(?,?)"),
          {QStringLiteral("01"), QStringLiteral("个")},
-         QStringLiteral("数据库的触发器拒绝了此操作，操作未完成: ")},
+         QStringLiteral("数据库的触发器拒绝了此操作，操作未完成")},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         Result<QSqlQuery> failed = db.data().run(c.sql, c.values);
         ASSERT_FALSE(failed.ok());
-        EXPECT_TRUE(failed.error().message.startsWith(c.words)) << failed.error().message.toStdString();
+        EXPECT_EQ(failed.error().message, c.words);
         EXPECT_FALSE(failed.error().detail.isEmpty());
         EXPECT_EQ(failed.error().kind, ErrorKind::Driver);
     }
@@ -118,8 +120,7 @@ TEST(ErrorKinds, AFullDiskIsNamed)
     Result<QSqlQuery> failed = db.data().run(QStringLiteral("insert into 日志(操作内容) values(?)"),
                                              {QString(QLatin1Char('x')).repeated(200000)});
     ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("磁盘已满，数据库不能再写入，操作未完成: ")))
-        << failed.error().message.toStdString();
+    EXPECT_EQ(failed.error().message, QStringLiteral("磁盘已满，数据库不能再写入，操作未完成"));
 }
 
 // Inside an action (a read between two actions connects again on the server, see LostConnection).

@@ -343,8 +343,8 @@ AppError statementError(const QString &sql, const QSqlError &error)
             // in words alone: the client library's reason is English, and a closed driver's says nothing more
             e = makeError(words, QStringLiteral("请检查网络和数据库服务器，然后再试一次。"), ErrorKind::Disconnected);
         } else {
-            e = makeError(reason.isEmpty() ? words : QStringLiteral("%1: %2").arg(words, reason), reason,
-                          ErrorKind::Driver);
+            // the engine's reason is English: kept as the detail for the log, never shown
+            e = makeError(words, reason, ErrorKind::Driver);
         }
     }
     e.statement = sql;

@@ -57,14 +57,20 @@ void setPrompts(Prompts *replacement)
     current() = replacement;
 }
 
-void showError(const AppError &error, const QString &title)
+QString errorText(const AppError &error)
 {
     QString text = error.message;
-    if (error.kind == ErrorKind::Busy) {
-        // another program's lock is said in words; the server's own reason is only for the program's log
+    if (error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver) {
+        // another program's lock and a failed statement are said in words; the engine's own reason, English, is
+        // only for the program's log
         if (!error.detail.isEmpty()) qWarning().noquote() << error.message << error.detail;
     } else if (!error.detail.isEmpty() && !error.message.contains(error.detail)) {
         text += QStringLiteral("\n\n") + error.detail;
     }
-    prompts().warning(title, text);
+    return text;
+}
+
+void showError(const AppError &error, const QString &title)
+{
+    prompts().warning(title, errorText(error));
 }

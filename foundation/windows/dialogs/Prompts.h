@@ -41,6 +41,8 @@ inline QString warningTitle()
 }
 
 struct AppError;
-// Shows an AppError's message (and the driver's detail beneath it, when there is one). A busy database is said in
-// words alone; its detail goes to the program's message log.
+// Shows an AppError as errorText() gives it.
 void showError(const AppError &error, const QString &title = promptTitle());
+// What a person is shown of an error: its words, and its detail unless that is the engine's own reason (a failed
+// statement, another program's lock), which goes to the log.
+QString errorText(const AppError &error);
