@@ -93,7 +93,7 @@ AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
     DataSource failed = server;
     failed.database = db.databaseName();
     auto trouble = serversets::savedPasswordTrouble(failed);
-    if (!trouble) return makeError(QStringLiteral("数据库出错!"), db.lastError().text());
+    if (!trouble) return makeError(QStringLiteral("数据库出错!"), db.lastError().text(), ErrorKind::Driver);
     if (failed.database != server.database) {
         const auto own = serversets::savedPasswordTrouble(server);
         if (!own)
@@ -263,7 +263,7 @@ void dropSpareDatabases(const DataSource &server)
         found.addBindValue(QStringLiteral("safekeep\\_old\\_") +
                            spareDatabaseTag(server).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
                            QLatin1Char('%'));
-        if (!found.exec()) return makeError(QStringLiteral("数据库操作失败"), found.lastError().text());
+        if (!found.exec()) return makeError(QStringLiteral("数据库操作失败"), found.lastError().text(), ErrorKind::Driver);
         QStringList spare;
         while (found.next())
             spare << found.value(0).toString();
@@ -530,13 +530,13 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     // Both names change in one transaction; the server refuses it while anyone is connected to the set's
     // database, and then nothing has changed.
     Result<void> swapped = onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
-        if (!db.transaction()) return makeError(QStringLiteral("数据库操作失败"), db.lastError().text());
+        if (!db.transaction()) return makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
         Result<void> step = execOn(
             db, QStringLiteral("alter database %1 rename to %2").arg(set->quotedName, quoteIdentifier(replaced)));
         if (step)
             step = execOn(
                 db, QStringLiteral("alter database %1 rename to %2").arg(quoteIdentifier(fresh), set->quotedName));
-        if (step && !db.commit()) step = makeError(QStringLiteral("数据库操作失败"), db.lastError().text());
+        if (step && !db.commit()) step = makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
         if (!step) db.rollback();
         return step;
     });

@@ -13,6 +13,8 @@
 #include "foundation/logic/operators/OperatorAdmin.h"
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorLogin.h"
+#include "foundation/windows/dialogs/Prompts.h"
+#include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
@@ -85,6 +87,9 @@ TEST(Tdata, RefusesADatabaseItDidNotMakeAndLeavesItAsItWas)
         ASSERT_FALSE(opened.ok());
         EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
         EXPECT_TRUE(opened.error().detail.contains(c.reason)) << opened.error().detail.toStdString();
+        ScriptedPrompts prompts; // the reason, in words, is shown
+        showError(opened.error());
+        EXPECT_TRUE(prompts.last().contains(c.reason)) << prompts.last().toStdString();
         EXPECT_FALSE(data.isOpen());
         EXPECT_EQ(QFileInfo(c.file).size(), size); // no schema was written into it
     }

@@ -92,7 +92,7 @@ Result<void> AccountSetRegistry::create(const QString &file)
         }
     }
     QSqlDatabase::removeDatabase(conn);
-    if (!error.isEmpty()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"), error);
+    if (!error.isEmpty()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"), error, ErrorKind::Driver);
     return {};
 }
 
@@ -104,13 +104,13 @@ Result<void> AccountSetRegistry::open()
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     db.setDatabaseName(fileUri(file, QStringLiteral("rw")));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!db.open()) return makeError(failed, db.lastError().text());
+    if (!db.open()) return makeError(failed, db.lastError().text(), ErrorKind::Driver);
     QSqlQuery probe(db);
     if (!probe.exec(QStringLiteral("select count(*) from zhangtao"))) {
         const QString detail = probe.lastError().text();
         probe = QSqlQuery();
         db.close();
-        return makeError(failed, detail);
+        return makeError(failed, detail, ErrorKind::Driver);
     }
     return {};
 }
@@ -125,7 +125,7 @@ Result<QList<TAccountSet>> AccountSetRegistry::list() const
     if (!isOpen()) return makeError(QStringLiteral("打开套账数据库失败，请检查!"));
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     if (!q.exec(QStringLiteral("select * from zhangtao order by ztcode")))
-        return makeError(QStringLiteral("打开套账数据库失败，请检查!"), q.lastError().text());
+        return makeError(QStringLiteral("打开套账数据库失败，请检查!"), q.lastError().text(), ErrorKind::Driver);
     QList<TAccountSet> sets;
     while (q.next())
         sets << rowOf(q, m_programFolder);
@@ -147,7 +147,7 @@ Result<void> AccountSetRegistry::checkNameFree(const QString &name) const
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
     q.addBindValue(name.trimmed());
-    if (!q.exec() || !q.next()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text());
+    if (!q.exec() || !q.next()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text(), ErrorKind::Driver);
     if (q.value(0).toInt() > 0)
         return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"), {}, ErrorKind::Refused);
     return {};
@@ -163,7 +163,7 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     QSqlQuery q(db);
 
     if (!q.exec(QStringLiteral("select autoid from zhangtao order by autoid desc")))
-        return makeError(failed, q.lastError().text());
+        return makeError(failed, q.lastError().text(), ErrorKind::Driver);
     const QString code = q.next() ? QStringLiteral("ZT00") + QString::number(q.value(0).toLongLong() + 1) : kDemoCode;
     q.finish();
 
@@ -224,7 +224,7 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     for (const QString &v : {set.ztcode, set.ztname, storedFolder(m_programFolder, set.ztadpath), set.ztcompany,
                              set.zttel, set.ztfax, set.ztaddress})
         q.addBindValue(bindable(v));
-    if (!q.exec()) return undo(makeError(failed, q.lastError().text()));
+    if (!q.exec()) return undo(makeError(failed, q.lastError().text(), ErrorKind::Driver));
     set.autoid = q.lastInsertId().toLongLong();
     return set;
 }
@@ -239,7 +239,7 @@ Result<void> AccountSetRegistry::listDemoSet(const AccountSetFields &f)
     for (const QString &v : {kDemoCode, f.name.trimmed(), kDemoCode + QLatin1Char('/'), f.company.trimmed(),
                              f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed()})
         q.addBindValue(bindable(v));
-    if (!q.exec()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text());
+    if (!q.exec()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text(), ErrorKind::Driver);
     return {};
 }
 
@@ -260,7 +260,7 @@ Result<void> AccountSetRegistry::change(const QString &code, const AccountSetFie
     for (const QString &v :
          {f.name.trimmed(), f.company.trimmed(), f.phone.trimmed(), f.fax.trimmed(), f.address.trimmed(), code})
         q.addBindValue(bindable(v));
-    if (!q.exec()) return makeError(QStringLiteral("修改失败!"), q.lastError().text());
+    if (!q.exec()) return makeError(QStringLiteral("修改失败!"), q.lastError().text(), ErrorKind::Driver);
     return {};
 }
 
@@ -275,7 +275,7 @@ Result<void> AccountSetRegistry::remove(const QString &code)
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("delete from zhangtao where ztcode=?"));
     q.addBindValue(code);
-    if (!q.exec()) return makeError(QStringLiteral("删除失败!"), q.lastError().text());
+    if (!q.exec()) return makeError(QStringLiteral("删除失败!"), q.lastError().text(), ErrorKind::Driver);
     return {};
 }
 

@@ -236,7 +236,8 @@ AppError openingError(const AppError &failure)
     QString words = failure.message;
     const QString reason = QStringLiteral(": ") + failure.detail;
     if (!failure.detail.isEmpty() && words.endsWith(reason)) words.chop(reason.size());
-    return makeError(failedMessage(), words, failure.kind);
+    // the words are ours now: a statement's kind would hide them as an engine's reason
+    return makeError(failedMessage(), words, failure.kind == ErrorKind::Driver ? ErrorKind::General : failure.kind);
 }
 
 // A restore has closed the set's door: the one refusal of a connection of kind Refused.

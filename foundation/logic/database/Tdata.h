@@ -253,8 +253,9 @@ bool isQuery(const QString &sql);
 // Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
 // a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
 Result<void> execChecked(QSqlQuery &query);
-// What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), then ": "
-// and the driver's reason; a lost connection in words alone (kind Disconnected), what to do as its detail.
+// What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), the driver's
+// reason as the detail (kind Driver: shown only in the log); a lost connection in words alone (kind Disconnected),
+// what to do as its detail.
 AppError statementError(const QString &sql, const QSqlError &error);
 // Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
 // connections, a restore's door closed for the database (asked on a maintenance database when the database itself
