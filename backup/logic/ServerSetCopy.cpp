@@ -263,7 +263,8 @@ void dropSpareDatabases(const DataSource &server)
         found.addBindValue(QStringLiteral("safekeep\\_old\\_") +
                            spareDatabaseTag(server).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
                            QLatin1Char('%'));
-        if (!found.exec()) return makeError(QStringLiteral("数据库操作失败"), found.lastError().text(), ErrorKind::Driver);
+        if (!found.exec())
+            return makeError(QStringLiteral("数据库操作失败"), found.lastError().text(), ErrorKind::Driver);
         QStringList spare;
         while (found.next())
             spare << found.value(0).toString();
@@ -530,13 +531,15 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     // Both names change in one transaction; the server refuses it while anyone is connected to the set's
     // database, and then nothing has changed.
     Result<void> swapped = onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
-        if (!db.transaction()) return makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
+        if (!db.transaction())
+            return makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
         Result<void> step = execOn(
             db, QStringLiteral("alter database %1 rename to %2").arg(set->quotedName, quoteIdentifier(replaced)));
         if (step)
             step = execOn(
                 db, QStringLiteral("alter database %1 rename to %2").arg(quoteIdentifier(fresh), set->quotedName));
-        if (step && !db.commit()) step = makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
+        if (step && !db.commit())
+            step = makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
         if (!step) db.rollback();
         return step;
     });

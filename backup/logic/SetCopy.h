@@ -44,16 +44,15 @@ enum class UncheckedBackup { Refuse, Restore };
 // set's database or its -wal or -shm open (a descriptor or a lock), copies the source into the set's folder and checks
 // that it is a sound account database that the programs would open (every table and column of the version it is
 // stamped with and, once opened and brought up to date, the whole structure the program makes for a set of this
-// version, else the damaged-backup words; the same schema version rule and upgrade), closes the set's door (SetLock::Mode::Door:
-// every program opening the set from then on is refused at its start, until the restore returns), asks again for those
-// holders (one that opened the set meanwhile refuses it); only then ends the running back offices, takes the set's lock
-// (refused while a till or a back office still has the set open, or any other process its database files), renames the
-// copy over KVLR.db
-// and removes the old companion files and KVLR.LOG. Every failure is "数据还原失败!" with the reason beneath it and
-// leaves the set's database as it was; the set's own database files are never a source. A file that cannot be written
-// (a full disk) is named as such, not the backup. A set on a server takes a pg_dump file, restored into a new database
-// and swapped in under the set's database name (restoreServerDatabase, which asks the back offices to end only once all
-// its checks have passed).
+// version, else the damaged-backup words; the same schema version rule and upgrade), closes the set's door
+// (SetLock::Mode::Door: every program opening the set from then on is refused at its start, until the restore returns),
+// asks again for those holders (one that opened the set meanwhile refuses it); only then ends the running back offices,
+// takes the set's lock (refused while a till or a back office still has the set open, or any other process its database
+// files), renames the copy over KVLR.db and removes the old companion files and KVLR.LOG. Every failure is
+// "数据还原失败!" with the reason beneath it and leaves the set's database as it was; the set's own database files are
+// never a source. A file that cannot be written (a full disk) is named as such, not the backup. A set on a server takes
+// a pg_dump file, restored into a new database and swapped in under the set's database name (restoreServerDatabase,
+// which asks the back offices to end only once all its checks have passed).
 Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices,
                                  UncheckedBackup unchecked = UncheckedBackup::Refuse);
 

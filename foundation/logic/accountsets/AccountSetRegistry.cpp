@@ -147,7 +147,8 @@ Result<void> AccountSetRegistry::checkNameFree(const QString &name) const
     QSqlQuery q(QSqlDatabase::database(m_connectionName, false));
     q.prepare(QStringLiteral("select count(*) from zhangtao where ztname = ?"));
     q.addBindValue(name.trimmed());
-    if (!q.exec() || !q.next()) return makeError(QStringLiteral("账套创建失败!"), q.lastError().text(), ErrorKind::Driver);
+    if (!q.exec() || !q.next())
+        return makeError(QStringLiteral("账套创建失败!"), q.lastError().text(), ErrorKind::Driver);
     if (q.value(0).toInt() > 0)
         return makeError(QStringLiteral("已有此套账名称!,请重新选择其它的名称"), {}, ErrorKind::Refused);
     return {};

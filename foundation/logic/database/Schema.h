@@ -43,8 +43,9 @@ struct StructureFact {
     bool mayBeExtra = false;
 };
 // A database's structure as its engine's own catalogue gives it: every table with its columns (type, not-null,
-// default, key, collation, checks) and constraints, every view with its definition and columns, every index (its table, what it
-// covers, uniqueness, condition), every trigger and, on a server, every function outside an extension with its body.
+// default, key, collation, checks) and constraints, every view with its definition and columns, every index (its table,
+// what it covers, uniqueness, condition), every trigger and, on a server, every function outside an extension with its
+// body.
 struct Structure {
     QMap<QString, StructureFact> facts; // by the words, folded to lower case
     bool trigramExtension = false;      // a server database with pg_trgm

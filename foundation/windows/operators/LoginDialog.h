@@ -60,12 +60,12 @@ class LoginDialog : public QDialog {
     bool m_relogin = false;
     bool m_lookingUp = false;
     bool m_locationRead = false; // a location that could not be read is read again at 登 入
-    QComboBox *m_number;   // ComboBox1
-    QLineEdit *m_name;     // Edit2
-    QLineEdit *m_password; // Edit3
-    QLabel *m_note;        // Label10
-    QComboBox *m_site;     // ComboBox2, hidden
-    QComboBox *m_location; // ComboBox3, hidden
+    QComboBox *m_number;         // ComboBox1
+    QLineEdit *m_name;           // Edit2
+    QLineEdit *m_password;       // Edit3
+    QLabel *m_note;              // Label10
+    QComboBox *m_site;           // ComboBox2, hidden
+    QComboBox *m_location;       // ComboBox3, hidden
 };
 
 } // namespace foundation
