@@ -113,16 +113,16 @@ AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
                      server.describe(), ErrorKind::Refused);
 }
 
-// The maintenance databases through which databases are created, renamed and dropped, the first that opens.
-const QStringList kMaintenance = {QStringLiteral("postgres"), QStringLiteral("template1")};
-
-// Opens `db` on the first of `databases` that lets this program in; otherwise why the last refused.
-Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QStringList &databases)
+// Opens `db` on the first of `databases` that lets this program in, with libpq's `options` besides ours; otherwise why
+// the last refused.
+Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QStringList &databases,
+                       const QString &options = {})
 {
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setUserName(server.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep"));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep") +
+                         (options.isEmpty() ? QString() : QLatin1Char(';') + options));
     if (!db.isValid()) return makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
     for (const QString &database : databases) {
         db.setDatabaseName(database);
@@ -193,7 +193,7 @@ QString literal(const QString &text)
 
 Result<void> onMaintenance(const DataSource &server, const std::function<Result<void>(QSqlDatabase &)> &work)
 {
-    return onDatabase(server, kMaintenance, work);
+    return onDatabase(server, maintenanceDatabases(), work);
 }
 
 // The set's restore lock: a session advisory lock taken on the maintenance database, held while this lives, so two
@@ -206,12 +206,9 @@ class RestoreLock {
     {
         m_name = QStringLiteral("safekeep-lock-") + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        if (Result<void> opened = openFirst(db, server, kMaintenance); !opened) return opened.error();
-        // opened again as the door's session: given up by the server soon after this computer is gone, and the other
-        // way round
-        db.close();
-        db.setConnectOptions(db.connectOptions() + QLatin1Char(';') + serverdoor::sessionOptions());
-        if (!db.open()) return connectionFailure(server, db);
+        // the door's session: given up by the server soon after this computer is gone, and the other way round
+        if (Result<void> opened = openFirst(db, server, maintenanceDatabases(), serverdoor::sessionOptions()); !opened)
+            return opened.error();
         Result<QVariant> locked = scalarOn(db, QStringLiteral("select pg_try_advisory_lock(hashtext(?))"),
                                            {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
         if (!locked) return locked.error();

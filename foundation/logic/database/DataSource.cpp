@@ -23,3 +23,8 @@ QString DataSource::describe() const
     if (!isServer()) return file;
     return QStringLiteral("%1@%2:%3/%4").arg(user, host).arg(port).arg(database);
 }
+
+QStringList maintenanceDatabases()
+{
+    return {QStringLiteral("postgres"), QStringLiteral("template1")};
+}

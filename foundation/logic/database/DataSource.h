@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where an account set's data lives: the set folder's KVLR.db, or a database on a PostgreSQL server.
 // No password is part of it: a server login goes through libpq's own means (password file, server
@@ -20,3 +21,7 @@ struct DataSource {
     // For messages: the file, or user@host:port/database.
     QString describe() const;
 };
+
+// The databases of a server every role may connect to, where databases are created, renamed and dropped and what
+// cannot be asked on a set's own database is asked: the first that lets a program in.
+QStringList maintenanceDatabases();

@@ -18,12 +18,8 @@ PreparedStatement::~PreparedStatement()
 
 Result<void> PreparedStatement::prepare()
 {
-    Result<void> ready = prepareOnce();
-    if (ready) return ready;
     // nothing is sent to run yet: on a connection lost since the last action it is prepared again once on a new one
-    const Result<bool> again = m_data.reconnect(&ready.error());
-    if (!again) return again.error();
-    return *again ? prepareOnce() : ready;
+    return m_data.readAgainWhenLost([this] { return prepareOnce(); });
 }
 
 Result<void> PreparedStatement::prepareOnce()
@@ -65,12 +61,9 @@ Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
     if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();
-    Result<QSqlQuery *> ran = runOnce(values);
     // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
-    if (ran || !isQuery(m_sql)) return ran;
-    const Result<bool> again = m_data.reconnect(&ran.error());
-    if (!again) return again.error();
-    return *again ? runOnce(values) : ran;
+    if (!isQuery(m_sql)) return runOnce(values);
+    return m_data.readAgainWhenLost([&] { return runOnce(values); });
 }
 
 Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)

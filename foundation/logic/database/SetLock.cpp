@@ -338,6 +338,13 @@ QList<std::pair<QString, int>> serverSettings()
             {QStringLiteral("tcp_keepalives_count"), kProbes},
             {QStringLiteral("tcp_user_timeout"), kUnansweredMs}};
 }
+// Whether the door's lock is held for the database `name` (an expression) names, by a session `holder` narrows.
+QString doorHeld(const QString &name, const QString &holder = {})
+{
+    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
+                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(%2)::oid%3)")
+        .arg(kDoorKey, name, holder);
+}
 } // namespace
 
 QString sessionOptions()
@@ -369,20 +376,16 @@ QString closing()
 QString closed()
 {
     // the lock may be held on any database of the server: the restore's session is on a maintenance database
-    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
-                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(current_database())::oid)")
-        .arg(kDoorKey);
+    return doorHeld(QStringLiteral("current_database()"));
 }
 
 QString closedFor()
 {
-    return QStringLiteral("select exists (select 1 from pg_locks where locktype = 'advisory' and granted "
-                          "and objsubid = 2 and classid = %1::oid and objid = hashtext(?)::oid)")
-        .arg(kDoorKey);
+    return doorHeld(QStringLiteral("?"));
 }
 
 QString closedHere()
 {
-    return closedFor().chopped(1) + QStringLiteral(" and pid = pg_backend_pid())");
+    return doorHeld(QStringLiteral("?"), QStringLiteral(" and pid = pg_backend_pid()"));
 }
 } // namespace serverdoor

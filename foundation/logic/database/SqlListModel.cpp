@@ -166,7 +166,10 @@ class SqlListModel::Reader {
         data.giveStepped(sql, std::move(statement));
     }
     // After a lost server connection, outside a transaction: a new connection, as the data module's other reads get.
-    static Result<bool> reconnect(const Tdata &data, const AppError &failure) { return data.reconnect(&failure); }
+    template <typename Attempt> static auto readAgainWhenLost(const Tdata &data, const Attempt &attempt)
+    {
+        return data.readAgainWhenLost(attempt);
+    }
     // A statement run past Qt's driver on the server, its rows read whole (none where Qt's driver runs it).
     static Result<std::optional<ServerRows>> runOnServer(const Tdata &data, const QString &sql,
                                                          const QVariantList &values)
@@ -506,11 +509,7 @@ class ServerReader final : public SqlListModel::Reader {
     // a new one (a page starts over at its offset, so nothing is read twice).
     Result<int> read(int count) override
     {
-        Result<int> page = readPage(count);
-        if (page) return page;
-        const Result<bool> again = reconnect(m_data, page.error());
-        if (!again) return again.error();
-        return *again ? readPage(count) : page;
+        return readAgainWhenLost(m_data, [&] { return readPage(count); });
     }
 
     bool more() const override { return !m_done; }

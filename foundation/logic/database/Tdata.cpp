@@ -257,9 +257,6 @@ std::optional<AppError> closedDoorReason(const QSqlDatabase &db)
     return std::nullopt;
 }
 
-// The databases of a server every role may connect to, where what cannot be asked on the set's own is asked.
-const QStringList kMaintenanceDatabases = {QStringLiteral("postgres"), QStringLiteral("template1")};
-
 // What a maintenance database of the set's server says of the set's database: whether a restore's door is closed for
 // it, and whether it is there. None when no maintenance database lets this program in.
 struct SetDatabaseState {
@@ -276,7 +273,7 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
         db.setPort(source.port);
         db.setUserName(source.user);
         db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") + sessionname::of(applicationName));
-        for (const QString &database : kMaintenanceDatabases) {
+        for (const QString &database : maintenanceDatabases()) {
             db.setDatabaseName(database);
             if (db.isValid() && db.open()) break;
         }
@@ -304,7 +301,7 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
     const QString server = QStringLiteral("%1:%2").arg(source.host).arg(source.port);
     // asked on a maintenance database: no session on the set's own, which a restore would count
     const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
-                     database = kMaintenanceDatabases.first().toUtf8(), user = source.user.toUtf8();
+                     database = maintenanceDatabases().first().toUtf8(), user = source.user.toUtf8();
     const char *keys[] = {"host", "port", "dbname", "user", "connect_timeout", nullptr};
     const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(), "5", nullptr};
     switch (PQpingParams(keys, values, 0)) {
@@ -642,15 +639,6 @@ Result<bool> Tdata::reconnect(const AppError *failure) const
     if (connected.error().kind == ErrorKind::Refused)
         return makeError(SetLock::restoreRunningWords(), {}, ErrorKind::Disconnected);
     return false;
-}
-
-template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
-{
-    auto result = attempt();
-    if (result) return result;
-    const Result<bool> again = reconnect(&result.error());
-    if (!again) return again.error();
-    return *again ? attempt() : result;
 }
 
 bool Tdata::isOpen() const

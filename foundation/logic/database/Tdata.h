@@ -244,6 +244,15 @@ class Tdata {
     quint64 m_connectionNumber = 0;
 };
 
+template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
+{
+    auto result = attempt();
+    if (result) return result;
+    const Result<bool> again = reconnect(&result.error());
+    if (!again) return again.error();
+    return *again ? attempt() : result;
+}
+
 // A null QString binds as SQL NULL; text columns are NOT NULL, so every value goes through this.
 QVariant bindable(const QVariant &value);
 // Whether a statement only changes rows: an insert, update or delete without a returning clause.
