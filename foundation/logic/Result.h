@@ -18,12 +18,14 @@ enum class ErrorKind {
 };
 
 // What the user sees (message, in words) and why (detail: the driver's reason, never SQL text). The failed
-// statement is kept apart for developers and tests, and is never shown.
+// statement is kept apart for developers and tests, and is never shown. `logged` is the text an engine, a library,
+// a tool or the system gave for the failure: it goes to the program's log, never before a person.
 struct AppError {
     QString message;
     QString detail;
     ErrorKind kind = ErrorKind::General;
     QString statement = {};
+    QString logged = {};
 };
 
 // Either a value or an AppError; logic reports expected failures through it instead of throwing.
@@ -62,6 +64,15 @@ template <> class [[nodiscard]] Result<void> {
 inline AppError makeError(const QString &message, const QString &detail = {}, ErrorKind kind = ErrorKind::General)
 {
     return AppError{message, detail, kind};
+}
+
+// An error in our words whose engine's, library's or system's own text (`logged`) goes to the log alone.
+inline AppError makeLoggedError(const QString &message, const QString &detail, const QString &logged,
+                                ErrorKind kind = ErrorKind::General)
+{
+    AppError error{message, detail, kind};
+    error.logged = logged;
+    return error;
 }
 
 // The same error with a kind a caller can branch on.

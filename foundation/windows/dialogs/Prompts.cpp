@@ -60,6 +60,7 @@ void setPrompts(Prompts *replacement)
 QString errorText(const AppError &error)
 {
     QString text = error.message;
+    if (!error.logged.isEmpty()) qWarning().noquote() << error.message << error.logged;
     if (error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver) {
         // another program's lock and a failed statement are said in words; the engine's own reason, English, is
         // only for the program's log

@@ -44,5 +44,5 @@ struct AppError;
 // Shows an AppError as errorText() gives it.
 void showError(const AppError &error, const QString &title = promptTitle());
 // What a person is shown of an error: its words, and its detail unless that is the engine's own reason (a failed
-// statement, another program's lock), which goes to the log.
+// statement, another program's lock), which goes to the log with the error's `logged` text.
 QString errorText(const AppError &error);
