@@ -645,8 +645,9 @@ Result<void> moveIntoPlace(const QString &temporary, const QString &target)
     const QByteArray to = QFile::encodeName(QFileInfo(target).absoluteFilePath());
     auto fail = [&](const QString &what, int error) -> Result<void> {
         removeCopy(temporary);
-        return makeLoggedError(error == ENOSPC || error == EDQUOT ? QStringLiteral("磁盘空间已满，无法写入文件") : what,
-                               target, systemError(error));
+        if (error == ENOSPC || error == EDQUOT)
+            return makeLoggedError(fullDiskWords(QFileInfo(target).absolutePath()), {}, systemError(error));
+        return makeLoggedError(what, target, systemError(error));
     };
     if (!syncPath(temporary, O_RDONLY)) return fail(QStringLiteral("无法写入文件"), errno);
     if (::rename(from.constData(), to.constData()) != 0) return fail(QStringLiteral("无法替换文件"), errno);
