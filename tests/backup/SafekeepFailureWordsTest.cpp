@@ -89,7 +89,7 @@ QString withoutPaths(QString text, const QStringList &paths)
 }
 
 // One way a backup or a restore fails, set up by `make` on the set in `setFolder` (things that must live while the
-// button is clicked kept in `keep`); the text shown must hold `words` and never `never`.
+// button is clicked kept in `keep`); the text shown must hold `words` and never `never`, which the log holds.
 struct Situation {
     QString setFolder;
     QString chosen;
@@ -102,8 +102,14 @@ struct FailureCase {
     backup::BackupRestoreDialog::Mode mode;
     std::function<std::optional<Situation>(const QString &place)> make; // none: cannot be made here
     QString words;
-    QString never;
+    QString never; // the engine's own text, for the log
 };
+
+QStringList loggedMessages;
+void keepLoggedMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedMessages << message;
+}
 
 } // namespace
 
@@ -125,7 +131,7 @@ TEST(SafekeepWindow, EachFailureIsSaidByItsCauseInOurWordsAlone)
              if (!locks->held()) return std::nullopt;
              return Situation{set->folder, place + QStringLiteral("/备份.db"), {place}, {set, till, locks}};
          },
-         busy, QStringLiteral("无法读取")},
+         busy, QStringLiteral("locking protocol")},
         {"备份 while another program holds the set exclusively", Mode::Backup,
          [](const QString &place) -> std::optional<Situation> {
              auto set = std::make_shared<SetFolder>();
@@ -136,7 +142,7 @@ TEST(SafekeepWindow, EachFailureIsSaidByItsCauseInOurWordsAlone)
                  return std::nullopt;
              return Situation{set->folder, place + QStringLiteral("/备份.db"), {place}, {set, tool}};
          },
-         busy, QStringLiteral("无法读取")},
+         busy, QStringLiteral("database is locked")},
         {"备份 onto a full disk", Mode::Backup,
          [](const QString &) -> std::optional<Situation> {
              auto set = std::make_shared<SetFolder>();
@@ -182,7 +188,7 @@ TEST(SafekeepWindow, EachFailureIsSaidByItsCauseInOurWordsAlone)
              if (!disk->leaveRoom(size + 4096)) return std::nullopt;
              return Situation{disk->path() + QLatin1Char('/'), file, {disk->path(), file}, {disk}};
          },
-         fullDisk, QStringLiteral("不是本程序能打开")},
+         fullDisk, QStringLiteral("database or disk is full")},
     };
 
     ScriptedPrompts prompts;
@@ -202,14 +208,22 @@ TEST(SafekeepWindow, EachFailureIsSaidByItsCauseInOurWordsAlone)
         backup::BackupRestoreDialog w(c.mode, made->setFolder, {}, noBackOffices);
         w.show();
         clickButton(w, "RzBitBtn2");
+        loggedMessages.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepLoggedMessage);
         clickButton(w, backingUp ? "BackData" : "bakresort");
+        qInstallMessageHandler(previous);
         EXPECT_TRUE(w.isVisible()); // the window stays for another try
+        EXPECT_TRUE(loggedMessages.join(QLatin1Char('\n')).contains(c.never))
+            << loggedMessages.join(QLatin1Char('\n')).toStdString();
         const QString shown = prompts.last();
         EXPECT_TRUE(shown.startsWith(backingUp ? QStringLiteral("数据备份失败!") : QStringLiteral("数据还原失败!")))
             << shown.toStdString();
         EXPECT_TRUE(shown.contains(c.words)) << shown.toStdString();
         EXPECT_FALSE(shown.contains(c.never)) << shown.toStdString();
         EXPECT_FALSE(withoutPaths(shown, made->shownPaths).contains(latin)) << shown.toStdString();
+        // never blamed on an unreadable file or a backup the programs cannot open
+        for (const QString &blamed : {QStringLiteral("无法读取"), QStringLiteral("不是本程序能打开")})
+            EXPECT_FALSE(shown.contains(blamed)) << shown.toStdString();
         if (!backingUp) {
             EXPECT_EQ(fileBytes(made->setFolder + QStringLiteral("KVLR.db")), before);
         }
