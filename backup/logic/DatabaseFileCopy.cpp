@@ -601,17 +601,17 @@ Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const Emp
     const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
     if (!opened) {
         const AppError &reason = opened.error();
+        // the user knows the file chosen, not the copy made of it
+        const QString detail = QString(reason.detail).replace(copy.describe(), chosen);
+        if (reason.message == schema::newerVersionMessage())
+            return makeLoggedError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
+                                   detail, reason.logged, ErrorKind::Invalid);
         // the copy passed every check of its pages already: where its folder lacks the room an opening writes (its
         // log and the log's index, an upgrade's pages), the disk is what failed, not the backup
         if (!copy.isServer() && lacksRoomToOpen(copy.file))
             return makeLoggedError(
                 fullDiskWords(QFileInfo(copy.file).absolutePath()), {},
                 (reason.message + QLatin1Char('\n') + reason.detail + QLatin1Char('\n') + reason.logged).trimmed());
-        // the user knows the file chosen, not the copy made of it
-        const QString detail = QString(reason.detail).replace(copy.describe(), chosen);
-        if (reason.message == schema::newerVersionMessage())
-            return makeLoggedError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
-                                   detail, reason.logged, ErrorKind::Invalid);
         return makeLoggedError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), detail, reason.logged,
                                ErrorKind::Invalid);
     }
