@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+
 namespace backup {
 
 QString checksumFileOf(const QString &backupFile)
@@ -17,9 +19,10 @@ Result<QString> fileChecksum(const QString &file)
 {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
-        return makeError(QStringLiteral("无法读取文件 %1").arg(file), input.errorString());
+        return makeLoggedError(QStringLiteral("无法读取文件 %1").arg(file), {}, input.errorString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    if (!hash.addData(&input)) return makeError(QStringLiteral("无法读取文件 %1").arg(file), input.errorString());
+    if (!hash.addData(&input))
+        return makeLoggedError(QStringLiteral("无法读取文件 %1").arg(file), {}, input.errorString());
     return QString::fromLatin1(hash.result().toHex());
 }
 
@@ -28,8 +31,13 @@ Result<void> writeChecksumFile(const QString &backupFile, const QString &checksu
     const QString path = checksumFileOf(backupFile);
     QSaveFile out(path);
     const QByteArray line = checksum.toLatin1() + "  " + QFile::encodeName(QFileInfo(backupFile).fileName()) + '\n';
-    if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit())
-        return makeError(QStringLiteral("无法写入校验文件 %1").arg(path), out.errorString());
+    if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit()) {
+        const int error = errno;
+        if (error == ENOSPC || error == EDQUOT)
+            return makeLoggedError(QStringLiteral("磁盘空间已满，无法写入校验文件 %1。请腾出空间后再试。").arg(path),
+                                   {}, out.errorString());
+        return makeLoggedError(QStringLiteral("无法写入校验文件 %1").arg(path), {}, out.errorString());
+    }
     return {};
 }
 
@@ -39,7 +47,7 @@ Result<ChecksumCheck> checkChecksum(const QString &backupFile)
     if (!QFileInfo::exists(path)) return ChecksumCheck::Missing;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return makeError(QStringLiteral("无法读取备份的校验文件 %1").arg(path), file.errorString());
+        return makeLoggedError(QStringLiteral("无法读取备份的校验文件 %1").arg(path), {}, file.errorString());
     static const QRegularExpression hex(QStringLiteral("^([0-9a-fA-F]{64})\\s"));
     const QRegularExpressionMatch stored = hex.match(QString::fromLatin1(file.read(1024)));
     if (!stored.hasMatch())

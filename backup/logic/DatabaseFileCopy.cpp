@@ -22,8 +22,10 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace backup {
@@ -105,14 +107,20 @@ class Connection {
     int m_rc = SQLITE_ERROR;
 };
 
-// A failure writing the copy in `folder`: what failed there (the disk full above all), never the source.
+// What a full disk is said with.
+QString fullDiskWords(const QString &folder)
+{
+    return QStringLiteral("磁盘空间已满，无法在文件夹 %1 中写入。请腾出空间后再试。").arg(folder);
+}
+
+// A failure writing the copy in `folder`: what failed there (the disk full above all), never the source. The
+// engine's or the system's reason is for the log.
 AppError writeFailure(const QString &folder, int rc, int systemErrno)
 {
     const QString reason = systemErrno != 0 ? systemError(systemErrno) : QString::fromUtf8(sqlite3_errstr(rc));
     if ((rc & 0xff) == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
-        return makeError(QStringLiteral("磁盘空间已满，无法在文件夹 %1 中写入。请腾出空间后再试。").arg(folder),
-                         reason);
-    return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), reason);
+        return makeLoggedError(fullDiskWords(folder), {}, reason);
+    return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), {}, reason);
 }
 
 AppError writeFailure(const QString &folder, const Connection &into)
@@ -120,30 +128,52 @@ AppError writeFailure(const QString &folder, const Connection &into)
     return writeFailure(folder, sqlite3_extended_errcode(into.handle()), sqlite3_system_errno(into.handle()));
 }
 
-// A fault of the copy's source, noted for the caller.
-AppError sourceFailure(SourceFault fault, const QString &message, const QString &detail, SourceFault *noted)
+// A fault of the copy's source, noted for the caller; `logged` is the engine's or the system's own text.
+AppError sourceFailure(SourceFault fault, const QString &message, const QString &detail, SourceFault *noted,
+                       const QString &logged = {})
 {
     if (noted) *noted = fault;
-    return makeError(message, detail, ErrorKind::Invalid);
+    return makeLoggedError(message, detail, logged, ErrorKind::Invalid);
 }
 
-// A failure reading a database, by its code: pages that fail SQLite's checks, a file that is no database, or one
-// that cannot be read at all.
+// The programs' busy sentence: another program's lock, said as the programs say it when they open a set.
+const QString &busyWords()
+{
+    static const QString text = QStringLiteral("数据库正忙，请稍后再试!");
+    return text;
+}
+
+// A failure reading a database, by its code: another program's lock (its read locks of the WAL held, the file
+// held exclusively), pages that fail SQLite's checks, a file that is no database, or one that cannot be read at all.
+// The engine's reason is for the log.
 AppError readFailure(int rc, const QString &reason, SourceFault *noted)
 {
     switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+        return makeLoggedError(busyWords(), {}, reason, ErrorKind::Busy);
     case SQLITE_NOTADB:
-        return sourceFailure(SourceFault::NotADatabase, QStringLiteral("不是数据库文件"), reason, noted);
+        return sourceFailure(SourceFault::NotADatabase, QStringLiteral("不是数据库文件"), {}, noted, reason);
     case SQLITE_CORRUPT:
-        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), reason, noted);
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), {}, noted, reason);
     default:
-        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取数据库文件"), reason, noted);
+        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取数据库文件"), {}, noted, reason);
     }
 }
 
 AppError readFailure(const Connection &db, SourceFault *noted)
 {
     return readFailure(sqlite3_extended_errcode(db.handle()), db.error(), noted);
+}
+
+// Whether the folder of `file` has less room left than an opening of it may write: a log and its index, and an
+// upgrade's pages, up to about the file's own size.
+bool lacksRoomToOpen(const QString &file)
+{
+    struct statvfs room;
+    if (::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &room) != 0) return false;
+    return qint64(room.f_bavail) * qint64(room.f_frsize) < QFileInfo(file).size() + (qint64(1) << 20);
 }
 
 constexpr qsizetype kShownFindings = 5;
@@ -213,14 +243,17 @@ Result<void> checkCopy(const Connection &copy, CopySource kind, const QStringLis
     if (!mode) {
         // a copy of a damaged file fails here on its own pages (malformed, not a database): the source's fault
         if (failedWriting(sqlite3_extended_errcode(copy.handle()))) return writeFailure(folder, copy);
-        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), mode.error().message, fault);
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), {}, fault, mode.error().message);
     }
-    // every page, index entry and constraint: a backup is small enough to check whole
+    // every page, index entry and constraint: a backup is small enough to check whole; the engine's findings are
+    // for the log
     Result<QStringList> check = copy.column("pragma integrity_check");
     if (!check)
-        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), check.error().message, fault);
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), {}, fault,
+                             check.error().message);
     if (*check != QStringList{QStringLiteral("ok")})
-        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), firstFindings(*check), fault);
+        return sourceFailure(SourceFault::Damaged, QStringLiteral("数据库文件已损坏"), {}, fault,
+                             firstFindings(*check));
     if (kind == CopySource::Backup)
         if (Result<void> complete = checkWholeForItsVersion(copy, fault); !complete) return complete;
     for (const QString &table : requiredTables) {
@@ -267,7 +300,7 @@ Result<QString> newTemporaryFile(const QString &folder)
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (fd >= 0) ::close(fd);
         QFile::remove(path);
-        return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), systemError(errno));
+        return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), {}, systemError(errno));
     }
     heldCopies().insert(path, fd);
     return path;
@@ -308,8 +341,8 @@ Result<void> copyBytes(const QString &from, const QString &to, const QString &fo
 {
     const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
-        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取文件 %1").arg(from), systemError(errno),
-                             fault);
+        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取文件 %1").arg(from), {}, fault,
+                             systemError(errno));
     const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (out < 0) {
         const int error = errno;
@@ -322,8 +355,8 @@ Result<void> copyBytes(const QString &from, const QString &to, const QString &fo
         const ssize_t got = ::read(in, buffer.data(), size_t(buffer.size()));
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
-            result = sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取文件 %1").arg(from),
-                                   systemError(errno), fault);
+            result = sourceFailure(SourceFault::Unreadable, QStringLiteral("无法读取文件 %1").arg(from), {}, fault,
+                                   systemError(errno));
             break;
         }
         if (got == 0) break;
@@ -344,26 +377,36 @@ Result<void> copyBytes(const QString &from, const QString &to, const QString &fo
 
 constexpr int kCopyRounds = 5;
 
-// Copies a backup and its log (never its -shm, whose index SQLite makes again from the log, nor a -journal: a
-// backup holds whole commits) to `copy` and `copy`-wal, again while they change under the copy.
+// Copies a backup with its log and its journal to `copy`, `copy`-wal and `copy`-journal, again while they change
+// under the copy, so the copy is read as SQLite reads the backup: the whole commits of the log, and a transaction a
+// hot journal shows unfinished rolled back. Never its -shm, whose index SQLite makes again from the log.
 Result<void> copyBackupFiles(const QString &backup, const QString &copy, const QString &folder, SourceFault *fault)
 {
-    const QString log = backup + QStringLiteral("-wal");
+    const QStringList companions = {QStringLiteral("-wal"), QStringLiteral("-journal")};
     for (int round = 0; round < kCopyRounds; ++round) {
-        const FileStamp database = stampOf(backup), logBefore = stampOf(log);
+        QList<FileStamp> before = {stampOf(backup)};
+        for (const QString &suffix : companions)
+            before << stampOf(backup + suffix);
         if (Result<void> copied = copyBytes(backup, copy, folder, fault); !copied) return copied;
-        QFile::remove(copy + QStringLiteral("-wal"));
-        if (logBefore.exists)
-            if (Result<void> copied = copyBytes(log, copy + QStringLiteral("-wal"), folder, fault); !copied)
-                return copied;
-        if (stampOf(backup) == database && stampOf(log) == logBefore) return {};
+        for (qsizetype i = 0; i < companions.size(); ++i) {
+            QFile::remove(copy + companions[i]);
+            if (before[i + 1].exists)
+                if (Result<void> copied = copyBytes(backup + companions[i], copy + companions[i], folder, fault);
+                    !copied)
+                    return copied;
+        }
+        QList<FileStamp> after = {stampOf(backup)};
+        for (const QString &suffix : companions)
+            after << stampOf(backup + suffix);
+        if (after == before) return {};
         QThread::msleep(100);
     }
     return sourceFailure(SourceFault::Unreadable, QStringLiteral("所选文件正被其它程序改写"), backup, fault);
 }
 
-// A backup is never opened where it lies: its bytes and its log's are copied into a held temporary file in `folder`,
-// which is opened there as any database (the log's whole commits read into it). Nothing beside the backup is opened
+// A backup is never opened where it lies: its bytes, its log's and its journal's are copied into a held temporary file
+// in `folder`, which is opened there as any database (the log's whole commits read into it, a hot journal's unfinished
+// transaction rolled back). Nothing beside the backup is opened
 // for writing, locked, changed or made, whatever lies there, and a read-only medium reads as any folder.
 Result<QString> copyBackupInto(const QString &source, const QString &folder, const QStringList &requiredTables,
                                SourceFault *fault)
@@ -394,6 +437,58 @@ Result<QString> copyBackupInto(const QString &source, const QString &folder, con
     return *temporary;
 }
 
+// Where a restore makes the structure it compares against: a folder of the system's temporary folder, held under an
+// flock() of the folder itself while it is used, so that one nobody holds was left by a killed restore.
+const QString kScratchPattern = QStringLiteral("safekeep-structure-XXXXXX");
+
+class ScratchFolder {
+  public:
+    ScratchFolder()
+    {
+        // a next run may take a new folder for stale in the moment before it is held: it is then made again
+        for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+            QTemporaryDir made(QDir(QDir::tempPath()).filePath(kScratchPattern));
+            made.setAutoRemove(false);
+            if (!made.isValid()) {
+                m_error = made.errorString();
+                return;
+            }
+            const int fd = ::open(QFile::encodeName(made.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) {
+                m_error = systemError(errno);
+                QDir(made.path()).removeRecursively();
+                return;
+            }
+            // waits while a next run that found it unheld removes it
+            while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+            if (QFileInfo(made.path()).isDir()) {
+                m_fd = fd;
+                m_path = made.path();
+            } else {
+                ::close(fd);
+            }
+        }
+    }
+    ~ScratchFolder()
+    {
+        if (m_fd < 0) return;
+        QDir(m_path).removeRecursively();
+        ::close(m_fd);
+    }
+    ScratchFolder(const ScratchFolder &) = delete;
+    ScratchFolder &operator=(const ScratchFolder &) = delete;
+
+    bool made() const { return m_fd >= 0; }
+    QString filePath(const QString &name) const { return QDir(m_path).filePath(name); }
+    QString error() const { return m_error; }
+
+  private:
+    int m_fd = -1;
+    QString m_path;
+    QString m_error;
+};
+
 // The structure the program makes for a set of its version with a stock table for each of `locations` (each name
 // checked first), made in an empty database `empty` gives (on the set's server) or else in a new file of its own.
 // The same program on the same engine makes the same: kept for the process, a restore after another asks nothing.
@@ -408,11 +503,13 @@ Result<schema::Structure> madeStructure(const DataSource &copy, const EmptyDatab
         const QMutexLocker locked(&guard);
         if (const auto known = made.constFind(key); known != made.cend()) return *known;
     }
-    QTemporaryDir scratch;
+    std::optional<ScratchFolder> scratch;
     Result<DataSource> where = [&]() -> Result<DataSource> {
         if (empty) return empty();
-        if (!scratch.isValid()) return makeError(QStringLiteral("无法建立临时文件夹"), scratch.errorString());
-        return DataSource::sqliteFile(scratch.filePath(QStringLiteral("KVLR.db")));
+        if (!scratch.emplace().made())
+            return makeLoggedError(QStringLiteral("无法在系统的临时文件夹中建立文件夹"), QDir::tempPath(),
+                                   scratch->error());
+        return DataSource::sqliteFile(scratch->filePath(QStringLiteral("KVLR.db")));
     }();
     if (!where) return where.error();
     Tdata set;
@@ -438,7 +535,7 @@ Result<QString> copyDatabaseInto(const QString &source, const QString &folder, C
     if (kind == CopySource::Backup) return copyBackupInto(source, folder, requiredTables, fault);
     Connection from(source, SQLITE_OPEN_READWRITE);
     if (!from.opened())
-        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), from.error(), fault);
+        return sourceFailure(SourceFault::Unreadable, QStringLiteral("无法打开数据库文件"), {}, fault, from.error());
     // read before anything is written: what fails here is the source's, never the folder's
     if (!from.column("select count(*) from sqlite_master")) {
         const int rc = sqlite3_extended_errcode(from.handle());
@@ -486,31 +583,51 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
     return true;
 }
 
+AppError failedWith(const QString &message, const AppError &reason)
+{
+    const bool engines = reason.kind == ErrorKind::Driver || reason.kind == ErrorKind::Busy;
+    QString detail = reason.message;
+    if (!engines && !reason.detail.isEmpty()) detail += QLatin1Char('\n') + reason.detail;
+    QStringList logged;
+    if (engines && !reason.detail.isEmpty()) logged << reason.detail;
+    if (!reason.logged.isEmpty()) logged << reason.logged;
+    return makeLoggedError(message, detail.trimmed(), logged.join(QLatin1Char('\n')),
+                           reason.kind == ErrorKind::Busy ? ErrorKind::Busy : ErrorKind::General);
+}
+
 Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const EmptyDatabase &emptyDatabase)
 {
     Tdata probe;
     const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
     if (!opened) {
+        const AppError &reason = opened.error();
         // the user knows the file chosen, not the copy made of it
-        const QString detail = QString(opened.error().detail).replace(copy.describe(), chosen);
-        if (opened.error().message == schema::newerVersionMessage())
-            return makeError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"), detail,
-                             ErrorKind::Invalid);
-        return makeError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), detail, ErrorKind::Invalid);
+        const QString detail = QString(reason.detail).replace(copy.describe(), chosen);
+        if (reason.message == schema::newerVersionMessage())
+            return makeLoggedError(QStringLiteral("所选备份由较新版本的程序建立，本程序不能打开它，不能用它还原。"),
+                                   detail, reason.logged, ErrorKind::Invalid);
+        // the copy passed every check of its pages already: where its folder lacks the room an opening writes (its
+        // log and the log's index, an upgrade's pages), the disk is what failed, not the backup
+        if (!copy.isServer() && lacksRoomToOpen(copy.file))
+            return makeLoggedError(
+                fullDiskWords(QFileInfo(copy.file).absolutePath()), {},
+                (reason.message + QLatin1Char('\n') + reason.detail + QLatin1Char('\n') + reason.logged).trimmed());
+        return makeLoggedError(QStringLiteral("所选文件不是本程序能打开的账套数据库。"), detail, reason.logged,
+                               ErrorKind::Invalid);
     }
     // Opened, and brought up to date when it was older, it has the whole structure the program makes for a set of
     // this version with the same locations: what it lacks or holds otherwise, the set would fail on or get wrong.
     const QString unchecked = QStringLiteral("无法检查所选备份的数据结构");
     const Result<QStringList> locations = probe.column(QStringLiteral("select 货位名称 from 货位"));
-    if (!locations) return makeError(unchecked, locations.error().detail);
+    if (!locations) return failedWith(unchecked, locations.error());
     for (const QString &location : *locations)
         if (Result<void> name = validateStockTableName(location); !name)
             return makeError(damagedBackupWords(), QStringLiteral("仓库名称[%1]不能作为库存表的名称").arg(location),
                              ErrorKind::Invalid);
     const Result<schema::Structure> found = schema::readStructure(probe.dialect(), schema::catalogueRowsOf(probe));
-    if (!found) return makeError(unchecked, found.error().detail);
+    if (!found) return failedWith(unchecked, found.error());
     const Result<schema::Structure> made = madeStructure(copy, emptyDatabase, *locations);
-    if (!made) return makeError(unchecked, (made.error().message + QLatin1Char(' ') + made.error().detail).trimmed());
+    if (!made) return failedWith(unchecked, made.error());
     if (const QStringList differences = schema::structureDifferences(*found, *made, probe.dialect());
         !differences.isEmpty())
         return makeError(damagedBackupWords(), firstFindings(differences), ErrorKind::Invalid);
@@ -528,8 +645,9 @@ Result<void> moveIntoPlace(const QString &temporary, const QString &target)
     const QByteArray to = QFile::encodeName(QFileInfo(target).absoluteFilePath());
     auto fail = [&](const QString &what, int error) -> Result<void> {
         removeCopy(temporary);
-        return makeError(error == ENOSPC || error == EDQUOT ? QStringLiteral("磁盘空间已满，无法写入文件") : what,
-                         QStringLiteral("%1: %2").arg(target, systemError(error)));
+        if (error == ENOSPC || error == EDQUOT)
+            return makeLoggedError(fullDiskWords(QFileInfo(target).absolutePath()), {}, systemError(error));
+        return makeLoggedError(what, target, systemError(error));
     };
     if (!syncPath(temporary, O_RDONLY)) return fail(QStringLiteral("无法写入文件"), errno);
     if (::rename(from.constData(), to.constData()) != 0) return fail(QStringLiteral("无法替换文件"), errno);
@@ -569,6 +687,23 @@ int removeStaleCopies(const QString &folder)
     for (const QFileInfo &found : QDir(folder).entryInfoList(companions, QDir::Files | QDir::Hidden)) {
         const QString path = found.absoluteFilePath();
         if (!QFileInfo::exists(path.left(path.lastIndexOf(QLatin1Char('-'))))) QFile::remove(path);
+    }
+    return removed;
+}
+
+int removeStaleScratch()
+{
+    int removed = 0;
+    const QString glob = QString(kScratchPattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("*"));
+    const QDir temporary(QDir::tempPath());
+    for (const QFileInfo &found : temporary.entryInfoList({glob}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        if (found.isSymLink()) continue;
+        const QString path = found.absoluteFilePath();
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        // a restore still making its structure there holds it
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && QDir(path).removeRecursively()) ++removed;
+        ::close(fd);
     }
     return removed;
 }

@@ -11,8 +11,9 @@
 namespace backup {
 
 // What a copy reads. A set's own database, which another program may be writing while it is read (its WAL and
-// uncommitted work are handled by SQLite). Or a backup, never opened where it lies: its file and its -wal are copied
-// and the copy read (the log's whole commits with it), so nothing beside it is made, changed, locked or deleted,
+// uncommitted work are handled by SQLite). Or a backup, never opened where it lies: its file, its -wal and its -journal
+// are copied and the copy read as SQLite reads the backup (the log's whole commits with it, the unfinished transaction
+// of a hot journal rolled back), so nothing beside it is made, changed, locked or deleted,
 // whatever lies there (a -wal, -shm or -journal, sound or not), and it reads from a read-only medium as from any
 // folder.
 enum class CopySource { LiveDatabase, Backup };
@@ -31,6 +32,11 @@ enum class SourceFault { None, Unreadable, NotADatabase, Damaged, MissingTable }
 // read is its own fault, never the folder's.
 Result<QString> copyDatabaseInto(const QString &source, const QString &folder, CopySource kind,
                                  const QStringList &requiredTables = {}, SourceFault *fault = nullptr);
+
+// A failure said as `message` with the words of `reason` beneath it (kind Busy when `reason` is another program's
+// lock): the engine's, library's, tool's or system's own text of `reason`, its `logged` and the detail of a failed
+// statement or of a lock, is kept for the log alone.
+AppError failedWith(const QString &message, const AppError &reason);
 
 // What a restore says of a damaged backup: "所选备份文件已损坏，不能用它还原。".
 QString damagedBackupWords();
@@ -51,8 +57,9 @@ using EmptyDatabase = std::function<Result<DataSource>()>;
 // restore holds). What opening would refuse is never swapped in; the refusal is in words (kind Invalid) and names
 // `chosen`, the backup the user chose, in place of the copy. Opened, the copy must then have the whole structure the
 // program makes for a set of this version with a stock table for each of its locations (schema::readStructure),
-// made for the comparison in `emptyDatabase` or, for a file, in a temporary folder (once a process, for the same
-// engine and locations); what differs is refused in the damaged-backup words, a few lines of it beneath.
+// made for the comparison in `emptyDatabase` or, for a file, in a held folder of the system's temporary folder (once a
+// process, for the same engine and locations; see removeStaleScratch); what differs is refused in the damaged-backup
+// words, a few lines of it beneath.
 Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const EmptyDatabase &emptyDatabase = {});
 
 // Makes `temporary` durable and renames it over `target` (atomic: `target` is either the old or the new
@@ -65,6 +72,9 @@ void discardCopy(const QString &temporary);
 // their companions, and the ".safekeep-*.tmp" dumps of earlier versions); a copy another program is still writing
 // is kept. Returns how many were removed.
 int removeStaleCopies(const QString &folder);
+// Removes the folders a killed restore left in the system's temporary folder where it made the structure it compares
+// a backup against ("safekeep-structure-*"); one a running restore holds is kept. Returns how many were removed.
+int removeStaleScratch();
 
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program
 // left behind, so its companion files hold nothing the file still needs. False when it could not.

@@ -159,11 +159,12 @@ bool onceOpenersPassed(const std::function<bool()> &free)
     }
 }
 
-AppError failure(const QString &message, const AppError &reason)
+// "失败" with the reason's words beneath; what an engine, the system or a client tool said of it only for the log.
+AppError failure(const QString &message, const AppError &reason, const QString &more = {})
 {
-    QString detail = reason.message;
-    if (!reason.detail.isEmpty()) detail += QStringLiteral("\n") + reason.detail;
-    return makeError(message, detail);
+    AppError said = failedWith(message, reason);
+    said.detail = (said.detail + more).trimmed();
+    return said;
 }
 
 // Places a checked copy (or dump) over `target` with the checksum of its bytes beside it.
@@ -219,6 +220,7 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     if (const std::optional<QString> refused = refusedTarget(setFolder, kept, path))
         return makeError(failed, *refused, ErrorKind::Refused);
 
+    removeStaleScratch(); // what a killed restore left in the system's temporary folder
     SetCopyReport report;
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
         setToolLog(toolLogOf(setFolder));
@@ -274,6 +276,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
                              .arg(QFileInfo(checksumFileOf(path)).fileName()),
                          ErrorKind::Refused);
 
+    removeStaleScratch(); // what a killed restore left in the system's temporary folder
     SetCopyReport report;
     const auto endPrograms = [&] {
         if (endBackOffices) report.backOffices = endBackOffices();
@@ -283,11 +286,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         // the server's session list stands in for the lock file
         Result<void> restored = restoreServerDatabase(*server, path, kAccountTables, endPrograms,
                                                       [&](qint64 pid) { return endBackOffices.endsProcess(pid); });
-        if (!restored) {
-            AppError reason = restored.error();
-            reason.detail = (reason.detail + notEndedText(report.backOffices)).trimmed();
-            return failure(failed, reason);
-        }
+        if (!restored) return failure(failed, restored.error(), notEndedText(report.backOffices));
         QFile::remove(QDir(setFolder).absoluteFilePath(QStringLiteral("KVLR.LOG")));
         return report;
     }
@@ -305,7 +304,8 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
         const QString words = fault == SourceFault::Damaged ? damagedBackupWords()
                               : fault == SourceFault::Unreadable ? QStringLiteral("无法读取所选文件，不能用它还原。")
                                                                  : QStringLiteral("所选文件不是完好的账套数据库。");
-        return failure(failed, makeError(words, (reason.message + QLatin1Char('\n') + reason.detail).trimmed()));
+        return failure(failed, makeLoggedError(words, (reason.message + QLatin1Char('\n') + reason.detail).trimmed(),
+                                               reason.logged));
     }
     if (Result<void> opens = opensAsSet(DataSource::sqliteFile(*copy), path); !opens) {
         discardCopy(*copy);
@@ -338,8 +338,8 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     if (!locked) {
         discardCopy(*copy);
         AppError reason = locked.error();
-        reason.detail = notEndedText(report.backOffices).trimmed();
-        return failure(failed, reason);
+        reason.detail.clear(); // the lock file's name says nothing more to the user
+        return failure(failed, reason, notEndedText(report.backOffices));
     }
     if (const std::optional<QString> held = refusedByHolders(setFolder, nullptr)) {
         discardCopy(*copy);

@@ -23,13 +23,14 @@ Result<void> checkBackupSource(const QString &setFolder);
 // Saves the set's KVLR.db as `target`: "请选择正确的备份路径!" for an empty path; otherwise ends the running
 // back offices, copies the database online (a consistent copy even while the till writes), checks the
 // copy and only then renames it over the target, and writes the checksum of its bytes beside it
-// (checksumFileOf). Every failure is "数据备份失败!" with the reason beneath it and leaves an existing target as
-// it was. A backup writes only a new file or replaces an earlier backup; refused in words before anything is ended
-// or written (kind Refused): a target in the set's own folder, in the program folder or a set's folder of `kept`
-// (or below them), a name ending in -wal, -shm or -journal or with such a file beside it, a file another process
-// has open (a descriptor or a lock), anything but a plain file, and a folder that cannot be written.
-// A set whose folder names a server database is dumped by pg_dump (custom format) instead; the connection to it is
-// also checked before any program is ended.
+// (checksumFileOf). Every failure is "数据备份失败!" with the reason beneath it in words (another program's lock in the
+// busy sentence, kind Busy; a full disk in the full-disk sentence), what an engine, the system or a tool said of it
+// kept in `logged` for the log, and leaves an existing target as it was. A backup writes only a new file or replaces an
+// earlier backup; refused in words before anything is ended or written (kind Refused): a target in the set's own
+// folder, in the program folder or a set's folder of `kept` (or below them), a name ending in -wal, -shm or -journal or
+// with such a file beside it, a file another process has open (a descriptor or a lock), anything but a plain file, and
+// a folder that cannot be written. A set whose folder names a server database is dumped by pg_dump (custom format)
+// instead; the connection to it is also checked before any program is ended.
 Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target, const BackOfficeEnder &endBackOffices,
                                 const ProtectedFolders &kept = {});
 
@@ -49,10 +50,12 @@ enum class UncheckedBackup { Refuse, Restore };
 // asks again for those holders (one that opened the set meanwhile refuses it); only then ends the running back offices,
 // takes the set's lock (refused while a till or a back office still has the set open, or any other process its database
 // files), renames the copy over KVLR.db and removes the old companion files and KVLR.LOG. Every failure is
-// "数据还原失败!" with the reason beneath it and leaves the set's database as it was; the set's own database files are
-// never a source. A file that cannot be written (a full disk) is named as such, not the backup. A set on a server takes
-// a pg_dump file, restored into a new database and swapped in under the set's database name (restoreServerDatabase,
-// which asks the back offices to end only once all its checks have passed).
+// "数据还原失败!" with the reason beneath it in words (what an engine, the system or a tool said in `logged`) and
+// leaves the set's database as it was; the set's own database files are never a source. A file that cannot be written
+// (a full disk, also where the copy is opened) is named as such, not the backup. Once past their first checks, a backup
+// and a restore remove what a killed restore left (removeStaleScratch). A set on a server takes a pg_dump file,
+// restored into a new database and swapped in under the set's database name (restoreServerDatabase, which asks the back
+// offices to end only once all its checks have passed).
 Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source, const BackOfficeEnder &endBackOffices,
                                  UncheckedBackup unchecked = UncheckedBackup::Refuse);
 

@@ -109,11 +109,11 @@ void BackupRestoreDialog::browseClicked()
 
 void BackupRestoreDialog::showFailure(const AppError &error)
 {
-    // the reason beneath the words, our own (a refusal's holders too); a failed statement's is the engine's
-    QString text = error.message;
-    if (error.kind == ErrorKind::Driver)
-        text = errorText(error);
-    else if (!error.detail.isEmpty())
+    // the reason beneath the words, in our words; what an engine, the system or a client tool said of it (a failed
+    // statement's reason too) goes to the program's log alone. A backup or a restore refused for another program's
+    // hold says so beneath: backupSet and restoreSet keep no engine text in any detail.
+    QString text = errorText(error);
+    if (error.kind == ErrorKind::Busy && !error.detail.isEmpty() && !error.message.contains(error.detail))
         text += QStringLiteral("\n\n") + error.detail;
     prompts().error(promptTitle(), text);
 }

@@ -8,6 +8,7 @@
 #include "tests/support/TestServer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -261,7 +262,8 @@ TEST(SetRestore, ADamagedBackupIsSaidToBeDamagedNotBlamedOnTheSetsFolder)
     EXPECT_GT(refused, 0);
 }
 
-// A damaged backup whose check finds a hundred faults is told in a few lines: the message box fits the screen.
+// A damaged backup whose check finds a hundred faults is said to be damaged in our words; the engine's findings, in a
+// few lines, are for the log alone.
 TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
 {
     SQLITE_ONLY();
@@ -279,8 +281,10 @@ TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
     ASSERT_FALSE(refused.ok());
     const QString detail = refused.error().detail;
     EXPECT_TRUE(detail.startsWith(QStringLiteral("所选备份文件已损坏，不能用它还原。\n"))) << detail.toStdString();
-    EXPECT_TRUE(detail.contains(QStringLiteral("is never used"))) << detail.toStdString();
-    EXPECT_LE(detail.count(QLatin1Char('\n')), 7) << detail.toStdString();
+    EXPECT_FALSE(detail.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << detail.toStdString();
+    const QString logged = refused.error().logged;
+    EXPECT_TRUE(logged.contains(QStringLiteral("is never used"))) << logged.toStdString();
+    EXPECT_LE(logged.count(QLatin1Char('\n')), 7) << logged.toStdString();
     expectUntouched(set, before);
 }
 

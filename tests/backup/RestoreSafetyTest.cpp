@@ -1,10 +1,12 @@
-// What a restore must never do: swap in a damaged backup, lose the old set's last changes when it cannot write
-// them back, or leave its temporary copies behind for good.
+// What a restore must never do: swap in a damaged backup or a transaction that never committed, lose the old set's
+// last changes when it cannot write them back, or leave its temporary copies behind for good.
+#include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/TestServer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -58,6 +60,40 @@ struct HeldFile {
         EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     }
     ~HeldFile() { ::close(fd); }
+    int fd = -1;
+};
+
+// The system's temporary folder is `folder` while this lives.
+class TemporaryFolderAt {
+  public:
+    explicit TemporaryFolderAt(const QString &folder)
+        : m_old(qgetenv("TMPDIR")), m_had(qEnvironmentVariableIsSet("TMPDIR"))
+    {
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolderAt()
+    {
+        if (m_had)
+            qputenv("TMPDIR", m_old);
+        else
+            qunsetenv("TMPDIR");
+    }
+
+  private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+// A folder held as a running restore holds the one it makes its structure in.
+struct HeldFolder {
+    explicit HeldFolder(const QString &path)
+    {
+        QDir().mkpath(path);
+        writeFile(path + QStringLiteral("/KVLR.db"), "being made");
+        fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    }
+    ~HeldFolder() { ::close(fd); }
     int fd = -1;
 };
 
@@ -167,4 +203,71 @@ TEST(SetRestore, AKilledCopysLeftoversGoWithTheNextBackupOrRestore)
     writeFile(set.folder + QStringLiteral(".KVLR-copy-Kil123.tmp"), "left by a killed restore");
     ASSERT_TRUE(restoreSet(set.folder, backupFile, noBackOffices).ok());
     EXPECT_EQ(filesIn(set.folder), (QStringList{QStringLiteral("KVLR.db"), QStringLiteral("KVLR.lock")}));
+}
+
+// A restore killed while it made the structure it compares against left that folder in the system's temporary folder:
+// the next restore or backup removes it (a partial KVLR.db and all), and leaves the one a running restore holds.
+TEST(SetRestore, AKilledRestoresStructureFolderGoesWithTheNextRestoreOrBackup)
+{
+    SQLITE_ONLY();
+    BackupFile saved;
+    QTemporaryDir temporary;
+    const TemporaryFolderAt systemTemporary(temporary.path());
+    const QString left = temporary.path() + QStringLiteral("/safekeep-structure-Kil123");
+    const HeldFolder running(temporary.path() + QStringLiteral("/safekeep-structure-Run001"));
+    QTemporaryDir out;
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "restore" : "backup");
+        QDir().mkpath(left);
+        writeFile(left + QStringLiteral("/KVLR.db"), "SQLite format 3, cut short");
+        writeFile(left + QStringLiteral("/KVLR.db-journal"), "left by a killed restore");
+        SetFolder set;
+        const bool done =
+            restoring ? restoreSet(set.folder, saved.file, noBackOffices).ok()
+                      : backup::backupSet(set.folder, out.path() + QStringLiteral("/又一个.db"), noBackOffices).ok();
+        EXPECT_TRUE(done);
+        EXPECT_EQ(QDir(temporary.path()).entryList({QStringLiteral("safekeep-*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList{QStringLiteral("safekeep-structure-Run001")});
+    }
+}
+
+// A backup copied in the middle of a write in rollback-journal mode, its hot journal beside it: it is read as SQLite
+// reads it, the transaction that never committed rolled back, and the backup and its journal stay as they were.
+TEST(SetRestore, ABackupsHotJournalRollsItsUnfinishedTransactionBack)
+{
+    SQLITE_ONLY();
+    SetFolder live;
+    QTemporaryDir out;
+    const QString file = out.path() + QStringLiteral("/备份.db");
+    {
+        sqlite3 *writer = bareOpen(live.database());
+        ASSERT_TRUE(bareExec(writer, "pragma journal_mode=delete; insert into 经手人(经手人) with recursive "
+                                     "n(i) as (select 1 union all select i+1 from n where i<5000) "
+                                     "select '提交了的' || i from n;"));
+        const QByteArray committed = fileBytes(live.database());
+        // a change of more pages than the page cache holds: the changed pages go into the file before the commit,
+        // their old content into the journal
+        ASSERT_TRUE(bareExec(writer, "pragma cache_size=10; begin; update 经手人 set 经手人='没提交的' || rowid;"));
+        const QByteArray journal = fileBytes(live.database() + QStringLiteral("-journal"));
+        const QByteArray midWrite = fileBytes(live.database());
+        ASSERT_FALSE(journal.isEmpty());
+        ASSERT_NE(midWrite.left(committed.size()), committed) << "nothing of the change was written into the file";
+        writeFile(file, midWrite);
+        writeFile(file + QStringLiteral("-journal"), journal);
+        EXPECT_TRUE(bareExec(writer, "rollback"));
+        sqlite3_close(writer);
+    }
+    const QStringList committed = handlersIn(live.database());
+    ASSERT_EQ(committed.size(), 5001);
+    ASSERT_TRUE(backup::writeChecksumFile(file, backup::fileChecksum(file).valueOr(QString())).ok());
+    const QByteArray database = fileBytes(file), journal = fileBytes(file + QStringLiteral("-journal"));
+    const QStringList filesBefore = filesIn(out.path());
+
+    SetFolder set;
+    const Result<backup::SetCopyReport> done = restoreSet(set.folder, file, noBackOffices);
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(handlersIn(set.database()), committed);
+    EXPECT_EQ(fileBytes(file), database);
+    EXPECT_EQ(fileBytes(file + QStringLiteral("-journal")), journal);
+    EXPECT_EQ(filesIn(out.path()), filesBefore);
 }

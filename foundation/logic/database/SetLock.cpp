@@ -71,8 +71,8 @@ void closeAll(HeldLockFiles &held, const HeldLockFile *file)
 
 AppError failure(const QString &message, const QString &folder, int error)
 {
-    return makeError(
-        message, QStringLiteral("%1: %2").arg(SetLock::fileIn(folder), QString::fromLocal8Bit(std::strerror(error))));
+    // the system's reason is for the log
+    return makeLoggedError(message, SetLock::fileIn(folder), QString::fromLocal8Bit(std::strerror(error)));
 }
 
 AppError lockFailure(const QString &folder, int error)
