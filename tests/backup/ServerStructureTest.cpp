@@ -43,11 +43,12 @@ QString dumpOf(const QString &change, const QString &file)
 } // namespace
 
 // A column compared by another collation (a supplier's name without regard to case, where a search by ILIKE then
-// fails; a location's code byte by byte), a trigger that no longer fires, a rule (on a fixed table, on a location's,
-// on a table of its own that writes into the set's), a row-level policy, row-level security alone, a table that is not
-// logged, a table of its own inheriting a fixed one (whose reads then hold its rows): restored, the set would fail or
-// give wrong results. Each is refused in the damaged-backup words naming it, before any back office is asked to end.
-// A table of its own with its own policy, and a plain index, change nothing the programs do: that dump restores.
+// fails; a location's code byte by byte), an identity that counts otherwise, a trigger that no longer fires, a rule (on
+// a fixed table, on a location's, on a table of its own that writes into the set's), a row-level policy, row-level
+// security alone, a table that is not logged, a table of its own inheriting a fixed one (whose reads then hold its
+// rows): restored, the set would fail or give wrong results. Each is refused in the damaged-backup words naming it,
+// before any back office is asked to end. A table of its own with its own policy, and a plain index, change nothing the
+// programs do: that dump restores.
 TEST(ServerSetCopy, ADumpWhoseCatalogueChangesWhatTheSetDoesIsRefusedNamingIt)
 {
     SERVER_ONLY();
@@ -81,6 +82,8 @@ TEST(ServerSetCopy, ADumpWhoseCatalogueChangesWhatTheSetDoesIsRefusedNamingIt)
          QStringLiteral("多出数据表 商品 的行级安全策略 只看饮料")},
         {"row-level security without a policy", QStringLiteral("alter table 库存 enable row level security"),
          QStringLiteral("数据表 库存 与本程序所建的不同")},
+        {"an identity that counts down", QStringLiteral("alter table 类别 alter column autoid set increment by -1"),
+         QStringLiteral("数据表 类别 的列 autoid 与本程序所建的不同")},
         {"a table that is not logged", QStringLiteral("alter table 经手人 set unlogged"),
          QStringLiteral("数据表 经手人 与本程序所建的不同")},
         {"a table of its own inheriting the products", QStringLiteral("create table 自己的商品 () inherits (商品)"),

@@ -45,10 +45,10 @@ struct StructureFact {
     bool mayBeExtra = false;
 };
 // A database's structure as its engine's own catalogue gives it: every table with its columns (type, not-null,
-// default, key, collation, checks, what a conflicting write does instead) and constraints, its options (SQLite:
-// strict, without rowid; a server: unlogged, row-level security, inheritance), every view with its definition and
-// columns, every index (its table, what it covers, uniqueness, condition), every trigger and whether it fires and, on
-// a server, every rule and row-level policy, and every function outside an extension with its body.
+// default, key, collation, checks, what a conflicting write does instead, how its identity counts) and constraints, its
+// options (SQLite: strict, without rowid; a server: unlogged, row-level security, inheritance), every view with its
+// definition and columns, every index (its table, what it covers, uniqueness, condition), every trigger and whether it
+// fires and, on a server, every rule and row-level policy, and every function outside an extension with its body.
 struct Structure {
     QMap<QString, StructureFact> facts; // by the words, folded to lower case
     bool trigramExtension = false;      // a server database with pg_trgm
