@@ -288,10 +288,30 @@ TEST(SetRestore, ADamagedBackupsFaultsAreShownInAFewLines)
     expectUntouched(set, before);
 }
 
+namespace {
+
+// Statements that make 一号仓库's table anew as the program makes it but for `column`, defined `as`, and `options`
+// after its columns.
+QString locationTableAs(const QString &column, const QString &as, QStringView options = {})
+{
+    QStringList columns = {
+        QStringLiteral("货位 TEXT NOT NULL DEFAULT ''"),     QStringLiteral("编码 TEXT NOT NULL DEFAULT ''"),
+        QStringLiteral("数量 REAL NOT NULL DEFAULT 0"),      QStringLiteral("金额 REAL NOT NULL DEFAULT 0"),
+        QStringLiteral("日期 TEXT NOT NULL DEFAULT ''"),     QStringLiteral("标记 INTEGER NOT NULL DEFAULT 0"),
+        QStringLiteral("组合库存 TEXT NOT NULL DEFAULT '0'")};
+    for (QString &defined : columns)
+        if (defined.startsWith(column + QLatin1Char(' '))) defined = column + QLatin1Char(' ') + as;
+    return QStringLiteral("drop table 一号仓库; create table 一号仓库(%1)%2; "
+                          "create unique index \"一号仓库[编码]\" on 一号仓库(编码)")
+        .arg(columns.join(QLatin1Char(',')), options);
+}
+
+} // namespace
+
 // A backup whose structure differs in any way from what the program makes for a set of its version: a location's
-// stock table with a column renamed, left out or compared by another collation, a trigger that keeps the search's index
-// or the counts by category in step left out, a unique guard left out, a view redefined without its columns, a trigger
-// of its own. Restored, the set
+// stock table with a column renamed, left out or compared by another collation, made strict or with a column whose
+// write of none replaces the value, a trigger that keeps the search's index or the counts by category in step left
+// out, a unique guard left out, a view redefined without its columns, a trigger of its own. Restored, the set
 // would fail or give wrong results: it is refused in the damaged-backup words naming what differs, before any back
 // office is asked to end. A backup whose statements were only written otherwise (quotes, case, spacing) restores.
 TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNamingIt)
@@ -311,14 +331,17 @@ TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNam
          QStringLiteral("drop view kc_tab_main; create view kc_tab_main as select 编码 from 库存"),
          QStringLiteral("视图 kc_tab_main")},
         {"a location's column compared otherwise",
-         QStringLiteral("drop table 一号仓库; create table 一号仓库(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL "
-                        "DEFAULT '' COLLATE NOCASE,数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT "
-                        "NOT NULL DEFAULT '',标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0');"
-                        "create unique index \"一号仓库[编码]\" on 一号仓库(编码)"),
+         locationTableAs(QStringLiteral("编码"), QStringLiteral("TEXT NOT NULL DEFAULT '' COLLATE NOCASE")),
          QStringLiteral("数据表 一号仓库 的列 编码 与本程序所建的不同")},
         {"a trigger of its own",
          QStringLiteral("create trigger 清空库存 after insert on 商品 begin delete from 库存; end"),
          QStringLiteral("多出触发器 清空库存")},
+        {"a location's table made strict",
+         locationTableAs(QStringLiteral("数量"), QStringLiteral("REAL NOT NULL DEFAULT 0"), u" strict"),
+         QStringLiteral("数据表 一号仓库 与本程序所建的不同")},
+        {"a location's quantity that a write of none replaces",
+         locationTableAs(QStringLiteral("数量"), QStringLiteral("REAL NOT NULL ON CONFLICT REPLACE DEFAULT 0")),
+         QStringLiteral("数据表 一号仓库 的列 数量 与本程序所建的不同")},
     };
     sound.expectEachRefused(differing);
 
@@ -342,8 +365,9 @@ TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNam
 
 namespace {
 
-// What a set of `version` lacked or held otherwise than one of this version, on a set of this version: the tables,
-// columns, indexes and triggers later versions added, the indexes they replaced.
+// What a set of `version` with the locations 一号仓库 and 门店仓库 lacked or held otherwise than one of this version,
+// on a set of this version: the tables, columns, indexes and triggers later versions added, the indexes they replaced
+// or renamed.
 QStringList asOfVersion(int version)
 {
     QStringList steps;
@@ -369,6 +393,13 @@ QStringList asOfVersion(int version)
         for (const char *table : {"销售子", "销售退货子", "其它出库子", "库存调拨子"})
             steps << QStringLiteral("alter table %1 drop column 记账金额").arg(QString::fromUtf8(table));
     }
+    // the first versions named a location's index on 编码 otherwise: the location window "<location>_编码", the demo
+    // set "ux_<location>_编码"
+    if (version < 3)
+        steps << QStringLiteral("drop index \"门店仓库[编码]\"")
+              << QStringLiteral("create unique index \"门店仓库_编码\" on 门店仓库(编码)")
+              << QStringLiteral("drop index \"一号仓库[编码]\"")
+              << QStringLiteral("create unique index \"ux_一号仓库_编码\" on 一号仓库(编码)");
     if (version < 3)
         steps << QStringLiteral("drop index ux_销售收款表_收款单编码")
               << QStringLiteral("create index ix_销售收款表_收款单编码 on 销售收款表 (收款单编码)")
@@ -380,7 +411,7 @@ QStringList asOfVersion(int version)
 
 } // namespace
 
-// A set made at any earlier version, with a location and a product, upgraded at its opening as it is used: its backup
+// A set made at any earlier version, with locations and a product, upgraded at its opening as it is used: its backup
 // has the structure the program makes for a set of this version, and restores.
 TEST(SetRestore, ASetOfAnyEarlierVersionUpgradedAtItsOpeningIsBackedUpAndRestored)
 {
@@ -388,7 +419,8 @@ TEST(SetRestore, ASetOfAnyEarlierVersionUpgradedAtItsOpeningIsBackedUpAndRestore
     for (int version = 1; version < schema::currentVersion(); ++version) {
         SCOPED_TRACE(version);
         SetFolder older;
-        addLocation(DataSource::sqliteFile(older.database()), QStringLiteral("一号仓库"));
+        for (const char *location : {"一号仓库", "门店仓库"})
+            addLocation(DataSource::sqliteFile(older.database()), QString::fromUtf8(location));
         {
             Tdata data;
             ASSERT_TRUE(data.open(older.database()).ok());

@@ -147,11 +147,15 @@ TEST(SetRestore, ABackupIsReadWithItsLogWhateverLiesBesideItAndEveryFileThereIsL
         {"a journal", false, none, none, journal, beforeTheLog},
         {"a log, an index and a journal", false, log, index, journal, withTheLog},
     };
+    QStringList notRun;
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir writable;
         ReadOnlyFolder medium;
-        if (c.readOnly && !medium.usable()) GTEST_SKIP() << "no read-only mount can be made here";
+        if (c.readOnly && !medium.usable()) {
+            notRun << QString::fromUtf8(c.name);
+            continue;
+        }
         const QString folder = c.readOnly ? medium.path() : writable.path();
         const QString file = folder + QStringLiteral("/备份.db");
         writeFile(file, database);
@@ -177,6 +181,9 @@ TEST(SetRestore, ABackupIsReadWithItsLogWhateverLiesBesideItAndEveryFileThereIsL
             }
         }
     }
+    // every other case ran
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << "no read-only mount can be made here: " << notRun.join(QStringLiteral("; ")).toStdString();
 }
 
 TEST(SetRestore, RefusesAMissingSourceOrASetWithoutDatabase)

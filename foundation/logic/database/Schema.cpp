@@ -3,8 +3,10 @@
 #include "foundation/logic/database/PreparedStatement.h"
 #include "foundation/logic/database/ProductIndexes.h"
 #include "foundation/logic/database/RowView.h"
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
+#include "foundation/logic/stock/WarehouseStock.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QFile>
@@ -22,7 +24,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 9;
+constexpr int kSchemaVersion = 10;
 
 // The fixed tables a database of an earlier version may lack, each with the first version that holds it: a table
 // schema.sql gains is added here with the version it raises kSchemaVersion to.
@@ -182,6 +184,38 @@ Result<void> productIndexes(Tdata &data)
     return product_indexes::create(data);
 }
 
+// Upgrade step to version 10: the first versions named a location's unique index on 编码 "<location>_编码" (the
+// location window) or "ux_<location>_编码" (the demo set); it becomes the index the program makes now
+// (stockTableIndexName), so every set holds what a set of its version is compared against.
+Result<void> locationIndexesNamedAsMade(Tdata &data)
+{
+    const QString oldIndexes =
+        data.dialect().isServer()
+            ? QStringLiteral("select i.relname::text from pg_index x join pg_class i on i.oid = x.indexrelid "
+                             "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = t.relnamespace "
+                             "where n.nspname = current_schema() and t.relname = ? and i.relname in (?, ?)")
+            : QStringLiteral("select name from sqlite_master where type = 'index' and lower(tbl_name) = lower(?) "
+                             "and lower(name) in (lower(?), lower(?))");
+    Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
+    if (!locations) return locations.error();
+    for (const QString &location : *locations) {
+        if (!validateStockTableName(location)) continue; // never a table the program made
+        Result<QStringList> old = data.column(
+            oldIndexes, {location, location + QStringLiteral("_编码"), QStringLiteral("ux_%1_编码").arg(location)});
+        if (!old) return old.error();
+        if (old->isEmpty()) continue;
+        for (const QString &index : *old)
+            if (Result<QSqlQuery> dropped = data.run(QStringLiteral("drop index %1").arg(quoteIdentifier(index)));
+                !dropped)
+                return dropped.error();
+        Result<QVariant> made = data.scalar(data.dialect().relationsNamed(), {stockTableIndexName(location)});
+        if (!made) return made.error();
+        if (made->toInt() == 0)
+            if (Result<QSqlQuery> done = data.run(stockTableIndexStatement(location)); !done) return done.error();
+    }
+    return {};
+}
+
 // What a database needs beyond the missing tables, columns, indexes and views when it passes a version.
 struct UpgradeStep {
     int version;
@@ -193,6 +227,7 @@ constexpr UpgradeStep kUpgradeSteps[] = {
     // the product search's substring index and the counts by category, with what keeps them in step (6); the
     // server's trigram indexes without pending list (7)
     {7, productIndexes},
+    {10, locationIndexesNamedAsMade},
 };
 
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.
@@ -369,6 +404,16 @@ QHash<QString, QString> declaredClauses(const QString &createTable)
         for (qsizetype k = 1; k < part.size(); ++k) {
             if (part.at(k) == QLatin1String("collate") && k + 1 < part.size()) {
                 declared << QStringLiteral("collate ") + part.at(++k);
+            } else if (part.at(k) == QLatin1String("on") && k + 2 < part.size() &&
+                       part.at(k + 1) == QLatin1String("conflict")) {
+                // what a write that breaks the constraint before it does instead (REPLACE deletes the row it meets)
+                QString constraint;
+                for (qsizetype back = k - 1; back > 0 && constraint.isEmpty(); --back)
+                    if (part.at(back) == QLatin1String("unique") || part.at(back) == QLatin1String("key") ||
+                        part.at(back) == QLatin1String("null"))
+                        constraint = part.at(back);
+                declared << QStringLiteral("%1 on conflict %2").arg(constraint, part.at(k + 2));
+                k += 2;
             } else if (part.at(k) == QLatin1String("check") || part.at(k) == QLatin1String("references")) {
                 // to the end of its parentheses: the rest of a column's definition holds nothing else of ours
                 declared << part.mid(k).join(QLatin1Char(' '));
@@ -409,20 +454,39 @@ const StructureStatements &structureStatements(const SqlDialect &dialect)
     static const StructureStatements server{
         QStringLiteral(
             "select case when c.relkind in ('v','m') then 'view' else 'table' end, c.relname::text, c.relname::text, "
-            "case when c.relkind in ('v','m') then pg_get_viewdef(c.oid, true) else c.relkind::text end, 0 "
+            "case when c.relkind in ('v','m') then pg_get_viewdef(c.oid, true) else c.relkind::text || '|' || "
+            "c.relpersistence::text || '|' || c.relrowsecurity::text || '|' || c.relforcerowsecurity::text || '|' || "
+            "coalesce((select string_agg(p.relname::text, ',' order by p.relname) from pg_inherits h "
+            "join pg_class p on p.oid = h.inhparent where h.inhrelid = c.oid), '') || '|' || "
+            "exists (select 1 from pg_inherits h where h.inhparent = c.oid)::text end, 0 "
             "from pg_class c join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema() "
             "and c.relkind in ('r','p','f','v','m') "
             "union all select 'index', i.relname::text, t.relname::text, pg_get_indexdef(x.indexrelid), "
             "case when x.indisunique then 1 else 0 end from pg_index x join pg_class i on i.oid = x.indexrelid "
             "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = i.relnamespace "
             "where n.nspname = current_schema() "
-            "union all select 'trigger', g.tgname::text, c.relname::text, pg_get_triggerdef(g.oid), 0 "
-            "from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n on n.oid = c.relnamespace "
-            "where n.nspname = current_schema() and not g.tgisinternal"),
+            "union all select 'trigger', g.tgname::text, c.relname::text, pg_get_triggerdef(g.oid) || '|' || "
+            "g.tgenabled::text, 0 from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n "
+            "on n.oid = c.relnamespace where n.nspname = current_schema() and not g.tgisinternal "
+            // a view's own rule (_RETURN) is its definition, above
+            "union all select 'rule', r.rulename::text, c.relname::text, pg_get_ruledef(r.oid) || '|' || "
+            "r.ev_enabled::text, 0 from pg_rewrite r join pg_class c on c.oid = r.ev_class join pg_namespace n "
+            "on n.oid = c.relnamespace where n.nspname = current_schema() and r.rulename <> '_RETURN' "
+            "union all select 'policy', p.polname::text, c.relname::text, p.polcmd::text || '|' || "
+            "p.polpermissive::text || '|' || coalesce(pg_get_expr(p.polqual, p.polrelid), '') || '|' || "
+            "coalesce(pg_get_expr(p.polwithcheck, p.polrelid), ''), 0 from pg_policy p join pg_class c "
+            "on c.oid = p.polrelid join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema()"),
         QStringLiteral("select case when c.relkind in ('v','m') then 'view' else 'table' end, c.relname::text, "
                        "a.attname::text, format_type(a.atttypid, a.atttypmod) || '|' || a.attnotnull::text || '|' || "
                        "coalesce(pg_get_expr(d.adbin, d.adrelid), 'null') || '|' || a.attidentity::text || '|' || "
-                       "a.attgenerated::text from pg_attribute a join pg_class c on c.oid = a.attrelid "
+                       "a.attgenerated::text || '|' || coalesce((select k.collname::text from pg_collation k "
+                       "join pg_type t on t.oid = a.atttypid where k.oid = a.attcollation "
+                       "and a.attcollation <> t.typcollation), '') || '|' || coalesce((select s.seqincrement || "
+                       "',' || s.seqmin || ',' || s.seqmax || ',' || s.seqcycle::text from pg_depend p "
+                       "join pg_sequence s on s.seqrelid = p.objid where p.classid = 'pg_class'::regclass "
+                       "and p.refobjid = c.oid and p.refobjsubid = a.attnum and p.deptype = 'i'), '') "
+                       "from pg_attribute a join pg_class c "
+                       "on c.oid = a.attrelid "
                        "join pg_namespace n on n.oid = c.relnamespace left join pg_attrdef d on d.adrelid = a.attrelid "
                        "and d.adnum = a.attnum where n.nspname = current_schema() "
                        "and c.relkind in ('r','p','f','v','m') and a.attnum > 0 and not a.attisdropped"),
@@ -454,7 +518,17 @@ QString tableText(const SqlDialect &dialect, const QString &text)
     if (canonical.startsWith(QLatin1String("create virtual table"))) return canonical;
     QStringList traits{QStringLiteral("table")};
     if (canonical.contains(QLatin1String(" autoincrement"))) traits << QStringLiteral("autoincrement");
-    if (canonical.endsWith(QLatin1String("without rowid"))) traits << QStringLiteral("without rowid");
+    // its options after the columns ("strict", "without rowid"), in any order
+    const QStringList tokens = canonicalTokens(text);
+    qsizetype i = tokens.indexOf(QStringLiteral("("));
+    for (int depth = 0; i >= 0 && ++i < tokens.size();) {
+        depth += tokens.at(i) == QLatin1String("(") ? 1 : tokens.at(i) == QLatin1String(")") ? -1 : 0;
+        if (depth < 0) break;
+    }
+    QStringList options = i < 0 ? QStringList() : tokens.mid(i + 1).join(QLatin1Char(' ')).split(QStringLiteral(" , "));
+    options.removeAll(QString());
+    options.sort();
+    traits << options;
     return traits.join(QLatin1Char(' '));
 }
 
@@ -569,6 +643,10 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
         else if (kind == QLatin1String("trigger"))
             addFact(found, QStringLiteral("触发器 %1").arg(name), dialect.isServer() ? text : canonicalSql(text),
                     table);
+        else if (kind == QLatin1String("rule"))
+            addFact(found, QStringLiteral("数据表 %1 的规则 %2").arg(table, name), text, table);
+        else if (kind == QLatin1String("policy"))
+            addFact(found, QStringLiteral("数据表 %1 的行级安全策略 %2").arg(table, name), text, table);
     }
     Result<QList<QStringList>> columns = rows(statements.columns);
     if (!columns) return columns.error();
@@ -618,9 +696,10 @@ QStringList structureDifferences(const Structure &found, const Structure &made, 
     for (auto fact = found.facts.cbegin(); fact != found.facts.cend(); ++fact) {
         if (made.facts.contains(fact.key())) continue;
         // a table of its own, with what belongs to it, and an index that serves reads only change nothing the
-        // programs do
-        if (fact->mayBeExtra || (!fact->table.isEmpty() && !madeTables.contains(folded(fact->table)) &&
-                                 !fact->words.startsWith(QStringLiteral("触发器"))))
+        // programs do; a trigger or rule anywhere may write into the set's tables
+        if (fact->mayBeExtra ||
+            (!fact->table.isEmpty() && !madeTables.contains(folded(fact->table)) &&
+             !fact->words.startsWith(QStringLiteral("触发器")) && !fact->words.contains(QStringLiteral("的规则 "))))
             continue;
         differences << QStringLiteral("多出%1").arg(fact->words);
     }

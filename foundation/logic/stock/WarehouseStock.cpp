@@ -9,6 +9,12 @@ QString stockTableIndexName(const QString &name)
     return name + QStringLiteral("[编码]");
 }
 
+QString stockTableIndexStatement(const QString &name)
+{
+    return QStringLiteral("create unique index %1 on %2(编码)")
+        .arg(quoteIdentifier(stockTableIndexName(name)), quoteIdentifier(name));
+}
+
 namespace {
 // The columns of a location's stock table that a new row is given.
 constexpr QStringView kRowColumns = u"货位,编码,数量,金额,日期,标记,组合库存";
@@ -51,8 +57,7 @@ Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const
                               "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
                               "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
                               .arg(table))
-                   << QStringLiteral("create unique index %1 on %2(编码)")
-                          .arg(quoteIdentifier(stockTableIndexName(name)), table);
+                   << stockTableIndexStatement(name);
         break;
     case StockTableMode::Drop:
         statements << QStringLiteral("drop table %1").arg(table);

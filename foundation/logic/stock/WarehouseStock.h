@@ -22,3 +22,5 @@ QString stockRowStatement(const QString &table);
 // The name of a stock table's index on 编码: "<name>[编码]". Brackets are refused in location names, so no
 // location's table can ever take the name of another location's index.
 QString stockTableIndexName(const QString &name);
+// The statement that makes that index (the name checked by validateStockTableName).
+QString stockTableIndexStatement(const QString &name);
