@@ -122,7 +122,7 @@ TEST(CommitFailures, AreSaidByTheirCauseInWordsWithTheEnginesReasonInTheLog)
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_TRUE(error.logged.contains(reason)) << error.logged.toStdString();
         const Said said = sayError(error);
-        EXPECT_EQ(said.shown, c.shown) << said.shown.toStdString();
+        EXPECT_EQ(said.shown.toStdString(), c.shown.toStdString());
         EXPECT_FALSE(hasLatinLetters(said.shown)) << said.shown.toStdString();
         // what another window makes of the error's words, its detail included, holds no engine text either
         EXPECT_FALSE(hasLatinLetters(error.message + error.detail)) << error.detail.toStdString();
@@ -174,7 +174,7 @@ TEST(CommitFailures, FailedStatementsAreNamedByTheEnginesCode)
             statementError(QStringLiteral("COMMIT"),
                            QSqlError(QStringLiteral("Unable to fetch row"), c.text, QSqlError::ConnectionError, c.code),
                            c.systemError);
-        EXPECT_EQ(error.message, c.words);
+        EXPECT_EQ(error.message.toStdString(), c.words.toStdString());
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_TRUE(engineReason(error).contains(c.text)) << engineReason(error).toStdString();
         EXPECT_FALSE(hasLatinLetters(errorText(error))) << errorText(error).toStdString();

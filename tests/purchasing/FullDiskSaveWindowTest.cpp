@@ -110,12 +110,11 @@ TEST(FullDiskSaveWindow, ReceiptChangeSavedOntoAFullDiskIsSaidInWordsAndLeavesTh
     disk.free();
 
     const QString shown = prompts.last();
-    EXPECT_EQ(shown, QStringLiteral("保存失败，数据未写入!\n\n磁盘空间已满，数据不能写入，请腾出空间后再试。"))
-        << shown.toStdString();
+    EXPECT_EQ(shown.toStdString(), "保存失败，数据未写入!\n\n磁盘空间已满，数据不能写入，请腾出空间后再试。");
     EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
     const QString logged = loggedLines.join(QLatin1Char('\n'));
     EXPECT_TRUE(logged.contains(QStringLiteral("database or disk is full"))) << logged.toStdString();
-    EXPECT_EQ(storedReceipt(data), stored);
+    EXPECT_EQ(storedReceipt(data).toStdString(), stored.toStdString());
     EXPECT_TRUE(window.isEditing());
     EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("5"));
     loginState() = LoginState();
