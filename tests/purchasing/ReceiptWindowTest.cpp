@@ -84,6 +84,19 @@ class ReceiptWindowTest : public ::testing::Test {
     inventory::OrderDocumentActions orders{db.data(), engine};
 };
 
+// `text` typed into a line's cell as a user does: the cell's editor opened, what it holds replaced, Enter.
+void typeIntoCell(G *grid, int row, int column, const QString &text)
+{
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
 void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
 {
     auto *g = w.findChild<DataGrid *>(QString::fromLatin1(grid));
@@ -179,14 +192,7 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
     grid->setCell(0, G::Discount, QStringLiteral("1"));
     grid->setCell(0, G::Location, QStringLiteral("一号仓库"));
 
-    grid->setFocus();
-    grid->setCurrentCell(0, G::Quantity);
-    grid->editItem(grid->item(0, G::Quantity));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("6901234567890"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, 0, G::Quantity, QStringLiteral("6901234567890")));
     QApplication::processEvents();
     EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("2"));
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("超出允许的范围"))) << prompts.last().toStdString();
@@ -264,14 +270,7 @@ TEST_F(ReceiptWindowTest, AChangeSavedOntoAFullDiskIsSaidInWordsAndLeavesTheStor
     clickButton(window, "TBO18C");
     ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
     G *grid = window.lineGrid();
-    grid->setFocus();
-    grid->setCurrentCell(0, G::Quantity);
-    grid->editItem(grid->item(0, G::Quantity));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("5"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, 0, G::Quantity, QStringLiteral("5")));
     ASSERT_EQ(grid->cell(0, G::Quantity), QStringLiteral("5"));
 
     // the write-ahead log emptied, the disk filled: the save's COMMIT is its first write that needs room
