@@ -120,7 +120,7 @@ TEST(ErrorKinds, AFullDiskIsNamed)
     Result<QSqlQuery> failed = db.data().run(QStringLiteral("insert into 日志(操作内容) values(?)"),
                                              {QString(QLatin1Char('x')).repeated(200000)});
     ASSERT_FALSE(failed.ok());
-    EXPECT_EQ(failed.error().message, QStringLiteral("磁盘已满，数据库不能再写入，操作未完成"));
+    EXPECT_EQ(failed.error().message, QStringLiteral("磁盘空间已满，数据不能写入，请腾出空间后再试。"));
 }
 
 // Inside an action (a read between two actions connects again on the server, see LostConnection).

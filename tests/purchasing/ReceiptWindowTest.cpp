@@ -6,6 +6,7 @@
 #include "tests/support/EntryToolbarClicks.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/ScriptedPrompts.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
 
@@ -23,6 +24,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -81,6 +83,19 @@ class ReceiptWindowTest : public ::testing::Test {
     inventory::DocumentEngine engine{db.data()};
     inventory::OrderDocumentActions orders{db.data(), engine};
 };
+
+// `text` typed into a line's cell as a user does: the cell's editor opened, what it holds replaced, Enter.
+void typeIntoCell(G *grid, int row, int column, const QString &text)
+{
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+}
 
 void selectRows(QDialog &w, const char *grid, const QList<int> &rows)
 {
@@ -177,14 +192,7 @@ TEST_F(ReceiptWindowTest, AQuantityOutOfBoundsIsRefusedInWordsAtEntryAndAtSave)
     grid->setCell(0, G::Discount, QStringLiteral("1"));
     grid->setCell(0, G::Location, QStringLiteral("一号仓库"));
 
-    grid->setFocus();
-    grid->setCurrentCell(0, G::Quantity);
-    grid->editItem(grid->item(0, G::Quantity));
-    auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); // the open cell editor
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, QStringLiteral("6901234567890"));
-    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, 0, G::Quantity, QStringLiteral("6901234567890")));
     QApplication::processEvents();
     EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("2"));
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("超出允许的范围"))) << prompts.last().toStdString();
@@ -223,6 +231,65 @@ QString savedPurchase(inventory::DocumentEngine &engine, double quantity, bool a
         EXPECT_TRUE(engine.approve(kind, *saved, signedInOperator()).ok());
     }
     return *saved;
+}
+
+QStringList loggedLines;
+void keepLogged(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    loggedLines << message;
+}
+
+// The stored receipts, heads and lines, as one text.
+QString storedReceipts(Tdata &data)
+{
+    Result<QStringList> rows = data.column(
+        QStringLiteral("select h.单号||'/'||h.金额合计||'/'||l.编码||'/'||l.数量||'/'||l.金额 from 进货主 h "
+                       "join 进货子 l on l.单号=h.单号 order by h.单号, l.序号"));
+    EXPECT_TRUE(rows.ok());
+    return rows.valueOr({}).join(QLatin1Char(' '));
+}
+
+// 修改, a line's quantity typed anew, and 保存 onto a disk that has just filled up: the person is told, in the
+// program's words alone, that the receipt was not saved because the disk is full; the engine's reason goes to the
+// program's log; the stored receipt is as it was, and the window keeps the change for a save once there is room.
+TEST_F(ReceiptWindowTest, AChangeSavedOntoAFullDiskIsSaidInWordsAndLeavesTheStoredReceipt)
+{
+    ASSERT_TRUE(db.data().read(QStringLiteral("pragma wal_checkpoint(truncate)")).ok());
+    SmallDisk disk(db.file());
+    if (!disk.usable()) GTEST_SKIP() << "no tmpfs of our own can be mounted here";
+    Tdata data;
+    ASSERT_TRUE(data.open(disk.file()).ok());
+    inventory::DocumentEngine onDisk{data};
+    const QString number = savedPurchase(onDisk, 2, false);
+    const QString stored = storedReceipts(data);
+
+    purchasing::PurchaseReceiptForm window(data, onDisk);
+    window.show();
+    clickButton(window, "TBO1B");
+    ASSERT_EQ(window.currentNumber(), number);
+    clickButton(window, "TBO18C");
+    ASSERT_TRUE(window.isEditing()) << prompts.last().toStdString();
+    G *grid = window.lineGrid();
+    ASSERT_NO_FATAL_FAILURE(typeIntoCell(grid, 0, G::Quantity, QStringLiteral("5")));
+    ASSERT_EQ(grid->cell(0, G::Quantity), QStringLiteral("5"));
+
+    // the write-ahead log emptied, the disk filled: the save's COMMIT is its first write that needs room
+    ASSERT_TRUE(data.read(QStringLiteral("pragma wal_checkpoint(truncate)")).ok());
+    ASSERT_TRUE(disk.fill());
+    loggedLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(keepLogged);
+    clickButton(window, "SBO1BC");
+    qInstallMessageHandler(previous);
+    disk.free();
+
+    const QString shown = prompts.last();
+    EXPECT_EQ(shown.toStdString(), "保存失败，数据未写入!\n\n磁盘空间已满，数据不能写入，请腾出空间后再试。");
+    EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+    const QString logged = loggedLines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(logged.contains(QStringLiteral("database or disk is full"))) << logged.toStdString();
+    EXPECT_EQ(storedReceipts(data).toStdString(), stored.toStdString());
+    EXPECT_TRUE(window.isEditing());
+    EXPECT_EQ(grid->cell(0, G::Quantity), QStringLiteral("5"));
 }
 
 // A new window pages through the unapproved documents by 日期 and 时间. While the lookup's hand-over lasts, the paging

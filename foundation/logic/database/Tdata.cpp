@@ -23,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cerrno>
 #include <optional>
 #include <utility>
 
@@ -164,6 +165,18 @@ QString driverReason(const QSqlError &error)
     return lines.join(QLatin1Char('\n')).trimmed();
 }
 
+const QString &busySentence()
+{
+    static const QString text = QStringLiteral("数据库正忙，请稍后再试!");
+    return text;
+}
+
+const QString &fullDiskSentence()
+{
+    static const QString text = QStringLiteral("磁盘空间已满，数据不能写入，请腾出空间后再试。");
+    return text;
+}
+
 namespace {
 
 const QString &lostConnectionWords()
@@ -173,8 +186,9 @@ const QString &lostConnectionWords()
 }
 
 // What went wrong, read from the engine's own error code (SQLite's result code, the server's SQLSTATE): the
-// SQLite driver reports nearly every failed statement as a connection error, so its type says nothing.
-QString failureWords(const QSqlError &error)
+// SQLite driver reports nearly every failed statement as a connection error, so its type says nothing. SQLite names
+// some writes to a full disk only as an I/O error: the system's own error behind it tells.
+QString failureWords(const QSqlError &error, int systemError)
 {
     const QString code = error.nativeErrorCode();
     const QString text = error.databaseText();
@@ -182,7 +196,7 @@ QString failureWords(const QSqlError &error)
         if (code == QLatin1String("23505")) return QStringLiteral("数据库中已有相同的记录，操作未完成");
         if (code.startsWith(QLatin1String("23"))) return QStringLiteral("数据不符合数据库的约束，操作未完成");
         if (code == QLatin1String("P0001")) return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
-        if (code == QLatin1String("53100")) return QStringLiteral("磁盘已满，数据库不能再写入，操作未完成");
+        if (code == QLatin1String("53100")) return fullDiskSentence();
         if (code.startsWith(QLatin1String("53"))) return QStringLiteral("数据库服务器资源不足，操作未完成");
         if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))) return lostConnectionWords();
     } else if (!code.isEmpty()) {
@@ -196,8 +210,9 @@ QString failureWords(const QSqlError &error)
                 return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
             return QStringLiteral("数据不符合数据库的约束，操作未完成");
         case SQLITE_FULL:
-            return QStringLiteral("磁盘已满，数据库不能再写入，操作未完成");
+            return fullDiskSentence();
         case SQLITE_IOERR:
+            if (systemError == ENOSPC || systemError == EDQUOT) return fullDiskSentence();
             return QStringLiteral("读写数据库文件出错，操作未完成");
         case SQLITE_READONLY:
             return QStringLiteral("数据库只读，不能写入，操作未完成");
@@ -218,17 +233,11 @@ QString failureWords(const QSqlError &error)
     return QStringLiteral("数据库操作失败");
 }
 
-const QString &busyWords()
-{
-    static const QString text = QStringLiteral("数据库正忙，请稍后再试!");
-    return text;
-}
-
 // What an opening shows of a failure on its way (a statement's, a transaction's): another program's lock in the busy
 // sentence, anything else "数据库出错!" with what failed in words. The engine's reason goes to the log only.
 AppError openingError(const AppError &failure)
 {
-    if (failure.kind == ErrorKind::Busy) return makeError(busyWords(), failure.detail, ErrorKind::Busy);
+    if (failure.kind == ErrorKind::Busy) return makeError(busySentence(), failure.detail, ErrorKind::Busy);
     if (failure.kind == ErrorKind::Disconnected) // words alone, what to do their detail
         return makeError(failedMessage(), failure.message + QLatin1Char('\n') + failure.detail, failure.kind);
     if (!failure.detail.isEmpty()) qWarning().noquote() << failedMessage() << failure.message << failure.detail;
@@ -329,14 +338,14 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
 }
 
 // The driver's reason in words for the user; the statement kept apart, never shown.
-AppError statementError(const QString &sql, const QSqlError &error)
+AppError statementError(const QString &sql, const QSqlError &error, int systemError)
 {
     const QString reason = driverReason(error);
     AppError e;
     if (isBusy(error)) {
-        e = makeError(busyWords(), reason, ErrorKind::Busy);
+        e = makeError(busySentence(), reason, ErrorKind::Busy);
     } else {
-        const QString words = failureWords(error);
+        const QString words = failureWords(error, systemError);
         if (words == lostConnectionWords()) {
             // in words alone: the client library's reason is English, and a closed driver's says nothing more
             e = makeError(words, QStringLiteral("请检查网络和数据库服务器，然后再试一次。"), ErrorKind::Disconnected);
@@ -349,10 +358,24 @@ AppError statementError(const QString &sql, const QSqlError &error)
     return e;
 }
 
+int systemErrorOf(sqlite3 *connection)
+{
+    return connection ? sqlite3_system_errno(connection) : 0;
+}
+
+QString engineReason(const AppError &error)
+{
+    QStringList reasons;
+    if (error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver) reasons << error.detail;
+    reasons << error.logged;
+    reasons.removeAll(QString());
+    return reasons.join(QLatin1Char('\n'));
+}
+
 Result<void> execChecked(QSqlQuery &query)
 {
     if (query.exec()) return {};
-    return statementError(query.lastQuery(), query.lastError());
+    return statementError(query.lastQuery(), query.lastError(), systemErrorOf(sqliteHandle(query.driver())));
 }
 
 struct Tdata::StatementPool {
@@ -757,7 +780,7 @@ Result<QSqlQuery> Tdata::takePrepared(const QString &sql) const
     if (!query.prepare(entry.translated)) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
         noteFailure();
-        return statementError(entry.translated, query.lastError());
+        return statementError(entry.translated, query.lastError(), systemErrorOf(m_sqlite));
     }
     return query;
 }
@@ -824,12 +847,12 @@ Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) co
         // The server prepares only queries and row changes; a statement without values goes as it is.
         if (query.exec(statement)) return query;
         noteFailure();
-        return statementError(statement, query.lastError());
+        return statementError(statement, query.lastError(), systemErrorOf(m_sqlite));
     }
     if (!query.prepare(statement)) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
         noteFailure();
-        return statementError(statement, query.lastError());
+        return statementError(statement, query.lastError(), systemErrorOf(m_sqlite));
     }
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
@@ -1136,7 +1159,7 @@ Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values
 Result<void> Tdata::setLockTimeout(int milliseconds) const
 {
     QSqlQuery query(database());
-    if (!query.exec(m_dialect.lockTimeout(milliseconds))) return makeError(failedMessage(), query.lastError().text());
+    if (!query.exec(m_dialect.lockTimeout(milliseconds))) return statementError(query.lastQuery(), query.lastError());
     return {};
 }
 

@@ -262,10 +262,19 @@ bool isQuery(const QString &sql);
 // Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
 // a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
 Result<void> execChecked(QSqlQuery &query);
+// The sentence every program says another program's lock with (kind Busy).
+const QString &busySentence();
+// The sentence every program says a full disk with, whatever the engine or the system called it.
+const QString &fullDiskSentence();
 // What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), the driver's
 // reason as the detail (kind Driver: shown only in the log); a lost connection in words alone (kind Disconnected),
-// what to do as its detail.
-AppError statementError(const QString &sql, const QSqlError &error);
+// what to do as its detail. `systemError` is the system's error number behind a SQLite connection's last failure
+// (systemErrorOf): a full disk that SQLite reports as an I/O error is said as a full disk.
+AppError statementError(const QString &sql, const QSqlError &error, int systemError = 0);
+int systemErrorOf(sqlite3 *connection);
+// The engine's, library's or system's own text an error carries for the log: the hidden detail of a failed
+// statement (kinds Driver and Busy) and what it keeps as `logged`.
+QString engineReason(const AppError &error);
 // Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
 // connections, a restore's door closed for the database (asked on a maintenance database when the database itself
 // cannot be connected to, as while a restore swaps it), no such database, or a login turned away. The client

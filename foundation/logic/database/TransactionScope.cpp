@@ -1,5 +1,6 @@
 #include "foundation/logic/database/TransactionScope.h"
 
+#include "foundation/logic/database/SqliteStatement.h"
 #include "foundation/logic/database/Tdata.h"
 
 #include <QSqlError>
@@ -8,9 +9,9 @@
 #include <utility>
 
 namespace {
-const QString &busyMessage()
+const QString &notSavedWords()
 {
-    static const QString text = QStringLiteral("数据库正忙，请稍后再试!");
+    static const QString text = QStringLiteral("保存失败，数据未写入!");
     return text;
 }
 
@@ -18,8 +19,25 @@ bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *err
 {
     QSqlQuery q(data.database());
     if (q.exec(sql)) return true;
-    if (error) *error = statementError(sql, q.lastError());
+    if (error) *error = statementError(sql, q.lastError(), systemErrorOf(sqliteHandle(data.database())));
     return false;
+}
+
+// A commit that failed, said by its cause in words: a lost connection as such, another program's lock in the busy
+// sentence, anything else as the save that did not happen with what stopped it (a full disk in the full-disk
+// sentence). The engine's own text goes to the log alone.
+AppError failedCommit(const AppError &cause)
+{
+    if (cause.kind == ErrorKind::Disconnected) return cause;
+    AppError failed = cause.kind == ErrorKind::Busy
+                          ? makeLoggedError(busySentence(), {}, engineReason(cause), ErrorKind::Busy)
+                          : makeLoggedError(notSavedWords(),
+                                            cause.kind == ErrorKind::Driver || cause.detail.isEmpty()
+                                                ? cause.message
+                                                : cause.message + QLatin1Char('\n') + cause.detail,
+                                            engineReason(cause));
+    failed.statement = cause.statement;
+    return failed;
 }
 
 struct CommitLoss {
@@ -62,10 +80,10 @@ TransactionScope::TransactionScope(Tdata &data) : m_data(data)
     if (m_started) {
         ++data.m_transactionDepth;
     } else {
-        if (!m_beginError) m_beginError = makeError(busyMessage(), {}, ErrorKind::Busy);
+        if (!m_beginError) m_beginError = makeError(busySentence(), {}, ErrorKind::Busy);
         // a lost connection is named as such; anything else is another program's lock
         if (m_beginError->kind != ErrorKind::Disconnected)
-            m_beginError = makeError(busyMessage(), m_beginError->detail, ErrorKind::Busy);
+            m_beginError = makeLoggedError(busySentence(), {}, engineReason(*m_beginError), ErrorKind::Busy);
         data.m_refusal = m_beginError;
         m_ownsRefusal = true;
     }
@@ -95,7 +113,6 @@ Result<void> TransactionScope::commit()
 {
     if (!m_started) return *m_beginError;
     if (m_done) return {};
-    const QString failed = QStringLiteral("保存失败，数据未写入!");
     const bool outermost = m_savepoint.isEmpty(), onServer = m_data.dialect().isServer();
     // PostgreSQL ends a transaction in which a statement failed with a rollback, even when asked to commit.
     if (outermost && onServer && m_data.m_failedDepth != 0) {
@@ -104,7 +121,7 @@ Result<void> TransactionScope::commit()
         m_data.m_saveNotes.clear();
         --m_data.m_transactionDepth;
         m_done = true;
-        return makeError(failed, QStringLiteral("a statement of the transaction failed"));
+        return makeError(notSavedWords(), QStringLiteral("这次操作中有一步没有完成，整个操作已撤销。"));
     }
     std::optional<AppError> error;
     bool ok = true;
@@ -135,8 +152,7 @@ Result<void> TransactionScope::commit()
             --m_data.m_transactionDepth;
             m_done = true;
         }
-        if (error->kind == ErrorKind::Disconnected) return *error;
-        return makeError(failed, error->detail);
+        return failedCommit(*error);
     }
     if (outermost) m_data.commitSaveNotes();
     --m_data.m_transactionDepth;

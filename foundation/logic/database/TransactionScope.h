@@ -26,6 +26,9 @@ class TransactionScope {
 
     // False when BEGIN failed (the database is busy); commit() then reports it.
     bool started() const { return m_started; }
+    // A failed commit is said by its cause, in words alone: a lost connection as such, another program's lock in the
+    // busy sentence (kind Busy), anything else "保存失败，数据未写入!" with what stopped it (a full disk in the
+    // full-disk sentence) as its detail. The engine's own text is the error's `logged`, for the log alone.
     Result<void> commit();
 
   private:

@@ -1,6 +1,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 
 #include "foundation/logic/Result.h"
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/dialogs/MessageBoxes.h"
 
 #include <QApplication>
@@ -59,15 +60,14 @@ void setPrompts(Prompts *replacement)
 
 QString errorText(const AppError &error)
 {
+    // Another program's lock and a failed statement keep the engine's own reason, English, as their detail: that and
+    // any error's `logged` text go to the program's log, the words alone before the person.
+    const bool engineDetail = error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver;
+    const QString reason = engineReason(error);
+    if (!reason.isEmpty()) qWarning().noquote() << error.message << reason;
     QString text = error.message;
-    if (!error.logged.isEmpty()) qWarning().noquote() << error.message << error.logged;
-    if (error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver) {
-        // another program's lock and a failed statement are said in words; the engine's own reason, English, is
-        // only for the program's log
-        if (!error.detail.isEmpty()) qWarning().noquote() << error.message << error.detail;
-    } else if (!error.detail.isEmpty() && !error.message.contains(error.detail)) {
+    if (!engineDetail && !error.detail.isEmpty() && !error.message.contains(error.detail))
         text += QStringLiteral("\n\n") + error.detail;
-    }
     return text;
 }
 
