@@ -2,10 +2,14 @@
 // sales, the chosen held sale, the shift to hand over, a right or a product's units a grid key needs. The failure is
 // said in the words of a failed read, never taken as none, and what is shown stays as it was; the next action reads
 // again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
+#include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
 #include "tests/till/FailingReads.h"
 #include "tests/till/SaleScreenFixture.h"
 #include "till/windows/ShiftHandoverDialog.h"
+
+#include <QApplication>
+#include <QWindow>
 
 namespace {
 
@@ -80,6 +84,67 @@ void takeFirstHeldSale(SaleScreenFixture &f, const std::function<void()> &meanwh
             typeIntoFocus(QStringLiteral("\n"));
         });
     });
+}
+
+// The fixture's prompts, with a look at the screen each time a message comes up.
+class PromptsThatLook : public Prompts {
+  public:
+    PromptsThatLook(ScriptedPrompts &said, std::function<void()> look) : m_said(said), m_look(std::move(look))
+    {
+        setPrompts(this);
+    }
+    ~PromptsThatLook() override { setPrompts(&m_said); }
+    void information(const QString &title, const QString &text) override
+    {
+        m_look();
+        m_said.information(title, text);
+    }
+    void warning(const QString &title, const QString &text) override
+    {
+        m_look();
+        m_said.warning(title, text);
+    }
+    void error(const QString &title, const QString &text) override
+    {
+        m_look();
+        m_said.error(title, text);
+    }
+    bool question(const QString &title, const QString &text) override
+    {
+        m_look();
+        return m_said.question(title, text);
+    }
+
+  private:
+    ScriptedPrompts &m_said;
+    std::function<void()> m_look;
+};
+
+// The handover window as a person sees it: on screen at the size its layout asks, its page's controls and buttons
+// shown. Empty when it is whole.
+QString whatIsMissing(QWidget &window)
+{
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) return QStringLiteral("not on screen");
+    const QSize wanted = window.minimumSizeHint();
+    if (window.width() < wanted.width() || window.height() < wanted.height())
+        return QStringLiteral("%1×%2").arg(window.width()).arg(window.height());
+    for (const char *name : {"handedEdit", "receiverBox", "floatEdit", "memoEdit", "RzBitBtn1", "closeButton"})
+        if (!child<QWidget>(&window, name)->isVisible()) return QString::fromLatin1(name);
+    return {};
+}
+
+// 交班 (F6) while its reads fail; `whileOpen` acts on the window once it is up.
+void openHandoverWhileReadsFail(SaleScreenFixture &f, Failure failure,
+                                const std::function<void(till::ShiftHandoverDialog &, FailingReads &)> &whileOpen)
+{
+    f.db.addOperator(QStringLiteral("003"), QStringLiteral("王接班"), {QStringLiteral("POS前台销售")});
+    insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
+    f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // paid: 3.00 taken this shift
+    FailingReads failing(f.db, failure);
+    failing.begin();
+    f.prompts.shown.clear();
+    f.key(Qt::Key_F6,
+          [&] { whenOpen<till::ShiftHandoverDialog>([&](till::ShiftHandoverDialog &d) { whileOpen(d, failing); }); });
 }
 
 } // namespace
@@ -222,6 +287,60 @@ TEST(TillFailedReads, AHandoverThatCannotReadItsShiftReadsAgainAtItsButton)
         EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("交班成功"))) << f.prompts.last().toStdString();
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select jeb_option,jb_shoukuan from jiaoban_tab")),
                   QStringLiteral("王接班/3"));
+    }
+}
+
+// 交班 (F6) whose first read fails: when the failure is said the handover window is not up yet, or up whole; after
+// it the window is whole, every control shown at the size its layout asks.
+TEST(TillFailedReads, AHandoverWindowWhoseFirstReadFailsIsWholeWhenShown)
+{
+    for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
+        SCOPED_TRACE(wordsOf(failure).toStdString());
+        if (!runsHere(failure)) continue;
+        SaleScreenFixture f;
+        QStringList atTheMessage; // what was missing of a handover window up when the failure was said
+        PromptsThatLook looking(f.prompts, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<till::ShiftHandoverDialog *>(w) && w->isVisible()) atTheMessage << whatIsMissing(*w);
+        });
+        openHandoverWhileReadsFail(f, failure, [&](till::ShiftHandoverDialog &d, FailingReads &) {
+            QCoreApplication::processEvents();
+            expectSaidOnce(f, failure);
+            EXPECT_EQ(atTheMessage.join(u'|').toStdString(), "") << "the window was up without all of it";
+            EXPECT_EQ(whatIsMissing(d).toStdString(), "");
+            keepPicture(&d, QStringLiteral("till_handover_unread"));
+        });
+    }
+}
+
+// 交接班差额 while the takings cannot be read: 100 typed into 交班金额 shows no difference (not 100 − 0 − 0); once
+// 交接班 reads them, the difference is that of the 100 still typed, and it follows what is typed next.
+TEST(TillFailedReads, NoHandoverDifferenceIsShownWhileTheTakingsAreUnread)
+{
+    for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
+        SCOPED_TRACE(wordsOf(failure).toStdString());
+        if (!runsHere(failure)) continue;
+        SaleScreenFixture f;
+        openHandoverWhileReadsFail(f, failure, [&](till::ShiftHandoverDialog &d, FailingReads &failing) {
+            auto *difference = child<QLabel>(&d, "differenceLabel");
+            userClick(child<QLineEdit>(&d, "handedEdit"));
+            pressIntoFocus(Qt::Key_End);
+            pressIntoFocus(Qt::Key_Backspace);
+            typeIntoFocus(QStringLiteral("100"));
+            EXPECT_EQ(child<QLineEdit>(&d, "handedEdit")->text(), QStringLiteral("100"));
+            EXPECT_EQ(difference->text().toStdString(), "");
+            EXPECT_EQ(child<QLabel>(&d, "takingsLabel")->text().toStdString(), "");
+            failing.end();
+            f.prompts.shown.clear();
+            clickButton(d, "RzBitBtn1"); // no receiver chosen: it reads what was not read, and hands nothing over
+            EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_EQ(child<QLabel>(&d, "takingsLabel")->text(), QStringLiteral("3"));
+            EXPECT_EQ(difference->text().toStdString(), "97");
+            userClick(child<QLineEdit>(&d, "handedEdit"));
+            pressIntoFocus(Qt::Key_Backspace);
+            EXPECT_EQ(difference->text().toStdString(), "7");
+        });
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select count(*) from jiaoban_tab")), QStringLiteral("0"));
     }
 }
 
