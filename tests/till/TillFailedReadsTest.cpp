@@ -256,6 +256,31 @@ TEST(TillFailedReads, F9ThatCannotReadSaysWhyAndTheTillTakesTheNextScan)
     }
 }
 
+// F9 whose held sales are read for the new sale but cannot be read for their list (a failing view of the till's own
+// connection stands in for the failure between the two): said, and no list of none comes up; F9's new sale stays.
+// Once the reads work, the next F9 lists the held sale.
+TEST(TillFailedReads, F9WhoseHeldBillsCannotBeListedOpensNoEmptyList)
+{
+    SQLITE_ONLY();
+    SaleScreenFixture f;
+    insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
+    f.db.exec(QStringLiteral("create temp view 销售主 as select 单号,审核标志,日期,时间,操作员,"
+                             "金额合计+abs(-9223372036854775807-1) as 金额合计 from main.销售主")); // overflows
+    f.prompts.shown.clear();
+    bool listed = false;
+    whenOpen([&listed](QDialog &) { listed = true; });
+    f.key(Qt::Key_F9);
+    EXPECT_EQ(endWaitingLooks(), 1);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_TRUE(f.screen->toolbar().editing());
+    f.db.exec(QStringLiteral("drop view temp.销售主"));
+    f.prompts.shown.clear();
+    takeFirstHeldSale(f, {});
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213090000"));
+}
+
 // 交班 (F6) opened while the reads fail: said, and 交接班 reads again (said again while they still fail) rather than
 // finding no one to hand over to; once the reads work it lists the receivers and the shift's takings, and the
 // handover stores the takings read.
