@@ -281,6 +281,29 @@ TEST(TillFailedReads, F9WhoseHeldBillsCannotBeListedOpensNoEmptyList)
     EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213090000"));
 }
 
+// A payment cancelled after which the saved sale cannot be read again (a failing view of the till's own connection):
+// said, and the sale comes back for editing as it was shown.
+TEST(TillFailedReads, ASaleThatCannotBeReadAfterACancelledPaymentIsSaidAndStaysAsShown)
+{
+    SQLITE_ONLY();
+    SaleScreenFixture f;
+    f.screen->setSettleHook([&](QWidget *, Tdata &, const TillSettleRequest &) {
+        f.db.exec(QStringLiteral("create temp view 销售子 as select * from main.销售子 "
+                                 "where abs(-9223372036854775807-1)>0")); // integer overflow: the read fails
+        return TillSettleOutcome::Cancelled;
+    });
+    userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+    typeIntoFocus(QStringLiteral("6901\n6901\n"));
+    const QStringList rows = f.gridRows();
+    f.prompts.shown.clear();
+    f.key(Qt::Key_F8);
+    f.db.exec(QStringLiteral("drop view temp.销售子"));
+    EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
+    EXPECT_EQ(f.total(), QStringLiteral("6.00"));
+    EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::Reopened);
+}
+
 // 交班 (F6) opened while the reads fail: said, and 交接班 reads again (said again while they still fail) rather than
 // finding no one to hand over to; once the reads work it lists the receivers and the shift's takings, and the
 // handover stores the takings read.
