@@ -638,3 +638,30 @@ TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOp
     clickButton(window, "SBO2BC");
     EXPECT_FALSE(panel->isVisible());
 }
+
+// A product taken from the search panel that cannot be read (a failing view of the window's own connection) is said,
+// and the line stays as it was; once it can be read, the same choice fills the line.
+TEST_F(ReceiptWindowTest, AProductFromTheSearchPanelThatCannotBeReadIsSaid)
+{
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
+    window.show();
+    clickButton(window, "TBO5B");
+    auto *search = window.findChild<QLineEdit *>(QStringLiteral("Edit12"));
+    auto *list = window.findChild<QTableWidget *>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(search && list);
+    G *grid = window.lineGrid();
+    for (const bool readable : {false, true}) {
+        SCOPED_TRACE(readable ? "readable" : "unreadable");
+        clickButton(window, "BitBtn2");
+        QTest::keyClicks(search, QStringLiteral("S2"));
+        ASSERT_EQ(list->rowCount(), 1);
+        if (!readable)
+            db.exec(QStringLiteral("create temp view 商品 as select * from main.商品 "
+                                   "where abs(-9223372036854775807-1)>0")); // integer overflow: the read fails
+        prompts.shown.clear();
+        QTest::keyClick(list, Qt::Key_Return);
+        if (!readable) db.exec(QStringLiteral("drop view temp.商品"));
+        EXPECT_EQ(prompts.shown.size(), readable ? 0 : 1) << prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(grid->cell(0, G::Code).toStdString(), readable ? "S2" : "");
+    }
+}
