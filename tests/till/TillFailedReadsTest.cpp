@@ -313,24 +313,16 @@ TEST(TillFailedReads, AHandoverThatCannotReadItsShiftReadsAgainAtItsButton)
         SCOPED_TRACE(wordsOf(failure).toStdString());
         if (!runsHere(failure)) continue;
         SaleScreenFixture f;
-        f.db.addOperator(QStringLiteral("003"), QStringLiteral("王接班"), {QStringLiteral("POS前台销售")});
-        insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
-        f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // paid: 3.00 taken this shift
-        FailingReads failing(f.db, failure);
-        failing.begin();
-        f.prompts.shown.clear();
-        f.key(Qt::Key_F6, [&] {
-            whenOpen<till::ShiftHandoverDialog>([&](till::ShiftHandoverDialog &d) {
-                expectSaidOnce(f, failure);
-                clickButton(d, "RzBitBtn1");
-                EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
-                EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
-                failing.end();
-                clickButton(d, "RzBitBtn1");
-                EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
-                chooseListItem(child<QComboBox>(&d, "receiverBox"), QStringLiteral("王接班"));
-                clickButton(d, "RzBitBtn1");
-            });
+        openHandoverWhileReadsFail(f, failure, [&](till::ShiftHandoverDialog &d, FailingReads &failing) {
+            expectSaidOnce(f, failure);
+            clickButton(d, "RzBitBtn1");
+            EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            failing.end();
+            clickButton(d, "RzBitBtn1");
+            EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
+            chooseListItem(child<QComboBox>(&d, "receiverBox"), QStringLiteral("王接班"));
+            clickButton(d, "RzBitBtn1");
         });
         EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("交班成功"))) << f.prompts.last().toStdString();
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select jeb_option,jb_shoukuan from jiaoban_tab")),
