@@ -9,6 +9,7 @@
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/UserInput.h"
+#include "tests/support/WalReadLocksHeld.h"
 
 #include "inventory/logic/documents/DocumentEngine.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
@@ -35,6 +36,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -338,6 +340,84 @@ TEST_F(ReceiptWindowTest, AfterAReloadTheUnapprovedDocumentsGoInNumberOrder)
     }
 }
 
+// What the window shows: the number, the lines, and which toolbar buttons are on and shown.
+QString shownState(TDocumentEntryForm &window)
+{
+    QStringList state{window.currentNumber(), window.lineGrid()->cell(0, G::Code),
+                      window.lineGrid()->cell(0, G::Quantity)};
+    for (QToolButton *b : window.findChildren<QToolButton *>())
+        if (!b->objectName().isEmpty())
+            state << b->objectName() + (b->isEnabled() ? QLatin1Char('+') : QLatin1Char('-')) +
+                         (b->isVisibleTo(&window) ? QString() : QStringLiteral("hidden"));
+    return state.join(u' ');
+}
+
+// A paging button that cannot read under another program's WAL read locks says so in the busy words, and the
+// document shown and the toolbar stay as they were (no 修改, 打印 or 审核 on an empty window); the list of documents
+// that could not be read when the window opened is no empty list. Once the reads work, the same button pages.
+TEST_F(ReceiptWindowTest, APagingButtonThatCannotReadLeavesTheDocumentAndToolbarAsTheyWere)
+{
+    const QString first = savedPurchase(engine, 2, false);
+    clock.advance(60);
+    const QString second = savedPurchase(engine, 3, false);
+    const struct {
+        const char *name;
+        const char *before; // the button clicked before the reads fail ("" none)
+        bool heldAtOpening; // the locks are held from before the window opens
+        const char *button;
+        QString after; // what the button shows once the reads work
+    } cases[] = {
+        {"首页 on the window as opened", "", false, "TBO1B", first},
+        {"下页 from the first document", "TBO1B", false, "TBO3B", second},
+        {"首页 when the documents could not be read at the opening", "", true, "TBO1B", first},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<WalReadLocksHeld> locks;
+        if (c.heldAtOpening) locks.emplace(db.file() + QStringLiteral("-shm"));
+        purchasing::PurchaseReceiptForm window(db.data(), engine);
+        window.show();
+        if (*c.before) clickButton(window, c.before);
+        const QString shown = shownState(window);
+        if (!locks) locks.emplace(db.file() + QStringLiteral("-shm"));
+        ASSERT_TRUE(locks->held());
+        prompts.shown.clear();
+        clickButton(window, c.button);
+        EXPECT_EQ(prompts.shown.size(), 1) << prompts.shown.join(u'|').toStdString();
+        EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("数据库正忙，请稍后再试!")))
+            << prompts.last().toStdString();
+        EXPECT_EQ(shownState(window).toStdString(), shown.toStdString());
+        locks.reset();
+        prompts.shown.clear();
+        clickButton(window, c.button);
+        EXPECT_TRUE(prompts.shown.isEmpty()) << prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(window.currentNumber().toStdString(), c.after.toStdString());
+        EXPECT_TRUE(window.findChild<QToolButton *>(QStringLiteral("TBO18C"))->isEnabled());
+    }
+}
+
+// A refused 删除 (another program approved the return meanwhile) whose stored document then cannot be read says so
+// and leaves the document on screen, not an emptied window.
+TEST_F(ReceiptWindowTest, ARefusedDeleteWhoseDocumentCannotBeReadAgainKeepsItShown)
+{
+    const DocumentKindInfo &kind = documentKind(TDocumentKind::dkPurchaseReturn);
+    const QString number = savedPurchase(engine, 2, false, TDocumentKind::dkPurchaseReturn);
+    purchasing::PurchaseReturnForm window(db.data(), engine);
+    window.show();
+    clickButton(window, "TBO1B");
+    ASSERT_EQ(window.currentNumber(), number);
+    db.exec(QStringLiteral("update %1 set 审核标志=1").arg(kind.numberTable));
+    db.exec(QStringLiteral("create temp view %1 as select * from main.%1 where abs(-9223372036854775807-1)>0")
+                .arg(kind.lineTable)); // integer overflow: the lines cannot be read
+    prompts.shown.clear();
+    prompts.answers = {true};
+    clickButton(window, "TBO19C");
+    db.exec(QStringLiteral("drop view temp.%1").arg(kind.lineTable));
+    EXPECT_EQ(prompts.shown.size(), 3) << prompts.shown.join(u'|').toStdString(); // asked, refused, unread
+    EXPECT_EQ(window.currentNumber().toStdString(), number.toStdString());
+    EXPECT_EQ(window.lineGrid()->cell(0, G::Code).toStdString(), "S1");
+}
+
 // An approved document the lookup handed over for reversal is the only one paged, offered for 反审 and not for 修改,
 // until the reversal ends the open mode; then paging goes through the unapproved documents, it among them again.
 TEST_F(ReceiptWindowTest, PagingStaysOnADocumentHandedOverForReversalUntilItIsReversed)
@@ -624,4 +704,31 @@ TEST_F(ReceiptWindowTest, TheSearchPanelTakesOneProductImportsThePickedOnesAndOp
     // leaving editing hides it
     clickButton(window, "SBO2BC");
     EXPECT_FALSE(panel->isVisible());
+}
+
+// A product taken from the search panel that cannot be read (a failing view of the window's own connection) is said,
+// and the line stays as it was; once it can be read, the same choice fills the line.
+TEST_F(ReceiptWindowTest, AProductFromTheSearchPanelThatCannotBeReadIsSaid)
+{
+    purchasing::PurchaseReceiptForm window(db.data(), engine);
+    window.show();
+    clickButton(window, "TBO5B");
+    auto *search = window.findChild<QLineEdit *>(QStringLiteral("Edit12"));
+    auto *list = window.findChild<QTableWidget *>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(search && list);
+    G *grid = window.lineGrid();
+    for (const bool readable : {false, true}) {
+        SCOPED_TRACE(readable ? "readable" : "unreadable");
+        clickButton(window, "BitBtn2");
+        QTest::keyClicks(search, QStringLiteral("S2"));
+        ASSERT_EQ(list->rowCount(), 1);
+        if (!readable)
+            db.exec(QStringLiteral("create temp view 商品 as select * from main.商品 "
+                                   "where abs(-9223372036854775807-1)>0")); // integer overflow: the read fails
+        prompts.shown.clear();
+        QTest::keyClick(list, Qt::Key_Return);
+        if (!readable) db.exec(QStringLiteral("drop view temp.商品"));
+        EXPECT_EQ(prompts.shown.size(), readable ? 0 : 1) << prompts.shown.join(u'|').toStdString();
+        EXPECT_EQ(grid->cell(0, G::Code).toStdString(), readable ? "S2" : "");
+    }
 }

@@ -2,10 +2,14 @@
 // sales, the chosen held sale, the shift to hand over, a right or a product's units a grid key needs. The failure is
 // said in the words of a failed read, never taken as none, and what is shown stays as it was; the next action reads
 // again. A held sale paid elsewhere is said in its own words and the till goes on taking scans.
+#include "tests/support/Pictures.h"
 #include "tests/support/RowsText.h"
 #include "tests/till/FailingReads.h"
 #include "tests/till/SaleScreenFixture.h"
 #include "till/windows/ShiftHandoverDialog.h"
+
+#include <QApplication>
+#include <QWindow>
 
 namespace {
 
@@ -80,6 +84,67 @@ void takeFirstHeldSale(SaleScreenFixture &f, const std::function<void()> &meanwh
             typeIntoFocus(QStringLiteral("\n"));
         });
     });
+}
+
+// The fixture's prompts, with a look at the screen each time a message comes up.
+class PromptsThatLook : public Prompts {
+  public:
+    PromptsThatLook(ScriptedPrompts &said, std::function<void()> look) : m_said(said), m_look(std::move(look))
+    {
+        setPrompts(this);
+    }
+    ~PromptsThatLook() override { setPrompts(&m_said); }
+    void information(const QString &title, const QString &text) override
+    {
+        m_look();
+        m_said.information(title, text);
+    }
+    void warning(const QString &title, const QString &text) override
+    {
+        m_look();
+        m_said.warning(title, text);
+    }
+    void error(const QString &title, const QString &text) override
+    {
+        m_look();
+        m_said.error(title, text);
+    }
+    bool question(const QString &title, const QString &text) override
+    {
+        m_look();
+        return m_said.question(title, text);
+    }
+
+  private:
+    ScriptedPrompts &m_said;
+    std::function<void()> m_look;
+};
+
+// The handover window as a person sees it: on screen at the size its layout asks, its page's controls and buttons
+// shown. Empty when it is whole.
+QString whatIsMissing(QWidget &window)
+{
+    if (!window.windowHandle() || !window.windowHandle()->isExposed()) return QStringLiteral("not on screen");
+    const QSize wanted = window.minimumSizeHint();
+    if (window.width() < wanted.width() || window.height() < wanted.height())
+        return QStringLiteral("%1×%2").arg(window.width()).arg(window.height());
+    for (const char *name : {"handedEdit", "receiverBox", "floatEdit", "memoEdit", "RzBitBtn1", "closeButton"})
+        if (!child<QWidget>(&window, name)->isVisible()) return QString::fromLatin1(name);
+    return {};
+}
+
+// 交班 (F6) while its reads fail; `whileOpen` acts on the window once it is up.
+void openHandoverWhileReadsFail(SaleScreenFixture &f, Failure failure,
+                                const std::function<void(till::ShiftHandoverDialog &, FailingReads &)> &whileOpen)
+{
+    f.db.addOperator(QStringLiteral("003"), QStringLiteral("王接班"), {QStringLiteral("POS前台销售")});
+    insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
+    f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // paid: 3.00 taken this shift
+    FailingReads failing(f.db, failure);
+    failing.begin();
+    f.prompts.shown.clear();
+    f.key(Qt::Key_F6,
+          [&] { whenOpen<till::ShiftHandoverDialog>([&](till::ShiftHandoverDialog &d) { whileOpen(d, failing); }); });
 }
 
 } // namespace
@@ -191,6 +256,54 @@ TEST(TillFailedReads, F9ThatCannotReadSaysWhyAndTheTillTakesTheNextScan)
     }
 }
 
+// F9 whose held sales are read for the new sale but cannot be read for their list (a failing view of the till's own
+// connection stands in for the failure between the two): said, and no list of none comes up; F9's new sale stays.
+// Once the reads work, the next F9 lists the held sale.
+TEST(TillFailedReads, F9WhoseHeldBillsCannotBeListedOpensNoEmptyList)
+{
+    SQLITE_ONLY();
+    SaleScreenFixture f;
+    insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
+    f.db.exec(QStringLiteral("create temp view 销售主 as select 单号,审核标志,日期,时间,操作员,"
+                             "金额合计+abs(-9223372036854775807-1) as 金额合计 from main.销售主")); // overflows
+    f.prompts.shown.clear();
+    bool listed = false;
+    whenOpen([&listed](QDialog &) { listed = true; });
+    f.key(Qt::Key_F9);
+    EXPECT_EQ(endWaitingLooks(), 1);
+    EXPECT_FALSE(listed);
+    EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_TRUE(f.screen->toolbar().editing());
+    f.db.exec(QStringLiteral("drop view temp.销售主"));
+    f.prompts.shown.clear();
+    takeFirstHeldSale(f, {});
+    EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(f.screen->saleNumber(), QStringLiteral("POS20261213090000"));
+}
+
+// A payment cancelled after which the saved sale cannot be read again (a failing view of the till's own connection):
+// said, and the sale comes back for editing as it was shown.
+TEST(TillFailedReads, ASaleThatCannotBeReadAfterACancelledPaymentIsSaidAndStaysAsShown)
+{
+    SQLITE_ONLY();
+    SaleScreenFixture f;
+    f.screen->setSettleHook([&](QWidget *, Tdata &, const TillSettleRequest &) {
+        f.db.exec(QStringLiteral("create temp view 销售子 as select * from main.销售子 "
+                                 "where abs(-9223372036854775807-1)>0")); // integer overflow: the read fails
+        return TillSettleOutcome::Cancelled;
+    });
+    userClick(child<QLineEdit>(f.screen.get(), "Txminput"));
+    typeIntoFocus(QStringLiteral("6901\n6901\n"));
+    const QStringList rows = f.gridRows();
+    f.prompts.shown.clear();
+    f.key(Qt::Key_F8);
+    f.db.exec(QStringLiteral("drop view temp.销售子"));
+    EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+    EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
+    EXPECT_EQ(f.total(), QStringLiteral("6.00"));
+    EXPECT_EQ(f.screen->DocumentEditMode, till::TillWindow::EditMode::Reopened);
+}
+
 // 交班 (F6) opened while the reads fail: said, and 交接班 reads again (said again while they still fail) rather than
 // finding no one to hand over to; once the reads work it lists the receivers and the shift's takings, and the
 // handover stores the takings read.
@@ -200,28 +313,74 @@ TEST(TillFailedReads, AHandoverThatCannotReadItsShiftReadsAgainAtItsButton)
         SCOPED_TRACE(wordsOf(failure).toStdString());
         if (!runsHere(failure)) continue;
         SaleScreenFixture f;
-        f.db.addOperator(QStringLiteral("003"), QStringLiteral("王接班"), {QStringLiteral("POS前台销售")});
-        insertHeldSale(f, QStringLiteral("POS20261213090000"), QString(), QString());
-        f.db.exec(QStringLiteral("update 销售主 set 审核标志=1")); // paid: 3.00 taken this shift
-        FailingReads failing(f.db, failure);
-        failing.begin();
-        f.prompts.shown.clear();
-        f.key(Qt::Key_F6, [&] {
-            whenOpen<till::ShiftHandoverDialog>([&](till::ShiftHandoverDialog &d) {
-                expectSaidOnce(f, failure);
-                clickButton(d, "RzBitBtn1");
-                EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
-                EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
-                failing.end();
-                clickButton(d, "RzBitBtn1");
-                EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
-                chooseListItem(child<QComboBox>(&d, "receiverBox"), QStringLiteral("王接班"));
-                clickButton(d, "RzBitBtn1");
-            });
+        openHandoverWhileReadsFail(f, failure, [&](till::ShiftHandoverDialog &d, FailingReads &failing) {
+            expectSaidOnce(f, failure);
+            clickButton(d, "RzBitBtn1");
+            EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            failing.end();
+            clickButton(d, "RzBitBtn1");
+            EXPECT_EQ(f.prompts.shown.size(), 2) << f.prompts.shown.join(u'|').toStdString();
+            chooseListItem(child<QComboBox>(&d, "receiverBox"), QStringLiteral("王接班"));
+            clickButton(d, "RzBitBtn1");
         });
         EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("交班成功"))) << f.prompts.last().toStdString();
         EXPECT_EQ(rowsText(f.db, QStringLiteral("select jeb_option,jb_shoukuan from jiaoban_tab")),
                   QStringLiteral("王接班/3"));
+    }
+}
+
+// 交班 (F6) whose first read fails: when the failure is said the handover window is not up yet, or up whole; after
+// it the window is whole, every control shown at the size its layout asks.
+TEST(TillFailedReads, AHandoverWindowWhoseFirstReadFailsIsWholeWhenShown)
+{
+    for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
+        SCOPED_TRACE(wordsOf(failure).toStdString());
+        if (!runsHere(failure)) continue;
+        SaleScreenFixture f;
+        QStringList atTheMessage; // what was missing of a handover window up when the failure was said
+        PromptsThatLook looking(f.prompts, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (qobject_cast<till::ShiftHandoverDialog *>(w) && w->isVisible()) atTheMessage << whatIsMissing(*w);
+        });
+        openHandoverWhileReadsFail(f, failure, [&](till::ShiftHandoverDialog &d, FailingReads &) {
+            QCoreApplication::processEvents();
+            expectSaidOnce(f, failure);
+            EXPECT_EQ(atTheMessage.join(u'|').toStdString(), "") << "the window was up without all of it";
+            EXPECT_EQ(whatIsMissing(d).toStdString(), "");
+            keepPicture(&d, QStringLiteral("till_handover_unread"));
+        });
+    }
+}
+
+// 交接班差额 while the takings cannot be read: 100 typed into 交班金额 shows no difference (not 100 − 0 − 0); once
+// 交接班 reads them, the difference is that of the 100 still typed, and it follows what is typed next.
+TEST(TillFailedReads, NoHandoverDifferenceIsShownWhileTheTakingsAreUnread)
+{
+    for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
+        SCOPED_TRACE(wordsOf(failure).toStdString());
+        if (!runsHere(failure)) continue;
+        SaleScreenFixture f;
+        openHandoverWhileReadsFail(f, failure, [&](till::ShiftHandoverDialog &d, FailingReads &failing) {
+            auto *difference = child<QLabel>(&d, "differenceLabel");
+            userClick(child<QLineEdit>(&d, "handedEdit"));
+            pressIntoFocus(Qt::Key_End);
+            pressIntoFocus(Qt::Key_Backspace);
+            typeIntoFocus(QStringLiteral("100"));
+            EXPECT_EQ(child<QLineEdit>(&d, "handedEdit")->text(), QStringLiteral("100"));
+            EXPECT_EQ(difference->text().toStdString(), "");
+            EXPECT_EQ(child<QLabel>(&d, "takingsLabel")->text().toStdString(), "");
+            failing.end();
+            f.prompts.shown.clear();
+            clickButton(d, "RzBitBtn1"); // no receiver chosen: it reads what was not read, and hands nothing over
+            EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_EQ(child<QLabel>(&d, "takingsLabel")->text(), QStringLiteral("3"));
+            EXPECT_EQ(difference->text().toStdString(), "97");
+            userClick(child<QLineEdit>(&d, "handedEdit"));
+            pressIntoFocus(Qt::Key_Backspace);
+            EXPECT_EQ(difference->text().toStdString(), "7");
+        });
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select count(*) from jiaoban_tab")), QStringLiteral("0"));
     }
 }
 

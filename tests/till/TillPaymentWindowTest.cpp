@@ -215,8 +215,9 @@ TEST(TillPaymentWindow, CardByEnterIsChargedTheAmountDue)
 }
 
 // The card paying the sale cannot be read as its last digit is typed (the server gone, or another program holding
-// the WAL read locks): 确认 by Enter reads it again and, failing, says why rather than an empty balance; once the
-// reads work, the next Enter charges the card.
+// the WAL read locks): said once as it begins, not at each key typed while it lasts, with no balance shown (not 0);
+// 确认 by Enter reads it again and, failing, says why rather than taking an empty balance; once the reads work, the
+// next Enter charges the card.
 TEST(TillPaymentWindow, ACardThatCannotBeReadIsSaidNotTakenAsAnEmptyBalance)
 {
     for (const Failure failure : {Failure::ServerGone, Failure::WalLocked}) {
@@ -231,9 +232,19 @@ TEST(TillPaymentWindow, ACardThatCannotBeReadIsSaidNotTakenAsAnEmptyBalance)
             userClick(child<QLineEdit>(d, "Edit3"));
             pressIntoFocus(Qt::Key_End);
             pressIntoFocus(Qt::Key_Backspace);
+            EXPECT_EQ(child<QLineEdit>(d, "Edit4")->text(), QStringLiteral("0")); // 880: no such card
             failing.begin();
+            f.prompts.shown.clear();
             typeIntoFocus(QStringLiteral("1"));
             EXPECT_EQ(child<QLineEdit>(d, "Edit3")->text(), QStringLiteral("8801"));
+            EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_TRUE(f.prompts.last().startsWith(wordsOf(failure))) << f.prompts.last().toStdString();
+            EXPECT_EQ(child<QLineEdit>(d, "Edit4")->text().toStdString(), "");
+            EXPECT_EQ(child<QLineEdit>(d, "Edit5")->text().toStdString(), "");
+            pressIntoFocus(Qt::Key_Backspace); // read again and failing again: not said at every key
+            typeIntoFocus(QStringLiteral("1"));
+            EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
+            EXPECT_EQ(child<QLineEdit>(d, "Edit4")->text().toStdString(), "");
             userClick(child<QLineEdit>(d, "Edit2"));
             f.prompts.shown.clear();
             pressIntoFocus(Qt::Key_Return);

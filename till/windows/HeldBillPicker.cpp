@@ -50,16 +50,13 @@ HeldBillPicker::HeldBillPicker(Tdata &data, OperatorContext cashier, QWidget *pa
     setTabOrder(quit, remove);
 }
 
-void HeldBillPicker::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    loadBills();
-}
-
-void HeldBillPicker::loadBills()
+bool HeldBillPicker::loadBills()
 {
     Result<QList<till::HeldBill>> bills = till::heldBills(m_data, m_cashier.name);
-    if (!bills) return showError(bills.error());
+    if (!bills) {
+        showError(bills.error()); // the list shown stays
+        return false;
+    }
     m_grid->setRowCount(int(bills->size()));
     for (int r = 0; r < bills->size(); ++r) {
         const till::HeldBill &b = bills->at(r);
@@ -69,6 +66,7 @@ void HeldBillPicker::loadBills()
     }
     if (!bills->isEmpty()) m_grid->setCurrentCell(0, 0);
     m_grid->setFocus(); // the list takes Enter from the start
+    return true;
 }
 
 void HeldBillPicker::choose()
@@ -86,7 +84,7 @@ void HeldBillPicker::deleteClicked()
     // a held bill is a sale not yet paid: it goes only when the cashier says so
     if (!prompts().questionDefaultNo(QStringLiteral("提示"), QStringLiteral("确实要删除当前单据吗？"))) return;
     if (Result<void> done = till::voidTillSale(m_data, m_cashier, item->text()); !done) showError(done.error());
-    loadBills();
+    (void)loadBills(); // one that cannot be read is said, and the list stays as it was
 }
 
 bool HeldBillPicker::eventFilter(QObject *watched, QEvent *event)

@@ -18,13 +18,14 @@ class HeldBillPicker : public QDialog {
     HeldBillPicker(Tdata &data, OperatorContext cashier, QWidget *parent = nullptr);
     // The number chosen, empty when the window closed without a choice.
     QString chosenNumber() const { return m_chosen; }
+    // Reads the held bills into the list; false when they cannot be read (said, and the list stays). The window is
+    // shown only with its list read.
+    bool loadBills();
 
   protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    void loadBills();
     void choose();
     void deleteClicked(); // 删除当前单据
 

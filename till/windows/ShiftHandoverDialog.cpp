@@ -100,10 +100,11 @@ ShiftHandoverDialog::ShiftHandoverDialog(Tdata &data, OperatorContext who, QWidg
         });
 }
 
-void ShiftHandoverDialog::showEvent(QShowEvent *event)
+void ShiftHandoverDialog::setVisible(bool visible)
 {
-    QDialog::showEvent(event);
-    loadShift();
+    // read before the window comes up: a failed read is said over the till, and the window then shows whole
+    if (visible && !isVisible()) loadShift();
+    QDialog::setVisible(visible);
 }
 
 void ShiftHandoverDialog::loadShift()
@@ -139,7 +140,7 @@ bool ShiftHandoverDialog::readTakings()
     m_shiftRead = true;
     m_takings->setText(m_shift.takings.toString());
     m_float->setText(m_shift.startFloat.toString());
-    m_difference->setText(QStringLiteral("0"));
+    showDifference();
     m_sales->setRowCount(int(m_shift.sales.size()));
     for (int r = 0; r < m_shift.sales.size(); ++r) {
         const till::ShiftSale &s = m_shift.sales[r];
@@ -152,8 +153,17 @@ bool ShiftHandoverDialog::readTakings()
 
 void ShiftHandoverDialog::handedEdited()
 {
+    m_handedChanged = true;
+    showDifference();
+}
+
+void ShiftHandoverDialog::showDifference()
+{
+    // takings not read give no difference; once read, it follows 交班金额 as it stands
+    if (!m_shiftRead) return m_difference->clear();
     const auto handed = Money::parse(m_handed->text());
-    m_difference->setText(handed ? till::handoverDifference(*handed, m_shift).toString() : QStringLiteral("0"));
+    m_difference->setText(m_handedChanged && handed ? till::handoverDifference(*handed, m_shift).toString()
+                                                    : QStringLiteral("0"));
 }
 
 void ShiftHandoverDialog::handOverClicked()

@@ -24,20 +24,22 @@ class ShiftHandoverDialog : public QDialog {
     ShiftHandoverDialog(Tdata &data, OperatorContext cashier, QWidget *parent = nullptr);
     bool handedOver() const { return m_done; }
 
-  protected:
-    void showEvent(QShowEvent *event) override;
+    // What the window shows is read before it comes up (and read again by 交接班 while a read failed).
+    void setVisible(bool visible) override;
 
   private:
     void loadShift();     // reads what is not read yet
     bool readReceivers(); // false when the read failed (said)
     bool readTakings();   // false when the read failed (said)
     void handedEdited();
+    void showDifference(); // 交接班差额: empty while the takings are unread, "0" until 交班金额 is changed
     void handOverClicked();
 
     Tdata &m_data;
     OperatorContext m_cashier;
     till::ShiftTakings m_shift;
     bool m_receiversRead = false, m_shiftRead = false;
+    bool m_handedChanged = false; // 交班金额 edited since the window opened
     bool m_done = false;
     QLabel *m_moment, *m_takings, *m_float, *m_difference;
     QLineEdit *m_handed, *m_left;

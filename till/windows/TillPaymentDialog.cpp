@@ -126,20 +126,33 @@ void TillPaymentDialog::payByCardToggled(bool ticked)
 
 void TillPaymentDialog::cardNumberChanged()
 {
-    // typed key by key: a card that cannot be read shows nothing now, and 确认 reads it again or says why
     Result<till::PaymentCard> card = till::LookUpPaymentCard(m_data, m_card->text());
-    m_cardUnread = card ? std::nullopt : std::optional<AppError>(card.error());
-    const till::PaymentCard shown = card ? *card : till::PaymentCard{};
-    m_name->setText(shown.name);
-    m_balance->setText(shown.balance);
-    m_phone->setText(shown.phone);
+    if (!card) {
+        // typed key by key: the failure is said as it begins, not at every key; the card shows no balance, and
+        // 确认 reads it again or says why
+        const bool said = m_cardUnread.has_value();
+        m_cardUnread = card.error();
+        m_name->clear();
+        m_balance->clear();
+        m_phone->clear();
+        if (!said) showError(card.error(), kTitle);
+        return;
+    }
+    m_cardUnread.reset();
+    m_name->setText(card->name);
+    m_balance->setText(card->balance);
+    m_phone->setText(card->phone);
 }
 
 void TillPaymentDialog::confirm()
 {
     if (m_byCard->isChecked()) {
-        if (m_cardUnread) cardNumberChanged(); // a card that could not be read is no empty balance
-        if (m_cardUnread) return showError(*m_cardUnread, kTitle);
+        if (m_cardUnread) {
+            // a card that could not be read is no empty balance: read again, and said again while it fails
+            m_cardUnread.reset();
+            cardNumberChanged();
+            if (m_cardUnread) return;
+        }
         const std::optional<Money> due = Money::parse(m_due->text());
         const std::optional<Money> balance = Money::parse(m_balance->text());
         if (!due || !balance || *balance < *due)

@@ -96,6 +96,8 @@ void TillWindow::takeHeldBill()
     if (!NewDocument()) return; // the held sales cannot be read: said, and the sale on screen stays
     afterAction();
     HeldBillPicker held(m_data, OperatorContext{CashierNo, CashierName}, this);
+    // held bills that cannot be read are said, and no list of none comes up; F9's new sale stays
+    if (!held.loadBills()) return afterAction();
     held.exec();
     if (!held.chosenNumber().isEmpty()) {
         HeldBillNo = held.chosenNumber();

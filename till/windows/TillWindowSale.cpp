@@ -203,8 +203,11 @@ void TillWindow::showLoaded(const till::LoadedTillSale &loaded)
 
 void TillWindow::reopenSale()
 {
-    // a sale that cannot be read again is reopened as shown, as it was just saved
-    if (Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, saleNumber())) showLoaded(*loaded);
+    // a sale that cannot be read again is said, and reopened as shown, as it was just saved
+    if (Result<till::LoadedTillSale> loaded = till::loadTillSale(m_data, saleNumber()))
+        showLoaded(*loaded);
+    else
+        showError(loaded.error());
     reopenShownSale();
 }
 

@@ -237,14 +237,20 @@ void TDocumentEntryForm::showRefusal(const QString &number, const AppError &erro
 
 void TDocumentEntryForm::showStored(const QString &number)
 {
-    // another program may have approved, reversed or deleted the document: show what is stored now
+    // another program may have approved, reversed or deleted the document: show what is stored now; what cannot
+    // be read is said and leaves the window as it was, only a document that is gone is cleared
     refreshNumbers();
-    if (!showDocument(number)) {
+    if (!m_numbersRead) return;
+    const Result<DocumentRecord> stored = m_actions.load(m_kind, number);
+    if (!stored) {
+        showError(stored.error());
+        if (stored.error().kind != ErrorKind::NotFound) return;
         m_numberLabel->clear();
         m_grid->clearLines();
         SetToolbarState(ToolbarState::Settled);
         return;
     }
+    showRecord(*stored);
     // a hand-over keeps its own rule: no 修改 or 删除 in 反审核 mode
     if (m_openMode != OpenMode::Normal) return showHandedOverState();
     const bool approved = m_shownApproved;
@@ -271,7 +277,8 @@ void TDocumentEntryForm::reloadNumbers()
 void TDocumentEntryForm::refreshNumbers()
 {
     Result<QStringList> numbers = m_openMode == OpenMode::Normal ? pagingNumbers() : handedOverNumbers();
-    if (!numbers) return showError(numbers.error());
+    m_numbersRead = numbers.ok();
+    if (!numbers) return showError(numbers.error()); // the list paged so far stays
     if (m_pagedByNumber) std::sort(numbers.value().begin(), numbers.value().end());
     m_numbers = *numbers;
     m_position = m_numbers.isEmpty() ? -1 : qBound(0, m_position, int(m_numbers.size()) - 1);
@@ -286,22 +293,27 @@ Result<QStringList> TDocumentEntryForm::handedOverNumbers()
 
 void TDocumentEntryForm::LoadDocument(int way)
 {
-    // the handed-over document is read again: it may have been deleted meanwhile
-    if (m_openMode != OpenMode::Normal) refreshNumbers();
+    // the handed-over document is read again: it may have been deleted meanwhile; a list that could not be read
+    // is read again, and is no empty list while it still cannot be
+    if (m_openMode != OpenMode::Normal || !m_numbersRead) refreshNumbers();
+    if (!m_numbersRead) return;
     if (m_numbers.isEmpty()) {
         SetToolbarState(ToolbarState::Settled);
         button(QStringLiteral("TBO16C"))->setEnabled(false);
         return;
     }
     const int last = int(m_numbers.size()) - 1;
-    if (way == 1) m_position = 0;
-    if (way == 2) m_position = qMax(0, m_position - 1);
-    if (way == 3) m_position = qMin(last, m_position + 1);
-    if (way == 4) m_position = last;
-    m_position = qBound(0, m_position, last);
+    int position = m_position;
+    if (way == 1) position = 0;
+    if (way == 2) position = qMax(0, position - 1);
+    if (way == 3) position = qMin(last, position + 1);
+    if (way == 4) position = last;
+    position = qBound(0, position, last);
+    // read before anything changes: a document that cannot be read leaves the one shown and its toolbar as they were
+    if (!showDocument(m_numbers.at(position))) return;
+    m_position = position;
     SetToolbarState(ToolbarState::Browsing);
     setApproveShown(true);
-    if (!showDocument(m_numbers.at(m_position))) return;
     if (m_openMode != OpenMode::Normal) showHandedOverState();
 }
 

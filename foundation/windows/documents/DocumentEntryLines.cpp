@@ -22,11 +22,16 @@ bool TDocumentEntryForm::showDocument(const QString &number)
         showError(loaded.error());
         return false;
     }
-    showHead(loaded->head);
-    showLines(loaded->lines);
-    m_position = qMax(m_position, 0);
-    if (const int at = int(m_numbers.indexOf(loaded->head.number)); at >= 0) m_position = at;
+    showRecord(*loaded);
     return true;
+}
+
+void TDocumentEntryForm::showRecord(const DocumentRecord &record)
+{
+    showHead(record.head);
+    showLines(record.lines);
+    m_position = qMax(m_position, 0);
+    if (const int at = int(m_numbers.indexOf(record.head.number)); at >= 0) m_position = at;
 }
 
 void TDocumentEntryForm::showHead(const DocumentHead &h)

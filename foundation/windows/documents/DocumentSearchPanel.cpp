@@ -172,6 +172,7 @@ void TDocumentEntryForm::TakeSearchedProduct()
     const int row = m_grid->currentLine();
     if (chosen < 0 || !m_searchList->item(chosen, 0)) return m_grid->setCurrentCell(row, G::Code);
     const Result<std::optional<GridProduct>> found = m_services.findProduct(m_searchList->item(chosen, 0)->text());
+    if (!found) showError(found.error()); // the line stays as it was
     if (!found || !*found) return m_grid->setCurrentCell(row, G::Code);
     fillLine(row, **found);
     m_grid->setCurrentCell(row, G::Unit);

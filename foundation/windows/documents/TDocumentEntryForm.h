@@ -193,6 +193,8 @@ class TDocumentEntryForm : public QDialog {
     virtual bool acceptLineLocation(LineLocationList *, int, const QString &) { return true; }
     // Shows the stored document `number` (head and lines); false when it cannot be read (the error is shown).
     bool showDocument(const QString &number);
+    // A document read: its head and lines shown, and the paging position at it.
+    void showRecord(const DocumentRecord &record);
     void showHead(const DocumentHead &head);
     // Reads the head and the lines into a record; an unreadable number in a cell is shown and gives nullopt.
     std::optional<DocumentRecord> readRecord() const;
@@ -350,4 +352,5 @@ class TDocumentEntryForm : public QDialog {
     QStringList m_numbers;  // the paged documents in paging order: the unapproved ones, or the handed-over one
     bool m_pagedByNumber = false;
     int m_position = -1;
+    bool m_numbersRead = false; // the last read of the paged documents worked
 };
