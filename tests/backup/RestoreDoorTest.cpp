@@ -229,6 +229,7 @@ class SetBehindALink {
     // Sets it up; a skip or a failure of the test when it cannot be had.
     void prepare()
     {
+        if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
         if (!server.unusable().isEmpty()) GTEST_SKIP() << server.unusable().toStdString();
         ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
         ASSERT_TRUE(server.makeSet(database).ok());
@@ -301,7 +302,6 @@ class SetBehindALink {
 TEST(RestoreDoor, TheSetOpensWithinAMinuteOfTheRestoresComputerLeavingTheNetworkAndTheRestoreThenReplacesNothing)
 {
     SERVER_ONLY();
-    if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
     SetBehindALink set;
     set.prepare();
     if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
@@ -333,7 +333,6 @@ TEST(RestoreDoor, TheSetOpensWithinAMinuteOfTheRestoresComputerLeavingTheNetwork
 TEST(RestoreDoor, ALinkLostInTheSwapReplacesNothingAndWhatProgramsWroteMeanwhileStays)
 {
     SERVER_ONLY();
-    if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
     SetBehindALink set;
     set.prepare();
     if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
