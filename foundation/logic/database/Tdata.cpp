@@ -312,13 +312,14 @@ struct ConnectTrial {
     bool needsPassword = false;
     QByteArray code; // empty: the server gave no reason
 };
-ConnectTrial tryConnecting(const DataSource &source)
+ConnectTrial tryConnecting(const DataSource &source, const QString &applicationName)
 {
     const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
-                     database = source.database.toUtf8(), user = source.user.toUtf8();
+                     database = source.database.toUtf8(), user = source.user.toUtf8(),
+                     named = sessionname::of(applicationName).toUtf8();
     const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
-    const char *values[] = {host.constData(), port.constData(), database.constData(),
-                            user.constData(), "storeledger",    nullptr};
+    const char *values[] = {host.constData(), port.constData(),  database.constData(),
+                            user.constData(), named.constData(), nullptr};
     ConnectTrial trial;
     PGconn *conn = PQconnectStartParams(keys, values, 0);
     if (!conn) return trial;
@@ -389,7 +390,7 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
         return makeError(failedMessage(), QStringLiteral("数据库服务器 %1 上的账套数据库 %2 暂不接受连接，请稍后再试。")
                                               .arg(server, source.database));
     // the server's own code says why it turned the set's database away; no code, no refusal
-    const ConnectTrial trial = tryConnecting(source);
+    const ConnectTrial trial = tryConnecting(source, applicationName);
     if (trial.opened)
         return makeError(
             failedMessage(),
