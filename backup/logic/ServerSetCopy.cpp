@@ -3,13 +3,16 @@
 #include "backup/logic/DatabaseFileCopy.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/ServerStatement.h"
 #include "foundation/logic/database/SessionName.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
+#include "foundation/logic/database/Tdata.h"
 
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,6 +26,8 @@
 #include <QUuid>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace backup {
 namespace {
@@ -31,6 +36,25 @@ QString &toolLog()
 {
     static QString file;
     return file;
+}
+
+std::function<void()> &seamAt(restore_seam::Moment moment)
+{
+    static std::function<void()> hooks[3];
+    return hooks[int(moment)];
+}
+
+void passSeam(restore_seam::Moment moment)
+{
+    if (std::function<void()> hook = std::exchange(seamAt(moment), {})) hook();
+}
+
+// A failed statement in words (a lost connection in the network's); the engine's own text for the log alone.
+AppError failedStatement(const QSqlError &error)
+{
+    const AppError said = statementError({}, error);
+    return makeLoggedError(said.message, said.kind == ErrorKind::Disconnected ? said.detail : QString(), error.text(),
+                           said.kind);
 }
 
 // Keeps a failed tool's own output (SQL text and all) in the log; the user reads `words`.
@@ -51,78 +75,54 @@ AppError toolFailure(const QString &words, const QString &tool, const QStringLis
     // a write that failed (a full disk here or on the server) is no fault of the backup
     for (const char *full : {"No space left on device", "could not extend file", "could not write"})
         if (output.contains(full))
-            return makeError(
-                QStringLiteral("%1 写入失败：磁盘空间已满或文件不能写入，备份文件本身不一定有问题。").arg(tool), note);
-    return makeError(words, note, ErrorKind::Invalid);
+            return makeLoggedError(
+                QStringLiteral("%1 写入失败：磁盘空间已满或文件不能写入，备份文件本身不一定有问题。").arg(tool), note,
+                QString::fromLocal8Bit(output.trimmed()));
+    return makeLoggedError(words, note, QString::fromLocal8Bit(output.trimmed()), ErrorKind::Invalid);
 }
 
-// Runs one of the client tools against `database` on the set's server; its standard output, or `failedWords`
-// (the tool's own output goes to the log).
-Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, const DataSource &server,
-                           const QString &database, const QString &failedWords)
-{
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty())
-        return makeError(QStringLiteral("没有找到 %1，请安装 postgresql-client。").arg(tool), {}, ErrorKind::NotFound);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (server.host.isEmpty())
-        env.remove(QStringLiteral("PGHOST"));
-    else
-        env.insert(QStringLiteral("PGHOST"), server.host);
-    env.insert(QStringLiteral("PGPORT"), QString::number(server.port));
-    env.insert(QStringLiteral("PGUSER"), server.user);
-    env.insert(QStringLiteral("PGDATABASE"), database); // taken as a name, never as a connection string
-    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("safekeep"));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, arguments);
-    if (!process.waitForStarted()) return makeError(QStringLiteral("无法启动 %1").arg(tool), process.errorString());
-    process.waitForFinished(-1);
-    const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return toolFailure(failedWords, tool, arguments, process.readAllStandardError());
-    return output;
-}
-
-// Why a connection to a database of the set's server failed: a password the server turns away (or none saved) in
-// words, with where to mend it, as the set chooser says it; any other reason as the driver gives it. A password saved
-// for the set's database alone (the line earlier versions wrote) opens the set but not the maintenance database.
+// Why a connection to a database of the set's server failed, in words: a server out of reach, not taking
+// connections, a database held or missing as the data module says them; a password the server turns away (or none
+// saved) with where to mend it, as the set chooser says it. A password saved for the set's database alone (the line
+// earlier versions wrote) opens the set but not the maintenance database. The client library's text is for the log.
 AppError connectionFailure(const DataSource &server, const QSqlDatabase &db)
 {
     DataSource failed = server;
     failed.database = db.databaseName();
+    AppError said = serverConnectFailure(failed, db.lastError(), QStringLiteral("safekeep"));
+    said.logged = db.lastError().text();
+    if (said.kind == ErrorKind::Disconnected) return said; // no password can be asked of a server out of reach
     auto trouble = serversets::savedPasswordTrouble(failed);
-    if (!trouble) return makeError(QStringLiteral("数据库出错!"), db.lastError().text(), ErrorKind::Driver);
+    if (!trouble) return said;
     if (failed.database != server.database) {
         const auto own = serversets::savedPasswordTrouble(server);
         if (!own)
-            return makeError(QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
-                                            "不能连接还原时要用的服务器维护数据库!\n"
-                                            "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
-                             failed.describe(), ErrorKind::Refused);
+            return makeLoggedError(
+                QStringLiteral("本机为这个账套保存的数据库密码只能连接账套数据库本身,"
+                               "不能连接还原时要用的服务器维护数据库!\n"
+                               "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。"),
+                failed.describe(), said.logged, ErrorKind::Refused);
         // the set's own database says what became of the password saved for the set (a line for it alone, turned
         // away, is a wrong password, not a missing one)
         trouble = own;
     }
-    return makeError(*trouble == serversets::SavedPasswordTrouble::Wrong
-                         ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
-                                          "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
-                         : QStringLiteral("本机没有保存这个账套的数据库密码,无法连接账套数据库!\n"
-                                          "请在后台程序的[选择账套]窗口中选中此账套,点[修改]输入数据库密码。"),
-                     server.describe(), ErrorKind::Refused);
+    return makeLoggedError(*trouble == serversets::SavedPasswordTrouble::Wrong
+                               ? QStringLiteral("数据库服务器拒绝了本机为这个账套保存的数据库密码,无法连接账套数据库!\n"
+                                                "请在后台程序的[选择账套]窗口中选中此账套,点[修改]重新输入数据库密码。")
+                               : QStringLiteral("本机没有保存这个账套的数据库密码,无法连接账套数据库!\n"
+                                                "请在后台程序的[选择账套]窗口中选中此账套,点[修改]输入数据库密码。"),
+                           server.describe(), said.logged, ErrorKind::Refused);
 }
 
-// Opens `db` on the first of `databases` that lets this program in, with libpq's `options` besides ours; otherwise why
-// the last refused.
-Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QStringList &databases,
-                       const QString &options = {})
+// Opens `db` on the first of `databases` that lets this program in, with the door's keepalives (every connection of a
+// restore or a backup gives a dead server up as soon as the door's session does); otherwise why the last refused.
+Result<void> openFirst(QSqlDatabase &db, const DataSource &server, const QStringList &databases)
 {
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setUserName(server.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep") +
-                         (options.isEmpty() ? QString() : QLatin1Char(';') + options));
+    db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=safekeep;") +
+                         serverdoor::sessionOptions());
     if (!db.isValid()) return makeError(QStringLiteral("数据库出错!"), QStringLiteral("没有数据库驱动 QPSQL"));
     for (const QString &database : databases) {
         db.setDatabaseName(database);
@@ -159,7 +159,7 @@ Result<QVariant> scalarOn(QSqlDatabase &db, const QString &sql, const QVariantLi
     q.prepare(sql);
     for (const QVariant &v : values)
         q.addBindValue(v);
-    if (!q.exec()) return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+    if (!q.exec()) return failedStatement(q.lastError());
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -167,7 +167,7 @@ Result<QVariant> scalarOn(QSqlDatabase &db, const QString &sql, const QVariantLi
 Result<QList<QStringList>> rowsOn(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
-    if (!q.exec(sql)) return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+    if (!q.exec(sql)) return failedStatement(q.lastError());
     QList<QStringList> rows;
     while (q.next()) {
         QStringList row;
@@ -182,7 +182,48 @@ Result<void> execOn(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (q.exec(sql)) return {};
-    return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+    return failedStatement(q.lastError());
+}
+
+// Runs one of the client tools, connected to `database` on the set's server unless it is empty; its standard output,
+// or `failedWords` (the tool's own output goes to the log). A tool that failed while the server cannot be reached
+// failed for that: the network is named, not the file.
+Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, const DataSource &server,
+                           const QString &database, const QString &failedWords)
+{
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty())
+        return makeError(QStringLiteral("没有找到 %1，请安装 postgresql-client。").arg(tool), {}, ErrorKind::NotFound);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (server.host.isEmpty())
+        env.remove(QStringLiteral("PGHOST"));
+    else
+        env.insert(QStringLiteral("PGHOST"), server.host);
+    env.insert(QStringLiteral("PGPORT"), QString::number(server.port));
+    env.insert(QStringLiteral("PGUSER"), server.user);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("safekeep"));
+    QStringList withConnection = arguments;
+    // the database taken as a name, with the door's keepalives: the tool gives a dead server up as soon
+    if (!database.isEmpty()) withConnection.prepend(QStringLiteral("--dbname=") + serverdoor::toolConnection(database));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, withConnection);
+    if (!process.waitForStarted())
+        return makeLoggedError(QStringLiteral("无法启动 %1").arg(tool), {}, process.errorString());
+    process.waitForFinished(-1);
+    const QByteArray output = process.readAllStandardOutput();
+    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return output;
+    const AppError failed = toolFailure(failedWords, tool, withConnection, process.readAllStandardError());
+    if (database.isEmpty()) return failed;
+    Result<void> reached = onDatabase(server, database, [](QSqlDatabase &db) -> Result<void> {
+        if (Result<QVariant> answered = scalarOn(db, QStringLiteral("select 1")); !answered) return answered.error();
+        return {};
+    });
+    if (reached) return failed;
+    AppError unreachable = reached.error();
+    unreachable.logged = (unreachable.logged + QLatin1Char('\n') + failed.logged).trimmed();
+    return unreachable;
 }
 
 // A text as an SQL literal, for the few statements that take no parameters (CREATE DATABASE).
@@ -196,6 +237,22 @@ Result<void> onMaintenance(const DataSource &server, const std::function<Result<
     return onDatabase(server, maintenanceDatabases(), work);
 }
 
+// Why a restore replaced nothing after its connection to the server broke: the door may have gone with it.
+QString brokenLinkWords()
+{
+    return QStringLiteral("还原时与数据库服务器的连接中断过，其它程序可能已经打开了账套，账套的数据库没有被替换。"
+                          "请检查网络后重新还原。");
+}
+
+// How a swap on the door's session ended when it did not fail: done, or its COMMIT sent and the answer lost.
+enum class Swap { Done, AnswerLost };
+
+// The door's session as the server lists it (pg_stat_activity): its process and its start, in microseconds.
+struct DoorSession {
+    qint64 pid = 0;
+    qint64 started = 0;
+};
+
 // The set's restore lock: a session advisory lock taken on the maintenance database, held while this lives, so two
 // restores of one set (from two computers, or a restore and the leftovers' removal) never meet.
 class RestoreLock {
@@ -207,12 +264,15 @@ class RestoreLock {
         m_name = QStringLiteral("safekeep-lock-") + QUuid::createUuid().toString(QUuid::Id128);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         // the door's session: given up by the server soon after this computer is gone, and the other way round
-        if (Result<void> opened = openFirst(db, server, maintenanceDatabases(), serverdoor::sessionOptions()); !opened)
-            return opened.error();
-        Result<QVariant> locked = scalarOn(db, QStringLiteral("select pg_try_advisory_lock(hashtext(?))"),
-                                           {QStringLiteral("safekeep ") + spareDatabaseTag(server)});
-        if (!locked) return locked.error();
-        return locked->toBool();
+        if (Result<void> opened = openFirst(db, server, maintenanceDatabases()); !opened) return opened.error();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("select pg_try_advisory_lock(hashtext(?)), pg_backend_pid(), "
+                                 "(extract(epoch from backend_start) * 1000000)::bigint "
+                                 "from pg_stat_activity where pid = pg_backend_pid()"));
+        q.addBindValue(QStringLiteral("safekeep ") + spareDatabaseTag(server));
+        if (!q.exec() || !q.next()) return failedStatement(q.lastError());
+        m_session = DoorSession{q.value(1).toLongLong(), q.value(2).toLongLong()};
+        return q.value(0).toBool();
     }
     // Closes the set's door on the lock's session: a program connecting to the set's database from now on is refused
     // at its start, until the lock goes (the restore returns, or its session ends however it ends).
@@ -224,17 +284,50 @@ class RestoreLock {
         if (!closed->toBool()) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
         return {};
     }
-    // Whether the door is still closed by this session: the server gives the session up while this computer is off
-    // the network, and a program may have connected since.
-    Result<void> stillClosed(const DataSource &server)
+    // Renames the set's database (`setName`, quoted) to `replaced` and `fresh` to the set's name in one transaction on
+    // the door's own session, which first asks whether the door is still closed by it: the swap takes effect only while
+    // the door holds (the server rolls it back when it gives the session up, and the door goes with it). Fails, having
+    // replaced nothing, when the door is gone, the server refuses or the session broke before the COMMIT was sent.
+    Result<Swap> swap(const DataSource &server, const QString &setName, const QString &fresh, const QString &replaced)
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
-        Result<QVariant> closed = scalarOn(db, serverdoor::closedHere(), {server.database});
-        if (closed && closed->toBool()) return {};
-        return makeError(QStringLiteral("还原时与数据库服务器的连接中断过，其它程序可能已经打开了账套，"
-                                        "账套的数据库没有被替换。请检查网络后重新还原。"),
-                         {}, ErrorKind::Disconnected);
+        const auto failed = [&db](const QSqlError &error) -> AppError {
+            if (error.nativeErrorCode() == QLatin1String("55006")) // someone connected to one of the two
+                return makeLoggedError(QStringLiteral("账套数据库还有其它连接(前台或后台程序)，请先关闭它们。"), {},
+                                       error.text(), ErrorKind::Busy);
+            if (error.nativeErrorCode().isEmpty() || serverConnectionLost(serverHandle(db)))
+                return makeLoggedError(brokenLinkWords(), {}, error.text(), ErrorKind::Disconnected);
+            return failedStatement(error);
+        };
+        if (!db.transaction()) return failed(db.lastError());
+        QSqlQuery q(db);
+        q.prepare(serverdoor::closedHere());
+        q.addBindValue(server.database);
+        if (!q.exec() || !q.next()) {
+            const AppError why = failed(q.lastError());
+            db.rollback();
+            return why;
+        }
+        if (!q.value(0).toBool()) {
+            db.rollback();
+            return makeError(brokenLinkWords(), {}, ErrorKind::Disconnected);
+        }
+        passSeam(restore_seam::Moment::DoorChecked);
+        for (const auto &[from, to] :
+             {std::pair{setName, quoteIdentifier(replaced)}, std::pair{quoteIdentifier(fresh), setName}})
+            if (!q.exec(QStringLiteral("alter database %1 rename to %2").arg(from, to))) {
+                const AppError why = failed(q.lastError());
+                db.rollback();
+                return why;
+            }
+        passSeam(restore_seam::Moment::CommitSending);
+        if (db.commit()) return Swap::Done;
+        // the server's own refusal names its code: then nothing committed; without one the answer is lost
+        if (!db.lastError().nativeErrorCode().isEmpty()) return failed(db.lastError());
+        qWarning().noquote() << brokenLinkWords() << db.lastError().text();
+        return Swap::AnswerLost;
     }
+    DoorSession session() const { return m_session; }
     void release()
     {
         if (m_name.isEmpty()) return;
@@ -245,7 +338,40 @@ class RestoreLock {
 
   private:
     QString m_name;
+    DoorSession m_session;
 };
+
+// Whether a swap whose COMMIT's answer was lost took effect, asked on new connections once the door's session is gone
+// from the server (its transaction then committed or rolled back for good): the set's name is the restored database's
+// when `fresh` is gone and `replaced` is there. Asked for a minute and a half at most while the server cannot be
+// reached or still lists the session; none when it could not be told.
+std::optional<bool> swapTookEffect(const DataSource &server, const DoorSession &door, const QString &fresh,
+                                   const QString &replaced)
+{
+    for (QDeadlineTimer patience(90000); !patience.hasExpired(); QThread::sleep(1)) {
+        std::optional<bool> took;
+        bool told = false;
+        (void)onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("select exists (select 1 from pg_stat_activity where pid = ? "
+                                     "and (extract(epoch from backend_start) * 1000000)::bigint = ?), "
+                                     "exists (select 1 from pg_database where datname = ?), exists (select 1 from "
+                                     "pg_database where datname = ?)"));
+            for (const QVariant &value :
+                 {QVariant(door.pid), QVariant(door.started), QVariant(fresh), QVariant(replaced)})
+                q.addBindValue(value);
+            if (!q.exec() || !q.next() || q.value(0).toBool()) return failedStatement(q.lastError());
+            told = true;
+            if (q.value(1).toBool())
+                took = false;
+            else if (q.value(2).toBool())
+                took = true;
+            return {};
+        });
+        if (told) return took;
+    }
+    return std::nullopt;
+}
 
 // Drops the set's spare databases; the caller holds the set's restore lock. One that cannot be dropped stays for
 // the next run.
@@ -260,8 +386,7 @@ void dropSpareDatabases(const DataSource &server)
         found.addBindValue(QStringLiteral("safekeep\\_old\\_") +
                            spareDatabaseTag(server).replace(QLatin1Char('_'), QStringLiteral("\\_")) +
                            QLatin1Char('%'));
-        if (!found.exec())
-            return makeError(QStringLiteral("数据库操作失败"), found.lastError().text(), ErrorKind::Driver);
+        if (!found.exec()) return failedStatement(found.lastError());
         QStringList spare;
         while (found.next())
             spare << found.value(0).toString();
@@ -302,7 +427,7 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
             if (!q.exec(QStringLiteral("select application_name from pg_stat_activity "
                                        "where datname = current_database() and pid <> pg_backend_pid() "
                                        "and backend_type = 'client backend'")))
-                return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+                return failedStatement(q.lastError());
             int others = 0;
             while (q.next())
                 if (!spared(q.value(0).toString(), ended)) ++others;
@@ -320,8 +445,7 @@ Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedPro
         QSqlQuery q(db);
         q.prepare(QStringLiteral("select datname, pg_encoding_to_char(encoding), datcollate, datctype "
                                  "from pg_database where datname = current_database()"));
-        if (!q.exec() || !q.next())
-            return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+        if (!q.exec() || !q.next()) return failedStatement(q.lastError());
         set.quotedName = quoteIdentifier(q.value(0).toString());
         set.encoding = q.value(1).toString();
         set.collate = q.value(2).toString();
@@ -361,7 +485,7 @@ Result<void> checkRestored(const DataSource &server, const QString &database, co
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("select table_name from information_schema.tables "
                                    "where table_schema = current_schema() and table_type = 'BASE TABLE'")))
-            return makeError(QStringLiteral("数据库操作失败"), q.lastError().text(), ErrorKind::Driver);
+            return failedStatement(q.lastError());
         QStringList present;
         while (q.next())
             present << q.value(0).toString();
@@ -494,15 +618,17 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     const QString replaced = QStringLiteral("safekeep_old_") + tag;
 
     if (Result<void> created = createDatabaseLike(server, fresh, *set); !created) return created;
-    auto dropFresh = [&] { dropDatabase(server, fresh); };
+    // a server out of reach would only keep the restore waiting: what it left goes with the next backup or restore
+    const auto dropFresh = [&](const AppError &why) {
+        if (why.kind != ErrorKind::Disconnected) dropDatabase(server, fresh);
+    };
 
-    // The generated name holds letters, digits and '_' only, so the tool reads it as a name.
-    Result<QByteArray> restored =
-        runTool(QStringLiteral("pg_restore"),
-                {QStringLiteral("--no-password"), QStringLiteral("--exit-on-error"),
-                 QStringLiteral("--single-transaction"), QStringLiteral("--no-owner"),
-                 QStringLiteral("--no-privileges"), QStringLiteral("--dbname=") + fresh, dumpFile},
-                server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
+    passSeam(restore_seam::Moment::RestoringDump);
+    Result<QByteArray> restored = runTool(
+        QStringLiteral("pg_restore"),
+        {QStringLiteral("--no-password"), QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
+         QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), dumpFile},
+        server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
     Result<void> sound =
         restored ? checkRestored(server, fresh, requiredTables, dumpFile, fresh + QStringLiteral("_made"), *set)
                  : Result<void>(restored.error());
@@ -511,42 +637,43 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     if (sound)
         if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess); !still) sound = still.error();
     if (!sound) {
-        dropFresh();
+        dropFresh(sound.error());
         return sound;
     }
     // Every check has passed: only now are the back offices asked to end, and the set's database must then be free.
     if (endPrograms) endPrograms();
     if (Result<SetDatabase> free = inspectSetDatabase(server, {}); !free) {
-        dropFresh();
+        dropFresh(free.error());
         return free.error();
     }
 
-    if (Result<void> shut = lock.stillClosed(server); !shut) {
-        dropFresh();
-        return shut;
-    }
-    // Both names change in one transaction; the server refuses it while anyone is connected to the set's
-    // database, and then nothing has changed.
-    Result<void> swapped = onMaintenance(server, [&](QSqlDatabase &db) -> Result<void> {
-        if (!db.transaction())
-            return makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
-        Result<void> step = execOn(
-            db, QStringLiteral("alter database %1 rename to %2").arg(set->quotedName, quoteIdentifier(replaced)));
-        if (step)
-            step = execOn(
-                db, QStringLiteral("alter database %1 rename to %2").arg(quoteIdentifier(fresh), set->quotedName));
-        if (step && !db.commit())
-            step = makeError(QStringLiteral("数据库操作失败"), db.lastError().text(), ErrorKind::Driver);
-        if (!step) db.rollback();
-        return step;
-    });
+    Result<Swap> swapped = lock.swap(server, set->quotedName, fresh, replaced);
     if (!swapped) {
-        dropFresh();
-        return swapped;
+        dropFresh(swapped.error());
+        return swapped.error();
+    }
+    if (*swapped == Swap::AnswerLost) {
+        const DoorSession door = lock.session();
+        lock.release(); // its session ends: the swap is then done or undone for good
+        const std::optional<bool> took = swapTookEffect(server, door, fresh, replaced);
+        if (!took)
+            return makeError(QStringLiteral("还原时与数据库服务器的连接在替换账套数据库的一刻中断，"
+                                            "无法确认账套的数据库是否已被替换。请检查网络后打开账套查看其中的数据，"
+                                            "需要时重新还原。"),
+                             {}, ErrorKind::Disconnected);
+        if (!*took) {
+            dropDatabase(server, fresh);
+            return makeError(brokenLinkWords(), {}, ErrorKind::Disconnected);
+        }
     }
     // The replaced data is no longer the set's; a drop that fails leaves only a spare database behind.
     dropDatabase(server, replaced);
     return {};
+}
+
+void restore_seam::at(Moment moment, std::function<void()> hook)
+{
+    seamAt(moment) = std::move(hook);
 }
 
 } // namespace backup

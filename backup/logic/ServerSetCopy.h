@@ -45,9 +45,25 @@ Result<void> checkDumpPossible(const DataSource &server);
 // program makes, compared with a set made in a spare database; else the damaged-backup words), then closes the door
 // (serverdoor: every program connecting from then on is refused at its start, until the restore returns) and asks for
 // the sessions once more, so one that connected meanwhile keeps every program running; after it, any other session
-// still connected refuses the swap. Any failure leaves the set's database as it was and drops the new one.
+// still connected refuses the swap. The swap runs on the door's own session, in one transaction that first finds the
+// door still closed by it: it takes effect only while the door holds, and a session the server gives up takes its
+// uncommitted swap with it. A swap whose COMMIT's answer was lost is looked up on new connections once that session is
+// gone, and said as it stands: done, not done, or not known. Any failure leaves the set's database as it was and drops
+// the new one (left for the next run when the server cannot be reached). Every connection, the tools' too, gives a
+// silent server up as soon as the door's session does; a tool that failed while the server cannot be reached is said
+// in the network's words, never as a damaged backup. The client library's and the tools' text is kept in `logged`.
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
                                    const std::function<void()> &endPrograms = {},
                                    const std::function<bool(qint64)> &endsProcess = {});
+
+// For tests: runs a hook once, at a moment of the next restore on a server that reaches it.
+namespace restore_seam {
+enum class Moment {
+    RestoringDump, // before pg_restore connects to read the dump into the new database
+    DoorChecked,   // in the swap's transaction, once the door's session found the door still closed
+    CommitSending, // the swap's renames made, before its COMMIT is sent
+};
+void at(Moment moment, std::function<void()> hook);
+} // namespace restore_seam
 
 } // namespace backup

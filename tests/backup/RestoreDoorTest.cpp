@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <memory>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -218,63 +220,159 @@ TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOf
     }
 }
 
+namespace {
+
+// A set on a server of its own network, a backup of it taken over the network, and a row added since; the restores of
+// the tests run from the namespace.
+class SetBehindALink {
+  public:
+    // Sets it up; a skip or a failure of the test when it cannot be had.
+    void prepare()
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
+        if (!server.unusable().isEmpty()) GTEST_SKIP() << server.unusable().toStdString();
+        ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
+        ASSERT_TRUE(server.makeSet(database).ok());
+        folder = setDir.path() + QStringLiteral("/");
+        ASSERT_TRUE(datasource::writeServerFile(folder, server.overNetwork(database)).ok());
+        dump = out.path() + QStringLiteral("/备份.dump");
+        const Result<backup::SetCopyReport> saved = backup::backupSet(folder, dump, noBackOffices);
+        ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
+        addHandler(QStringLiteral("备份之后"));
+    }
+    QStringList handlers()
+    {
+        Tdata data;
+        if (!data.open(server.here(database))) return {};
+        return data.column(QStringLiteral("select 经手人 from 经手人 order by 经手人")).valueOr({});
+    }
+    void addHandler(const QString &name)
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(server.here(database)).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+    }
+    // Why a program of this computer cannot open the set; empty when it opens.
+    QString opening()
+    {
+        Tdata data;
+        const Result<void> opened = data.open(server.here(database));
+        return opened ? QString() : opened.error().message + QLatin1Char(' ') + opened.error().detail;
+    }
+    // Whether the set opens to a program of this computer within a minute and a half.
+    bool opensWithinAMinute()
+    {
+        for (QDeadlineTimer patience(90000); !patience.hasExpired(); QThread::sleep(1))
+            if (opening().isEmpty()) return true;
+        return false;
+    }
+    // A restore of the backup from the namespace, stopping at `moment` (see the stand-in program).
+    std::unique_ptr<ChildProgram> restore(const QString &moment = {})
+    {
+        QStringList arguments{QStringLiteral("restore-in"), server.network(), folder, dump};
+        if (!moment.isEmpty()) arguments << moment;
+        // each from a folder of its own: the program is copied there
+        const QString folder = programs.filePath(QString::number(++m_restores));
+        QDir().mkpath(folder);
+        return std::make_unique<ChildProgram>(folder, QStringLiteral("safekeep"), arguments);
+    }
+    // Letters in what a person is shown, the names of the server, its database and its user aside.
+    bool hasEnglish(QString shown) const
+    {
+        const DataSource named = server.overNetwork(database);
+        for (const QString &name : {named.host, named.database, named.user})
+            shown.remove(name);
+        return shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
+    }
+
+    ServerOnItsOwnNetwork server;
+    const QString database = QStringLiteral("door_set");
+    QTemporaryDir setDir, out, programs;
+    QString folder, dump;
+
+  private:
+    int m_restores = 0;
+};
+
+} // namespace
+
 // The restore's computer leaves the network while the set's door is closed: the server gives the door's session up
 // within about half a minute, and the set opens again to every program although the restore still runs. When the
 // computer is back, the restore finds its door gone and replaces nothing: a program may have opened the set meanwhile.
 TEST(RestoreDoor, TheSetOpensWithinAMinuteOfTheRestoresComputerLeavingTheNetworkAndTheRestoreThenReplacesNothing)
 {
     SERVER_ONLY();
-    if (::geteuid() != 0) GTEST_SKIP() << "network namespaces need root";
-    ServerOnItsOwnNetwork server;
-    if (!server.unusable().isEmpty()) GTEST_SKIP() << server.unusable().toStdString();
-    ASSERT_TRUE(server.failure().isEmpty()) << server.failure().toStdString();
-    const QString database = QStringLiteral("door_set");
-    ASSERT_TRUE(server.makeSet(database).ok());
-    QTemporaryDir setDir, out, programs;
-    const QString folder = setDir.path() + QStringLiteral("/");
-    ASSERT_TRUE(datasource::writeServerFile(folder, server.overNetwork(database)).ok());
-    const QString dump = out.path() + QStringLiteral("/备份.dump");
-    {
-        const Result<backup::SetCopyReport> saved = backup::backupSet(folder, dump, noBackOffices);
-        ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
-    }
-    const auto handlers = [&]() -> QStringList {
-        Tdata data;
-        if (!data.open(server.here(database))) return {};
-        return data.column(QStringLiteral("select 经手人 from 经手人 order by 经手人")).valueOr({});
-    };
-    {
-        Tdata data;
-        ASSERT_TRUE(data.open(server.here(database)).ok());
-        ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values('备份之后')")).ok());
-    }
-    const QStringList before = handlers();
+    SetBehindALink set;
+    set.prepare();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    const QStringList before = set.handlers();
     ASSERT_TRUE(before.contains(QStringLiteral("备份之后")));
 
-    ChildProgram restoring(programs.path(), QStringLiteral("safekeep"),
-                           {QStringLiteral("restore-in"), server.network(), folder, dump});
-    ASSERT_EQ(restoring.readLine(), "ending"); // the door is closed
-    const auto opening = [&] {
-        Tdata data;
-        const Result<void> opened = data.open(server.here(database));
-        return opened ? QString() : opened.error().message + QLatin1Char(' ') + opened.error().detail;
-    };
-    const QString refused = opening();
+    const std::unique_ptr<ChildProgram> restoring = set.restore();
+    ASSERT_EQ(restoring->readLine(), "ending"); // the door is closed
+    const QString refused = set.opening();
     EXPECT_TRUE(refused.contains(SetLock::restoreRunningWords())) << refused.toStdString();
 
-    ASSERT_TRUE(server.setLink(false));
-    bool opens = false;
-    for (QDeadlineTimer patience(90000); !opens && !patience.hasExpired();) {
-        opens = opening().isEmpty();
-        if (!opens) QThread::sleep(1);
-    }
-    EXPECT_TRUE(opens) << "the set stayed closed after its restore's computer left the network";
+    ASSERT_TRUE(set.server.setLink(false));
+    EXPECT_TRUE(set.opensWithinAMinute()) << "the set stayed closed after its restore's computer left the network";
 
-    ASSERT_TRUE(server.setLink(true));
-    restoring.process().write("go on\n");
-    const QString said = QString::fromUtf8(restoring.readLine());
+    ASSERT_TRUE(set.server.setLink(true));
+    restoring->process().write("go on\n");
+    const QString said = QString::fromUtf8(restoring->readLine());
     EXPECT_TRUE(said.startsWith(QStringLiteral("数据还原失败! 还原时与数据库服务器的连接中断过")))
         << said.toStdString();
-    EXPECT_TRUE(restoring.process().waitForFinished(30000));
-    EXPECT_EQ(handlers(), before);
+    EXPECT_TRUE(restoring->process().waitForFinished(30000));
+    EXPECT_EQ(set.handlers(), before);
+}
+
+// The restore's computer leaves the network in the swap itself: right after the door's session found the door still
+// closed, or with the swap's COMMIT on its way. The server gives the session up within about half a minute and undoes
+// the swap with it, the set opens to other programs and what they write meanwhile stays; back on the network the
+// restore says in words that it replaced nothing. A restore whose pg_restore cannot reach the server is told so in the
+// network's words, never as a damaged backup. No English of the server, the client library or a tool is shown.
+TEST(RestoreDoor, ALinkLostInTheSwapReplacesNothingAndWhatProgramsWroteMeanwhileStays)
+{
+    SERVER_ONLY();
+    SetBehindALink set;
+    set.prepare();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    QStringList expected = set.handlers();
+    const struct {
+        const char *moment;
+        QString writtenMeanwhile;
+    } moments[] = {{"door-checked", QStringLiteral("门查过之后")}, {"commit", QStringLiteral("提交途中")}};
+    for (const auto &c : moments) {
+        SCOPED_TRACE(c.moment);
+        const std::unique_ptr<ChildProgram> restoring = set.restore(QString::fromLatin1(c.moment));
+        ASSERT_EQ(restoring->readLine(), "ending");
+        restoring->process().write("go on\n");
+        ASSERT_EQ(restoring->readLine(), "at the moment");
+        ASSERT_TRUE(set.server.setLink(false));
+        restoring->process().write("go on\n");
+        ASSERT_TRUE(set.opensWithinAMinute()) << "the set stayed closed after its restore's computer left the network";
+        set.addHandler(c.writtenMeanwhile);
+        expected << c.writtenMeanwhile;
+        expected.sort();
+
+        ASSERT_TRUE(set.server.setLink(true));
+        const QString said = QString::fromUtf8(restoring->readLine());
+        EXPECT_TRUE(said.startsWith(QStringLiteral("数据还原失败!"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QStringLiteral("账套的数据库没有被替换"))) << said.toStdString();
+        EXPECT_FALSE(set.hasEnglish(said)) << said.toStdString();
+        EXPECT_TRUE(restoring->process().waitForFinished(30000));
+        EXPECT_EQ(set.handlers(), expected);
+    }
+
+    const std::unique_ptr<ChildProgram> restoring = set.restore(QStringLiteral("restoring"));
+    ASSERT_EQ(restoring->readLine(), "at the moment");
+    ASSERT_TRUE(set.server.setLink(false));
+    restoring->process().write("go on\n");
+    const QString said = QString::fromUtf8(restoring->readLine());
+    EXPECT_TRUE(set.server.setLink(true));
+    EXPECT_TRUE(said.startsWith(QStringLiteral("数据还原失败!"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("已损坏"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("网络"))) << said.toStdString();
+    EXPECT_FALSE(set.hasEnglish(said)) << said.toStdString();
+    EXPECT_TRUE(restoring->process().waitForFinished(30000));
+    EXPECT_EQ(set.handlers(), expected);
 }

@@ -12,11 +12,14 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -611,4 +614,67 @@ TEST(ServerSetCopy, AnOlderSetUpgradedAtItsOpeningIsBackedUpAndRestored)
         EXPECT_EQ(set.handlers(), QStringList{QStringLiteral("备份里的")});
         EXPECT_EQ(spareDatabases(set.server), 0);
     }
+}
+
+// A backup or a restore that fails on the server says why in words: a server that cannot be reached in the network's,
+// a program connecting to the set's database just as the swap begins as a connection still open; the server's and the
+// client library's own text is kept for the log alone, and nothing is replaced.
+TEST(ServerSetCopy, AFailureOnTheServerIsSaidInWordsItsEnglishKeptForTheLog)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out, elsewhere;
+    const QString good = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, good, noBackOffices).ok());
+    set.addHandler(QStringLiteral("还原前"));
+    const QStringList before = set.handlers();
+    // the same set on a server that is not there (no server listens on port 1)
+    DataSource gone = set.server;
+    gone.port = 1;
+    const QString goneFolder = elsewhere.path() + QStringLiteral("/");
+    ASSERT_TRUE(datasource::writeServerFile(goneFolder, gone).ok());
+    // a connection made as the swap begins, past the data module's door (as a stock client makes one)
+    const QString late = QStringLiteral("late-connection");
+    const auto connectLate = [&] {
+        backup::restore_seam::at(backup::restore_seam::Moment::DoorChecked, [&] {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), late);
+            db.setHostName(set.server.host);
+            db.setPort(set.server.port);
+            db.setDatabaseName(set.server.database);
+            db.setUserName(set.server.user);
+            EXPECT_TRUE(db.open());
+        });
+    };
+    const struct {
+        const char *name;
+        std::function<void()> before;
+        std::function<Result<backup::SetCopyReport>()> act;
+        QString words;
+    } cases[] = {
+        {"a backup from a server out of reach", [] {},
+         [&] { return backup::backupSet(goneFolder, out.path() + QStringLiteral("/新的.dump"), noBackOffices); },
+         QStringLiteral("无法连接数据库服务器")},
+        {"a restore into a server out of reach", [] {},
+         [&] { return backup::restoreSet(goneFolder, good, noBackOffices); }, QStringLiteral("无法连接数据库服务器")},
+        {"a restore whose swap finds a program connected", connectLate,
+         [&] { return backup::restoreSet(set.folder, good, noBackOffices); }, QStringLiteral("其它连接")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before();
+        const Result<backup::SetCopyReport> refused = c.act();
+        if (QSqlDatabase::contains(late)) {
+            QSqlDatabase::database(late, false).close();
+            QSqlDatabase::removeDatabase(late);
+        }
+        ASSERT_FALSE(refused.ok());
+        QString shown = refused.error().message + QLatin1Char('\n') + refused.error().detail;
+        EXPECT_TRUE(shown.contains(c.words)) << shown.toStdString();
+        for (const QString &name : {set.server.host, set.server.database, set.server.user})
+            shown.remove(name);
+        EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
+        EXPECT_EQ(set.handlers(), before);
+    }
+    EXPECT_EQ(spareDatabases(set.server), 0);
 }

@@ -345,20 +345,45 @@ QString doorHeld(const QString &name, const QString &holder = {})
                           "and objsubid = 2 and classid = %1::oid and objid = hashtext(%2)::oid%3)")
         .arg(kDoorKey, name, holder);
 }
-} // namespace
 
-QString sessionOptions()
+// libpq's parameters of the door's session, each with its value.
+QList<std::pair<QString, QString>> connectionParameters()
 {
     QStringList server;
     for (const auto &[name, value] : serverSettings())
         server << QStringLiteral("-c %1=%2").arg(name).arg(value);
-    return QStringLiteral("keepalives=1;keepalives_idle=%1;keepalives_interval=%2;keepalives_count=%3;"
-                          "tcp_user_timeout=%4;options='%5'")
-        .arg(kIdleSeconds)
-        .arg(kIntervalSeconds)
-        .arg(kProbes)
-        .arg(kUnansweredMs)
-        .arg(server.join(QLatin1Char(' ')));
+    return {{QStringLiteral("keepalives"), QStringLiteral("1")},
+            {QStringLiteral("keepalives_idle"), QString::number(kIdleSeconds)},
+            {QStringLiteral("keepalives_interval"), QString::number(kIntervalSeconds)},
+            {QStringLiteral("keepalives_count"), QString::number(kProbes)},
+            {QStringLiteral("tcp_user_timeout"), QString::number(kUnansweredMs)},
+            {QStringLiteral("options"), server.join(QLatin1Char(' '))}};
+}
+
+// A value as libpq reads it in a connection string: in quotes, its quotes and backslashes escaped.
+QString quotedValue(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+} // namespace
+
+QString sessionOptions()
+{
+    // the driver joins them with blanks for libpq
+    QStringList options;
+    for (const auto &[name, value] : connectionParameters())
+        options << name + QLatin1Char('=') + quotedValue(value);
+    return options.join(QLatin1Char(';'));
+}
+
+QString toolConnection(const QString &database)
+{
+    QStringList parameters{QStringLiteral("dbname=") + quotedValue(database)};
+    for (const auto &[name, value] : connectionParameters())
+        parameters << name + QLatin1Char('=') + quotedValue(value);
+    return parameters.join(QLatin1Char(' '));
 }
 
 QString closing()

@@ -56,6 +56,9 @@ namespace serverdoor {
 // The connection options of the door's session (libpq's, ';' between them): its side notices a lost server as soon,
 // and the server's settings of the session are those closing() sets.
 QString sessionOptions();
+// The same as a libpq connection string for a client tool (pg_dump, pg_restore), with the database `database` as a
+// name: every value quoted, so no text in it is read as another parameter.
+QString toolConnection(const QString &database);
 // Takes it, first setting the session's keepalives on the server: one row, true when taken; bound: the set's database
 // name.
 QString closing();

@@ -20,6 +20,7 @@
 #include <QUuid>
 
 #include <libpq-fe.h>
+#include <poll.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -267,10 +268,14 @@ std::optional<AppError> closedDoorReason(const QSqlDatabase &db)
 }
 
 // What a maintenance database of the set's server says of the set's database: whether a restore's door is closed for
-// it, and whether it is there. None when no maintenance database lets this program in.
+// it, whether it is there and takes connections, and whether another session holds it so that no connection to it can
+// begin (a rename, a drop or a copy of it under way, such as a restore's swap not yet committed). None when no
+// maintenance database lets this program in.
 struct SetDatabaseState {
     bool doorClosed = false;
     bool exists = false;
+    bool allowsConnections = true;
+    bool held = false;
 };
 std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const QString &applicationName)
 {
@@ -287,13 +292,20 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
             if (db.isValid() && db.open()) break;
         }
         QSqlQuery asked(db);
+        // the locks a connection's start waits behind, held by a session of the server
         if (db.isOpen() &&
-            asked.prepare(QStringLiteral("select (%1), exists (select 1 from pg_database where datname = ?)")
-                              .arg(serverdoor::closedFor()))) {
+            asked.prepare(
+                QStringLiteral("select (%1), d.datname is not null, coalesce(d.datallowconn, true), "
+                               "exists (select 1 from pg_locks l where l.locktype = 'object' and l.granted "
+                               "and l.classid = 'pg_database'::regclass and l.objid = d.oid and l.mode in "
+                               "('ShareLock', 'ShareRowExclusiveLock', 'ExclusiveLock', 'AccessExclusiveLock')) "
+                               "from (select 1) one left join pg_database d on d.datname = ?")
+                    .arg(serverdoor::closedFor()))) {
             asked.addBindValue(source.database);
             asked.addBindValue(source.database);
             if (asked.exec() && asked.next())
-                state = SetDatabaseState{asked.value(0).toBool(), asked.value(1).toBool()};
+                state = SetDatabaseState{asked.value(0).toBool(), asked.value(1).toBool(), asked.value(2).toBool(),
+                                         asked.value(3).toBool()};
         }
         asked = QSqlQuery();
         db.close();
@@ -302,12 +314,64 @@ std::optional<SetDatabaseState> askMaintenance(const DataSource &source, const Q
     return state;
 }
 
+// How a new connection to the set's database fares: it opens, the server turns it away (with its SQLSTATE, whatever
+// language the server speaks; needing a password none was saved for), or no answer comes (the network, a timeout).
+struct ConnectTrial {
+    bool opened = false;
+    bool needsPassword = false;
+    QByteArray code; // empty: the server gave no reason
+};
+ConnectTrial tryConnecting(const DataSource &source, const QString &applicationName)
+{
+    const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
+                     database = source.database.toUtf8(), user = source.user.toUtf8(),
+                     named = sessionname::of(applicationName).toUtf8();
+    const char *keys[] = {"host", "port", "dbname", "user", "application_name", nullptr};
+    const char *values[] = {host.constData(), port.constData(),  database.constData(),
+                            user.constData(), named.constData(), nullptr};
+    ConnectTrial trial;
+    PGconn *conn = PQconnectStartParams(keys, values, 0);
+    if (!conn) return trial;
+    PQsetErrorVerbosity(conn, PQERRORS_SQLSTATE); // the server's refusal then reads "<severity>:  <SQLSTATE>"
+    PostgresPollingStatusType state = PQstatus(conn) == CONNECTION_BAD ? PGRES_POLLING_FAILED : PGRES_POLLING_WRITING;
+    while (state == PGRES_POLLING_READING || state == PGRES_POLLING_WRITING) {
+        pollfd socket{PQsocket(conn), short(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (socket.fd >= 0 && ::poll(&socket, 1, 10000) <= 0) break; // no answer in 10 s
+        state = PQconnectPoll(conn);
+    }
+    trial.opened = state == PGRES_POLLING_OK;
+    if (state == PGRES_POLLING_FAILED) {
+        trial.needsPassword = PQconnectionNeedsPassword(conn);
+        // a line of its own may follow (where the password came from)
+        static const QRegularExpression sqlState(QStringLiteral(": +([0-9A-Z]{5})$"),
+                                                 QRegularExpression::MultilineOption);
+        const QRegularExpressionMatch found = sqlState.match(QString::fromUtf8(PQerrorMessage(conn)));
+        if (found.hasMatch()) trial.code = found.captured(1).toLatin1();
+    }
+    PQfinish(conn);
+    return trial;
+}
+
 } // namespace
 
 AppError serverConnectFailure(const DataSource &source, const QSqlError &error, const QString &applicationName)
 {
     qWarning().noquote() << failedMessage() << source.describe() << error.text();
     const QString server = QStringLiteral("%1:%2").arg(source.host).arg(source.port);
+    const auto unreachable = [&] {
+        return makeError(
+            failedMessage(),
+            QStringLiteral("无法连接数据库服务器 %1，请检查网络，并确认数据库服务器已经启动。").arg(server),
+            ErrorKind::Disconnected);
+    };
+    const auto notTaking = [&] {
+        return makeError(failedMessage(),
+                         QStringLiteral("数据库服务器 %1 正在启动或关闭，暂不接受连接，请稍后再试。").arg(server));
+    };
+    const auto noDatabase = [&] {
+        return makeError(failedMessage(),
+                         QStringLiteral("数据库服务器 %1 上没有账套数据库 %2").arg(server, source.database));
+    };
     // asked on a maintenance database: no session on the set's own, which a restore would count
     const QByteArray host = source.host.toUtf8(), port = QByteArray::number(source.port),
                      database = maintenanceDatabases().first().toUtf8(), user = source.user.toUtf8();
@@ -315,13 +379,9 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
     const char *values[] = {host.constData(), port.constData(), database.constData(), user.constData(), "5", nullptr};
     switch (PQpingParams(keys, values, 0)) {
     case PQPING_NO_RESPONSE:
-        return makeError(
-            failedMessage(),
-            QStringLiteral("无法连接数据库服务器 %1，请检查网络，并确认数据库服务器已经启动。").arg(server),
-            ErrorKind::Disconnected);
+        return unreachable();
     case PQPING_REJECT:
-        return makeError(failedMessage(),
-                         QStringLiteral("数据库服务器 %1 正在启动或关闭，暂不接受连接，请稍后再试。").arg(server));
+        return notTaking();
     case PQPING_NO_ATTEMPT:
         return makeError(failedMessage(), QStringLiteral("数据库服务器的连接设置不正确: %1").arg(source.describe()));
     case PQPING_OK:
@@ -329,12 +389,41 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
     }
     const std::optional<SetDatabaseState> set = askMaintenance(source, applicationName);
     if (set && set->doorClosed) return closedDoor();
-    if (set && !set->exists)
+    if (set && !set->exists) return noDatabase();
+    if (set && set->held)
         return makeError(failedMessage(),
-                         QStringLiteral("数据库服务器 %1 上没有账套数据库 %2").arg(server, source.database));
-    return makeError(
-        failedMessage(),
-        QStringLiteral("数据库服务器拒绝了连接 %1，请检查用户名、密码和服务器的设置。").arg(source.describe()));
+                         QStringLiteral("账套数据库 %1 正被数据库服务器上的另一个操作占用(例如正在替换它的还原)，"
+                                        "暂时不能连接，请稍后再试。")
+                             .arg(source.database));
+    if (set && !set->allowsConnections)
+        return makeError(failedMessage(), QStringLiteral("数据库服务器 %1 上的账套数据库 %2 暂不接受连接，请稍后再试。")
+                                              .arg(server, source.database));
+    // the server's own code says why it turned the set's database away; no code, no refusal
+    const ConnectTrial trial = tryConnecting(source, applicationName);
+    if (trial.opened)
+        return makeError(
+            failedMessage(),
+            QStringLiteral("刚才未能连接数据库服务器 %1 上的账套数据库，现在已能连接，请再试一次。").arg(server),
+            ErrorKind::Disconnected);
+    const QByteArray &code = trial.code;
+    if (trial.needsPassword || code.startsWith("28"))
+        return makeError(
+            failedMessage(),
+            QStringLiteral("数据库服务器拒绝了连接 %1，请检查用户名、密码和服务器的设置。").arg(source.describe()));
+    if (code.isEmpty())
+        return makeError(failedMessage(),
+                         QStringLiteral("与数据库服务器 %1 的连接中断或超时，请检查网络后再试。").arg(server),
+                         ErrorKind::Disconnected);
+    if (code == "3D000") return noDatabase();
+    if (code.startsWith("57P")) return notTaking();
+    if (code == "53300")
+        return makeError(failedMessage(), QStringLiteral("数据库服务器 %1 的连接数已满，请稍后再试。").arg(server));
+    if (code == "42501")
+        return makeError(failedMessage(),
+                         QStringLiteral("数据库服务器不允许用户 %1 连接账套数据库 %2，请检查服务器的设置。")
+                             .arg(source.user, source.database));
+    return makeError(failedMessage(),
+                     QStringLiteral("数据库服务器拒绝了连接 %1，请检查服务器的设置。").arg(source.describe()));
 }
 
 // The driver's reason in words for the user; the statement kept apart, never shown.

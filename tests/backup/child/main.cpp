@@ -19,11 +19,15 @@
 //   keep-opening <folder>  at each line on its input, opens the set as a program does, again and again without a pause
 //                          while it is refused; says "refused" once refused as a restore runs, and "opened" once in,
 //                          then closes it
-//   restore-in <netns> <folder> <backup>
+//   restore-in <netns> <folder> <backup> [<moment>]
 //                          the backup program on a computer of its own network (the network namespace named): restores
 //                          <backup> into the set; where it would end the back offices it says "ending" and waits for a
-//                          line on its input, then prints "restored" or the refusal's reason on one line
+//                          line on its input, and so at <moment> ("restoring": before pg_restore connects;
+//                          "door-checked": in the swap once the door was found closed; "commit": before the swap's
+//                          COMMIT is sent) saying "at the moment"; then prints "restored" or the refusal's reason on
+//                          one line
 #include "backup/logic/ProcessTermination.h"
+#include "backup/logic/ServerSetCopy.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/SetLock.h"
@@ -110,16 +114,31 @@ int keepOpening(const QString &folder)
     return 0;
 }
 
-int restoreInNetwork(const QString &network, const QString &folder, const QString &backupFile)
+void waitForALine()
+{
+    char line[64];
+    (void)std::fgets(line, sizeof line, stdin);
+}
+
+int restoreInNetwork(const QString &network, const QString &folder, const QString &backupFile, const QString &moment)
 {
     const int own =
         ::open(QFile::encodeName(QStringLiteral("/run/netns/") + network).constData(), O_RDONLY | O_CLOEXEC);
     if (own < 0 || ::setns(own, CLONE_NEWNET) != 0) return 6;
     ::close(own);
+    using backup::restore_seam::Moment;
+    const QList<std::pair<QString, Moment>> moments = {{QStringLiteral("restoring"), Moment::RestoringDump},
+                                                       {QStringLiteral("door-checked"), Moment::DoorChecked},
+                                                       {QStringLiteral("commit"), Moment::CommitSending}};
+    for (const auto &[name, at] : moments)
+        if (name == moment)
+            backup::restore_seam::at(at, [] {
+                say(QStringLiteral("at the moment"));
+                waitForALine();
+            });
     const Result<backup::SetCopyReport> done = backup::restoreSet(folder, backupFile, backup::BackOfficeEnder([] {
                                                                       say(QStringLiteral("ending"));
-                                                                      char line[64];
-                                                                      (void)std::fgets(line, sizeof line, stdin);
+                                                                      waitForALine();
                                                                       return backup::TerminationReport{};
                                                                   }));
     say(done.ok()
@@ -154,7 +173,8 @@ int main(int argc, char **argv)
     }
     if (mode == QLatin1String("restore")) return restoreBesideOffice(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("keep-opening")) return keepOpening(args.value(1));
-    if (mode == QLatin1String("restore-in")) return restoreInNetwork(args.value(1), args.value(2), args.value(3));
+    if (mode == QLatin1String("restore-in"))
+        return restoreInNetwork(args.value(1), args.value(2), args.value(3), args.value(4));
     if (mode == QLatin1String("read") || mode == QLatin1String("open")) {
         const bool reading = mode == QLatin1String("read");
         sqlite3 *db = nullptr;
