@@ -60,9 +60,9 @@ TEST(EngineText, FailuresAreShownInOurWordsAndTheEnginesReasonIsLogged)
          [](TestDatabase &db, const OperatorContext &by) {
              // the new table's rows come from 库存
              db.exec(QStringLiteral("alter table 库存 rename to 库存旧"));
-             Result<void> saved = insertPartyRecord(
-                 db.data(), by, locationTable(),
-                 {QStringLiteral("01"), QStringLiteral("二号仓库"), QStringLiteral("仓库"), {}, {}});
+             Result<void> saved =
+                 insertPartyRecord(db.data(), by, locationTable(),
+                                   {QStringLiteral("01"), QStringLiteral("二号仓库"), QStringLiteral("仓库"), {}, {}});
              EXPECT_FALSE(saved.ok());
              return Failure{saved ? AppError{} : saved.error(), {}};
          }},

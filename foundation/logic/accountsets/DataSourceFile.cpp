@@ -87,14 +87,16 @@ Result<void> setDamagedFileAside(const QString &path)
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly))
-        return makeLoggedError(QStringLiteral("无法读取数据源文件 %1").arg(QDir::toNativeSeparators(path)), {}, file.errorString());
+        return makeLoggedError(QStringLiteral("无法读取数据源文件 %1").arg(QDir::toNativeSeparators(path)), {},
+                               file.errorString());
     if (gbk::isCleanGbk(file.readAll())) return {};
     file.close();
     const QString aside =
         path + QStringLiteral(".damaged-") + clock_seam::now().toString(QStringLiteral("yyyyMMddhhmmss"));
     if (!QFile::rename(path, aside))
         return makeLoggedError(
-            QStringLiteral("数据源文件 %1 已损坏(不是 GBK 编码)，也无法移开").arg(QDir::toNativeSeparators(path)), {}, file.errorString());
+            QStringLiteral("数据源文件 %1 已损坏(不是 GBK 编码)，也无法移开").arg(QDir::toNativeSeparators(path)), {},
+            file.errorString());
     return {};
 }
 } // namespace

@@ -537,7 +537,8 @@ Result<void> Tdata::openSource(const DataSource &source, bool lockFolder)
         if (Result<void> locked =
                 lockFolder ? m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared) : Result<void>();
             !locked)
-            return makeLoggedError(failedMessage(), locked.error().message + QStringLiteral(" ") + locked.error().detail,
+            return makeLoggedError(failedMessage(),
+                                   locked.error().message + QStringLiteral(" ") + locked.error().detail,
                                    locked.error().logged);
     }
     if (Result<void> connected = connect(source); !connected) {

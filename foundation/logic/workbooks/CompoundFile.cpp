@@ -283,7 +283,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
 Result<QByteArray> read(const QString &file, const QString &streamName)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return makeLoggedError(QStringLiteral("无法打开文件 %1").arg(file), {}, in.errorString());
+    if (!in.open(QIODevice::ReadOnly))
+        return makeLoggedError(QStringLiteral("无法打开文件 %1").arg(file), {}, in.errorString());
     return parse(in.readAll(), streamName);
 }
 

@@ -29,7 +29,8 @@ Result<QHash<QString, QByteArray>> readParts(const QByteArray &zip)
     if (!reader) return makeError(QStringLiteral("内存不足,无法读取Excel文件"));
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_memory(reader.get(), zip.constData(), size_t(zip.size())) != ARCHIVE_OK)
-        return makeLoggedError(QStringLiteral("不是有效的Excel文件"), {}, QString::fromUtf8(archive_error_string(reader.get())));
+        return makeLoggedError(QStringLiteral("不是有效的Excel文件"), {},
+                               QString::fromUtf8(archive_error_string(reader.get())));
     QHash<QString, QByteArray> parts;
     qint64 total = 0;
     archive_entry *entry = nullptr;
@@ -48,7 +49,8 @@ Result<QHash<QString, QByteArray>> readParts(const QByteArray &zip)
         for (;;) {
             const la_ssize_t n = archive_read_data(reader.get(), buffer, sizeof buffer);
             if (n == 0) break;
-            if (n < 0) return makeLoggedError(damaged.message, {}, QString::fromUtf8(archive_error_string(reader.get())));
+            if (n < 0)
+                return makeLoggedError(damaged.message, {}, QString::fromUtf8(archive_error_string(reader.get())));
             total += n;
             if (data.size() + n > kMaxPart || total > kMaxTotal)
                 return makeError(QStringLiteral("Excel文件过大,无法读取"), name);
