@@ -206,8 +206,13 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
             demo = {*script, m_demoApproval};
             if (!demo.approve) return undo(makeError(failed, QStringLiteral("演示账套的单据审核未载入")));
         }
-        if (Result<void> made = serversets::createSetDatabase(*f.server, demo); !made)
-            return undo(withWords(failed, made.error()));
+        if (Result<void> made = serversets::createSetDatabase(*f.server, demo); !made) {
+            // what stopped it in words, after "失败"; a failed statement's own text for the log alone
+            const AppError &cause = made.error();
+            const bool engines = cause.kind == ErrorKind::Driver || cause.kind == ErrorKind::Busy;
+            const QString words = engines ? cause.message : cause.detail;
+            return undo(makeLoggedError(failed + QStringLiteral(" ") + words, words, engineReason(cause)));
+        }
         if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
             return undo(withWords(failed, named.error()));
     } else {
