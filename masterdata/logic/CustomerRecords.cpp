@@ -40,9 +40,7 @@ Result<void> deleteCustomer(Tdata &data, const OperatorContext &by, const QStrin
         }
     }
     if (step) step = tx.commit();
-    if (!step)
-        return makeError(QStringLiteral("删除失败！"),
-                         step.error().detail.isEmpty() ? step.error().message : step.error().detail);
+    if (!step) return withWords(QStringLiteral("删除失败！"), step.error());
     return {};
 }
 

@@ -1,5 +1,6 @@
 #include "masterdata/logic/ImportWorkbook.h"
 
+#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/workbooks/ContainedWorkbook.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 
@@ -14,11 +15,7 @@ Result<void> ImportWorkbook::open(const QString &file)
 {
     close();
     Result<WorkbookContents> read = contained_workbook::read(file);
-    if (!read) {
-        const AppError &e = read.error();
-        return makeError(QStringLiteral("打开excel 表出错"),
-                         e.detail.isEmpty() ? e.message : e.message + QLatin1Char('\n') + e.detail);
-    }
+    if (!read) return withWords(QStringLiteral("打开excel 表出错"), read.error());
     m_contents = std::move(read).value();
     m_file = file;
     return {};

@@ -51,13 +51,13 @@ Result<void> replaceMemberDiscounts(Tdata &data, const OperatorContext &by, cons
     if (!gold || !normal) return makeError(QStringLiteral("折扣请输入大于0且不大于1的数字(如0.9表示九折)!"));
     TransactionScope tx(data);
     Result<int> cleared = data.write(QStringLiteral("delete from 会员活动"));
-    if (!cleared) return makeError(QStringLiteral("设置失败!"), cleared.error().message);
+    if (!cleared) return withWords(QStringLiteral("设置失败!"), cleared.error());
     for (const auto &[type, value] : {std::pair{kGold, *gold}, std::pair{kNormal, *normal}}) {
         Result<int> done = data.write(QStringLiteral("insert into 会员活动(会员类型,折扣) values(?,?)"), {type, value});
-        if (!done) return makeError(QStringLiteral("设置失败!"), done.error().message);
+        if (!done) return withWords(QStringLiteral("设置失败!"), done.error());
     }
     Result<void> committed = tx.commit();
-    if (!committed) return makeError(QStringLiteral("设置失败!"), committed.error().detail);
+    if (!committed) return withWords(QStringLiteral("设置失败!"), committed.error());
     return {};
 }
 

@@ -54,11 +54,10 @@ Result<MemberSaveKind> checkTrimmed(const Tdata &data, const TMember &m, const Q
     return MemberSaveKind::Update;
 }
 
-// The user sees the action's own failure text; the driver's text stays in the detail.
+// The user sees the action's own failure text and what stopped it in words; the driver's text goes to the log.
 Result<void> failed(const QString &message, const AppError &error)
 {
-    return makeError(message,
-                     error.detail.isEmpty() ? error.message : error.message + QLatin1Char('\n') + error.detail);
+    return withWords(message, error);
 }
 
 } // namespace

@@ -36,10 +36,10 @@ Result<void> topUpStoredValue(Tdata &data, const OperatorContext &by, const QStr
     TransactionScope tx(data);
     Result<int> updated =
         data.write(QStringLiteral("update 会员 set 购物目的=round(购物目的+?,2) where 卡号=?"), {*amount, card});
-    if (!updated) return makeError(QStringLiteral("充值失败!"), updated.error().message);
+    if (!updated) return withWords(QStringLiteral("充值失败!"), updated.error());
     if (*updated != 1) return makeError(QStringLiteral("没有找到此会员!"));
     Result<void> done = tx.commit();
-    if (!done) return makeError(QStringLiteral("充值失败!"), done.error().detail);
+    if (!done) return withWords(QStringLiteral("充值失败!"), done.error());
     return {};
 }
 

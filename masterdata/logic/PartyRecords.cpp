@@ -25,7 +25,7 @@ Result<void> writeLog(Tdata &data, const OperatorContext &by, const QString &tex
 
 AppError failed(const QString &message, const AppError &cause)
 {
-    return makeError(message, cause.detail.isEmpty() ? cause.message : cause.detail);
+    return withWords(message, cause);
 }
 
 // The save's refusal as an error, its text the message.

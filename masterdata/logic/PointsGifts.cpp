@@ -31,13 +31,13 @@ Result<void> writeGift(Tdata &data, const QString &duplicateSql, const QVariantL
 {
     TransactionScope tx(data);
     Result<QVariant> duplicate = data.scalar(duplicateSql, duplicateValues);
-    if (!duplicate) return makeError(QStringLiteral("保存失败!"), duplicate.error().message);
+    if (!duplicate) return withWords(QStringLiteral("保存失败!"), duplicate.error());
     if (duplicate->isValid()) return makeError(duplicateGiftMessage(), {}, ErrorKind::Refused);
     Result<int> written = data.write(sql, values);
-    if (!written) return makeError(QStringLiteral("保存失败!"), written.error().message);
+    if (!written) return withWords(QStringLiteral("保存失败!"), written.error());
     if (*written == 0) return missingGift(); // another user deleted it meanwhile
     Result<void> done = tx.commit();
-    if (!done) return makeError(QStringLiteral("保存失败!"), done.error().detail);
+    if (!done) return withWords(QStringLiteral("保存失败!"), done.error());
     return {};
 }
 
@@ -90,7 +90,7 @@ Result<void> deletePointsGift(Tdata &data, const OperatorContext &by, qint64 aut
 {
     if (Result<void> allowed = requireRight(data, by, QString()); !allowed) return allowed;
     Result<int> removed = data.write(QStringLiteral("delete from 积分兑换表 where autoid=?"), {autoid});
-    if (!removed) return makeError(QStringLiteral("删除失败!"), removed.error().message);
+    if (!removed) return withWords(QStringLiteral("删除失败!"), removed.error());
     if (*removed == 0) return missingGift();
     return {};
 }

@@ -106,7 +106,9 @@ Result<void> writeReportPdf(const ReportDocument &document, const QString &file,
     writer.setCreator(QStringLiteral("storeledger"));
     writer.setPageLayout(pageLayoutOf(document));
     Result<void> painted = paintReportPages(document, writer);
-    if (!painted) return makeError(QStringLiteral("报表导出失败: %1").arg(file), painted.error().message);
+    if (!painted)
+        return makeLoggedError(QStringLiteral("报表导出失败: %1").arg(file), painted.error().message,
+                               painted.error().logged);
     return {};
 }
 

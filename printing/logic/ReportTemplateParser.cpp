@@ -366,7 +366,7 @@ Result<ReportTemplate> loadReportTemplate(const QString &file)
     QFile f(file);
     if (!QFileInfo(file).isFile()) return makeError(QStringLiteral("报表模板文件不存在: %1").arg(file));
     if (!f.open(QIODevice::ReadOnly))
-        return makeError(QStringLiteral("报表模板文件无法读取: %1").arg(file), f.errorString());
+        return makeLoggedError(QStringLiteral("报表模板文件无法读取: %1").arg(file), {}, f.errorString());
     const QByteArray bytes = f.readAll();
     QStringDecoder utf8(QStringDecoder::Utf8);
     QString text = utf8.decode(bytes);

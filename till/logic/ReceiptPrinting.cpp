@@ -22,7 +22,7 @@ Result<QStringList> readReceiptFile(const QString &file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return makeError(QStringLiteral("无法读取小票文件 %1").arg(file), f.errorString());
+        return makeLoggedError(QStringLiteral("无法读取小票文件 %1").arg(file), {}, f.errorString());
     QString text = gbk::decode(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));

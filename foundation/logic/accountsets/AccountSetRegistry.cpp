@@ -188,27 +188,33 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
     if (f.server && f.joinExisting) {
         // another computer's set: only checked, nothing made or changed on the server
         Result<serversets::DatabaseContents> held = serversets::inspectDatabase(*f.server);
-        if (!held) return undo(makeError(failed, held.error().detail));
+        if (!held) return undo(withWords(failed, held.error()));
         if (held->kind != serversets::DatabaseContents::Kind::AccountSet)
             return undo(makeError(QStringLiteral("数据库%1中没有本程序的账套!").arg(f.server->describe()), {},
                                   ErrorKind::Refused));
         if (Result<void> joinable = serversets::checkJoinable(*held, *f.server); !joinable)
             return undo(joinable.error());
         if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
-            return undo(makeError(failed, named.error().message));
+            return undo(withWords(failed, named.error()));
     } else if (f.server) {
         demoset::Demo demo;
         if (f.demoData) {
             Result<QString> script = demoset::readScript(m_programFolder);
             if (!script)
-                return undo(makeError(failed + QStringLiteral(" ") + script.error().message, script.error().detail));
+                return undo(makeLoggedError(failed + QStringLiteral(" ") + script.error().message,
+                                            script.error().detail, engineReason(script.error())));
             demo = {*script, m_demoApproval};
             if (!demo.approve) return undo(makeError(failed, QStringLiteral("演示账套的单据审核未载入")));
         }
-        if (Result<void> made = serversets::createSetDatabase(*f.server, demo); !made)
-            return undo(makeError(failed + QStringLiteral(" ") + made.error().detail, made.error().detail));
+        if (Result<void> made = serversets::createSetDatabase(*f.server, demo); !made) {
+            // what stopped it in words, after "失败"; a failed statement's own text for the log alone
+            const AppError &cause = made.error();
+            const bool engines = cause.kind == ErrorKind::Driver || cause.kind == ErrorKind::Busy;
+            const QString words = engines ? cause.message : cause.detail;
+            return undo(makeLoggedError(failed + QStringLiteral(" ") + words, words, engineReason(cause)));
+        }
         if (Result<void> named = datasource::writeServerFile(folder, *f.server); !named)
-            return undo(makeError(failed, named.error().message));
+            return undo(withWords(failed, named.error()));
     } else {
         const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
         if (!QFileInfo(seed).isFile())

@@ -49,13 +49,13 @@ Result<std::optional<DataSource>> checkedServerOfFolder(const QString &folder)
 {
     const QString file = folder + kServerFile;
     if (!QFileInfo(file).isFile()) return std::optional<DataSource>();
-    const auto refused = [&](const QString &reason) {
-        return makeError(QStringLiteral("数据库出错!"),
-                         QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(file)));
+    const auto refused = [&](const QString &reason, const QString &systemReason = {}) {
+        return makeLoggedError(QStringLiteral("数据库出错!"),
+                               QStringLiteral("%1: %2").arg(reason, QDir::toNativeSeparators(file)), systemReason);
     };
     QFile raw(file);
     if (!raw.open(QIODevice::ReadOnly))
-        return refused(QStringLiteral("无法读取账套的服务器设置文件(%1)").arg(raw.errorString()));
+        return refused(QStringLiteral("无法读取账套的服务器设置文件"), raw.errorString());
     if (!gbk::isCleanGbk(raw.readAll())) return refused(QStringLiteral("账套的服务器设置文件不是 GBK 编码的文本"));
     IniFile ini(file);
     const QString port = ini.readString(kServerSection, QStringLiteral("Port"), QStringLiteral("5432"));
@@ -87,15 +87,15 @@ Result<void> setDamagedFileAside(const QString &path)
     QFile file(path);
     if (!file.exists()) return {};
     if (!file.open(QIODevice::ReadOnly))
-        return makeError(QStringLiteral("无法读取数据源文件 %1").arg(QDir::toNativeSeparators(path)),
-                         file.errorString());
+        return makeLoggedError(QStringLiteral("无法读取数据源文件 %1").arg(QDir::toNativeSeparators(path)), {},
+                               file.errorString());
     if (gbk::isCleanGbk(file.readAll())) return {};
     file.close();
     const QString aside =
         path + QStringLiteral(".damaged-") + clock_seam::now().toString(QStringLiteral("yyyyMMddhhmmss"));
     if (!QFile::rename(path, aside))
-        return makeError(
-            QStringLiteral("数据源文件 %1 已损坏(不是 GBK 编码)，也无法移开").arg(QDir::toNativeSeparators(path)),
+        return makeLoggedError(
+            QStringLiteral("数据源文件 %1 已损坏(不是 GBK 编码)，也无法移开").arg(QDir::toNativeSeparators(path)), {},
             file.errorString());
     return {};
 }

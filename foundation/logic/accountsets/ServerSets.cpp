@@ -195,7 +195,7 @@ Result<void> rememberPassword(const DataSource &server, const QString &password)
     QFile old(path);
     if (old.exists()) {
         if (!old.open(QIODevice::ReadOnly))
-            return makeError(QStringLiteral("无法读取密码文件 %1").arg(path), old.errorString());
+            return makeLoggedError(QStringLiteral("无法读取密码文件 %1").arg(path), {}, old.errorString());
         for (const QString &line : QString::fromUtf8(old.readAll()).split(QLatin1Char('\n'))) {
             if (line.isEmpty()) continue;
             // a role has one password: the lines of this server and user, for any database, give way
@@ -211,11 +211,11 @@ Result<void> rememberPassword(const DataSource &server, const QString &password)
     lines << host + QLatin1Char(':') + port + QStringLiteral(":*:") + user + QLatin1Char(':') + passField(password);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return makeError(QStringLiteral("无法写入密码文件 %1").arg(path), file.errorString());
+        return makeLoggedError(QStringLiteral("无法写入密码文件 %1").arg(path), {}, file.errorString());
     // libpq ignores a password file that others can read.
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) return makeError(QStringLiteral("无法写入密码文件 %1").arg(path), file.errorString());
+    if (!file.commit()) return makeLoggedError(QStringLiteral("无法写入密码文件 %1").arg(path), {}, file.errorString());
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return {};
 }

@@ -31,8 +31,7 @@ Result<QStringList> locationTables(const Tdata &data)
     QStringList tables;
     for (const QString &n : *names) {
         Result<QString> table = checkedTableName(data, n.trimmed());
-        if (!table)
-            return makeError(QStringLiteral("货位[%1]的库存表不存在，初始化没有进行!").arg(n), table.error().message);
+        if (!table) return withWords(QStringLiteral("货位[%1]的库存表不存在，初始化没有进行!").arg(n), table.error());
         tables << *table;
     }
     return tables;

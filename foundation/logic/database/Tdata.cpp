@@ -238,16 +238,11 @@ QString failureWords(const QSqlError &error, int systemError)
 // sentence, anything else "数据库出错!" with what failed in words. The engine's reason goes to the log only.
 AppError openingError(const AppError &failure)
 {
-    if (failure.kind == ErrorKind::Busy) return makeError(busySentence(), failure.detail, ErrorKind::Busy);
-    if (failure.kind == ErrorKind::Disconnected) // words alone, what to do their detail
-        return makeError(failedMessage(), failure.message + QLatin1Char('\n') + failure.detail, failure.kind);
-    if (!failure.detail.isEmpty()) qWarning().noquote() << failedMessage() << failure.message << failure.detail;
     // a statement's words come before ": " and the reason
-    QString words = failure.message;
+    AppError cause = failure;
     const QString reason = QStringLiteral(": ") + failure.detail;
-    if (!failure.detail.isEmpty() && words.endsWith(reason)) words.chop(reason.size());
-    // the words are ours now: a statement's kind would hide them as an engine's reason
-    return makeError(failedMessage(), words, failure.kind == ErrorKind::Driver ? ErrorKind::General : failure.kind);
+    if (!failure.detail.isEmpty() && cause.message.endsWith(reason)) cause.message.chop(reason.size());
+    return withWords(failedMessage(), cause);
 }
 
 // A restore has closed the set's door: the one refusal of a connection of kind Refused.
@@ -461,6 +456,22 @@ QString engineReason(const AppError &error)
     return reasons.join(QLatin1Char('\n'));
 }
 
+AppError withWords(const QString &message, const AppError &cause)
+{
+    AppError said;
+    if (cause.kind == ErrorKind::Busy) {
+        said = makeLoggedError(cause.message, {}, engineReason(cause), ErrorKind::Busy);
+    } else {
+        QString detail = cause.message == message ? QString() : cause.message;
+        if (cause.kind != ErrorKind::Driver && !cause.detail.isEmpty())
+            detail += (detail.isEmpty() ? QString() : QStringLiteral("\n")) + cause.detail;
+        said = makeLoggedError(message, detail, engineReason(cause),
+                               cause.kind == ErrorKind::Driver ? ErrorKind::General : cause.kind);
+    }
+    said.statement = cause.statement;
+    return said;
+}
+
 Result<void> execChecked(QSqlQuery &query)
 {
     if (query.exec()) return {};
@@ -615,7 +626,9 @@ Result<void> Tdata::openSource(const DataSource &source, bool lockFolder)
         if (Result<void> locked =
                 lockFolder ? m_lock.acquire(info.absolutePath(), SetLock::Mode::Shared) : Result<void>();
             !locked)
-            return makeError(failedMessage(), locked.error().message + QStringLiteral(" ") + locked.error().detail);
+            return makeLoggedError(failedMessage(),
+                                   locked.error().message + QStringLiteral(" ") + locked.error().detail,
+                                   locked.error().logged);
     }
     if (Result<void> connected = connect(source); !connected) {
         m_lock.release();
@@ -659,7 +672,8 @@ Result<void> Tdata::create(const DataSource &source)
         QDir().mkpath(info.absolutePath());
         QFile file(source.file);
         if (!file.open(QIODevice::WriteOnly))
-            return makeError(failedMessage(), QStringLiteral("%1: %2").arg(source.file, file.errorString()));
+            return makeLoggedError(failedMessage(), QStringLiteral("无法建立数据库文件: %1").arg(source.file),
+                                   file.errorString());
     }
     if (Result<void> connected = connect(source); !connected) return connected;
     Result<QStringList> tables = column(m_dialect.userTables());

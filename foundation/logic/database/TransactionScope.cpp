@@ -28,16 +28,7 @@ bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *err
 // sentence). The engine's own text goes to the log alone.
 AppError failedCommit(const AppError &cause)
 {
-    if (cause.kind == ErrorKind::Disconnected) return cause;
-    AppError failed = cause.kind == ErrorKind::Busy
-                          ? makeLoggedError(busySentence(), {}, engineReason(cause), ErrorKind::Busy)
-                          : makeLoggedError(notSavedWords(),
-                                            cause.kind == ErrorKind::Driver || cause.detail.isEmpty()
-                                                ? cause.message
-                                                : cause.message + QLatin1Char('\n') + cause.detail,
-                                            engineReason(cause));
-    failed.statement = cause.statement;
-    return failed;
+    return cause.kind == ErrorKind::Disconnected ? cause : withWords(notSavedWords(), cause);
 }
 
 struct CommitLoss {

@@ -45,7 +45,9 @@ Result<void> writeEntry(archive *reader, const QString &file)
     for (;;) {
         const la_ssize_t n = archive_read_data(reader, buffer, sizeof buffer);
         if (n == 0) break;
-        if (n < 0) return makeError(QStringLiteral("解压失败!"), QString::fromLocal8Bit(archive_error_string(reader)));
+        if (n < 0)
+            return makeLoggedError(QStringLiteral("解压失败!"), {},
+                                   QString::fromLocal8Bit(archive_error_string(reader)));
         if (out.write(buffer, n) != n) return makeError(QStringLiteral("无法写入文件[%1]!").arg(file));
     }
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
@@ -103,7 +105,8 @@ Result<QStringList> unpackArchive(const QString &archiveFile, const QString &tar
     archive_read_support_filter_all(reader.get());
     archive_read_support_format_all(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(archiveFile).constData(), 64 * 1024) != ARCHIVE_OK)
-        return makeError(QStringLiteral("解压失败!"), QString::fromLocal8Bit(archive_error_string(reader.get())));
+        return makeLoggedError(QStringLiteral("解压失败!"), {},
+                               QString::fromLocal8Bit(archive_error_string(reader.get())));
     QDir target(targetFolder);
     if (!target.mkpath(QStringLiteral("."))) return makeError(QStringLiteral("无法建立文件夹[%1]!").arg(targetFolder));
     QStringList written;
@@ -112,7 +115,8 @@ Result<QStringList> unpackArchive(const QString &archiveFile, const QString &tar
         const int status = archive_read_next_header(reader.get(), &entry);
         if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN)
-            return makeError(QStringLiteral("解压失败!"), QString::fromLocal8Bit(archive_error_string(reader.get())));
+            return makeLoggedError(QStringLiteral("解压失败!"), {},
+                                   QString::fromLocal8Bit(archive_error_string(reader.get())));
         const QString relative = safeRelativePath(entryPath(entry));
         if (relative.isEmpty()) {
             if (entryPath(entry).isEmpty() || entryPath(entry) == QLatin1String("./")) continue;

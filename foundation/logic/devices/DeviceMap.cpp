@@ -67,11 +67,13 @@ Result<int> openDevice(const QString &path, int flags)
     // Looked at before it is opened: closing a descriptor of the set's own database would drop SQLite's locks.
     struct stat before {};
     if (::stat(name.constData(), &before) != 0)
-        return makeError(QStringLiteral("无法打开设备 %1").arg(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return makeLoggedError(QStringLiteral("无法打开设备 %1").arg(path), {},
+                               QString::fromLocal8Bit(std::strerror(errno)));
     if (!isDevice(before.st_mode)) return notADevice(path, before.st_mode);
     const int fd = ::open(name.constData(), flags | O_CLOEXEC);
     if (fd < 0)
-        return makeError(QStringLiteral("无法打开设备 %1").arg(path), QString::fromLocal8Bit(std::strerror(errno)));
+        return makeLoggedError(QStringLiteral("无法打开设备 %1").arg(path), {},
+                               QString::fromLocal8Bit(std::strerror(errno)));
     // replaced by a file meanwhile: nothing is written to it
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !isDevice(opened.st_mode)) {
@@ -84,7 +86,8 @@ Result<int> openDevice(const QString &path, int flags)
 Result<void> writeToDevice(const QString &path, const QByteArray &bytes, int timeoutMs)
 {
     const auto failed = [&](const QString &what) {
-        return makeError(QStringLiteral("%1 %2").arg(what, path), QString::fromLocal8Bit(std::strerror(errno)));
+        return makeLoggedError(QStringLiteral("%1 %2").arg(what, path), {},
+                               QString::fromLocal8Bit(std::strerror(errno)));
     };
     // Non-blocking: a FIFO without a reader or a printer that is off must not hang the till.
     const Result<int> device = openDevice(path, O_WRONLY | O_NOCTTY | O_NONBLOCK);

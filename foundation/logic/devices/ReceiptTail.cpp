@@ -31,6 +31,6 @@ Result<void> writeReceiptTail(const QString &folder, const QString &received, co
     QSaveFile file(QDir(folder).filePath(QStringLiteral("output1.txt")));
     if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(receiptTailText(received, change, footer))) < 0 ||
         !file.commit())
-        return makeError(QStringLiteral("无法写入小票文件 %1").arg(file.fileName()), file.errorString());
+        return makeLoggedError(QStringLiteral("无法写入小票文件 %1").arg(file.fileName()), {}, file.errorString());
     return {};
 }

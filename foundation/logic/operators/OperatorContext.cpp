@@ -25,8 +25,7 @@ Result<void> requireRight(const Tdata &data, const OperatorContext &by, const QS
     if (!held) {
         // a lost connection or another program's lock is said as such: the rights are not what failed
         if (held.error().kind == ErrorKind::Disconnected || held.error().kind == ErrorKind::Busy) return held.error();
-        return makeError(QStringLiteral("无法读取操作员的权限"),
-                         held.error().detail.isEmpty() ? held.error().message : held.error().detail);
+        return withWords(QStringLiteral("无法读取操作员的权限"), held.error());
     }
     if (!held->isValid()) return makeError(unknownOperatorText(), {}, ErrorKind::Refused);
     if (held->toString() != QLatin1String("1")) return makeError(noRightText(), {}, ErrorKind::Refused);

@@ -37,8 +37,7 @@ Result<bool> HasRight(const Tdata &data, const QString &operatorId, const QStrin
         // a lost connection or another program's lock is said as such: the rights are not what failed
         if (found.error().kind == ErrorKind::Disconnected || found.error().kind == ErrorKind::Busy)
             return found.error();
-        return makeError(QStringLiteral("无法读取操作员的权限"),
-                         found.error().detail.isEmpty() ? found.error().message : found.error().detail);
+        return withWords(QStringLiteral("无法读取操作员的权限"), found.error());
     }
     return found->isValid();
 }

@@ -115,7 +115,7 @@ Result<void> IniFile::writeString(const QString &section, const QString &key, co
     QFile existing(m_path);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
-            return makeError(QStringLiteral("无法读取配置文件 %1").arg(m_path), existing.errorString());
+            return makeLoggedError(QStringLiteral("无法读取配置文件 %1").arg(m_path), {}, existing.errorString());
         old = existing.readAll();
         existing.close();
         if (!gbk::isCleanGbk(old))
@@ -134,6 +134,6 @@ Result<void> IniFile::writeString(const QString &section, const QString &key, co
     QSaveFile file(m_path);
     const QByteArray text = gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
-        return makeError(QStringLiteral("无法写入配置文件 %1").arg(m_path), file.errorString());
+        return makeLoggedError(QStringLiteral("无法写入配置文件 %1").arg(m_path), {}, file.errorString());
     return {};
 }

@@ -71,9 +71,7 @@ Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const
     }
     for (const QString &sql : statements) {
         Result<int> done = data.write(sql, values);
-        if (!done)
-            return makeError(QStringLiteral("仓库[%1]的库存表操作失败").arg(name),
-                             done.error().detail.isEmpty() ? done.error().message : done.error().detail);
+        if (!done) return withWords(QStringLiteral("仓库[%1]的库存表操作失败").arg(name), done.error());
     }
     return {};
 }

@@ -5,13 +5,16 @@
 Result<void> writeFileAtomically(const QString &file, const std::function<bool(QIODevice &)> &write)
 {
     QSaveFile out(file);
-    const auto failed = [&](const QString &reason) {
+    // the system's reason goes to the log; a write stopped without one is said as such
+    const auto failed = [&] {
+        const QString reason = out.errorString();
         out.cancelWriting();
-        return makeError(QStringLiteral("文件无法保存: %1").arg(file), reason);
+        return makeLoggedError(QStringLiteral("文件无法保存: %1").arg(file),
+                               reason.isEmpty() ? QStringLiteral("写入中断") : QString(), reason);
     };
-    if (!out.open(QIODevice::WriteOnly)) return failed(out.errorString());
-    if (!write(out)) return failed(out.errorString().isEmpty() ? QStringLiteral("写入中断") : out.errorString());
-    if (!out.commit()) return makeError(QStringLiteral("文件无法保存: %1").arg(file), out.errorString());
+    if (!out.open(QIODevice::WriteOnly)) return failed();
+    if (!write(out)) return failed();
+    if (!out.commit()) return makeLoggedError(QStringLiteral("文件无法保存: %1").arg(file), {}, out.errorString());
     return {};
 }
 

@@ -154,10 +154,10 @@ Result<void> write(const QString &file, const QString &streamName, const QByteAr
 {
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        return makeError(QStringLiteral("无法写入文件 %1").arg(file), out.errorString());
+        return makeLoggedError(QStringLiteral("无法写入文件 %1").arg(file), {}, out.errorString());
     const QByteArray image = build(streamName, stream);
     if (out.write(image) != image.size() || !out.commit())
-        return makeError(QStringLiteral("无法写入文件 %1").arg(file), out.errorString());
+        return makeLoggedError(QStringLiteral("无法写入文件 %1").arg(file), {}, out.errorString());
     return {};
 }
 
@@ -283,7 +283,8 @@ Result<QByteArray> parse(const QByteArray &image, const QString &streamName)
 Result<QByteArray> read(const QString &file, const QString &streamName)
 {
     QFile in(file);
-    if (!in.open(QIODevice::ReadOnly)) return makeError(QStringLiteral("无法打开文件 %1").arg(file), in.errorString());
+    if (!in.open(QIODevice::ReadOnly))
+        return makeLoggedError(QStringLiteral("无法打开文件 %1").arg(file), {}, in.errorString());
     return parse(in.readAll(), streamName);
 }
 

@@ -53,7 +53,7 @@ Result<WorkbookContents> read(const QString &file)
     });
     reader.start();
     if (!reader.waitForStarted())
-        return makeError(QStringLiteral("无法启动Excel读取程序 %1").arg(c.program), reader.errorString());
+        return makeLoggedError(QStringLiteral("无法启动Excel读取程序 %1").arg(c.program), {}, reader.errorString());
     if (!reader.waitForFinished(c.timeLimitMs)) {
         reader.kill();
         reader.waitForFinished();

@@ -45,7 +45,8 @@ Result<WorkbookContents> readWorkbookFile(const QString &file)
 {
     QFile in(file);
     if (!in.exists()) return makeError(QStringLiteral("文件不存在: %1").arg(file));
-    if (!in.open(QIODevice::ReadOnly)) return makeError(QStringLiteral("无法打开文件 %1").arg(file), in.errorString());
+    if (!in.open(QIODevice::ReadOnly))
+        return makeLoggedError(QStringLiteral("无法打开文件 %1").arg(file), {}, in.errorString());
     if (in.size() > kMaxFile) return makeError(QStringLiteral("Excel文件过大,无法读取"), file);
     const QByteArray image = in.readAll();
     in.close();

@@ -29,7 +29,8 @@ Result<QHash<QString, QByteArray>> readParts(const QByteArray &zip)
     if (!reader) return makeError(QStringLiteral("内存不足,无法读取Excel文件"));
     archive_read_support_format_zip(reader.get());
     if (archive_read_open_memory(reader.get(), zip.constData(), size_t(zip.size())) != ARCHIVE_OK)
-        return makeError(QStringLiteral("不是有效的Excel文件"), QString::fromUtf8(archive_error_string(reader.get())));
+        return makeLoggedError(QStringLiteral("不是有效的Excel文件"), {},
+                               QString::fromUtf8(archive_error_string(reader.get())));
     QHash<QString, QByteArray> parts;
     qint64 total = 0;
     archive_entry *entry = nullptr;
@@ -37,7 +38,7 @@ Result<QHash<QString, QByteArray>> readParts(const QByteArray &zip)
         const int next = archive_read_next_header(reader.get(), &entry);
         if (next == ARCHIVE_EOF) break;
         if (next != ARCHIVE_OK || count >= kMaxEntries)
-            return AppError{damaged.message, QString::fromUtf8(archive_error_string(reader.get()))};
+            return makeLoggedError(damaged.message, {}, QString::fromUtf8(archive_error_string(reader.get())));
         const char *rawName = archive_entry_pathname(entry);
         QString name = QString::fromUtf8(rawName ? rawName : "");
         while (name.startsWith(QLatin1Char('/')))
@@ -48,7 +49,8 @@ Result<QHash<QString, QByteArray>> readParts(const QByteArray &zip)
         for (;;) {
             const la_ssize_t n = archive_read_data(reader.get(), buffer, sizeof buffer);
             if (n == 0) break;
-            if (n < 0) return AppError{damaged.message, QString::fromUtf8(archive_error_string(reader.get()))};
+            if (n < 0)
+                return makeLoggedError(damaged.message, {}, QString::fromUtf8(archive_error_string(reader.get())));
             total += n;
             if (data.size() + n > kMaxPart || total > kMaxTotal)
                 return makeError(QStringLiteral("Excel文件过大,无法读取"), name);

@@ -18,10 +18,10 @@ constexpr int kMaxColumns = 16384;
 // Cells the rows of one sheet may hold, empty ones included, before the sheet is refused.
 constexpr qint64 kMaxGrid = 40'000'000;
 
+// `why` is the XML reader's own text: for the log alone.
 AppError damaged(const QString &part, const QString &why = {})
 {
-    return makeError(QStringLiteral("文件已损坏或不是有效的Excel文件"),
-                     why.isEmpty() ? part : part + QStringLiteral(": ") + why);
+    return makeLoggedError(QStringLiteral("文件已损坏或不是有效的Excel文件"), part, why);
 }
 
 // Parts by name without regard to case, as package part names are compared.

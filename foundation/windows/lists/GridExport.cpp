@@ -87,7 +87,8 @@ void ExportGridToExcel(Tdata &data, const QString &defaultFileName, DataGrid *gr
     const Result<void> written = writeXlsTable(file, sheet.isEmpty() ? QStringLiteral("Sheet1") : sheet, titles, rows);
     wait.hide();
     if (!written) {
-        showError(makeError(QStringLiteral("导出失败: %1").arg(written.error().message), written.error().detail));
+        showError(makeLoggedError(QStringLiteral("导出失败: %1").arg(written.error().message), written.error().detail,
+                                  written.error().logged));
         return;
     }
     prompts().information(promptTitle(), QStringLiteral("导出成功"));

@@ -41,7 +41,7 @@ Result<std::unique_ptr<ReportDesignDocument>> ReportDesignDocument::open(const Q
     if (!loaded) return loaded.error();
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return makeError(QStringLiteral("报表模板文件无法读取: %1").arg(file), f.errorString());
+        return makeLoggedError(QStringLiteral("报表模板文件无法读取: %1").arg(file), {}, f.errorString());
     std::unique_ptr<ReportDesignDocument> document(new ReportDesignDocument);
     document->m_savedBytes = f.readAll();
     document->m_template = document->m_saved = std::move(loaded).value();
