@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
@@ -489,6 +490,14 @@ class ScratchFolder {
     QString m_error;
 };
 
+// A connection of the restore's own: named as safekeep's, and on a server giving a silent server up as soon as the
+// restore's door does.
+void safekeepsOwn(Tdata &data)
+{
+    data.setApplicationName(QStringLiteral("safekeep"));
+    data.setServerOptions(serverdoor::sessionOptions());
+}
+
 // The structure the program makes for a set of its version with a stock table for each of `locations` (each name
 // checked first), made in an empty database `empty` gives (on the set's server) or else in a new file of its own.
 // The same program on the same engine makes the same: kept for the process, a restore after another asks nothing.
@@ -513,7 +522,7 @@ Result<schema::Structure> madeStructure(const DataSource &copy, const EmptyDatab
     }();
     if (!where) return where.error();
     Tdata set;
-    set.setApplicationName(QStringLiteral("safekeep"));
+    safekeepsOwn(set);
     if (Result<void> created = set.create(*where); !created) return created.error();
     for (const QString &location : locations)
         if (Result<void> table = MaintainWarehouseStockTable(set, StockTableMode::Create, location); !table)
@@ -598,6 +607,7 @@ AppError failedWith(const QString &message, const AppError &reason)
 Result<void> opensAsSet(const DataSource &copy, const QString &chosen, const EmptyDatabase &emptyDatabase)
 {
     Tdata probe;
+    safekeepsOwn(probe);
     const Result<void> opened = copy.isServer() ? probe.open(copy) : probe.openCopy(copy.file);
     if (!opened) {
         const AppError &reason = opened.error();

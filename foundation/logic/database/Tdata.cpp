@@ -563,7 +563,8 @@ Result<void> Tdata::connect(const DataSource &source)
             db.setDatabaseName(source.database);
             db.setUserName(source.user);
             db.setConnectOptions(QStringLiteral("connect_timeout=10;application_name=") +
-                                 sessionname::of(m_applicationName));
+                                 sessionname::of(m_applicationName) +
+                                 (m_serverOptions.isEmpty() ? QString() : QLatin1Char(';') + m_serverOptions));
         } else {
             const QFileInfo info(source.file);
             db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);

@@ -68,6 +68,9 @@ class Tdata {
     // The program a server connection names in the server's session list ("storeledger" unless set), with this
     // computer and process (sessionname::of); taken at the next opening.
     void setApplicationName(const QString &name) { m_applicationName = name; }
+    // libpq's options a server connection takes besides ours (`name=value` joined by ';'), from the next opening on:
+    // a restore's own connections give a silent server up as soon as its door does.
+    void setServerOptions(const QString &options) { m_serverOptions = options; }
     // Whether the server ended the connection (or the network lost it); a later action connects again.
     bool connectionLost() const;
     // Which connection is open: changes with every opening, a connection made again after a loss included. What
@@ -241,6 +244,7 @@ class Tdata {
     QList<LostSave> m_lostSaves;
     SetLock m_lock;
     QString m_applicationName = QStringLiteral("storeledger");
+    QString m_serverOptions;
     quint64 m_connectionNumber = 0;
 };
 
