@@ -594,13 +594,9 @@ bool isAccountDatabaseCopy(const QString &file, const QStringList &requiredTable
 
 AppError failedWith(const QString &message, const AppError &reason)
 {
-    const bool engines = reason.kind == ErrorKind::Driver || reason.kind == ErrorKind::Busy;
     QString detail = reason.message;
-    if (!engines && !reason.detail.isEmpty()) detail += QLatin1Char('\n') + reason.detail;
-    QStringList logged;
-    if (engines && !reason.detail.isEmpty()) logged << reason.detail;
-    if (!reason.logged.isEmpty()) logged << reason.logged;
-    return makeLoggedError(message, detail.trimmed(), logged.join(QLatin1Char('\n')),
+    if (!detailIsEngines(reason) && !reason.detail.isEmpty()) detail += QLatin1Char('\n') + reason.detail;
+    return makeLoggedError(message, detail.trimmed(), engineReason(reason),
                            reason.kind == ErrorKind::Busy ? ErrorKind::Busy : ErrorKind::General);
 }
 

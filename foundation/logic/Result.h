@@ -75,6 +75,41 @@ inline AppError makeLoggedError(const QString &message, const QString &detail, c
     return error;
 }
 
+// Whether the error's detail is the engine's own reason, kept hidden: a failed statement's, another program's lock's.
+inline bool detailIsEngines(const AppError &error)
+{
+    return error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver;
+}
+
+// The engine's, library's or system's own text an error carries for the log: the hidden detail of a failed
+// statement or a lock, and what it keeps as `logged`.
+inline QString engineReason(const AppError &error)
+{
+    QString reason = detailIsEngines(error) ? error.detail : QString();
+    if (!reason.isEmpty() && !error.logged.isEmpty()) reason += QLatin1Char('\n');
+    return reason + error.logged;
+}
+
+// `cause` said under our own words `message`: what failed in words as the detail (shown), the engine's, library's or
+// system's text of it kept as `logged` (the log alone), its kind kept for callers to branch on. A failed statement's
+// words are ours, so it becomes a General error; another program's lock stays the busy sentence (kind Busy); a lost
+// connection keeps its words and what to do.
+inline AppError withWords(const QString &message, const AppError &cause)
+{
+    AppError said;
+    if (cause.kind == ErrorKind::Busy) {
+        said = makeLoggedError(cause.message, {}, engineReason(cause), ErrorKind::Busy);
+    } else {
+        QString detail = cause.message == message ? QString() : cause.message;
+        if (!detailIsEngines(cause) && !cause.detail.isEmpty())
+            detail += (detail.isEmpty() ? QString() : QStringLiteral("\n")) + cause.detail;
+        said = makeLoggedError(message, detail, engineReason(cause),
+                               cause.kind == ErrorKind::Driver ? ErrorKind::General : cause.kind);
+    }
+    said.statement = cause.statement;
+    return said;
+}
+
 // The same error with a kind a caller can branch on.
 inline AppError withKind(AppError error, ErrorKind kind)
 {

@@ -1,6 +1,5 @@
 #include "masterdata/logic/ImportWorkbook.h"
 
-#include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/workbooks/ContainedWorkbook.h"
 #include "foundation/logic/workbooks/XlsWriter.h"
 

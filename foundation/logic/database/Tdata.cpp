@@ -447,31 +447,6 @@ int systemErrorOf(sqlite3 *connection)
     return connection ? sqlite3_system_errno(connection) : 0;
 }
 
-QString engineReason(const AppError &error)
-{
-    QStringList reasons;
-    if (error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver) reasons << error.detail;
-    reasons << error.logged;
-    reasons.removeAll(QString());
-    return reasons.join(QLatin1Char('\n'));
-}
-
-AppError withWords(const QString &message, const AppError &cause)
-{
-    AppError said;
-    if (cause.kind == ErrorKind::Busy) {
-        said = makeLoggedError(cause.message, {}, engineReason(cause), ErrorKind::Busy);
-    } else {
-        QString detail = cause.message == message ? QString() : cause.message;
-        if (cause.kind != ErrorKind::Driver && !cause.detail.isEmpty())
-            detail += (detail.isEmpty() ? QString() : QStringLiteral("\n")) + cause.detail;
-        said = makeLoggedError(message, detail, engineReason(cause),
-                               cause.kind == ErrorKind::Driver ? ErrorKind::General : cause.kind);
-    }
-    said.statement = cause.statement;
-    return said;
-}
-
 Result<void> execChecked(QSqlQuery &query)
 {
     if (query.exec()) return {};

@@ -276,14 +276,6 @@ const QString &fullDiskSentence();
 // (systemErrorOf): a full disk that SQLite reports as an I/O error is said as a full disk.
 AppError statementError(const QString &sql, const QSqlError &error, int systemError = 0);
 int systemErrorOf(sqlite3 *connection);
-// The engine's, library's or system's own text an error carries for the log: the hidden detail of a failed
-// statement (kinds Driver and Busy) and what it keeps as `logged`.
-QString engineReason(const AppError &error);
-// `cause` said under our own words `message`: what failed in words as the detail (shown), the engine's, library's or
-// system's text of it kept as `logged` (the log alone), its kind kept for callers to branch on. A failed statement's
-// words are ours, so it becomes a General error; another program's lock stays the busy sentence (kind Busy); a lost
-// connection keeps its words and what to do.
-AppError withWords(const QString &message, const AppError &cause);
 // Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
 // connections, a restore's door closed for the database (asked on a maintenance database when the database itself
 // cannot be connected to, as while a restore swaps it), no such database, or a login turned away. The client

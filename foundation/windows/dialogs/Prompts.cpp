@@ -1,7 +1,6 @@
 #include "foundation/windows/dialogs/Prompts.h"
 
 #include "foundation/logic/Result.h"
-#include "foundation/logic/database/Tdata.h"
 #include "foundation/windows/dialogs/MessageBoxes.h"
 
 #include <QApplication>
@@ -62,11 +61,10 @@ QString errorText(const AppError &error)
 {
     // Another program's lock and a failed statement keep the engine's own reason, English, as their detail: that and
     // any error's `logged` text go to the program's log, the words alone before the person.
-    const bool engineDetail = error.kind == ErrorKind::Busy || error.kind == ErrorKind::Driver;
     const QString reason = engineReason(error);
     if (!reason.isEmpty()) qWarning().noquote() << error.message << reason;
     QString text = error.message;
-    if (!engineDetail && !error.detail.isEmpty() && !error.message.contains(error.detail))
+    if (!detailIsEngines(error) && !error.detail.isEmpty() && !error.message.contains(error.detail))
         text += QStringLiteral("\n\n") + error.detail;
     return text;
 }
