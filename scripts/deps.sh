@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libsodium-dev libfreexl-dev libarchive-dev libpq-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libxkbcommon-dev sqlite3 postgresql poppler-utils fonts-noto-cjk qt6-translations-l10n iproute2
+  libxkbcommon-dev sqlite3 postgresql poppler-utils fonts-noto-cjk qt6-translations-l10n iproute2 openssl locales
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,6 +5,7 @@
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
+#include "tests/support/ServerBehindLink.h"
 #include "tests/support/TestServer.h"
 
 #include <QDeadlineTimer>
@@ -15,7 +16,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -23,168 +23,7 @@
 
 #include <list>
 #include <memory>
-#include <pwd.h>
 #include <unistd.h>
-
-namespace {
-
-// Runs a tool to its end; false when it failed.
-bool runTool(const QString &program, const QStringList &arguments)
-{
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::MergedChannels);
-    tool.start(program, arguments);
-    return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
-// A tool of the system, also where a user's PATH does not look.
-QString systemTool(const QString &name)
-{
-    const QString found = QStandardPaths::findExecutable(name);
-    return found.isEmpty()
-               ? QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")})
-               : found;
-}
-
-// A throwaway PostgreSQL server of this test's own, reached here through its Unix socket and over TCP from a network
-// namespace made for it: a veth pair on a private /30 of this process, the server's end here, the other end there.
-class ServerOnItsOwnNetwork {
-  public:
-    ServerOnItsOwnNetwork()
-    {
-        m_ip = systemTool(QStringLiteral("ip"));
-        const QString runuser = systemTool(QStringLiteral("runuser"));
-        const QStringList versions =
-            QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-        const QString bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(versions.value(versions.size() - 1));
-        const struct passwd *postgres = ::getpwnam("postgres");
-        if (m_ip.isEmpty()) {
-            m_unusable = QStringLiteral("the ip tool (iproute2) is missing");
-            return;
-        }
-        if (runuser.isEmpty() || !postgres || !QFile::exists(bin + QStringLiteral("initdb"))) {
-            m_unusable = QStringLiteral("the PostgreSQL server and its user postgres are missing");
-            return;
-        }
-        const qint64 pid = ::getpid();
-        m_network = QStringLiteral("sldoor%1").arg(pid);
-        m_here = QStringLiteral("sld%1a").arg(pid);
-        const QString there = QStringLiteral("sld%1b").arg(pid);
-        const QString subnet = QStringLiteral("10.254.%1.%2").arg((pid >> 6) & 0xff);
-        const int first = int(pid & 0x3f) << 2;
-        m_serverAddress = subnet.arg(first + 1);
-        const QString restoreAddress = subnet.arg(first + 2);
-        if (!runTool(m_ip, {QStringLiteral("netns"), QStringLiteral("add"), m_network})) {
-            m_network.clear();
-            m_unusable = QStringLiteral("network namespaces cannot be made here");
-            return;
-        }
-        const QStringList inThere{QStringLiteral("-n"), m_network};
-        const QList<QStringList> steps = {
-            {QStringLiteral("link"), QStringLiteral("add"), m_here, QStringLiteral("type"), QStringLiteral("veth"),
-             QStringLiteral("peer"), QStringLiteral("name"), there, QStringLiteral("netns"), m_network},
-            {QStringLiteral("addr"), QStringLiteral("add"), m_serverAddress + QStringLiteral("/30"),
-             QStringLiteral("dev"), m_here},
-            {QStringLiteral("link"), QStringLiteral("set"), m_here, QStringLiteral("up")},
-            inThere + QStringList{QStringLiteral("addr"), QStringLiteral("add"), restoreAddress + QStringLiteral("/30"),
-                                  QStringLiteral("dev"), there},
-            inThere + QStringList{QStringLiteral("link"), QStringLiteral("set"), there, QStringLiteral("up")},
-            inThere +
-                QStringList{QStringLiteral("link"), QStringLiteral("set"), QStringLiteral("lo"), QStringLiteral("up")},
-        };
-        for (const QStringList &step : steps)
-            if (!runTool(m_ip, step)) {
-                m_failure = QStringLiteral("the network of the test cannot be made: ip ") + step.join(QLatin1Char(' '));
-                return;
-            }
-
-        m_pgCtl = bin + QStringLiteral("pg_ctl");
-        m_runuser = runuser;
-        const QString data = m_dir.path() + QStringLiteral("/data");
-        if (::chown(QFile::encodeName(m_dir.path()).constData(), postgres->pw_uid, postgres->pw_gid) != 0 ||
-            !runTool(runuser, {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"),
-                               bin + QStringLiteral("initdb"), QStringLiteral("-D"), data, QStringLiteral("-U"),
-                               QStringLiteral("postgres"), QStringLiteral("--auth=trust"), QStringLiteral("-N"),
-                               QStringLiteral("-E"), QStringLiteral("UTF8"), QStringLiteral("--locale=C.UTF-8")})) {
-            m_failure = QStringLiteral("initdb failed");
-            return;
-        }
-        // only the two ends of the pair, besides this computer's socket
-        QFile hba(data + QStringLiteral("/pg_hba.conf"));
-        if (!hba.open(QIODevice::Append) ||
-            hba.write(QStringLiteral("host all all %1/30 trust\n").arg(subnet.arg(first)).toUtf8()) <= 0) {
-            m_failure = QStringLiteral("pg_hba.conf cannot be written");
-            return;
-        }
-        hba.close();
-        m_started = runTool(
-            runuser,
-            {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), m_pgCtl, QStringLiteral("-D"),
-             data, QStringLiteral("-l"), m_dir.path() + QStringLiteral("/server.log"), QStringLiteral("-w"),
-             QStringLiteral("-o"),
-             QStringLiteral("-k %1 -c listen_addresses=%2 -p 5432 -c fsync=off").arg(m_dir.path(), m_serverAddress),
-             QStringLiteral("start")});
-        if (!m_started) m_failure = QStringLiteral("the server does not start");
-    }
-    ~ServerOnItsOwnNetwork()
-    {
-        if (m_started)
-            runTool(m_runuser, {QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), m_pgCtl,
-                                QStringLiteral("-D"), m_dir.path() + QStringLiteral("/data"), QStringLiteral("-m"),
-                                QStringLiteral("immediate"), QStringLiteral("stop")});
-        // the pair goes with the namespace
-        if (!m_network.isEmpty()) runTool(m_ip, {QStringLiteral("netns"), QStringLiteral("delete"), m_network});
-    }
-    ServerOnItsOwnNetwork(const ServerOnItsOwnNetwork &) = delete;
-    ServerOnItsOwnNetwork &operator=(const ServerOnItsOwnNetwork &) = delete;
-
-    // Why it cannot be had here (a skip), or why it failed; empty when it did not.
-    QString unusable() const { return m_unusable; }
-    QString failure() const { return m_failure; }
-    QString network() const { return m_network; }
-    // The database `name` on it, reached from here, or over the network from the namespace.
-    DataSource here(const QString &name) const
-    {
-        return DataSource::server(m_dir.path(), 5432, name, QStringLiteral("postgres"));
-    }
-    DataSource overNetwork(const QString &name) const
-    {
-        return DataSource::server(m_serverAddress, 5432, name, QStringLiteral("postgres"));
-    }
-    // Takes the link between the namespace and this computer down (false) or up again.
-    bool setLink(bool up)
-    {
-        return runTool(m_ip,
-                       {QStringLiteral("link"), QStringLiteral("set"), m_here, QLatin1String(up ? "up" : "down")});
-    }
-    // Makes a database holding every fixed table, as a new set's.
-    Result<void> makeSet(const QString &name)
-    {
-        const QString connection = QStringLiteral("own-server");
-        bool made = false;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connection);
-            const DataSource maintenance = here(QStringLiteral("postgres"));
-            db.setHostName(maintenance.host);
-            db.setPort(maintenance.port);
-            db.setDatabaseName(maintenance.database);
-            db.setUserName(maintenance.user);
-            made = db.open() && QSqlQuery(db).exec(QStringLiteral("create database ") + name);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(connection);
-        if (!made) return makeError(QStringLiteral("create database failed"));
-        Tdata data;
-        return data.create(here(name));
-    }
-
-  private:
-    QTemporaryDir m_dir;
-    QString m_ip, m_runuser, m_pgCtl, m_network, m_here, m_serverAddress, m_unusable, m_failure;
-    bool m_started = false;
-};
-
-} // namespace
 
 // A program that retries its opening without a pause while the door is closed is turned away at the door each time:
 // the restore, which has just ended the back offices, takes the set and replaces it every time, and the program opens
@@ -285,7 +124,7 @@ class SetBehindALink {
         return shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
     }
 
-    ServerOnItsOwnNetwork server;
+    ServerBehindLink server;
     const QString database = QStringLiteral("door_set");
     QTemporaryDir setDir, out, programs;
     QString folder, dump;
