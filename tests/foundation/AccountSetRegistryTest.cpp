@@ -151,6 +151,29 @@ TEST(AccountSetRegistry, OpeningASetWithoutDatabaseFails)
     EXPECT_FALSE(QFile::exists(p.folder + QStringLiteral("ZT001/KVLR.db")));
 }
 
+// A set whose database the engine refuses: the person is told in words with the file, the engine's own text of it
+// stays with the error for the log.
+TEST(AccountSetRegistry, ARefusedOpeningKeepsTheEnginesReasonForTheLog)
+{
+    SQLITE_ONLY();
+    ProgramFolderFixture p;
+    AccountSetRegistry registry(p.folder);
+    ASSERT_TRUE(registry.open().ok());
+    const TAccountSet set = *registry.add(p.fields(QStringLiteral("甲")));
+    QFile garbage(p.folder + QStringLiteral("ZT001/KVLR.db"));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    Tdata data;
+    Result<void> opened = openAccountSetData(data, registry, set);
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+    EXPECT_TRUE(opened.error().detail.contains(QStringLiteral("数据库文件已损坏")))
+        << opened.error().detail.toStdString();
+    EXPECT_TRUE(engineReason(opened.error()).contains(QStringLiteral("not a database")))
+        << engineReason(opened.error()).toStdString();
+}
+
 TEST(AccountSetRegistry, NewSetFromTheSeedLogsInAs947WithEveryRight)
 {
     ProgramFolderFixture p;
