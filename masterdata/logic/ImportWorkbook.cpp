@@ -41,7 +41,7 @@ Result<XlsTable> ImportWorkbook::sheet(const QString &name) const
     if (!m_contents) return makeError(QStringLiteral("打开文件出错!"));
     for (const WorkbookSheet &s : m_contents->sheets) {
         if (s.name != name) continue;
-        if (!s.error.isEmpty()) return makeError(QStringLiteral("打开文件出错!"), s.error);
+        if (!s.error.isEmpty()) return makeLoggedError(QStringLiteral("打开文件出错!"), s.error, s.logged);
         return tableOfRows(s.rows);
     }
     return makeError(QStringLiteral("打开文件出错!"), QStringLiteral("没有工作表[%1]").arg(name));

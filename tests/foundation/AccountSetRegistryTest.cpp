@@ -137,18 +137,40 @@ TEST(AccountSetRegistry, DemoSetCannotBeChangedOrDeletedAndOpensFromProgramFolde
     EXPECT_EQ(openAccountSet().AccountSetFolder, p.folder + QStringLiteral("ZT001/"));
 }
 
-TEST(AccountSetRegistry, OpeningASetWithoutDatabaseFails)
+// A set whose database is missing, or one the engine refuses: the person is told in words, the engine's own text of
+// it stays with the error for the log, and nothing is made in its place.
+TEST(AccountSetRegistry, OpeningASetWithoutASoundDatabaseFails)
 {
-    ProgramFolderFixture p;
-    AccountSetRegistry registry(p.folder);
-    ASSERT_TRUE(registry.open().ok());
-    const TAccountSet set = *registry.add(p.fields(QStringLiteral("甲")));
-    QFile::remove(p.folder + QStringLiteral("ZT001/KVLR.db"));
-    Tdata data;
-    Result<void> opened = openAccountSetData(data, registry, set);
-    ASSERT_FALSE(opened.ok());
-    EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
-    EXPECT_FALSE(QFile::exists(p.folder + QStringLiteral("ZT001/KVLR.db")));
+    const struct {
+        const char *name;
+        QByteArray bytes; // empty: no database at all
+        const char *reason, *logged;
+    } cases[] = {
+        {"missing", {}, "", ""},
+        {"not a database", QByteArray(4096, 'x'), "数据库文件已损坏", "not a database"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramFolderFixture p;
+        AccountSetRegistry registry(p.folder);
+        ASSERT_TRUE(registry.open().ok());
+        const TAccountSet set = *registry.add(p.fields(QStringLiteral("甲")));
+        const QString database = p.folder + QStringLiteral("ZT001/KVLR.db");
+        QFile file(database);
+        ASSERT_TRUE(c.bytes.isEmpty() ? file.remove() : file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        if (!c.bytes.isEmpty()) {
+            file.write(c.bytes);
+            file.close();
+        }
+        Tdata data;
+        Result<void> opened = openAccountSetData(data, registry, set);
+        ASSERT_FALSE(opened.ok());
+        EXPECT_EQ(opened.error().message, QStringLiteral("数据库出错!"));
+        EXPECT_TRUE(opened.error().detail.contains(QString::fromUtf8(c.reason))) << opened.error().detail.toStdString();
+        EXPECT_TRUE(engineReason(opened.error()).contains(QString::fromUtf8(c.logged)))
+            << engineReason(opened.error()).toStdString();
+        EXPECT_EQ(QFileInfo(database).size(), c.bytes.size()); // nothing made or written in its place
+    }
 }
 
 TEST(AccountSetRegistry, NewSetFromTheSeedLogsInAs947WithEveryRight)

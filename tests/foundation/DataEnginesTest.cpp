@@ -715,7 +715,7 @@ TEST(ServerSets, RefusedOrUnreachableServerGivesTheReason)
     DataSource nobody = testserver::maintenance();
     nobody.user = QStringLiteral("nobody_here");
     // with a password: a server that asks for one then names the user it refuses
-    Result<QString> refused = serversets::testConnection(nobody, QStringLiteral("not-the-password"));
+    Result<void> refused = serversets::testConnection(nobody, QStringLiteral("not-the-password"));
     ASSERT_FALSE(refused.ok());
     EXPECT_EQ(refused.error().message, QStringLiteral("数据库出错!"));
     EXPECT_TRUE(refused.error().detail.contains(QStringLiteral("nobody_here"))) << refused.error().detail.toStdString();

@@ -134,10 +134,12 @@ TEST(ServerSetEditor, TestsTheConnectionThenCreatesASetThatOpensOnTheServer)
     EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("连接数据库服务器失败!"))) << prompts.last().toStdString();
     EXPECT_TRUE(prompts.last().contains(QStringLiteral("nobody_here"))) << prompts.last().toStdString();
 
+    // the server answers: said in our words alone, never the server's own text of its version
     editor.findChild<QLineEdit *>(QStringLiteral("ServerPassword"))->clear(); // the password file's
     editor.findChild<QLineEdit *>(QStringLiteral("ServerUser"))->setText(empty->user);
-    editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection"))->click();
-    EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("连接成功!"))) << prompts.last().toStdString();
+    editor.show();
+    userClick(editor.findChild<QAbstractButton *>(QStringLiteral("TestConnection")));
+    EXPECT_EQ(prompts.last(), QStringLiteral("连接成功!"));
 
     editor.findChild<QAbstractButton *>(QStringLiteral("RzBitBtn4"))->click();
     EXPECT_EQ(prompts.last(), QStringLiteral("账套创建成功!"));

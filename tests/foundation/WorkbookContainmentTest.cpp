@@ -6,6 +6,7 @@
 #include "tests/support/XlsxFixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,6 +52,22 @@ bool writeBytes(const QString &file, const QByteArray &bytes)
     return xlsx_fixture::writeFile(file, bytes);
 }
 
+// The workbook stream `stream` with the byte `at` of its first record of `type` (0 and 1: the record's length) set
+// to 0xFF.
+QByteArray withRecordScrambled(QByteArray stream, quint16 type, int at)
+{
+    for (qsizetype record = 0; record + 4 <= stream.size();) {
+        const quint16 found = quint8(stream[record]) | quint8(stream[record + 1]) << 8;
+        if (found == type) {
+            stream[record + 2 + at] = char(0xFF);
+            return stream;
+        }
+        record += 4 + (quint8(stream[record + 2]) | quint8(stream[record + 3]) << 8);
+    }
+    ADD_FAILURE() << "no record " << type;
+    return stream;
+}
+
 // Sets the reader command for the life of a test.
 struct ReaderCommandScope {
     explicit ReaderCommandScope(const contained_workbook::ReaderCommand &c) : saved(contained_workbook::readerCommand())
@@ -91,6 +108,7 @@ TEST(ContainedWorkbook, TheReaderProgramGivesWhatTheFileHolds)
     EXPECT_TRUE(refused.error().message.startsWith(QStringLiteral("不是有效的Excel文件")));
 }
 
+// What the reader said of its end (on its standard error) goes with the error to the log, never before a person.
 TEST(ContainedWorkbook, AReaderThatCrashesHangsOrIsMissingEndsInAnErrorOnly)
 {
     QTemporaryDir dir;
@@ -100,20 +118,27 @@ TEST(ContainedWorkbook, AReaderThatCrashesHangsOrIsMissingEndsInAnErrorOnly)
         const char *name;
         contained_workbook::ReaderCommand command;
         QString message;
+        QString logged;
+    };
+    const auto shell = [](const char *script, int timeLimitMs = 60000) {
+        return contained_workbook::ReaderCommand{
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QString::fromUtf8(script), QStringLiteral("sh")},
+            timeLimitMs};
     };
     const Case cases[] = {
-        {"crash",
-         {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("kill -SEGV $$"), QStringLiteral("sh")}},
-         QStringLiteral("读取Excel文件时出错,文件可能已损坏")},
-        {"hang",
-         {QStringLiteral("/bin/sh"),
-          {QStringLiteral("-c"), QStringLiteral("exec sleep 600"), QStringLiteral("sh")},
-          200},
-         QStringLiteral("读取Excel文件超时")},
-        {"garbage",
-         {QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo garbage"), QStringLiteral("sh")}},
-         QStringLiteral("读取Excel文件失败")},
-        {"missing", {dir.filePath(QStringLiteral("no-such-reader")), {}}, QStringLiteral("无法启动Excel读取程序")},
+        {"crash", shell("echo 'record 0x00FD out of range' >&2; kill -SEGV $$"),
+         QStringLiteral("读取Excel文件时出错,文件可能已损坏"), QStringLiteral("record 0x00FD out of range")},
+        {"hang", shell("echo 'still in sheet 1' >&2; exec sleep 600", 200), QStringLiteral("读取Excel文件超时"),
+         QStringLiteral("still in sheet 1")},
+        {"garbage", shell("echo garbage; echo 'cannot write the result' >&2"), QStringLiteral("读取Excel文件失败"),
+         QStringLiteral("cannot write the result")},
+        {"gives up", shell("echo 'out of memory' >&2; exit 3"), QStringLiteral("读取Excel文件时出错,文件可能已损坏"),
+         QStringLiteral("out of memory")},
+        {"missing",
+         {dir.filePath(QStringLiteral("no-such-reader")), {}},
+         QStringLiteral("无法启动Excel读取程序"),
+         QString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +146,46 @@ TEST(ContainedWorkbook, AReaderThatCrashesHangsOrIsMissingEndsInAnErrorOnly)
         Result<WorkbookContents> read = contained_workbook::read(file);
         ASSERT_FALSE(read.ok());
         EXPECT_TRUE(read.error().message.startsWith(c.message)) << read.error().message.toStdString();
+        EXPECT_FALSE(read.error().logged.isEmpty());
+        EXPECT_TRUE(read.error().logged.contains(c.logged)) << read.error().logged.toStdString();
+        // beneath the words, the file at most: no code or text of the reader
+        EXPECT_FALSE(
+            QString(read.error().detail).remove(file).contains(QRegularExpression(QStringLiteral("[A-Za-z0-9]"))))
+            << read.error().detail.toStdString();
+    }
+}
+
+// A damaged workbook that the reader program's parser refuses is said in words that name neither the parser nor its
+// code; the parser's own code goes with the error to the program's log.
+TEST(ContainedWorkbook, ADamagedWorkbookIsSaidInWordsAndTheParsersCodeIsLogged)
+{
+    QTemporaryDir dir;
+    const QByteArray xls = sampleXls();
+    const QByteArray stream = *compound_file::parse(xls, QStringLiteral("Workbook"));
+    const QString damaged = QStringLiteral("文件已损坏或不是有效的Excel文件");
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        QString message, detail;
+    };
+    const Case cases[] = {
+        {"cut short by a byte", xls.chopped(1), QStringLiteral("读取Excel文件失败"), damaged},
+        {"the sheet list's length scrambled",
+         compound_file::build(QStringLiteral("Workbook"), withRecordScrambled(stream, 0x0085, 0)),
+         QStringLiteral("读取Excel文件失败"), damaged},
+        {"the code page scrambled",
+         compound_file::build(QStringLiteral("Workbook"), withRecordScrambled(stream, 0x0042, 3)),
+         QStringLiteral("无法读取该Excel文件的工作表"), QStringLiteral("本程序读不出其中的工作表")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = dir.filePath(QStringLiteral("损坏.xls"));
+        ASSERT_TRUE(writeBytes(file, c.bytes));
+        Result<WorkbookContents> read = contained_workbook::read(file);
+        ASSERT_FALSE(read.ok());
+        EXPECT_TRUE(read.error().message.startsWith(c.message)) << read.error().message.toStdString();
+        EXPECT_EQ(read.error().detail, c.detail);
+        EXPECT_TRUE(read.error().logged.startsWith(QStringLiteral("libfreexl"))) << read.error().logged.toStdString();
     }
 }
 

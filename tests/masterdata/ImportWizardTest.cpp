@@ -20,10 +20,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -189,6 +191,10 @@ TEST_F(ImportWizard, AFailedOpenLeavesNothingOfThePreviousWorkbookToImport)
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("公司名\n甲\n");
     text.close();
+    // a real workbook whose last byte was lost: its parser refuses it with a code of its own
+    const QString cutFile = workbooks.dir.filePath(QStringLiteral("cut.xls"));
+    ASSERT_TRUE(QFile::copy(good, cutFile));
+    ASSERT_TRUE(QFile::resize(cutFile, QFileInfo(cutFile).size() - 1));
 
     struct Case {
         const char *name;
@@ -200,6 +206,7 @@ TEST_F(ImportWizard, AFailedOpenLeavesNothingOfThePreviousWorkbookToImport)
         {"password", protectedFile, false, QStringLiteral("该Excel文件设有密码保护")},
         {"no workbook", textFile, false, QStringLiteral("不是有效的Excel文件")},
         {"the reader crashes on it", good, true, QStringLiteral("读取Excel文件时出错,文件可能已损坏")},
+        {"damaged", cutFile, false, QStringLiteral("读取Excel文件失败")},
     };
     const contained_workbook::ReaderCommand reader = contained_workbook::readerCommand();
     for (const Case &c : cases) {
@@ -221,6 +228,12 @@ TEST_F(ImportWizard, AFailedOpenLeavesNothingOfThePreviousWorkbookToImport)
         child<QAbstractButton>(wizard, "Button8")->click();
         contained_workbook::setReaderCommand(reader);
         EXPECT_TRUE(prompts.last().startsWith(QStringLiteral("打开excel 表出错\n\n") + c.reason))
+            << prompts.last().toStdString();
+        // our words and the file alone: no code and no name of the parser or its program
+        EXPECT_FALSE(QString(prompts.last())
+                         .remove(c.file)
+                         .contains(QRegularExpression(QStringLiteral("[0-9]|freexl|reader"),
+                                                      QRegularExpression::CaseInsensitiveOption)))
             << prompts.last().toStdString();
         EXPECT_EQ(child<QComboBox>(wizard, "ComboBox1")->count(), 0);
         EXPECT_EQ(child<DataGrid>(wizard, "DBGrid1")->rowCount(), 0);

@@ -24,7 +24,8 @@ Result<void> openAccountSetData(Tdata &data, const AccountSetRegistry &registry,
         QString reason =
             (ownWords || e.message == generic ? e.detail : e.message + QLatin1Char('\n') + e.detail).trimmed();
         if (!reason.contains(file)) reason += QLatin1Char('\n') + file;
-        return makeError(ownWords ? e.message : generic, reason.trimmed(), e.kind);
+        // what the engine or the system said of it stays with the error, for the log
+        return makeLoggedError(ownWords ? e.message : generic, reason.trimmed(), engineReason(e), e.kind);
     };
     Result<void> pointed = datasource::SetDataSourceFile(folder);
     if (!pointed) return failed(pointed.error());

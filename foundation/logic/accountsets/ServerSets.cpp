@@ -99,12 +99,14 @@ AppError readFailure(const QSqlQuery &q)
 
 } // namespace
 
-Result<QString> testConnection(const DataSource &server, const QString &password)
+Result<void> testConnection(const DataSource &server, const QString &password)
 {
-    return onServer<QString>(server, password, [](QSqlDatabase &db) -> Result<QString> {
+    return onServer<void>(server, password, [&server](QSqlDatabase &db) -> Result<void> {
         QSqlQuery q(db);
-        if (q.exec(QStringLiteral("select version()")) && q.next()) return q.value(0).toString();
-        return readFailure(q);
+        if (!q.exec(QStringLiteral("select version()")) || !q.next()) return readFailure(q);
+        // the server's own text of its version is for the log; the person is told in our words that it answered
+        qInfo().noquote() << "connection test:" << server.describe() << "answered" << q.value(0).toString();
+        return {};
     });
 }
 

@@ -11,9 +11,9 @@
 class Tdata;
 
 namespace serversets {
-// Connects once (with `password` when given, else libpq's own means) and says which server answered;
-// a refused connection gives "数据库出错!" with why in words (the user and database it names).
-Result<QString> testConnection(const DataSource &server, const QString &password = {});
+// Connects once (with `password` when given, else libpq's own means) and asks the server to answer, logging the
+// version it gives; a refused connection gives "数据库出错!" with why in words (the user and database it names).
+Result<void> testConnection(const DataSource &server, const QString &password = {});
 // What a server database holds: nothing, a set of this program (its schema version), or tables of another kind.
 struct DatabaseContents {
     enum class Kind { Empty, AccountSet, Other };

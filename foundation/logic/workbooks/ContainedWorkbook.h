@@ -23,7 +23,8 @@ ReaderCommand readerCommand();
 void setReaderCommand(const ReaderCommand &command);
 
 // The workbook as readWorkbookFile() gives it, read by the reader program. Fails with the reader's reason, or
-// when the reader cannot be started, ends abnormally or is stopped at the time limit.
+// when the reader cannot be started, ends abnormally or is stopped at the time limit; what the reader said of a
+// failure (its parser's text, its standard error, how it ended) is the error's `logged` text, never its words.
 Result<WorkbookContents> read(const QString &file);
 
 // The reader program's work: reads `file` in this process and writes the result to standard output; the exit code.

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr quint32 kMagic = 0x534C5742; // "SLWB"
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr qint64 kMaxFile = 1024LL * 1024 * 1024;
 
 Result<WorkbookContents> readXls(const QString &file)
@@ -21,14 +21,17 @@ Result<WorkbookContents> readXls(const QString &file)
     const QStringList names = reader.sheetNames();
     for (int i = 0; i < names.size(); ++i) {
         Result<QList<QVariantList>> rows = reader.readRows(i);
-        contents.sheets << WorkbookSheet{names.at(i), rows ? *rows : QList<QVariantList>(),
-                                         rows ? QString()
-                                              : rows.error().message + QLatin1Char('\n') + rows.error().detail};
+        contents.sheets << (rows ? WorkbookSheet{names.at(i), *rows, {}, {}} : unreadSheet(names.at(i), rows.error()));
     }
     return contents;
 }
 
 } // namespace
+
+WorkbookSheet unreadSheet(const QString &name, const AppError &failure)
+{
+    return WorkbookSheet{name, {}, (failure.message + QLatin1Char('\n') + failure.detail).trimmed(), failure.logged};
+}
 
 XlsTable tableOfRows(QList<QVariantList> rows)
 {
@@ -71,12 +74,12 @@ QByteArray encodeWorkbookResult(const Result<WorkbookContents> &result)
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kVersion << result.ok();
     if (!result) {
-        out << result.error().message << result.error().detail;
+        out << result.error().message << result.error().detail << result.error().logged;
         return bytes;
     }
     out << qint32(result->sheets.size());
     for (const WorkbookSheet &sheet : result->sheets)
-        out << sheet.name << sheet.error << sheet.rows;
+        out << sheet.name << sheet.error << sheet.logged << sheet.rows;
     return bytes;
 }
 
@@ -91,7 +94,7 @@ Result<WorkbookContents> decodeWorkbookResult(const QByteArray &bytes)
     if (in.status() != QDataStream::Ok || magic != kMagic || version != kVersion) return unreadable;
     if (!ok) {
         AppError error;
-        in >> error.message >> error.detail;
+        in >> error.message >> error.detail >> error.logged;
         if (in.status() != QDataStream::Ok) return unreadable;
         return error;
     }
@@ -100,7 +103,7 @@ Result<WorkbookContents> decodeWorkbookResult(const QByteArray &bytes)
     WorkbookContents contents;
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         WorkbookSheet sheet;
-        in >> sheet.name >> sheet.error >> sheet.rows;
+        in >> sheet.name >> sheet.error >> sheet.logged >> sheet.rows;
         contents.sheets << sheet;
     }
     if (in.status() != QDataStream::Ok || !in.atEnd()) return unreadable;

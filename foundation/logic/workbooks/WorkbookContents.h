@@ -12,7 +12,8 @@
 struct WorkbookSheet {
     QString name;
     QList<QVariantList> rows;
-    QString error; // why the sheet could not be read; its rows are then empty
+    QString error;  // why the sheet could not be read, in words; its rows are then empty
+    QString logged; // what the parser said of it, for the log alone
 };
 struct WorkbookContents {
     QList<WorkbookSheet> sheets;
@@ -26,6 +27,10 @@ XlsTable tableOfRows(QList<QVariantList> rows);
 // Untrusted files are read through readWorkbookContained() instead.
 Result<WorkbookContents> readWorkbookFile(const QString &file);
 
-// The result of readWorkbookFile() as bytes, and back (a failure for bytes that are not such a result).
+// The sheet, empty, that could not be read for `failure` (its words as the error, its `logged` text kept).
+WorkbookSheet unreadSheet(const QString &name, const AppError &failure);
+
+// The result of readWorkbookFile() as bytes, and back (a failure for bytes that are not such a result); a failure
+// keeps its `logged` text, so that what the reader said reaches the log of the program that asked.
 QByteArray encodeWorkbookResult(const Result<WorkbookContents> &result);
 Result<WorkbookContents> decodeWorkbookResult(const QByteArray &bytes);

@@ -11,9 +11,11 @@
 
 namespace {
 
-AppError freexlError(int code, const QString &file)
+// What libfreexl refused, in words; its call and code are for the log alone.
+AppError freexlError(const QString &message, const char *call, int code)
 {
-    return makeError(QStringLiteral("读取Excel文件失败: %1").arg(file), QStringLiteral("freexl %1").arg(code));
+    return makeLoggedError(message, QStringLiteral("文件已损坏或不是有效的Excel文件"),
+                           QStringLiteral("libfreexl %1: %2").arg(QLatin1String(call)).arg(code));
 }
 
 QVariant cellValue(const FreeXL_CellValue &cell)
@@ -69,7 +71,7 @@ Result<void> XlsReader::open(const QString &file)
     const int opened = freexl_open(path.constData(), &handle);
     if (opened != FREEXL_OK) {
         if (handle) freexl_close(handle);
-        return freexlError(opened, file);
+        return freexlError(QStringLiteral("读取Excel文件失败: %1").arg(file), "freexl_open", opened);
     }
     unsigned int info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
@@ -81,7 +83,9 @@ Result<void> XlsReader::open(const QString &file)
     if (sheets == 0 && !formulas->isEmpty()) {
         // libfreexl gives up on some workbooks it cannot read without saying why
         freexl_close(handle);
-        return AppError{tooLong.message, QStringLiteral("libfreexl 读不出其中的工作表")};
+        return makeLoggedError(
+            tooLong.message, QStringLiteral("本程序读不出其中的工作表"),
+            QStringLiteral("libfreexl lists no worksheet of a workbook of %1 sheets").arg(formulas->size()));
     }
     m_handle = handle;
     for (unsigned int i = 0; i < sheets; ++i) {
@@ -102,11 +106,13 @@ Result<QList<QVariantList>> XlsReader::readRows(int sheet) const
 {
     if (!m_handle || sheet < 0 || sheet >= m_sheetNames.size())
         return makeError(QStringLiteral("Excel文件中没有第%1个工作表").arg(sheet + 1));
+    const QString unreadable = QStringLiteral("无法读取工作表[%1]").arg(m_sheetNames.value(sheet));
     int code = freexl_select_active_worksheet(m_handle, quint16(sheet));
+    if (code != FREEXL_OK) return freexlError(unreadable, "freexl_select_active_worksheet", code);
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
-    if (code == FREEXL_OK) code = freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount);
-    if (code != FREEXL_OK) return freexlError(code, m_sheetNames.value(sheet));
+    code = freexl_worksheet_dimensions(m_handle, &rowCount, &columnCount);
+    if (code != FREEXL_OK) return freexlError(unreadable, "freexl_worksheet_dimensions", code);
     const QHash<QPair<int, int>, QVariant> formulas = m_formulaResults.value(sheet);
     QList<QVariantList> rows;
     int emptyRows = 0; // empty rows are added only when a later row holds a cell
@@ -117,7 +123,7 @@ Result<QList<QVariantList>> XlsReader::readRows(int sheet) const
         for (unsigned short c = 0; c < columnCount; ++c) {
             FreeXL_CellValue cell;
             code = freexl_get_cell_value(m_handle, r, c, &cell);
-            if (code != FREEXL_OK) return freexlError(code, m_sheetNames.value(sheet));
+            if (code != FREEXL_OK) return freexlError(unreadable, "freexl_get_cell_value", code);
             QVariant value = cellValue(cell);
             if (!value.isValid() && !formulas.isEmpty()) value = formulas.value(qMakePair(int(r), int(c)));
             any = any || value.isValid();

@@ -319,7 +319,7 @@ Result<WorkbookContents> readWorkbook(const QHash<QString, QByteArray> &partMap)
     const SheetContext context{strings, formats, date1904};
     WorkbookContents contents;
     for (const SheetEntry &entry : entries) {
-        WorkbookSheet sheet{entry.name, {}, {}};
+        WorkbookSheet sheet{entry.name, {}, {}, {}};
         if (!parts.has(entry.target)) {
             sheet.error = QStringLiteral("缺少工作表 %1").arg(entry.target);
         } else {
@@ -327,7 +327,7 @@ Result<WorkbookContents> readWorkbook(const QHash<QString, QByteArray> &partMap)
             if (rows)
                 sheet.rows = std::move(rows).value();
             else
-                sheet.error = rows.error().message + QLatin1Char('\n') + rows.error().detail;
+                sheet = unreadSheet(entry.name, rows.error());
         }
         contents.sheets << sheet;
     }

@@ -147,13 +147,13 @@ void AccountSetEditDialog::testConnectionClicked()
         box->setFocus();
         return;
     }
-    Result<QString> answered = serversets::testConnection(*target, m_password->text());
+    Result<void> answered = serversets::testConnection(*target, m_password->text());
     if (!answered) {
         AppError failed = answered.error();
         failed.message = QStringLiteral("连接数据库服务器失败!"); // the driver's reason follows as the detail
         return showError(failed);
     }
-    prompts().information(promptTitle(), QStringLiteral("连接成功!\n%1").arg(*answered));
+    prompts().information(promptTitle(), QStringLiteral("连接成功!"));
 }
 
 void AccountSetEditDialog::saveClicked()
@@ -239,7 +239,7 @@ bool AccountSetEditDialog::keepChangedPassword()
 {
     const QString password = m_password->text();
     if (!m_changedServer || password.isEmpty()) return true;
-    if (Result<QString> answered = serversets::testConnection(*m_changedServer, password); !answered) {
+    if (Result<void> answered = serversets::testConnection(*m_changedServer, password); !answered) {
         AppError failed = answered.error();
         failed.message = QStringLiteral("连接数据库服务器失败，密码没有保存!");
         showError(failed);
