@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/ProductIndexes.h"
 #include "foundation/logic/database/SqlDialect.h"
+#include "foundation/logic/database/StructureStatements.h"
 
 #include <QHash>
 #include <QSet>
@@ -81,8 +82,47 @@ QString canonicalSql(const QString &sql)
     return canonicalTokens(sql).join(QLatin1Char(' '));
 }
 
-// What a SQLite table's statement declares that its pragmas do not tell: each column's collation and CHECK clauses
-// (by the column, folded) and the table's own constraints ("" key, a line each).
+// A SQLite column's definition after its name, whole in one form: its type, then each of its clauses whole ("not
+// null on conflict replace", "default 0", "collate nocase", "references 类别 ( 编码 ) on delete set null", "as (
+// 数量 * 2 ) stored", a "constraint <name>" with the clause it names) in one order, however they were written or an
+// upgrade's "add column" wrote them. A clause starts at its keyword unless that word stands inside another clause:
+// "not" other than before "null", a word after "set", "always" or "constraint", a default's one value (a literal, a
+// signed number, a parenthesised expression), whatever stands in parentheses.
+QString columnDefinition(const QStringList &tokens)
+{
+    static const QSet<QString> starts{
+        QStringLiteral("constraint"), QStringLiteral("primary"),   QStringLiteral("not"),     QStringLiteral("null"),
+        QStringLiteral("unique"),     QStringLiteral("check"),     QStringLiteral("default"), QStringLiteral("collate"),
+        QStringLiteral("references"), QStringLiteral("generated"), QStringLiteral("as")};
+    QStringList type, clauses, current;
+    int depth = 0;
+    bool inDefault = false;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const QString &t = tokens.at(k);
+        const QString before = k > 0 ? tokens.at(k - 1) : QString();
+        const bool startsClause = depth == 0 && !inDefault && starts.contains(t) && before != QLatin1String("set") &&
+                                  before != QLatin1String("always") && before != QLatin1String("constraint") &&
+                                  (t != QLatin1String("not") || tokens.value(k + 1) == QLatin1String("null"));
+        const bool named = current.size() == 2 && current.first() == QLatin1String("constraint");
+        if (startsClause && !named) {
+            if (!current.isEmpty()) clauses << current.join(QLatin1Char(' '));
+            current.clear();
+        }
+        (current.isEmpty() && clauses.isEmpty() && !startsClause ? type : current) << t;
+        const bool wasInDefault = inDefault;
+        depth += t == QLatin1String("(") ? 1 : t == QLatin1String(")") ? -1 : 0;
+        if (t == QLatin1String("default") && startsClause)
+            inDefault = true;
+        else if (wasInDefault && depth == 0 && t != QLatin1String("-") && t != QLatin1String("+"))
+            inDefault = false;
+    }
+    if (!current.isEmpty()) clauses << current.join(QLatin1Char(' '));
+    clauses.sort();
+    return (QStringList{type.join(QLatin1Char(' '))} + clauses).join(QStringLiteral(" ; "));
+}
+
+// A SQLite table's statement, parted as its columns' definitions (by the column, folded, columnDefinition) and its
+// own constraints ("" key, a line each, in one order).
 QHash<QString, QString> declaredClauses(const QString &createTable)
 {
     const QStringList tokens = canonicalTokens(createTable);
@@ -103,119 +143,17 @@ QHash<QString, QString> declaredClauses(const QString &createTable)
     static const QStringList tableConstraint{QStringLiteral("constraint"), QStringLiteral("primary"),
                                              QStringLiteral("unique"), QStringLiteral("check"),
                                              QStringLiteral("foreign")};
+    QStringList tableConstraints;
     for (const QStringList &part : parts) {
         if (part.isEmpty()) continue;
-        if (tableConstraint.contains(part.first())) {
-            clauses[QString()] += part.join(QLatin1Char(' ')) + QLatin1Char('\n');
-            continue;
-        }
-        QStringList declared;
-        for (qsizetype k = 1; k < part.size(); ++k) {
-            if (part.at(k) == QLatin1String("collate") && k + 1 < part.size()) {
-                declared << QStringLiteral("collate ") + part.at(++k);
-            } else if (part.at(k) == QLatin1String("on") && k + 2 < part.size() &&
-                       part.at(k + 1) == QLatin1String("conflict")) {
-                // what a write that breaks the constraint before it does instead (REPLACE deletes the row it meets)
-                QString constraint;
-                for (qsizetype back = k - 1; back > 0 && constraint.isEmpty(); --back)
-                    if (part.at(back) == QLatin1String("unique") || part.at(back) == QLatin1String("key") ||
-                        part.at(back) == QLatin1String("null"))
-                        constraint = part.at(back);
-                declared << QStringLiteral("%1 on conflict %2").arg(constraint, part.at(k + 2));
-                k += 2;
-            } else if (part.at(k) == QLatin1String("check") || part.at(k) == QLatin1String("references")) {
-                // to the end of its parentheses: the rest of a column's definition holds nothing else of ours
-                declared << part.mid(k).join(QLatin1Char(' '));
-                break;
-            }
-        }
-        clauses.insert(part.first(), declared.join(QLatin1Char(' ')));
+        if (tableConstraint.contains(part.first()))
+            tableConstraints << part.join(QLatin1Char(' '));
+        else
+            clauses.insert(part.first(), columnDefinition(part.mid(1)));
     }
+    tableConstraints.sort();
+    if (!tableConstraints.isEmpty()) clauses.insert(QString(), tableConstraints.join(QLatin1Char('\n')));
     return clauses;
-}
-
-// The catalogue statements a structure is read by, on each engine: every row of each is one fact.
-struct StructureStatements {
-    QString objects;     // kind, name, table, text, unique (1/0)
-    QString columns;     // relation kind ('table'/'view'), relation, column, its facts as one text
-    QString constraints; // table, what the constraint is, its name (SQLite: the columns it keeps unique)
-    QString functions;   // name, arguments, its facts as one text
-    QString extension;   // a row when the substring index's extension is there
-};
-
-const StructureStatements &structureStatements(const SqlDialect &dialect)
-{
-    static const StructureStatements sqlite{
-        QStringLiteral("select type, name, tbl_name, coalesce(sql,''), "
-                       "case when sql like 'create unique%' then 1 else 0 end from sqlite_master "
-                       "where name not like 'sqlite\\_%' escape '\\' and sql is not null"),
-        QStringLiteral("select m.type, m.name, p.name, upper(trim(p.type)) || '|' || p.\"notnull\" || '|' || "
-                       "coalesce(p.dflt_value, 'null') || '|' || p.pk || '|' || p.hidden from sqlite_master m "
-                       "join pragma_table_xinfo(m.name) p where m.type in ('table','view') "
-                       "and m.name not like 'sqlite\\_%' escape '\\'"),
-        QStringLiteral("select m.name, l.origin, 'unique(' || (select group_concat(i.name, ',') from "
-                       "pragma_index_info(l.name) i) || ')' from sqlite_master m join pragma_index_list(m.name) l "
-                       "where m.type = 'table' and l.origin <> 'c' and m.name not like 'sqlite\\_%' escape '\\'"),
-        QString(),
-        QStringLiteral("select 1 where 0"),
-    };
-    // canonical texts of the server's own: pg_get_viewdef, pg_get_indexdef, pg_get_triggerdef, a function's source
-    static const StructureStatements server{
-        QStringLiteral(
-            "select case when c.relkind in ('v','m') then 'view' else 'table' end, c.relname::text, c.relname::text, "
-            "case when c.relkind in ('v','m') then pg_get_viewdef(c.oid, true) else c.relkind::text || '|' || "
-            "c.relpersistence::text || '|' || c.relrowsecurity::text || '|' || c.relforcerowsecurity::text || '|' || "
-            "coalesce((select string_agg(p.relname::text, ',' order by p.relname) from pg_inherits h "
-            "join pg_class p on p.oid = h.inhparent where h.inhrelid = c.oid), '') || '|' || "
-            "exists (select 1 from pg_inherits h where h.inhparent = c.oid)::text end, 0 "
-            "from pg_class c join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema() "
-            "and c.relkind in ('r','p','f','v','m') "
-            "union all select 'index', i.relname::text, t.relname::text, pg_get_indexdef(x.indexrelid), "
-            "case when x.indisunique then 1 else 0 end from pg_index x join pg_class i on i.oid = x.indexrelid "
-            "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = i.relnamespace "
-            "where n.nspname = current_schema() "
-            "union all select 'trigger', g.tgname::text, c.relname::text, pg_get_triggerdef(g.oid) || '|' || "
-            "g.tgenabled::text, 0 from pg_trigger g join pg_class c on c.oid = g.tgrelid join pg_namespace n "
-            "on n.oid = c.relnamespace where n.nspname = current_schema() and not g.tgisinternal "
-            // a view's own rule (_RETURN) is its definition, above
-            "union all select 'rule', r.rulename::text, c.relname::text, pg_get_ruledef(r.oid) || '|' || "
-            "r.ev_enabled::text, 0 from pg_rewrite r join pg_class c on c.oid = r.ev_class join pg_namespace n "
-            "on n.oid = c.relnamespace where n.nspname = current_schema() and r.rulename <> '_RETURN' "
-            "union all select 'policy', p.polname::text, c.relname::text, p.polcmd::text || '|' || "
-            "p.polpermissive::text || '|' || coalesce(pg_get_expr(p.polqual, p.polrelid), '') || '|' || "
-            "coalesce(pg_get_expr(p.polwithcheck, p.polrelid), ''), 0 from pg_policy p join pg_class c "
-            "on c.oid = p.polrelid join pg_namespace n on n.oid = c.relnamespace where n.nspname = current_schema()"),
-        QStringLiteral("select case when c.relkind in ('v','m') then 'view' else 'table' end, c.relname::text, "
-                       "a.attname::text, format_type(a.atttypid, a.atttypmod) || '|' || a.attnotnull::text || '|' || "
-                       "coalesce(pg_get_expr(d.adbin, d.adrelid), 'null') || '|' || a.attidentity::text || '|' || "
-                       "a.attgenerated::text || '|' || coalesce((select k.collname::text from pg_collation k "
-                       "join pg_type t on t.oid = a.atttypid where k.oid = a.attcollation "
-                       "and a.attcollation <> t.typcollation), '') || '|' || coalesce((select s.seqincrement || "
-                       "',' || s.seqmin || ',' || s.seqmax || ',' || s.seqcycle::text from pg_depend p "
-                       "join pg_sequence s on s.seqrelid = p.objid where p.classid = 'pg_class'::regclass "
-                       "and p.refobjid = c.oid and p.refobjsubid = a.attnum and p.deptype = 'i'), '') "
-                       "from pg_attribute a join pg_class c "
-                       "on c.oid = a.attrelid "
-                       "join pg_namespace n on n.oid = c.relnamespace left join pg_attrdef d on d.adrelid = a.attrelid "
-                       "and d.adnum = a.attnum where n.nspname = current_schema() "
-                       "and c.relkind in ('r','p','f','v','m') and a.attnum > 0 and not a.attisdropped"),
-        // unique and key constraints are indexes there (above); checks, foreign keys and exclusions
-        QStringLiteral("select c.relname::text, pg_get_constraintdef(k.oid), k.conname::text from pg_constraint k "
-                       "join pg_class c on c.oid = k.conrelid join pg_namespace n on n.oid = c.relnamespace "
-                       "where n.nspname = current_schema() and k.contype in ('c','f','x')"),
-        QStringLiteral(
-            "select p.proname::text, pg_get_function_identity_arguments(p.oid), p.prokind::text || '|' || "
-            "l.lanname::text || '|' || coalesce(pg_get_function_result(p.oid), '') || '|' || p.provolatile::text || "
-            "'|' || p.proisstrict::text || '|' || p.proparallel::text || '|' || "
-            "coalesce(a.aggtransfn::regprocedure::text, "
-            "'') || '|' || coalesce(format_type(a.aggtranstype, null), '') || '|' || coalesce(a.agginitval, '') || '|' "
-            "|| p.prosrc from pg_proc p join pg_namespace n on n.oid = p.pronamespace join pg_language l "
-            "on l.oid = p.prolang left join pg_aggregate a on a.aggfnoid = p.oid where n.nspname = current_schema() "
-            "and not exists (select 1 from pg_depend d where d.classid = 'pg_proc'::regclass and d.objid = p.oid "
-            "and d.deptype = 'e')"),
-        QStringLiteral("select extname::text from pg_extension where extname = 'pg_trgm'"),
-    };
-    return dialect.isServer() ? server : sqlite;
 }
 
 // What a statement's text tells of a table beyond its columns (SQLite: how its rows are keyed, or a virtual table's
@@ -273,6 +211,8 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
             addFact(found, QStringLiteral("数据表 %1").arg(name), tableText(dialect, text), name, true);
         else if (kind == QLatin1String("view"))
             addFact(found, QStringLiteral("视图 %1").arg(name), dialect.isServer() ? text : canonicalSql(text), name);
+        else if (kind == QLatin1String("sequence")) // a server's: of a table's identity, or one of its own
+            addFact(found, QStringLiteral("序列 %1").arg(name), text, table, true);
         else if (kind == QLatin1String("index"))
             addFact(found, QStringLiteral("索引 %1").arg(name), dialect.isServer() ? text : canonicalSql(text), table,
                     !unique);
@@ -296,8 +236,7 @@ Result<Structure> readStructure(const SqlDialect &dialect, const CatalogueRows &
     Result<QList<QStringList>> constraints = rows(statements.constraints);
     if (!constraints) return constraints.error();
     for (const QStringList &row : *constraints)
-        addFact(found, QStringLiteral("数据表 %1 的约束 %2").arg(row.value(0), row.value(2)), row.value(1),
-                row.value(0));
+        addFact(found, QStringLiteral("数据表 %1 的%2").arg(row.value(0), row.value(2)), row.value(1), row.value(0));
     if (!statements.functions.isEmpty()) {
         Result<QList<QStringList>> functions = rows(statements.functions);
         if (!functions) return functions.error();
