@@ -2,6 +2,7 @@
 
 #include "foundation/logic/database/GbkCollation.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SchemaStructure.h"
 #include "foundation/logic/database/SetLock.h"
 #include "foundation/logic/database/SqlDialect.h"
 #include "foundation/logic/database/SqlIdentifier.h"

@@ -309,9 +309,10 @@ QString locationTableAs(const QString &column, const QString &as, QStringView op
 } // namespace
 
 // A backup whose structure differs in any way from what the program makes for a set of its version: a location's
-// stock table with a column renamed, left out or compared by another collation, made strict or with a column whose
-// write of none replaces the value, a trigger that keeps the search's index or the counts by category in step left
-// out, a unique guard left out, a view redefined without its columns, a trigger of its own. Restored, the set
+// stock table with a column renamed, left out or compared by another collation, made strict, with a column whose
+// write of none replaces the value, with another default or generated, a trigger that keeps the search's index or the
+// counts by category in step left out, a unique guard left out, a view redefined without its columns or made a table,
+// the counts' key in another order, a trigger of its own. Restored, the set
 // would fail or give wrong results: it is refused in the damaged-backup words naming what differs, before any back
 // office is asked to end. A backup whose statements were only written otherwise (quotes, case, spacing) restores.
 TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNamingIt)
@@ -342,6 +343,20 @@ TEST(SetRestore, ABackupWhoseStructureDiffersFromWhatTheProgramMakesIsRefusedNam
         {"a location's quantity that a write of none replaces",
          locationTableAs(QStringLiteral("数量"), QStringLiteral("REAL NOT NULL ON CONFLICT REPLACE DEFAULT 0")),
          QStringLiteral("数据表 一号仓库 的列 数量 与本程序所建的不同")},
+        {"a location's quantity with another default",
+         locationTableAs(QStringLiteral("数量"), QStringLiteral("REAL NOT NULL DEFAULT 1")),
+         QStringLiteral("数据表 一号仓库 的列 数量 与本程序所建的不同")},
+        {"a location's combined stock generated",
+         locationTableAs(QStringLiteral("组合库存"), QStringLiteral("TEXT NOT NULL GENERATED ALWAYS AS ('0') STORED")),
+         QStringLiteral("数据表 一号仓库 的列 组合库存 与本程序所建的不同")},
+        {"the counts' key in descending order",
+         QStringLiteral("drop table 商品类别计数; create table 商品类别计数(类别 TEXT NOT NULL PRIMARY KEY DESC,"
+                        "数量 INTEGER NOT NULL DEFAULT 0)"),
+         QStringLiteral("数据表 商品类别计数 的列 类别 与本程序所建的不同")},
+        {"the stock view a table of its columns",
+         QStringLiteral("create table 库存表 as select * from kc_tab_main; drop view kc_tab_main;"
+                        "alter table 库存表 rename to kc_tab_main"),
+         QStringLiteral("缺少视图 kc_tab_main")},
     };
     sound.expectEachRefused(differing);
 

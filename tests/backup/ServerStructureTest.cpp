@@ -1,7 +1,8 @@
 // A server set's dump whose catalogue changes what the set does, beyond its tables and columns: collations, triggers
-// that do not fire, rules, row-level security.
+// that do not fire, rules, row-level security, a view's kind, keys that wait for the commit, an index left invalid.
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
+#include "foundation/logic/database/SchemaStructure.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
 #include "tests/support/TestServer.h"
@@ -40,13 +41,29 @@ QString dumpOf(const QString &change, const QString &file)
     return file;
 }
 
+// The stock view's definition on the server, as the set of `server` holds it, without its closing semicolon.
+QString stockViewDefinition(const DataSource &server)
+{
+    Tdata data;
+    EXPECT_TRUE(data.open(server).ok());
+    QString definition =
+        data.scalar(QStringLiteral("select pg_get_viewdef('kc_tab_main'::regclass)")).valueOr(QVariant()).toString();
+    while (definition.endsWith(QLatin1Char(';')) || definition.endsWith(QLatin1Char(' ')))
+        definition.chop(1);
+    EXPECT_FALSE(definition.isEmpty());
+    return definition;
+}
+
 } // namespace
 
 // A column compared by another collation (a supplier's name without regard to case, where a search by ILIKE then
 // fails; a location's code byte by byte), an identity that counts otherwise, a trigger that no longer fires, a rule (on
 // a fixed table, on a location's, on a table of its own that writes into the set's), a row-level policy, row-level
 // security alone, a table that is not logged, a table of its own inheriting a fixed one (whose reads then hold its
-// rows): restored, the set would fail or give wrong results. Each is refused in the damaged-backup words naming it,
+// rows), the stock view a materialized view of its own definition (the stock frozen at the backup's moment), the
+// counts' key or a receipt number's uniqueness deferrable (every new product then fails: ON CONFLICT takes no
+// deferrable key), a check not validated, a column's default or NOT NULL changed, a unique index whose nulls are not
+// distinct: restored, the set would fail or give wrong results. Each is refused in the damaged-backup words naming it,
 // before any back office is asked to end. A table of its own with its own policy, and a plain index, change nothing the
 // programs do: that dump restores.
 TEST(ServerSetCopy, ADumpWhoseCatalogueChangesWhatTheSetDoesIsRefusedNamingIt)
@@ -88,6 +105,34 @@ TEST(ServerSetCopy, ADumpWhoseCatalogueChangesWhatTheSetDoesIsRefusedNamingIt)
          QStringLiteral("数据表 经手人 与本程序所建的不同")},
         {"a table of its own inheriting the products", QStringLiteral("create table 自己的商品 () inherits (商品)"),
          QStringLiteral("数据表 商品 与本程序所建的不同")},
+        {"the stock view a materialized view of the same definition",
+         QStringLiteral("drop view kc_tab_main; create materialized view kc_tab_main as ") +
+             stockViewDefinition(set.server),
+         QStringLiteral("视图 kc_tab_main 与本程序所建的不同")},
+        {"the counts' key deferrable",
+         QStringLiteral("alter table 商品类别计数 drop constraint 商品类别计数_pkey;"
+                        "alter table 商品类别计数 add constraint 商品类别计数_pkey primary key (类别) deferrable"),
+         QStringLiteral("数据表 商品类别计数 的约束 商品类别计数_pkey 与本程序所建的不同")},
+        {"the counts' key deferred",
+         QStringLiteral("alter table 商品类别计数 drop constraint 商品类别计数_pkey;"
+                        "alter table 商品类别计数 add constraint 商品类别计数_pkey primary key (类别) "
+                        "deferrable initially deferred"),
+         QStringLiteral("索引 商品类别计数_pkey 与本程序所建的不同")},
+        {"a receipt's number unique by a deferrable constraint",
+         QStringLiteral("drop index ux_进货主_单号;"
+                        "alter table 进货主 add constraint ux_进货主_单号 unique (单号) deferrable initially deferred"),
+         QStringLiteral("多出数据表 进货主 的约束 ux_进货主_单号")},
+        {"a check not validated",
+         QStringLiteral("alter table 商品 add constraint 售价不为负 check (售价 >= 0) not valid"),
+         QStringLiteral("多出数据表 商品 的约束 售价不为负")},
+        {"a price with another default", QStringLiteral("alter table 商品 alter column 售价 set default 1"),
+         QStringLiteral("数据表 商品 的列 售价 与本程序所建的不同")},
+        {"a name that may be null", QStringLiteral("alter table 商品 alter column 品名 drop not null"),
+         QStringLiteral("数据表 商品 的列 品名 与本程序所建的不同")},
+        {"a receipt's number unique with nulls not distinct",
+         QStringLiteral(
+             "drop index ux_进货主_单号; create unique index ux_进货主_单号 on 进货主 (单号) nulls not distinct"),
+         QStringLiteral("索引 ux_进货主_单号 与本程序所建的不同")},
     };
     for (const LackingCase &c : differing) {
         SCOPED_TRACE(c.name);
@@ -102,4 +147,29 @@ TEST(ServerSetCopy, ADumpWhoseCatalogueChangesWhatTheSetDoesIsRefusedNamingIt)
                                out.path() + QStringLiteral("/自己的.dump"));
     const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder(), own, noBackOffices);
     EXPECT_TRUE(done.ok()) << done.error().detail.toStdString();
+}
+
+// An index a failed concurrent build left behind reads as the program's in its definition, but it is not valid: it
+// guards nothing and serves no read. Its set's structure is not the one the program makes, and says which index
+// differs (a dump leaves such an index out, and a restore of it then names the index as missing); a set as made
+// differs in nothing.
+TEST(ServerSetCopy, AnIndexAFailedBuildLeftInvalidIsNotTheOneTheProgramMakes)
+{
+    SERVER_ONLY();
+    const ServerSetFolder made, changed;
+    Tdata data;
+    ASSERT_TRUE(data.open(changed.server).ok());
+    for (const char *sql : {"drop index ux_进货主_单号", "insert into 进货主(单号) values('重号')",
+                            "insert into 进货主(单号) values('重号')"})
+        ASSERT_TRUE(data.run(QString::fromUtf8(sql)).ok()) << sql;
+    EXPECT_FALSE(data.run(QStringLiteral("create unique index concurrently ux_进货主_单号 on 进货主 (单号)")).ok());
+    ASSERT_TRUE(data.run(QStringLiteral("delete from 进货主")).ok());
+    Tdata asMade;
+    ASSERT_TRUE(asMade.open(made.server).ok());
+    const Result<schema::Structure> found = schema::readStructure(data.dialect(), schema::catalogueRowsOf(data));
+    const Result<schema::Structure> reference =
+        schema::readStructure(asMade.dialect(), schema::catalogueRowsOf(asMade));
+    ASSERT_TRUE(found.ok() && reference.ok());
+    EXPECT_EQ(schema::structureDifferences(*found, *reference, data.dialect()),
+              QStringList{QStringLiteral("索引 ux_进货主_单号 与本程序所建的不同")});
 }
