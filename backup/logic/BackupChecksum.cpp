@@ -1,12 +1,11 @@
 #include "backup/logic/BackupChecksum.h"
 
+#include "foundation/logic/text/AtomicFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace backup {
 
@@ -29,16 +28,8 @@ Result<QString> fileChecksum(const QString &file)
 Result<void> writeChecksumFile(const QString &backupFile, const QString &checksum)
 {
     const QString path = checksumFileOf(backupFile);
-    QSaveFile out(path);
     const QByteArray line = checksum.toLatin1() + "  " + QFile::encodeName(QFileInfo(backupFile).fileName()) + '\n';
-    if (!out.open(QIODevice::WriteOnly) || out.write(line) != line.size() || !out.commit()) {
-        const int error = errno;
-        if (error == ENOSPC || error == EDQUOT)
-            return makeLoggedError(QStringLiteral("磁盘空间已满，无法写入校验文件 %1。请腾出空间后再试。").arg(path),
-                                   {}, out.errorString());
-        return makeLoggedError(QStringLiteral("无法写入校验文件 %1").arg(path), {}, out.errorString());
-    }
-    return {};
+    return writeFileAtomically(path, line);
 }
 
 Result<ChecksumCheck> checkChecksum(const QString &backupFile)

@@ -1,5 +1,7 @@
 #include "printing/logic/ReportRenderer.h"
 
+#include "foundation/logic/text/AtomicFile.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -100,16 +103,21 @@ Result<void> paintReportPages(const ReportDocument &document, QPagedPaintDevice 
 
 Result<void> writeReportPdf(const ReportDocument &document, const QString &file, const QString &title)
 {
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("storeledger"));
-    writer.setPageLayout(pageLayoutOf(document));
-    Result<void> painted = paintReportPages(document, writer);
-    if (!painted)
-        return makeLoggedError(QStringLiteral("报表导出失败: %1").arg(file), painted.error().message,
-                               painted.error().logged);
-    return {};
+    // the PDF engine takes no notice of a write that fails: the file is written whole by our own writer, which does
+    std::optional<AppError> unpainted;
+    Result<void> written = writeFileAtomically(file, [&](QIODevice &device) {
+        QPdfWriter writer(&device);
+        writer.setResolution(600);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("storeledger"));
+        writer.setPageLayout(pageLayoutOf(document));
+        Result<void> painted = paintReportPages(document, writer);
+        if (!painted) unpainted = painted.error();
+        return painted.ok();
+    });
+    if (unpainted)
+        return makeLoggedError(QStringLiteral("报表导出失败: %1").arg(file), unpainted->message, unpainted->logged);
+    return written;
 }
 
 double reportTextHeight(const QString &text, const ReportFontSpec &font, double widthMm, bool wrap)

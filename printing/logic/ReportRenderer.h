@@ -14,7 +14,8 @@ void paintReportPage(QPainter &painter, const ReportPage &page, double dotsPerMm
 // paper with no margins (a PDF writer, or a printer in full-page mode). Fails when the device will not paint.
 Result<void> paintReportPages(const ReportDocument &document, QPagedPaintDevice &device, int fromPage = 1,
                               int toPage = 0);
-// Writes the report as a PDF file; fails with "报表导出失败: <file>" when the file cannot be written.
+// Writes the report as a PDF file, whole or not at all (writeFileAtomically); fails with "报表导出失败: <file>" when
+// the pages cannot be painted, and by its cause (a full disk …) when the file cannot be written.
 Result<void> writeReportPdf(const ReportDocument &document, const QString &file, const QString &title = {});
 // The height in millimetres a text cell needs to show all of its text in the given width (the painter's padding
 // taken off), wrapped at words as painted, with a little space above and below; the lines of a text that does

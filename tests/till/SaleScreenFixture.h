@@ -38,17 +38,20 @@ struct SaleScreenFixture : DeviceMapFixture {
     FixedClock clock{QDateTime(QDate(2026, 12, 13), QTime(10, 20, 30))};
     ScriptedPrompts prompts;
     TestDatabase db;
+    QString tillFolder;
     std::unique_ptr<till::TillWindow> screen;
     QList<TillSettleRequest> settled;
     TillSettleOutcome outcome = TillSettleOutcome::Cancelled;
 
     // `possetText`: the till settings of the set (the scale layout above unless given); `beforeLogin` runs on the set
-    // once it holds the above, before the screen opens
+    // once it holds the above, before the screen opens; `folder`: where the till keeps its files, the set's folder
+    // unless given
     explicit SaleScreenFixture(const QString &possetText = QStringLiteral(
                                    "[currensys]\r\n启用电子秤功能=1\r\n识别码1=1\r\n识别码2=2\r\n识别码字符=22\r\n"
                                    "电子秤条码1=3\r\n电子秤条码2=7\r\n电子总金额1=8\r\n电子总金额2=12\r\n"
                                    "顾客显示屏开启=0\r\n"),
-                               const std::function<void(TestDatabase &)> &beforeLogin = {})
+                               const std::function<void(TestDatabase &)> &beforeLogin = {}, const QString &folder = {})
+        : tillFolder(folder.isEmpty() ? db.folder() : folder)
     {
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
                        QStringLiteral("1"));
@@ -63,9 +66,9 @@ struct SaleScreenFixture : DeviceMapFixture {
         db.exec(QStringLiteral("update 商品 set 单位='斤',售价=6,备注='00012' where 编码='S1'"));
         db.exec(QStringLiteral("insert into 会员(卡号,持卡人姓名,会员售价) values('C001','张三','黄金会员')"));
         db.exec(QStringLiteral("insert into 会员活动(会员类型,折扣) values('黄金会员折扣',0.9)"));
-        writeGbkFile(db.folder() + QStringLiteral("posset.ini"), possetText);
+        writeGbkFile(tillFolder + QStringLiteral("posset.ini"), possetText);
         if (beforeLogin) beforeLogin(db);
-        screen = std::make_unique<till::TillWindow>(db.data(), db.folder());
+        screen = std::make_unique<till::TillWindow>(db.data(), tillFolder);
         screen->setSettleHook([this](QWidget *, Tdata &, const TillSettleRequest &r) {
             settled << r;
             return outcome;

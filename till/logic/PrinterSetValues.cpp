@@ -118,9 +118,7 @@ Result<void> savePrinterSet(const QString &folder, const PrinterSetValues &v, co
     values.append({posset::ScaleEnabled, flag(v.scaleOn)});
 
     TTillSettings file(folder);
-    for (const auto &[key, value] : values)
-        if (Result<void> written = file.write(key, value); !written) return written;
-    return {};
+    return file.write(values);
 }
 
 } // namespace till

@@ -51,8 +51,9 @@ bool portChosen(const PrinterSetValues &v);
 // The eight positions with their keys, in the order a save writes them.
 const QList<std::pair<QString, int PrinterSetValues::*>> &positionFields();
 
-// Writes the keys in the window's order: titles and footers, switches, width, type and port (the shown LPT list
-// counts as 并口 when neither kind is chosen), positions, identifier, scale switch. Fails with
+// Writes the keys in the window's order, in one write of posset.ini (all or, on failure, none): titles and footers,
+// switches, width, type and port (the shown LPT list counts as 并口 when neither kind is chosen), positions,
+// identifier, scale switch. Fails with
 // "请选择打印机端口!" before writing anything when the shown list has no choice. `keep` names positions left as
 // they stand in the file.
 Result<void> savePrinterSet(const QString &folder, const PrinterSetValues &values, const QStringList &keep = {});

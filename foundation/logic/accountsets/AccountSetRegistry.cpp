@@ -5,6 +5,7 @@
 #include "foundation/logic/accountsets/DemoSet.h"
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
+#include "foundation/logic/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,8 +220,18 @@ Result<TAccountSet> AccountSetRegistry::add(const AccountSetFields &f)
         const QString seed = m_programFolder + QStringLiteral("sourcedata/KVLR.db");
         if (!QFileInfo(seed).isFile())
             return undo(makeError(QStringLiteral("原数据库文件不存在！账套创建失败!"), seed, ErrorKind::NotFound));
-        if (!QFile::copy(seed, target) || !QFileInfo(target).isFile()) return undo(makeError(failed, target));
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile source(seed);
+        if (!source.open(QIODevice::ReadOnly))
+            return undo(
+                makeLoggedError(failed, QStringLiteral("无法读取原数据库文件 %1").arg(seed), source.errorString()));
+        const QByteArray bytes = source.readAll();
+        if (source.error() != QFileDevice::NoError)
+            return undo(
+                makeLoggedError(failed, QStringLiteral("无法读取原数据库文件 %1").arg(seed), source.errorString()));
+        if (Result<void> copied = writeFileAtomically(
+                target, bytes, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+            !copied)
+            return undo(withWords(failed, copied.error()));
     }
 
     TAccountSet set{

@@ -72,12 +72,10 @@ Result<std::optional<DataSource>> checkedServerOfFolder(const QString &folder)
 Result<void> writeServerFile(const QString &folder, const DataSource &server)
 {
     IniFile ini(folder + kServerFile);
-    for (const auto &[key, value] :
-         {std::pair{QStringLiteral("Host"), server.host},
-          std::pair{QStringLiteral("Port"), QString::number(server.port)},
-          std::pair{QStringLiteral("Database"), server.database}, std::pair{QStringLiteral("User"), server.user}})
-        if (Result<void> written = ini.writeString(kServerSection, key, value); !written) return written;
-    return {};
+    return ini.writeStrings(kServerSection, {{QStringLiteral("Host"), server.host},
+                                             {QStringLiteral("Port"), QString::number(server.port)},
+                                             {QStringLiteral("Database"), server.database},
+                                             {QStringLiteral("User"), server.user}});
 }
 
 namespace {
@@ -113,17 +111,15 @@ Result<void> SetDataSourceFile(const QString &folder)
                                                       {QStringLiteral("ServerPort"), QString::number(server->port)},
                                                       {QStringLiteral("ServerDatabase"), server->database},
                                                       {QStringLiteral("ServerUser"), server->user}};
-        for (const auto &[key, value] : keys) {
-            if (Result<void> written = ini.writeString(kSection, key, value); !written) return written;
+        if (Result<void> written = ini.writeStrings(kSection, keys); !written) return written;
+        for (const auto &[key, value] : keys)
             if (ini.readString(kSection, key) != value)
                 return makeError(QStringLiteral("无法设置数据源 qmxslj!"), iniPath());
-        }
         return {};
     }
-    if (Result<void> driver = ini.writeString(kSection, QStringLiteral("Driver"), QStringLiteral("QSQLITE")); !driver)
-        return driver;
     Result<void> written =
-        ini.writeString(kSection, QStringLiteral("DatabaseFile"), folder + QStringLiteral("KVLR.db"));
+        ini.writeStrings(kSection, {{QStringLiteral("Driver"), QStringLiteral("QSQLITE")},
+                                    {QStringLiteral("DatabaseFile"), folder + QStringLiteral("KVLR.db")}});
     if (!written) return written;
     if (ini.readString(kSection, QStringLiteral("DatabaseFile")) != folder + QStringLiteral("KVLR.db"))
         return makeError(QStringLiteral("无法设置数据源 qmxslj!"), iniPath());

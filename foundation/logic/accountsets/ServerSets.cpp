@@ -7,11 +7,11 @@
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/operators/BuiltInOperator.h"
+#include "foundation/logic/text/AtomicFile.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -211,15 +211,9 @@ Result<void> rememberPassword(const DataSource &server, const QString &password)
     // Every database of the server ("*"): the set's own, and those a restore works through (the maintenance
     // database and the new database it restores into).
     lines << host + QLatin1Char(':') + port + QStringLiteral(":*:") + user + QLatin1Char(':') + passField(password);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return makeLoggedError(QStringLiteral("无法写入密码文件 %1").arg(path), {}, file.errorString());
     // libpq ignores a password file that others can read.
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    file.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
-    if (!file.commit()) return makeLoggedError(QStringLiteral("无法写入密码文件 %1").arg(path), {}, file.errorString());
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    return {};
+    return writeFileAtomically(path, (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8(),
+                               QFile::ReadOwner | QFile::WriteOwner);
 }
 
 } // namespace serversets

@@ -1,6 +1,7 @@
 #include "foundation/logic/desktop/TutorialFiles.h"
 
 #include "foundation/logic/settings/IniFile.h"
+#include "foundation/logic/text/AtomicFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <archive_entry.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -38,21 +40,25 @@ QString entryPath(archive_entry *entry)
 
 Result<void> writeEntry(archive *reader, const QString &file)
 {
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return makeError(QStringLiteral("无法写入文件[%1]!").arg(file));
-    char buffer[64 * 1024];
-    for (;;) {
-        const la_ssize_t n = archive_read_data(reader, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0)
-            return makeLoggedError(QStringLiteral("解压失败!"), {},
-                                   QString::fromLocal8Bit(archive_error_string(reader)));
-        if (out.write(buffer, n) != n) return makeError(QStringLiteral("无法写入文件[%1]!").arg(file));
-    }
-    out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                       QFileDevice::ReadOther);
-    return {};
+    std::optional<AppError> unreadable;
+    Result<void> written = writeFileAtomically(
+        file,
+        [&](QIODevice &out) {
+            char buffer[64 * 1024];
+            for (;;) {
+                const la_ssize_t n = archive_read_data(reader, buffer, sizeof buffer);
+                if (n == 0) return true;
+                if (n < 0) {
+                    unreadable = makeLoggedError(QStringLiteral("解压失败!"), {},
+                                                 QString::fromLocal8Bit(archive_error_string(reader)));
+                    return false;
+                }
+                if (out.write(buffer, n) != n) return false;
+            }
+        },
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (unreadable) return *unreadable;
+    return written;
 }
 
 } // namespace

@@ -29,6 +29,6 @@ QString tutorialArchivePrefix(const QString &programFolder);
 QString tutorialWebDiskAddress(const QString &programFolder, Tutorial which);
 
 // Unpacks an archive (RAR, ZIP, 7z, tar…) into a folder with libarchive: only plain files and folders,
-// nothing outside the target (absolute paths and ".." are refused), no file made executable.
-// Returns the files written.
+// nothing outside the target (absolute paths and ".." are refused), no file made executable, each file written
+// whole or not at all (writeFileAtomically). Returns the files written.
 Result<QStringList> unpackArchive(const QString &archiveFile, const QString &targetFolder);

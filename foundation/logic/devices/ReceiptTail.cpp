@@ -3,10 +3,10 @@
 #include "foundation/logic/text/Money.h"
 
 #include "foundation/logic/devices/TillSettings.h"
+#include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 QString cashChangeText(const QString &received, const QString &due)
 {
@@ -28,9 +28,6 @@ QString receiptTailText(const QString &received, const QString &change, const QS
 Result<void> writeReceiptTail(const QString &folder, const QString &received, const QString &change)
 {
     const QString footer = TTillSettings(folder).SaleFooter1();
-    QSaveFile file(QDir(folder).filePath(QStringLiteral("output1.txt")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(gbk::encode(receiptTailText(received, change, footer))) < 0 ||
-        !file.commit())
-        return makeLoggedError(QStringLiteral("无法写入小票文件 %1").arg(file.fileName()), {}, file.errorString());
-    return {};
+    return writeFileAtomically(QDir(folder).filePath(QStringLiteral("output1.txt")),
+                               gbk::encode(receiptTailText(received, change, footer)));
 }

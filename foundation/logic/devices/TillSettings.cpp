@@ -17,6 +17,12 @@ Result<void> TTillSettings::write(const QString &key, const QString &value)
     return file.writeString(posset::section(), key, value);
 }
 
+Result<void> TTillSettings::write(const QList<std::pair<QString, QString>> &values)
+{
+    IniFile file(m_path);
+    return file.writeStrings(posset::section(), values);
+}
+
 TScaleBarcodeLayout TTillSettings::ScaleBarcodeLayout() const
 {
     TScaleBarcodeLayout l;

@@ -2,7 +2,10 @@
 
 #include "foundation/logic/Result.h"
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // The keys of posset.ini, section "currensys".
 namespace posset {
@@ -64,6 +67,8 @@ class TTillSettings {
 
     QString read(const QString &key, const QString &defaultValue = {}) const;
     Result<void> write(const QString &key, const QString &value);
+    // Several keys in one write of the file: all of them or, on failure, none.
+    Result<void> write(const QList<std::pair<QString, QString>> &values);
 
     QString SaleTitle1() const { return read(posset::SaleTitle1); }
     QString SaleTitle2() const { return read(posset::SaleTitle2); }

@@ -58,11 +58,13 @@ Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefau
     if (!factor) return factor.error();
     if (values.decimals < 0 || values.decimals > 4) return makeError(QStringLiteral("小数点位数只能是0到4!"));
     const QStringList &keys = accountLocationKeys();
+    QList<std::pair<QString, QString>> written;
     for (int i = 0; i < keys.size(); ++i)
-        if (Result<void> w = settings.write(keys[i], values.locations.value(i).trimmed()); !w) return w;
-    if (Result<void> w = settings.write(TAccountSettings::DecimalMask, decimalMaskFor(values.decimals)); !w) return w;
-    if (Result<void> w = settings.write(TAccountSettings::DecimalCount, QString::number(values.decimals)); !w) return w;
-    return settings.write(TAccountSettings::SaleDefaultDiscount, *factor);
+        written.append({keys[i], values.locations.value(i).trimmed()});
+    written.append({TAccountSettings::DecimalMask, decimalMaskFor(values.decimals)});
+    written.append({TAccountSettings::DecimalCount, QString::number(values.decimals)});
+    written.append({TAccountSettings::SaleDefaultDiscount, *factor});
+    return settings.write(written);
 }
 
 Result<void> writeStartupPrompt(TAccountSettings &settings, bool noStartupWindow)

@@ -18,8 +18,8 @@ const QStringList &accountLocationKeys();
 // What the page shows: each key with this page's defaults ("0", "2", "0"; the start-up key as the main window
 // reads it).
 AccountDefaultValues readAccountDefaults(const TAccountSettings &settings);
-// Writes the six locations, the mask, the decimals and the discount factor. The discount is checked first,
-// so a bad one writes nothing.
+// Writes the six locations, the mask, the decimals and the discount factor in one write of the file. The discount is
+// checked first, so a bad one writes nothing.
 Result<void> applyAccountDefaults(TAccountSettings &settings, const AccountDefaultValues &values);
 // "启动提示设置": "1" when the window is not to open at every start.
 Result<void> writeStartupPrompt(TAccountSettings &settings, bool noStartupWindow);

@@ -25,6 +25,11 @@ Result<void> TAccountSettings::write(const QString &key, const QString &value)
     return m_ini.writeString(kSection, key, value);
 }
 
+Result<void> TAccountSettings::write(const QList<std::pair<QString, QString>> &values)
+{
+    return m_ini.writeStrings(kSection, values);
+}
+
 QString decimalMaskFor(int decimals)
 {
     return decimals <= 0 ? QStringLiteral("0") : QStringLiteral("0.") + QString(decimals, QLatin1Char('0'));

@@ -12,6 +12,8 @@ class TAccountSettings {
 
     QString read(const QString &key, const QString &defaultValue) const;
     Result<void> write(const QString &key, const QString &value);
+    // Several keys in one write of the file: all of them or, on failure, none.
+    Result<void> write(const QList<std::pair<QString, QString>> &values);
     const QString &path() const { return m_ini.path(); }
 
     // Keys of the file.

@@ -1,11 +1,11 @@
 #include "foundation/logic/settings/IniFile.h"
 
+#include "foundation/logic/text/AtomicFile.h"
 #include "foundation/logic/text/GbkCodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
@@ -111,6 +111,11 @@ void setValue(QStringList &lines, const QString &section, const QString &key, co
 
 Result<void> IniFile::writeString(const QString &section, const QString &key, const QString &value)
 {
+    return writeStrings(section, {{key, value}});
+}
+
+Result<void> IniFile::writeStrings(const QString &section, const QList<std::pair<QString, QString>> &values)
+{
     QByteArray old;
     QFile existing(m_path);
     if (existing.exists()) {
@@ -128,12 +133,9 @@ Result<void> IniFile::writeString(const QString &section, const QString &key, co
             if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         if (lines.last().isEmpty()) lines.removeLast();
     }
-    setValue(lines, section, key, value);
+    for (const auto &[key, value] : values)
+        setValue(lines, section, key, value);
 
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    const QByteArray text = gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) < 0 || !file.commit())
-        return makeLoggedError(QStringLiteral("无法写入配置文件 %1").arg(m_path), {}, file.errorString());
-    return {};
+    return writeFileAtomically(m_path, gbk::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
 }

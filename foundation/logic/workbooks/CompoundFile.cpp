@@ -1,7 +1,8 @@
 #include "foundation/logic/workbooks/CompoundFile.h"
 
+#include "foundation/logic/text/AtomicFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstring>
 #include <vector>
@@ -152,13 +153,7 @@ QByteArray build(const QString &streamName, const QByteArray &stream)
 
 Result<void> write(const QString &file, const QString &streamName, const QByteArray &stream)
 {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return makeLoggedError(QStringLiteral("无法写入文件 %1").arg(file), {}, out.errorString());
-    const QByteArray image = build(streamName, stream);
-    if (out.write(image) != image.size() || !out.commit())
-        return makeLoggedError(QStringLiteral("无法写入文件 %1").arg(file), {}, out.errorString());
-    return {};
+    return writeFileAtomically(file, build(streamName, stream));
 }
 
 Result<QByteArray> parse(const QByteArray &image, const QString &streamName)

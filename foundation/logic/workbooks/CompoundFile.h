@@ -11,7 +11,7 @@ namespace compound_file {
 // The file image holding one stream under the root. Streams below 4096 bytes are padded with zeros to that size,
 // so they live in ordinary sectors; FAT sectors past the header's 109 get DIFAT sectors.
 QByteArray build(const QString &streamName, const QByteArray &stream);
-// Writes build() to a file; fails with the file's error text.
+// Writes build() to a file whole (writeFileAtomically): on failure the old file stays as it was.
 Result<void> write(const QString &file, const QString &streamName, const QByteArray &stream);
 // Reads a stream of the root storage (ordinary or mini stream); the name is matched without regard to case.
 // Fails when the file is no compound file, is damaged or lacks the stream.

@@ -178,10 +178,12 @@ void TutorialDialog::transferFinished(bool ok)
     setBusy(false);
 }
 
-// A failed transfer or a missing address: told once, and the window is ready for another try.
+// A failed transfer or a missing address: told once (a file that could not be written by its cause), and the window
+// is ready for another try.
 void TutorialDialog::downloadFailed()
 {
     setBusy(false);
+    if (const std::optional<AppError> &file = m_download->fileFailure()) return showError(*file);
     prompts().warning(promptTitle(), kFailed);
 }
 

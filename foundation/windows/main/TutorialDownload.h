@@ -1,15 +1,20 @@
 #pragma once
 
+#include "foundation/logic/Result.h"
+
 #include <QNetworkReply>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
+class AtomicFile;
 class QNetworkAccessManager;
-class QSaveFile;
 
 // One HTTP GET into a file, without blocking the window: the file appears only when the whole transfer
-// succeeded (QSaveFile), and abort() ends the transfer as a failure.
+// succeeded and was written whole (AtomicFile), and abort() ends the transfer as a failure.
 class TutorialDownload : public QObject {
     Q_OBJECT
   public:
@@ -20,6 +25,8 @@ class TutorialDownload : public QObject {
     bool start(const QString &address, const QString &file);
     void abort();
     bool running() const { return m_reply != nullptr; }
+    // Why the last transfer's file could not be written (a full disk …), when that is what failed.
+    const std::optional<AppError> &fileFailure() const { return m_fileFailure; }
 
   signals:
     void progress(qint64 received, qint64 total); // total is -1 when the server announces no size
@@ -30,5 +37,6 @@ class TutorialDownload : public QObject {
 
     QNetworkAccessManager *m_network;
     QPointer<QNetworkReply> m_reply;
-    QSaveFile *m_file = nullptr;
+    std::unique_ptr<AtomicFile> m_file;
+    std::optional<AppError> m_fileFailure;
 };
