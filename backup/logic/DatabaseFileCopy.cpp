@@ -525,7 +525,7 @@ Result<schema::Structure> madeStructure(const DataSource &copy, const EmptyDatab
     safekeepsOwn(set);
     if (Result<void> created = set.create(*where); !created) return created.error();
     for (const QString &location : locations)
-        if (Result<void> table = MaintainWarehouseStockTable(set, StockTableMode::Create, location); !table)
+        if (Result<void> table = makeStockTableOf(set, location); !table)
             return table.error();
     Result<schema::Structure> structure = schema::readStructure(set.dialect(), schema::catalogueRowsOf(set));
     if (structure) {
