@@ -28,7 +28,9 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace backup {
 namespace {
@@ -292,20 +294,46 @@ void removeCopy(const QString &path)
     release(path);
 }
 
+// Whether the descriptor `fd` is still the file at `path` (not removed or replaced meanwhile).
+bool stillAt(int fd, const QString &path)
+{
+    struct stat held, there;
+    return ::fstat(fd, &held) == 0 && ::stat(QFile::encodeName(path).constData(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+// A new empty file named by `pattern` in `folder`, held under an flock() of the descriptor returned with it for as
+// long as this program keeps that open: one nobody holds was left by a killed program. A next run that finds it in the
+// moment before it is held may remove it: it is then made again.
+Result<std::pair<QString, int>> newHeldFile(const QString &folder, const QString &pattern)
+{
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QTemporaryFile file(QDir(folder).absoluteFilePath(pattern));
+        file.setAutoRemove(false);
+        if (!file.open()) return writeFailure(folder, SQLITE_CANTOPEN, errno);
+        const QString path = file.fileName();
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0) {
+            error = errno;
+            QFile::remove(path);
+            break;
+        }
+        // waits while a next run that found it unheld removes it
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        if (stillAt(fd, path)) return std::pair{path, fd};
+        ::close(fd);
+    }
+    return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), {}, systemError(error));
+}
+
 Result<QString> newTemporaryFile(const QString &folder)
 {
-    QTemporaryFile file(QDir(folder).absoluteFilePath(kTemporaryPattern));
-    file.setAutoRemove(false);
-    if (!file.open()) return writeFailure(folder, SQLITE_CANTOPEN, errno);
-    const QString path = file.fileName();
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (fd >= 0) ::close(fd);
-        QFile::remove(path);
-        return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(folder), {}, systemError(errno));
-    }
-    heldCopies().insert(path, fd);
-    return path;
+    Result<std::pair<QString, int>> made = newHeldFile(folder, kTemporaryPattern);
+    if (!made) return made.error();
+    heldCopies().insert(made->first, made->second);
+    return made->first;
 }
 
 bool syncPath(const QString &path, int flags)
@@ -526,7 +554,7 @@ Result<schema::Structure> madeStructure(const DataSource &copy, const EmptyDatab
     safekeepsOwn(set);
     if (Result<void> created = set.create(*where); !created) return created.error();
     for (const QString &location : locations)
-        if (Result<void> table = MaintainWarehouseStockTable(set, StockTableMode::Create, location); !table)
+        if (Result<void> table = makeStockTableOf(set, location); !table)
             return table.error();
     Result<schema::Structure> structure = schema::readStructure(set.dialect(), schema::catalogueRowsOf(set));
     if (structure) {
@@ -696,6 +724,55 @@ int removeStaleCopies(const QString &folder)
         if (!QFileInfo::exists(path.left(path.lastIndexOf(QLatin1Char('-'))))) QFile::remove(path);
     }
     return removed;
+}
+
+namespace {
+const QString kFoldersNotePattern = QStringLiteral(".safekeep-folders-XXXXXX");
+} // namespace
+
+FoldersNote::~FoldersNote()
+{
+    if (m_fd < 0) return;
+    QFile::remove(m_path);
+    ::close(m_fd);
+}
+
+void FoldersNote::add(const QString &folder)
+{
+    if (m_fd < 0) {
+        Result<std::pair<QString, int>> made = newHeldFile(m_setFolder, kFoldersNotePattern);
+        if (!made) return;
+        std::tie(m_path, m_fd) = *made;
+    }
+    // each folder ended by a zero byte, which no path holds (one cut short has none: it is not read), and on the disk
+    // before anything is made there
+    const QByteArray entry = QFile::encodeName(QDir(folder).absolutePath()) + '\0';
+    if (::write(m_fd, entry.constData(), size_t(entry.size())) == ssize_t(entry.size()) && ::fsync(m_fd) == 0)
+        syncPath(m_setFolder, O_RDONLY | O_DIRECTORY);
+}
+
+void removeLeftovers(const QString &setFolder)
+{
+    removeStaleScratch();
+    removeStaleCopies(setFolder);
+    const QString glob = QString(kFoldersNotePattern).replace(QStringLiteral("XXXXXX"), QStringLiteral("*"));
+    for (const QFileInfo &found : QDir(setFolder).entryInfoList({glob}, QDir::Files | QDir::Hidden)) {
+        const QString path = found.absoluteFilePath();
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        // a backup still running holds it
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path)) {
+            QFile note;
+            QList<QByteArray> folders;
+            if (note.open(fd, QIODevice::ReadOnly)) folders = note.readAll().split('\0');
+            note.close();
+            if (!folders.isEmpty()) folders.removeLast(); // after the last zero byte: nothing, or an entry cut short
+            for (const QByteArray &folder : std::as_const(folders))
+                removeStaleCopies(QFile::decodeName(folder));
+            QFile::remove(path);
+        }
+        ::close(fd);
+    }
 }
 
 int removeStaleScratch()

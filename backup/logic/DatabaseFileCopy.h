@@ -76,6 +76,31 @@ int removeStaleCopies(const QString &folder);
 // a backup against ("safekeep-structure-*"); one a running restore holds is kept. Returns how many were removed.
 int removeStaleScratch();
 
+// A note in a set's folder of the folders where a backup of the set makes its temporary copies (its target's folder),
+// each written and synced before anything is made there, held under an flock() while the backup runs and removed as it
+// ends: one nobody holds was left by a killed backup, whose copies removeLeftovers finds through it. A note that
+// cannot be written (the set's disk full) refuses nothing: the copies are then found where a later backup copies into
+// the same folder.
+class FoldersNote {
+  public:
+    explicit FoldersNote(const QString &setFolder) : m_setFolder(setFolder) {}
+    ~FoldersNote();
+    FoldersNote(const FoldersNote &) = delete;
+    FoldersNote &operator=(const FoldersNote &) = delete;
+    void add(const QString &folder);
+
+  private:
+    QString m_setFolder;
+    QString m_path;
+    int m_fd = -1;
+};
+
+// Removes whatever killed backups and restores of the set at `setFolder` left, wherever they left it: the temporary
+// copies in the set's folder (a restore's) and in every folder a note of a killed backup names (FoldersNote), each
+// with its -wal, -shm and -journal (removeStaleCopies), and the structure folders in the system's temporary folder
+// (removeStaleScratch). Nothing a running backup or restore holds is removed.
+void removeLeftovers(const QString &setFolder);
+
 // Writes the WAL of an existing database back into its file and ends every transaction a crashed program
 // left behind, so its companion files hold nothing the file still needs. False when it could not.
 bool checkpointDatabase(const QString &file);

@@ -220,7 +220,10 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     if (const std::optional<QString> refused = refusedTarget(setFolder, kept, path))
         return makeError(failed, *refused, ErrorKind::Refused);
 
-    removeStaleScratch(); // what a killed restore left in the system's temporary folder
+    removeLeftovers(setFolder); // whatever a killed backup or restore of the set left, wherever it left it
+    // this backup's copy is made in the target's folder: should it be killed, the next backup or restore looks there
+    const QString targetFolder = QFileInfo(path).absolutePath();
+    FoldersNote note(setFolder);
     SetCopyReport report;
     if (const std::optional<DataSource> server = datasource::serverOfFolder(setFolder)) {
         setToolLog(toolLogOf(setFolder));
@@ -228,10 +231,11 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
         if (Result<void> reachable = checkDumpPossible(*server); !reachable) return failure(failed, reachable.error());
         if (Result<void> spare = removeSpareDatabases(*server); !spare) return failure(failed, spare.error());
         if (endBackOffices) report.backOffices = endBackOffices();
-        // what a killed backup or restore left
-        removeStaleCopies(QFileInfo(path).absolutePath());
+        // what a killed backup of any set left in the target's folder
+        note.add(targetFolder);
+        removeStaleCopies(targetFolder);
         // the server's dump is a consistent snapshot while the till writes
-        Result<QString> dump = dumpServerDatabase(*server, QFileInfo(path).absolutePath(), kAccountTables);
+        Result<QString> dump = dumpServerDatabase(*server, targetFolder, kAccountTables);
         if (!dump) return failure(failed, dump.error());
         if (Result<void> placed = placeWithChecksum(*dump, path); !placed) return failure(failed, placed.error());
         return report;
@@ -242,9 +246,9 @@ Result<SetCopyReport> backupSet(const QString &setFolder, const QString &target,
     if (Result<void> locked = lock.acquire(setFolder, SetLock::Mode::Shared); !locked)
         return failure(failed, locked.error());
     if (endBackOffices) report.backOffices = endBackOffices();
-    removeStaleCopies(QFileInfo(path).absolutePath()); // a killed backup's leftovers
-    Result<QString> copy =
-        copyDatabaseInto(databaseOf(setFolder), QFileInfo(path).absolutePath(), CopySource::LiveDatabase);
+    note.add(targetFolder);
+    removeStaleCopies(targetFolder); // what a killed backup of any set left in the target's folder
+    Result<QString> copy = copyDatabaseInto(databaseOf(setFolder), targetFolder, CopySource::LiveDatabase);
     if (!copy) return failure(failed, copy.error());
     if (Result<void> placed = placeWithChecksum(*copy, path); !placed) return failure(failed, placed.error());
     return report;
@@ -276,7 +280,7 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
                              .arg(QFileInfo(checksumFileOf(path)).fileName()),
                          ErrorKind::Refused);
 
-    removeStaleScratch(); // what a killed restore left in the system's temporary folder
+    removeLeftovers(setFolder); // whatever a killed backup or restore of the set left, wherever it left it
     SetCopyReport report;
     const auto endPrograms = [&] {
         if (endBackOffices) report.backOffices = endBackOffices();
@@ -294,7 +298,6 @@ Result<SetCopyReport> restoreSet(const QString &setFolder, const QString &source
     // files (the stock sqlite3 tool holds no lock file), then the backup itself.
     if (const std::optional<QString> held = refusedByHolders(setFolder, &endBackOffices))
         return makeError(failed, *held, ErrorKind::Busy);
-    removeStaleCopies(setFolder); // a killed restore's leftovers
     SourceFault fault = SourceFault::None;
     Result<QString> copy = copyDatabaseInto(path, setFolder, CopySource::Backup, kAccountTables, &fault);
     if (!copy) {

@@ -2,13 +2,17 @@
 // would accept, and that a file it cannot write is named as such rather than the backup.
 #include "backup/logic/BackupChecksum.h"
 #include "backup/logic/SetCopy.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Schema.h"
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
+#include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -453,4 +457,64 @@ TEST(SetRestore, ASetOfAnyEarlierVersionUpgradedAtItsOpeningIsBackedUpAndRestore
         ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
         EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
     }
+}
+
+// A set the first versions made with locations of 19 and 25 Chinese characters (names they allowed, 50 GBK bytes, whose
+// index name no longer fits the 63 bytes of the program's names), opened and so upgraded: its backup restores, the
+// locations' stock with it. The server held such names of up to 20 characters.
+TEST(SetRestore, ASetTheFirstVersionsMadeWithLongLocationNamesIsBackedUpAndRestored)
+{
+    const bool onServer = testserver::enabled();
+    QStringList names{QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬")};
+    if (!onServer) names << QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰");
+    SetFolder file; // the set, unless it is on the server
+    DataSource source = DataSource::sqliteFile(file.database());
+    QString folder = file.folder;
+    QTemporaryDir serverSet;
+    if (onServer) {
+        Result<DataSource> made = testserver::freshDatabase(true);
+        ASSERT_TRUE(made.ok());
+        source = *made;
+        folder = serverSet.path() + QLatin1Char('/');
+        ASSERT_TRUE(datasource::writeServerFile(folder, source).ok());
+    }
+    const auto dropped = qScopeGuard([&] {
+        if (onServer) testserver::dropDatabase(source);
+    });
+    {
+        Tdata data;
+        ASSERT_TRUE(data.open(source).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("insert into 商品(编码,品名,类别) values('P1','可乐','B1')")).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("insert into 库存(编码,数量,金额) values('P1',0,0)")).ok());
+        for (const QString &name : names)
+            addLocationAsFirstMade(data, name, name + QStringLiteral("_编码"));
+        if (onServer) {
+            ASSERT_TRUE(data.run(QStringLiteral("delete from storeledger_schema")).ok());
+        }
+        ASSERT_TRUE(data.run(data.dialect().writeVersion(2)).ok());
+    }
+    const auto addHandler = [&](const QString &name) {
+        Tdata data;
+        ASSERT_TRUE(data.open(source).ok());
+        ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+    };
+    addHandler(QStringLiteral("备份里的")); // opened, and so upgraded
+    QTemporaryDir out;
+    const QString backupFile = out.path() + QStringLiteral("/备份") + backup::backupSuffix(folder);
+    const Result<backup::SetCopyReport> saved = backup::backupSet(folder, backupFile, noBackOffices);
+    ASSERT_TRUE(saved.ok()) << saved.error().detail.toStdString();
+    addHandler(QStringLiteral("备份后的"));
+
+    const Result<backup::SetCopyReport> done = restoreSet(folder, backupFile, noBackOffices);
+    ASSERT_TRUE(done.ok()) << (done.error().message + QLatin1Char(' ') + done.error().detail).toStdString();
+    Tdata data;
+    ASSERT_TRUE(data.open(source).ok());
+    EXPECT_EQ(data.column(QStringLiteral("select 经手人 from 经手人 where 经手人 like '备份%'")).valueOr({}),
+              QStringList{QStringLiteral("备份里的")});
+    for (const QString &name : names)
+        EXPECT_EQ(data.scalar(QStringLiteral("select count(*) from %1 where 编码='P1'").arg(quoteIdentifier(name)))
+                      .valueOr(0)
+                      .toInt(),
+                  1)
+            << name.toStdString();
 }

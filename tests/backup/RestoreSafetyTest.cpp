@@ -12,7 +12,12 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
+#include <future>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
@@ -203,6 +208,137 @@ TEST(SetRestore, AKilledCopysLeftoversGoWithTheNextBackupOrRestore)
     writeFile(set.folder + QStringLiteral(".KVLR-copy-Kil123.tmp"), "left by a killed restore");
     ASSERT_TRUE(restoreSet(set.folder, backupFile, noBackOffices).ok());
     EXPECT_EQ(filesIn(set.folder), (QStringList{QStringLiteral("KVLR.db"), QStringLiteral("KVLR.lock")}));
+}
+
+namespace {
+
+// The files of a folder that a backup or a restore leaves while it runs: its temporary copies with their companions,
+// and its notes of where it makes them.
+QStringList workFilesIn(const QString &folder)
+{
+    QStringList found;
+    for (const QString &name : filesIn(folder))
+        if (name.startsWith(QStringLiteral(".KVLR-copy-")) || name.startsWith(QStringLiteral(".safekeep-")))
+            found << name;
+    return found;
+}
+
+// A backup or a restore of `set` run by `child`, a child program ("copy") started in `programs`, held at the very moment
+// it opens a companion (-journal, -wal, -shm) of its copy in `folder`, its copy made there, while `atTheMoment` runs.
+// Whether the moment came.
+bool atTheCopysCompanion(const QString &direction, const QString &set, const QString &file, const QString &folder,
+                         const QTemporaryDir &programs, std::optional<ChildProgram> &child,
+                         const std::function<void()> &atTheMoment)
+{
+    child.emplace(programs.path() + QStringLiteral("/safekeep"), QStringLiteral("safekeep"),
+                  QStringList{QStringLiteral("copy"), direction, set, file});
+    if (!child->waitUntilReady()) return false;
+    OpeningGate gate(folder);
+    if (!gate.usable()) return false;
+    child->process().write("go\n");
+    child->process().waitForBytesWritten(-1);
+    // a moment that never comes ends the wait
+    std::promise<void> over;
+    auto watch = std::async(std::launch::async, [&gate, ended = over.get_future()] {
+        ended.wait_for(std::chrono::minutes(2));
+        gate.finished();
+    });
+    const qint64 pid = child->pid();
+    const bool came = gate.serve(
+        [pid](const QString &path, qint64 opener) {
+            const QString name = QFileInfo(path).fileName();
+            return opener == pid && name.startsWith(QStringLiteral(".KVLR-copy-")) &&
+                   (name.endsWith(QStringLiteral("-journal")) || name.endsWith(QStringLiteral("-wal")) ||
+                    name.endsWith(QStringLiteral("-shm")));
+        },
+        [&] {
+            atTheMoment();
+            gate.finished();
+        });
+    over.set_value();
+    watch.get();
+    return came;
+}
+
+} // namespace
+
+// A backup or a restore killed for real (SIGKILL) once its copy is made, a restore's in the set's folder with its log, a
+// backup's in its target's folder: the next backup of the set, wherever it writes, and the next restore remove
+// whatever it left, wherever it lies, and succeed.
+TEST(SetRestore, WhatAKilledBackupOrRestoreLeftGoesWithTheNextBackupOrRestoreWhereverItLies)
+{
+    SQLITE_ONLY();
+    if (::geteuid() != 0) GTEST_SKIP() << "holding a file's opening needs root";
+    const struct {
+        const char *name;
+        bool restoreKilled, restoreNext;
+    } cases[] = {
+        {"a killed restore, then a backup", true, false},
+        {"a killed restore, then a restore", true, true},
+        {"a killed backup, then a backup into another folder", false, false},
+        {"a killed backup, then a restore", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        BackupFile saved;
+        SetFolder set;
+        QTemporaryDir killedOut, nextOut, programs;
+        const QString left = c.restoreKilled ? set.folder : killedOut.path();
+        std::optional<ChildProgram> child;
+        ASSERT_TRUE(atTheCopysCompanion(c.restoreKilled ? QStringLiteral("restore") : QStringLiteral("backup"),
+                                        set.folder,
+                                        c.restoreKilled ? saved.file : killedOut.path() + QStringLiteral("/备份.db"),
+                                        left, programs, child, [&] {
+                                            ::kill(pid_t(child->pid()), SIGKILL);
+                                            child->process().waitForFinished(-1);
+                                        }));
+        ASSERT_GE(workFilesIn(left).size(), 2) << "the copy and a companion of it";
+
+        const Result<backup::SetCopyReport> done =
+            c.restoreNext ? restoreSet(set.folder, saved.file, noBackOffices)
+                          : backup::backupSet(set.folder, nextOut.path() + QStringLiteral("/备份.db"), noBackOffices);
+        ASSERT_TRUE(done.ok()) << (done.error().message + QLatin1Char(' ') + done.error().detail).toStdString();
+        EXPECT_EQ(workFilesIn(set.folder), QStringList{});
+        EXPECT_EQ(filesIn(killedOut.path()), QStringList{});
+        if (c.restoreNext)
+            EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+        else
+            EXPECT_EQ(handlersIn(nextOut.path() + QStringLiteral("/备份.db")), QStringList{QStringLiteral("原有")});
+    }
+}
+
+// What a backup or a restore still running holds stays while another backup of the set runs: a restore's copy in the
+// set's folder, a backup's copy in its target's folder and its note of it; the running one then completes.
+TEST(SetRestore, WhatARunningBackupOrRestoreHoldsStaysThroughAnotherBackup)
+{
+    SQLITE_ONLY();
+    if (::geteuid() != 0) GTEST_SKIP() << "holding a file's opening needs root";
+    for (const bool restoring : {true, false}) {
+        SCOPED_TRACE(restoring ? "a running restore" : "a running backup");
+        BackupFile saved;
+        SetFolder set;
+        QTemporaryDir runningOut, nextOut, programs;
+        const QString folder = restoring ? set.folder : runningOut.path();
+        std::optional<ChildProgram> child;
+        QStringList during, before;
+        ASSERT_TRUE(atTheCopysCompanion(
+            restoring ? QStringLiteral("restore") : QStringLiteral("backup"), set.folder,
+            restoring ? saved.file : runningOut.path() + QStringLiteral("/备份.db"), folder, programs, child, [&] {
+                before = workFilesIn(folder) + workFilesIn(set.folder);
+                const Result<backup::SetCopyReport> other =
+                    backup::backupSet(set.folder, nextOut.path() + QStringLiteral("/备份.db"), noBackOffices);
+                EXPECT_TRUE(other.ok()) << other.error().detail.toStdString();
+                during = workFilesIn(folder) + workFilesIn(set.folder);
+            }));
+        EXPECT_GE(before.size(), 2);
+        EXPECT_EQ(during, before);
+        EXPECT_EQ(child->readLine(), "done");
+        EXPECT_EQ(workFilesIn(set.folder), QStringList{});
+        if (restoring)
+            EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+        else
+            EXPECT_EQ(workFilesIn(runningOut.path()), QStringList{});
+    }
 }
 
 // A restore killed while it made the structure it compares against left that folder in the system's temporary folder:

@@ -182,6 +182,29 @@ TEST_F(ProductStore, AFailureLeavesNothing)
     EXPECT_EQ(db.count(QStringLiteral("商品")), 1);
 }
 
+// A set the first versions made with locations of 19 and 25 Chinese characters (names they allowed, 50 GBK bytes, whose
+// index name no longer fits the 63 bytes of the program's names), opened and so upgraded: a new product gets its row at
+// 0 in every location's stock table. The server held such names of up to 20 characters.
+TEST_F(ProductStore, ANewProductGetsItsRowInEveryLocationOfASetTheFirstVersionsMadeWithLongNames)
+{
+    const SqlDialect dialect = db.data().dialect();
+    QStringList names{QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬")};
+    if (!dialect.isServer()) names << QStringLiteral("一二三四五六七八九十甲乙丙丁戊己庚辛壬癸子丑寅卯辰");
+    for (const QString &name : names)
+        addLocationAsFirstMade(db.data(), name, QStringLiteral("ux_%1_编码").arg(name));
+    if (dialect.isServer()) db.exec(QStringLiteral("delete from storeledger_schema"));
+    db.exec(dialect.writeVersion(2));
+    db.data().close();
+    ASSERT_TRUE(db.data().open(db.source()).ok());
+
+    const QString code = create(kUnitCases[0].panel);
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_EQ(stockRows(code), 4);
+    for (const QString &name : names)
+        EXPECT_EQ(db.count(name, QStringLiteral("编码=? and 数量=0 and 金额=0 and 货位=?"), {code, name}), 1)
+            << name.toStdString();
+}
+
 TEST_F(ProductStore, RefusedWithoutRightOrLocationOrTable)
 {
     const QString code = create(kUnitCases[0].panel);

@@ -1,5 +1,6 @@
 #include "tests/support/TestDatabase.h"
 
+#include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/operators/PasswordHash.h"
 #include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/support/TestServer.h"
@@ -137,4 +138,19 @@ void TestDatabase::addLocation(const QString &name)
     ASSERT_TRUE(made.ok()) << made.error().message.toStdString();
     Result<void> filled = MaintainWarehouseStockTable(m_data, StockTableMode::Fill, name);
     ASSERT_TRUE(filled.ok()) << filled.error().message.toStdString();
+}
+
+void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &index)
+{
+    const QString table = quoteIdentifier(name);
+    for (const QString &sql :
+         {QStringLiteral("insert into 货位(货位名称) values(?)"),
+          QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',数量 REAL NOT NULL "
+                         "DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',标记 INTEGER NOT NULL "
+                         "DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+              .arg(table),
+          QStringLiteral("create unique index %1 on %2(编码)").arg(quoteIdentifier(index), table),
+          QStringLiteral("insert into %1(货位,编码,数量,金额,日期,标记,组合库存) select ?,编码,0,0,'',标记,'0' from 库存")
+              .arg(table)})
+        ASSERT_TRUE(data.run(sql, sql.contains(u'?') ? QVariantList{name} : QVariantList{}).ok()) << sql.toStdString();
 }

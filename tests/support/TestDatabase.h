@@ -55,3 +55,9 @@ class TestDatabase {
 
 // Creates an empty database file with every fixed table at `file`.
 bool createSchemaDatabase(const QString &file);
+
+// A location as the first versions made it on `data`'s set: its 货位 row, its stock table (in single precision on a
+// server) holding every product at 0 and its unique index on 编码 named `index` ("<name>_编码", "ux_<name>_编码" or a
+// later "<name>[编码]"; the server keeps 63 bytes of a longer name, as it did then). Its name may be as long as they
+// allowed: 50 GBK bytes.
+void addLocationAsFirstMade(Tdata &data, const QString &name, const QString &index);

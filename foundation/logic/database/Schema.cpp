@@ -24,7 +24,7 @@ static void initSchemaResource()
 namespace {
 
 // Raise this when schema.sql gains tables, columns, indexes or views, or a step below is added.
-constexpr int kSchemaVersion = 10;
+constexpr int kSchemaVersion = 11;
 
 // The fixed tables a database of an earlier version may lack, each with the first version that holds it: a table
 // schema.sql gains is added here with the version it raises kSchemaVersion to.
@@ -184,33 +184,41 @@ Result<void> productIndexes(Tdata &data)
     return product_indexes::create(data);
 }
 
-// Upgrade step to version 10: the first versions named a location's unique index on 编码 "<location>_编码" (the
-// location window) or "ux_<location>_编码" (the demo set); it becomes the index the program makes now
-// (stockTableIndexName), so every set holds what a set of its version is compared against.
+// Upgrade step to version 11: a location's unique index on 编码 becomes the one the program makes now
+// (stockTableIndexName), so every set holds what a set of its version is compared against. The first versions named
+// it "<location>_编码" (the location window) or "ux_<location>_编码" (the demo set), later ones "<location>[编码]"
+// whole; they allowed location names of up to 50 GBK bytes, whose index name passes the 63 bytes the server keeps
+// (it kept such a name cut short) and the program's names keep to on both engines: such an index gets the shorter
+// name the program gives it. The table keeps the location's name: SQLite keeps any length, and the server never held a
+// longer one (cut short, it met its own index's name and the location was refused).
 Result<void> locationIndexesNamedAsMade(Tdata &data)
 {
+    const bool server = data.dialect().isServer();
     const QString oldIndexes =
-        data.dialect().isServer()
-            ? QStringLiteral("select i.relname::text from pg_index x join pg_class i on i.oid = x.indexrelid "
-                             "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = t.relnamespace "
-                             "where n.nspname = current_schema() and t.relname = ? and i.relname in (?, ?)")
-            : QStringLiteral("select name from sqlite_master where type = 'index' and lower(tbl_name) = lower(?) "
-                             "and lower(name) in (lower(?), lower(?))");
+        server ? QStringLiteral("select i.relname::text from pg_index x join pg_class i on i.oid = x.indexrelid "
+                                "join pg_class t on t.oid = x.indrelid join pg_namespace n on n.oid = t.relnamespace "
+                                "where n.nspname = current_schema() and t.relname = ? and i.relname in (?, ?, ?)")
+               : QStringLiteral("select name from sqlite_master where type = 'index' and lower(tbl_name) = lower(?) "
+                                "and lower(name) in (lower(?), lower(?), lower(?))");
     Result<QStringList> locations = data.column(QStringLiteral("select 货位名称 from 货位"));
     if (!locations) return locations.error();
     for (const QString &location : *locations) {
         if (!validateStockTableName(location)) continue; // never a table the program made
-        Result<QStringList> old = data.column(
-            oldIndexes, {location, location + QStringLiteral("_编码"), QStringLiteral("ux_%1_编码").arg(location)});
+        const QString made = stockTableIndexName(location);
+        QVariantList earlier{location};
+        for (const QString &name : {location + QStringLiteral("_编码"), QStringLiteral("ux_%1_编码").arg(location),
+                                    location + QStringLiteral("[编码]")})
+            earlier << (name == made ? QString() : server ? clippedIdentifier(name) : name);
+        Result<QStringList> old = data.column(oldIndexes, earlier);
         if (!old) return old.error();
         if (old->isEmpty()) continue;
         for (const QString &index : *old)
             if (Result<QSqlQuery> dropped = data.run(QStringLiteral("drop index %1").arg(quoteIdentifier(index)));
                 !dropped)
                 return dropped.error();
-        Result<QVariant> made = data.scalar(data.dialect().relationsNamed(), {stockTableIndexName(location)});
-        if (!made) return made.error();
-        if (made->toInt() == 0)
+        Result<QVariant> present = data.scalar(data.dialect().relationsNamed(), {made});
+        if (!present) return present.error();
+        if (present->toInt() == 0)
             if (Result<QSqlQuery> done = data.run(stockTableIndexStatement(location)); !done) return done.error();
     }
     return {};
@@ -227,7 +235,7 @@ constexpr UpgradeStep kUpgradeSteps[] = {
     // the product search's substring index and the counts by category, with what keeps them in step (6); the
     // server's trigram indexes without pending list (7)
     {7, productIndexes},
-    {10, locationIndexesNamedAsMade},
+    {11, locationIndexesNamedAsMade},
 };
 
 // Creates what is missing and runs the steps past `fromVersion`, in one transaction, and stamps the version.

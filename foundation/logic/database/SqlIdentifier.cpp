@@ -29,19 +29,45 @@ Result<QString> checkedColumnName(const QString &name, const QStringList &allowe
     return quoteIdentifier(name);
 }
 
+QString clippedIdentifier(const QString &name, qsizetype bytes)
+{
+    QString beginning;
+    qsizetype used = 0;
+    for (const char32_t character : name.toUcs4()) {
+        const QString next = QString::fromUcs4(&character, 1);
+        used += next.toUtf8().size();
+        if (used > bytes) break;
+        beginning += next;
+    }
+    return beginning;
+}
+
+namespace {
+AppError refusedStockTableName(const QString &name)
+{
+    return makeError(QStringLiteral("货位名称[%1]不能作为库存表名称，请换一个名称!").arg(name));
+}
+} // namespace
+
 Result<void> validateStockTableName(const QString &name)
 {
-    const QString refused = QStringLiteral("货位名称[%1]不能作为库存表名称，请换一个名称!").arg(name);
-    if (name.trimmed().isEmpty() || name != name.trimmed()) return makeError(refused);
-    if (gbk::byteLength(name) > 50) return makeError(refused);
-    // The server cuts longer names silently (two locations could meet in one table); both engines refuse alike.
-    if (stockTableIndexName(name).toUtf8().size() > kLongestIdentifierBytes) return makeError(refused);
+    const AppError refused = refusedStockTableName(name);
+    if (name.trimmed().isEmpty() || name != name.trimmed()) return refused;
+    if (gbk::byteLength(name) > 50) return refused;
     for (const QChar ch : name)
         if (ch.category() == QChar::Other_Control || ch == QLatin1Char('"') || ch == QLatin1Char('\'') ||
             ch == QLatin1Char('[') || ch == QLatin1Char(']') || ch == QLatin1Char('`'))
-            return makeError(refused);
-    if (name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) return makeError(refused);
+            return refused;
+    if (name.startsWith(QStringLiteral("sqlite_"), Qt::CaseInsensitive)) return refused;
     for (const QString &fixed : schema::fixedTableNames())
-        if (fixed.compare(name, Qt::CaseInsensitive) == 0) return makeError(refused);
+        if (fixed.compare(name, Qt::CaseInsensitive) == 0) return refused;
+    return {};
+}
+
+Result<void> validateNewStockTableName(const QString &name)
+{
+    if (Result<void> valid = validateStockTableName(name); !valid) return valid;
+    // The server would cut a longer name short (two locations could meet in one table); both engines refuse alike.
+    if (!stockTableIndexNamedWhole(name)) return refusedStockTableName(name);
     return {};
 }

@@ -15,9 +15,17 @@ Result<QString> checkedTableName(const Tdata &data, const QString &name);
 QString gbkOrderTerm(const QString &quotedExpression);
 // A column from a fixed list, quoted.
 Result<QString> checkedColumnName(const QString &name, const QStringList &allowed);
-// The longest table or index name PostgreSQL keeps, in UTF-8 bytes.
+// The longest table or index name PostgreSQL keeps, in UTF-8 bytes: it cuts a longer one short without a word. SQLite
+// keeps any length; the names the program makes keep to this on both engines, so a set is named alike on either.
 constexpr int kLongestIdentifierBytes = 63;
-// Whether a text can name a location's stock table: not empty, at most 50 GBK bytes, the table's index name
-// within kLongestIdentifierBytes, no control characters or quotes, no "sqlite_" prefix and not the name of a
-// fixed table or view.
+// The beginning of `name` of at most `bytes` UTF-8 bytes, cut between characters: with kLongestIdentifierBytes, the
+// name the server keeps of it.
+QString clippedIdentifier(const QString &name, qsizetype bytes = kLongestIdentifierBytes);
+// Whether a text can name a location's stock table, as every version allowed it: not empty, at most 50 GBK bytes, no
+// control characters, quotes or brackets, no "sqlite_" prefix and not the name of a fixed table or view. What a set's
+// readers ask of its locations' names.
 Result<void> validateStockTableName(const QString &name);
+// Whether a new location may take the name: validateStockTableName, and its table and its index named whole
+// ("<name>[编码]") within kLongestIdentifierBytes. Earlier versions allowed longer names (up to 50 GBK bytes); their
+// index has a shorter name (stockTableIndexName), their table keeps the location's name.
+Result<void> validateNewStockTableName(const QString &name);

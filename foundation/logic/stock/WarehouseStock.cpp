@@ -4,9 +4,28 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/database/Tdata.h"
 
-QString stockTableIndexName(const QString &name)
+#include <QCryptographicHash>
+
+namespace {
+QString wholeIndexName(const QString &name)
 {
     return name + QStringLiteral("[编码]");
+}
+} // namespace
+
+bool stockTableIndexNamedWhole(const QString &name)
+{
+    return wholeIndexName(name).toUtf8().size() <= kLongestIdentifierBytes;
+}
+
+QString stockTableIndexName(const QString &name)
+{
+    if (stockTableIndexNamedWhole(name)) return wholeIndexName(name);
+    const QString mark =
+        QStringLiteral("[编码-%1]")
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256).toHex().left(8)));
+    return clippedIdentifier(name, kLongestIdentifierBytes - mark.toUtf8().size()) + mark;
 }
 
 QString stockTableIndexStatement(const QString &name)
@@ -35,9 +54,39 @@ Result<bool> nameTaken(const Tdata &data, const QString &name)
 }
 } // namespace
 
+namespace {
+// The stock table of a location and its index, as the program makes them.
+QStringList stockTableStatements(const SqlDialect &dialect, const QString &name)
+{
+    // REAL as the schema's tables read it on each engine (a server's REAL would be single precision)
+    return {dialect.schemaStatement(
+                QStringLiteral("create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
+                               "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
+                               "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
+                    .arg(quoteIdentifier(name))),
+            stockTableIndexStatement(name)};
+}
+
+Result<void> runStockTableStatements(Tdata &data, const QString &name, const QStringList &statements,
+                                     const QVariantList &values = {})
+{
+    for (const QString &sql : statements) {
+        Result<int> done = data.write(sql, values);
+        if (!done) return withWords(QStringLiteral("仓库[%1]的库存表操作失败").arg(name), done.error());
+    }
+    return {};
+}
+} // namespace
+
+Result<void> makeStockTableOf(Tdata &data, const QString &name)
+{
+    if (Result<void> valid = validateStockTableName(name); !valid) return valid;
+    return runStockTableStatements(data, name, stockTableStatements(data.dialect(), name));
+}
+
 Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const QString &name)
 {
-    Result<void> valid = validateStockTableName(name);
+    Result<void> valid = mode == StockTableMode::Create ? validateNewStockTableName(name) : validateStockTableName(name);
     if (!valid) return valid;
     if (mode == StockTableMode::Create) {
         Result<bool> taken = nameTaken(data, name);
@@ -50,14 +99,7 @@ Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const
     QVariantList values;
     switch (mode) {
     case StockTableMode::Create:
-        // REAL as the schema's tables read it on each engine (a server's REAL would be single precision)
-        statements << data.dialect().schemaStatement(
-                          QStringLiteral(
-                              "create table %1(货位 TEXT NOT NULL DEFAULT '',编码 TEXT NOT NULL DEFAULT '',"
-                              "数量 REAL NOT NULL DEFAULT 0,金额 REAL NOT NULL DEFAULT 0,日期 TEXT NOT NULL DEFAULT '',"
-                              "标记 INTEGER NOT NULL DEFAULT 0,组合库存 TEXT NOT NULL DEFAULT '0')")
-                              .arg(table))
-                   << stockTableIndexStatement(name);
+        statements = stockTableStatements(data.dialect(), name);
         break;
     case StockTableMode::Drop:
         statements << QStringLiteral("drop table %1").arg(table);
@@ -69,9 +111,5 @@ Result<void> MaintainWarehouseStockTable(Tdata &data, StockTableMode mode, const
         values = {name, todayText()};
         break;
     }
-    for (const QString &sql : statements) {
-        Result<int> done = data.write(sql, values);
-        if (!done) return withWords(QStringLiteral("仓库[%1]的库存表操作失败").arg(name), done.error());
-    }
-    return {};
+    return runStockTableStatements(data, name, statements, values);
 }

@@ -19,6 +19,10 @@
 //   keep-opening <folder>  at each line on its input, opens the set as a program does, again and again without a pause
 //                          while it is refused; says "refused" once refused as a restore runs, and "opened" once in,
 //                          then closes it
+//   copy backup|restore <folder> <file>
+//                          the backup program alone: says "ready", and at a line on its input backs the set up as <file>
+//                          or restores <file> into it (no back office asked to end); then prints "done" or the
+//                          refusal's reason on one line
 //   restore-in <netns> <folder> <backup> [<moment>]
 //                          the backup program on a computer of its own network (the network namespace named): restores
 //                          <backup> into the set; where it would end the back offices it says "ending" and waits for a
@@ -114,6 +118,20 @@ int keepOpening(const QString &folder)
     return 0;
 }
 
+int copySet(const QString &direction, const QString &folder, const QString &file)
+{
+    ready();
+    char line[64];
+    if (!std::fgets(line, sizeof line, stdin)) return 0;
+    const Result<backup::SetCopyReport> done = direction == QLatin1String("backup")
+                                                   ? backup::backupSet(folder, file, backup::BackOfficeEnder())
+                                                   : backup::restoreSet(folder, file, backup::BackOfficeEnder());
+    say(done.ok()
+            ? QStringLiteral("done")
+            : QString(done.error().message + QLatin1Char(' ') + done.error().detail).replace(QLatin1Char('\n'), ' '));
+    return 0;
+}
+
 void waitForALine()
 {
     char line[64];
@@ -173,6 +191,7 @@ int main(int argc, char **argv)
     }
     if (mode == QLatin1String("restore")) return restoreBesideOffice(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("keep-opening")) return keepOpening(args.value(1));
+    if (mode == QLatin1String("copy")) return copySet(args.value(1), args.value(2), args.value(3));
     if (mode == QLatin1String("restore-in"))
         return restoreInNetwork(args.value(1), args.value(2), args.value(3), args.value(4));
     if (mode == QLatin1String("read") || mode == QLatin1String("open")) {
