@@ -275,14 +275,19 @@ class RestoreLock {
         return q.value(0).toBool();
     }
     // Closes the set's door on the lock's session: a program connecting to the set's database from now on is refused
-    // at its start, until the lock goes (the restore returns, or its session ends however it ends).
-    Result<void> closeDoor(const DataSource &server)
+    // at its start, until the lock goes (the restore returns, or its session ends however it ends). Gives the server's
+    // time, in microseconds, at which the door was found closed: a session the server started later is one the door
+    // turns away.
+    Result<qint64> closeDoor(const DataSource &server)
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         Result<QVariant> closed = scalarOn(db, serverdoor::closing(), {server.database});
         if (!closed) return closed.error();
         if (!closed->toBool()) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
-        return {};
+        Result<QVariant> now =
+            scalarOn(db, QStringLiteral("select (extract(epoch from clock_timestamp()) * 1000000)::bigint"));
+        if (!now) return now.error();
+        return now->toLongLong();
     }
     // Renames the set's database (`setName`, quoted) to `replaced` and `fresh` to the set's name in one transaction on
     // the door's own session, which first asks whether the door is still closed by it: the swap takes effect only while
@@ -416,18 +421,24 @@ bool spared(const QString &applicationName, const SparedProcess &ended)
            ended(owner->pid);
 }
 
-Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedProcess &ended)
+// Counts the sessions on the set's database but those `ended` spares and, once the door is closed (`doorClosedAt`, the
+// server's time in microseconds, 0 before), those the server started after it: each is a program the door turns away
+// at its start, no user of the set.
+Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedProcess &ended, qint64 doorClosedAt = 0)
 {
     SetDatabase set;
     Result<void> done = onDatabase(server, server.database, [&](QSqlDatabase &db) -> Result<void> {
         // A program that has just closed the set leaves the server's list a moment later; autovacuum's
         // workers are no program of ours.
-        const auto count = [&db, &ended]() -> Result<int> {
+        const auto count = [&db, &ended, doorClosedAt]() -> Result<int> {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("select application_name from pg_stat_activity "
-                                       "where datname = current_database() and pid <> pg_backend_pid() "
-                                       "and backend_type = 'client backend'")))
-                return failedStatement(q.lastError());
+            q.prepare(QStringLiteral("select application_name from pg_stat_activity "
+                                     "where datname = current_database() and pid <> pg_backend_pid() "
+                                     "and backend_type = 'client backend' "
+                                     "and (?::bigint = 0 or (extract(epoch from backend_start) * 1000000)::bigint <= ?::bigint)"));
+            q.addBindValue(doorClosedAt);
+            q.addBindValue(doorClosedAt);
+            if (!q.exec()) return failedStatement(q.lastError());
             int others = 0;
             while (q.next())
                 if (!spared(q.value(0).toString(), ended)) ++others;
@@ -633,16 +644,24 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
         restored ? checkRestored(server, fresh, requiredTables, dumpFile, fresh + QStringLiteral("_made"), *set)
                  : Result<void>(restored.error());
     // asked again: a program that connected while the dump was restored keeps every back office from being ended
-    if (sound) sound = lock.closeDoor(server); // first: none can connect between this last count and the swap
+    qint64 doorClosedAt = 0;
+    if (sound) { // the door first: none can connect between this last count and the swap
+        if (Result<qint64> closed = lock.closeDoor(server); closed)
+            doorClosedAt = *closed;
+        else
+            sound = closed.error();
+    }
     if (sound)
-        if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess); !still) sound = still.error();
+        if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess, doorClosedAt); !still)
+            sound = still.error();
     if (!sound) {
         dropFresh(sound.error());
         return sound;
     }
-    // Every check has passed: only now are the back offices asked to end, and the set's database must then be free.
+    // Every check has passed: only now are the back offices asked to end, and the set's database must then be free of
+    // every session that began before the door closed (a program turned away at the door since is none of the set's).
     if (endPrograms) endPrograms();
-    if (Result<SetDatabase> free = inspectSetDatabase(server, {}); !free) {
+    if (Result<SetDatabase> free = inspectSetDatabase(server, {}, doorClosedAt); !free) {
         dropFresh(free.error());
         return free.error();
     }

@@ -45,7 +45,8 @@ Result<void> checkDumpPossible(const DataSource &server);
 // program makes, compared with a set made in a spare database; else the damaged-backup words), then closes the door
 // (serverdoor: every program connecting from then on is refused at its start, until the restore returns) and asks for
 // the sessions once more, so one that connected meanwhile keeps every program running; after it, any other session
-// still connected refuses the swap. The swap runs on the door's own session, in one transaction that first finds the
+// still connected refuses the swap, but for one the server started after the door closed: a program the door turns
+// away is no user of the set, and cannot make the restore fail once it has ended anyone. The swap runs on the door's own session, in one transaction that first finds the
 // door still closed by it: it takes effect only while the door holds, and a session the server gives up takes its
 // uncommitted swap with it. A swap whose COMMIT's answer was lost is looked up on new connections once that session is
 // gone, and said as it stands: done, not done, or not known. Any failure leaves the set's database as it was and drops

@@ -21,18 +21,21 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <list>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 // A program that retries its opening without a pause while the door is closed is turned away at the door each time:
 // the restore, which has just ended the back offices, takes the set and replaces it every time, and the program opens
-// the restored set once the restore is done.
+// the restored set once the restore is done. On a server each try is a session on the set's database that the door
+// turns away: no user of the set, it never makes the restore fail.
 TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOfficesAreEnded)
 {
-    if (testserver::enabled()) GTEST_SKIP() << "a file set's lock";
-    const BackupFile saved;
-    const SetFolder set;
+    const SetAndBackup set;
+    const QStringList saved = set.handlers();
+    ASSERT_FALSE(saved.isEmpty());
     QTemporaryDir programs;
     std::list<ChildProgram> openers;
     for (int opener = 0; opener < 3; ++opener) {
@@ -40,7 +43,7 @@ TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOf
                              QStringList{QStringLiteral("keep-opening"), set.folder});
         ASSERT_TRUE(openers.back().waitUntilReady());
     }
-    for (int restore = 0; restore < 20; ++restore) {
+    for (int restore = 0; restore < (set.onServer ? 8 : 20); ++restore) {
         SCOPED_TRACE(restore);
         set.addHandler(QStringLiteral("还原前"));
         // they begin where the back offices are ended: the door is closed by then
@@ -51,12 +54,53 @@ TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOf
                 return backup::TerminationReport{};
             },
             [](qint64) { return false; });
-        const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, saved.file, ender);
+        const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, set.backupFile, ender);
         ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
-        EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+        EXPECT_EQ(set.handlers(), saved);
         for (ChildProgram &opener : openers)
             EXPECT_EQ(opener.readLine(), "opened");
     }
+}
+
+// A program that connects to a server set as the back offices are ended is turned away at the door, but its session may
+// take a few seconds to go (a slow computer, a slow link): it is no user of the set, and the restore, which has just
+// ended the back offices, does not fail for it; it replaces the set once the program has gone.
+TEST(RestoreDoor, AProgramTurnedAwayAtTheDoorThatIsSlowToLeaveNeverMakesTheRestoreFail)
+{
+    SERVER_ONLY();
+    const SetAndBackup set;
+    const QStringList saved = set.handlers();
+    set.addHandler(QStringLiteral("还原前"));
+    std::thread slow;
+    const backup::BackOfficeEnder ender(
+        [&] {
+            std::promise<bool> turnedAway;
+            std::future<bool> told = turnedAway.get_future();
+            slow = std::thread([&set, &turnedAway] {
+                const QString name = QStringLiteral("slow-to-leave");
+                {
+                    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+                    db.setHostName(set.server.host);
+                    db.setPort(set.server.port);
+                    db.setDatabaseName(set.server.database);
+                    db.setUserName(set.server.user);
+                    const bool opened = db.open();
+                    QSqlQuery door(db);
+                    turnedAway.set_value(opened && door.exec(serverdoor::closed()) && door.next() &&
+                                         door.value(0).toBool());
+                    QThread::sleep(4); // then it goes, as the door told it
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+            EXPECT_TRUE(told.get());
+            return backup::TerminationReport{};
+        },
+        [](qint64) { return false; });
+    const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, set.backupFile, ender);
+    if (slow.joinable()) slow.join();
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), saved);
 }
 
 namespace {
