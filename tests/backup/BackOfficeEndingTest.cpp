@@ -319,9 +319,9 @@ TEST(BackOfficeEnding, AProgramThatOpensTheSetDuringTheCopyKeepsEveryBackOfficeR
     const QString &folder = set.folder, &backupFile = set.backupFile;
     const QString watched = onServer ? backupFile : folder;
     std::function<bool(const QString &, qint64)> isTheMoment;
-    if (onServer)
+    if (onServer) // the pg_restore whose statements go to the server (its output is psql's input)
         isTheMoment = [](const QString &, qint64 pid) {
-            return commandLineOf(pid).contains(QStringLiteral("--dbname="));
+            return commandLineOf(pid).contains(QStringLiteral("--file=- "));
         };
     else
         isTheMoment = [](const QString &path, qint64) {
