@@ -15,6 +15,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSqlDatabase>
@@ -25,8 +26,12 @@
 #include <QThread>
 #include <QUuid>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace backup {
@@ -57,28 +62,26 @@ AppError failedStatement(const QSqlError &error)
                            said.kind);
 }
 
-// Keeps a failed tool's own output (SQL text and all) in the log; the user reads `words`.
-AppError toolFailure(const QString &words, const QString &tool, const QStringList &arguments, const QByteArray &output)
+// Keeps a tool's own output (SQL text and all) in the log; what to tell the user where it is, none when it is not kept.
+QString logToolOutput(const QString &tool, const QStringList &arguments, const QByteArray &output)
 {
-    QString note;
-    if (!toolLog().isEmpty()) {
-        QFile log(toolLog());
-        if (log.open(QIODevice::Append)) {
-            log.write((QStringLiteral("[%1] %2 %3\n")
-                           .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), tool,
-                                arguments.join(QLatin1Char(' ')))
-                           .toUtf8()));
-            log.write(output.trimmed() + "\n\n");
-            note = QStringLiteral("%1 的详细输出已记入 %2").arg(tool, toolLog());
-        }
-    }
-    // a write that failed (a full disk here or on the server) is no fault of the backup
-    for (const char *full : {"No space left on device", "could not extend file", "could not write"})
-        if (output.contains(full))
-            return makeLoggedError(
-                QStringLiteral("%1 写入失败：磁盘空间已满或文件不能写入，备份文件本身不一定有问题。").arg(tool), note,
-                QString::fromLocal8Bit(output.trimmed()));
-    return makeLoggedError(words, note, QString::fromLocal8Bit(output.trimmed()), ErrorKind::Invalid);
+    if (toolLog().isEmpty()) return {};
+    QFile log(toolLog());
+    if (!log.open(QIODevice::Append)) return {};
+    log.write((QStringLiteral("[%1] %2 %3\n")
+                   .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")), tool,
+                        arguments.join(QLatin1Char(' ')))
+                   .toUtf8()));
+    log.write(output.trimmed() + "\n\n");
+    return QStringLiteral("详细原因已记入 %1").arg(toolLog());
+}
+
+// A failed tool said in `words`; its own output goes to the log.
+AppError toolFailure(const QString &words, const QString &tool, const QStringList &arguments, const QByteArray &output,
+                     ErrorKind kind = ErrorKind::Invalid)
+{
+    return makeLoggedError(words, logToolOutput(tool, arguments, output), QString::fromLocal8Bit(output.trimmed()),
+                           kind);
 }
 
 // Why a connection to a database of the set's server failed, in words: a server out of reach, not taking
@@ -185,15 +188,21 @@ Result<void> execOn(QSqlDatabase &db, const QString &sql)
     return failedStatement(q.lastError());
 }
 
-// Runs one of the client tools, connected to `database` on the set's server unless it is empty; its standard output,
-// or `failedWords` (the tool's own output goes to the log). A tool that failed while the server cannot be reached
-// failed for that: the network is named, not the file.
-Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, const DataSource &server,
-                           const QString &database, const QString &failedWords)
+// The path of one of the client tools.
+Result<QString> toolProgram(const QString &tool)
 {
     const QString program = QStandardPaths::findExecutable(tool);
     if (program.isEmpty())
         return makeError(QStringLiteral("没有找到 %1，请安装 postgresql-client。").arg(tool), {}, ErrorKind::NotFound);
+    return program;
+}
+
+// Starts one of the client tools, connected to `database` on the set's server unless it is empty.
+Result<void> startTool(QProcess &process, const QString &tool, const QStringList &arguments, const DataSource &server,
+                       const QString &database)
+{
+    const Result<QString> program = toolProgram(tool);
+    if (!program) return program.error();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (server.host.isEmpty())
         env.remove(QStringLiteral("PGHOST"));
@@ -203,27 +212,32 @@ Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, co
     env.insert(QStringLiteral("PGUSER"), server.user);
     env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
     env.insert(QStringLiteral("PGAPPNAME"), QStringLiteral("safekeep"));
+    process.setProcessEnvironment(env);
     QStringList withConnection = arguments;
     // the database taken as a name, with the door's keepalives: the tool gives a dead server up as soon
     if (!database.isEmpty()) withConnection.prepend(QStringLiteral("--dbname=") + serverdoor::toolConnection(database));
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.start(program, withConnection);
+    process.start(*program, withConnection);
     if (!process.waitForStarted())
         return makeLoggedError(QStringLiteral("无法启动 %1").arg(tool), {}, process.errorString());
+    return {};
+}
+
+bool succeeded(const QProcess &process)
+{
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Runs one of the client tools on this computer alone (it reads a backup; no server); its standard output, or
+// `failedWords` (the tool's own output goes to the log).
+Result<QByteArray> runTool(const QString &tool, const QStringList &arguments, const QString &failedWords)
+{
+    QProcess process;
+    if (Result<void> started = startTool(process, tool, arguments, DataSource(), QString()); !started)
+        return started.error();
     process.waitForFinished(-1);
     const QByteArray output = process.readAllStandardOutput();
-    if (process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0) return output;
-    const AppError failed = toolFailure(failedWords, tool, withConnection, process.readAllStandardError());
-    if (database.isEmpty()) return failed;
-    Result<void> reached = onDatabase(server, database, [](QSqlDatabase &db) -> Result<void> {
-        if (Result<QVariant> answered = scalarOn(db, QStringLiteral("select 1")); !answered) return answered.error();
-        return {};
-    });
-    if (reached) return failed;
-    AppError unreachable = reached.error();
-    unreachable.logged = (unreachable.logged + QLatin1Char('\n') + failed.logged).trimmed();
-    return unreachable;
+    if (succeeded(process)) return output;
+    return toolFailure(failedWords, tool, process.arguments(), process.readAllStandardError());
 }
 
 // A text as an SQL literal, for the few statements that take no parameters (CREATE DATABASE).
@@ -242,6 +256,152 @@ QString brokenLinkWords()
 {
     return QStringLiteral("还原时与数据库服务器的连接中断过，其它程序可能已经打开了账套，账套的数据库没有被替换。"
                           "请检查网络后重新还原。");
+}
+
+// Why a restore stopped when its tool's connection to the server went bad: the network, never the backup, which was
+// read whole on this computer before.
+QString lostWhileRestoringWords()
+{
+    return QStringLiteral("还原时与数据库服务器的连接中断或超时，账套的数据库没有被替换。所选备份完好，"
+                          "请检查网络后重新还原。");
+}
+
+// What a restore says of a backup that cannot be read whole.
+QString unreadableDumpWords()
+{
+    return QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。");
+}
+
+// Why a file could not be written: a full disk in the full-disk sentence, anything else as a folder that cannot be
+// written; the system's reason for the log.
+AppError writeFailure(const QString &file, int error)
+{
+    const QString reason = qt_error_string(error);
+    if (error == ENOSPC || error == EDQUOT) return makeLoggedError(fullDiskSentence(), {}, reason);
+    return makeLoggedError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(QFileInfo(file).absolutePath()), {}, reason);
+}
+
+// Appends all of `bytes` to the file `fd`; the system's error number when it could not, else 0.
+int writeWhole(int fd, const QByteArray &bytes)
+{
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t put = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) return errno;
+        if (put == 0) return ENOSPC;
+        done += put;
+    }
+    return 0;
+}
+
+// Dumps the set's database in the custom format into `file` (made, empty). pg_dump writes onto a pipe and this program
+// writes what comes into the file itself, each write, the sync and the size checked: a full disk is said as one, and the
+// tool's "done" is never taken alone. A pg_dump that failed while the server cannot be reached failed for that: the
+// network is named.
+Result<void> dumpInto(const QString &file, const DataSource &server)
+{
+    const int out = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) return writeFailure(file, errno);
+    const QString tool = QStringLiteral("pg_dump");
+    QProcess process;
+    const Result<void> started = startTool(
+        process, tool, {QStringLiteral("--format=custom"), QStringLiteral("--no-password")}, server, server.database);
+    int error = 0;
+    qint64 written = 0;
+    if (started) {
+        while (process.waitForReadyRead(-1) || process.bytesAvailable() > 0) {
+            const QByteArray chunk = process.readAllStandardOutput();
+            if ((error = writeWhole(out, chunk)) != 0) {
+                process.kill();
+                break;
+            }
+            written += chunk.size();
+        }
+        process.waitForFinished(-1);
+    }
+    struct stat stored {};
+    if (error == 0 && ::fsync(out) != 0) error = errno;
+    if (error == 0 && ::fstat(out, &stored) != 0) error = errno;
+    if (error == 0 && stored.st_size != written) error = EIO;
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (!started) return started.error();
+    if (error != 0) return writeFailure(file, error);
+    if (succeeded(process)) return {};
+    const AppError failed = toolFailure(QStringLiteral("无法从服务器导出账套数据库。"), tool, process.arguments(),
+                                        process.readAllStandardError());
+    Result<void> reached = onDatabase(server, server.database, [](QSqlDatabase &db) -> Result<void> {
+        if (Result<QVariant> answered = scalarOn(db, QStringLiteral("select 1")); !answered) return answered.error();
+        return {};
+    });
+    if (reached) return failed;
+    AppError unreachable = reached.error();
+    unreachable.logged = (unreachable.logged + QLatin1Char('\n') + failed.logged).trimmed();
+    return unreachable;
+}
+
+// Whether `dumpFile` can be read whole, its data included, on this computer alone: pg_restore reads every part of it as
+// it does to restore it and writes the statements nowhere. Only this failing calls a backup damaged.
+Result<void> readWholeDump(const QString &dumpFile)
+{
+    const Result<QByteArray> read =
+        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--file=") + QProcess::nullDevice(), dumpFile},
+                unreadableDumpWords());
+    if (!read) return read.error();
+    return {};
+}
+
+// psql's exit when its connection to the server went bad (at its start or later), and when the server refused a
+// statement of its script (ON_ERROR_STOP).
+constexpr int kPsqlConnectionBad = 2;
+constexpr int kPsqlStatementRefused = 3;
+
+// Restores `dumpFile`, read whole before, into the new database `fresh`: pg_restore reads it on this computer and
+// writes its statements onto a pipe to psql, which runs them on the server in one transaction and stops at the first
+// the server refuses. How it failed is read from psql itself: its connection went bad (the network's words, whatever
+// the server answers later), or the server refused a statement (our words for a refusal). Neither is the backup's
+// fault; only pg_restore failing on a backup that then cannot be read whole is.
+Result<void> restoreInto(const DataSource &server, const QString &fresh, const QString &dumpFile)
+{
+    QProcess reading, running;
+    reading.setStandardOutputProcess(&running);
+    running.setStandardOutputFile(QProcess::nullDevice());
+    const QString reader = QStringLiteral("pg_restore"), runner = QStringLiteral("psql");
+    if (Result<void> started = startTool(running, runner,
+                                         {QStringLiteral("--no-psqlrc"), QStringLiteral("--quiet"),
+                                          QStringLiteral("--no-password"), QStringLiteral("--set=ON_ERROR_STOP=1"),
+                                          QStringLiteral("--set=VERBOSITY=verbose"),
+                                          QStringLiteral("--single-transaction"), QStringLiteral("--file=-")},
+                                         server, fresh);
+        !started)
+        return started.error();
+    if (Result<void> started = startTool(reading, reader,
+                                         {QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"),
+                                          QStringLiteral("--file=-"), dumpFile},
+                                         DataSource(), QString());
+        !started) {
+        running.kill();
+        running.waitForFinished(-1);
+        return started.error();
+    }
+    while (reading.state() != QProcess::NotRunning || running.state() != QProcess::NotRunning) {
+        reading.waitForFinished(100);
+        running.waitForFinished(100);
+    }
+    if (succeeded(reading) && succeeded(running)) return {};
+    const QByteArray readerSaid = reading.readAllStandardError(), runnerSaid = running.readAllStandardError();
+    logToolOutput(reader, reading.arguments(), readerSaid);
+    const QString note = logToolOutput(runner, running.arguments(), runnerSaid);
+    const QString logged = QString::fromLocal8Bit((readerSaid.trimmed() + '\n' + runnerSaid.trimmed()).trimmed());
+    const bool psqlEnded = running.exitStatus() == QProcess::NormalExit;
+    if (psqlEnded && running.exitCode() == kPsqlConnectionBad)
+        return makeLoggedError(lostWhileRestoringWords(), note, logged, ErrorKind::Disconnected);
+    if (!succeeded(reading))
+        if (Result<void> whole = readWholeDump(dumpFile); !whole) return whole;
+    if (psqlEnded && running.exitCode() == kPsqlStatementRefused)
+        return makeLoggedError(QStringLiteral("数据库服务器拒绝了还原所选备份的操作，账套的数据库没有被替换。"
+                                              "所选备份可以完整读出。"),
+                               note, logged);
+    return makeLoggedError(QStringLiteral("未能把所选备份读入数据库服务器，账套的数据库没有被替换。"), note, logged);
 }
 
 // How a swap on the door's session ended when it did not fail: done, or its COMMIT sent and the answer lost.
@@ -275,14 +435,19 @@ class RestoreLock {
         return q.value(0).toBool();
     }
     // Closes the set's door on the lock's session: a program connecting to the set's database from now on is refused
-    // at its start, until the lock goes (the restore returns, or its session ends however it ends).
-    Result<void> closeDoor(const DataSource &server)
+    // at its start, until the lock goes (the restore returns, or its session ends however it ends). Gives the server's
+    // time, in microseconds, at which the door was found closed: a session the server started later is one the door
+    // turns away.
+    Result<qint64> closeDoor(const DataSource &server)
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         Result<QVariant> closed = scalarOn(db, serverdoor::closing(), {server.database});
         if (!closed) return closed.error();
         if (!closed->toBool()) return makeError(SetLock::anotherRestoreWords(), {}, ErrorKind::Busy);
-        return {};
+        Result<QVariant> now =
+            scalarOn(db, QStringLiteral("select (extract(epoch from clock_timestamp()) * 1000000)::bigint"));
+        if (!now) return now.error();
+        return now->toLongLong();
     }
     // Renames the set's database (`setName`, quoted) to `replaced` and `fresh` to the set's name in one transaction on
     // the door's own session, which first asks whether the door is still closed by it: the swap takes effect only while
@@ -416,18 +581,24 @@ bool spared(const QString &applicationName, const SparedProcess &ended)
            ended(owner->pid);
 }
 
-Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedProcess &ended)
+// Counts the sessions on the set's database but those `ended` spares and, once the door is closed (`doorClosedAt`, the
+// server's time in microseconds, 0 before), those the server started after it: each is a program the door turns away
+// at its start, no user of the set.
+Result<SetDatabase> inspectSetDatabase(const DataSource &server, const SparedProcess &ended, qint64 doorClosedAt = 0)
 {
     SetDatabase set;
     Result<void> done = onDatabase(server, server.database, [&](QSqlDatabase &db) -> Result<void> {
         // A program that has just closed the set leaves the server's list a moment later; autovacuum's
         // workers are no program of ours.
-        const auto count = [&db, &ended]() -> Result<int> {
+        const auto count = [&db, &ended, doorClosedAt]() -> Result<int> {
             QSqlQuery q(db);
-            if (!q.exec(QStringLiteral("select application_name from pg_stat_activity "
-                                       "where datname = current_database() and pid <> pg_backend_pid() "
-                                       "and backend_type = 'client backend'")))
-                return failedStatement(q.lastError());
+            q.prepare(QStringLiteral("select application_name from pg_stat_activity "
+                                     "where datname = current_database() and pid <> pg_backend_pid() "
+                                     "and backend_type = 'client backend' "
+                                     "and (?::bigint = 0 or (extract(epoch from backend_start) * 1000000)::bigint <= ?::bigint)"));
+            q.addBindValue(doorClosedAt);
+            q.addBindValue(doorClosedAt);
+            if (!q.exec()) return failedStatement(q.lastError());
             int others = 0;
             while (q.next())
                 if (!spared(q.value(0).toString(), ended)) ++others;
@@ -548,7 +719,7 @@ Result<void> removeSpareDatabases(const DataSource &server)
 Result<void> checkServerDump(const QString &dumpFile, const QStringList &requiredTables)
 {
     Result<QByteArray> listing =
-        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile}, DataSource(), QString(),
+        runTool(QStringLiteral("pg_restore"), {QStringLiteral("--list"), dumpFile},
                 QStringLiteral("所选文件不是服务器账套的备份文件，或者已经损坏。"));
     if (!listing) return listing.error();
     // Lines like "215; 1259 16390 TABLE public 商品 owner".
@@ -567,7 +738,7 @@ Result<void> checkServerDump(const QString &dumpFile, const QStringList &require
 Result<QString> dumpServerDatabase(const DataSource &server, const QString &targetFolder,
                                    const QStringList &requiredTables)
 {
-    // held while the tool writes into it, so the next run knows a killed run's file; made private before that:
+    // held while the dump is written into it, so the next run knows a killed run's file; made private before that:
     // a set's data is readable by its owner only, as a copied KVLR.db is
     Result<QString> reserved = reserveTemporaryFile(targetFolder);
     if (!reserved) return reserved.error();
@@ -576,16 +747,12 @@ Result<QString> dumpServerDatabase(const DataSource &server, const QString &targ
         discardCopy(temp);
         return makeError(QStringLiteral("无法在文件夹 %1 中写入文件").arg(targetFolder));
     }
-    Result<QByteArray> dumped =
-        runTool(QStringLiteral("pg_dump"),
-                {QStringLiteral("--format=custom"), QStringLiteral("--no-password"), QStringLiteral("--file=") + temp},
-                server, server.database, QStringLiteral("无法从服务器导出账套数据库。"));
-    Result<void> checked = dumped ? checkServerDump(temp, requiredTables) : Result<void>(dumped.error());
+    const Result<void> dumped = dumpInto(temp, server);
+    const Result<void> checked = dumped ? checkServerDump(temp, requiredTables) : dumped;
     if (!checked) {
         discardCopy(temp);
         return checked.error();
     }
-    QFile::setPermissions(temp, QFile::ReadOwner | QFile::WriteOwner); // whatever the tool did to it
     return temp;
 }
 
@@ -605,6 +772,8 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
                                    const std::function<bool(qint64)> &endsProcess)
 {
     if (Result<void> sound = checkServerDump(dumpFile, requiredTables); !sound) return sound;
+    // whether the backup is damaged is told here, by reading it, and nowhere else
+    if (Result<void> whole = readWholeDump(dumpFile); !whole) return whole;
     RestoreLock lock;
     Result<bool> mine = lock.acquire(server);
     if (!mine) return mine.error();
@@ -624,25 +793,29 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
     };
 
     passSeam(restore_seam::Moment::RestoringDump);
-    Result<QByteArray> restored = runTool(
-        QStringLiteral("pg_restore"),
-        {QStringLiteral("--no-password"), QStringLiteral("--exit-on-error"), QStringLiteral("--single-transaction"),
-         QStringLiteral("--no-owner"), QStringLiteral("--no-privileges"), dumpFile},
-        server, fresh, QStringLiteral("所选备份已损坏，或者不是本程序的账套备份，不能用它还原。"));
+    const Result<void> restored = restoreInto(server, fresh, dumpFile);
     Result<void> sound =
         restored ? checkRestored(server, fresh, requiredTables, dumpFile, fresh + QStringLiteral("_made"), *set)
-                 : Result<void>(restored.error());
+                 : restored;
     // asked again: a program that connected while the dump was restored keeps every back office from being ended
-    if (sound) sound = lock.closeDoor(server); // first: none can connect between this last count and the swap
+    qint64 doorClosedAt = 0;
+    if (sound) { // the door first: none can connect between this last count and the swap
+        if (Result<qint64> closed = lock.closeDoor(server); closed)
+            doorClosedAt = *closed;
+        else
+            sound = closed.error();
+    }
     if (sound)
-        if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess); !still) sound = still.error();
+        if (Result<SetDatabase> still = inspectSetDatabase(server, endsProcess, doorClosedAt); !still)
+            sound = still.error();
     if (!sound) {
         dropFresh(sound.error());
         return sound;
     }
-    // Every check has passed: only now are the back offices asked to end, and the set's database must then be free.
+    // Every check has passed: only now are the back offices asked to end, and the set's database must then be free of
+    // every session that began before the door closed (a program turned away at the door since is none of the set's).
     if (endPrograms) endPrograms();
-    if (Result<SetDatabase> free = inspectSetDatabase(server, {}); !free) {
+    if (Result<SetDatabase> free = inspectSetDatabase(server, {}, doorClosedAt); !free) {
         dropFresh(free.error());
         return free.error();
     }

@@ -25,7 +25,9 @@ void setToolLog(const QString &file);
 Result<void> removeSpareDatabases(const DataSource &server);
 
 // Dumps the set's database in the custom format into a new file in `targetFolder`, checks that the dump
-// lists the account tables and returns the file's path. The caller moves it into place.
+// lists the account tables and returns the file's path. The caller moves it into place. pg_dump's output is written
+// into the file by this program, every write, the sync and the size checked: a full disk is said in the full-disk
+// sentence (an earlier backup the caller would replace stays as it was).
 Result<QString> dumpServerDatabase(const DataSource &server, const QString &targetFolder,
                                    const QStringList &requiredTables);
 // The part of the names of the databases a restore makes ("safekeep_new_<tag>…", "safekeep_old_<tag>…")
@@ -45,13 +47,16 @@ Result<void> checkDumpPossible(const DataSource &server);
 // program makes, compared with a set made in a spare database; else the damaged-backup words), then closes the door
 // (serverdoor: every program connecting from then on is refused at its start, until the restore returns) and asks for
 // the sessions once more, so one that connected meanwhile keeps every program running; after it, any other session
-// still connected refuses the swap. The swap runs on the door's own session, in one transaction that first finds the
+// still connected refuses the swap, but for one the server started after the door closed: a program the door turns
+// away is no user of the set, and cannot make the restore fail once it has ended anyone. The swap runs on the door's own session, in one transaction that first finds the
 // door still closed by it: it takes effect only while the door holds, and a session the server gives up takes its
 // uncommitted swap with it. A swap whose COMMIT's answer was lost is looked up on new connections once that session is
 // gone, and said as it stands: done, not done, or not known. Any failure leaves the set's database as it was and drops
 // the new one (left for the next run when the server cannot be reached). Every connection, the tools' too, gives a
-// silent server up as soon as the door's session does; a tool that failed while the server cannot be reached is said
-// in the network's words, never as a damaged backup. The client library's and the tools' text is kept in `logged`.
+// silent server up as soon as the door's session does. Whether the backup is damaged is told by reading it whole on
+// this computer first, and only that: the restore into the server runs its statements through psql, whose connection
+// going bad is said in the network's words (whatever the server answers later) and a statement the server refuses in
+// ours, neither as a damaged backup. The client library's and the tools' text is kept in `logged`.
 Result<void> restoreServerDatabase(const DataSource &server, const QString &dumpFile, const QStringList &requiredTables,
                                    const std::function<void()> &endPrograms = {},
                                    const std::function<bool(qint64)> &endsProcess = {});
@@ -59,7 +64,7 @@ Result<void> restoreServerDatabase(const DataSource &server, const QString &dump
 // For tests: runs a hook once, at a moment of the next restore on a server that reaches it.
 namespace restore_seam {
 enum class Moment {
-    RestoringDump, // before pg_restore connects to read the dump into the new database
+    RestoringDump, // before the dump's statements are sent to the new database (psql not yet connected)
     DoorChecked,   // in the swap's transaction, once the door's session found the door still closed
     CommitSending, // the swap's renames made, before its COMMIT is sent
 };

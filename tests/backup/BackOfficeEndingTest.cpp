@@ -117,36 +117,6 @@ backup::BackOfficeEnder enderOf(ChildProgram &office, int &asked)
         [&office](qint64 pid) { return pid == office.pid(); });
 }
 
-// A set with a backup of it, on the engine the tests run on: a file set, or a server database with its dump.
-struct SetAndBackup {
-    SetAndBackup()
-    {
-        if (!onServer) {
-            saved.emplace();
-            folder = saved->set.folder;
-            backupFile = saved->file;
-            return;
-        }
-        Result<DataSource> made = testserver::freshDatabase(true);
-        EXPECT_TRUE(made.ok());
-        server = made.valueOr({});
-        folder = setDir.path() + QStringLiteral("/");
-        EXPECT_TRUE(datasource::writeServerFile(folder, server).ok());
-        backupFile = out.path() + QStringLiteral("/备份.dump");
-        EXPECT_TRUE(backup::backupSet(folder, backupFile, noBackOffices).ok());
-    }
-    ~SetAndBackup()
-    {
-        if (onServer) testserver::dropDatabase(server);
-    }
-
-    const bool onServer = testserver::enabled();
-    std::optional<BackupFile> saved; // a file set's
-    DataSource server;               // a server set's
-    QTemporaryDir setDir, out;
-    QString folder, backupFile;
-};
-
 } // namespace
 
 TEST(BackOfficeEnding, AHolderOrSessionThatCannotBeEndedRefusesTheRestoreBeforeAnyBackOfficeIsEnded)
@@ -349,9 +319,9 @@ TEST(BackOfficeEnding, AProgramThatOpensTheSetDuringTheCopyKeepsEveryBackOfficeR
     const QString &folder = set.folder, &backupFile = set.backupFile;
     const QString watched = onServer ? backupFile : folder;
     std::function<bool(const QString &, qint64)> isTheMoment;
-    if (onServer)
+    if (onServer) // the pg_restore whose statements go to the server (its output is psql's input)
         isTheMoment = [](const QString &, qint64 pid) {
-            return commandLineOf(pid).contains(QStringLiteral("--dbname="));
+            return commandLineOf(pid).contains(QStringLiteral("--file=- "));
         };
     else
         isTheMoment = [](const QString &path, qint64) {

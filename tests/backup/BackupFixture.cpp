@@ -1,10 +1,12 @@
 #include "tests/backup/BackupFixture.h"
 
 #include "backup/logic/SetCopy.h"
+#include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/database/TransactionScope.h"
 #include "foundation/logic/stock/WarehouseStock.h"
 #include "tests/support/TestDatabase.h"
+#include "tests/support/TestServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,6 +45,45 @@ BackupFile::BackupFile() : file(dir.path() + QStringLiteral("/备份.db"))
 {
     set.addHandler(QStringLiteral("备份里的"));
     EXPECT_TRUE(backup::backupSet(set.folder, file, noBackOffices).ok());
+}
+
+SetAndBackup::SetAndBackup() : onServer(testserver::enabled())
+{
+    if (!onServer) {
+        saved.emplace();
+        folder = saved->set.folder;
+        backupFile = saved->file;
+        return;
+    }
+    Result<DataSource> made = testserver::freshDatabase(true);
+    EXPECT_TRUE(made.ok());
+    server = made.valueOr({});
+    folder = setDir.path() + QStringLiteral("/");
+    EXPECT_TRUE(datasource::writeServerFile(folder, server).ok());
+    addHandler(QStringLiteral("备份里的"));
+    backupFile = out.path() + QStringLiteral("/备份.dump");
+    EXPECT_TRUE(backup::backupSet(folder, backupFile, noBackOffices).ok());
+}
+
+SetAndBackup::~SetAndBackup()
+{
+    if (onServer) testserver::dropDatabase(server);
+}
+
+void SetAndBackup::addHandler(const QString &name) const
+{
+    if (!onServer) return saved->set.addHandler(name);
+    Tdata data;
+    ASSERT_TRUE(data.open(server).ok());
+    ASSERT_TRUE(data.run(QStringLiteral("insert into 经手人(经手人) values(?)"), {name}).ok());
+}
+
+QStringList SetAndBackup::handlers() const
+{
+    if (!onServer) return handlersIn(saved->set.database());
+    Tdata data;
+    if (!data.open(server)) return {};
+    return data.column(QStringLiteral("select 经手人 from 经手人 order by 经手人")).valueOr({});
 }
 
 void addLocation(const DataSource &set, const QString &name)

@@ -31,6 +31,23 @@ struct BackupFile {
     QString file; // "备份.db" in dir
 };
 
+// A set with a backup of it, on the engine the tests run on: a file set, or a server database with its dump.
+struct SetAndBackup {
+    SetAndBackup();
+    ~SetAndBackup();
+    SetAndBackup(const SetAndBackup &) = delete;
+    SetAndBackup &operator=(const SetAndBackup &) = delete;
+    // Adds a 经手人 row, and reads them all in order (empty when the set cannot be read).
+    void addHandler(const QString &name) const;
+    QStringList handlers() const;
+
+    const bool onServer;
+    std::optional<BackupFile> saved; // a file set's
+    DataSource server;               // a server set's
+    QTemporaryDir setDir, out;
+    QString folder, backupFile;
+};
+
 // Adds the location `name` to a set as the location window does: its 货位 row and its stock table, filled.
 void addLocation(const DataSource &set, const QString &name);
 

@@ -1,5 +1,7 @@
 // The door a restore closes on its set lasts no longer than the restore, and nothing a program does at a closed door
 // makes the restore fail once it has ended anyone.
+#include "backup/logic/BackupChecksum.h"
+#include "backup/logic/ServerSetCopy.h"
 #include "backup/logic/SetCopy.h"
 #include "foundation/logic/accountsets/DataSourceFile.h"
 #include "foundation/logic/database/SetLock.h"
@@ -21,18 +23,22 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
 #include <list>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 
 // A program that retries its opening without a pause while the door is closed is turned away at the door each time:
 // the restore, which has just ended the back offices, takes the set and replaces it every time, and the program opens
-// the restored set once the restore is done.
+// the restored set once the restore is done. On a server each try is a session on the set's database that the door
+// turns away: no user of the set, it never makes the restore fail.
 TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOfficesAreEnded)
 {
-    if (testserver::enabled()) GTEST_SKIP() << "a file set's lock";
-    const BackupFile saved;
-    const SetFolder set;
+    const SetAndBackup set;
+    const QStringList saved = set.handlers();
+    ASSERT_FALSE(saved.isEmpty());
     QTemporaryDir programs;
     std::list<ChildProgram> openers;
     for (int opener = 0; opener < 3; ++opener) {
@@ -40,7 +46,7 @@ TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOf
                              QStringList{QStringLiteral("keep-opening"), set.folder});
         ASSERT_TRUE(openers.back().waitUntilReady());
     }
-    for (int restore = 0; restore < 20; ++restore) {
+    for (int restore = 0; restore < (set.onServer ? 8 : 20); ++restore) {
         SCOPED_TRACE(restore);
         set.addHandler(QStringLiteral("还原前"));
         // they begin where the back offices are ended: the door is closed by then
@@ -51,12 +57,47 @@ TEST(RestoreDoor, AnOpenerRetryingWithoutAPauseNeverMakesTheRestoreFailOnceTheOf
                 return backup::TerminationReport{};
             },
             [](qint64) { return false; });
-        const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, saved.file, ender);
+        const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, set.backupFile, ender);
         ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
-        EXPECT_EQ(handlersIn(set.database()), (QStringList{QStringLiteral("原有"), QStringLiteral("备份里的")}));
+        EXPECT_EQ(set.handlers(), saved);
         for (ChildProgram &opener : openers)
             EXPECT_EQ(opener.readLine(), "opened");
     }
+}
+
+// A program that connects to a server set as the back offices are ended is turned away at the door, but its session may
+// take a few seconds to go (a slow computer, a slow link): it is no user of the set, and the restore, which has just
+// ended the back offices, does not fail for it; it replaces the set once the program has gone.
+TEST(RestoreDoor, AProgramTurnedAwayAtTheDoorThatIsSlowToLeaveNeverMakesTheRestoreFail)
+{
+    SERVER_ONLY();
+    const SetAndBackup set;
+    const QStringList saved = set.handlers();
+    set.addHandler(QStringLiteral("还原前"));
+    std::thread slow;
+    const backup::BackOfficeEnder ender(
+        [&] {
+            std::promise<bool> turnedAway;
+            std::future<bool> told = turnedAway.get_future();
+            slow = std::thread([&set, &turnedAway] {
+                const QString name = QStringLiteral("slow-to-leave");
+                {
+                    QSqlDatabase db = testserver::connection(set.server, name);
+                    QSqlQuery door(db);
+                    turnedAway.set_value(door.exec(serverdoor::closed()) && door.next() && door.value(0).toBool());
+                    QThread::sleep(4); // then it goes, as the door told it
+                    db.close();
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+            EXPECT_TRUE(told.get());
+            return backup::TerminationReport{};
+        },
+        [](qint64) { return false; });
+    const Result<backup::SetCopyReport> done = backup::restoreSet(set.folder, set.backupFile, ender);
+    if (slow.joinable()) slow.join();
+    ASSERT_TRUE(done.ok()) << done.error().detail.toStdString();
+    EXPECT_EQ(set.handlers(), saved);
 }
 
 namespace {
@@ -105,21 +146,21 @@ class SetBehindALink {
             if (opening().isEmpty()) return true;
         return false;
     }
-    // A restore of the backup from the namespace, stopping at `moment` (see the stand-in program).
-    std::unique_ptr<ChildProgram> restore(const QString &moment = {})
+    // A restore of the backup (or of `file`) from the namespace, stopping at `moment` (see the stand-in program).
+    std::unique_ptr<ChildProgram> restore(const QString &moment = {}, const QString &file = {})
     {
-        QStringList arguments{QStringLiteral("restore-in"), server.network(), folder, dump};
+        QStringList arguments{QStringLiteral("restore-in"), server.network(), folder, file.isEmpty() ? dump : file};
         if (!moment.isEmpty()) arguments << moment;
         // each from a folder of its own: the program is copied there
         const QString folder = programs.filePath(QString::number(++m_restores));
         QDir().mkpath(folder);
         return std::make_unique<ChildProgram>(folder, QStringLiteral("safekeep"), arguments);
     }
-    // Letters in what a person is shown, the names of the server, its database and its user aside.
+    // Letters in what a person is shown, the names of the server, its database and its user, and the log's path aside.
     bool hasEnglish(QString shown) const
     {
         const DataSource named = server.overNetwork(database);
-        for (const QString &name : {named.host, named.database, named.user})
+        for (const QString &name : {folder + QStringLiteral("safekeep.log"), named.host, named.database, named.user})
             shown.remove(name);
         return shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")));
     }
@@ -214,4 +255,146 @@ TEST(RestoreDoor, ALinkLostInTheSwapReplacesNothingAndWhatProgramsWroteMeanwhile
     EXPECT_FALSE(set.hasEnglish(said)) << said.toStdString();
     EXPECT_TRUE(restoring->process().waitForFinished(30000));
     EXPECT_EQ(set.handlers(), expected);
+}
+
+namespace {
+
+// A copy of `dump` cut in the middle of its data, its checksum written anew: its table of contents whole (as far as
+// pg_restore's listing reads), its data not.
+QString cutInItsData(const QString &dump, const QString &folder)
+{
+    const QByteArray bytes = fileBytes(dump);
+    const QString cut = folder + QStringLiteral("/中间截断.dump");
+    const auto listed = [&](qsizetype size) {
+        writeFile(cut, bytes.left(size));
+        return backup::checkServerDump(cut, {}).ok();
+    };
+    // the shortest length that still lists: where the data begins
+    qsizetype unlisted = 0, listing = bytes.size();
+    while (listing - unlisted > 1) {
+        const qsizetype middle = (unlisted + listing) / 2;
+        (listed(middle) ? listing : unlisted) = middle;
+    }
+    writeFile(cut, bytes.left((listing + bytes.size()) / 2));
+    EXPECT_TRUE(backup::writeChecksumFile(cut, backup::fileChecksum(cut).valueOr(QString())).ok());
+    return cut;
+}
+
+// Holds the public schema of the database a restore is filling (the newest "safekeep_new_…" of the server) in a
+// transaction of its own, so that the restore's statements wait there, connected, until this goes.
+class RestoreHeldMidway {
+  public:
+    explicit RestoreHeldMidway(const ServerBehindLink &server)
+    {
+        QSqlQuery found(testserver::connection(server.here(QStringLiteral("postgres")), m_watching));
+        if (found.exec(QStringLiteral("select datname from pg_database where datname like 'safekeep\\_new\\_%' "
+                                      "order by oid desc limit 1")) &&
+            found.next())
+            m_database = found.value(0).toString();
+        if (m_database.isEmpty()) return;
+        QSqlDatabase db = testserver::connection(server.here(m_database), m_holding);
+        m_held = db.transaction() && QSqlQuery(db).exec(QStringLiteral("drop schema public cascade"));
+    }
+    ~RestoreHeldMidway()
+    {
+        QSqlDatabase::database(m_holding, false).rollback();
+        for (const QString &name : {m_holding, m_watching}) {
+            QSqlDatabase::database(name, false).close();
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    bool held() const { return m_held; }
+    // Whether the restore's session waits on the schema (within ten seconds); asked outside the holding transaction,
+    // which sees the server's list of sessions as it first read it.
+    bool restoreWaits() const
+    {
+        for (QDeadlineTimer patience(10000); !patience.hasExpired(); QThread::msleep(50)) {
+            QSqlQuery q(QSqlDatabase::database(m_watching, false));
+            q.prepare(QStringLiteral("select count(*) from pg_stat_activity where datname = ? "
+                                     "and application_name = 'safekeep' and wait_event_type = 'Lock'"));
+            q.addBindValue(m_database);
+            if (q.exec() && q.next() && q.value(0).toInt() > 0) return true;
+        }
+        return false;
+    }
+
+  private:
+    const QString m_watching = QStringLiteral("midway-watching"), m_holding = QStringLiteral("midway-holding");
+    QString m_database;
+    bool m_held = false;
+};
+
+// Lets a stopped restore go on at once (a line written to it is otherwise sent only as this process next waits on it).
+void goOn(ChildProgram &restoring)
+{
+    restoring.process().write("go on\n");
+    restoring.process().waitForBytesWritten(5000);
+}
+
+} // namespace
+
+// A backup is called damaged only when reading it fails. A sound backup whose restore loses the server for a while
+// (the link down as the restore connects, a little longer than it waits to connect; or down in the middle of the
+// restore, long enough for it to give the silent server up) is said in the network's words, the link being back when it
+// says so, and nothing is replaced. A backup cut in the middle of its data, its checksum written anew, is said to be
+// damaged, the server unreachable meanwhile or not.
+TEST(RestoreDoor, ABackupIsCalledDamagedOnlyWhenReadingItFailsWhateverTheNetworkDid)
+{
+    SERVER_ONLY();
+    SetBehindALink set;
+    set.prepare();
+    if (::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure()) return;
+    const QStringList before = set.handlers();
+    const QString cut = cutInItsData(set.dump, set.out.path());
+    const QString network = QStringLiteral("网络"), damaged = QStringLiteral("已损坏");
+    const struct {
+        const char *name;
+        bool cutBackup, linkDownFirst;
+        const char *moment;
+        std::function<void(ChildProgram &)> meanwhile; // with the link down
+        QString words, never;
+    } cases[] = {
+        {"the link down for 13 s as the restore connects", false, false, "restoring",
+         [&](ChildProgram &restoring) {
+             ASSERT_EQ(restoring.readLine(), "at the moment");
+             ASSERT_TRUE(set.server.setLink(false));
+             goOn(restoring);
+             QThread::sleep(13);
+         },
+         network, damaged},
+        {"the link down for 34 s in the middle of the restore", false, false, "restoring",
+         [&](ChildProgram &restoring) {
+             ASSERT_EQ(restoring.readLine(), "at the moment");
+             const RestoreHeldMidway midway(set.server);
+             ASSERT_TRUE(midway.held());
+             goOn(restoring);
+             ASSERT_TRUE(midway.restoreWaits());
+             ASSERT_TRUE(set.server.setLink(false));
+             QThread::sleep(34);
+             ASSERT_TRUE(set.server.setLink(true));
+         },
+         network, damaged},
+        {"a backup cut in its data, the server reachable", true, false, "", {}, damaged, network},
+        {"a backup cut in its data, the link down throughout", true, true, "", {}, damaged, network},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.linkDownFirst) {
+            ASSERT_TRUE(set.server.setLink(false));
+        }
+        const std::unique_ptr<ChildProgram> restoring =
+            set.restore(QString::fromLatin1(c.moment), c.cutBackup ? cut : QString());
+        if (c.meanwhile) c.meanwhile(*restoring);
+        if (!c.linkDownFirst) {
+            ASSERT_TRUE(set.server.setLink(true)); // back before the restore says anything
+        }
+        const QString said = QString::fromUtf8(restoring->readLine());
+        ASSERT_TRUE(set.server.setLink(true));
+        EXPECT_TRUE(said.startsWith(QStringLiteral("数据还原失败!"))) << said.toStdString();
+        EXPECT_TRUE(said.contains(c.words)) << said.toStdString();
+        EXPECT_FALSE(said.contains(c.never)) << said.toStdString();
+        EXPECT_FALSE(set.hasEnglish(said)) << said.toStdString();
+        EXPECT_TRUE(restoring->process().waitForFinished(30000));
+        EXPECT_EQ(set.handlers(), before);
+    }
 }

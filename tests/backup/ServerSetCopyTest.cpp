@@ -7,6 +7,7 @@
 #include "foundation/logic/accountsets/ServerSets.h"
 #include "foundation/logic/database/Tdata.h"
 #include "tests/backup/BackupFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TestServer.h"
 
 #include <QCoreApplication>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <future>
 #include <thread>
@@ -316,8 +319,43 @@ TEST(ServerSetCopy, ADumpThatCannotBeWrittenIsNamedAsSuch)
         saved = backup::backupSet(set.folder, out.path() + QStringLiteral("/备份.dump"), noBackOffices);
     }
     ASSERT_FALSE(saved.ok());
-    EXPECT_TRUE(saved.error().detail.contains(QStringLiteral("写入失败"))) << saved.error().detail.toStdString();
+    EXPECT_TRUE(saved.error().detail.contains(QStringLiteral("无法在文件夹 %1 中写入文件").arg(out.path())))
+        << saved.error().detail.toStdString();
     EXPECT_TRUE(filesIn(out.path()).isEmpty());
+}
+
+// A backup onto a full disk says so in the full-disk sentence (the system's reason kept for the log), and the earlier
+// backup it was to replace stays as it was, its checksum with it.
+TEST(ServerSetCopy, ABackupOntoAFullDiskSaysSoAndLeavesTheEarlierBackupAsItWas)
+{
+    SERVER_ONLY();
+    ServerSet set;
+    set.addHandler(QStringLiteral("备份里的"));
+    QTemporaryDir out;
+    const QString made = out.path() + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(backup::backupSet(set.folder, made, noBackOffices).ok());
+    SmallDisk disk(made); // a disk just larger than the earlier backup, which lies on it
+    if (!disk.usable()) GTEST_SKIP() << "a disk of its own needs root";
+    const QString folder = QFileInfo(disk.file()).absolutePath();
+    const QString earlier = folder + QStringLiteral("/备份.dump");
+    ASSERT_TRUE(QFile::rename(disk.file(), earlier));
+    ASSERT_TRUE(QFile::copy(made + QStringLiteral(".sha256"), earlier + QStringLiteral(".sha256")));
+    const QByteArray bytes = fileBytes(earlier), checksum = fileBytes(earlier + QStringLiteral(".sha256"));
+    set.addHandler(QStringLiteral("备份之后"));
+    ASSERT_TRUE(disk.fill());
+    const QStringList filesBefore = filesIn(folder);
+
+    const Result<backup::SetCopyReport> saved = backup::backupSet(set.folder, earlier, noBackOffices);
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error().message, QStringLiteral("数据备份失败!"));
+    EXPECT_TRUE(saved.error().detail.contains(fullDiskSentence())) << saved.error().detail.toStdString();
+    EXPECT_FALSE(saved.error().detail.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+        << saved.error().detail.toStdString();
+    EXPECT_TRUE(saved.error().logged.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << saved.error().logged.toStdString();
+    EXPECT_EQ(fileBytes(earlier), bytes);
+    EXPECT_EQ(fileBytes(earlier + QStringLiteral(".sha256")), checksum);
+    EXPECT_EQ(filesIn(folder), filesBefore);
 }
 
 // A backup reads the set's database only: the password saved for it alone (as earlier versions saved it) is enough.

@@ -88,6 +88,18 @@ ServerBehindLink::ServerBehindLink(Transport transport)
             m_failure = QStringLiteral("the network of the test cannot be made: ip ") + step.join(QLatin1Char(' '));
             return;
         }
+    // the server's hardware address known for good there: with the link down, the namespace's kernel would otherwise
+    // find no neighbour and answer a new connection "no route to host" within seconds, where a cut cable is silent
+    QFile hardware(QStringLiteral("/sys/class/net/%1/address").arg(m_here));
+    const QString address =
+        hardware.open(QIODevice::ReadOnly) ? QString::fromLatin1(hardware.readAll()).trimmed() : QString();
+    if (address.isEmpty() ||
+        !runTool(m_ip, inThere + QStringList{QStringLiteral("neigh"), QStringLiteral("replace"), m_serverAddress,
+                                             QStringLiteral("lladdr"), address, QStringLiteral("dev"), there,
+                                             QStringLiteral("nud"), QStringLiteral("permanent")})) {
+        m_failure = QStringLiteral("the server's neighbour entry cannot be made in the test's network");
+        return;
+    }
 
     m_pgCtl = bin + QStringLiteral("pg_ctl");
     m_runuser = runuser;

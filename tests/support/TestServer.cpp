@@ -137,12 +137,16 @@ Result<void> maintenanceStatement(const QString &sql)
 
 QSqlDatabase maintenanceConnection(const QString &name)
 {
-    const DataSource m = maintenance();
+    return connection(maintenance(), name);
+}
+
+QSqlDatabase connection(const DataSource &source, const QString &name)
+{
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(m.host);
-    db.setPort(m.port);
-    db.setDatabaseName(m.database);
-    db.setUserName(m.user);
+    db.setHostName(source.host);
+    db.setPort(source.port);
+    db.setDatabaseName(source.database);
+    db.setUserName(source.user);
     db.open();
     return db;
 }

@@ -23,6 +23,8 @@ Result<void> maintenanceStatement(const QString &sql);
 // A connection of the name to the maintenance database, opened unless the server refused (isOpen() says); the caller
 // closes and removes it.
 QSqlDatabase maintenanceConnection(const QString &name);
+// The same to the database `source` names, on any server.
+QSqlDatabase connection(const DataSource &source, const QString &name);
 // The server ends the connection of `data`, as a restart or a network cut would.
 Result<void> endConnection(const Tdata &data);
 // The server takes new connections of the set's database or refuses them, as a stopped server does.

@@ -16,9 +16,9 @@
 //                          <folder>, says "ready" once it is, and at a line on its input restores <backup> into the set
 //                          with the real ender of back offices; prints "asked" or "not asked" (the ender), "office
 //                          running" or "office ended", then "restored" or the refusal's reason on one line
-//   keep-opening <folder>  at each line on its input, opens the set as a program does, again and again without a pause
-//                          while it is refused; says "refused" once refused as a restore runs, and "opened" once in,
-//                          then closes it
+//   keep-opening <folder>  at each line on its input, opens the set as a program does (its database file, or the
+//                          server database its dbserver.ini names), again and again without a pause while it is
+//                          refused; says "refused" once refused as a restore runs, and "opened" once in, then closes it
 //   copy backup|restore <folder> <file>
 //                          the backup program alone: says "ready", and at a line on its input backs the set up as <file>
 //                          or restores <file> into it (no back office asked to end); then prints "done" or the
@@ -50,6 +50,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 #include <sched.h>
 #include <unistd.h>
 
@@ -102,13 +103,14 @@ int restoreBesideOffice(const QString &folder, const QString &backupFile, const 
 
 int keepOpening(const QString &folder)
 {
+    const std::optional<DataSource> server = datasource::serverOfFolder(folder + QStringLiteral("/"));
     ready();
     char line[64];
     while (std::fgets(line, sizeof line, stdin)) {
         bool refused = false;
         Tdata data;
-        for (Result<void> opened = data.open(folder + QStringLiteral("/KVLR.db")); !opened;
-             opened = data.open(folder + QStringLiteral("/KVLR.db")))
+        const auto open = [&] { return server ? data.open(*server) : data.open(folder + QStringLiteral("/KVLR.db")); };
+        for (Result<void> opened = open(); !opened; opened = open())
             if (!refused && (opened.error().message + opened.error().detail).contains(SetLock::restoreRunningWords())) {
                 refused = true;
                 say(QStringLiteral("refused"));
