@@ -187,10 +187,10 @@ Result<void> productIndexes(Tdata &data)
 // Upgrade step to version 11: a location's unique index on 编码 becomes the one the program makes now
 // (stockTableIndexName), so every set holds what a set of its version is compared against. The first versions named
 // it "<location>_编码" (the location window) or "ux_<location>_编码" (the demo set), later ones "<location>[编码]"
-// whole; they allowed location names of up to 50 GBK bytes, whose index name passes the 63 bytes the server keeps
-// (it kept such a name cut short) and the program's names keep to on both engines: such an index gets the shorter
-// name the program gives it. The table keeps the location's name: SQLite keeps any length, and the server never held a
-// longer one (cut short, it met its own index's name and the location was refused).
+// whole. They allowed location names of up to 50 GBK bytes, whose index name passes kLongestIdentifierBytes, the
+// length the server keeps (it kept such a name cut short) and the program's names keep to on both engines: such an
+// index gets the shorter name the program gives it. The table keeps the location's name: SQLite keeps any length, and
+// the server never held a longer one (cut short, it met its own index's name and the location was refused).
 Result<void> locationIndexesNamedAsMade(Tdata &data)
 {
     const bool server = data.dialect().isServer();

@@ -52,9 +52,7 @@ Result<bool> nameTaken(const Tdata &data, const QString &name)
     if (!found) return found.error();
     return found->toInt() > 0;
 }
-} // namespace
 
-namespace {
 // The stock table of a location and its index, as the program makes them.
 QStringList stockTableStatements(const SqlDialect &dialect, const QString &name)
 {
