@@ -207,8 +207,8 @@ TEST(WholeFileWrites, OntoAFullDiskEachWriterSaysSoAndLeavesTheOldFile)
         std::optional<Result<void>> written;
         writeOntoFullDisk(disk, file, [&] { written = c.write(disk.folder()); });
         ASSERT_TRUE(written.has_value());
-        ASSERT_FALSE(written->ok());
-        expectFullDiskWords(written->error());
+        EXPECT_FALSE(written->ok()) << "said done";
+        if (!written->ok()) expectFullDiskWords(written->error());
     }
 }
 

@@ -108,9 +108,10 @@ TEST(TillSaleWindow, ASaleAndItsPaymentOntoAFullDiskSayTheDiskIsFullAndLeaveTheR
     f.enter(QStringLiteral("6901"));
     const auto sales = [&f] { return rowsText(f.db, QStringLiteral("select 单号,审核标志 from 销售主")); };
 
-    QString log;
+    QString log, opened;
     writeOntoFullDisk(disk, disk.folder() + QStringLiteral("output.txt"),
-                      [&] { log = logOf([&] { f.key(Qt::Key_F8); }); });
+                      [&] { log = logOf([&] { opened = closeWhatOpens([&] { f.key(Qt::Key_F8); }); }); });
+    EXPECT_EQ(opened, QString()); // no payment follows
     EXPECT_EQ(f.prompts.last(), fullDiskSentence());
     EXPECT_TRUE(log.contains(kNoSpace)) << log.toStdString();
     EXPECT_EQ(sales(), QString());
