@@ -73,10 +73,7 @@ Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)
     if (Result<void> ready = prepareQuery(); !ready) return ready.error();
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, bindable(values.at(i)));
-    if (Result<void> done = execChecked(m_query); !done) {
-        m_data.noteFailure();
-        return done.error();
-    }
+    if (Result<void> done = execChecked(m_query); !done) return m_data.noteFailure(done.error());
     return &m_query;
 }
 
@@ -86,7 +83,7 @@ Result<int> PreparedStatement::write(const QVariantList &values)
     if (Result<void> ready = prepare(); !ready) return ready.error();
     if (m_stepped) {
         Result<int> changed = m_stepped->write(values);
-        if (!changed) m_data.noteFailure();
+        if (!changed) m_data.noteFailure(changed.error());
         return changed;
     }
     if (m_server) {
