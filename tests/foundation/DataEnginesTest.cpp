@@ -14,6 +14,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/dialogs/Prompts.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -422,7 +423,8 @@ TEST(LostConnection, NextActionConnectsAgainOnceAndGoesOn)
               sessionname::of(QStringLiteral("storeledger")));
 }
 
-// A statement kept prepared across actions is prepared again on the connection made after a loss.
+// A statement kept prepared across actions is prepared again on the connection made after a loss, one found at a
+// commit whose answer was lost too.
 TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
 {
     SERVER_ONLY();
@@ -443,6 +445,13 @@ TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
     count("first run");
     cutConnection(office);
     count("after the server ended the connection");
+    {
+        LostCommit lost;
+        TransactionScope tx(office);
+        ASSERT_TRUE(office.write(QStringLiteral("delete from 进货主 where 单号=?"), {QStringLiteral("JH0")}).ok());
+        ASSERT_FALSE(tx.commit().ok());
+    }
+    count("after a commit whose answer was lost");
 }
 
 // Every way the program makes a statement reads after each of several drops in a row, the first action after each

@@ -24,6 +24,8 @@ Result<void> PreparedStatement::prepare()
 
 Result<void> PreparedStatement::prepareOnce()
 {
+    // a connection found lost is made again (prepare) before anything is sent on it
+    if (Result<void> usable = m_data.admitOnConnection(); !usable) return usable;
     if (m_connection != m_data.connectionNumber()) {
         // prepared on a connection that has gone (connected again since): nothing of it is used or given back
         m_stepped.reset();
@@ -59,7 +61,7 @@ Result<void> PreparedStatement::prepareQuery()
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
-    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (Result<void> admitted = m_data.admitInScope(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();
     // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
     if (!isQuery(m_sql)) return runOnce(values);
@@ -79,7 +81,7 @@ Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)
 
 Result<int> PreparedStatement::write(const QVariantList &values)
 {
-    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (Result<void> admitted = m_data.admitInScope(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();
     if (m_stepped) {
         Result<int> changed = m_stepped->write(values);

@@ -770,8 +770,14 @@ QSqlDatabase Tdata::database() const
 
 Result<void> Tdata::admit() const
 {
-    if (m_refusal) return *m_refusal;
+    if (Result<void> inScope = admitInScope(); !inScope) return inScope;
     return admitOnConnection();
+}
+
+Result<void> Tdata::admitInScope() const
+{
+    if (m_refusal) return *m_refusal;
+    return {};
 }
 
 Result<void> Tdata::admitOnConnection() const

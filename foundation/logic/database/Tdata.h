@@ -149,8 +149,10 @@ class Tdata {
     // life: an inactive query when none is kept.
     QSqlQuery keptColumns(const QString &statement) const;
     void keepColumns(const QString &statement, const QSqlQuery &columns) const;
-    // Refuses every statement while a transaction that failed to begin is in scope, and on a connection found lost.
+    // Refuses every statement while a transaction that failed to begin is in scope (admitInScope), and on a connection
+    // found lost (admitOnConnection).
     Result<void> admit() const;
+    Result<void> admitInScope() const;
     // Refuses a statement, unsent, on a server connection a statement of which failed without the server's answer:
     // in the lost-connection words (kind Disconnected), so that the caller connects again.
     Result<void> admitOnConnection() const;
