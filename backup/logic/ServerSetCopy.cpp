@@ -57,7 +57,7 @@ void passSeam(restore_seam::Moment moment)
 // A failed statement in words (a lost connection in the network's); the engine's own text for the log alone.
 AppError failedStatement(const QSqlError &error)
 {
-    const AppError said = statementError({}, error);
+    const AppError said = statementError({}, error, DataSource::Engine::PostgreSQL);
     return makeLoggedError(said.message, said.kind == ErrorKind::Disconnected ? said.detail : QString(), error.text(),
                            said.kind);
 }

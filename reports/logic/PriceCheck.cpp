@@ -75,7 +75,7 @@ Result<void> checkLines(Tdata &db, const QString &from, const QString &to, const
         }
         if (tally.lines % kProgressEvery == 0 && !progress(tally.lines)) return makeError(QStringLiteral("核查已取消"));
     }
-    if (q.lastError().isValid()) return statementError(sql, q.lastError());
+    if (q.lastError().isValid()) return statementError(sql, q.lastError(), db.dialect().engine());
     q.finish();
     // by 单号, then 序号 (a line without one first)
     std::stable_sort(listed.begin(), listed.end(), [](const ListedLine &a, const ListedLine &b) {

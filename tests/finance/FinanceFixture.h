@@ -3,6 +3,7 @@
 #include "finance/logic/FinanceOperator.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/TestDatabase.h"
 
 #include "foundation/logic/accountsets/AccountSetState.h"
@@ -12,6 +13,11 @@
 
 // Accounts A (300.00) and B (50.00), operator 001 with the approval rights, logged in.
 class FinanceFixture : public ::testing::Test {
+  public:
+    FinanceFixture() = default;
+    // The set reached over `transport` (OverEachTransport).
+    explicit FinanceFixture(Transport transport) : db(transport) {}
+
   protected:
     void SetUp() override
     {

@@ -16,6 +16,7 @@
 
 #include "foundation/logic/database/Tdata.h"
 #include "foundation/logic/documents/DocumentNumber.h"
+#include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/lists/DataGrid.h"
 
 #include <QApplication>
@@ -30,6 +31,9 @@ using namespace finance;
 namespace {
 
 class SaveAfterLostAnswer : public SettlementFixture {
+  public:
+    using SettlementFixture::SettlementFixture;
+
   protected:
     void SetUp() override
     {
@@ -153,21 +157,24 @@ class SaveAfterLostAnswer : public SettlementFixture {
         }
         EXPECT_TRUE(entry.isVisible());
         if (failure.loss) {
-            EXPECT_TRUE(prompts.last().contains(QStringLiteral("连接已断开"))) << prompts.last().toStdString();
+            EXPECT_TRUE(saidAsALostAnswer(prompts.last()));
         }
     }
 
     ScriptedPrompts prompts;
 };
 
+using SaveAfterLostAnswerOverEachTransport = OverEachTransport<SaveAfterLostAnswer>;
+INSTANTIATE_OVER_EACH_TRANSPORT(SaveAfterLostAnswerOverEachTransport);
+
 } // namespace
 
 // A new receivable, payable, other income, other expense or bank transfer whose save failed (on the server: its
-// COMMIT's answer lost with the connection, after the server committed or before it could), then saved again with
-// the same draft number and another amount: one record is stored, under the draft's number, with the retry's amount,
-// and it comes to the party's debt or the account's balance once. A later new record showing the same draft number
-// is stored apart.
-TEST_F(SaveAfterLostAnswer, TheRetryStoresOneRecordThatPostsOnce)
+// COMMIT's answer lost with the connection, after the server committed or before it could, over each transport),
+// then saved again with the same draft number and another amount: one record is stored, under the draft's number,
+// with the retry's amount, and it comes to the party's debt or the account's balance once. A lost answer is said as
+// such. A later new record showing the same draft number is stored apart.
+TEST_P(SaveAfterLostAnswerOverEachTransport, TheRetryStoresOneRecordThatPostsOnce)
 {
     const Saver savers[] = {
         debtSaver("a receivable entered by hand", SettlementSide::Receipt, QStringLiteral("城东便利店")),
@@ -188,6 +195,7 @@ TEST_F(SaveAfterLostAnswer, TheRetryStoresOneRecordThatPostsOnce)
                 ASSERT_FALSE(failed.ok());
                 if (failure.loss) {
                     EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+                    EXPECT_TRUE(saidAsALostAnswer(errorText(failed.error())));
                 }
             }
             Result<QString> saved = s.save(db.data(), draft, QStringLiteral("45"));

@@ -8,6 +8,9 @@
 
 // Open rows and settlements on either side, by the side's own columns.
 class SettlementFixture : public FinanceFixture {
+  public:
+    using FinanceFixture::FinanceFixture;
+
   protected:
     static const finance::SettlementSideInfo &side(finance::SettlementSide s) { return finance::settlementSide(s); }
     static QString c(QStringView name) { return quoteIdentifier(name.toString()); }

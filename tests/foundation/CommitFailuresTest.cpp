@@ -170,10 +170,11 @@ TEST(CommitFailures, FailedStatementsAreNamedByTheEnginesCode)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const AppError error =
-            statementError(QStringLiteral("COMMIT"),
-                           QSqlError(QStringLiteral("Unable to fetch row"), c.text, QSqlError::ConnectionError, c.code),
-                           c.systemError);
+        // the server's SQLSTATE has five characters, SQLite's result codes at most four digits
+        const AppError error = statementError(
+            QStringLiteral("COMMIT"),
+            QSqlError(QStringLiteral("Unable to fetch row"), c.text, QSqlError::ConnectionError, c.code),
+            c.code.size() == 5 ? DataSource::Engine::PostgreSQL : DataSource::Engine::SQLite, c.systemError);
         EXPECT_EQ(error.message.toStdString(), c.words.toStdString());
         EXPECT_EQ(error.kind, c.kind);
         EXPECT_TRUE(engineReason(error).contains(c.text)) << engineReason(error).toStdString();

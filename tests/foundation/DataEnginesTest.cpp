@@ -14,6 +14,7 @@
 #include "foundation/logic/operators/OperatorContext.h"
 #include "foundation/logic/operators/OperatorLogin.h"
 #include "foundation/windows/dialogs/Prompts.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -422,7 +423,8 @@ TEST(LostConnection, NextActionConnectsAgainOnceAndGoesOn)
               sessionname::of(QStringLiteral("storeledger")));
 }
 
-// A statement kept prepared across actions is prepared again on the connection made after a loss.
+// A statement kept prepared across actions is prepared again on the connection made after a loss, one found at a
+// commit whose answer was lost too.
 TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
 {
     SERVER_ONLY();
@@ -443,6 +445,13 @@ TEST(LostConnection, AKeptStatementRunsOnTheNewConnection)
     count("first run");
     cutConnection(office);
     count("after the server ended the connection");
+    {
+        LostCommit lost;
+        TransactionScope tx(office);
+        ASSERT_TRUE(office.write(QStringLiteral("delete from 进货主 where 单号=?"), {QStringLiteral("JH0")}).ok());
+        ASSERT_FALSE(tx.commit().ok());
+    }
+    count("after a commit whose answer was lost");
 }
 
 // Every way the program makes a statement reads after each of several drops in a row, the first action after each
@@ -519,10 +528,56 @@ TEST(LostConnection, EveryKindOfStatementReadsAfterEachOfManyDropsInARow)
 // A lost connection with no reason from the driver reads as the words alone, without a trailing colon.
 TEST(LostConnection, WordsWithoutAReasonEndWithoutAColon)
 {
-    const AppError e =
-        statementError(QStringLiteral("select 1"), QSqlError(QString(), QString(), QSqlError::ConnectionError));
-    EXPECT_EQ(e.message, QStringLiteral("与数据库的连接已断开，操作未完成"));
-    EXPECT_EQ(e.kind, ErrorKind::Disconnected);
+    for (const DataSource::Engine engine : {DataSource::Engine::SQLite, DataSource::Engine::PostgreSQL}) {
+        const AppError e = statementError(QStringLiteral("select 1"),
+                                          QSqlError(QString(), QString(), QSqlError::ConnectionError), engine);
+        EXPECT_EQ(e.message, QStringLiteral("与数据库的连接已断开，操作未完成"));
+        EXPECT_EQ(e.kind, ErrorKind::Disconnected);
+    }
+}
+
+// Whether a server's answer came is read from its SQLSTATE, never from the client library's words: without one (the
+// connection ended, reset or timed out, in English, in Chinese or in TLS's words) or with one of classes 08 and 57P,
+// a failed statement is a lost connection; with another, words in the text change nothing. SQLite's failures are
+// read by its own codes, as ever.
+TEST(LostConnection, IsKnownByTheServersCodeNeverByTheLibrarysWords)
+{
+    using Engine = DataSource::Engine;
+    const QString lost = QStringLiteral("与数据库的连接已断开，操作未完成");
+    const struct {
+        const char *name;
+        Engine engine;
+        QString code, text;
+        QString words;
+        ErrorKind kind;
+    } cases[] = {
+        {"the library's Chinese", Engine::PostgreSQL, QString(),
+         QStringLiteral(
+             "服务器意外地关闭了联接\n\t这种现象通常意味着服务器在处理请求之前\n或者正在处理请求的时候意外中止"),
+         lost, ErrorKind::Disconnected},
+        {"TLS's end", Engine::PostgreSQL, QString(), QStringLiteral("SSL SYSCALL error: EOF detected"), lost,
+         ErrorKind::Disconnected},
+        {"a timeout", Engine::PostgreSQL, QString(),
+         QStringLiteral("could not receive data from server: Connection timed out"), lost, ErrorKind::Disconnected},
+        {"the server ending the session", Engine::PostgreSQL, QStringLiteral("57P01"),
+         QStringLiteral("terminating connection due to administrator command"), lost, ErrorKind::Disconnected},
+        {"a connection failure", Engine::PostgreSQL, QStringLiteral("08006"), QStringLiteral("connection failure"),
+         lost, ErrorKind::Disconnected},
+        {"the server's refusal naming a closed connection", Engine::PostgreSQL, QStringLiteral("P0001"),
+         QStringLiteral("server closed the connection"), QStringLiteral("数据库的触发器拒绝了此操作，操作未完成"),
+         ErrorKind::Driver},
+        {"SQLite without a code of its own", Engine::SQLite, QString(), QStringLiteral("Parameter count mismatch"),
+         QStringLiteral("数据库操作失败"), ErrorKind::Driver},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const AppError e = statementError(
+            QStringLiteral("COMMIT"),
+            QSqlError(QStringLiteral("Unable to fetch row"), c.text, QSqlError::StatementError, c.code), c.engine);
+        EXPECT_EQ(e.message, c.words);
+        EXPECT_EQ(e.kind, c.kind);
+        EXPECT_TRUE(engineReason(e).contains(c.text)) << engineReason(e).toStdString();
+    }
 }
 
 namespace {

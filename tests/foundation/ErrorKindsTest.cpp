@@ -4,6 +4,7 @@
 #include "foundation/windows/dialogs/Prompts.h"
 #include "foundation/windows/operators/OperatorSession.h"
 #include "tests/foundation/AnotherProgramHolds.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/ScriptedPrompts.h"
 #include "tests/support/TestDatabase.h"
 #include "tests/support/TestServer.h"
@@ -12,6 +13,8 @@
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 // A failed statement says what failed in words; the engine's reason (English) goes to the log and its SQL text is
 // kept for developers: neither reaches the user.
@@ -123,23 +126,34 @@ TEST(ErrorKinds, AFullDiskIsNamed)
     EXPECT_EQ(failed.error().message, QStringLiteral("磁盘空间已满，数据不能写入，请腾出空间后再试。"));
 }
 
-// Inside an action (a read between two actions connects again on the server, see LostConnection).
+// Inside an action a read whose answer is lost (on the server over each transport, however the client library words
+// the loss) is said as a lost connection, and the connection counts as lost: the next action connects again and reads
+// (a read between two actions connects again at once, see LostConnection).
 TEST(ErrorKinds, ALostConnectionIsNamed)
 {
-    TestDatabase db;
-    TransactionScope action(db.data());
-    if (testserver::enabled()) {
-        Result<QVariant> pid = db.data().scalar(QStringLiteral("select pg_backend_pid()"));
-        ASSERT_TRUE(pid.ok());
-        ASSERT_TRUE(
-            testserver::maintenanceStatement(QStringLiteral("select pg_terminate_backend(%1)").arg(pid->toInt())).ok());
-    } else {
-        db.data().database().close();
+    for (const Transport transport : usableTransports()) {
+        SCOPED_TRACE(transportName(transport));
+        TestDatabase db(transport);
+        const quint64 connection = db.data().connectionNumber();
+        {
+            TransactionScope action(db.data());
+            std::optional<LostAnswers> lost;
+            if (testserver::enabled())
+                lost.emplace(db.data());
+            else
+                db.data().database().close();
+            Result<QSqlQuery> failed = db.data().read(QStringLiteral("select count(*) from 货位"));
+            ASSERT_FALSE(failed.ok());
+            EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+            EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("与数据库的连接已断开，操作未完成")))
+                << failed.error().message.toStdString();
+            EXPECT_EQ(db.data().connectionLost(), testserver::enabled());
+        }
+        if (!testserver::enabled()) continue;
+        Result<QVariant> read = db.data().scalar(QStringLiteral("select count(*) from 货位"));
+        ASSERT_TRUE(read.ok()) << read.error().message.toStdString();
+        EXPECT_NE(db.data().connectionNumber(), connection);
     }
-    Result<QSqlQuery> failed = db.data().read(QStringLiteral("select count(*) from 货位"));
-    ASSERT_FALSE(failed.ok());
-    EXPECT_TRUE(failed.error().message.startsWith(QStringLiteral("与数据库的连接已断开，操作未完成")))
-        << failed.error().message.toStdString();
 }
 
 // SQLite gives up on WAL read locks another program holds with its "locking protocol" error (after about ten

@@ -1,3 +1,4 @@
+#include "foundation/windows/dialogs/Prompts.h"
 #include "inventory/logic/documents/DocumentRows.h"
 #include "inventory/logic/documents/OrderDocumentActions.h"
 #include "tests/support/DocumentFixture.h"
@@ -9,6 +10,8 @@
 #include <tuple>
 
 using DocumentSave = DocumentFixture;
+using DocumentSaveOverEachTransport = OverEachTransport<DocumentFixture>;
+INSTANTIATE_OVER_EACH_TRANSPORT(DocumentSaveOverEachTransport);
 
 TEST_F(DocumentSave, StoresOneHeadWithConvertedLinesAndSetsProductPrice)
 {
@@ -236,8 +239,9 @@ TEST_F(DocumentSave, CopyAndWholeReturnMakeUnapprovedDocuments)
 }
 
 // A copy or a whole return whose answer was lost after the server committed it, tried again: the one stored then is
-// the answer, no second document is made. A later copy is a copy of its own.
-TEST_F(DocumentSave, ACopyTriedAgainAfterItsAnswerWasLostIsStoredOnce)
+// the answer, no second document is made; the loss is said as such, however the transport worded it. A later copy is
+// a copy of its own.
+TEST_P(DocumentSaveOverEachTransport, ACopyTriedAgainAfterItsAnswerWasLostIsStoredOnce)
 {
     SERVER_ONLY();
     const QString number = saved({line("S1", "个", 5, 2)});
@@ -248,7 +252,9 @@ TEST_F(DocumentSave, ACopyTriedAgainAfterItsAnswerWasLostIsStoredOnce)
         const int before = db.count(heads);
         {
             LostCommit lost;
-            ASSERT_FALSE(engine.copy(receipt, number, *target, by).ok());
+            Result<QString> failed = engine.copy(receipt, number, *target, by);
+            ASSERT_FALSE(failed.ok());
+            EXPECT_TRUE(saidAsALostAnswer(errorText(failed.error())));
         }
         ASSERT_EQ(db.count(heads), before + 1);
         const QString stored =
@@ -476,10 +482,11 @@ TEST_F(DocumentSave, AHeadNamingAnotherPartyARoundingOutsideItsTotalOrNoTimeIsRe
 }
 
 // A save that failed (on the server: its COMMIT's answer lost with the connection, after the server committed or
-// before it could), then the draft saved again with another quantity: one document is stored, with the retry's
-// lines, under the draft's number. So for the engine and for an order, which the order actions save inside a
-// transaction of their own. A later new document showing the same number is stored apart.
-TEST_F(DocumentSave, ASaveTriedAgainAfterItFailedStoresTheDocumentOnce)
+// before it could, over each transport), then the draft saved again with another quantity: one document is stored,
+// with the retry's lines, under the draft's number. So for the engine and for an order, which the order actions save
+// inside a transaction of their own. A lost answer is said as such. A later new document showing the same number is
+// stored apart.
+TEST_P(DocumentSaveOverEachTransport, ASaveTriedAgainAfterItFailedStoresTheDocumentOnce)
 {
     db.exec(QStringLiteral("update 权限密码 set 进货订单开票='1' where 工号='001'"));
     inventory::OrderDocumentActions orders{db.data(), engine};
@@ -505,6 +512,7 @@ TEST_F(DocumentSave, ASaveTriedAgainAfterItFailedStoresTheDocumentOnce)
                 ASSERT_FALSE(failed.ok());
                 if (failure.loss) {
                     EXPECT_EQ(failed.error().kind, ErrorKind::Disconnected);
+                    EXPECT_TRUE(saidAsALostAnswer(errorText(failed.error())));
                 }
             }
             DocumentRecord retry = first;

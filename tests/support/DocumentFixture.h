@@ -5,6 +5,7 @@
 #include "inventory/logic/documents/DocumentEngine.h"
 
 #include "tests/support/FixedClock.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,11 @@
 // Purchase-receipt fixture: locations 一号库 and 二号库; product S1 in 个 only (进价 2), product S3 in three
 // units 箱 (12 盒), 盒 (10 个), 个 (进价 0.5); supplier G01; operator 001 with the document rights.
 class DocumentFixture : public ::testing::Test {
+  public:
+    DocumentFixture() = default;
+    // The set reached over `transport` (OverEachTransport).
+    explicit DocumentFixture(Transport transport) : db(transport) {}
+
   protected:
     void SetUp() override
     {

@@ -41,6 +41,7 @@ ServerBehindLink::ServerBehindLink(Transport transport)
         m_unusable = QStringLiteral("network namespaces need root");
         return;
     }
+    m_home = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     m_ip = systemTool(QStringLiteral("ip"));
     const QString runuser = systemTool(QStringLiteral("runuser"));
     const QStringList versions =
@@ -151,6 +152,7 @@ ServerBehindLink::~ServerBehindLink()
                             QStringLiteral("immediate"), QStringLiteral("stop")});
     // the pair goes with the namespace
     if (!m_network.isEmpty()) runTool(m_ip, {QStringLiteral("netns"), QStringLiteral("delete"), m_network});
+    if (m_home >= 0) ::close(m_home);
 }
 
 DataSource ServerBehindLink::here(const QString &name) const
@@ -165,7 +167,14 @@ DataSource ServerBehindLink::overNetwork(const QString &name) const
 
 bool ServerBehindLink::setLink(bool up)
 {
-    return runTool(m_ip, {QStringLiteral("link"), QStringLiteral("set"), m_here, QLatin1String(up ? "up" : "down")});
+    // the tool runs in the calling thread's network: the server's end is in the one this was made from
+    const int calling = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
+    const bool moved = calling >= 0 && m_home >= 0 && ::setns(m_home, CLONE_NEWNET) == 0;
+    const bool done =
+        runTool(m_ip, {QStringLiteral("link"), QStringLiteral("set"), m_here, QLatin1String(up ? "up" : "down")});
+    if (moved) ::setns(calling, CLONE_NEWNET);
+    if (calling >= 0) ::close(calling);
+    return done;
 }
 
 Result<void> ServerBehindLink::makeSet(const QString &name)

@@ -24,7 +24,8 @@ class ServerBehindLink {
     // The database `name` on it, reached from here (its socket), or over the network from the namespace.
     DataSource here(const QString &name) const;
     DataSource overNetwork(const QString &name) const;
-    // Takes the link between the namespace and this computer down (false) or up again.
+    // Takes the link between the namespace and this computer down (false) or up again, from whichever network the
+    // calling thread works.
     bool setLink(bool up);
     // Makes a database holding every fixed table, as a new set's.
     Result<void> makeSet(const QString &name);
@@ -33,6 +34,7 @@ class ServerBehindLink {
     QTemporaryDir m_dir;
     QString m_ip, m_runuser, m_pgCtl, m_network, m_here, m_serverAddress, m_unusable, m_failure;
     bool m_started = false;
+    int m_home = -1; // the network this was made from, where the server's end of the link is
 };
 
 // While it lives, the calling thread works from the server's network namespace: every TCP connection it makes reaches

@@ -3,6 +3,7 @@
 #include "foundation/logic/database/SqlIdentifier.h"
 #include "foundation/logic/operators/PasswordHash.h"
 #include "foundation/logic/stock/WarehouseStock.h"
+#include "tests/support/LostCommit.h"
 #include "tests/support/TestServer.h"
 
 #include <QFile>
@@ -22,6 +23,21 @@ TestDatabase::TestDatabase() : TestDatabase(QStringLiteral("C")) {}
 
 TestDatabase::TestDatabase(const QString &serverCtype)
 {
+    makeDatabase(serverCtype);
+    openDatabase();
+}
+
+TestDatabase::TestDatabase(Transport transport) : m_transport(std::make_unique<TransportUse>(transport))
+{
+    if (const std::optional<DataSource> linked = m_transport->newSet())
+        m_source = *linked;
+    else
+        makeDatabase(QStringLiteral("C"));
+    openDatabase();
+}
+
+void TestDatabase::makeDatabase(const QString &serverCtype)
+{
     if (testserver::enabled()) {
         Result<DataSource> fresh = testserver::freshDatabase(true, serverCtype);
         EXPECT_TRUE(fresh.ok()) << (fresh ? QString() : fresh.error().detail).toStdString();
@@ -30,8 +46,12 @@ TestDatabase::TestDatabase(const QString &serverCtype)
         EXPECT_TRUE(createSchemaDatabase(file()));
         m_source = DataSource::sqliteFile(file());
     }
+}
+
+void TestDatabase::openDatabase()
+{
     Result<void> opened = m_data.open(m_source);
-    EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().detail).toStdString();
+    EXPECT_TRUE(opened.ok()) << (opened ? QString() : opened.error().message + opened.error().detail).toStdString();
 }
 
 TestDatabase::~TestDatabase()

@@ -7,6 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+enum class Transport;
+class TransportUse;
+
 // A fresh account database built from the schema, opened through Tdata: a file in a temporary folder, or a
 // database of its own on the test cluster when the tests run on PostgreSQL (the folder is still made, for the
 // set's settings files).
@@ -15,6 +20,9 @@ class TestDatabase {
     TestDatabase();
     // On the server, a database of this lc_ctype (testserver::freshDatabase); on SQLite the same as above.
     explicit TestDatabase(const QString &serverCtype);
+    // On the server, a database reached over `transport` (LostCommit.h) while this lives: on the test cluster's local
+    // socket, or on a server of the process's own behind a network link; on SQLite the same as above.
+    explicit TestDatabase(Transport transport);
     ~TestDatabase();
 
     Tdata &data() { return m_data; }
@@ -47,6 +55,10 @@ class TestDatabase {
     void addLocation(const QString &name);
 
   private:
+    void makeDatabase(const QString &serverCtype);
+    void openDatabase();
+
+    std::unique_ptr<TransportUse> m_transport; // ends after the connection
     QTemporaryDir m_dir;
     DataSource m_source;
     QHash<QString, QString> m_triggerTables;

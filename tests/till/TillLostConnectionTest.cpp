@@ -32,9 +32,10 @@
 
 namespace {
 
-// A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection.
+// A server set with the cashier 002 (password "1") and 可乐 (bar code 6901) in 门店; the till's own connection, over
+// `transport`.
 struct TillOnServer {
-    TillOnServer()
+    explicit TillOnServer(Transport transport = Transport::LocalEnglish) : db(transport)
     {
         db.addOperator(QStringLiteral("002"), QStringLiteral("李收银"), {QStringLiteral("POS前台销售")},
                        QStringLiteral("1"));
@@ -99,37 +100,41 @@ TEST(TillLostConnection, F8AfterTheServerEndedTheConnectionSavesTheSaleOnScreen)
     EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
 }
 
-// The server's answer to F8's save is lost after it stored the sale: the cashier is told the connection was lost,
-// scans one more, and the next F8 goes on to the payment with the stored sale, its lines as the screen shows them,
-// storing no second sale.
+// The server's answer to F8's save is lost after it stored the sale, over each transport: the cashier is told the
+// connection was lost and the save's outcome not known yet, however the client library worded the loss, scans one
+// more, and the next F8 goes on to the payment with the stored sale, its lines as the screen shows them, storing no
+// second sale.
 TEST(TillLostConnection, F8AgainAfterTheSavesAnswerWasLostPaysTheStoredSale)
 {
     SERVER_ONLY();
-    TillOnServer f;
-    QStringList settled;
-    {
-        till::TillWindow screen(f.till, f.db.folder());
-        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
-            settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
-            return TillSettleOutcome::Paid;
-        });
-        f.logIn(screen);
-        const QString number = screen.findChild<QLabel *>(QStringLiteral("Label20"))->text();
-        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
-        typeIntoFocus(QStringLiteral("6901\n"));
+    for (const Transport transport : usableTransports()) {
+        SCOPED_TRACE(transportName(transport));
+        TillOnServer f(transport);
+        QStringList settled;
         {
-            LostCommit lost;
+            till::TillWindow screen(f.till, f.db.folder());
+            screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
+                settled << request.saleNumber + QLatin1Char('/') + request.amountDue;
+                return TillSettleOutcome::Paid;
+            });
+            f.logIn(screen);
+            const QString number = screen.findChild<QLabel *>(QStringLiteral("Label20"))->text();
+            userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+            typeIntoFocus(QStringLiteral("6901\n"));
+            {
+                LostCommit lost;
+                QTest::keyClick(&screen, Qt::Key_F8);
+            }
+            EXPECT_TRUE(settled.isEmpty());
+            EXPECT_TRUE(saidAsALostAnswer(f.prompts.last()));
+            userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+            typeIntoFocus(QStringLiteral("6901\n"));
             QTest::keyClick(&screen, Qt::Key_F8);
+            EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'\n').toStdString();
         }
-        EXPECT_TRUE(settled.isEmpty());
-        EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("连接已断开"))) << f.prompts.last().toStdString();
-        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
-        typeIntoFocus(QStringLiteral("6901\n"));
-        QTest::keyClick(&screen, Qt::Key_F8);
-        EXPECT_EQ(settled, QStringList{number + QStringLiteral("/6")}) << f.prompts.shown.join(u'\n').toStdString();
+        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
+        EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
     }
-    EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), settled.value(0).section(u'/', 0, 0));
-    EXPECT_EQ(f.db.value(QStringLiteral("select sum(数量) from 销售子")).toDouble(), 2);
 }
 
 // A payment that fails because the server is gone leaves the sale on the screen as it was: the empty line does
@@ -181,9 +186,10 @@ TEST(TillLostConnection, F4AfterTheServerEndedTheConnectionListsTheProducts)
     EXPECT_TRUE(f.prompts.shown.isEmpty()) << f.prompts.shown.join(QLatin1Char('\n')).toStdString();
 }
 
-// F8's save loses its connection at the COMMIT, after the server committed or before, and 废单 → 是 follows: the
-// screen starts a new sale and nothing of the voided sale stays on the server, held unpaid for 上单 and 下单 to
-// bring back; another till's sale under the number the screen showed stays. The next sale is stored by itself.
+// F8's save loses its connection at the COMMIT, after the server committed or before, over each transport, said as
+// such, and 废单 → 是 follows: the screen starts a new sale and nothing of the voided sale stays on the server, held
+// unpaid for 上单 and 下单 to bring back; another till's sale under the number the screen showed stays. The next sale
+// is stored by itself.
 TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleStored)
 {
     SERVER_ONLY();
@@ -196,44 +202,47 @@ TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleSto
         {"the connection lost before the commit", commit_seam::Loss::BeforeCommit, false},
         {"the answer lost, another till's sale under the screen's number", commit_seam::Loss::AfterCommit, true},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        TillOnServer f;
-        QStringList settled;
-        till::TillWindow screen(f.till, f.db.folder());
-        screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
-            settled << request.saleNumber;
-            return TillSettleOutcome::Paid;
-        });
-        f.logIn(screen);
-        const QString shown = screen.saleNumber();
-        if (c.otherTillFirst)
-            f.db.exec(
-                QStringLiteral("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,摘要) "
-                               "values(?,'SCPOS01','商场POS直接客户',0,0,'2026-12-13','10:20:30','王收银','销售')"),
-                {shown});
-        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
-        typeIntoFocus(QStringLiteral("6901\n"));
-        {
-            LostCommit lost(c.loss);
-            QTest::keyClick(&screen, Qt::Key_F8);
-        }
-        ASSERT_TRUE(f.prompts.last().contains(QStringLiteral("连接已断开"))) << f.prompts.last().toStdString();
-        f.prompts.shown.clear();
-        QTest::keyClick(&screen, Qt::Key_F3);
-        EXPECT_EQ(f.prompts.shown, QStringList{QStringLiteral("确实要作废本单据吗？")});
-        EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("0.00"));
-        const QString others = c.otherTillFirst ? shown : QString();
-        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), others);
-        EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
+    for (const Transport transport : usableTransports())
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(transportName(transport));
+            TillOnServer f(transport);
+            QStringList settled;
+            till::TillWindow screen(f.till, f.db.folder());
+            screen.setSettleHook([&settled](QWidget *, Tdata &, const TillSettleRequest &request) {
+                settled << request.saleNumber;
+                return TillSettleOutcome::Paid;
+            });
+            f.logIn(screen);
+            const QString shown = screen.saleNumber();
+            if (c.otherTillFirst)
+                f.db.exec(
+                    QStringLiteral("insert into 销售主(单号,客户编码,客户名称,金额合计,审核标志,日期,时间,操作员,摘要) "
+                                   "values(?,'SCPOS01','商场POS直接客户',0,0,'2026-12-13','10:20:30','王收银','销售')"),
+                    {shown});
+            userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+            typeIntoFocus(QStringLiteral("6901\n"));
+            {
+                LostCommit lost(c.loss);
+                QTest::keyClick(&screen, Qt::Key_F8);
+            }
+            ASSERT_TRUE(saidAsALostAnswer(f.prompts.last()));
+            f.prompts.shown.clear();
+            QTest::keyClick(&screen, Qt::Key_F3);
+            EXPECT_EQ(f.prompts.shown, QStringList{QStringLiteral("确实要作废本单据吗？")});
+            EXPECT_EQ(screen.findChild<QLabel *>(QStringLiteral("txtedit"))->text(), QStringLiteral("0.00"));
+            const QString others = c.otherTillFirst ? shown : QString();
+            EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号 from 销售主")), others);
+            EXPECT_EQ(f.db.count(QStringLiteral("销售子")), 0);
 
-        userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
-        typeIntoFocus(QStringLiteral("6901\n6901\n"));
-        QTest::keyClick(&screen, Qt::Key_F8);
-        ASSERT_EQ(settled.size(), 1) << f.prompts.shown.join(u'\n').toStdString();
-        EXPECT_EQ(f.db.count(QStringLiteral("销售主")), c.otherTillFirst ? 2 : 1);
-        EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,数量 from 销售子")), settled[0] + QStringLiteral("/2"));
-    }
+            userClick(screen.findChild<QLineEdit *>(QStringLiteral("Txminput")));
+            typeIntoFocus(QStringLiteral("6901\n6901\n"));
+            QTest::keyClick(&screen, Qt::Key_F8);
+            ASSERT_EQ(settled.size(), 1) << f.prompts.shown.join(u'\n').toStdString();
+            EXPECT_EQ(f.db.count(QStringLiteral("销售主")), c.otherTillFirst ? 2 : 1);
+            EXPECT_EQ(rowsText(f.db, QStringLiteral("select 单号,数量 from 销售子")),
+                      settled[0] + QStringLiteral("/2"));
+        }
 }
 
 // On a server set, 可乐 scanned, 啤酒's code P2 typed over its 速记码 without Enter, then the server gone (it takes

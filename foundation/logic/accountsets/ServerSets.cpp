@@ -89,7 +89,7 @@ Result<T> onServer(const DataSource &server, const QString &password,
 // A query that failed on a connection that opened: what failed in words, the server's reason to the log only.
 AppError readFailure(const QSqlQuery &q)
 {
-    const AppError failed = statementError(q.lastQuery(), q.lastError());
+    const AppError failed = statementError(q.lastQuery(), q.lastError(), DataSource::Engine::PostgreSQL);
     qWarning().noquote() << failed.message << failed.detail;
     return makeError(QStringLiteral("数据库出错!"),
                      failed.kind == ErrorKind::Disconnected ? failed.message

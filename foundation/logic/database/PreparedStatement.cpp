@@ -24,6 +24,8 @@ Result<void> PreparedStatement::prepare()
 
 Result<void> PreparedStatement::prepareOnce()
 {
+    // a connection found lost is made again (prepare) before anything is sent on it
+    if (Result<void> usable = m_data.admitOnConnection(); !usable) return usable;
     if (m_connection != m_data.connectionNumber()) {
         // prepared on a connection that has gone (connected again since): nothing of it is used or given back
         m_stepped.reset();
@@ -59,7 +61,7 @@ Result<void> PreparedStatement::prepareQuery()
 
 Result<QSqlQuery *> PreparedStatement::run(const QVariantList &values)
 {
-    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (Result<void> admitted = m_data.admitInScope(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();
     // a query on a connection lost since the last action runs again once on a new one (a change is not sent twice)
     if (!isQuery(m_sql)) return runOnce(values);
@@ -73,20 +75,17 @@ Result<QSqlQuery *> PreparedStatement::runOnce(const QVariantList &values)
     if (Result<void> ready = prepareQuery(); !ready) return ready.error();
     for (int i = 0; i < values.size(); ++i)
         m_query.bindValue(i, bindable(values.at(i)));
-    if (Result<void> done = execChecked(m_query); !done) {
-        m_data.noteFailure();
-        return done.error();
-    }
+    if (Result<void> done = execChecked(m_query); !done) return m_data.noteFailure(done.error());
     return &m_query;
 }
 
 Result<int> PreparedStatement::write(const QVariantList &values)
 {
-    if (Result<void> admitted = m_data.admit(); !admitted) return admitted.error();
+    if (Result<void> admitted = m_data.admitInScope(); !admitted) return admitted.error();
     if (Result<void> ready = prepare(); !ready) return ready.error();
     if (m_stepped) {
         Result<int> changed = m_stepped->write(values);
-        if (!changed) m_data.noteFailure();
+        if (!changed) m_data.noteFailure(changed.error());
         return changed;
     }
     if (m_server) {

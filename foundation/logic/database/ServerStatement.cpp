@@ -425,12 +425,13 @@ QString ServerStatement::numbered(const QString &sql)
 
 AppError ServerStatement::failure(PGresult *result, const char *what) const
 {
-    // worded as a failure through Qt's driver would be, with the server's SQLSTATE
+    // worded as a failure through Qt's driver would be, with the server's SQLSTATE: none when no answer of the server
+    // came (no result, or libpq's own failure), which statementError says as a lost connection
     const QString state = result ? QString::fromLatin1(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     QString text = QString::fromUtf8(PQerrorMessage(m_connection));
-    if (result) text += QStringLiteral("(%1)").arg(state);
+    if (!state.isEmpty()) text += QStringLiteral("(%1)").arg(state);
     const QSqlError error(QStringLiteral("QPSQL: ") + QLatin1String(what), text, QSqlError::StatementError, state);
-    return statementError(m_text, error);
+    return statementError(m_text, error, DataSource::Engine::PostgreSQL);
 }
 
 Result<void> ServerStatement::prepare()

@@ -684,7 +684,7 @@ Result<void> SqlListModel::run(const Tdata &data, const QString &sql, const QVar
             columns = QSqlQuery(data.database());
             columns.setForwardOnly(true);
             if (!columns.prepare(QStringLiteral("select * from (%1) as listed limit 0").arg(translated)))
-                return statementError(statement, columns.lastError());
+                return statementError(statement, columns.lastError(), m_dialect.engine());
             for (const QVariant &v : values)
                 columns.addBindValue(bindable(v));
             if (Result<void> done = execChecked(columns); !done) return done;

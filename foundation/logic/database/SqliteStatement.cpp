@@ -206,7 +206,7 @@ AppError SqliteStatement::failure() const
     // worded as a failure through Qt's driver would be
     const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(m_db)), QSqlError::StatementError,
                           QString::number(sqlite3_extended_errcode(m_db)));
-    return statementError(m_text, error, systemErrorOf(m_db));
+    return statementError(m_text, error, DataSource::Engine::SQLite, systemErrorOf(m_db));
 }
 
 sqlite3 *sqliteHandle(const QSqlDatabase &db)

@@ -111,14 +111,16 @@ bool startsWithWord(QStringView text, QLatin1String word)
     return text.size() == word.size() || !(text.at(word.size()).isLetterOrNumber() || text.at(word.size()) == u'_');
 }
 
-// Another program's lock. On SQLite also its locking protocol error: the WAL read locks another program held
-// through all of SQLite's retries.
-bool isBusy(const QSqlError &error)
+// Another program's lock, by the engine's own code: on the server a lock that did not come in time, a deadlock or a
+// serialization failure; on SQLite its busy and locked results, and its locking protocol error (the WAL read locks
+// another program held through all of SQLite's retries). Qt's SQLite driver drops the code of a failed transaction
+// statement: SQLite's own text tells it then.
+bool isBusy(const QSqlError &error, DataSource::Engine engine)
 {
     const QString code = error.nativeErrorCode();
+    if (engine == DataSource::Engine::PostgreSQL)
+        return code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001");
     return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("15") ||
-           code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001") ||
-           error.databaseText().contains(QLatin1String("lock timeout")) ||
            error.databaseText().contains(QLatin1String("database is locked"));
 }
 
@@ -186,52 +188,62 @@ const QString &lostConnectionWords()
     return text;
 }
 
-// What went wrong, read from the engine's own error code (SQLite's result code, the server's SQLSTATE): the
-// SQLite driver reports nearly every failed statement as a connection error, so its type says nothing. SQLite names
-// some writes to a full disk only as an I/O error: the system's own error behind it tells.
-QString failureWords(const QSqlError &error, int systemError)
+// What went wrong, read from the engine's own error code (SQLite's result code, the server's SQLSTATE), never from a
+// library's wording (the client library's may be Chinese, or TLS's or a timeout's): the SQLite driver reports nearly
+// every failed statement as a connection error, so its type says nothing. SQLite names some writes to a full disk
+// only as an I/O error: the system's own error behind it tells.
+QString failureWords(const QSqlError &error, DataSource::Engine engine, int systemError)
 {
     const QString code = error.nativeErrorCode();
-    const QString text = error.databaseText();
-    if (code.size() == 5) { // the server's SQLSTATE (SQLite's result codes have at most four digits)
+    if (engine == DataSource::Engine::PostgreSQL) {
+        // no SQLSTATE: the server's answer never came (the connection ended, was reset or timed out on the way)
+        if (code.isEmpty() || code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P")))
+            return lostConnectionWords();
         if (code == QLatin1String("23505")) return QStringLiteral("数据库中已有相同的记录，操作未完成");
         if (code.startsWith(QLatin1String("23"))) return QStringLiteral("数据不符合数据库的约束，操作未完成");
         if (code == QLatin1String("P0001")) return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
         if (code == QLatin1String("53100")) return fullDiskSentence();
         if (code.startsWith(QLatin1String("53"))) return QStringLiteral("数据库服务器资源不足，操作未完成");
-        if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))) return lostConnectionWords();
-    } else if (!code.isEmpty()) {
-        const int sqliteCode = code.toInt();
-        switch (sqliteCode & 0xff) { // the primary code; the extended one says which constraint
-        case SQLITE_CONSTRAINT:
-            if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE || sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY)
-                return QStringLiteral("数据库中已有相同的记录，操作未完成");
-            // RAISE() in a trigger, whether or not the driver passes the extended code
-            if (sqliteCode == SQLITE_CONSTRAINT_TRIGGER || !text.contains(QLatin1String("constraint failed")))
-                return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
-            return QStringLiteral("数据不符合数据库的约束，操作未完成");
-        case SQLITE_FULL:
-            return fullDiskSentence();
-        case SQLITE_IOERR:
-            if (systemError == ENOSPC || systemError == EDQUOT) return fullDiskSentence();
-            return QStringLiteral("读写数据库文件出错，操作未完成");
-        case SQLITE_READONLY:
-            return QStringLiteral("数据库只读，不能写入，操作未完成");
-        case SQLITE_CORRUPT:
-        case SQLITE_NOTADB:
-            return QStringLiteral("数据库文件已损坏，操作未完成");
-        case SQLITE_CANTOPEN:
-            return QStringLiteral("无法打开数据库文件，操作未完成");
-        default:
-            break;
-        }
+        return QStringLiteral("数据库操作失败");
     }
-    // no code of the engine's own: the driver found no open connection to send the statement on
-    if ((code.isEmpty() && (error.type() == QSqlError::ConnectionError || error.type() == QSqlError::NoError)) ||
-        text.contains(QLatin1String("server closed the connection")) ||
-        text.contains(QLatin1String("no connection to the server")))
-        return lostConnectionWords();
-    return QStringLiteral("数据库操作失败");
+    // no code of SQLite's own: the driver found no open connection to run the statement on
+    if (code.isEmpty())
+        return error.type() == QSqlError::ConnectionError || error.type() == QSqlError::NoError
+                   ? lostConnectionWords()
+                   : QStringLiteral("数据库操作失败");
+    const int sqliteCode = code.toInt();
+    switch (sqliteCode & 0xff) { // the primary code; the extended one says which constraint
+    case SQLITE_CONSTRAINT:
+        if (sqliteCode == SQLITE_CONSTRAINT_UNIQUE || sqliteCode == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return QStringLiteral("数据库中已有相同的记录，操作未完成");
+        // RAISE() in a trigger, whether or not the driver passes the extended code
+        if (sqliteCode == SQLITE_CONSTRAINT_TRIGGER ||
+            !error.databaseText().contains(QLatin1String("constraint failed")))
+            return QStringLiteral("数据库的触发器拒绝了此操作，操作未完成");
+        return QStringLiteral("数据不符合数据库的约束，操作未完成");
+    case SQLITE_FULL:
+        return fullDiskSentence();
+    case SQLITE_IOERR:
+        if (systemError == ENOSPC || systemError == EDQUOT) return fullDiskSentence();
+        return QStringLiteral("读写数据库文件出错，操作未完成");
+    case SQLITE_READONLY:
+        return QStringLiteral("数据库只读，不能写入，操作未完成");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("数据库文件已损坏，操作未完成");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开数据库文件，操作未完成");
+    default:
+        return QStringLiteral("数据库操作失败");
+    }
+}
+
+// A lost connection in words alone, what to do as the detail; the client library's reason (in whatever language and
+// wording) for the log.
+AppError lostConnection(const QString &reason)
+{
+    return makeLoggedError(lostConnectionWords(), QStringLiteral("请检查网络和数据库服务器，然后再试一次。"), reason,
+                           ErrorKind::Disconnected);
 }
 
 // What an opening shows of a failure on its way (a statement's, a transaction's): another program's lock in the busy
@@ -257,7 +269,7 @@ std::optional<AppError> closedDoorReason(const QSqlDatabase &db)
 {
     QSqlQuery door(db);
     if (!door.exec(serverdoor::closed()) || !door.next())
-        return openingError(statementError(serverdoor::closed(), door.lastError()));
+        return openingError(statementError(serverdoor::closed(), door.lastError(), DataSource::Engine::PostgreSQL));
     if (door.value(0).toBool()) return closedDoor();
     return std::nullopt;
 }
@@ -422,24 +434,26 @@ AppError serverConnectFailure(const DataSource &source, const QSqlError &error, 
 }
 
 // The driver's reason in words for the user; the statement kept apart, never shown.
-AppError statementError(const QString &sql, const QSqlError &error, int systemError)
+AppError statementError(const QString &sql, const QSqlError &error, DataSource::Engine engine, int systemError)
 {
     const QString reason = driverReason(error);
     AppError e;
-    if (isBusy(error)) {
+    if (isBusy(error, engine)) {
         e = makeError(busySentence(), reason, ErrorKind::Busy);
+    } else if (const QString words = failureWords(error, engine, systemError); words == lostConnectionWords()) {
+        e = lostConnection(reason);
     } else {
-        const QString words = failureWords(error, systemError);
-        if (words == lostConnectionWords()) {
-            // in words alone: the client library's reason is English, and a closed driver's says nothing more
-            e = makeError(words, QStringLiteral("请检查网络和数据库服务器，然后再试一次。"), ErrorKind::Disconnected);
-        } else {
-            // the engine's reason is English: kept as the detail for the log, never shown
-            e = makeError(words, reason, ErrorKind::Driver);
-        }
+        // the engine's reason is English: kept as the detail for the log, never shown
+        e = makeError(words, reason, ErrorKind::Driver);
     }
     e.statement = sql;
     return e;
+}
+
+DataSource::Engine engineOf(const QSqlDriver *driver)
+{
+    return driver && driver->dbmsType() == QSqlDriver::PostgreSQL ? DataSource::Engine::PostgreSQL
+                                                                  : DataSource::Engine::SQLite;
 }
 
 int systemErrorOf(sqlite3 *connection)
@@ -450,7 +464,8 @@ int systemErrorOf(sqlite3 *connection)
 Result<void> execChecked(QSqlQuery &query)
 {
     if (query.exec()) return {};
-    return statementError(query.lastQuery(), query.lastError(), systemErrorOf(sqliteHandle(query.driver())));
+    return statementError(query.lastQuery(), query.lastError(), engineOf(query.driver()),
+                          systemErrorOf(sqliteHandle(query.driver())));
 }
 
 struct Tdata::StatementPool {
@@ -554,7 +569,7 @@ Result<void> Tdata::connect(const DataSource &source)
                                     .arg(source.isServer() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE")));
         } else if (!db.open()) {
             failure = source.isServer() ? serverConnectFailure(source, db.lastError(), m_applicationName)
-                                        : openingError(statementError({}, db.lastError()));
+                                        : openingError(statementError({}, db.lastError(), source.engine));
         } else if (source.isServer()) {
             failure = closedDoorReason(db);
             if (failure) db.close();
@@ -711,7 +726,7 @@ void Tdata::closeConnection()
 bool Tdata::connectionLost() const
 {
     if (!m_source.isServer()) return false;
-    return !m_driver || serverConnectionLost(serverHandle(m_driver));
+    return !m_driver || !admitOnConnection() || serverConnectionLost(serverHandle(m_driver));
 }
 
 Result<bool> Tdata::reconnect(const AppError *failure) const
@@ -755,13 +770,34 @@ QSqlDatabase Tdata::database() const
 
 Result<void> Tdata::admit() const
 {
+    if (Result<void> inScope = admitInScope(); !inScope) return inScope;
+    return admitOnConnection();
+}
+
+Result<void> Tdata::admitInScope() const
+{
     if (m_refusal) return *m_refusal;
     return {};
 }
 
-void Tdata::noteFailure() const
+Result<void> Tdata::admitOnConnection() const
 {
+    // a socket whose peer went silent may still be open to libpq: a statement sent on it would wait all over again
+    if (m_lostConnection != 0 && m_lostConnection == m_connectionNumber)
+        return lostConnection(QStringLiteral("an earlier statement on this connection got no answer from the server"));
+    return {};
+}
+
+AppError Tdata::noteFailure(AppError failure) const
+{
+    noteLost(failure);
     if (m_transactionDepth > 0 && m_failedDepth == 0) m_failedDepth = m_transactionDepth;
+    return failure;
+}
+
+void Tdata::noteLost(const AppError &failure) const
+{
+    if (failure.kind == ErrorKind::Disconnected && m_source.isServer()) m_lostConnection = m_connectionNumber;
 }
 
 void Tdata::noteSave(const QString &key, const QString &number)
@@ -858,8 +894,8 @@ Result<QSqlQuery> Tdata::takePrepared(const QString &sql) const
     query.setForwardOnly(true);
     if (!query.prepare(entry.translated)) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
-        noteFailure();
-        return statementError(entry.translated, query.lastError(), systemErrorOf(m_sqlite));
+        return noteFailure(
+            statementError(entry.translated, query.lastError(), m_dialect.engine(), systemErrorOf(m_sqlite)));
     }
     return query;
 }
@@ -925,20 +961,17 @@ Result<QSqlQuery> Tdata::exec(const QString &sql, const QVariantList &values) co
     if (values.isEmpty() && m_dialect.isServer()) {
         // The server prepares only queries and row changes; a statement without values goes as it is.
         if (query.exec(statement)) return query;
-        noteFailure();
-        return statementError(statement, query.lastError(), systemErrorOf(m_sqlite));
+        return noteFailure(statementError(statement, query.lastError(), m_dialect.engine(), systemErrorOf(m_sqlite)));
     }
     if (!query.prepare(statement)) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
-        noteFailure();
-        return statementError(statement, query.lastError(), systemErrorOf(m_sqlite));
+        return noteFailure(statementError(statement, query.lastError(), m_dialect.engine(), systemErrorOf(m_sqlite)));
     }
     for (const QVariant &v : values)
         query.addBindValue(bindable(v));
     Result<void> done = execChecked(query);
     if (!done) {
-        noteFailure();
-        return done.error();
+        return noteFailure(done.error());
     }
     return query;
 }
@@ -951,8 +984,7 @@ Result<QSqlQuery> Tdata::execPooled(const QString &sql, const QVariantList &valu
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, bindable(values.at(i)));
     if (Result<void> done = execChecked(query); !done) {
-        noteFailure();
-        return done.error();
+        return noteFailure(done.error());
     }
     return query;
 }
@@ -976,8 +1008,7 @@ Result<std::shared_ptr<SqliteStatement>> Tdata::takeStepped(const QString &sql, 
     if (entry.translated.isEmpty()) entry.translated = m_dialect.translate(sql);
     auto statement = std::make_shared<SqliteStatement>();
     if (Result<void> prepared = statement->prepare(db, entry.translated); !prepared) {
-        noteFailure();
-        return prepared.error();
+        return noteFailure(prepared.error());
     }
     return statement;
 }
@@ -1002,7 +1033,7 @@ Result<int> Tdata::write(const QString &sql, const QVariantList &values)
     if (!taken) return taken.error();
     if (std::shared_ptr<SqliteStatement> statement = std::move(taken).value()) {
         Result<int> changed = statement->write(values);
-        if (!changed) noteFailure();
+        if (!changed) noteFailure(changed.error());
         giveStepped(sql, std::move(statement));
         return changed;
     }
@@ -1048,8 +1079,7 @@ Result<bool> Tdata::stepSqlite(const QString &sql, const QVariantList &values,
     }
     statement->reset(); // nothing of the database stays held
     if (!done) {
-        noteFailure();
-        return done.error();
+        return noteFailure(done.error());
     }
     giveStepped(sql, std::move(statement));
     return true;
@@ -1089,8 +1119,7 @@ Result<std::shared_ptr<ServerStatement>> Tdata::serverStatement(const QString &s
         withValues ? ServerStatement::numbered(entry.translated) : entry.translated);
     if (Result<void> prepared = statement->prepare(); !prepared) {
         // the server analyses a statement when it prepares it, so a lock can time out here too
-        noteFailure();
-        return prepared.error();
+        return noteFailure(prepared.error());
     }
     if (entry.server)
         m_pool->dropped << entry.server->name();
@@ -1111,8 +1140,7 @@ Result<std::optional<ServerRows>> Tdata::runOnceOnServer(const QString &sql, con
                                values.isEmpty() ? translated : ServerStatement::numbered(translated));
     Result<ServerRows> ran = once.runOnce(values);
     if (ran) return std::optional<ServerRows>(std::move(ran).value());
-    noteFailure();
-    return ran.error();
+    return noteFailure(ran.error());
 }
 
 Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const QVariantList &values) const
@@ -1137,8 +1165,7 @@ Result<std::optional<ServerRows>> Tdata::runOnServer(const QString &sql, const Q
             }
             if (again && !inTransaction) continue;
         }
-        noteFailure();
-        return ran.error();
+        return noteFailure(ran.error());
     }
 }
 
@@ -1238,7 +1265,8 @@ Result<QStringList> Tdata::column(const QString &sql, const QVariantList &values
 Result<void> Tdata::setLockTimeout(int milliseconds) const
 {
     QSqlQuery query(database());
-    if (!query.exec(m_dialect.lockTimeout(milliseconds))) return statementError(query.lastQuery(), query.lastError());
+    if (!query.exec(m_dialect.lockTimeout(milliseconds)))
+        return noteFailure(statementError(query.lastQuery(), query.lastError(), m_dialect.engine()));
     return {};
 }
 

@@ -71,7 +71,9 @@ class Tdata {
     // libpq's options a server connection takes besides ours (`name=value` joined by ';'), from the next opening on:
     // a restore's own connections give a silent server up as soon as its door does.
     void setServerOptions(const QString &options) { m_serverOptions = options; }
-    // Whether the server ended the connection (or the network lost it); a later action connects again.
+    // Whether the server ended the connection (or the network lost it): libpq found it broken, or a statement on it
+    // failed without the server's answer (libpq may still call a socket that timed out open). A later action connects
+    // again.
     bool connectionLost() const;
     // Which connection is open: changes with every opening, a connection made again after a loss included. What
     // keeps a statement prepared beyond one call prepares it again when this changed.
@@ -147,8 +149,13 @@ class Tdata {
     // life: an inactive query when none is kept.
     QSqlQuery keptColumns(const QString &statement) const;
     void keepColumns(const QString &statement, const QSqlQuery &columns) const;
-    // Refuses every statement while a transaction that failed to begin is in scope.
+    // Refuses every statement while a transaction that failed to begin is in scope (admitInScope), and on a connection
+    // found lost (admitOnConnection).
     Result<void> admit() const;
+    Result<void> admitInScope() const;
+    // Refuses a statement, unsent, on a server connection a statement of which failed without the server's answer:
+    // in the lost-connection words (kind Disconnected), so that the caller connects again.
+    Result<void> admitOnConnection() const;
     // Refuses a statement that is not a query (for the readers).
     static Result<void> admitRead(const QString &sql);
     Result<QSqlQuery> exec(const QString &sql, const QVariantList &values) const;
@@ -184,8 +191,12 @@ class Tdata {
     // The statement of `sql` kept prepared on the server under a name of ours, prepared now when it is not (`?`
     // numbered when it takes values); null on SQLite, or while a query of Qt's driver is still on its rows.
     Result<std::shared_ptr<ServerStatement>> serverStatement(const QString &sql, bool withValues) const;
-    // Notes a failed statement inside the open transaction (the server then refuses its commit).
-    void noteFailure() const;
+    // Notes a failed statement inside the open transaction (the server then refuses its commit), and a connection lost
+    // (noteLost); gives the failure back.
+    AppError noteFailure(AppError failure) const;
+    // A statement of a server connection failed without the server's answer (kind Disconnected): the connection counts
+    // as lost from now on, whatever libpq says of it.
+    void noteLost(const AppError &failure) const;
     // Before the outermost COMMIT of a server transaction that noted saves: writes the transaction's own mark (and
     // drops the marks of this program's earlier saves whose answer came) and gives its transaction id.
     Result<qint64> markSaves();
@@ -246,6 +257,8 @@ class Tdata {
     QString m_applicationName = QStringLiteral("storeledger");
     QString m_serverOptions;
     quint64 m_connectionNumber = 0;
+    // The connection (its number) a statement of which failed without the server's answer: lost, until the next.
+    mutable quint64 m_lostConnection = 0;
 };
 
 template <typename Attempt> auto Tdata::readAgainWhenLost(const Attempt &attempt) const -> decltype(attempt())
@@ -263,8 +276,7 @@ QVariant bindable(const QVariant &value);
 bool writesOnly(const QString &sql);
 // Whether a statement only reads: a select, with, values or explain, or a pragma that sets nothing.
 bool isQuery(const QString &sql);
-// Turns a failed exec() into an AppError: the driver's reason in words, the statement apart (never shown);
-// a lock that did not come in time reads "数据库正忙，请稍后再试!" (kind Busy).
+// Turns a failed exec() into an AppError as statementError() does, on the engine of the query's connection.
 Result<void> execChecked(QSqlQuery &query);
 // The sentence every program says another program's lock with (kind Busy).
 const QString &busySentence();
@@ -272,9 +284,14 @@ const QString &busySentence();
 const QString &fullDiskSentence();
 // What failed in words (a duplicate, a constraint, a trigger's refusal, a full disk, a damaged file …), the driver's
 // reason as the detail (kind Driver: shown only in the log); a lost connection in words alone (kind Disconnected),
-// what to do as its detail. `systemError` is the system's error number behind a SQLite connection's last failure
-// (systemErrorOf): a full disk that SQLite reports as an I/O error is said as a full disk.
-AppError statementError(const QString &sql, const QSqlError &error, int systemError = 0);
+// what to do as its detail, the client library's reason for the log. Read from the engine's own code, never from
+// any library's wording: on a server, a failure without the server's SQLSTATE (its answer never came, however the
+// client library words that, in whatever language) or with one of classes 08 and 57P is a lost connection; another
+// program's lock is the busy sentence (kind Busy). `systemError` is the system's error number behind a SQLite
+// connection's last failure (systemErrorOf): a full disk that SQLite reports as an I/O error is said as a full disk.
+AppError statementError(const QString &sql, const QSqlError &error, DataSource::Engine engine, int systemError = 0);
+// The engine of a query's connection (SQLite where no server's driver runs it).
+DataSource::Engine engineOf(const QSqlDriver *driver);
 int systemErrorOf(sqlite3 *connection);
 // Why a connection to a database of a server failed, in words: "数据库出错!" with the server out of reach or not taking
 // connections, a restore's door closed for the database (asked on a maintenance database when the database itself

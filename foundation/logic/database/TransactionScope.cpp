@@ -8,19 +8,29 @@
 #include <atomic>
 #include <utility>
 
+// A statement of the transaction's own (BEGIN, COMMIT, a savepoint's) on the connection: refused unsent on a connection
+// found lost; a failure without the server's answer marks it lost.
+bool TransactionScope::execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *error)
+{
+    std::optional<AppError> failure;
+    if (Result<void> usable = data.admitOnConnection(); !usable) {
+        failure = usable.error();
+    } else {
+        QSqlQuery q(data.database());
+        if (q.exec(sql)) return true;
+        failure =
+            statementError(sql, q.lastError(), data.dialect().engine(), systemErrorOf(sqliteHandle(data.database())));
+        data.noteLost(*failure);
+    }
+    if (error) *error = std::move(failure);
+    return false;
+}
+
 namespace {
 const QString &notSavedWords()
 {
     static const QString text = QStringLiteral("保存失败，数据未写入!");
     return text;
-}
-
-bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *error = nullptr)
-{
-    QSqlQuery q(data.database());
-    if (q.exec(sql)) return true;
-    if (error) *error = statementError(sql, q.lastError(), systemErrorOf(sqliteHandle(data.database())));
-    return false;
 }
 
 // A commit that failed, said by its cause in words: a lost connection as such, another program's lock in the busy
@@ -31,9 +41,21 @@ AppError failedCommit(const AppError &cause)
     return cause.kind == ErrorKind::Disconnected ? cause : withWords(notSavedWords(), cause);
 }
 
+// A COMMIT sent whose answer never came: in the lost-connection words, with what is known of it, whether saves of it
+// will be asked about (`asked`) when they are tried again.
+AppError unknownOutcome(const AppError &cause, bool asked)
+{
+    AppError said = cause;
+    said.detail = asked ? QStringLiteral("这次保存是否已写入数据库还不能确定。请检查网络和数据库服务器后再保存一次："
+                                         "已经写入的不会再写一份。")
+                        : QStringLiteral("这次操作是否已完成还不能确定，请检查网络和数据库服务器后查看结果。");
+    return said;
+}
+
 struct CommitLoss {
     std::function<void(const Tdata &)> endConnection;
     commit_seam::Loss when = commit_seam::Loss::AfterCommit;
+    std::function<void()> afterLoss;
 };
 
 CommitLoss &armedLoss()
@@ -43,9 +65,10 @@ CommitLoss &armedLoss()
 }
 } // namespace
 
-void commit_seam::loseNextCommit(std::function<void(const Tdata &)> endConnection, Loss when)
+void commit_seam::loseNextCommit(std::function<void(const Tdata &)> endConnection, Loss when,
+                                 std::function<void()> afterLoss)
 {
-    armedLoss() = {std::move(endConnection), when};
+    armedLoss() = {std::move(endConnection), when, std::move(afterLoss)};
 }
 
 TransactionScope::TransactionScope(Tdata &data) : m_data(data)
@@ -127,23 +150,27 @@ Result<void> TransactionScope::commit()
     }
     const CommitLoss loss = outermost && onServer ? std::exchange(armedLoss(), {}) : CommitLoss{};
     if (ok && loss.endConnection && loss.when == commit_seam::Loss::BeforeCommit) loss.endConnection(m_data);
+    const bool committing = ok;
     if (ok)
         ok = execRaw(m_data, outermost ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + m_savepoint, &error);
     if (ok && loss.endConnection && loss.when == commit_seam::Loss::AfterCommit) {
         loss.endConnection(m_data);
         ok = execRaw(m_data, QStringLiteral("select 1"), &error); // the answer as the lost connection gives it
     }
+    if (loss.afterLoss) loss.afterLoss();
+    // a failed RELEASE is undone by the destructor
+    if (!ok && !outermost) return failedCommit(*error);
     if (!ok) {
-        // A failed COMMIT leaves nothing of the transaction; a failed RELEASE is undone by the destructor.
-        if (outermost) {
-            execRaw(m_data, QStringLiteral("ROLLBACK"));
-            m_data.m_failedDepth = 0;
-            // a lost answer may hide a commit: its saves are kept to be asked about
-            m_data.loseSaveNotes(error->kind == ErrorKind::Disconnected ? transaction : std::nullopt);
-            --m_data.m_transactionDepth;
-            m_done = true;
-        }
-        return failedCommit(*error);
+        // nothing of the transaction stays (on a connection found lost nothing is sent: the server ends it)
+        execRaw(m_data, QStringLiteral("ROLLBACK"));
+        m_data.m_failedDepth = 0;
+        // The COMMIT went without the server's answer (however the client library words that): it may have been
+        // done. Its saves are kept to be asked about before they are tried again.
+        const bool unknown = onServer && committing && error->kind == ErrorKind::Disconnected;
+        m_data.loseSaveNotes(unknown ? transaction : std::nullopt);
+        --m_data.m_transactionDepth;
+        m_done = true;
+        return unknown ? unknownOutcome(*error, transaction.has_value()) : failedCommit(*error);
     }
     if (outermost) m_data.commitSaveNotes();
     --m_data.m_transactionDepth;

@@ -28,10 +28,15 @@ class TransactionScope {
     bool started() const { return m_started; }
     // A failed commit is said by its cause, in words alone: a lost connection as such, another program's lock in the
     // busy sentence (kind Busy), anything else "保存失败，数据未写入!" with what stopped it (a full disk in the
-    // full-disk sentence) as its detail. The engine's own text is the error's `logged`, for the log alone.
+    // full-disk sentence) as its detail. The engine's own text is the error's `logged`, for the log alone. A COMMIT
+    // that got no answer of the server's own (its success, or a refusal with its SQLSTATE) is of unknown outcome,
+    // whatever the client library said: in the lost-connection words (kind Disconnected) saying so, its saves kept
+    // to be asked about (Tdata::lostSave) before they are tried again.
     Result<void> commit();
 
   private:
+    static bool execRaw(const Tdata &data, const QString &sql, std::optional<AppError> *error = nullptr);
+
     Tdata &m_data;
     QString m_savepoint;
     std::optional<AppError> m_beginError;
@@ -43,9 +48,10 @@ class TransactionScope {
 
 // The commit seam, for tests: `endConnection` runs once, at the next outermost COMMIT on the server, and ends the
 // connection it is given as a network cut would: before the COMMIT is sent (nothing is stored) or after the server
-// committed (the answer is lost). The commit then fails as the lost connection makes it fail. An empty function
-// disarms it.
+// committed (the answer is lost). The commit then fails as the lost connection makes it fail; `afterLoss` runs once
+// it has (the network back, say). An empty function disarms it.
 namespace commit_seam {
 enum class Loss { BeforeCommit, AfterCommit };
-void loseNextCommit(std::function<void(const Tdata &)> endConnection, Loss when = Loss::AfterCommit);
+void loseNextCommit(std::function<void(const Tdata &)> endConnection, Loss when = Loss::AfterCommit,
+                    std::function<void()> afterLoss = {});
 } // namespace commit_seam
