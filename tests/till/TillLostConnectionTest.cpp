@@ -237,8 +237,8 @@ TEST(TillLostConnection, VoidAfterTheSavesAnswerWasLostLeavesNothingOfTheSaleSto
 }
 
 // On a server set, 可乐 scanned, 啤酒's code P2 typed over its 速记码 without Enter, then the server gone (it takes
-// no connection). Each way of leaving the typed cell, pressed twice, reads the products and fails: it says so in the
-// program's words for a lost connection and leaves every line, the total and the sale as shown, and the till open;
+// no connection). Each way of leaving the typed cell, pressed twice, reads the products and fails: it says why the
+// connection could not be made again and leaves every line, the total and the sale as shown, and the till open;
 // a failed read is never taken for an unknown code. With the server back, F8 stores the line the typed code makes.
 TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesAndKeepsTheLine)
 {
@@ -288,9 +288,10 @@ TEST(TillLostConnection, EveryWayOfLeavingACodeTypedWhileTheServerIsGoneRefusesA
                 SCOPED_TRACE(press);
                 f.prompts.shown.clear();
                 way.leave(f);
-                EXPECT_EQ(f.prompts.shown.filter(QStringLiteral("连接已断开")).size(), 1)
+                // the reconnect's refusal says its cause, as an opening does
+                EXPECT_EQ(f.prompts.shown.filter(QStringLiteral("暂不接受连接")).size(), 1)
                     << f.prompts.shown.join(u'|').toStdString();
-                EXPECT_TRUE(f.prompts.last().startsWith(QStringLiteral("与数据库的连接已断开")))
+                EXPECT_TRUE(f.prompts.last().contains(QStringLiteral("暂不接受连接")))
                     << f.prompts.last().toStdString();
                 EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
                 EXPECT_EQ(f.total(), total);
@@ -369,6 +370,7 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
         } else {
             if (c.failure == Failure::ServerGone) {
                 ASSERT_TRUE(testserver::allowConnections(f.db.source(), false).ok());
+                refusal = QStringLiteral("暂不接受连接"); // the reconnect's cause, as an opening says it
             }
             ASSERT_TRUE(testserver::endConnection(f.db.data()).ok());
             if (c.failure == Failure::LinkCut) // the read's new connection is cut as well
@@ -385,7 +387,7 @@ TEST(TillLostConnection, F11AndF12ThatCannotReadTheSaleLeaveTheSaleOnScreen)
             f.prompts.shown.clear();
             f.key(c.key);
             EXPECT_EQ(f.prompts.shown.size(), 1) << f.prompts.shown.join(u'|').toStdString();
-            EXPECT_TRUE(f.prompts.last().startsWith(refusal)) << f.prompts.last().toStdString();
+            EXPECT_TRUE(f.prompts.last().contains(refusal)) << f.prompts.last().toStdString();
             EXPECT_EQ(f.gridRows().join(u'\n').toStdString(), rows.join(u'\n').toStdString());
             EXPECT_EQ(grid->currentRow(), 0);
             EXPECT_EQ(grid->currentColumn(), 1);

@@ -695,10 +695,15 @@ Result<bool> Tdata::reconnect(const AppError *failure) const
     Result<void> connected = self->connect(source);
     if (connected) return true;
     self->m_source = source; // the next action tries again
-    // a restore's door is said in its words; any other failure as the loss the caller found
-    if (connected.error().kind == ErrorKind::Refused)
-        return makeError(SetLock::restoreRunningWords(), {}, ErrorKind::Disconnected);
-    return false;
+    // A server out of reach is the loss itself, said with what the network does (whatever words the caller's failure
+    // came in); any other cause as an opening says it (a restore's door, a right or a database gone, a full server).
+    // Either way the action was not done for a connection that could not be made again.
+    const AppError &refused = connected.error();
+    if (refused.kind == ErrorKind::Disconnected)
+        return makeLoggedError(lostConnectionWords(), QString(refused.detail).remove(lostConnectionWords()).trimmed(),
+                               refused.logged, ErrorKind::Disconnected);
+    return makeLoggedError(refused.detail.isEmpty() ? refused.message : refused.detail, {}, refused.logged,
+                           refused.kind == ErrorKind::Busy ? ErrorKind::Busy : ErrorKind::Disconnected);
 }
 
 bool Tdata::isOpen() const
