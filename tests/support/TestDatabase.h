@@ -15,6 +15,9 @@ class TestDatabase {
     TestDatabase();
     // On the server, a database of this lc_ctype (testserver::freshDatabase); on SQLite the same as above.
     explicit TestDatabase(const QString &serverCtype);
+    // The set's database `existing` already holds every fixed table (on a server of a test's own): opened, not
+    // dropped at the end.
+    explicit TestDatabase(const DataSource &existing);
     ~TestDatabase();
 
     Tdata &data() { return m_data; }
@@ -49,6 +52,7 @@ class TestDatabase {
   private:
     QTemporaryDir m_dir;
     DataSource m_source;
+    bool m_ownsSource = true;
     QHash<QString, QString> m_triggerTables;
     Tdata m_data;
 };
